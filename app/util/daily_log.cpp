@@ -1,0 +1,175 @@
+#include "daily_log.h"
+
+#include "cp949.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::tm LocalTm(std::chrono::system_clock::time_point when)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+int Millis(std::chrono::system_clock::time_point when)
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+    return static_cast<int>(((ms % 1000) + 1000) % 1000);
+}
+
+// Closes the descriptor on every path out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+std::string StringFormatV(const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    char small[512];
+    const int needed = std::vsnprintf(small, sizeof(small), format, copy);
+    va_end(copy);
+    if (needed < 0)
+        return {};
+    if (static_cast<size_t>(needed) < sizeof(small))
+        return std::string(small, static_cast<size_t>(needed));
+    std::vector<char> big(static_cast<size_t>(needed) + 1);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    return std::string(big.data(), static_cast<size_t>(needed));
+}
+
+std::string StringFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string s = StringFormatV(format, args);
+    va_end(args);
+    return s;
+}
+
+std::string LogMask(std::string_view secret)
+{
+    // Two characters, not two bytes: never cut a Korean syllable in half.
+    size_t i = 0;
+    for (int chars = 0; chars < 2 && i < secret.size(); ++chars) {
+        ++i;
+        while (i < secret.size() && (static_cast<unsigned char>(secret[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    if (i >= secret.size())
+        return std::string(secret);
+    return std::string(secret.substr(0, i)) + "~";
+}
+
+CDailyLog::CDailyLog(std::string programFolder, std::string filePrefix)
+    : m_strProgramFolder(std::move(programFolder)), m_strFilePrefix(std::move(filePrefix)),
+      m_clock([] { return std::chrono::system_clock::now(); })
+{
+}
+
+void CDailyLog::SetProgramFolder(std::string programFolder) { m_strProgramFolder = std::move(programFolder); }
+
+std::string CDailyLog::CutText(std::string text)
+{
+    if (Cp949ByteLength(text) <= kMaxTextBytes)
+        return text;
+    return Cp949Cut(text, kMaxTextBytes - 3) + "...";
+}
+
+std::string CDailyLog::FormatLine(std::chrono::system_clock::time_point when, std::string_view text)
+{
+    const std::tm tm = LocalTm(when);
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "[%02d:%02d:%02d %03d] ", tm.tm_hour, tm.tm_min, tm.tm_sec, Millis(when));
+    std::string line(stamp);
+    line.append(text);
+    line.append("\r\n");
+    return line;
+}
+
+std::string CDailyLog::FilePathFor(std::chrono::system_clock::time_point when) const
+{
+    const std::tm tm = LocalTm(when);
+    char name[64];
+    std::snprintf(name, sizeof(name), "_%04d-%02d-%02d.txt", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return m_strProgramFolder + "Log/" + m_strFilePrefix + name;
+}
+
+bool CDailyLog::AppendLine(const std::string& path, const std::string& line) const
+{
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return false;
+    // Another writer (a thread, the data layer, the launcher) may be
+    // appending right now: wait for it instead of dropping the line.
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd.get(), line.data() + done, line.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;  // closing the descriptor releases the lock
+}
+
+void CDailyLog::Write(std::string_view text)
+{
+    if (!IsEnabled())
+        return;
+    const auto now = m_clock();
+    const std::string cut = CutText(std::string(text));
+    const std::string path = FilePathFor(now);
+    if (AppendLine(path, FormatLine(now, cut))) {
+        m_bWroteOnce.store(true);
+        return;
+    }
+    if (m_onOpenFailure && !m_bWroteOnce.load() && !m_bReportedOnce.exchange(true))
+        m_onOpenFailure(path, cut);
+}
+
+void CDailyLog::VWriteF(const char* format, va_list args)
+{
+    if (!IsEnabled())
+        return;
+    Write(StringFormatV(format, args));
+}
+
+void CDailyLog::WriteF(const char* format, ...)
+{
+    if (!IsEnabled())
+        return;
+    va_list args;
+    va_start(args, format);
+    VWriteF(format, args);
+    va_end(args);
+}

@@ -1,0 +1,68 @@
+// The daily log that every deliverable writes: one file a day under the
+// folder "Log" of the program folder, one line an event:
+//   "[hh:mm:ss mmm] text\r\n"
+// Each line is appended by opening, locking, writing and closing the file, so
+// that several writer objects, threads and processes can share one file
+// without interleaving or losing lines.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class CDailyLog {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // (full file path, formatted text) of the line that could not be written.
+    using OpenFailureHandler = std::function<void(const std::string&, const std::string&)>;
+
+    // The longest text a line carries, in code-page-949 bytes; a longer text
+    // keeps its first kMaxTextBytes - 3 bytes followed by "...".
+    static constexpr size_t kMaxTextBytes = 5199;
+
+    // programFolder ends with "/"; filePrefix names the deliverable's file,
+    // e.g. "HalvickLog" gives "Log/HalvickLog_2026-12-12.txt".
+    CDailyLog(std::string programFolder, std::string filePrefix);
+
+    void SetEnabled(bool enabled) { m_bEnabled.store(enabled); }
+    bool IsEnabled() const { return m_bEnabled.load(); }
+    void SetProgramFolder(std::string programFolder);
+    const std::string& ProgramFolder() const { return m_strProgramFolder; }
+
+    // Told once, when the first line of this writer cannot be written and no
+    // line has been written before; later failures are silent.
+    void SetOpenFailureHandler(OpenFailureHandler handler) { m_onOpenFailure = std::move(handler); }
+    // Tests replace the clock to cross midnight.
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
+
+    void Write(std::string_view text);
+    void WriteF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void VWriteF(const char* format, va_list args);
+
+    std::string FilePathFor(std::chrono::system_clock::time_point when) const;
+
+    static std::string CutText(std::string text);
+    static std::string FormatLine(std::chrono::system_clock::time_point when, std::string_view text);
+
+private:
+    bool AppendLine(const std::string& path, const std::string& line) const;
+
+    std::string m_strProgramFolder;
+    std::string m_strFilePrefix;
+    std::atomic<bool> m_bEnabled{false};
+    std::atomic<bool> m_bWroteOnce{false};
+    std::atomic<bool> m_bReportedOnce{false};
+    OpenFailureHandler m_onOpenFailure;
+    Clock m_clock;
+};
+
+// printf into a std::string.
+std::string StringFormatV(const char* format, va_list args);
+std::string StringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// How identifiers, passwords and keys appear in a log: their first two
+// characters followed by "~" (the whole text when it is shorter).
+std::string LogMask(std::string_view secret);

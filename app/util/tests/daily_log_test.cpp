@@ -1,0 +1,206 @@
+#include "cp949.h"
+#include "daily_log.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DailyLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("hv_log_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_folder = m_dir.string() + "/";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    static std::string ReadAll(const fs::path& p)
+    {
+        std::ifstream f(p, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+
+    static std::chrono::system_clock::time_point LocalTime(int y, int mo, int d, int h, int mi, int s, int ms)
+    {
+        std::tm tm{};
+        tm.tm_year = y - 1900;
+        tm.tm_mon = mo - 1;
+        tm.tm_mday = d;
+        tm.tm_hour = h;
+        tm.tm_min = mi;
+        tm.tm_sec = s;
+        tm.tm_isdst = -1;
+        return std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(ms);
+    }
+
+    fs::path m_dir;
+    std::string m_folder;
+};
+
+TEST_F(DailyLogTest, WritesTheStampedLineIntoTheDatedFile)
+{
+    fs::create_directory(m_dir / "Log");
+    CDailyLog log(m_folder, "HalvickLog");
+    log.SetEnabled(true);
+    log.SetClock([&] { return LocalTime(2026, 3, 7, 9, 5, 4, 32); });
+    log.WriteF("CHalvickDlg::OnInitDialog() nRet=%d, id=%s", 7, LogMask("abcdef").c_str());
+    EXPECT_EQ(ReadAll(m_dir / "Log" / "HalvickLog_2026-03-07.txt"),
+              "[09:05:04 032] CHalvickDlg::OnInitDialog() nRet=7, id=ab~\r\n");
+}
+
+TEST_F(DailyLogTest, SwitchedOffTouchesNothing)
+{
+    CDailyLog log(m_folder, "HalvickLog");
+    log.Write("nothing");
+    EXPECT_FALSE(fs::exists(m_dir / "Log"));
+    fs::create_directory(m_dir / "Log");
+    log.Write("nothing");
+    EXPECT_TRUE(fs::is_empty(m_dir / "Log"));
+}
+
+TEST_F(DailyLogTest, MidnightStartsTheNextDaysFile)
+{
+    fs::create_directory(m_dir / "Log");
+    CDailyLog log(m_folder, "HalvickLog");
+    log.SetEnabled(true);
+    auto when = LocalTime(2026, 12, 31, 23, 59, 59, 999);
+    log.SetClock([&] { return when; });
+    log.Write("last of the year");
+    when = LocalTime(2027, 1, 1, 0, 0, 0, 0);
+    log.Write("first of the year");
+    EXPECT_EQ(ReadAll(m_dir / "Log" / "HalvickLog_2026-12-31.txt"), "[23:59:59 999] last of the year\r\n");
+    EXPECT_EQ(ReadAll(m_dir / "Log" / "HalvickLog_2027-01-01.txt"), "[00:00:00 000] first of the year\r\n");
+}
+
+TEST_F(DailyLogTest, LongTextsAreCutWithoutSplittingACharacter)
+{
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::string ascii6000(6000, 'x');
+    // 2600 syllables are 5200 bytes in CP949: one too many.
+    std::string korean;
+    for (int i = 0; i < 2600; ++i)
+        korean += "가";
+    std::string koreanCut;  // 2598 syllables: 5196 bytes
+    for (int i = 0; i < 2598; ++i)
+        koreanCut += "가";
+    const std::string koreanCutAfterA = koreanCut.substr(0, koreanCut.size() - 3);  // 1 + 5194 bytes
+    const Case cases[] = {
+        {ascii6000, std::string(5196, 'x') + "..."},
+        {std::string(5199, 'y'), std::string(5199, 'y')},
+        {korean, koreanCut + "..."},
+        {"a" + korean, "a" + koreanCutAfterA + "..."},  // the 5196th byte would split a syllable
+    };
+    for (const auto& c : cases) {
+        const std::string cut = CDailyLog::CutText(c.text);
+        EXPECT_TRUE(cut == c.expected) << "cut to " << Cp949ByteLength(cut) << " bytes";
+        EXPECT_LE(Cp949ByteLength(cut), CDailyLog::kMaxTextBytes);
+    }
+}
+
+TEST_F(DailyLogTest, MissingFolderDropsTheLineAndReportsOnlyOnce)
+{
+    CDailyLog log(m_folder, "HalvickLog");
+    log.SetEnabled(true);
+    int reports = 0;
+    std::string reportedPath;
+    log.SetOpenFailureHandler([&](const std::string& path, const std::string&) {
+        ++reports;
+        reportedPath = path;
+    });
+    log.Write("one");
+    log.Write("two");
+    EXPECT_EQ(reports, 1);
+    EXPECT_NE(reportedPath.find("/Log/HalvickLog_"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_dir / "Log"));  // the writer never creates the folder
+}
+
+TEST_F(DailyLogTest, NoReportWhenTheFolderGoesAwayAfterAGoodLine)
+{
+    fs::create_directory(m_dir / "Log");
+    CDailyLog log(m_folder, "HalvickLog");
+    log.SetEnabled(true);
+    int reports = 0;
+    log.SetOpenFailureHandler([&](const std::string&, const std::string&) { ++reports; });
+    log.Write("fine");
+    fs::remove_all(m_dir / "Log");
+    log.Write("lost");
+    EXPECT_EQ(reports, 0);
+}
+
+TEST_F(DailyLogTest, ConcurrentWritersLoseAndInterleaveNoLine)
+{
+    fs::create_directory(m_dir / "Log");
+    CDailyLog first(m_folder, "HalvickLog");
+    CDailyLog second(m_folder, "HalvickLog");  // the data layer's own writer
+    first.SetEnabled(true);
+    second.SetEnabled(true);
+    constexpr int kThreads = 8;
+    constexpr int kLines = 300;
+    const std::string payload(300, 'p');
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            CDailyLog& log = (t % 2) ? first : second;
+            for (int i = 0; i < kLines; ++i)
+                log.WriteF("T%d L%d %s", t, i, payload.c_str());
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+
+    std::set<std::string> seen;
+    for (const auto& entry : fs::directory_iterator(m_dir / "Log")) {
+        std::istringstream in(ReadAll(entry.path()));
+        const std::regex line(R"(\[\d\d:\d\d:\d\d \d\d\d\] (T\d+ L\d+) p{300}\r)");
+        std::string l;
+        while (std::getline(in, l)) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(l, m, line)) << l.substr(0, 80);
+            EXPECT_TRUE(seen.insert(m[1]).second);
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kLines));
+}
+
+TEST(LogMaskTest, KeepsTwoCharactersThenATilde)
+{
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {{"hvuser01", "hv~"}, {"ab", "ab"}, {"a", "a"}, {"", ""}, {"홍길동", "홍길~"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LogMask(c.in), c.out) << c.in;
+}
+
+TEST(Cp949Test, CountsConvertsAndCuts)
+{
+    EXPECT_EQ(Cp949ByteLength("abc"), 3u);
+    EXPECT_EQ(Cp949ByteLength("성명abc"), 7u);
+    EXPECT_EQ(Cp949Cut("성명abc", 3), "성");
+    EXPECT_EQ(Cp949Cut("a성명", 2), "a");
+    const std::string cp = Utf8ToCp949("홍길동 010");
+    EXPECT_EQ(cp.size(), 10u);
+    EXPECT_EQ(Cp949ToUtf8(cp).value_or(""), "홍길동 010");
+    EXPECT_FALSE(Cp949ToUtf8("\xFF\xFF").has_value());
+    EXPECT_EQ(Utf8ToCp949("a😀b"), "a?b");
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "text_util.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Fields = std::vector<std::string>;
+
+TEST(FormatPhoneNumber, FollowsTheAreaCodeAndLengthRules)
+{
+    struct Case {
+        std::string number;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"0212345678", "02-1234-5678"},
+        {"021234567", "02-123-4567"},
+        {"01012345678", "010-1234-5678"},
+        {"0311234567", "031-123-4567"},
+        {"0701234567", "070-123-4567"},
+        {"02123456789", "02-12345-6789"},    // 11 bytes: middle takes what the last four leave
+        {"02123456", "02-12-3456"},          // 8 bytes with Seoul's code
+        {"03112345", "031-1-2345"},          // 8 bytes with a three-byte code
+        {"050712345678", "050-7123-45678"},  // 12 bytes: four after the code, the rest last
+        {"021234567890", "02-1234-567890"},
+        {"0212345", "02-12345"},
+        {"0212", "02-12"},
+        {"0312", "031-2"},
+        {"02", "02"},
+        {"010", "010"},
+        {"", ""},
+        {"12345678", "1234-5678"},
+        {"12345", "1234-5"},
+        {"1588", "1588"},
+        {"114", "114"},
+        {"0012345678", "0012-345678"},  // "00" is no area code
+        {"발신번호 표시 제한된 전화", "발신번호 표시 제한된 전화"},
+        {"전화번호 정보를 불러오지 못했습니다.", "전화번호 정보를 불러오지 못했습니다."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatPhoneNumber(c.number), c.expected) << "number: " << c.number;
+}
+
+TEST(GetDigitsOnly, KeepsOnlyTheDigitsInOrder)
+{
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"02-1234-5678", "0212345678"},
+        {"(02) 1234 5678", "0212345678"},
+        {"+82 10-1234-5678", "821012345678"},
+        {"사무실 031-123-4567 내선 12", "031123456712"},
+        {"번호 없음", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetDigitsOnly(c.text), c.expected) << "text: " << c.text;
+}
+
+TEST(GetValidPhonePriority, PrefersTheChosenNumberWhenItIsThere)
+{
+    struct Case {
+        int preferred;
+        std::string mobile, office, home, fax;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, "01012345678", "0212345678", "0311234567", "0223456789", 1},
+        {3, "01012345678", "0212345678", "0311234567", "0223456789", 3},
+        {4, "01012345678", "", "", "0223456789", 4},
+        {2, "01012345678", "", "0311234567", "", 1},  // chosen one empty: first filled one
+        {1, "", "", "0311234567", "0223456789", 3},
+        {0, "", "0212345678", "", "", 2},  // out of range
+        {5, "", "", "", "0223456789", 4},
+        {-1, "01012345678", "", "", "", 1},
+        {2, "", "", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetValidPhonePriority(c.preferred, c.mobile, c.office, c.home, c.fax), c.expected)
+            << "preferred " << c.preferred << " mobile '" << c.mobile << "' office '" << c.office
+            << "' home '" << c.home << "' fax '" << c.fax << "'";
+    }
+}
+
+TEST(NumberToString, WritesDecimalText)
+{
+    EXPECT_EQ(Int64ToString(9000000000123LL), "9000000000123");
+    EXPECT_EQ(Int64ToString(INT64_MIN), "-9223372036854775808");
+    EXPECT_EQ(IntToString(-42), "-42");
+    EXPECT_EQ(IntToString(0), "0");
+}
+
+TEST(ReadCsvRecord, ReadsOneRecordOfItsInput)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        char separator;
+        int minFields;
+        Fields expected;
+    };
+    const Case cases[] = {
+        {"doubled quote inside quotes", "a,\"say \"\"hi\"\"\",c\r\n", ',', 3, {"a", "say \"hi\"", "c"}},
+        {"only an opening and a closing quote", "a,\"\",c\r\n", ',', 3, {"a", "", "c"}},
+        {"quoted separator", "\"x,y\",z\r\n", ',', 2, {"x,y", "z"}},
+        {"quoted line breaks", "\"line1\r\nline2\",b\r\n", ',', 2, {"line1\r\nline2", "b"}},
+        {"quotes in the middle of a field", "ab\"c,d\"e", ',', 1, {"abc,de"}},
+        {"LF alone ends a record", "a,b\nc,d\n", ',', 2, {"a", "b"}},
+        {"CR alone ends a record", "a,b\rc,d\r", ',', 2, {"a", "b"}},
+        {"more fields than the minimum", "a,b,c,d\r\n", ',', 2, {"a", "b", "c", "d"}},
+        {"empty fields", ",,\r\n", ',', 3, {"", "", ""}},
+        {"last record without a line break", "a,b,c", ',', 3, {"a", "b", "c"}},
+        {"closing quote as the last byte, however few fields", "a,\"b\"", ',', 9, {"a", "b"}},
+        {"bytes are kept as they are", "\xC8\xAB\xB1\xE6\xB5\xBF,\xFF\r\n", ',', 2,
+         {"\xC8\xAB\xB1\xE6\xB5\xBF", "\xFF"}},
+        {"other separator", "a;\"b;c\";d,e\r\n", ';', 3, {"a", "b;c", "d,e"}},
+        {"short last record", "a,b", ',', 3, {}},
+        {"short last record ending in a line break", "a,b\r\n", ',', 3, {}},
+        {"quote still open at the end", "a,\"b,c\r\n", ',', 2, {}},
+        {"opening quote as the last byte", "a,b,\"", ',', 3, {}},
+        {"empty input", "", ',', 2, {}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        EXPECT_EQ(ReadCsvRecord(in, c.separator, c.minFields), c.expected) << c.name;
+    }
+}
+
+TEST(ReadCsvRecord, StopsAfterTheLineBreakOfACompleteRecord)
+{
+    std::istringstream in("1,2,3,4,5,6,7,8,9\r\nnext");
+    EXPECT_EQ(ReadCsvRecord(in, ',', 9), (Fields{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(in.get(), 'n');
+}
+
+TEST(ReadCsvRecord, LineBreakBeforeTheMinimumStaysInTheField)
+{
+    std::istringstream in("a,b,c,d,e\r\nf,g,h,i,j\r\n");
+    EXPECT_EQ(ReadCsvRecord(in, ',', 9), (Fields{"a", "b", "c", "d", "e\r\nf", "g", "h", "i", "j"}));
+}
+
+TEST(ReadCsvRecord, ReadsAFileRecordByRecord)
+{
+    std::istringstream in(
+        "1,kim,\"memo, with comma\"\r\n"
+        "2,lee,\"two\r\nlines\"\n"
+        "\n"  // LF LF counts as one end
+        "3,park,plain\r\n"
+        "4,choi,last");
+    std::vector<Fields> records;
+    while (in.good()) {
+        Fields record = ReadCsvRecord(in, ',', 3);
+        if (!record.empty())
+            records.push_back(std::move(record));
+    }
+    const std::vector<Fields> expected = {
+        {"1", "kim", "memo, with comma"},
+        {"2", "lee", "two\r\nlines"},
+        {"3", "park", "plain"},
+        {"4", "choi", "last"},
+    };
+    EXPECT_EQ(records, expected);
+}
+
+TEST(ReadCsvRecord, ExhaustedStreamGivesAnEmptyList)
+{
+    std::istringstream in("a,b,c\r\nd,e,f");
+    EXPECT_EQ(ReadCsvRecord(in, ',', 3), (Fields{"a", "b", "c"}));
+    EXPECT_EQ(ReadCsvRecord(in, ',', 3), (Fields{"d", "e", "f"}));
+    EXPECT_FALSE(in.good());
+    EXPECT_EQ(ReadCsvRecord(in, ',', 3), Fields{});
+}
+
+TEST(AnsiToUtf8, KeepsValidTextAndReplacesIllFormedBytes)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Korean and ASCII", "홍길동 010-1234-5678", "홍길동 010-1234-5678"},
+        {"four-byte character", "\xF0\x9F\x93\x9E", "\xF0\x9F\x93\x9E"},
+        {"stray byte", std::string("a\xFF") + "b", "a" + replacement + "b"},
+        {"CP949 syllable", std::string("\xB0\xA1") + "x", replacement + replacement + "x"},
+        {"character cut at the end", "가\xEB\x82", "가" + replacement},
+        {"overlong slash", "\xC0\xAF", replacement + replacement},
+        {"surrogate", "\xED\xA0\x80", replacement + replacement + replacement},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AnsiToUtf8(c.text), c.expected) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include "text_util.h"
+
+#include <istream>
+
+namespace {
+// Shown in place of a number; they must never be split like one.
+constexpr char kWithheldNumberText[] = "발신번호 표시 제한된 전화";
+constexpr char kNoNumberText[] = "전화번호 정보를 불러오지 못했습니다.";
+
+constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// Length of the area code at the start of a number: 2 for Seoul (02), 3 for
+// every other code starting 01..09 (010, 031, 070 ...), 0 when there is none.
+size_t AreaCodeLength(const std::string& number)
+{
+    if (number.size() < 2 || number[0] != '0' || number[1] < '1' || number[1] > '9')
+        return 0;
+    return number[1] == '2' ? 2 : 3;
+}
+}  // namespace
+
+std::string GetDigitsOnly(const std::string& text)
+{
+    std::string digits;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    return digits;
+}
+
+std::string FormatPhoneNumber(const std::string& number)
+{
+    if (number == kWithheldNumberText || number == kNoNumberText)
+        return number;
+
+    const size_t length = number.size();
+    const size_t area = AreaCodeLength(number);
+    if (area == 0)
+        return length >= 5 ? number.substr(0, 4) + "-" + number.substr(4) : number;
+
+    const std::string head = number.substr(0, area) + "-";
+    if (length >= 12)
+        return head + number.substr(area, 4) + "-" + number.substr(area + 4);
+    if (length >= 8)
+        return head + number.substr(area, length - area - 4) + "-" + number.substr(length - 4);
+    if (length >= 4)
+        return head + number.substr(area);
+    return number;
+}
+
+int GetValidPhonePriority(int preferred, const std::string& mobile, const std::string& office,
+                          const std::string& home, const std::string& fax)
+{
+    const std::string* const numbers[] = {&mobile, &office, &home, &fax};
+    if (preferred >= 1 && preferred <= 4 && !numbers[preferred - 1]->empty())
+        return preferred;
+    for (int i = 0; i < 4; ++i) {
+        if (!numbers[i]->empty())
+            return i + 1;
+    }
+    return 0;
+}
+
+std::string Int64ToString(int64_t value)
+{
+    return std::to_string(value);
+}
+
+std::string IntToString(int value)
+{
+    return std::to_string(value);
+}
+
+std::vector<std::string> ReadCsvRecord(std::istream& in, char separator, int minFields)
+{
+    using Traits = std::istream::traits_type;
+    const Traits::int_type end = Traits::eof();
+    const Traits::int_type quote = Traits::to_int_type('"');
+    const Traits::int_type sep = Traits::to_int_type(separator);
+
+    std::vector<std::string> fields;
+    std::string field;
+    int fieldCount = 1;
+    bool inQuotes = false;
+    // Every path that does not return below needs another byte; a stream that
+    // cannot give one leaves the record incomplete, and it is dropped.
+    while (in.good()) {
+        const Traits::int_type c = in.get();
+        if (inQuotes) {
+            if (c != quote) {
+                if (c != end)
+                    field += Traits::to_char_type(c);
+                continue;
+            }
+            const Traits::int_type next = in.peek();
+            if (next == quote) {
+                in.get();
+                field += '"';
+            } else if (next == end) {
+                // A quoted last field closed by the file's last byte.
+                fields.push_back(std::move(field));
+                return fields;
+            } else {
+                inQuotes = false;
+            }
+            continue;
+        }
+
+        if (c == quote) {
+            inQuotes = true;
+        } else if (c == sep) {
+            ++fieldCount;
+            fields.push_back(std::move(field));
+            field.clear();
+        } else if (c == '\r' || c == '\n' || c == end) {
+            // A line break before the record has all its fields is part of
+            // an unquoted field's text.
+            if (fieldCount >= minFields) {
+                if (in.peek() == '\n')
+                    in.get();
+                fields.push_back(std::move(field));
+                return fields;
+            }
+            if (c != end)
+                field += Traits::to_char_type(c);
+        } else {
+            field += Traits::to_char_type(c);
+        }
+    }
+    return {};
+}
+
+// Program text is UTF-8 on this platform already, so no code page conversion
+// is left to do. What remains is the promise that a page never receives
+// malformed UTF-8 (a cut multibyte character, a stray byte from a CP949 file):
+// each ill-formed sequence becomes one U+FFFD, as browsers decode it.
+std::string AnsiToUtf8(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    std::string out;
+    out.reserve(size);
+
+    size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+
+        // Continuation bytes needed, and the range allowed for the first one
+        // (narrowed to exclude overlong forms, surrogates and values above
+        // U+10FFFF).
+        size_t needed = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            needed = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            needed = 2;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            needed = 3;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            out += kReplacementCharacter;
+            ++i;
+            continue;
+        }
+
+        size_t taken = 1;
+        while (taken <= needed && i + taken < size) {
+            const unsigned char b = bytes[i + taken];
+            const bool fits = taken == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
+            if (!fits)
+                break;
+            ++taken;
+        }
+        if (taken == needed + 1)
+            out.append(text, i, taken);
+        else
+            out += kReplacementCharacter;
+        i += taken;
+    }
+    return out;
+}

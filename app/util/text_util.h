@@ -1,0 +1,37 @@
+// Small text helpers shared by the windows of every subsystem: phone numbers
+// in their stored (digits only) and display (dashed) forms, the reader of one
+// comma-separated record, and the text handed to HTML pages.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The bytes '0' to '9' of the text, in order; everything else is dropped.
+std::string GetDigitsOnly(const std::string& text);
+
+// The display form of a digits-only phone number: 0212345678 -> 02-1234-5678,
+// 01012345678 -> 010-1234-5678, 12345678 -> 1234-5678. The two fixed texts
+// shown in place of a number come back unchanged. Lengths count bytes.
+std::string FormatPhoneNumber(const std::string& number);
+
+// Which of a contact's numbers to dial: 1 mobile, 2 office, 3 home, 4 fax.
+// The preferred one when it is 1 to 4 and that number is not empty, otherwise
+// the first non-empty one in that order, 0 when all four are empty.
+int GetValidPhonePriority(int preferred, const std::string& mobile, const std::string& office,
+                          const std::string& home, const std::string& fax);
+
+std::string Int64ToString(int64_t value);
+std::string IntToString(int value);
+
+// Reads the next record of a comma-separated file, byte by byte and without
+// any conversion of the bytes. Quoted sections may hold separators, line
+// breaks and doubled quotes. A line break ends the record only once it has at
+// least minFields fields; before that it stays in the current field. Returns
+// an empty list when the stream is not good on entry or ends inside a record
+// (too few fields, or a quote still open).
+std::vector<std::string> ReadCsvRecord(std::istream& in, char separator, int minFields);
+
+// The text as UTF-8 for the JSON handed to HTML pages.
+std::string AnsiToUtf8(const std::string& text);

@@ -1,0 +1,13 @@
+# Third-party packages. Everything comes from Debian packages installed by
+# scripts/deps.sh; libraries without CMake config files come through pkg-config.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(BOTAN2 REQUIRED IMPORTED_TARGET botan-2)
+
+if(HALVICK_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(HALVICK_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

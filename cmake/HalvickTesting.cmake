@@ -1,0 +1,22 @@
+# halvick_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds])
+# One GoogleTest executable; every discovered case gets a CTest timeout so a
+# hung test never hangs CI.
+if(HALVICK_BUILD_TESTS)
+  enable_testing()
+  include(GoogleTest)
+endif()
+
+function(halvick_add_test)
+  if(NOT HALVICK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 30
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,372 @@
+#include "CQDBManager.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+uint32_t ReadBigEndian32(const unsigned char* p)
+{
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+enum class FileCheck { Ok, Unreadable, Truncated };
+
+// The file must exist and be readable; when its header states a size, the
+// file must hold that many bytes (a copy cut short is refused here rather
+// than failing later in the middle of the user's work).
+FileCheck CheckDatabaseFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FileCheck::Unreadable;
+    struct stat st {};
+    unsigned char header[100];
+    const bool statOk = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const ssize_t n = statOk ? ::pread(fd, header, sizeof(header), 0) : -1;
+    ::close(fd);
+    if (!statOk)
+        return FileCheck::Unreadable;
+    if (n < static_cast<ssize_t>(sizeof(header)))
+        return FileCheck::Ok;  // empty or foreign: the engine decides
+    if (std::string_view(reinterpret_cast<const char*>(header), 16) != std::string_view("SQLite format 3\0", 16))
+        return FileCheck::Ok;
+    uint32_t pageSize = (uint32_t{header[16]} << 8) | header[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    const uint32_t pages = ReadBigEndian32(header + 28);
+    const bool sizeValid = ReadBigEndian32(header + 24) == ReadBigEndian32(header + 92) && pages > 0;
+    if (sizeValid && static_cast<uint64_t>(st.st_size) < static_cast<uint64_t>(pages) * pageSize)
+        return FileCheck::Truncated;
+    return FileCheck::Ok;
+}
+
+}  // namespace
+
+CQDBManager::CQDBManager(std::string logPrefix) : m_log("", std::move(logPrefix)) {}
+
+CQDBManager::~CQDBManager() { CloseDB(); }
+
+bool CQDBManager::OpenDB(const std::string& folder, const std::string& fileName, std::string& strError)
+{
+    // The log folder must be known even when the open fails.
+    m_strDBFolder = folder;
+    m_log.SetProgramFolder(folder);
+    CloseDB();
+    const std::string path = folder + fileName;
+
+    switch (CheckDatabaseFile(path)) {
+    case FileCheck::Unreadable:
+        strError = StringFormat("파일이 존재하지 않거나 다른 프로그램에서 사용 중 입니다.\n(%s)", path.c_str());
+        WriteLog("CQDBManager::OpenDB() DB Open ERROR. strDBFilePath=%s", path.c_str());
+        return false;
+    case FileCheck::Truncated:
+        strError = StringFormat("database disk image is malformed\n파일 위치=%s", path.c_str());
+        WriteLog("CQDBManager::OpenDB() ERROR. eNo=%d, eMsg=%s\n파일 위치=%s", 11, "database disk image is malformed",
+                 path.c_str());
+        return false;
+    case FileCheck::Ok:
+        break;
+    }
+
+    try {
+        m_db.open(path, CppSQLite3DB::OpenMode::ReadWrite);
+        m_bOpen = true;
+        return true;
+    } catch (const CppSQLite3Exception& e) {
+        strError = StringFormat("%s\n파일 위치=%s", e.errorMessage(), path.c_str());
+        WriteLog("CQDBManager::OpenDB() ERROR. eNo=%d, eMsg=%s\n파일 위치=%s", e.errorCode(), e.errorMessage(),
+                 path.c_str());
+        return false;
+    }
+}
+
+void CQDBManager::CloseDB()
+{
+    if (m_nTransactionDepth > 0)
+        RollbackTransaction("CQDBManager::CloseDB()");
+    m_statements.clear();
+    if (m_bOpen) {
+        m_db.close();
+        m_bOpen = false;
+    }
+}
+
+void CQDBManager::SetUserID(const std::string& userID) { m_strUserID = userID; }
+
+void CQDBManager::WriteLog(const char* format, ...)
+{
+    if (!m_log.IsEnabled())
+        return;
+    va_list args;
+    va_start(args, format);
+    m_log.VWriteF(format, args);
+    va_end(args);
+}
+
+std::string CQDBManager::DescribeParams(const DbParams& params) const
+{
+    std::string out;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const DbValue& v = params[i];
+        out += i ? ", " : "";
+        if (v.isNull()) {
+            out += "NULL";
+        } else if (v.isInt()) {
+            out += std::to_string(v.asInt());
+        } else if (v.isReal()) {
+            out += std::to_string(v.asReal());
+        } else if (!m_strUserID.empty() && v.asText() == m_strUserID) {
+            out += "'" + LogMask(v.asText()) + "'";
+        } else {
+            out += "'" + v.asText() + "'";
+        }
+    }
+    return out;
+}
+
+void CQDBManager::LogStatement(const char* where, const std::string& sql, const DbParams& params)
+{
+    if (!m_log.IsEnabled())
+        return;
+    if (params.empty())
+        WriteLog("%s strQuery=%s", where, sql.c_str());
+    else
+        WriteLog("%s strQuery=%s <- (%s)", where, sql.c_str(), DescribeParams(params).c_str());
+}
+
+CppSQLite3Statement& CQDBManager::Prepared(const std::string& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.emplace(sql, std::make_unique<CppSQLite3Statement>(m_db.compileStatement(sql))).first;
+    return *it->second;
+}
+
+void CQDBManager::BindAll(CppSQLite3Statement& st, const DbParams& params)
+{
+    st.reset();
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const DbValue& v = params[i];
+        if (v.isNull())
+            st.bindNull(index);
+        else if (v.isInt())
+            st.bind(index, v.asInt());
+        else if (v.isReal())
+            st.bind(index, v.asReal());
+        else
+            st.bind(index, v.asText());
+    }
+}
+
+bool CQDBManager::ExecQuery(const std::string& sql, const DbParams& params)
+{
+    LogStatement("CQDBManager::ExecQuery()", sql, params);
+    try {
+        CppSQLite3Statement& st = Prepared(sql);
+        BindAll(st, params);
+        st.execDML();
+        return true;
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::ExecQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(), e.errorMessage(),
+                 sql.c_str());
+        return false;
+    }
+}
+
+int CQDBManager::ExecQuery_Ret(const std::string& sql, const DbParams& params)
+{
+    return ExecQuery(sql, params) ? DBRET_OK : DBRET_SQL_ERROR;
+}
+
+bool CQDBManager::ExecSelect(CppSQLite3Query& result, const std::string& sql, const DbParams& params)
+{
+    try {
+        CppSQLite3Statement* st = &Prepared(sql);
+        CppSQLite3Statement fresh;
+        if (st->inUse()) {
+            // The same query is still being read (a nested read of the same
+            // table): give this one a statement of its own.
+            fresh = m_db.compileStatement(sql);
+            st = &fresh;
+        }
+        BindAll(*st, params);
+        result = st->execQuery();
+        return true;
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::ExecSelect() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(), e.errorMessage(),
+                 sql.c_str());
+        return false;
+    }
+}
+
+int CQDBManager::GetCount_ByQuery(const std::string& sql, int* count) { return GetCount_ByQuery(sql, {}, count); }
+
+int CQDBManager::GetCount_ByQuery(const std::string& sql, const DbParams& params, int* count)
+{
+    *count = 0;
+    CppSQLite3Query q;
+    if (!ExecSelect(q, sql, params))
+        return DBRET_SQL_ERROR;
+    try {
+        if (!q.eof())
+            *count = q.getIntField(0, 0);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::GetCount_ByQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
+                 e.errorMessage(), sql.c_str());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+int CQDBManager::GetInt64_ByQuery(const std::string& sql, const DbParams& params, int64_t* value)
+{
+    *value = 0;
+    CppSQLite3Query q;
+    if (!ExecSelect(q, sql, params))
+        return DBRET_SQL_ERROR;
+    try {
+        if (!q.eof())
+            *value = q.getInt64Field(0, 0);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::GetInt64_ByQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
+                 e.errorMessage(), sql.c_str());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+// ---- transactions ----------------------------------------------------------
+
+bool CQDBManager::RunTransactionStatement(const char* sql, const std::string& strWhere)
+{
+    try {
+        m_db.execDML(sql);
+        return true;
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::%s ERROR. eNo=%d, eMsg=%s, strWhere=%s", sql, e.errorCode(), e.errorMessage(),
+                 strWhere.c_str());
+        return false;
+    }
+}
+
+void CQDBManager::BeginTransaction(const std::string& strWhere)
+{
+    if (m_nTransactionDepth > 0) {
+        // Joins the open transaction; it commits once, at the outer commit.
+        WriteLog("CQDBManager::BeginTransaction() ERROR. 이미 트랜잭션 지정된 상태임. strWhere=%s", strWhere.c_str());
+        ++m_nTransactionDepth;
+        return;
+    }
+    WriteLog("CQDBManager::BeginTransaction() strWhere=%s", strWhere.c_str());
+    if (RunTransactionStatement("begin transaction;", strWhere)) {
+        m_nTransactionDepth = 1;
+        m_bRollbackOnly = false;
+    }
+}
+
+void CQDBManager::CommitTransaction(const std::string& strWhere)
+{
+    if (m_nTransactionDepth == 0) {
+        WriteLog("CQDBManager::CommitTransaction() ERROR. 현재 트랜잭션 지정된 상태가 아님. strWhere=%s",
+                 strWhere.c_str());
+        return;
+    }
+    if (m_nTransactionDepth > 1) {
+        --m_nTransactionDepth;
+        WriteLog("CQDBManager::CommitTransaction() strWhere=%s (inner; the outer transaction commits)",
+                 strWhere.c_str());
+        return;
+    }
+    if (m_bRollbackOnly) {
+        WriteLog("CQDBManager::CommitTransaction() ERROR. an inner step rolled back; rolling back. strWhere=%s",
+                 strWhere.c_str());
+        RunTransactionStatement("rollback transaction;", strWhere);
+    } else {
+        WriteLog("CQDBManager::CommitTransaction() strWhere=%s", strWhere.c_str());
+        if (!RunTransactionStatement("commit transaction;", strWhere))
+            RunTransactionStatement("rollback transaction;", strWhere);
+    }
+    m_nTransactionDepth = 0;
+    m_bRollbackOnly = false;
+}
+
+void CQDBManager::RollbackTransaction(const std::string& strWhere)
+{
+    if (m_nTransactionDepth == 0) {
+        WriteLog("CQDBManager::RollbackTransaction() ERROR. 현재 트랜잭션 지정된 상태가 아님. strWhere=%s",
+                 strWhere.c_str());
+        return;
+    }
+    if (m_nTransactionDepth > 1) {
+        --m_nTransactionDepth;
+        m_bRollbackOnly = true;
+        WriteLog("CQDBManager::RollbackTransaction() strWhere=%s (inner; the outer transaction rolls back)",
+                 strWhere.c_str());
+        return;
+    }
+    WriteLog("CQDBManager::RollbackTransaction() strWhere=%s", strWhere.c_str());
+    RunTransactionStatement("rollback transaction;", strWhere);
+    m_nTransactionDepth = 0;
+    m_bRollbackOnly = false;
+}
+
+// ---- the telephony control's data file ---------------------------------------
+
+int CQDBManager::GetUser_TeamCode(const std::string& folder, int64_t llMiSeqNo, int64_t& llTeamCode,
+                                  std::string& strTeamName)
+{
+    WriteLog("CQDBManager::GetUser_TeamCode() strHvOpenApiDirPath=%s", folder.c_str());
+    llTeamCode = 0;
+    strTeamName.clear();
+
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path.push_back('/');
+    path += "Pelta_A.dat";
+
+    CppSQLite3DB control;
+    try {
+        control.open(path, CppSQLite3DB::OpenMode::ReadOnly);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::GetUser_TeamCode() DB Open ERROR. eNo=%d, eMsg=%s\n", e.errorCode(), e.errorMessage());
+        return DBRET_NO_ROW;
+    }
+
+    static const char kLinkQuery[] =
+        "SELECT ag_seqno FROM address_link WHERE al_type = ? AND mi_seqno = ? AND ad_seqno = ? "
+        "ORDER BY al_udate DESC";
+    static const char kNameQuery[] =
+        "SELECT ag_name FROM address_group WHERE ag_type = ? AND mi_seqno = ? AND ag_seqno = ?";
+    const char* lastQuery = kLinkQuery;
+    try {
+        auto link = control.compileStatement(kLinkQuery);
+        link.bind(1, "3");
+        link.bind(2, llMiSeqNo);
+        link.bind(3, llMiSeqNo);
+        {
+            auto q = link.execQuery();
+            if (!q.eof())
+                llTeamCode = q.getInt64Field(0, 0);
+        }
+        lastQuery = kNameQuery;
+        auto name = control.compileStatement(kNameQuery);
+        name.bind(1, "3");
+        name.bind(2, llMiSeqNo);
+        name.bind(3, llTeamCode);
+        auto q = name.execQuery();
+        if (!q.eof())
+            strTeamName = q.getStringField(0, "");
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::GetUser_TeamCode() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
+                 e.errorMessage(), lastQuery);
+        return DBRET_TEAM_SQL_ERROR;
+    }
+    WriteLog("CQDBManager::GetUser_TeamCode() llTeamCode=%lld, llMiSeqNo=%lld, strTeamName=%s <- strQuery=\n\t%s",
+             static_cast<long long>(llTeamCode), static_cast<long long>(llMiSeqNo), strTeamName.c_str(), lastQuery);
+    return DBRET_OK;
+}

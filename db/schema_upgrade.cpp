@@ -1,0 +1,269 @@
+#include "schema_upgrade.h"
+
+#include "CQDBManager.h"
+#include "halvick_schema.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kWhere[] = "CHalvickDlg::Fix_Halvick_Table()";
+
+std::vector<std::string> ColumnsOf(CQDBManager& db, const std::string& table)
+{
+    std::vector<std::string> columns;
+    CppSQLite3Query q;
+    if (!db.ExecSelect(q, "SELECT name FROM pragma_table_info(?)", {table}))
+        return columns;
+    for (; !q.eof(); q.nextRow())
+        columns.push_back(q.getStringField(0));
+    return columns;
+}
+
+bool TableExists(CQDBManager& db, const std::string& table)
+{
+    int count = 0;
+    return db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?", {table}, &count) ==
+               DBRET_OK &&
+           count > 0;
+}
+
+// Copies every row of SmsLog2 into the current SmsLog, column by column by
+// name; what the old layout lacks takes the value the first message layouts
+// implied (short message, no reserved group, reserved at the message time).
+// Rows already present in SmsLog are kept as they are.
+int CopyMessagesByName(CQDBManager& db)
+{
+    const std::vector<std::string> old = ColumnsOf(db, "SmsLog2");
+    auto has = [&](const std::string& c) { return std::find(old.begin(), old.end(), c) != old.end(); };
+    if (!has("szUserID") || !has("nSmsLogNo"))
+        return DBRET_FAILED;
+
+    // Column names come from the fixed list of the current layout, never
+    // from the file.
+    std::string names, values;
+    for (const std::string& c : HalvickSchema::SmsLogColumns()) {
+        std::string value;
+        if (c == "dtSmsTime")
+            value = has(c) ? "COALESCE(DATETIME(dtSmsTime), dtSmsTime, DATETIME('NOW', 'LOCALTIME'))"
+                           : "DATETIME('NOW', 'LOCALTIME')";
+        else if (c == "dtReserveTime")
+            value = has(c) ? "COALESCE(dtReserveTime, DATETIME(dtSmsTime), dtSmsTime, DATETIME('NOW', 'LOCALTIME'))"
+                           : "COALESCE(DATETIME(dtSmsTime), dtSmsTime, DATETIME('NOW', 'LOCALTIME'))";
+        else if (c == "nSmsType")
+            value = has(c) ? "COALESCE(nSmsType, 1)" : "1";
+        else if (c.rfind("sz", 0) == 0)
+            value = has(c) ? "COALESCE(" + c + ", '')" : "''";
+        else
+            value = has(c) ? "COALESCE(" + c + ", 0)" : "0";
+        names += (names.empty() ? "" : ", ") + c;
+        values += (values.empty() ? "" : ", ") + value;
+    }
+    return db.ExecQuery_Ret("INSERT OR IGNORE INTO SmsLog(" + names + ") SELECT " + values + " FROM SmsLog2");
+}
+
+// Runs a guard query and logs its answer the way each step reports it.
+bool Guard(CQDBManager& db, const char* logText, const char* query, int* count)
+{
+    const int ret = db.GetCount_ByQuery(query, count);
+    db.WriteLog(logText, ret, *count, query);
+    return ret == DBRET_OK;
+}
+
+void MigrateEarliestMessageLayout(CQDBManager& db)
+{
+    // Rename, create, copy and drop stand together: a failure anywhere leaves
+    // the old table as it was, and the next start tries again.
+    CDbTransaction tx(db, kWhere);
+    static const char kRename[] = "ALTER TABLE SmsLog RENAME TO SmsLog2";
+    int ret = db.ExecQuery_Ret(kRename);
+    if (ret != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. a -> c : SmsLog -> SmsLog2 테이블명변경 실패. nRet=%d, "
+                    "strQuery=%s", ret, kRename);
+        return;
+    }
+    ret = db.ExecQuery_Ret(HalvickSchema::kSmsLogCreate);
+    if (ret != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. a -> c : SmsLog 테이블생성 실패. nRet=%d, strQuery=%s", ret,
+                    HalvickSchema::kSmsLogCreate);
+        return;
+    }
+    ret = db.SmsLog_TableData_Migration_A_to_C();
+    if (ret != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. a -> c : SmsLog2 -> SmsLog 테이블로 데이터마이그레이션 "
+                    "실패. nRet=%d, strQuery=%s", ret, "SELECT * FROM SmsLog2");
+        return;
+    }
+    ret = db.ExecQuery_Ret("DROP TABLE SmsLog2");
+    if (ret != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. a -> c : SmsLog2 테이블삭제 실패. nRet=%d", ret);
+        return;
+    }
+    tx.Commit();
+    db.WriteLog("CHalvickDlg::Fix_Halvick_Table() a -> c : SmsLog 테이블 LMS 적용 완료.");
+}
+
+void MigrateIntermediateMessageLayout(CQDBManager& db)
+{
+    CDbTransaction tx(db, kWhere);
+    static const char kRename[] = "ALTER TABLE SmsLog RENAME TO SmsLog2";
+    int ret = db.ExecQuery_Ret(kRename);
+    if (ret != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. b -> c : SmsLog -> SmsLog2 테이블명변경 실패. nRet=%d, "
+                    "strQuery=%s", ret, kRename);
+        return;
+    }
+    db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. b -> c : SmsLog -> SmsLog2 테이블명변경 성공. strQuery=%s",
+                kRename);
+    if ((ret = db.ExecQuery_Ret(HalvickSchema::kSmsLogCreate)) != DBRET_OK ||
+        (ret = CopyMessagesByName(db)) != DBRET_OK || (ret = db.ExecQuery_Ret("DROP TABLE SmsLog2")) != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. b -> c : SmsLog 마이그레이션 실패. nRet=%d", ret);
+        return;
+    }
+    tx.Commit();
+    db.WriteLog("CHalvickDlg::Fix_Halvick_Table() b -> c : SmsLog 테이블 마이그레이션 완료.");
+}
+
+// A table SmsLog2 beside a current SmsLog is what an interrupted copy of an
+// earlier version leaves behind: its rows are brought over, not dropped.
+void RecoverLeftoverMessages(CQDBManager& db)
+{
+    CDbTransaction tx(db, kWhere);
+    const int ret = CopyMessagesByName(db);
+    if (ret != DBRET_OK || db.ExecQuery_Ret("DROP TABLE SmsLog2") != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. SmsLog2 -> SmsLog 복구 실패. nRet=%d", ret);
+        return;
+    }
+    tx.Commit();
+    db.WriteLog("CHalvickDlg::Fix_Halvick_Table() SmsLog2 -> SmsLog 복구 완료.");
+}
+
+void UpgradeMessageTable(CQDBManager& db)
+{
+    if (!TableExists(db, "SmsLog")) {
+        CDbTransaction tx(db, kWhere);
+        const int ret = db.ExecQuery_Ret(HalvickSchema::kSmsLogCreate);
+        if (ret != DBRET_OK) {
+            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. SmsLog 테이블생성 실패. nRet=%d, strQuery=%s", ret,
+                        HalvickSchema::kSmsLogCreate);
+            return;
+        }
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() SmsLog 테이블 없음: 현재 형식으로 생성.");
+        if (TableExists(db, "SmsLog2") && CopyMessagesByName(db) == DBRET_OK)
+            db.ExecQuery_Ret("DROP TABLE SmsLog2");
+        tx.Commit();
+        return;
+    }
+
+    int count = 0;
+    if (Guard(db, "CHalvickDlg::Fix_Halvick_Table() a -> c : m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, "
+                  "strQuery=%s",
+              "SELECT COUNT(sql) FROM sqlite_master WHERE type='table' AND name='SmsLog' AND sql LIKE '%nSmsType%';",
+              &count) &&
+        count == 0) {
+        MigrateEarliestMessageLayout(db);
+        return;
+    }
+    if (Guard(db, "CHalvickDlg::Fix_Halvick_Table() b -> c : m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, "
+                  "strQuery=%s",
+              "SELECT COUNT(sql) FROM sqlite_master WHERE type='table' AND name='SmsLog' AND sql LIKE '%[szMessage] "
+              "VARCHAR(2000)%';",
+              &count) &&
+        count == 1) {
+        MigrateIntermediateMessageLayout(db);
+        return;
+    }
+    if (TableExists(db, "SmsLog2"))
+        RecoverLeftoverMessages(db);
+}
+
+// Adds whichever of the columns are missing, in their order, in one
+// transaction. Each column is tested on its own, so a file on which only
+// some were added before is completed.
+void AddCallLogColumns(CQDBManager& db, const char* logText, const std::vector<std::pair<std::string, std::string>>& columns)
+{
+    const std::vector<std::string> present = ColumnsOf(db, "CallLog");
+    int missing = 0;
+    for (const auto& [name, statement] : columns)
+        missing += std::find(present.begin(), present.end(), name) == present.end();
+    db.WriteLog(logText, DBRET_OK, static_cast<int>(columns.size()) - missing, "PRAGMA table_info(CallLog)");
+    if (missing == 0 || present.empty())
+        return;
+
+    CDbTransaction tx(db, kWhere);
+    for (const auto& [name, statement] : columns) {
+        if (std::find(present.begin(), present.end(), name) != present.end())
+            continue;
+        const int ret = db.ExecQuery_Ret(statement);
+        if (ret != DBRET_OK) {
+            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러)", ret);
+            return;
+        }
+    }
+    tx.Commit();
+}
+
+void AddTable(CQDBManager& db, const char* logText, const char* guard, const char* statement)
+{
+    int count = 0;
+    if (!Guard(db, logText, guard, &count) || count != 0)
+        return;
+    CDbTransaction tx(db, kWhere);
+    const int ret = db.ExecQuery_Ret(statement);
+    if (ret != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러)", ret);
+        return;
+    }
+    tx.Commit();
+}
+
+}  // namespace
+
+void Fix_Halvick_Table(CQDBManager& db)
+{
+    static const char kIndex[] = "CREATE INDEX IF NOT EXISTS user_index_Address_1 ON Address (szUserID, nAgType, nAgNo)";
+    int ret = db.ExecQuery_Ret(kIndex);
+    if (ret != DBRET_OK)
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. user_index_Address_1 생성검사 실패. nRet=%d, strQuery=%s",
+                    ret, kIndex);
+
+    UpgradeMessageTable(db);
+
+    AddCallLogColumns(db,
+                      "CHalvickDlg::Fix_Halvick_Table() CallLog Add Record Columns m_QDBManager.GetCount_ByQuery() "
+                      "nRet=%d, nFieldCount=%d, strQuery=%s",
+                      {{"szCallIdForRecord", "alter table CallLog Add Column szCallIdForRecord VARCHAR(20) DEFAULT NULL;"},
+                       {"nRecordFlag", "alter table CallLog Add Column nRecordFlag INT DEFAULT NULL;"},
+                       {"nRecordUsed", "alter table CallLog Add Column nRecordUsed INT DEFAULT NULL;"},
+                       {"bIsRecordFile", "alter table CallLog Add Column bIsRecordFile BOOL DEFAULT false;"}});
+
+    AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add RecordLog m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
+             "SELECT count(sql) FROM sqlite_master WHERE name='RecordLog';", HalvickSchema::kRecordLogCreate);
+    AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add ReserveSmsLog m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
+             "SELECT count(sql) FROM sqlite_master WHERE name='ReserveSmsLog';", HalvickSchema::kReserveSmsLogCreate);
+
+    AddCallLogColumns(db,
+                      "CHalvickDlg::Fix_Halvick_Table() CallLog Add Ai Columns m_QDBManager.GetCount_ByQuery() "
+                      "nRet=%d, nFieldCount=%d, strQuery=%s",
+                      {{"nAiRecord", "alter table CallLog Add Column [nAiRecord] INT DEFAULT NULL;"},
+                       {"nAiMemo", "alter table CallLog Add Column [nAiMemo] INT DEFAULT NULL;"}});
+
+    AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add AiSummary m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
+             "SELECT count(sql) FROM sqlite_master WHERE name='AiSummary';", HalvickSchema::kAiSummaryCreate);
+    AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add AiScriptMod m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
+             "SELECT count(sql) FROM sqlite_master WHERE name='AiScriptMod';", HalvickSchema::kAiScriptModCreate);
+    AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add CallClass m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
+             "SELECT count(sql) FROM sqlite_master WHERE name='CallClass';", HalvickSchema::kCallClassCreate);
+    AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add CallMemoProgress m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
+             "SELECT count(sql) FROM sqlite_master WHERE name='CallMemoProgress';", HalvickSchema::kCallMemoProgressCreate);
+    AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add CallMemoData m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
+             "SELECT count(sql) FROM sqlite_master WHERE name='CallMemoData';", HalvickSchema::kCallMemoDataCreate);
+}
+
+void Create_MessageSideTables(CQDBManager& db)
+{
+    db.ExecQuery(HalvickSchema::kReserveSmsLogCreate);
+    db.ExecQuery(HalvickSchema::kSmsBlockedLogCreate);
+}

@@ -1,0 +1,242 @@
+#include "db_fixture.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using DbCoreTest = DbFolderTest;
+
+TEST_F(DbCoreTest, OpenRefusesBadFilesWithAReasonAndNoCrash)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* expectedError;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {}, "파일이 존재하지 않거나 다른 프로그램에서 사용 중 입니다.\n("},
+        {"not a database",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << std::string(4096, 'x');
+         },
+         "\n파일 위치="},
+        {"truncated",
+         [&](const fs::path& p) {
+             fs::copy_file(m_dir / "Halvick.dat", p);
+             fs::resize_file(p, fs::file_size(p) / 2);
+         },
+         "\n파일 위치="},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         "파일이 존재하지 않거나 다른 프로그램에서 사용 중 입니다.\n("},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = m_dir / "Broken.dat";
+        fs::remove_all(path);
+        c.make(path);
+        CQDBManager db;
+        std::string error;
+        EXPECT_FALSE(db.OpenDB(m_folder, "Broken.dat", error)) << c.name;
+        EXPECT_FALSE(db.IsOpen()) << c.name;
+        EXPECT_EQ(db.GetDBFolder(), m_folder) << c.name;
+        EXPECT_NE(error.find(c.expectedError), std::string::npos) << c.name << ": " << error;
+        EXPECT_NE(error.find(path.string()), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST_F(DbCoreTest, OpenRefusesAFileThatAnotherProgramHoldsLocked)
+{
+    CppSQLite3DB other;
+    other.open((m_dir / "Halvick.dat").string());
+    other.execDML("begin exclusive transaction;");
+    other.execDML("INSERT INTO SysConfig VALUES('', 'G', 'N', 'V')");
+
+    CQDBManager db;
+    std::string error;
+    EXPECT_FALSE(db.OpenDB(m_folder, "Halvick.dat", error));
+    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    other.execDML("rollback;");
+}
+
+TEST_F(DbCoreTest, ValuesWithQuotesAndWildcardsAreStoredAndFoundExactly)
+{
+    CQDBManager db;
+    OpenDelivered(db);
+    const std::vector<std::string> users = {"o'neil", "100%", "a_b", "x;DROP TABLE SysConfig;--", "홍'길동"};
+    for (const auto& user : users) {
+        db.SetUserID(user);
+        ASSERT_EQ(db.SysConfig_Set(user, "G'1", "name_%", "value '" + user + "'"), DBRET_OK) << user;
+    }
+    // A near-miss user must see nothing: '_' and '%' are no wildcards here.
+    std::string value = "untouched";
+    EXPECT_EQ(db.SysConfig_Get("aXb", "G'1", "name_%", value), DBRET_NO_ROW);
+    EXPECT_EQ(db.SysConfig_Get("100", "G'1", "nameX%", value), DBRET_NO_ROW);
+    EXPECT_EQ(value, "untouched");
+    for (const auto& user : users) {
+        ASSERT_EQ(db.SysConfig_Get(user, "G'1", "name_%", value), DBRET_OK) << user;
+        EXPECT_EQ(value, "value '" + user + "'");
+    }
+    EXPECT_EQ(RowCount(db, "SysConfig"), static_cast<int>(users.size()));
+}
+
+TEST_F(DbCoreTest, NestedBeginDoesNotCommitTheOuterTransactionEarly)
+{
+    CQDBManager db;
+    OpenDelivered(db);
+    CppSQLite3DB reader;
+    reader.open((m_dir / "Halvick.dat").string());
+    auto visibleRows = [&] { return reader.execQuery("SELECT COUNT(*) FROM SysConfig").getIntField(0); };
+
+    db.BeginTransaction("outer");
+    db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'a', '1')");
+    db.BeginTransaction("inner");
+    db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'b', '2')");
+    db.CommitTransaction("inner");
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(visibleRows(), 0);  // nothing committed yet
+    db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'c', '3')");
+    db.CommitTransaction("outer");
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(visibleRows(), 3);
+}
+
+TEST_F(DbCoreTest, AGuardLeftWithoutCommitRollsBackAndTakesTheOuterWithIt)
+{
+    CQDBManager db;
+    OpenDelivered(db);
+    {
+        CDbTransaction tx(db, "alone");
+        db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'a', '1')");
+    }
+    EXPECT_EQ(RowCount(db, "SysConfig"), 0);
+
+    {
+        CDbTransaction outer(db, "outer");
+        db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'b', '1')");
+        {
+            CDbTransaction inner(db, "inner");
+            db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'c', '1')");
+        }  // inner fails
+        outer.Commit();
+    }
+    EXPECT_EQ(RowCount(db, "SysConfig"), 0);
+    EXPECT_FALSE(db.InTransaction());
+}
+
+TEST_F(DbCoreTest, TransactionMisuseIsLoggedAndRunsNothing)
+{
+    CQDBManager db;
+    db.SetLogEnable(true);
+    OpenDelivered(db);
+    db.CommitTransaction("CTest::NoBegin()");
+    db.BeginTransaction("CTest::First()");
+    db.BeginTransaction("CTest::Second()");
+    db.CommitTransaction("CTest::Second()");
+    db.CommitTransaction("CTest::First()");
+    const std::string log = ReadLogFile();
+    EXPECT_NE(log.find("CQDBManager::CommitTransaction() ERROR. 현재 트랜잭션 지정된 상태가 아님. "
+                       "strWhere=CTest::NoBegin()"),
+              std::string::npos);
+    EXPECT_NE(log.find("CQDBManager::BeginTransaction() ERROR. 이미 트랜잭션 지정된 상태임. strWhere=CTest::Second()"),
+              std::string::npos);
+    EXPECT_FALSE(db.InTransaction());
+}
+
+TEST_F(DbCoreTest, StatementsAreLoggedWithTheUserIdentifierMasked)
+{
+    CQDBManager db;
+    db.SetLogEnable(true);
+    OpenDelivered(db);
+    db.SetUserID("hvuser01");
+    ASSERT_EQ(db.SysConfig_Set("hvuser01", "PROGRAM_USER_OPT", "CidSize", "2"), DBRET_OK);
+    const std::string log = ReadLogFile();
+    EXPECT_NE(log.find("CQDBManager::ExecQuery() strQuery=INSERT INTO SysConfig VALUES(?, ?, ?, ?) <- ('hv~', "
+                       "'PROGRAM_USER_OPT', 'CidSize', '2')"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("hvuser01"), std::string::npos);
+}
+
+TEST_F(DbCoreTest, StatementFailuresBecomeResultCodes)
+{
+    CQDBManager db;
+    OpenDelivered(db);
+    EXPECT_FALSE(db.ExecQuery("INSERT INTO NoSuchTable VALUES(1)"));
+    EXPECT_EQ(db.ExecQuery_Ret("UPDATE SysConfig SET szValue = 'x' WHERE szName = 'none'"), DBRET_OK);
+    int count = 7;
+    EXPECT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM NoSuchTable", &count), DBRET_SQL_ERROR);
+    EXPECT_EQ(count, 0);
+    count = 7;
+    EXPECT_EQ(db.GetCount_ByQuery("SELECT MAX(nTodoMemoNo) FROM TodoMemo", &count), DBRET_OK);
+    EXPECT_EQ(count, 0);
+    CppSQLite3Query q;
+    EXPECT_FALSE(db.ExecSelect(q, "SELECT nope FROM SysConfig"));
+}
+
+TEST_F(DbCoreTest, TheSameQueryCanBeReadInsideItsOwnLoop)
+{
+    CQDBManager db;
+    OpenDelivered(db);
+    for (const char* name : {"a", "b", "c"})
+        db.SysConfig_Set("", "G", name, name);
+    const std::string sql = "SELECT szName FROM SysConfig WHERE szGroup = ? ORDER BY szName";
+    std::string pairs;
+    CppSQLite3Query outer;
+    ASSERT_TRUE(db.ExecSelect(outer, sql, {"G"}));
+    for (; !outer.eof(); outer.nextRow()) {
+        CppSQLite3Query inner;
+        ASSERT_TRUE(db.ExecSelect(inner, sql, {"G"}));
+        for (; !inner.eof(); inner.nextRow())
+            pairs += outer.getStringField(0) + inner.getStringField(0) + " ";
+    }
+    EXPECT_EQ(pairs, "aa ab ac ba bb bc ca cb cc ");
+}
+
+TEST_F(DbCoreTest, TeamCodeComesFromTheControlsDataFile)
+{
+    const fs::path control = m_dir / "Velmora";
+    fs::create_directories(control);
+    {
+        CppSQLite3DB pelta;
+        pelta.open((control / "Pelta_A.dat").string());
+        pelta.execDML("CREATE TABLE address_link (al_type VARCHAR(2), mi_seqno INT, ad_seqno INT, ag_seqno INT, "
+                      "al_udate DATETIME)");
+        pelta.execDML("CREATE TABLE address_group (ag_type VARCHAR(2), mi_seqno INT, ag_seqno INT, ag_name VARCHAR(50))");
+        pelta.execDML("INSERT INTO address_link VALUES ('3', 77, 77, 10, '2024-01-01 00:00:00')");
+        pelta.execDML("INSERT INTO address_link VALUES ('3', 77, 77, 5000000000, '2025-06-01 00:00:00')");
+        pelta.execDML("INSERT INTO address_link VALUES ('2', 77, 77, 99, '2026-01-01 00:00:00')");
+        pelta.execDML("INSERT INTO address_group VALUES ('3', 77, 5000000000, '영업팀')");
+    }
+    fs::create_directories(m_dir / "Empty");
+    {
+        CppSQLite3DB empty;
+        empty.open((m_dir / "Empty" / "Pelta_A.dat").string());
+        empty.execDML("CREATE TABLE other (x INT)");
+    }
+
+    struct Case {
+        std::string folder;
+        int64_t member;
+        int ret;
+        int64_t code;
+        std::string name;
+    };
+    const Case cases[] = {
+        {control.string(), 77, DBRET_OK, 5000000000LL, "영업팀"},  // newest link wins
+        {control.string() + "/", 12, DBRET_OK, 0, ""},
+        {(m_dir / "Nowhere").string(), 77, DBRET_NO_ROW, 0, ""},
+        {(m_dir / "Empty").string(), 77, DBRET_TEAM_SQL_ERROR, 0, ""},
+    };
+    CQDBManager db;
+    for (const auto& c : cases) {
+        int64_t code = -5;
+        std::string name = "stale";
+        EXPECT_EQ(db.GetUser_TeamCode(c.folder, c.member, code, name), c.ret) << c.folder;
+        EXPECT_EQ(code, c.code) << c.folder;
+        EXPECT_EQ(name, c.name) << c.folder;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "Nowhere" / "Pelta_A.dat"));
+}
+
+}  // namespace

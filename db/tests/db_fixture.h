@@ -1,0 +1,27 @@
+// A fresh program folder with the delivered database files, per test.
+#pragma once
+
+#include "CQDBManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class DbFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens "Halvick.dat" of the folder; fails the test when it cannot.
+    void OpenDelivered(CQDBManager& db);
+    std::string ReadLogFile() const;
+    std::vector<std::string> Columns(CQDBManager& db, const std::string& table);
+    // Every table and index with its stored definition, to compare layouts.
+    std::string SchemaDump(CQDBManager& db);
+    int RowCount(CQDBManager& db, const std::string& table);
+
+    std::filesystem::path m_dir;
+    std::string m_folder;  // ends with "/"
+};

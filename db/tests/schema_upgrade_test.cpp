@@ -1,0 +1,202 @@
+#include "db_fixture.h"
+
+#include "halvick_schema.h"
+#include "schema_upgrade.h"
+
+namespace {
+
+using ColumnList = std::vector<std::string>;
+
+const ColumnList kCallLogColumns = {"szUserID",      "nCallLogNo",  "nCallDirect",   "dtCallTime",       "szCallerPhone",
+                                 "szCalleePhone", "nCallResult", "nCallKind",     "nAgType",          "nArNo",
+                                 "szPeerName",    "nCallMemoNo", "szCallIdForRecord", "nRecordFlag", "nRecordUsed",
+                                 "bIsRecordFile", "nAiRecord",   "nAiMemo"};
+
+class SchemaUpgradeTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenDelivered(m_db);
+    }
+
+    // Replaces SmsLog with the given layout and a few rows in it.
+    void PutMessageTable(const std::string& create, const std::vector<std::string>& inserts)
+    {
+        ASSERT_TRUE(m_db.ExecQuery("DROP TABLE SmsLog"));
+        ASSERT_TRUE(m_db.ExecQuery(create));
+        for (const auto& insert : inserts)
+            ASSERT_TRUE(m_db.ExecQuery(insert)) << insert;
+    }
+
+    struct Message {
+        std::string user, time, message, reserveTime;
+        int64_t no;
+        int type;
+        int64_t reserveGroup;
+    };
+    std::vector<Message> Messages()
+    {
+        std::vector<Message> rows;
+        CppSQLite3Query q;
+        EXPECT_TRUE(m_db.ExecSelect(q, "SELECT szUserID, dtSmsTime, szMessage, dtReserveTime, nSmsLogNo, nSmsType, "
+                                       "nReserveGroupNo FROM SmsLog ORDER BY szUserID, nSmsLogNo"));
+        for (; !q.eof(); q.nextRow())
+            rows.push_back({q.getStringField(0), q.getStringField(1), q.getStringField(2), q.getStringField(3),
+                            q.getInt64Field(4), q.getIntField(5), q.getInt64Field(6)});
+        return rows;
+    }
+
+    CQDBManager m_db;
+};
+
+TEST_F(SchemaUpgradeTest, DeliveredFileReachesTheCurrentLayoutAndStaysThere)
+{
+    EXPECT_EQ(Columns(m_db, "CallLog").size(), 12u);
+    Fix_Halvick_Table(m_db);
+    Create_MessageSideTables(m_db);
+
+    EXPECT_EQ(Columns(m_db, "CallLog"), kCallLogColumns);
+    EXPECT_EQ(Columns(m_db, "SmsLog"), HalvickSchema::SmsLogColumns());
+    for (const char* table : {"AddressGroup", "Address", "AddressGroup_Backup_LocalOption",
+                              "Address_Backup_LocalOption", "CallMemo", "SysConfig", "TodoMemo", "RecordLog",
+                              "ReserveSmsLog", "AiSummary", "AiScriptMod", "CallClass", "CallMemoProgress",
+                              "CallMemoData", "SmsBlockedLog"})
+        EXPECT_TRUE(m_db.Connection().tableExists(table)) << table;
+    EXPECT_FALSE(m_db.Connection().tableExists("SmsLog2"));
+    EXPECT_EQ(Columns(m_db, "SmsBlockedLog").size(), 17u);
+    EXPECT_EQ(Columns(m_db, "RecordLog"),
+              (ColumnList{"szUserID", "nCallLogNo", "nRecordingId", "dtBeginTime", "dtEndTime", "nSource"}));
+    int index = 0;
+    m_db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name='user_index_Address_1'",
+                          &index);
+    EXPECT_EQ(index, 1);
+
+    const std::string upgraded = SchemaDump(m_db);
+    Fix_Halvick_Table(m_db);
+    Create_MessageSideTables(m_db);
+    EXPECT_EQ(SchemaDump(m_db), upgraded);
+}
+
+TEST_F(SchemaUpgradeTest, OldCallRowsReadEmptyInTheAddedColumns)
+{
+    ASSERT_TRUE(m_db.ExecQuery("INSERT INTO CallLog VALUES('u', 5000000001, 2, '2024-01-01 10:00:00', '0212345678', "
+                               "'01012345678', 200, 3, 0, 0, '', 0)"));
+    Fix_Halvick_Table(m_db);
+    CppSQLite3Query q;
+    ASSERT_TRUE(m_db.ExecSelect(q, "SELECT * FROM CallLog"));
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.getInt64Field(1), 5000000001LL);
+    EXPECT_EQ(q.getStringField(12), "");
+    EXPECT_EQ(q.getIntField(13), 0);
+    EXPECT_EQ(q.getIntField(15), 0);  // bIsRecordFile false
+    EXPECT_EQ(q.getIntField(17), 0);
+}
+
+TEST_F(SchemaUpgradeTest, PartlyAddedColumnsAreCompleted)
+{
+    ASSERT_TRUE(m_db.ExecQuery("alter table CallLog Add Column szCallIdForRecord VARCHAR(20) DEFAULT NULL;"));
+    ASSERT_TRUE(m_db.ExecQuery("alter table CallLog Add Column [nAiRecord] INT DEFAULT NULL;"));
+    Fix_Halvick_Table(m_db);
+    // The order of a partly upgraded file can only follow what it had.
+    const ColumnList expected = {"szUserID",      "nCallLogNo",  "nCallDirect", "dtCallTime",  "szCallerPhone",
+                              "szCalleePhone", "nCallResult", "nCallKind",   "nAgType",     "nArNo",
+                              "szPeerName",    "nCallMemoNo", "szCallIdForRecord", "nAiRecord", "nRecordFlag",
+                              "nRecordUsed",   "bIsRecordFile", "nAiMemo"};
+    EXPECT_EQ(Columns(m_db, "CallLog"), expected);
+}
+
+TEST_F(SchemaUpgradeTest, EarliestMessageLayoutIsMigratedWithEveryRow)
+{
+    PutMessageTable(
+        HalvickSchema::DeliveredTables().back(),
+        {"INSERT INTO SmsLog VALUES('a''b', 1, 2, '2020-05-01 09:00:00', '0211112222', '01033334444', '0211112222', "
+         "'안녕하세요 ''quoted''', 1200, 3, 1, 7, '홍길동')",
+         "INSERT INTO SmsLog VALUES('a''b', 9000000000, 1, '2020-05-02 10:30:00', '01033334444', '0211112222', '', "
+         "'100% off_', 2200, 2, 0, 0, '')",
+         "INSERT INTO SmsLog VALUES('other', 3, 2, 'not a time', '1', '2', '', 'x', 1200, 3, 0, 0, '')"});
+    Fix_Halvick_Table(m_db);
+
+    EXPECT_EQ(Columns(m_db, "SmsLog"), HalvickSchema::SmsLogColumns());
+    EXPECT_FALSE(m_db.Connection().tableExists("SmsLog2"));
+    const auto rows = Messages();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].user, "a'b");
+    EXPECT_EQ(rows[0].message, "안녕하세요 'quoted'");
+    EXPECT_EQ(rows[0].type, 1);
+    EXPECT_EQ(rows[0].reserveGroup, 0);
+    EXPECT_EQ(rows[0].reserveTime, "2020-05-01 09:00:00");
+    EXPECT_EQ(rows[1].no, 9000000000LL);
+    EXPECT_EQ(rows[1].message, "100% off_");
+    EXPECT_EQ(rows[1].reserveTime, rows[1].time);
+    EXPECT_EQ(rows[2].user, "other");
+    EXPECT_EQ(rows[2].time, "not a time");  // kept, not lost
+}
+
+TEST_F(SchemaUpgradeTest, IntermediateMessageLayoutIsMigratedNotLeftRenamed)
+{
+    PutMessageTable(
+        "Create Table SmsLog (\n[szUserID] VARCHAR(50) NOT NULL,\n[nSmsLogNo] INT NOT NULL,\n[nSmsDirect] INT NOT "
+        "NULL,\n[dtSmsTime] DATETIME NOT NULL,\n[szCallerPhone] VARCHAR(13) NOT NULL,\n[szCalleePhone] VARCHAR(13) "
+        "NOT NULL,\n[szReplyPhone] VARCHAR(13) NOT NULL,\n[nSmsType] INT NOT NULL,\n[szMessage] VARCHAR(2000) NOT "
+        "NULL,\n[nSmsResult] INT NOT NULL,\n[nSmsKind] INT NOT NULL,\n[nAgType] INT NOT NULL,\n[nArNo] INT NOT "
+        "NULL,\n[szPeerName] VARCHAR(30) NOT NULL,\nPRIMARY KEY ([szUserID], [nSmsLogNo]));",
+        {"INSERT INTO SmsLog VALUES('u', 11, 1, '2021-01-01 08:00:00', '0', '1', '', 2, 'long message', 2200, 2, 0, "
+         "0, '')",
+         "INSERT INTO SmsLog VALUES('u', 12, 2, '2021-01-02 08:00:00', '1', '0', '', 1, 'short', 1200, 3, 0, 0, '')"});
+    Fix_Halvick_Table(m_db);
+
+    EXPECT_EQ(Columns(m_db, "SmsLog"), HalvickSchema::SmsLogColumns());
+    EXPECT_FALSE(m_db.Connection().tableExists("SmsLog2"));
+    const auto rows = Messages();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].type, 2);
+    EXPECT_EQ(rows[0].reserveTime, "2021-01-01 08:00:00");
+    EXPECT_EQ(rows[1].type, 1);
+}
+
+TEST_F(SchemaUpgradeTest, MissingMessageTableIsCreatedInTheCurrentLayout)
+{
+    ASSERT_TRUE(m_db.ExecQuery("DROP TABLE SmsLog"));
+    Fix_Halvick_Table(m_db);
+    EXPECT_EQ(Columns(m_db, "SmsLog"), HalvickSchema::SmsLogColumns());
+}
+
+TEST_F(SchemaUpgradeTest, RowsLeftInSmsLog2ByAnInterruptedCopyAreRecovered)
+{
+    PutMessageTable(HalvickSchema::kSmsLogCreate,
+                    {"INSERT INTO SmsLog VALUES('u', 1, 2, '2022-01-01 00:00:00', '1', '2', '', 1, 'copied', 1200, 3, "
+                     "0, 0, '', 0, '2022-01-01 00:00:00')"});
+    ASSERT_TRUE(m_db.ExecQuery("CREATE TABLE SmsLog2 (szUserID VARCHAR(50), nSmsLogNo INT, nSmsDirect INT, dtSmsTime "
+                               "DATETIME, szCallerPhone VARCHAR(13), szCalleePhone VARCHAR(13), szReplyPhone "
+                               "VARCHAR(13), szMessage VARCHAR(2000), nSmsResult INT, nSmsKind INT, nAgType INT, "
+                               "nArNo INT, szPeerName VARCHAR(30))"));
+    ASSERT_TRUE(m_db.ExecQuery("INSERT INTO SmsLog2 VALUES('u', 1, 2, '2022-01-01 00:00:00', '1', '2', '', "
+                               "'copied', 1200, 3, 0, 0, '')"));
+    ASSERT_TRUE(m_db.ExecQuery("INSERT INTO SmsLog2 VALUES('u', 2, 2, '2022-01-02 00:00:00', '1', '2', '', "
+                               "'not yet copied', 1200, 3, 0, 0, '')"));
+    Fix_Halvick_Table(m_db);
+    EXPECT_FALSE(m_db.Connection().tableExists("SmsLog2"));
+    const auto rows = Messages();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].message, "not yet copied");
+}
+
+TEST_F(SchemaUpgradeTest, AFailedMigrationLosesNothingAndIsRetriedLater)
+{
+    PutMessageTable(HalvickSchema::DeliveredTables().back(),
+                    {"INSERT INTO SmsLog VALUES('u', 1, 2, '2020-05-01 09:00:00', '1', '2', '', 'keep me', 1200, 3, "
+                     "0, 0, '')"});
+    // A table in the way of the rename makes the migration fail half-way.
+    ASSERT_TRUE(m_db.ExecQuery("CREATE VIEW SmsLog2 AS SELECT 1"));
+    Fix_Halvick_Table(m_db);
+    EXPECT_EQ(Columns(m_db, "SmsLog").size(), 13u);
+    EXPECT_EQ(RowCount(m_db, "SmsLog"), 1);
+
+    ASSERT_TRUE(m_db.ExecQuery("DROP VIEW SmsLog2"));
+    Fix_Halvick_Table(m_db);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].message, "keep me");
+}
+
+}  // namespace

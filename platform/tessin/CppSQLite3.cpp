@@ -1,0 +1,318 @@
+#include "CppSQLite3.h"
+
+#include <sqlite3.h>
+
+namespace {
+constexpr int kNotOpen = 1000;
+constexpr int kBadField = 1001;
+constexpr int kNoStatement = 1002;
+
+[[noreturn]] void Throw(sqlite3* db, int rc)
+{
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw CppSQLite3Exception(rc, msg ? msg : "unknown error");
+}
+}  // namespace
+
+CppSQLite3Exception::CppSQLite3Exception(int errorCode, const std::string& message)
+    : std::runtime_error(message), m_nErrCode(errorCode)
+{
+}
+
+namespace tessin_detail {
+StmtPtr Prepare(sqlite3* db, std::string_view sql)
+{
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        Throw(db, rc);
+    }
+    if (!raw)  // empty text or only a comment
+        throw CppSQLite3Exception(kNoStatement, "no statement in the SQL text");
+    return StmtPtr(raw, [](sqlite3_stmt* s) { sqlite3_finalize(s); });
+}
+}  // namespace tessin_detail
+
+// ---- CppSQLite3Query ------------------------------------------------------
+
+CppSQLite3Query::CppSQLite3Query(sqlite3* db, tessin_detail::StmtPtr stmt, bool ownsStmt)
+    : m_pDB(db), m_stmt(std::move(stmt)), m_bOwnsStmt(ownsStmt), m_bEof(false)
+{
+    step();
+}
+
+CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
+    : m_pDB(other.m_pDB), m_stmt(std::move(other.m_stmt)), m_bOwnsStmt(other.m_bOwnsStmt), m_bEof(other.m_bEof)
+{
+    other.m_bEof = true;
+}
+
+CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
+{
+    if (this != &other) {
+        finalize();
+        m_pDB = other.m_pDB;
+        m_stmt = std::move(other.m_stmt);
+        m_bOwnsStmt = other.m_bOwnsStmt;
+        m_bEof = other.m_bEof;
+        other.m_bEof = true;
+    }
+    return *this;
+}
+
+CppSQLite3Query::~CppSQLite3Query() { finalize(); }
+
+void CppSQLite3Query::finalize()
+{
+    if (m_stmt && !m_bOwnsStmt) {
+        sqlite3_reset(m_stmt.get());
+        sqlite3_clear_bindings(m_stmt.get());
+    }
+    m_stmt.reset();
+    m_bEof = true;
+}
+
+void CppSQLite3Query::step()
+{
+    const int rc = sqlite3_step(m_stmt.get());
+    if (rc == SQLITE_ROW) {
+        m_bEof = false;
+    } else if (rc == SQLITE_DONE) {
+        m_bEof = true;
+    } else {
+        m_bEof = true;
+        // sqlite3_reset reports the real error code of the failed step.
+        const int err = sqlite3_reset(m_stmt.get());
+        Throw(m_pDB, err != SQLITE_OK ? err : rc);
+    }
+}
+
+void CppSQLite3Query::nextRow()
+{
+    if (!m_stmt || m_bEof)
+        return;
+    step();
+}
+
+int CppSQLite3Query::numFields() const { return m_stmt ? sqlite3_column_count(m_stmt.get()) : 0; }
+
+void CppSQLite3Query::checkField(int field) const
+{
+    if (!m_stmt || m_bEof || field < 0 || field >= sqlite3_column_count(m_stmt.get()))
+        throw CppSQLite3Exception(kBadField, "invalid field index requested");
+}
+
+bool CppSQLite3Query::fieldIsNull(int field) const
+{
+    checkField(field);
+    return sqlite3_column_type(m_stmt.get(), field) == SQLITE_NULL;
+}
+
+int CppSQLite3Query::getIntField(int field, int nullValue) const
+{
+    return fieldIsNull(field) ? nullValue : sqlite3_column_int(m_stmt.get(), field);
+}
+
+int64_t CppSQLite3Query::getInt64Field(int field, int64_t nullValue) const
+{
+    return fieldIsNull(field) ? nullValue : sqlite3_column_int64(m_stmt.get(), field);
+}
+
+double CppSQLite3Query::getFloatField(int field, double nullValue) const
+{
+    return fieldIsNull(field) ? nullValue : sqlite3_column_double(m_stmt.get(), field);
+}
+
+std::string CppSQLite3Query::getStringField(int field, const std::string& nullValue) const
+{
+    if (fieldIsNull(field))
+        return nullValue;
+    const auto* text = sqlite3_column_text(m_stmt.get(), field);
+    const int len = sqlite3_column_bytes(m_stmt.get(), field);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(len));
+}
+
+int CppSQLite3Query::fieldIndex(const std::string& name) const
+{
+    if (m_stmt) {
+        for (int i = 0; i < sqlite3_column_count(m_stmt.get()); ++i) {
+            const char* n = sqlite3_column_name(m_stmt.get(), i);
+            if (n && name == n)
+                return i;
+        }
+    }
+    throw CppSQLite3Exception(kBadField, "invalid field name requested: " + name);
+}
+
+std::string CppSQLite3Query::fieldName(int field) const
+{
+    if (!m_stmt || field < 0 || field >= sqlite3_column_count(m_stmt.get()))
+        throw CppSQLite3Exception(kBadField, "invalid field index requested");
+    const char* n = sqlite3_column_name(m_stmt.get(), field);
+    return n ? n : "";
+}
+
+// ---- CppSQLite3Statement --------------------------------------------------
+
+void CppSQLite3Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        Throw(m_pDB, rc);
+}
+
+void CppSQLite3Statement::bind(int param, std::string_view value)
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    check(sqlite3_bind_text(m_stmt.get(), param, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+}
+
+void CppSQLite3Statement::bind(int param, int value)
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    check(sqlite3_bind_int(m_stmt.get(), param, value));
+}
+
+void CppSQLite3Statement::bind(int param, int64_t value)
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    check(sqlite3_bind_int64(m_stmt.get(), param, value));
+}
+
+void CppSQLite3Statement::bind(int param, double value)
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    check(sqlite3_bind_double(m_stmt.get(), param, value));
+}
+
+void CppSQLite3Statement::bindNull(int param)
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    check(sqlite3_bind_null(m_stmt.get(), param));
+}
+
+int CppSQLite3Statement::bindParameterCount() const
+{
+    return m_stmt ? sqlite3_bind_parameter_count(m_stmt.get()) : 0;
+}
+
+int CppSQLite3Statement::execDML()
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    const int rc = sqlite3_step(m_stmt.get());
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        const int changed = sqlite3_changes(m_pDB);
+        sqlite3_reset(m_stmt.get());
+        return changed;
+    }
+    const int err = sqlite3_reset(m_stmt.get());
+    Throw(m_pDB, err != SQLITE_OK ? err : rc);
+}
+
+CppSQLite3Query CppSQLite3Statement::execQuery()
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    return CppSQLite3Query(m_pDB, m_stmt, false);
+}
+
+void CppSQLite3Statement::reset()
+{
+    if (m_stmt) {
+        sqlite3_reset(m_stmt.get());
+        sqlite3_clear_bindings(m_stmt.get());
+    }
+}
+
+// ---- CppSQLite3DB ---------------------------------------------------------
+
+CppSQLite3DB::~CppSQLite3DB() { close(); }
+
+void CppSQLite3DB::open(const std::string& path, OpenMode mode)
+{
+    close();
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case OpenMode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case OpenMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw CppSQLite3Exception(rc, msg);
+    }
+    sqlite3_extended_result_codes(db, 0);
+    m_pDB = db;
+    setBusyTimeout(2000);
+    // sqlite3_open is lazy: read the header now, so that a file that is not a
+    // database is refused here and not by the first statement.
+    try {
+        execQuery("SELECT count(*) FROM sqlite_master");
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void CppSQLite3DB::close()
+{
+    if (m_pDB) {
+        // close_v2 defers the close until statements still held are finalised.
+        sqlite3_close_v2(m_pDB);
+        m_pDB = nullptr;
+    }
+}
+
+void CppSQLite3DB::checkOpen() const
+{
+    if (!m_pDB)
+        throw CppSQLite3Exception(kNotOpen, "database not open");
+}
+
+int CppSQLite3DB::execDML(std::string_view sql)
+{
+    checkOpen();
+    auto st = compileStatement(sql);
+    return st.execDML();
+}
+
+CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql)
+{
+    checkOpen();
+    return CppSQLite3Query(m_pDB, tessin_detail::Prepare(m_pDB, sql), true);
+}
+
+CppSQLite3Statement CppSQLite3DB::compileStatement(std::string_view sql)
+{
+    checkOpen();
+    return CppSQLite3Statement(m_pDB, tessin_detail::Prepare(m_pDB, sql));
+}
+
+bool CppSQLite3DB::tableExists(const std::string& table)
+{
+    auto st = compileStatement("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
+    st.bind(1, table);
+    auto q = st.execQuery();
+    return !q.eof() && q.getIntField(0) > 0;
+}
+
+int64_t CppSQLite3DB::lastRowId() const
+{
+    checkOpen();
+    return sqlite3_last_insert_rowid(m_pDB);
+}
+
+void CppSQLite3DB::setBusyTimeout(int milliseconds)
+{
+    checkOpen();
+    sqlite3_busy_timeout(m_pDB, milliseconds);
+}

@@ -1,0 +1,99 @@
+#include "CppSQLite3.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(Tessin, BoundValuesRoundTripExactly)
+{
+    CppSQLite3DB db;
+    db.open(":memory:");
+    db.execDML("CREATE TABLE t (szName VARCHAR(30), nNo INT)");
+    const std::string tricky = "o'brien %_; DROP TABLE t; --";
+    auto ins = db.compileStatement("INSERT INTO t VALUES (?, ?)");
+    ins.bind(1, tricky);
+    ins.bind(2, int64_t{9000000000LL});
+    EXPECT_EQ(ins.execDML(), 1);
+
+    auto sel = db.compileStatement("SELECT szName, nNo FROM t WHERE szName = ?");
+    sel.bind(1, tricky);
+    auto q = sel.execQuery();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.getStringField(0), tricky);
+    EXPECT_EQ(q.getInt64Field(1), 9000000000LL);
+    q.nextRow();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST(Tessin, NullsReadAsTheGivenNullValue)
+{
+    CppSQLite3DB db;
+    db.open(":memory:");
+    auto q = db.execQuery("SELECT NULL, NULL, MAX(1) WHERE 0");
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.getIntField(0, -7), -7);
+    EXPECT_EQ(q.getStringField(1, "x"), "x");
+    EXPECT_TRUE(q.fieldIsNull(2));
+}
+
+TEST(Tessin, EngineFailuresThrowWithCodeAndMessage)
+{
+    CppSQLite3DB db;
+    db.open(":memory:");
+    try {
+        db.execDML("INSERT INTO missing VALUES (1)");
+        FAIL() << "no exception";
+    } catch (const CppSQLite3Exception& e) {
+        EXPECT_NE(e.errorCode(), 0);
+        EXPECT_NE(std::string(e.errorMessage()).find("missing"), std::string::npos);
+    }
+}
+
+TEST(Tessin, StatementIsReusableAfterAQueryEnds)
+{
+    CppSQLite3DB db;
+    db.open(":memory:");
+    db.execDML("CREATE TABLE t (n INT)");
+    auto ins = db.compileStatement("INSERT INTO t VALUES (?)");
+    for (int i = 0; i < 5; ++i) {
+        ins.bind(1, i);
+        ins.execDML();
+    }
+    auto sel = db.compileStatement("SELECT count(*) FROM t WHERE n >= ?");
+    for (int i = 0; i < 3; ++i) {
+        sel.bind(1, i);
+        {
+            auto q = sel.execQuery();
+            EXPECT_TRUE(sel.inUse());
+            EXPECT_EQ(q.getIntField(0), 5 - i);
+        }
+        EXPECT_FALSE(sel.inUse());
+    }
+}
+
+TEST(Tessin, OpenRefusesAFileThatIsNotADatabase)
+{
+    const auto path = std::filesystem::temp_directory_path() / "tessin_not_a_db.dat";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "this is not an SQLite file, just some text that is long enough to look like a header";
+    }
+    CppSQLite3DB db;
+    EXPECT_THROW(db.open(path.string(), CppSQLite3DB::OpenMode::ReadWrite), CppSQLite3Exception);
+    EXPECT_FALSE(db.isOpen());
+    std::filesystem::remove(path);
+}
+
+TEST(Tessin, ReadOnlyOpenDoesNotCreateAMissingFile)
+{
+    const auto path = std::filesystem::temp_directory_path() / "tessin_missing.dat";
+    std::filesystem::remove(path);
+    CppSQLite3DB db;
+    EXPECT_THROW(db.open(path.string(), CppSQLite3DB::OpenMode::ReadOnly), CppSQLite3Exception);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
