@@ -246,31 +246,33 @@ int CProgramUserOptData::Save_toDB(IUserOptHost& host)
     return DBRET_OK;
 }
 
-bool CProgramUserOptData::SetAutoRun(IUserOptHost& host, bool on)
+namespace {
+
+// The launcher's quoted path, with the start token for the current user's
+// entry; removing an entry that is not there leaves the wanted state.
+bool WriteRunEntry(IUserOptHost& host, RegistryRoot root, bool on, const char* token)
 {
     CRegistry& registry = host.GetRegistry();
     if (on) {
-        const std::string text = "\"" + host.GetModuleFolder() + kLauncherFileName + "\" [AutoRun=Y]";
-        return registry.SetString(RegistryRoot::HKEY_CURRENT_USER, kRunKey, kRunValue, text);
+        const std::string text = "\"" + host.GetModuleFolder() + kLauncherFileName + "\"" + token;
+        return registry.SetString(root, kRunKey, kRunValue, text);
     }
-    // Removing an entry that is not there leaves the wanted state: success.
     std::string current;
-    if (!registry.GetString(RegistryRoot::HKEY_CURRENT_USER, kRunKey, kRunValue, current))
+    if (!registry.GetString(root, kRunKey, kRunValue, current))
         return true;
-    return registry.DeleteValue(RegistryRoot::HKEY_CURRENT_USER, kRunKey, kRunValue);
+    return registry.DeleteValue(root, kRunKey, kRunValue);
+}
+
+}  // namespace
+
+bool CProgramUserOptData::SetAutoRun(IUserOptHost& host, bool on)
+{
+    return WriteRunEntry(host, RegistryRoot::HKEY_CURRENT_USER, on, " [AutoRun=Y]");
 }
 
 bool CProgramUserOptData::SetAutoRun_AllUsers(IUserOptHost& host, bool on)
 {
-    CRegistry& registry = host.GetRegistry();
-    if (on) {
-        const std::string text = "\"" + host.GetModuleFolder() + kLauncherFileName + "\"";
-        return registry.SetString(RegistryRoot::HKEY_LOCAL_MACHINE, kRunKey, kRunValue, text);
-    }
-    std::string current;
-    if (!registry.GetString(RegistryRoot::HKEY_LOCAL_MACHINE, kRunKey, kRunValue, current))
-        return true;
-    return registry.DeleteValue(RegistryRoot::HKEY_LOCAL_MACHINE, kRunKey, kRunValue);
+    return WriteRunEntry(host, RegistryRoot::HKEY_LOCAL_MACHINE, on, "");
 }
 
 bool CProgramUserOptData::operator==(const CProgramUserOptData& o) const

@@ -208,19 +208,10 @@ int CQDBManager::GetCount_ByQuery(const std::string& sql, int* count) { return G
 
 int CQDBManager::GetCount_ByQuery(const std::string& sql, const DbParams& params, int* count)
 {
-    *count = 0;
-    CppSQLite3Query q;
-    if (!ExecSelect(q, sql, params))
-        return DBRET_SQL_ERROR;
-    try {
-        if (!q.eof())
-            *count = q.getIntField(0, 0);
-    } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::GetCount_ByQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
-                 e.errorMessage(), sql.c_str());
-        return DBRET_SQL_ERROR;
-    }
-    return DBRET_OK;
+    int64_t value = 0;
+    const int ret = GetInt64_ByQuery(sql, params, &value);
+    *count = static_cast<int>(value);
+    return ret;
 }
 
 int CQDBManager::GetInt64_ByQuery(const std::string& sql, const DbParams& params, int64_t* value)
@@ -233,7 +224,7 @@ int CQDBManager::GetInt64_ByQuery(const std::string& sql, const DbParams& params
         if (!q.eof())
             *value = q.getInt64Field(0, 0);
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::GetInt64_ByQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
+        WriteLog("CQDBManager::GetCount_ByQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
                  e.errorMessage(), sql.c_str());
         return DBRET_SQL_ERROR;
     }

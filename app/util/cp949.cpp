@@ -63,52 +63,40 @@ std::string Cp949Cut(std::string_view utf8, size_t maxBytes)
     return std::string(utf8.substr(0, i));
 }
 
-std::string Utf8ToCp949(std::string_view utf8)
+namespace {
+
+// Runs the whole text through iconv. Strict: a byte sequence that cannot be
+// converted fails the whole text. Otherwise such a character becomes '?'.
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view text, bool strict)
 {
-    Iconv cd("CP949", "UTF-8");
-    std::string out;
+    Iconv cd(to, from);
     if (!cd.ok())
-        return out;
-    out.reserve(utf8.size());
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
     char buf[1024];
     while (inLeft > 0) {
         char* o = buf;
         size_t oLeft = sizeof(buf);
         const size_t rc = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
         out.append(buf, static_cast<size_t>(o - buf));
-        if (rc == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // Unconvertible or broken input: write '?' and skip the character.
-            out.push_back('?');
-            const size_t skip = std::min(inLeft, SequenceLength(static_cast<unsigned char>(*in)));
-            in += skip;
-            inLeft -= skip;
-            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-        }
+        if (rc != static_cast<size_t>(-1) || errno == E2BIG)
+            continue;
+        if (strict)
+            return std::nullopt;
+        out.push_back('?');
+        const size_t skip = std::min(inLeft, SequenceLength(static_cast<unsigned char>(*in)));
+        in += skip;
+        inLeft -= skip;
+        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
     }
     return out;
 }
 
-std::optional<std::string> Cp949ToUtf8(std::string_view cp949)
-{
-    Iconv cd("UTF-8", "CP949");
-    if (!cd.ok())
-        return std::nullopt;
-    std::string out;
-    out.reserve(cp949.size() * 3 / 2);
-    char* in = const_cast<char*>(cp949.data());
-    size_t inLeft = cp949.size();
-    char buf[1024];
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof(buf);
-        const size_t rc = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
-        out.append(buf, static_cast<size_t>(o - buf));
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG)
-            return std::nullopt;
-    }
-    return out;
-}
+}  // namespace
+
+std::string Utf8ToCp949(std::string_view utf8) { return Convert("CP949", "UTF-8", utf8, false).value_or(""); }
+
+std::optional<std::string> Cp949ToUtf8(std::string_view cp949) { return Convert("UTF-8", "CP949", cp949, true); }

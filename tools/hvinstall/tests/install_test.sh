@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Lays out a program folder with `cmake --install` and checks what the
+# installation delivers: the two database files with their base tables, the
+# log folders and the install key.
+set -euo pipefail
+build_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+prefix="$work/program"
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -f "$prefix/Halvick.dat" ] || fail "Halvick.dat missing"
+[ -f "$prefix/AddressbookImport.dat" ] || fail "AddressbookImport.dat missing"
+[ -d "$prefix/Log" ] && [ -d "$prefix/ExcelLog" ] || fail "Log folders missing"
+
+tables=$(sqlite3 "$prefix/Halvick.dat" "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type='table' ORDER BY name)")
+[ "$tables" = "Address AddressGroup AddressGroup_Backup_LocalOption Address_Backup_LocalOption CallLog CallMemo SmsLog SysConfig TodoMemo" ] \
+  || fail "unexpected tables: $tables"
+calllog=$(sqlite3 "$prefix/Halvick.dat" "SELECT group_concat(name, ',') FROM pragma_table_info('CallLog')")
+[ "$calllog" = "szUserID,nCallLogNo,nCallDirect,dtCallTime,szCallerPhone,szCalleePhone,nCallResult,nCallKind,nAgType,nArNo,szPeerName,nCallMemoNo" ] \
+  || fail "CallLog columns: $calllog"
+work_tables=$(sqlite3 "$prefix/AddressbookImport.dat" "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type='table' ORDER BY name)")
+[ "$work_tables" = "Address AddressGroup AddressGroupPath" ] || fail "work tables: $work_tables"
+
+ini="$XDG_CONFIG_HOME/HV Halvick/registry.ini"
+grep -q '^Version=[0-9]\{9\}$' "$ini" || fail "install key Version missing"
+grep -qF "InstallPath=$prefix/" "$ini" || fail "install key InstallPath missing"
+
+# A second install keeps the user's data.
+sqlite3 "$prefix/Halvick.dat" "INSERT INTO SysConfig VALUES('', 'G', 'N', 'kept')"
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+[ "$(sqlite3 "$prefix/Halvick.dat" "SELECT szValue FROM SysConfig")" = "kept" ] || fail "reinstall lost data"
+echo "install layout: ok"
