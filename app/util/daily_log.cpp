@@ -1,13 +1,13 @@
 #include "daily_log.h"
 
+#include "FileLock.h"
+#include "PrivateFiles.h"
+#include "UniqueFd.h"
 #include "cp949.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,23 +25,6 @@ int Millis(std::chrono::system_clock::time_point when)
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
     return static_cast<int>(((ms % 1000) + 1000) % 1000);
 }
-
-// Closes the descriptor on every path out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 }  // namespace
 
@@ -120,26 +103,11 @@ std::string CDailyLog::FilePathFor(std::chrono::system_clock::time_point when) c
 
 bool CDailyLog::AppendLine(const std::string& path, const std::string& line) const
 {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
-        return false;
+    const fileutil::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
     // Another writer (a thread, the data layer, the launcher) may be
     // appending right now: wait for it instead of dropping the line.
-    while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(fd.get(), line.data() + done, line.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;  // closing the descriptor releases the lock
+    // Closing the descriptor releases the lock.
+    return fd.get() >= 0 && fileutil::LockExclusive(fd.get()) && fileutil::WriteAll(fd.get(), line);
 }
 
 void CDailyLog::Write(std::string_view text)

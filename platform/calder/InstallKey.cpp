@@ -1,6 +1,8 @@
 #include "InstallKey.h"
 
 #include "CalderResult.h"
+#include "PrivateFiles.h"
+#include "UniqueFd.h"
 
 #include <botan/system_rng.h>
 
@@ -8,95 +10,14 @@
 #include <cstdio>
 #include <exception>
 #include <string_view>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using fileutil::UniqueFd;
+
 namespace {
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    UniqueFd(const UniqueFd &) = delete;
-    UniqueFd &operator=(const UniqueFd &) = delete;
-    ~UniqueFd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    // Closes now, reporting the error that a close after write can carry.
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-// Removes the temporary file unless it was renamed into place.
-class TempFileGuard {
-public:
-    explicit TempFileGuard(std::string path) : m_path(std::move(path)) {}
-    TempFileGuard(const TempFileGuard &) = delete;
-    TempFileGuard &operator=(const TempFileGuard &) = delete;
-    ~TempFileGuard()
-    {
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
-    }
-    void Release() { m_path.clear(); }
-
-private:
-    std::string m_path;
-};
-
-std::string ParentFolder(const std::string &path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-// Makes each missing folder of the chain 0700; existing folders keep their mode.
-bool CreatePrivateFolders(const std::string &folder)
-{
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    if (errno != ENOENT)
-        return false;
-    const std::string parent = ParentFolder(folder);
-    if (parent != folder && !CreatePrivateFolders(parent))
-        return false;
-    if (::mkdir(folder.c_str(), 0700) != 0)
-        return errno == EEXIST;
-    // The umask may have taken bits away; the folder must still be usable by us.
-    return ::chmod(folder.c_str(), 0700) == 0;
-}
-
-bool WriteAll(int fd, const uint8_t *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 enum class ReadOutcome { Read, Missing, WrongSize, Failed };
 
@@ -145,17 +66,10 @@ PlaceOutcome PlaceWithoutReplacing(const std::string &tempPath, const std::strin
     return PlaceOutcome::Failed;
 }
 
-void SyncFolder(const std::string &folder)
-{
-    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get()); // best effort: the rename is already visible
-}
-
 int CreateKeyFile(const std::string &path)
 {
-    const std::string folder = ParentFolder(path);
-    if (!CreatePrivateFolders(folder))
+    const std::string folder = fileutil::ParentFolder(path);
+    if (!fileutil::CreatePrivateFolders(folder))
         return kCalderErrKeyFileIo;
 
     SeedKey key;
@@ -165,24 +79,17 @@ int CreateKeyFile(const std::string &path)
         return kCalderErrInternal;
     }
 
-    std::vector<char> tempName(path.begin(), path.end());
-    const std::string_view suffix = ".tmp.XXXXXX";
-    tempName.insert(tempName.end(), suffix.begin(), suffix.end());
-    tempName.push_back('\0');
-    UniqueFd fd(::mkostemp(tempName.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        return kCalderErrKeyFileIo;
-    TempFileGuard guard(tempName.data());
-    if (::fchmod(fd.get(), 0600) != 0 || !WriteAll(fd.get(), key.bytes.data(), key.bytes.size()) ||
-        ::fsync(fd.get()) != 0 || !fd.Close())
+    fileutil::PrivateTempFile temp(
+        path, std::string_view(reinterpret_cast<const char *>(key.bytes.data()), key.bytes.size()));
+    if (!temp.Written())
         return kCalderErrKeyFileIo;
 
-    const PlaceOutcome placed = PlaceWithoutReplacing(tempName.data(), path);
+    const PlaceOutcome placed = PlaceWithoutReplacing(temp.Path(), path);
     if (placed == PlaceOutcome::Failed)
         return kCalderErrKeyFileIo;
     if (placed == PlaceOutcome::Placed) {
-        guard.Release();
-        SyncFolder(folder);
+        temp.Release();
+        fileutil::SyncFolder(folder);
     }
     return kCalderOk;
 }

@@ -1,7 +1,8 @@
 #include "Registry.h"
 
 #include "AutostartEntry.h"
-#include "RegistryFiles.h"
+#include "FileLock.h"
+#include "PrivateFiles.h"
 #include "RegistryIni.h"
 #include "RegistryNames.h"
 #include "RegistryPaths.h"
@@ -12,9 +13,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
-using registry_files::FolderLock;
-using registry_files::ReadResult;
-using registry_files::RemoveResult;
+// Another of the program's processes may read or change the files at any
+// moment: they are only ever replaced whole, and writers take turns under the
+// folder lock.
+using fileutil::FolderLock;
+using fileutil::ReadResult;
+using fileutil::RemoveResult;
 
 namespace {
 bool ParseKeyAndName(std::string_view keyPath, std::string_view valueName, std::string &normalized)
@@ -57,7 +61,7 @@ bool CRegistry::IsAutostartValue(RegistryRoot root, std::string_view keyPath, st
 bool CRegistry::LoadIni(CRegistryIni &ini) const
 {
     std::string text;
-    const ReadResult read = registry_files::ReadWholeFile(m_strIniPath, text);
+    const ReadResult read = fileutil::ReadWholeFile(m_strIniPath, text);
     if (read == ReadResult::Failed)
         return false;
     ini = CRegistryIni::Parse(text);
@@ -73,7 +77,7 @@ bool CRegistry::GetString(RegistryRoot root, std::string_view keyPath, std::stri
         return false;
     if (IsAutostartValue(root, path, valueName)) {
         std::string text;
-        if (registry_files::ReadWholeFile(m_strAutostartPath, text) != ReadResult::Read)
+        if (fileutil::ReadWholeFile(m_strAutostartPath, text) != ReadResult::Read)
             return false;
         const auto value = ParseAutostartRunValue(text);
         if (!value)
@@ -99,9 +103,9 @@ bool CRegistry::SetString(RegistryRoot root, std::string_view keyPath, std::stri
         return false;
     if (IsAutostartValue(root, path, valueName)) {
         const auto file = FormatAutostartEntry(value);
-        return file && registry_files::ReplaceFile(m_strAutostartPath, *file);
+        return file && fileutil::ReplaceFile(m_strAutostartPath, *file);
     }
-    if (!registry_files::CreatePrivateFolders(m_strFolder))
+    if (!fileutil::CreatePrivateFolders(m_strFolder))
         return false;
     const FolderLock lock(m_strFolder);
     CRegistryIni ini;
@@ -110,7 +114,7 @@ bool CRegistry::SetString(RegistryRoot root, std::string_view keyPath, std::stri
     if (!lock.Held() || !LoadIni(ini))
         return false;
     ini.Set(root, path, valueName, value);
-    return registry_files::ReplaceFile(m_strIniPath, ini.Format());
+    return fileutil::ReplaceFile(m_strIniPath, ini.Format());
 }
 
 bool CRegistry::GetDword(RegistryRoot root, std::string_view keyPath, std::string_view valueName, uint32_t &out) const
@@ -138,13 +142,13 @@ bool CRegistry::DeleteValue(RegistryRoot root, std::string_view keyPath, std::st
     if (!m_bUsable || !ParseKeyAndName(keyPath, valueName, path))
         return false;
     if (IsAutostartValue(root, path, valueName))
-        return registry_files::RemoveFile(m_strAutostartPath) == RemoveResult::Removed;
+        return fileutil::RemoveFile(m_strAutostartPath) == RemoveResult::Removed;
     // A missing folder fails the lock: then there was nothing to delete either.
     const FolderLock lock(m_strFolder);
     CRegistryIni ini;
     if (!lock.Held() || !LoadIni(ini) || !ini.Erase(root, path, valueName))
         return false;
-    return registry_files::ReplaceFile(m_strIniPath, ini.Format());
+    return fileutil::ReplaceFile(m_strIniPath, ini.Format());
 }
 
 bool CRegistry::KeyExists(RegistryRoot root, std::string_view keyPath) const
