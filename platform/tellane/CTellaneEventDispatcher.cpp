@@ -1,0 +1,46 @@
+#include "CTellaneEventDispatcher.h"
+
+#include <utility>
+
+void CTellaneEventDispatcher::SetWakeup(std::function<void()> wakeup)
+{
+    const std::lock_guard lock(m_mutex);
+    m_wakeup = std::move(wakeup);
+}
+
+void CTellaneEventDispatcher::Push(TellaneEvent event)
+{
+    std::function<void()> wakeup;
+    {
+        const std::lock_guard lock(m_mutex);
+        const bool wasEmpty = m_queue.empty();
+        m_queue.push_back(std::move(event));
+        if (wasEmpty)
+            wakeup = m_wakeup;
+    }
+    if (wakeup)
+        wakeup();
+}
+
+size_t CTellaneEventDispatcher::Pump(ITellaneEvents &sink)
+{
+    std::deque<TellaneEvent> batch;
+    {
+        const std::lock_guard lock(m_mutex);
+        batch.swap(m_queue);
+    }
+    // Delivered outside the lock: a handler may call the control, whose
+    // worker keeps pushing meanwhile.
+    size_t delivered = 0;
+    for (const TellaneEvent &event : batch) {
+        if (DeliverTellaneEvent(event, sink))
+            ++delivered;
+    }
+    return delivered;
+}
+
+size_t CTellaneEventDispatcher::Pending() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_queue.size();
+}

@@ -1,0 +1,145 @@
+#include "CTellaneInvoker.h"
+
+#include <limits>
+
+TellaneReply CTellaneInvoker::Call(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    if (!ArgsMatchKinds(args, method.argKinds)) {
+        TellaneWarn(m_log, std::string(method.name) + ": arguments do not match the kinds \"" +
+                               std::string(method.argKinds) + "\"; not sent");
+        SetLastResult(kTellaneErrBadArguments);
+        return TellaneReply{false, {}, kTellaneErrBadArguments};
+    }
+    TellaneReply reply = Invoke(method, args);
+    SetLastResult(reply.lastResult);
+    return reply;
+}
+
+void CTellaneInvoker::SetLastResult(int32_t value)
+{
+    const std::lock_guard lock(m_lastResultMutex);
+    m_lastResult[std::this_thread::get_id()] = value;
+}
+
+int32_t CTellaneInvoker::GetLastResult()
+{
+    const std::lock_guard lock(m_lastResultMutex);
+    const auto it = m_lastResult.find(std::this_thread::get_id());
+    return it == m_lastResult.end() ? kTellaneNoResult : it->second;
+}
+
+void CTellaneInvoker::WarnBadReply(const TellaneMethod &method, const char *problem)
+{
+    TellaneWarn(m_log, std::string(method.name) + ": " + problem);
+    SetLastResult(kTellaneErrBadReply);
+}
+
+int32_t CTellaneInvoker::CallLong(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    const TellaneReply reply = Call(method, args);
+    if (!reply.delivered)
+        return method.failedResult.value_or(reply.lastResult);
+    const int64_t *n = reply.result.AsNumber();
+    if (n && *n >= std::numeric_limits<int32_t>::min() && *n <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(*n);
+    WarnBadReply(method, "the answer is not a 32-bit number");
+    return method.failedResult.value_or(kTellaneErrBadReply);
+}
+
+std::string CTellaneInvoker::CallText(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    const TellaneReply reply = Call(method, args);
+    if (!reply.delivered || reply.result.IsNull())
+        return {};
+    if (const std::string *text = reply.result.AsText())
+        return *text;
+    WarnBadReply(method, "the answer is not a text");
+    return {};
+}
+
+HVDList CTellaneInvoker::CallList(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    const TellaneReply reply = Call(method, args);
+    if (!reply.delivered || reply.result.IsNull())
+        return std::nullopt;
+    if (const std::vector<HVDObject> *list = reply.result.AsList())
+        return *list;
+    WarnBadReply(method, "the answer is not a list");
+    return std::nullopt;
+}
+
+void CTellaneInvoker::CallNone(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    Call(method, args);
+}
+
+int32_t CTellaneInvoker::Login(int32_t nServerType, const std::string &strAuthKey, const std::string &strUserID,
+                               const std::string &strUserPassword)
+{
+    return CallLong(tellane_method::Login, {nServerType, strAuthKey, strUserID, strUserPassword});
+}
+
+int32_t CTellaneInvoker::LoginKickOut()
+{
+    return CallLong(tellane_method::LoginKickOut, {});
+}
+
+void CTellaneInvoker::Logout()
+{
+    CallNone(tellane_method::Logout, {});
+}
+
+HVDList CTellaneInvoker::GetUserPhoneList()
+{
+    return CallList(tellane_method::GetUserPhoneList, {});
+}
+
+std::string CTellaneInvoker::GetModulePath()
+{
+    return CallText(tellane_method::GetModulePath, {});
+}
+
+int32_t CTellaneInvoker::LineJoin(const std::string &strAuthKey)
+{
+    return CallLong(tellane_method::LineJoin, {strAuthKey});
+}
+
+void CTellaneInvoker::FindPasswdEx(int32_t nType)
+{
+    CallNone(tellane_method::FindPasswdEx, {nType});
+}
+
+void CTellaneInvoker::UserJoinEx(int32_t nType)
+{
+    CallNone(tellane_method::UserJoinEx, {nType});
+}
+
+std::string CTellaneInvoker::GetEnv(const std::string &strSection, const std::string &strKey)
+{
+    return CallText(tellane_method::GetEnv, {strSection, strKey});
+}
+
+int32_t CTellaneInvoker::GetAddressbookAuth()
+{
+    return CallLong(tellane_method::GetAddressbookAuth, {});
+}
+
+int32_t CTellaneInvoker::ChangePasswdRequest(const std::string &strOldPasswd, const std::string &strNewPasswd)
+{
+    return CallLong(tellane_method::ChangePasswdRequest, {strOldPasswd, strNewPasswd});
+}
+
+int32_t CTellaneInvoker::ChangePasswdLater()
+{
+    return CallLong(tellane_method::ChangePasswdLater, {});
+}
+
+HVDList CTellaneInvoker::GetSmsThankList()
+{
+    return CallList(tellane_method::GetSmsThankList, {});
+}
+
+HVDList CTellaneInvoker::GetCallTerminateMent(const std::string &strSvcNum)
+{
+    return CallList(tellane_method::GetCallTerminateMent, {strSvcNum});
+}

@@ -1,0 +1,187 @@
+#include "CTellaneSim.h"
+
+#include "TellaneJson.h"
+#include "TellaneWire.h"
+
+#include <json/value.h>
+
+#include <random>
+
+std::string MakeTellaneClientId()
+{
+    std::random_device rd;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    id.reserve(32);
+    for (int i = 0; i < 4; ++i) {
+        uint32_t bits = rd();
+        for (int j = 0; j < 8; ++j, bits >>= 4)
+            id.push_back(kHex[bits & 0xF]);
+    }
+    return id;
+}
+
+CTellaneSim::CTellaneSim(std::string host, int port, CTellaneEventDispatcher &dispatcher, TellaneSimOptions options)
+    : CTellaneInvoker(MakeTellaneLogHook(options.log)), m_dispatcher(dispatcher), m_options(std::move(options))
+{
+    m_target.host = std::move(host);
+    m_target.port = port;
+    m_target.clientId = MakeTellaneClientId();
+    m_target.connectTimeout = m_options.connectTimeout;
+    m_target.readTimeout = m_options.readTimeout;
+    TellaneHttpTarget pollTarget = m_target;
+    pollTarget.readTimeout = m_options.readTimeout + m_options.eventWait;
+    m_pollClient = std::make_unique<CTellaneHttpClient>(pollTarget);
+    m_worker = std::thread([this] { PollLoop(); });
+}
+
+CTellaneSim::~CTellaneSim()
+{
+    Stop();
+}
+
+void CTellaneSim::Stop()
+{
+    {
+        // Under the lock, so the worker cannot miss the notification between
+        // its check of the flag and its wait.
+        const std::lock_guard lock(m_waitMutex);
+        m_stop.store(true);
+    }
+    m_waitCv.notify_all();
+    m_pollClient->Abort();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+uint64_t CTellaneSim::LinkTicket()
+{
+    const std::lock_guard lock(m_linkMutex);
+    return m_link.Ticket();
+}
+
+void CTellaneSim::ReportAnswer(uint64_t ticket)
+{
+    const std::lock_guard lock(m_linkMutex);
+    if (const auto value = m_link.OnAnswer(ticket)) {
+        TellaneLog(LogHook(), TellaneLogLevel::Info,
+                   "simulator " + m_target.host + ":" + std::to_string(m_target.port) + " answers again");
+        // Pushed under the lock so that Connect events keep the order of the
+        // changes they report.
+        m_dispatcher.Push(MakeTellaneEvent<&ITellaneEvents::OnConnect>(*value));
+    }
+}
+
+void CTellaneSim::ReportNoAnswer(uint64_t ticket, const std::string &why)
+{
+    const std::lock_guard lock(m_linkMutex);
+    if (const auto value = m_link.OnNoAnswer(ticket)) {
+        TellaneWarn(LogHook(), "simulator " + m_target.host + ":" + std::to_string(m_target.port) +
+                                   " does not answer (" + why + ")");
+        m_dispatcher.Push(MakeTellaneEvent<&ITellaneEvents::OnConnect>(*value));
+    }
+}
+
+TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    const std::string name(method.name);
+    Json::Value request(Json::objectValue);
+    request["method"] = name;
+    Json::Value &jsonArgs = request["args"] = Json::Value(Json::arrayValue);
+    for (const TellaneArg &arg : args)
+        jsonArgs.append(ArgToJson(arg));
+    const std::string body = WriteTellaneJson(request);
+    if (body.size() > tellane_wire::kMaxBodyBytes) {
+        // Not sent: the simulator would refuse it, possibly by closing the
+        // connection, which would look like a lost link.
+        TellaneWarn(LogHook(), name + ": request of " + std::to_string(body.size()) + " bytes is over the limit");
+        return {false, {}, kTellaneErrRejected};
+    }
+
+    CTellaneHttpClient client(m_target);
+    const uint64_t ticket = LinkTicket();
+    const TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, body);
+    if (!outcome.answered) {
+        TellaneWarn(LogHook(), name + ": no answer from the simulator (" + outcome.error + ")");
+        ReportNoAnswer(ticket, outcome.error);
+        return {false, {}, kTellaneErrLinkDown};
+    }
+    ReportAnswer(ticket);
+    if (outcome.tooLarge) {
+        TellaneWarn(LogHook(), name + ": " + outcome.error);
+        return {false, {}, kTellaneErrBadReply};
+    }
+
+    Json::Value reply;
+    std::string error;
+    const bool parsed = ParseTellaneJson(outcome.body, reply, error);
+    if (outcome.status != 200) {
+        const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
+                                                                                           : std::string("no detail");
+        TellaneWarn(LogHook(),
+                    name + ": refused by the simulator (HTTP " + std::to_string(outcome.status) + ": " + detail + ")");
+        return {false, {}, kTellaneErrRejected};
+    }
+    if (!parsed || !reply.isObject()) {
+        TellaneWarn(LogHook(), name + ": reply is not a JSON object (" + error + ")");
+        return {false, {}, kTellaneErrBadReply};
+    }
+    const Json::Value &lastResult = reply["lastResult"];
+    if (!lastResult.isIntegral() || !lastResult.isInt()) {
+        TellaneWarn(LogHook(), name + ": reply lacks a 32-bit \"lastResult\"");
+        return {false, {}, kTellaneErrBadReply};
+    }
+    return {true, TellaneValue::FromJson(reply["result"], LogHook()), static_cast<int32_t>(lastResult.asInt())};
+}
+
+void CTellaneSim::PollLoop()
+{
+    while (!m_stop.load())
+        PollOnce();
+}
+
+void CTellaneSim::WaitBeforeRetry()
+{
+    std::unique_lock lock(m_waitMutex);
+    m_waitCv.wait_for(lock, m_options.retryDelay, [this] { return m_stop.load(); });
+}
+
+void CTellaneSim::PollOnce()
+{
+    const std::string path = std::string(tellane_wire::kEventsPath) + "?after=" + std::to_string(m_lastSeq) +
+                             "&wait=" + std::to_string(m_options.eventWait.count());
+    const uint64_t ticket = LinkTicket();
+    const TellaneHttpOutcome outcome = m_pollClient->Exchange("GET", path, {});
+    if (m_stop.load())
+        return;
+    if (!outcome.answered) {
+        ReportNoAnswer(ticket, outcome.error);
+        WaitBeforeRetry();
+        return;
+    }
+    ReportAnswer(ticket);
+
+    Json::Value reply;
+    std::string error;
+    if (outcome.status != 200 || !ParseTellaneJson(outcome.body, reply, error) || !reply.isObject() ||
+        !reply["events"].isArray()) {
+        TellaneWarn(LogHook(), "event poll: unusable reply (HTTP " + std::to_string(outcome.status) + " " +
+                                   (outcome.tooLarge ? outcome.error : error) + ")");
+        WaitBeforeRetry();
+        return;
+    }
+    for (const Json::Value &element : reply["events"]) {
+        const Json::Value &seq = element.isObject() ? element["seq"] : Json::Value::nullSingleton();
+        if (!seq.isIntegral() || !seq.isInt64()) {
+            TellaneWarn(LogHook(), "event without a seq number; dropped");
+            continue;
+        }
+        // The simulator answers only events after m_lastSeq; one that is not
+        // was delivered already.
+        if (seq.asInt64() <= m_lastSeq)
+            continue;
+        m_lastSeq = seq.asInt64();
+        if (auto event = DecodeTellaneEvent(element, LogHook()))
+            m_dispatcher.Push(std::move(*event));
+    }
+}

@@ -1,0 +1,90 @@
+// The operator control played by the simulator (tools/hvsim) over loopback;
+// the wire is TellaneWire.h.
+//
+// Calls are synchronous HTTP exchanges on the caller's thread; each call has
+// its own HTTP client and connection, so the main thread and the download
+// thread may call at once. A worker thread long-polls the simulator's event stream,
+// decodes each event and pushes it into the dispatcher, which hands it to the
+// main thread.
+//
+// When the simulator cannot be reached, calls fail with kTellaneErrLinkDown
+// and the client reports the lost link once through a Connect event (0 after
+// the link was up, 2 when it never came up); when the simulator answers again
+// it reports Connect 1.
+#pragma once
+
+#include "CTellaneEventDispatcher.h"
+#include "CTellaneInvoker.h"
+#include "CTellaneLinkState.h"
+#include "TellaneHttp.h"
+#include "TellaneLog.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct TellaneSimOptions {
+    std::chrono::milliseconds connectTimeout{3000};
+    // For a call's answer; the event poll waits eventWait longer.
+    std::chrono::milliseconds readTimeout{5000};
+    // How long one event poll may wait on the simulator. It also bounds how
+    // long Stop can take, so keep it short.
+    std::chrono::milliseconds eventWait{1000};
+    // Pause after a failed poll before the next try.
+    std::chrono::milliseconds retryDelay{500};
+    TellaneLogFn log;
+};
+
+class CTellaneSim final : public CTellaneInvoker {
+public:
+    // Starts the event worker at once. dispatcher outlives this object.
+    CTellaneSim(std::string host, int port, CTellaneEventDispatcher &dispatcher,
+                TellaneSimOptions options = TellaneSimOptions());
+    ~CTellaneSim() override;
+
+    CTellaneSim(const CTellaneSim &) = delete;
+    CTellaneSim &operator=(const CTellaneSim &) = delete;
+
+    // Ends the event worker; calls still work afterwards. Idempotent; call it
+    // from the owning thread.
+    void Stop();
+
+    // 32 hex digits, made at construction.
+    const std::string &ClientId() const { return m_target.clientId; }
+
+protected:
+    TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) override;
+
+private:
+    void PollLoop();
+    void PollOnce();
+    void WaitBeforeRetry();
+    uint64_t LinkTicket();
+    void ReportAnswer(uint64_t ticket);
+    void ReportNoAnswer(uint64_t ticket, const std::string &why);
+
+    CTellaneEventDispatcher &m_dispatcher;
+    TellaneSimOptions m_options;
+    TellaneHttpTarget m_target;
+
+    std::mutex m_linkMutex;
+    CTellaneLinkState m_link;
+
+    // The worker's; Stop aborts its exchange in progress.
+    std::unique_ptr<CTellaneHttpClient> m_pollClient;
+    // Worker only: the highest event seq delivered.
+    int64_t m_lastSeq = 0;
+
+    std::atomic<bool> m_stop{false};
+    std::mutex m_waitMutex;
+    std::condition_variable m_waitCv;
+    std::thread m_worker;
+};
+
+// 32 random hex digits.
+std::string MakeTellaneClientId();

@@ -1,0 +1,74 @@
+// One result object of the operator control: a type name (the HVD* interface
+// it is read through) and named properties, each a number or a text.
+//
+// The typed readers never throw: a property that is missing, of the other
+// kind, or not a number in range reads as "" or 0, and the object reports it
+// through its log hook as a WARN, so a malformed answer of the service shows
+// in the log instead of ending the program.
+#pragma once
+
+#include "TellaneLog.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Json {
+class Value;
+}
+
+class HVDObject {
+public:
+    using Property = std::variant<int64_t, std::string>;
+    using Properties = std::map<std::string, Property, std::less<>>;
+
+    HVDObject() = default;
+    explicit HVDObject(std::string typeName, TellaneLogHook log = nullptr);
+
+    const std::string &TypeName() const { return m_strTypeName; }
+    const Properties &Props() const { return m_props; }
+    bool Has(std::string_view name) const { return m_props.find(name) != m_props.end(); }
+    // Null when the property is missing.
+    const Property *Find(std::string_view name) const;
+
+    // Builders, for the fake, tests and the simulator; they chain.
+    HVDObject &SetText(std::string name, std::string value);
+    HVDObject &SetNumber(std::string name, int64_t value);
+
+    // A text property; "" when missing or a number.
+    std::string GetText(std::string_view name) const;
+    // A number property, or a text property holding a decimal number (64-bit
+    // record numbers travel as text); 0 when missing, not numeric or out of
+    // the result's range.
+    int64_t GetInt64(std::string_view name) const;
+    int32_t GetLong(std::string_view name) const;
+    int16_t GetShort(std::string_view name) const;
+
+    const TellaneLogHook &LogHook() const { return m_log; }
+    void SetLogHook(TellaneLogHook log) { m_log = std::move(log); }
+
+    // {"type": "HVDValueData", "props": {"name": 1, "other": "text"}}.
+    // Nullopt (and a WARN) when v is not such an object; a property whose value
+    // is neither an integral number nor a string is left out with a WARN, and
+    // the others are kept.
+    static std::optional<HVDObject> FromJson(const Json::Value &v, const TellaneLogHook &log);
+    Json::Value ToJson() const;
+
+    // Type and properties; the log hook does not take part.
+    friend bool operator==(const HVDObject &a, const HVDObject &b)
+    {
+        return a.m_strTypeName == b.m_strTypeName && a.m_props == b.m_props;
+    }
+
+private:
+    std::optional<int64_t> ReadNumber(std::string_view name, int64_t min, int64_t max) const;
+    void Warn(std::string_view name, const char *problem) const;
+
+    std::string m_strTypeName;
+    Properties m_props;
+    TellaneLogHook m_log;
+};

@@ -1,0 +1,62 @@
+#include "TellaneHttp.h"
+
+#include "TellaneWire.h"
+
+#include <httplib.h>
+
+CTellaneHttpClient::CTellaneHttpClient(const TellaneHttpTarget &target)
+    : m_strClientId(target.clientId), m_client(std::make_unique<httplib::Client>(target.host, target.port))
+{
+    m_client->set_connection_timeout(target.connectTimeout);
+    m_client->set_read_timeout(target.readTimeout);
+    m_client->set_write_timeout(target.readTimeout);
+    m_client->set_keep_alive(false);
+}
+
+CTellaneHttpClient::~CTellaneHttpClient() = default;
+
+void CTellaneHttpClient::Abort()
+{
+    m_client->stop();
+}
+
+TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const std::string &path,
+                                                const std::string &body)
+{
+    TellaneHttpOutcome outcome;
+    httplib::Request req;
+    req.method = method;
+    req.path = path;
+    req.headers.emplace(tellane_wire::kClientHeader, m_strClientId);
+    if (method == "POST") {
+        req.headers.emplace("Content-Type", "application/json");
+        req.body = body;
+    }
+    req.content_receiver = [&outcome](const char *data, size_t length, uint64_t, uint64_t) {
+        if (outcome.body.size() + length > kTellaneMaxReplyBytes) {
+            outcome.tooLarge = true;
+            return false;
+        }
+        outcome.body.append(data, length);
+        return true;
+    };
+
+    httplib::Response res;
+    httplib::Error error = httplib::Error::Success;
+    const bool sent = m_client->send(req, res, error);
+    if (outcome.tooLarge) {
+        outcome.answered = true;
+        outcome.status = res.status;
+        outcome.error = "reply larger than " + std::to_string(kTellaneMaxReplyBytes) + " bytes";
+        outcome.body.clear();
+        return outcome;
+    }
+    if (!sent) {
+        outcome.error = httplib::to_string(error);
+        outcome.body.clear();
+        return outcome;
+    }
+    outcome.answered = true;
+    outcome.status = res.status;
+    return outcome;
+}

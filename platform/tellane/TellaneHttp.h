@@ -1,0 +1,55 @@
+// HTTP exchanges with the simulator, with the client id header and a cap on
+// the reply's size. Kept apart so that CTellaneSim's header needs no httplib.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Client;
+}
+
+struct TellaneHttpTarget {
+    std::string host;
+    int port = 0;
+    std::string clientId;
+    std::chrono::milliseconds connectTimeout{3000};
+    std::chrono::milliseconds readTimeout{5000};
+};
+
+struct TellaneHttpOutcome {
+    // False when no HTTP answer came: refused, reset, timed out, aborted.
+    bool answered = false;
+    // True when the answer was cut off at the cap (answered is then true).
+    bool tooLarge = false;
+    int status = 0;
+    std::string body;
+    // What went wrong, for the log.
+    std::string error;
+};
+
+// A reply larger than this is not read to the end; no answer of the service
+// comes near it.
+inline constexpr std::size_t kTellaneMaxReplyBytes = 64u << 20;
+
+// One connection per exchange (no keep-alive). One thread exchanges at a
+// time; Abort may come from another thread.
+class CTellaneHttpClient {
+public:
+    explicit CTellaneHttpClient(const TellaneHttpTarget &target);
+    ~CTellaneHttpClient();
+
+    CTellaneHttpClient(const CTellaneHttpClient &) = delete;
+    CTellaneHttpClient &operator=(const CTellaneHttpClient &) = delete;
+
+    // method "GET" or "POST"; a POST body goes as application/json.
+    TellaneHttpOutcome Exchange(const std::string &method, const std::string &path, const std::string &body);
+    // Ends an exchange in progress at once (it then reports no answer).
+    void Abort();
+
+private:
+    std::string m_strClientId;
+    std::unique_ptr<httplib::Client> m_client;
+};

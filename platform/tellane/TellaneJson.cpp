@@ -1,0 +1,29 @@
+#include "TellaneJson.h"
+
+#include <json/json.h>
+
+#include <memory>
+
+bool ParseTellaneJson(std::string_view text, Json::Value &out, std::string &error)
+{
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    // Result objects sit three levels deep; nothing on this wire nests further.
+    builder["stackLimit"] = 32;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    error.clear();
+    if (!reader->parse(text.data(), text.data() + text.size(), &out, &error)) {
+        if (error.empty())
+            error = "not JSON";
+        return false;
+    }
+    return true;
+}
+
+std::string WriteTellaneJson(const Json::Value &v)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, v);
+}

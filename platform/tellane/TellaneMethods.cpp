@@ -1,0 +1,38 @@
+#include "TellaneMethods.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array kAllMethods = {
+    tellane_method::Login,
+    tellane_method::LoginKickOut,
+    tellane_method::Logout,
+    tellane_method::GetUserPhoneList,
+    tellane_method::GetModulePath,
+    tellane_method::LineJoin,
+    tellane_method::FindPasswdEx,
+    tellane_method::UserJoinEx,
+    tellane_method::GetEnv,
+    tellane_method::GetAddressbookAuth,
+    tellane_method::ChangePasswdRequest,
+    tellane_method::ChangePasswdLater,
+    tellane_method::GetSmsThankList,
+    tellane_method::GetCallTerminateMent,
+};
+
+} // namespace
+
+std::span<const TellaneMethod> AllTellaneMethods()
+{
+    return kAllMethods;
+}
+
+const TellaneMethod *FindTellaneMethod(std::string_view name)
+{
+    for (const TellaneMethod &m : kAllMethods) {
+        if (m.name == name)
+            return &m;
+    }
+    return nullptr;
+}

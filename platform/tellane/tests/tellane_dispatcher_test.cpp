@@ -1,0 +1,107 @@
+#include "CTellaneEventDispatcher.h"
+#include "CTellaneEventRecorder.h"
+#include "tellane_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TellaneEvent Login(int32_t n)
+{
+    return MakeTellaneEvent<&ITellaneEvents::OnLogin>(n);
+}
+
+TEST(CTellaneEventDispatcher, PumpDeliversEverythingQueuedInOrder)
+{
+    CTellaneEventDispatcher dispatcher;
+    const std::vector<TellaneEvent> pushed = {
+        Login(200),
+        MakeTellaneEvent<&ITellaneEvents::OnConnect>(1),
+        MakeTellaneEvent<&ITellaneEvents::OnCallTerminate>("12", 1, 30),
+        Login(300),
+    };
+    for (const TellaneEvent &e : pushed)
+        dispatcher.Push(e);
+    EXPECT_EQ(dispatcher.Pending(), pushed.size());
+
+    CTellaneEventRecorder sink;
+    EXPECT_EQ(dispatcher.Pump(sink), pushed.size());
+    EXPECT_EQ(sink.Events(), pushed);
+    EXPECT_EQ(dispatcher.Pump(sink), 0u);
+    EXPECT_EQ(sink.Events().size(), pushed.size());
+}
+
+TEST(CTellaneEventDispatcher, WakeupOncePerEmptyToNonEmpty)
+{
+    CTellaneEventDispatcher dispatcher;
+    int wakeups = 0;
+    dispatcher.SetWakeup([&] { ++wakeups; });
+    CTellaneEventRecorder sink;
+
+    struct Step {
+        int push; // events to push, or -1 to pump
+        int wakeupsAfter;
+    };
+    const Step steps[] = {{0, 0}, {3, 1}, {-1, 1}, {1, 2}, {1, 2}, {-1, 2}, {-1, 2}, {2, 3}};
+    for (const Step &step : steps) {
+        if (step.push < 0)
+            dispatcher.Pump(sink);
+        for (int i = 0; i < step.push; ++i)
+            dispatcher.Push(Login(i));
+        EXPECT_EQ(wakeups, step.wakeupsAfter);
+    }
+}
+
+// A handler that raises another event: it waits for the next Pump, and the
+// wake-up asks for that Pump.
+TEST(CTellaneEventDispatcher, EventPushedDuringPumpWaitsForTheNextPump)
+{
+    CTellaneEventDispatcher dispatcher;
+    int wakeups = 0;
+    dispatcher.SetWakeup([&] { ++wakeups; });
+
+    class Chaining : public CTellaneEventRecorder {
+    public:
+        explicit Chaining(CTellaneEventDispatcher &d) : m_dispatcher(d) {}
+        void OnLogin(int32_t nResult) override
+        {
+            CTellaneEventRecorder::OnLogin(nResult);
+            m_dispatcher.Push(MakeTellaneEvent<&ITellaneEvents::OnConnect>(0));
+        }
+
+    private:
+        CTellaneEventDispatcher &m_dispatcher;
+    } sink(dispatcher);
+
+    dispatcher.Push(Login(300));
+    EXPECT_EQ(dispatcher.Pump(sink), 1u);
+    EXPECT_EQ(dispatcher.Pending(), 1u);
+    EXPECT_EQ(wakeups, 2);
+    EXPECT_EQ(dispatcher.Pump(sink), 1u);
+    ASSERT_EQ(sink.Events().size(), 2u);
+    EXPECT_EQ(sink.Events()[1], MakeTellaneEvent<&ITellaneEvents::OnConnect>(0));
+}
+
+TEST(CTellaneEventDispatcher, PumpOnAnotherThreadThanThePusherKeepsOrderAndLosesNothing)
+{
+    constexpr int kCount = 2000;
+    CTellaneEventDispatcher dispatcher;
+    EventPump pump(dispatcher);
+    CTellaneEventRecorder sink;
+
+    std::thread pusher([&] {
+        for (int i = 0; i < kCount; ++i)
+            dispatcher.Push(Login(i));
+    });
+    const bool all = pump.PumpUntil(sink, [&] { return sink.Events().size() >= kCount; });
+    pusher.join();
+    ASSERT_TRUE(all) << "only " << sink.Events().size() << " events arrived";
+    ASSERT_EQ(sink.Events().size(), static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(sink.Events()[i], Login(i)) << "at " << i;
+    EXPECT_GE(pump.Wakeups(), 1);
+}
+
+} // namespace

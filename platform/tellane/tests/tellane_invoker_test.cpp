@@ -1,0 +1,213 @@
+#include "CTellaneEventRecorder.h"
+#include "CTellaneFake.h"
+#include "HVDTypes.h"
+#include "TellaneMethods.h"
+#include "tellane_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <thread>
+
+namespace tmeth = tellane_method;
+
+namespace {
+
+TEST(TellaneMethods, NamesAndDispidsAreUniqueAndFindable)
+{
+    std::set<std::string_view> names;
+    std::set<int> dispids = {kTellaneGetLastResultDispid};
+    for (const TellaneMethod &m : AllTellaneMethods()) {
+        SCOPED_TRACE(std::string(m.name));
+        EXPECT_TRUE(names.insert(m.name).second);
+        EXPECT_TRUE(dispids.insert(m.dispid).second);
+        EXPECT_EQ(FindTellaneMethod(m.name), &m);
+        EXPECT_EQ(m.argKinds.find_first_not_of("slt"), std::string_view::npos);
+    }
+    EXPECT_EQ(FindTellaneMethod("login"), nullptr);
+}
+
+// Each typed method sends its own method with its arguments in order.
+TEST(CTellaneInvoker, TypedMethodsSendTheirMethodAndArguments)
+{
+    struct Case {
+        const TellaneMethod &method;
+        std::function<void(ITellane &)> call;
+        std::vector<TellaneArg> args;
+    };
+    const Case cases[] = {
+        {tmeth::Login,
+         [](ITellane &t) { t.Login(1, "KEY", "user", "pw"); },
+         {int32_t{1}, std::string("KEY"), std::string("user"), std::string("pw")}},
+        {tmeth::LoginKickOut, [](ITellane &t) { t.LoginKickOut(); }, {}},
+        {tmeth::Logout, [](ITellane &t) { t.Logout(); }, {}},
+        {tmeth::GetUserPhoneList, [](ITellane &t) { t.GetUserPhoneList(); }, {}},
+        {tmeth::GetModulePath, [](ITellane &t) { t.GetModulePath(); }, {}},
+        {tmeth::LineJoin, [](ITellane &t) { t.LineJoin("KEY"); }, {std::string("KEY")}},
+        {tmeth::FindPasswdEx, [](ITellane &t) { t.FindPasswdEx(1); }, {int32_t{1}}},
+        {tmeth::UserJoinEx, [](ITellane &t) { t.UserJoinEx(1); }, {int32_t{1}}},
+        {tmeth::GetEnv, [](ITellane &t) { t.GetEnv("AUTH", "SEQNO"); }, {std::string("AUTH"), std::string("SEQNO")}},
+        {tmeth::GetAddressbookAuth, [](ITellane &t) { t.GetAddressbookAuth(); }, {}},
+        {tmeth::ChangePasswdRequest,
+         [](ITellane &t) { t.ChangePasswdRequest("old", "new"); },
+         {std::string("old"), std::string("new")}},
+        {tmeth::ChangePasswdLater, [](ITellane &t) { t.ChangePasswdLater(); }, {}},
+        {tmeth::GetSmsThankList, [](ITellane &t) { t.GetSmsThankList(); }, {}},
+        {tmeth::GetCallTerminateMent,
+         [](ITellane &t) { t.GetCallTerminateMent("0212345678"); },
+         {std::string("0212345678")}},
+    };
+    EXPECT_EQ(std::size(cases), AllTellaneMethods().size()) << "a method without a case here";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.method.name));
+        CTellaneFake fake;
+        c.call(fake);
+        const auto calls = fake.Calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].method, c.method.name);
+        EXPECT_EQ(calls[0].args, c.args);
+        EXPECT_TRUE(ArgsMatchKinds(calls[0].args, c.method.argKinds));
+    }
+}
+
+std::string Show(const HVDList &list)
+{
+    return list ? "list:" + std::to_string(list->size()) : "no data";
+}
+
+// The typed result of each answer, and what GetLastResult says after it.
+TEST(CTellaneInvoker, AnswersBecomeTypedResultsAndFailuresGiveTheirDetail)
+{
+    HVDValueData thanks;
+    thanks.SetText("subject", "감사").SetText("body", "감사합니다");
+    struct Case {
+        const char *label;
+        std::function<void(CTellaneFake &)> script;
+        std::function<std::string(ITellane &)> call;
+        std::string expected;
+        int32_t lastResult;
+        bool warns;
+    };
+    const auto login = [](ITellane &t) { return std::to_string(t.Login(1, "K", "u", "p")); };
+    const auto auth = [](ITellane &t) { return std::to_string(t.GetAddressbookAuth()); };
+    const auto env = [](ITellane &t) { return t.GetEnv("AUTH", "NAME"); };
+    const auto lines = [](ITellane &t) { return Show(t.GetUserPhoneList()); };
+    const Case cases[] = {
+        {"unscripted status", [](CTellaneFake &) {}, login, "200", 200, false},
+        {"service refusal", [](CTellaneFake &f) { f.Script(tmeth::Login, TellaneValue::Number(301), 301); }, login,
+         "301", 301, false},
+        {"link down", [](CTellaneFake &f) { f.ScriptLinkDown(tmeth::Login); }, login,
+         std::to_string(kTellaneErrLinkDown), kTellaneErrLinkDown, false},
+        {"status as text", [](CTellaneFake &f) { f.Script(tmeth::Login, TellaneValue::Text("200")); }, login,
+         std::to_string(kTellaneErrBadReply), kTellaneErrBadReply, true},
+        {"status beyond 32 bits", [](CTellaneFake &f) { f.Script(tmeth::Login, TellaneValue::Number(1LL << 40)); },
+         login, std::to_string(kTellaneErrBadReply), kTellaneErrBadReply, true},
+        {"status missing", [](CTellaneFake &f) { f.Script(tmeth::Login, TellaneValue()); }, login,
+         std::to_string(kTellaneErrBadReply), kTellaneErrBadReply, true},
+        {"feature bits", [](CTellaneFake &f) { f.Script(tmeth::GetAddressbookAuth, TellaneValue::Number(5)); }, auth,
+         "5", 200, false},
+        {"feature bits, link down", [](CTellaneFake &f) { f.ScriptLinkDown(tmeth::GetAddressbookAuth); }, auth, "0",
+         kTellaneErrLinkDown, false},
+        {"feature bits as text", [](CTellaneFake &f) { f.Script(tmeth::GetAddressbookAuth, TellaneValue::Text("7")); },
+         auth, "0", kTellaneErrBadReply, true},
+        {"text", [](CTellaneFake &f) { f.Script(tmeth::GetEnv, TellaneValue::Text("홍길동")); }, env, "홍길동", 200,
+         false},
+        {"null text", [](CTellaneFake &f) { f.Script(tmeth::GetEnv, TellaneValue()); }, env, "", 200, false},
+        {"text as number", [](CTellaneFake &f) { f.Script(tmeth::GetEnv, TellaneValue::Number(5)); }, env, "",
+         kTellaneErrBadReply, true},
+        {"text, link down", [](CTellaneFake &f) { f.ScriptLinkDown(tmeth::GetEnv); }, env, "", kTellaneErrLinkDown,
+         false},
+        {"list",
+         [&](CTellaneFake &f) {
+             f.Script(tmeth::GetUserPhoneList, TellaneValue::List({thanks, thanks}));
+         },
+         lines, "list:2", 200, false},
+        {"empty list", [](CTellaneFake &f) { f.Script(tmeth::GetUserPhoneList, TellaneValue::List({})); }, lines,
+         "list:0", 200, false},
+        {"null list", [](CTellaneFake &f) { f.Script(tmeth::GetUserPhoneList, TellaneValue()); }, lines, "no data", 200,
+         false},
+        {"one object for a list",
+         [&](CTellaneFake &f) { f.Script(tmeth::GetUserPhoneList, TellaneValue::Object(thanks)); }, lines, "no data",
+         kTellaneErrBadReply, true},
+        {"list, link down", [](CTellaneFake &f) { f.ScriptLinkDown(tmeth::GetUserPhoneList); }, lines, "no data",
+         kTellaneErrLinkDown, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        LogCollector log;
+        CTellaneFake fake(nullptr, log.Fn());
+        c.script(fake);
+        EXPECT_EQ(c.call(fake), c.expected);
+        EXPECT_EQ(fake.GetLastResult(), c.lastResult);
+        EXPECT_EQ(log.WarningCount() > 0, c.warns) << ::testing::PrintToString(log.Warnings());
+    }
+}
+
+TEST(CTellaneInvoker, ArgumentsOfTheWrongKindsAreNotSent)
+{
+    CTellaneFake fake;
+    const TellaneReply reply = fake.Call(tmeth::Login, {int32_t{1}, std::string("KEY")});
+    EXPECT_FALSE(reply.delivered);
+    EXPECT_EQ(reply.lastResult, kTellaneErrBadArguments);
+    EXPECT_EQ(fake.GetLastResult(), kTellaneErrBadArguments);
+    EXPECT_TRUE(fake.Calls().empty());
+    EXPECT_FALSE(fake.Call(tmeth::FindPasswdEx, {int16_t{1}}).delivered) << "a short where a long is due";
+}
+
+// The download thread's failure must not replace the detail the main thread reads.
+TEST(CTellaneInvoker, LastResultIsKeptPerCallingThread)
+{
+    CTellaneFake fake;
+    fake.Script(tmeth::Login, TellaneValue::Number(401), 401);
+    fake.ScriptLinkDown(tmeth::GetEnv);
+
+    EXPECT_EQ(fake.GetLastResult(), kTellaneNoResult);
+    EXPECT_EQ(fake.Login(1, "K", "u", "p"), 401);
+    int32_t otherThreadsDetail = 0;
+    std::thread([&] {
+        fake.GetEnv("AUTH", "NAME");
+        otherThreadsDetail = fake.GetLastResult();
+    }).join();
+    EXPECT_EQ(fake.GetLastResult(), 401);
+    EXPECT_EQ(otherThreadsDetail, kTellaneErrLinkDown);
+}
+
+TEST(CTellaneFake, AnswersFromItsQueueThenItsDefault)
+{
+    CTellaneFake fake;
+    fake.Script(tmeth::ChangePasswdRequest, TellaneValue::Number(402), 402);
+    fake.Script(tmeth::ChangePasswdRequest, TellaneValue::Number(403), 403);
+    fake.SetDefault(tmeth::ChangePasswdRequest, TellaneValue::Number(500), 9);
+    const int32_t expected[] = {402, 403, 500, 500};
+    for (int32_t e : expected)
+        EXPECT_EQ(fake.ChangePasswdRequest("a", "b"), e);
+    EXPECT_EQ(fake.GetLastResult(), 9);
+    EXPECT_EQ(fake.CallsOf(tmeth::ChangePasswdRequest).size(), std::size(expected));
+    EXPECT_TRUE(fake.CallsOf(tmeth::Login).empty());
+    fake.ClearCalls();
+    EXPECT_TRUE(fake.Calls().empty());
+}
+
+TEST(CTellaneFake, FiredEventsReachTheSinkThroughTheDispatcher)
+{
+    CTellaneEventDispatcher dispatcher;
+    CTellaneFake fake(&dispatcher);
+    HVDValueData data;
+    data.SetText("call_id", "c1");
+    fake.Fire<&ITellaneEvents::OnLogin>(200);
+    fake.Fire<&ITellaneEvents::OnMMS>("0101", "0102", "안녕", "77", 1, "200", 2);
+    fake.Fire<&ITellaneEvents::OnV2CallTerminateExtend>("9", "c1", 200, data);
+
+    CTellaneEventRecorder sink;
+    EXPECT_EQ(dispatcher.Pump(sink), 3u);
+    ASSERT_EQ(sink.Events().size(), 3u);
+    EXPECT_EQ(sink.Events()[0].id, TellaneEventId::Login);
+    const TellaneEvent &mms = sink.Events()[1];
+    EXPECT_EQ(mms.id, TellaneEventId::MMS);
+    EXPECT_EQ(std::get<std::string>(mms.args[2]), "안녕");
+    EXPECT_EQ(std::get<int16_t>(mms.args[6]), 2);
+    EXPECT_EQ(std::get<HVDObject>(sink.Events()[2].args[3]).GetText("call_id"), "c1");
+}
+
+} // namespace

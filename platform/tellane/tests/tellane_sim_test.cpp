@@ -1,0 +1,436 @@
+#include "CTellaneEventRecorder.h"
+#include "CTellaneSim.h"
+#include "HVDTypes.h"
+#include "TellaneJson.h"
+#include "TellaneWire.h"
+#include "tellane_test_util.h"
+
+#include <httplib.h>
+#include <json/value.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// ---- which Connect events the link's changes call for -------------------
+
+TEST(CTellaneLinkState, ReportsEachChangeOnceAndIgnoresStaleOutcomes)
+{
+    struct Step {
+        bool answered;
+        // Outcome of an exchange that began this many changes ago (0: now).
+        int staleBy;
+        std::optional<int32_t> connect;
+    };
+    struct Case {
+        const char *label;
+        std::vector<Step> steps;
+    };
+    const auto ok = [](int stale = 0) { return Step{true, stale, std::nullopt}; };
+    const auto fail = [](int stale = 0) { return Step{false, stale, std::nullopt}; };
+    const auto with = [](Step s, int32_t v) {
+        s.connect = v;
+        return s;
+    };
+    const Case cases[] = {
+        {"first answer is silent", {ok(), ok()}},
+        {"never reached", {with(fail(), kTellaneConnectFailed), fail(), fail()}},
+        {"lost after up", {ok(), with(fail(), kTellaneConnectNotConnected), fail()}},
+        {"back again", {ok(), with(fail(), kTellaneConnectNotConnected), with(ok(), kTellaneConnectConnected), ok()}},
+        {"never reached, then up", {with(fail(), kTellaneConnectFailed), with(ok(), kTellaneConnectConnected)}},
+        {"answer sent before the loss", {ok(), with(fail(), kTellaneConnectNotConnected), ok(1), fail()}},
+        {"failure begun before the return",
+         {ok(), with(fail(), kTellaneConnectNotConnected), with(ok(), kTellaneConnectConnected), fail(1), ok()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        CTellaneLinkState link;
+        std::vector<uint64_t> tickets = {link.Ticket()};
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step &step = c.steps[i];
+            const uint64_t ticket = tickets[tickets.size() - 1 - step.staleBy];
+            const auto connect = step.answered ? link.OnAnswer(ticket) : link.OnNoAnswer(ticket);
+            EXPECT_EQ(connect, step.connect) << "step " << i;
+            if (link.Ticket() != tickets.back())
+                tickets.push_back(link.Ticket());
+        }
+    }
+}
+
+// A stand-in for the simulator's operator side: canned replies per method and
+// an event queue per run. Its state outlives Stop/Start, as the simulator's
+// database does, so seq numbers keep growing across a restart.
+class TinySim {
+public:
+    ~TinySim() { Stop(); }
+
+    // Port 0: any free port. Returns false when the port could not be bound.
+    bool Start(int port = 0)
+    {
+        m_server = std::make_unique<httplib::Server>();
+        m_server->set_keep_alive_timeout(1);
+        m_server->Post(tellane_wire::kCallPath,
+                       [this](const httplib::Request &req, httplib::Response &res) { OnCall(req, res); });
+        m_server->Get(tellane_wire::kEventsPath,
+                      [this](const httplib::Request &req, httplib::Response &res) { OnEvents(req, res); });
+        if (port == 0) {
+            m_port = m_server->bind_to_any_port("127.0.0.1");
+            if (m_port <= 0)
+                return false;
+        } else if (!m_server->bind_to_port("127.0.0.1", port)) {
+            return false;
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = false;
+        }
+        m_thread = std::thread([this] { m_server->listen_after_bind(); });
+        // A stop before the server runs would be lost and leave it running.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_server->is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return m_server->is_running();
+    }
+
+    void Stop()
+    {
+        if (!m_server)
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_cv.notify_all();
+        m_server->stop();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_server.reset();
+    }
+
+    int Port() const { return m_port; }
+
+    void Reply(const std::string &method, const Json::Value &result, int lastResult)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_replies[method] = {result, lastResult};
+    }
+
+    void QueueEvent(const TellaneEvent &event) { QueueRawEvent(EncodeTellaneEvent(event, 0)); }
+    // Any JSON as an event; its seq is set here.
+    void QueueRawEvent(Json::Value event)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            event["seq"] = Json::Value(static_cast<Json::Int64>(++m_lastSeq));
+            m_events.push_back(event);
+        }
+        m_cv.notify_all();
+    }
+
+    // When set, an event poll is held until Stop instead of its wait.
+    void HoldPolls(bool hold)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_holdPolls = hold;
+    }
+    bool WaitForHeldPoll()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_heldPolls > 0; });
+    }
+
+    std::vector<Json::Value> Calls() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_calls;
+    }
+    std::vector<std::string> ClientIds() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_clientIds;
+    }
+
+private:
+    void OnCall(const httplib::Request &req, httplib::Response &res)
+    {
+        Json::Value body;
+        std::string error;
+        const std::lock_guard lock(m_mutex);
+        m_clientIds.push_back(req.get_header_value(tellane_wire::kClientHeader));
+        if (!ParseTellaneJson(req.body, body, error) || !body["method"].isString()) {
+            res.status = 400;
+            res.set_content(R"({"error":"malformed call"})", "application/json");
+            return;
+        }
+        m_calls.push_back(body);
+        const auto it = m_replies.find(body["method"].asString());
+        if (it == m_replies.end()) {
+            res.status = 400;
+            res.set_content(R"({"error":"unknown method"})", "application/json");
+            return;
+        }
+        Json::Value reply(Json::objectValue);
+        reply["result"] = it->second.first;
+        reply["lastResult"] = it->second.second;
+        res.set_content(WriteTellaneJson(reply), "application/json");
+    }
+
+    void OnEvents(const httplib::Request &req, httplib::Response &res)
+    {
+        const int64_t after = std::stoll(req.get_param_value("after"));
+        const int waitMs = std::min(std::stoi(req.get_param_value("wait")), tellane_wire::kMaxEventWaitMs);
+        std::unique_lock lock(m_mutex);
+        const auto ready = [&] {
+            return m_closing || std::any_of(m_events.begin(), m_events.end(),
+                                            [&](const Json::Value &e) { return e["seq"].asInt64() > after; });
+        };
+        if (m_holdPolls) {
+            ++m_heldPolls;
+            m_cv.notify_all();
+            m_cv.wait(lock, [&] { return m_closing; });
+        } else {
+            m_cv.wait_for(lock, std::chrono::milliseconds(waitMs), ready);
+        }
+        Json::Value reply(Json::objectValue);
+        Json::Value &events = reply["events"] = Json::Value(Json::arrayValue);
+        for (const Json::Value &e : m_events) {
+            if (e["seq"].asInt64() > after)
+                events.append(e);
+        }
+        res.set_content(WriteTellaneJson(reply), "application/json");
+    }
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_closing = false;
+    bool m_holdPolls = false;
+    int m_heldPolls = 0;
+    std::map<std::string, std::pair<Json::Value, int>> m_replies;
+    std::vector<Json::Value> m_events;
+    int64_t m_lastSeq = 0;
+    std::vector<Json::Value> m_calls;
+    std::vector<std::string> m_clientIds;
+};
+
+TellaneSimOptions FastOptions(LogCollector &log)
+{
+    TellaneSimOptions options;
+    options.connectTimeout = std::chrono::seconds(2);
+    options.readTimeout = std::chrono::seconds(5);
+    options.eventWait = std::chrono::milliseconds(100);
+    options.retryDelay = std::chrono::milliseconds(20);
+    options.log = log.Fn();
+    return options;
+}
+
+Json::Value ValueObject(const char *type, std::initializer_list<std::pair<const char *, Json::Value>> props)
+{
+    Json::Value obj(Json::objectValue);
+    obj["type"] = type;
+    obj["props"] = Json::Value(Json::objectValue);
+    for (const auto &[name, value] : props)
+        obj["props"][name] = value;
+    return obj;
+}
+
+size_t CountConnect(const CTellaneEventRecorder &sink, int32_t value)
+{
+    const TellaneEvent wanted = MakeTellaneEvent<&ITellaneEvents::OnConnect>(value);
+    return std::count(sink.Events().begin(), sink.Events().end(), wanted);
+}
+
+class CTellaneSimTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_sim.Start()); }
+
+    TinySim m_sim;
+    LogCollector m_log;
+    CTellaneEventDispatcher m_dispatcher;
+    EventPump m_pump{m_dispatcher};
+    CTellaneEventRecorder m_sink;
+};
+
+TEST_F(CTellaneSimTest, CallCarriesTheClientIdMethodAndArguments)
+{
+    m_sim.Reply("Login", 200, 200);
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, FastOptions(m_log));
+
+    EXPECT_EQ(tellane.Login(1, "KEY", "사용자", "pw"), 200);
+    EXPECT_EQ(tellane.GetLastResult(), 200);
+
+    const std::string &id = tellane.ClientId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    const auto calls = m_sim.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["method"].asString(), "Login");
+    Json::Value args(Json::arrayValue);
+    args.append(1);
+    args.append("KEY");
+    args.append("사용자");
+    args.append("pw");
+    EXPECT_EQ(calls[0]["args"], args);
+    EXPECT_EQ(m_sim.ClientIds(), std::vector<std::string>{id});
+    EXPECT_NE(CTellaneSim("127.0.0.1", m_sim.Port(), m_dispatcher, FastOptions(m_log)).ClientId(), id);
+}
+
+TEST_F(CTellaneSimTest, ResultsAndLastResultComeFromTheReply)
+{
+    m_sim.Reply("ChangePasswdRequest", 402, 7);
+    m_sim.Reply("GetEnv", "홍길동", 200);
+    Json::Value lines(Json::arrayValue);
+    lines.append(ValueObject("HVDUserPhoneData", {{"strUserPhone", "0212345678"}, {"nPermitSmsSend", 1}}));
+    lines.append(ValueObject("HVDUserPhoneData", {{"strUserPhone", "0299998888"}, {"nPermitSmsSend", 0}}));
+    m_sim.Reply("GetUserPhoneList", lines, 200);
+    m_sim.Reply("GetSmsThankList", Json::Value(Json::nullValue), 200);
+    m_sim.Reply("GetModulePath", 5, 200);
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, FastOptions(m_log));
+
+    EXPECT_EQ(tellane.ChangePasswdRequest("old", "new"), 402);
+    EXPECT_EQ(tellane.GetLastResult(), 7);
+    EXPECT_EQ(tellane.GetEnv("AUTH", "NAME"), "홍길동");
+    EXPECT_EQ(tellane.GetLastResult(), 200);
+
+    const HVDList list = tellane.GetUserPhoneList();
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), 2u);
+    const auto second = HVDAs<HVDUserPhoneData>((*list)[1]);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->GetText("strUserPhone"), "0299998888");
+    EXPECT_EQ(second->GetLong("nPermitSmsSend"), 0);
+    EXPECT_FALSE(tellane.GetSmsThankList().has_value());
+
+    // A reply of the wrong kind, and a method the simulator refuses.
+    EXPECT_EQ(tellane.GetModulePath(), "");
+    EXPECT_EQ(tellane.GetLastResult(), kTellaneErrBadReply);
+    EXPECT_EQ(tellane.LineJoin("KEY"), kTellaneErrRejected);
+    EXPECT_EQ(tellane.GetLastResult(), kTellaneErrRejected);
+    const auto warnings = m_log.Warnings();
+    ASSERT_EQ(warnings.size(), 2u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[1].find("unknown method"), std::string::npos) << "the simulator's reason is not logged";
+}
+
+TEST_F(CTellaneSimTest, EventsReachTheSinkInOrderAndBadOnesAreDropped)
+{
+    HVDRTSummary summary;
+    summary.SetText("summary", "통화 요약").SetNumber("nLen", 12);
+    const std::vector<TellaneEvent> events = {
+        MakeTellaneEvent<&ITellaneEvents::OnLogin>(200),
+        MakeTellaneEvent<&ITellaneEvents::OnCID>("0101", "0212345678", "200", "9007199254740993", "{}"),
+        MakeTellaneEvent<&ITellaneEvents::OnV2Summary>("9007199254740993", summary),
+        MakeTellaneEvent<&ITellaneEvents::OnCallTerminate>("9007199254740993", 1, 35),
+    };
+    m_sim.QueueEvent(events[0]);
+    m_sim.QueueEvent(events[1]);
+    Json::Value unknown(Json::objectValue);
+    unknown["name"] = "Ring";
+    unknown["args"] = Json::Value(Json::arrayValue);
+    m_sim.QueueRawEvent(unknown);
+    m_sim.QueueEvent(events[2]);
+    Json::Value badArgs = EncodeTellaneEvent(events[0], 0);
+    badArgs["args"][0] = "200";
+    m_sim.QueueRawEvent(badArgs);
+    m_sim.QueueEvent(events[3]);
+
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, FastOptions(m_log));
+    ASSERT_TRUE(m_pump.PumpUntil(m_sink, [&] { return m_sink.Events().size() >= events.size(); }));
+    EXPECT_EQ(m_sink.Events(), events);
+    EXPECT_EQ(m_log.WarningCount(), 2u) << ::testing::PrintToString(m_log.Warnings());
+
+    // Later events keep coming on the same stream, each once.
+    const TellaneEvent later = MakeTellaneEvent<&ITellaneEvents::OnLogin>(300);
+    m_sim.QueueEvent(later);
+    ASSERT_TRUE(m_pump.PumpUntil(m_sink, [&] { return m_sink.Events().size() > events.size(); }));
+    ASSERT_EQ(m_sink.Events().size(), events.size() + 1);
+    EXPECT_EQ(m_sink.Events().back(), later);
+}
+
+TEST_F(CTellaneSimTest, LostLinkFailsCallsCleanlyAndIsReportedOnceUntilItComesBack)
+{
+    m_sim.Reply("GetEnv", "1234", 200);
+    m_sim.Reply("Login", 200, 200);
+    const int port = m_sim.Port();
+    CTellaneSim tellane("127.0.0.1", port, m_dispatcher, FastOptions(m_log));
+    ASSERT_EQ(tellane.GetEnv("AUTH", "SEQNO"), "1234");
+
+    m_sim.Stop();
+    EXPECT_EQ(tellane.GetEnv("AUTH", "SEQNO"), "");
+    EXPECT_EQ(tellane.GetLastResult(), kTellaneErrLinkDown);
+    EXPECT_EQ(tellane.Login(1, "K", "u", "p"), kTellaneErrLinkDown);
+    EXPECT_EQ(tellane.GetAddressbookAuth(), 0);
+    EXPECT_EQ(tellane.GetLastResult(), kTellaneErrLinkDown);
+    EXPECT_FALSE(tellane.GetUserPhoneList().has_value());
+
+    ASSERT_TRUE(m_pump.PumpUntil(m_sink, [&] { return CountConnect(m_sink, kTellaneConnectNotConnected) > 0; }));
+    // More failures, of calls and of the poller, report nothing more.
+    EXPECT_EQ(tellane.LoginKickOut(), kTellaneErrLinkDown);
+    m_dispatcher.Pump(m_sink);
+    EXPECT_EQ(m_sink.Events(),
+              std::vector<TellaneEvent>{MakeTellaneEvent<&ITellaneEvents::OnConnect>(kTellaneConnectNotConnected)});
+
+    ASSERT_TRUE(m_sim.Start(port)) << "port " << port << " was taken meanwhile";
+    EXPECT_EQ(tellane.GetEnv("AUTH", "SEQNO"), "1234");
+    EXPECT_EQ(tellane.GetLastResult(), 200);
+    const TellaneEvent afterRestart = MakeTellaneEvent<&ITellaneEvents::OnLogin>(300);
+    m_sim.QueueEvent(afterRestart);
+    ASSERT_TRUE(m_pump.PumpUntil(m_sink, [&] {
+        return std::find(m_sink.Events().begin(), m_sink.Events().end(), afterRestart) != m_sink.Events().end();
+    }));
+    EXPECT_EQ(CountConnect(m_sink, kTellaneConnectConnected), 1u);
+    EXPECT_EQ(CountConnect(m_sink, kTellaneConnectNotConnected), 1u);
+    EXPECT_EQ(m_sink.Events()[1], MakeTellaneEvent<&ITellaneEvents::OnConnect>(kTellaneConnectConnected))
+        << "connected again must come before the events that follow it";
+}
+
+TEST(CTellaneSim, NeverReachedReportsConnectFailedOnce)
+{
+    TinySim sim;
+    ASSERT_TRUE(sim.Start());
+    const int port = sim.Port();
+    sim.Stop(); // the port is now closed
+
+    LogCollector log;
+    CTellaneEventDispatcher dispatcher;
+    EventPump pump(dispatcher);
+    CTellaneEventRecorder sink;
+    CTellaneSim tellane("127.0.0.1", port, dispatcher, FastOptions(log));
+    EXPECT_EQ(tellane.ChangePasswdLater(), kTellaneErrLinkDown);
+    ASSERT_TRUE(pump.PumpUntil(sink, [&] { return !sink.Events().empty(); }));
+    tellane.ChangePasswdLater();
+    dispatcher.Pump(sink);
+    EXPECT_EQ(sink.Events(),
+              std::vector<TellaneEvent>{MakeTellaneEvent<&ITellaneEvents::OnConnect>(kTellaneConnectFailed)});
+}
+
+// Stop must end a poll the simulator holds open: with a read timeout this
+// long, a Stop that only waited for the poll would run into the test's timeout.
+TEST(CTellaneSim, StopEndsAPollInProgress)
+{
+    TinySim sim;
+    ASSERT_TRUE(sim.Start());
+    sim.HoldPolls(true);
+    LogCollector log;
+    CTellaneEventDispatcher dispatcher;
+    TellaneSimOptions options = FastOptions(log);
+    options.readTimeout = std::chrono::seconds(300);
+    CTellaneSim tellane("127.0.0.1", sim.Port(), dispatcher, options);
+    ASSERT_TRUE(sim.WaitForHeldPoll());
+    tellane.Stop();
+    tellane.Stop();
+    EXPECT_EQ(dispatcher.Pending(), 0u) << "stopping is not a lost link";
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "AdminCommands.h"
+
+#include "AccountStates.h"
+#include "DemoSeed.h"
+#include "ResultCodes.h"
+#include "SimContext.h"
+#include "SimError.h"
+#include "WireJson.h"
+
+#include <array>
+#include <cctype>
+
+namespace hvsim {
+
+namespace {
+HttpAnswer Ok(Json::Value body = Json::Value(Json::objectValue))
+{
+    body["ok"] = true;
+    return {200, std::move(body)};
+}
+
+Account RequireAccount(SimContext &ctx, const std::string &user)
+{
+    auto account = ctx.accounts.Find(user);
+    if (!account)
+        throw NotFound("no account \"" + user + "\"");
+    return *account;
+}
+
+HttpAnswer EndSession(SimContext &ctx, const Json::Value &body, int loginEvent)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    Json::Value out(Json::objectValue);
+    out["loggedOut"] = EndAccountSession(ctx, a.identifier, loginEvent).has_value();
+    return Ok(out);
+}
+
+HttpAnswer ForceLogout(SimContext &ctx, const Json::Value &body)
+{
+    return EndSession(ctx, body, kLoginEventForced);
+}
+HttpAnswer ServiceLogout(SimContext &ctx, const Json::Value &body)
+{
+    return EndSession(ctx, body, kLoginEventLoggedOut);
+}
+
+HttpAnswer DemandPasswordChange(SimContext &ctx, const Json::Value &body)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    bool demanded = true;
+    OptionalBool(body, "demanded", demanded);
+    ctx.accounts.SetPasswordChangeDemanded(a.identifier, demanded);
+    return Ok();
+}
+
+HttpAnswer LinkState(SimContext &ctx, const Json::Value &body)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    const int state = RequiredInt(body, "state");
+    const auto client = ctx.sessions.ClientOf(a.identifier);
+    if (!client)
+        throw Conflict("\"" + a.identifier + "\" is not logged in");
+    RaiseConnect(ctx.events, *client, state);
+    return Ok();
+}
+
+HttpAnswer SetPassword(SimContext &ctx, const Json::Value &body)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    const std::string password = RequiredText(body, "password");
+    if (password.empty())
+        throw BadRequest("\"password\" must not be empty");
+    ctx.accounts.SetPassword(a.identifier, password);
+    // A password changed elsewhere (the web, an operator) is announced to
+    // the account's logged-in client.
+    if (const auto client = ctx.sessions.ClientOf(a.identifier))
+        RaiseChangePasswd(ctx.events, *client, password);
+    return Ok();
+}
+
+HttpAnswer BlockKey(SimContext &ctx, const Json::Value &body)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    bool blocked = true;
+    OptionalBool(body, "blocked", blocked);
+    ctx.accounts.SetKeyBlocked(a.identifier, blocked);
+    Json::Value out(Json::objectValue);
+    out["loggedOut"] = blocked && EndAccountSession(ctx, a.identifier, kLoginEventKeyBlocked).has_value();
+    return Ok(out);
+}
+
+int StateResult(const std::string &state)
+{
+    const auto result = AccountStateResult(state);
+    if (!result)
+        throw BadRequest("unknown account state \"" + state + "\"");
+    return *result;
+}
+
+HttpAnswer SetAccountState(SimContext &ctx, const Json::Value &body)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    ctx.accounts.SetLoginRefusal(a.identifier, StateResult(RequiredText(body, "state")));
+    return Ok();
+}
+
+const Json::Value &ArrayParam(const Json::Value &body, const char *name)
+{
+    const Json::Value &v = body[name];
+    if (!v.isNull() && !v.isArray())
+        throw BadRequest(std::string("\"") + name + "\" must be an array");
+    return v;
+}
+
+HttpAnswer AddAccount(SimContext &ctx, const Json::Value &body)
+{
+    Account a;
+    a.identifier = RequiredText(body, "user");
+    a.password = RequiredText(body, "password");
+    if (a.identifier.empty() || a.password.empty())
+        throw BadRequest("\"user\" and \"password\" must not be empty");
+    if (ctx.accounts.Find(a.identifier))
+        throw Conflict("account \"" + a.identifier + "\" exists");
+    a.serviceKey = kDefaultServiceKey;
+    OptionalText(body, "serviceKey", a.serviceKey);
+    OptionalText(body, "name", a.userName);
+    a.addressbookAuth = 1 | 2 | 4;
+    OptionalInt(body, "addressbookAuth", a.addressbookAuth);
+    OptionalBool(body, "passwordChange", a.passwordChangeDemanded);
+    std::string state;
+    if (OptionalText(body, "state", state))
+        a.loginRefusal = StateResult(state);
+    if (!OptionalInt64(body, "memberNo", a.memberNo))
+        a.memberNo = ctx.accounts.NextMemberNo();
+
+    // Read everything before the first write, so a bad element changes nothing.
+    std::vector<LineRecord> lines;
+    for (const Json::Value &line : ArrayParam(body, "lines"))
+        lines.push_back(LineFromJson(line));
+    std::vector<ThankTemplate> templates;
+    for (const Json::Value &t : ArrayParam(body, "templates"))
+        templates.push_back({RequiredText(t, "subject"), RequiredText(t, "body")});
+    std::vector<std::array<std::string, 3>> env;
+    for (const Json::Value &e : ArrayParam(body, "env"))
+        env.push_back({RequiredText(e, "section"), RequiredText(e, "key"), RequiredText(e, "value")});
+
+    SimTransaction tx(ctx.storage.Db());
+    ctx.accounts.Insert(a);
+    for (const LineRecord &line : lines)
+        ctx.lines.Add(a.identifier, line);
+    for (const ThankTemplate &t : templates)
+        ctx.templates.Add(a.identifier, t);
+    for (const auto &[section, key, value] : env)
+        ctx.env.Set(a.identifier, section, key, value);
+    tx.Commit();
+
+    Json::Value out(Json::objectValue);
+    out["memberNo"] = std::to_string(a.memberNo);
+    return Ok(out);
+}
+
+HttpAnswer Reset(SimContext &ctx, const Json::Value &)
+{
+    ResetToDemo(ctx);
+    for (const auto &[client, account] : ctx.sessions.All())
+        RaiseLogin(ctx.events, client, kLoginEventLoggedOut);
+    ctx.sessions.Clear();
+    return Ok();
+}
+
+const char *KindName(ParamKind kind)
+{
+    switch (kind) {
+    case ParamKind::Text:
+        return "a text";
+    case ParamKind::Int:
+        return "a 32-bit integer";
+    case ParamKind::Int64:
+        return "a 64-bit integer or its decimal text";
+    case ParamKind::Bool:
+        return "true or false";
+    case ParamKind::Json:
+        return "an array";
+    }
+    return "?";
+}
+
+bool Fits(const Json::Value &v, ParamKind kind)
+{
+    int64_t wide = 0;
+    switch (kind) {
+    case ParamKind::Text:
+        return v.isString();
+    case ParamKind::Int:
+        return v.isInt() && !v.isBool();
+    case ParamKind::Int64:
+        return (v.isInt64() && !v.isBool()) || (v.isString() && ParseInt64(v.asString(), wide));
+    case ParamKind::Bool:
+        return v.isBool();
+    case ParamKind::Json:
+        return v.isArray();
+    }
+    return false;
+}
+
+const std::vector<AdminCommand> &Table()
+{
+    using K = ParamKind;
+    const AdminParam user{"user", K::Text, true, "account identifier"};
+    static const std::vector<AdminCommand> table{
+        {"force-logout", {user}, "end the account's login by force (Login event 400)", ForceLogout},
+        {"service-logout", {user}, "log the account out as the service does (Login event 300)", ServiceLogout},
+        {"demand-password-change",
+         {user, {"demanded", K::Bool, false, "false withdraws the demand (default true)"}},
+         "make the account's next logins answer 411 until the password is changed or postponed",
+         DemandPasswordChange},
+        {"link-state",
+         {user, {"state", K::Int, true, "1 connected, 2 connect failed, 0 not connected"}},
+         "report the notification link's state to the logged-in client (Connect event)",
+         LinkState},
+        {"set-password",
+         {user, {"password", K::Text, true, "the new password"}},
+         "change the password elsewhere (ChangePasswd event to a logged-in client)",
+         SetPassword},
+        {"block-key",
+         {user, {"blocked", K::Bool, false, "false unblocks (default true)"}},
+         "block the account's service key: its login ends (Login event 401), later logins answer 1504",
+         BlockKey},
+        {"set-account-state",
+         {user, {"state", K::Text, true, "a state name or its login result (see AccountStates)"}},
+         "make logins of the account answer the state's result",
+         SetAccountState},
+        {"add-account",
+         {user,
+          {"password", K::Text, true, "password"},
+          {"name", K::Text, false, "user name (AUTH/NAME)"},
+          {"memberNo", K::Int64, false, "member number (AUTH/SEQNO); default: the next above 2^32"},
+          {"serviceKey", K::Text, false, "service key; default: the program's"},
+          {"addressbookAuth", K::Int, false, "address-book bits; default 7"},
+          {"state", K::Text, false, "account state; default active"},
+          {"passwordChange", K::Bool, false, "demand a password change"},
+          {"lines", K::Json, false, "line objects by field name"},
+          {"templates", K::Json, false, "[{subject, body}]"},
+          {"env", K::Json, false, "[{section, key, value}]"}},
+         "add an account",
+         AddAccount},
+        {"reset", {}, "delete every account, recreate the demo account, end every login (Login event 300)", Reset},
+    };
+    return table;
+}
+} // namespace
+
+std::span<const AdminCommand> AdminCommands()
+{
+    return Table();
+}
+
+const AdminCommand *FindAdminCommand(std::string_view name)
+{
+    for (const AdminCommand &c : Table())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+void CheckAdminBody(const AdminCommand &command, const Json::Value &body)
+{
+    if (!body.isObject())
+        throw BadRequest("the body must be a JSON object");
+    for (const std::string &name : body.getMemberNames()) {
+        bool known = false;
+        for (const AdminParam &p : command.params)
+            known |= name == p.name;
+        if (!known)
+            throw BadRequest(std::string(command.name) + " has no parameter \"" + name + "\"");
+    }
+    for (const AdminParam &p : command.params) {
+        const Json::Value &v = body[p.name];
+        if (v.isNull()) {
+            if (p.required)
+                throw BadRequest(std::string(command.name) + " needs \"" + p.name + "\"");
+            continue;
+        }
+        if (!Fits(v, p.kind))
+            throw BadRequest(std::string("\"") + p.name + "\" must be " + KindName(p.kind));
+    }
+}
+
+std::string FlagName(std::string_view paramName)
+{
+    std::string flag;
+    for (const char c : paramName) {
+        if (std::isupper(static_cast<unsigned char>(c))) {
+            flag += '-';
+            flag += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else {
+            flag += c;
+        }
+    }
+    return flag;
+}
+
+} // namespace hvsim

@@ -1,0 +1,92 @@
+#include "EventHub.h"
+
+#include <algorithm>
+
+namespace hvsim {
+
+EventHub::EventHub(std::size_t maxQueued, std::size_t maxClients) : m_maxQueued(maxQueued), m_maxClients(maxClients) {}
+
+std::shared_ptr<EventHub::Queue> EventHub::QueueFor(const std::string &clientId)
+{
+    std::shared_ptr<Queue> &q = m_queues[clientId];
+    if (!q)
+        q = std::make_shared<Queue>();
+    q->lastUse = ++m_useCounter;
+    return q;
+}
+
+bool EventHub::Touch(const std::string &clientId, const std::function<bool(const std::string &)> &mayForget)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_queues.count(clientId) || m_queues.size() < m_maxClients) {
+        QueueFor(clientId);
+        return true;
+    }
+    auto victim = m_queues.end();
+    for (auto it = m_queues.begin(); it != m_queues.end(); ++it) {
+        if (it->second->waiters > 0 || !mayForget(it->first))
+            continue;
+        if (victim == m_queues.end() || it->second->lastUse < victim->second->lastUse)
+            victim = it;
+    }
+    if (victim == m_queues.end())
+        return false;
+    m_queues.erase(victim);
+    QueueFor(clientId);
+    return true;
+}
+
+void EventHub::Push(const std::string &clientId, std::string name, int dispid, Json::Value args)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const std::shared_ptr<Queue> q = QueueFor(clientId);
+        q->events.push_back(WireEvent{q->nextSeq++, std::move(name), dispid, std::move(args)});
+        while (q->events.size() > m_maxQueued)
+            q->events.pop_front();
+    }
+    m_cv.notify_all();
+}
+
+std::vector<WireEvent> EventHub::Wait(const std::string &clientId, int64_t after, std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(m_mutex);
+    // Held by pointer so the queue outlives a Touch that drops it meanwhile.
+    const std::shared_ptr<Queue> q = QueueFor(clientId);
+    if (after >= q->nextSeq) {
+        // The client counted with an earlier run of the simulator (it was
+        // restarted): continue its numbering rather than hide what is queued.
+        int64_t seq = after;
+        for (WireEvent &e : q->events)
+            e.seq = ++seq;
+        q->nextSeq = seq + 1;
+    }
+    while (!q->events.empty() && q->events.front().seq <= after)
+        q->events.pop_front();
+    if (q->events.empty() && !m_bStopping && wait.count() > 0) {
+        ++q->waiters;
+        m_cv.wait_for(lock, wait, [&] { return m_bStopping || !q->events.empty(); });
+        --q->waiters;
+    }
+    return {q->events.begin(), q->events.end()};
+}
+
+int EventHub::Waiting()
+{
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const auto &[id, q] : m_queues)
+        n += q->waiters;
+    return n;
+}
+
+void EventHub::Shutdown()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_bStopping = true;
+    }
+    m_cv.notify_all();
+}
+
+} // namespace hvsim

@@ -1,0 +1,73 @@
+// One event queue per client id, with sequence numbers that grow by one per
+// client, and the long poll that reads them. Thread-safe: handlers push while
+// the server's threads wait.
+#pragma once
+
+#include <json/json.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace hvsim {
+
+struct WireEvent {
+    int64_t seq = 0;
+    std::string name;
+    int dispid = 0;
+    Json::Value args; // array, by the event's parameter kinds
+};
+
+class EventHub {
+public:
+    // maxQueued bounds each queue (the oldest unread events go first);
+    // maxClients bounds the number of queues.
+    EventHub(std::size_t maxQueued, std::size_t maxClients);
+
+    // Makes sure the client has a queue. When the table is full, the least
+    // recently used queue that nobody waits on and whose client `mayForget`
+    // allows is dropped; false when none could be dropped.
+    bool Touch(const std::string &clientId, const std::function<bool(const std::string &)> &mayForget);
+
+    void Push(const std::string &clientId, std::string name, int dispid, Json::Value args);
+
+    // Events above `after`, at once when there are some, otherwise the first
+    // that arrive within `wait`, otherwise none. Events up to `after` are
+    // acknowledged and dropped. An `after` beyond every seq this queue gave
+    // out means the client counted with an earlier run of the simulator; the
+    // numbering then continues from it. Returns at once after Shutdown.
+    // `after` must be below 2^62.
+    std::vector<WireEvent> Wait(const std::string &clientId, int64_t after, std::chrono::milliseconds wait);
+
+    // How many Wait calls are waiting now (lets a caller know a poll is parked).
+    int Waiting();
+
+    // Wakes every waiter and makes later waits return at once.
+    void Shutdown();
+
+private:
+    struct Queue {
+        std::deque<WireEvent> events;
+        int64_t nextSeq = 1;
+        uint64_t lastUse = 0;
+        int waiters = 0;
+    };
+    std::shared_ptr<Queue> QueueFor(const std::string &clientId); // lock held
+
+    const std::size_t m_maxQueued;
+    const std::size_t m_maxClients;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::map<std::string, std::shared_ptr<Queue>> m_queues;
+    uint64_t m_useCounter = 0; // orders queues by last use without a clock
+    bool m_bStopping = false;
+};
+
+} // namespace hvsim

@@ -1,0 +1,201 @@
+#include "HttpServer.h"
+
+#include "SimError.h"
+#include "TellaneWire.h"
+#include "WireJson.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+namespace hvsim {
+
+namespace {
+constexpr const char *kHost = "127.0.0.1";
+constexpr const char *kJsonType = "application/json; charset=utf-8";
+// Long polls hold a thread each; leave room for calls beside them.
+constexpr std::size_t kServerThreads = 32;
+// Bounds how long Stop waits for an idle kept-alive connection.
+constexpr time_t kKeepAliveSeconds = 2;
+// The largest `after` a client may send (leaves room to count on).
+constexpr int64_t kMaxAfter = int64_t(1) << 62;
+
+void Send(httplib::Response &res, const HttpAnswer &answer)
+{
+    res.status = answer.status;
+    res.set_content(WriteJson(answer.body), kJsonType);
+}
+
+std::string ClientIdOf(const httplib::Request &req)
+{
+    if (!req.has_header(tellane_wire::kClientHeader))
+        throw BadRequest(std::string("missing header ") + tellane_wire::kClientHeader);
+    std::string id = req.get_header_value(tellane_wire::kClientHeader);
+    if (id.size() != 32 || !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); }))
+        throw BadRequest(std::string(tellane_wire::kClientHeader) + " must be 32 hexadecimal digits");
+    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return std::tolower(c); });
+    return id;
+}
+
+int64_t QueryNumber(const httplib::Request &req, const char *name, int64_t max)
+{
+    if (!req.has_param(name))
+        return 0;
+    int64_t value = 0;
+    if (!ParseInt64(req.get_param_value(name), value) || value < 0)
+        throw BadRequest(std::string("\"") + name + "\" must be a number from 0");
+    if (value > max)
+        throw BadRequest(std::string("\"") + name + "\" is too large");
+    return value;
+}
+
+// Runs one handler and turns whatever it throws into an error answer, so no
+// request can take the server down. Returns the log text's outcome part.
+std::string Guarded(httplib::Response &res, const std::function<std::string()> &work)
+{
+    try {
+        return work();
+    } catch (const SimError &e) {
+        Send(res, {e.HttpStatus(), ErrorBody(e.what())});
+        return std::to_string(e.HttpStatus()) + " " + RequestLog::MaskQuoted(e.what());
+    } catch (const CppSQLite3Exception &e) {
+        Send(res, {500, ErrorBody(std::string("storage error: ") + e.what())});
+        return std::string("500 storage error: ") + e.what();
+    } catch (const std::exception &e) {
+        Send(res, {500, ErrorBody(std::string("internal error: ") + e.what())});
+        return std::string("500 internal error: ") + e.what();
+    }
+}
+} // namespace
+
+HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests)
+    : m_sim(std::make_unique<Simulator>(options)), m_log(logRequests), m_server(std::make_unique<httplib::Server>())
+{
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    m_server->set_payload_max_length(tellane_wire::kMaxBodyBytes);
+    m_server->set_keep_alive_timeout(kKeepAliveSeconds);
+    Routes();
+}
+
+HvSimServer::~HvSimServer()
+{
+    Stop();
+}
+
+void HvSimServer::Routes()
+{
+    m_server->Post(tellane_wire::kCallPath, [this](const auto &req, auto &res) { HandleCall(req, res); });
+    m_server->Get(tellane_wire::kEventsPath, [this](const auto &req, auto &res) { HandleEvents(req, res); });
+    m_server->Post(std::string(tellane_wire::kAdminPrefix) + "(.*)",
+                   [this](const auto &req, auto &res) { HandleAdmin(req, res); });
+
+    // Answers httplib makes itself (no route, body too large) get a JSON body too.
+    m_server->set_error_handler(
+        httplib::Server::HandlerWithResponse([this](const httplib::Request &req, httplib::Response &res) {
+            if (!res.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            std::string message;
+            if (res.status == 413)
+                message = "the body is over " + std::to_string(tellane_wire::kMaxBodyBytes) + " bytes";
+            else if (res.status == 404)
+                message = "no such path: " + req.method + " " + req.path.substr(0, 100);
+            else
+                message = "request failed with HTTP " + std::to_string(res.status);
+            res.set_content(WriteJson(ErrorBody(message)), kJsonType);
+            m_log.Write(req.method + " " + req.path.substr(0, 100) + " -> " + std::to_string(res.status) + " " +
+                        RequestLog::MaskQuoted(message));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    m_server->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        Send(res, {500, ErrorBody("internal error")});
+    });
+}
+
+void HvSimServer::HandleCall(const httplib::Request &req, httplib::Response &res)
+{
+    std::string client = "?";
+    std::string method = "?";
+    const std::string outcome = Guarded(res, [&] {
+        const std::string id = ClientIdOf(req);
+        client = RequestLog::ShortClient(id);
+        const HttpAnswer answer = m_sim->Call(id, ParseJsonBody(req.body), method);
+        Send(res, answer);
+        return RequestLog::Summary(answer.body["result"]) + " last=" + answer.body["lastResult"].asString();
+    });
+    m_log.Write("call " + method.substr(0, 64) + " client=" + client + " -> " + outcome);
+}
+
+void HvSimServer::HandleEvents(const httplib::Request &req, httplib::Response &res)
+{
+    std::string client = "?";
+    const std::string outcome = Guarded(res, [&] {
+        const std::string id = ClientIdOf(req);
+        client = RequestLog::ShortClient(id);
+        const int64_t after = QueryNumber(req, "after", kMaxAfter);
+        // A longer wait than the wire allows is shortened, not refused.
+        const int64_t wait = std::min<int64_t>(QueryNumber(req, "wait", INT64_MAX), tellane_wire::kMaxEventWaitMs);
+        const HttpAnswer answer = m_sim->Events(id, after, std::chrono::milliseconds(wait));
+        Send(res, answer);
+        return std::to_string(answer.body["events"].size()) + " event(s) after " + std::to_string(after);
+    });
+    m_log.Write("events client=" + client + " -> " + outcome);
+}
+
+void HvSimServer::HandleAdmin(const httplib::Request &req, httplib::Response &res)
+{
+    const std::string command = req.matches.size() > 1 ? req.matches[1].str() : std::string();
+    const std::string outcome = Guarded(res, [&] {
+        // An empty body is an empty object: most commands' CLI form sends one.
+        const Json::Value body = req.body.empty() ? Json::Value(Json::objectValue) : ParseJsonBody(req.body);
+        const HttpAnswer answer = m_sim->Admin(command, body);
+        Send(res, answer);
+        return std::to_string(answer.status);
+    });
+    m_log.Write("admin " + command.substr(0, 64) + " -> " + outcome);
+}
+
+int HvSimServer::Start(int port)
+{
+    if (m_thread.joinable())
+        throw std::logic_error("the simulator is serving already");
+    if (port < 0 || port > 65535)
+        throw std::runtime_error("port out of range: " + std::to_string(port));
+    const int bound = port == 0 ? m_server->bind_to_any_port(kHost) : (m_server->bind_to_port(kHost, port) ? port : -1);
+    if (bound <= 0)
+        throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
+    m_bListenEnded = false;
+    m_thread = std::thread([this] {
+        m_server->listen_after_bind();
+        m_bListenEnded = true;
+    });
+    // stop() acts only on a running listener, so Start returns once it runs;
+    // it sets that flag at once, this wait is short.
+    while (!m_server->is_running() && !m_bListenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (m_bListenEnded) {
+        m_thread.join();
+        throw std::runtime_error("the listener ended at once");
+    }
+    return bound;
+}
+
+void HvSimServer::Stop()
+{
+    m_sim->Shutdown();
+    if (!m_thread.joinable())
+        return;
+    // Start returned only once the listener ran, so one stop() reaches it.
+    m_server->stop();
+    m_thread.join();
+}
+
+bool HvSimServer::IsServing() const
+{
+    return m_thread.joinable() && !m_bListenEnded;
+}
+
+} // namespace hvsim

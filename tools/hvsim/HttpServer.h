@@ -1,0 +1,52 @@
+// The simulator's HTTP side: serves the wire of TellaneWire.h and the admin
+// commands on 127.0.0.1. Start it on port 0 to get a free port (tests do).
+#pragma once
+
+#include "RequestLog.h"
+#include "Simulator.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+class Request;
+class Response;
+} // namespace httplib
+
+namespace hvsim {
+
+class HvSimServer {
+public:
+    // Opens the simulator's database (throws CppSQLite3Exception when it cannot).
+    HvSimServer(const SimulatorOptions &options, bool logRequests);
+    ~HvSimServer();
+    HvSimServer(const HvSimServer &) = delete;
+    HvSimServer &operator=(const HvSimServer &) = delete;
+
+    // Binds 127.0.0.1:port (0: any free port) and serves on a thread of its
+    // own. Returns the bound port; throws std::runtime_error when it cannot bind.
+    int Start(int port);
+    // Wakes long polls, stops accepting and waits for the serving thread.
+    // Safe to call more than once.
+    void Stop();
+    // False once serving ended (after Stop, or when the listener failed).
+    bool IsServing() const;
+
+    Simulator &Sim() { return *m_sim; }
+
+private:
+    void Routes();
+    void HandleCall(const httplib::Request &req, httplib::Response &res);
+    void HandleEvents(const httplib::Request &req, httplib::Response &res);
+    void HandleAdmin(const httplib::Request &req, httplib::Response &res);
+
+    std::unique_ptr<Simulator> m_sim;
+    RequestLog m_log;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    std::atomic<bool> m_bListenEnded{false};
+};
+
+} // namespace hvsim

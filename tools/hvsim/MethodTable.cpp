@@ -1,0 +1,66 @@
+#include "MethodTable.h"
+
+#include "SimError.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace hvsim {
+
+void MethodTable::Add(MethodSpec spec)
+{
+    if (Find(spec.name))
+        throw std::logic_error("method registered twice: " + spec.name);
+    m_methods.push_back(std::move(spec));
+}
+
+const MethodSpec *MethodTable::Find(std::string_view name) const
+{
+    for (const MethodSpec &m : m_methods)
+        if (m.name == name)
+            return &m;
+    return nullptr;
+}
+
+namespace {
+const char *KindName(ArgKind kind)
+{
+    switch (kind) {
+    case ArgKind::Long:
+        return "a long (32-bit integer)";
+    case ArgKind::Short:
+        return "a short (16-bit integer)";
+    case ArgKind::Text:
+        return "a text";
+    }
+    return "?";
+}
+
+bool Fits(const Json::Value &v, ArgKind kind)
+{
+    switch (kind) {
+    case ArgKind::Long:
+        return v.isInt() && !v.isBool();
+    case ArgKind::Short:
+        return v.isInt() && !v.isBool() && v.asInt() >= std::numeric_limits<int16_t>::min() &&
+               v.asInt() <= std::numeric_limits<int16_t>::max();
+    case ArgKind::Text:
+        return v.isString();
+    }
+    return false;
+}
+} // namespace
+
+void CheckArgs(const MethodSpec &spec, const Json::Value &args)
+{
+    if (!args.isArray())
+        throw BadRequest("\"args\" must be an array");
+    if (args.size() != spec.args.size())
+        throw BadRequest(spec.name + " takes " + std::to_string(spec.args.size()) + " argument(s), got " +
+                         std::to_string(args.size()));
+    for (Json::ArrayIndex i = 0; i < args.size(); ++i)
+        if (!Fits(args[i], spec.args[i]))
+            throw BadRequest(spec.name + " argument " + std::to_string(i + 1) + " must be " + KindName(spec.args[i]));
+}
+
+} // namespace hvsim

@@ -1,0 +1,34 @@
+// What method and admin handlers work on. Handlers run one at a time under
+// the simulator's state lock, so they use the stores and sessions freely.
+#pragma once
+
+#include "Accounts.h"
+#include "Environment.h"
+#include "EventHub.h"
+#include "Lines.h"
+#include "Sessions.h"
+#include "SimStorage.h"
+#include "Templates.h"
+
+#include <string>
+
+namespace hvsim {
+
+struct SimContext {
+    SimStorage &storage;
+    AccountStore &accounts;
+    LineStore &lines;
+    EnvStore &env;
+    TemplateStore &templates;
+    SessionTable &sessions;
+    EventHub &events;
+    std::string modulePath; // what GetModulePath answers
+
+    // The account the client is logged in as, if any.
+    std::optional<std::string> SessionAccount(const std::string &clientId) const
+    {
+        return sessions.AccountOf(clientId);
+    }
+};
+
+} // namespace hvsim

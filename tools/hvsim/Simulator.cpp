@@ -1,0 +1,112 @@
+#include "Simulator.h"
+
+#include "AdminCommands.h"
+#include "DemoSeed.h"
+#include "SessionMethods.h"
+#include "SimError.h"
+#include "WireJson.h"
+
+namespace hvsim {
+
+namespace {
+// Bounds that keep a misbehaving client from growing the simulator without end.
+constexpr std::size_t kMaxQueuedEvents = 1000;
+constexpr std::size_t kMaxClients = 256;
+
+void CreateTables(SimContext &ctx)
+{
+    SimTransaction tx(ctx.storage.Db());
+    ctx.accounts.CreateTables(); // first: the other tables refer to it
+    ctx.lines.CreateTables();
+    ctx.env.CreateTables();
+    ctx.templates.CreateTables();
+    tx.Commit();
+}
+
+bool HasNoAccounts(SimContext &ctx)
+{
+    return ctx.storage.Db().execQuery("SELECT COUNT(*) FROM accounts").getInt64Field(0) == 0;
+}
+} // namespace
+
+Simulator::Simulator(const SimulatorOptions &options)
+    : m_storage(options.dbPath), m_accounts(m_storage.Db()), m_lines(m_storage.Db()), m_env(m_storage.Db()),
+      m_templates(m_storage.Db()),
+      m_events(kMaxQueuedEvents, kMaxClients), m_ctx{m_storage,   m_accounts, m_lines,  m_env,
+                                                     m_templates, m_sessions, m_events, options.modulePath}
+{
+    RegisterSessionMethods(m_methods);
+    RegisterLineMethods(m_methods);
+    RegisterEnvironmentMethods(m_methods);
+    RegisterTemplateMethods(m_methods);
+
+    CreateTables(m_ctx);
+    if (options.seed || HasNoAccounts(m_ctx)) {
+        SeedDemoAccount(m_ctx);
+        m_bSeeded = true;
+    }
+}
+
+bool Simulator::TouchClient(const std::string &clientId)
+{
+    // Called with m_mutex held: a client without a login (or a pending
+    // kick-out) has nothing the service must remember.
+    return m_events.Touch(clientId, [this](const std::string &id) { return !m_sessions.HasSession(id); });
+}
+
+HttpAnswer Simulator::Call(const std::string &clientId, const Json::Value &body, std::string &method)
+{
+    if (!body.isObject())
+        throw BadRequest("the body must be a JSON object");
+    const Json::Value &name = body["method"];
+    if (!name.isString())
+        throw BadRequest("\"method\" must be a text");
+    method = name.asString();
+    const MethodSpec *spec = m_methods.Find(method);
+    if (!spec)
+        throw BadRequest("unknown method \"" + method + "\"");
+    const Json::Value &args = body.isMember("args") ? body["args"] : Json::Value(Json::arrayValue);
+    CheckArgs(*spec, args);
+
+    std::lock_guard lock(m_mutex);
+    if (!TouchClient(clientId))
+        throw SimError(503, "too many clients");
+    const CallResult r = spec->handler(m_ctx, CallRequest{clientId, args});
+    Json::Value out(Json::objectValue);
+    out["result"] = r.result;
+    out["lastResult"] = r.lastResult;
+    return {200, out};
+}
+
+HttpAnswer Simulator::Events(const std::string &clientId, int64_t after, std::chrono::milliseconds wait)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!TouchClient(clientId))
+            throw SimError(503, "too many clients");
+    }
+    Json::Value list(Json::arrayValue);
+    for (const WireEvent &e : m_events.Wait(clientId, after, wait)) {
+        Json::Value event(Json::objectValue);
+        event["seq"] = Json::Int64(e.seq);
+        event["name"] = e.name;
+        event["dispid"] = e.dispid;
+        event["args"] = e.args;
+        list.append(std::move(event));
+    }
+    Json::Value out(Json::objectValue);
+    out["events"] = std::move(list);
+    return {200, out};
+}
+
+HttpAnswer Simulator::Admin(const std::string &command, const Json::Value &body)
+{
+    const AdminCommand *c = FindAdminCommand(command);
+    if (!c)
+        throw NotFound("unknown admin command \"" + command + "\"");
+    CheckAdminBody(*c, body);
+    std::lock_guard lock(m_mutex);
+    return c->handler(m_ctx, body);
+}
+
+} // namespace hvsim

@@ -1,0 +1,73 @@
+// The operator service as one object: storage, sessions, event queues, the
+// method table and the admin commands. The HTTP server hands it parsed
+// requests; every state change happens under one lock, while event waits
+// use the event hub's own lock so a long poll never blocks a call.
+#pragma once
+
+#include "Accounts.h"
+#include "Environment.h"
+#include "EventHub.h"
+#include "HttpAnswer.h"
+#include "Lines.h"
+#include "MethodTable.h"
+#include "Sessions.h"
+#include "SimContext.h"
+#include "SimStorage.h"
+#include "Templates.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+namespace hvsim {
+
+struct SimulatorOptions {
+    std::string dbPath;
+    bool seed = false;      // (re)create the demo account at start
+    std::string modulePath; // what GetModulePath answers
+};
+
+class Simulator {
+public:
+    // Opens the database, creates missing tables and seeds the demo account
+    // when asked or when the database has no account. Throws
+    // CppSQLite3Exception when the file cannot be used.
+    explicit Simulator(const SimulatorOptions &options);
+    Simulator(const Simulator &) = delete;
+    Simulator &operator=(const Simulator &) = delete;
+
+    bool Seeded() const { return m_bSeeded; }
+
+    // POST /tellane/call: {"method": name, "args": [...]}. `method` receives
+    // the method name once it is known (for the request log).
+    HttpAnswer Call(const std::string &clientId, const Json::Value &body, std::string &method);
+    // GET /tellane/events.
+    HttpAnswer Events(const std::string &clientId, int64_t after, std::chrono::milliseconds wait);
+    // POST /admin/<command>.
+    HttpAnswer Admin(const std::string &command, const Json::Value &body);
+
+    // Wakes every long poll; later polls answer at once.
+    void Shutdown() { m_events.Shutdown(); }
+
+    // Long polls waiting for an event now.
+    int WaitingPolls() { return m_events.Waiting(); }
+
+private:
+    // False when the client table is full of clients that still matter.
+    bool TouchClient(const std::string &clientId);
+
+    std::mutex m_mutex; // guards everything below but m_events
+    SimStorage m_storage;
+    AccountStore m_accounts;
+    LineStore m_lines;
+    EnvStore m_env;
+    TemplateStore m_templates;
+    SessionTable m_sessions;
+    EventHub m_events;
+    SimContext m_ctx;
+    MethodTable m_methods;
+    bool m_bSeeded = false;
+};
+
+} // namespace hvsim

@@ -1,0 +1,43 @@
+// JSON as it travels between CTellaneSim and the simulator (TellaneWire.h):
+// strict parsing of request bodies, compact UTF-8 output, result objects.
+#pragma once
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hvsim {
+
+// Parses a request body; throws SimError 400 with a clear message when the
+// text is not UTF-8 or not one well-formed JSON value (duplicate keys and trailing text
+// count as malformed; nesting is bounded so a hostile body cannot exhaust the stack).
+Json::Value ParseJsonBody(std::string_view body);
+
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool IsValidUtf8(std::string_view text);
+
+// Compact, UTF-8 as is (no \u escapes for Korean text).
+std::string WriteJson(const Json::Value &value);
+
+Json::Value ErrorBody(const std::string &message);
+
+// {"type": type, "props": props}: one result object on the wire.
+Json::Value ResultObject(std::string_view type, Json::Value props);
+
+// Members of an admin or add-account body, checked by kind.
+// A missing optional member leaves `out` unchanged and answers false.
+bool OptionalText(const Json::Value &object, const char *name, std::string &out);
+bool OptionalInt(const Json::Value &object, const char *name, int &out);
+// Accepts a JSON integer or its decimal text (record numbers travel as text).
+bool OptionalInt64(const Json::Value &object, const char *name, int64_t &out);
+bool OptionalBool(const Json::Value &object, const char *name, bool &out);
+std::string RequiredText(const Json::Value &object, const char *name);
+int RequiredInt(const Json::Value &object, const char *name);
+
+// Strict decimal texts: optional '-', digits only, in range.
+bool ParseInt64(std::string_view text, int64_t &out);
+bool ParseInt(std::string_view text, int &out);
+
+} // namespace hvsim

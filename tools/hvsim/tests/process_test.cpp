@@ -1,0 +1,161 @@
+// The built executable: `hvsim serve --port 0` announces its port, serves,
+// takes admin sub-commands and stops on SIGTERM. Every wait is bounded.
+#include "DemoSeed.h"
+#include "SimTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+using namespace hvsim_test;
+
+namespace {
+
+// A child process whose stdout we read; killed if a test leaves it running.
+class Child {
+public:
+    explicit Child(const std::vector<std::string> &args)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<char *> argv;
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        m_out = fds[0];
+    }
+    ~Child()
+    {
+        if (m_pid > 0 && !m_status) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+
+    // The next stdout line, or nullopt when none comes within the bound.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (true) {
+            const auto nl = m_buffer.find('\n');
+            if (nl != std::string::npos) {
+                std::string line = m_buffer.substr(0, nl);
+                m_buffer.erase(0, nl + 1);
+                return line;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{m_out, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            char chunk[512];
+            const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            m_buffer.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+    // The exit status, or nullopt when the child has not ended within the bound.
+    std::optional<int> Wait(std::chrono::milliseconds bound)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
+        while (!m_status && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = status;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return m_status;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_buffer;
+    std::optional<int> m_status;
+};
+
+constexpr auto kBound = std::chrono::seconds(15);
+
+int RunCli(const std::vector<std::string> &args)
+{
+    Child cli(args);
+    EXPECT_TRUE(cli.Started());
+    const auto status = cli.Wait(kBound);
+    EXPECT_TRUE(status.has_value()) << "the command did not end";
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+TEST(HvsimProcess, ServesOnAnAnnouncedPortTakesAdminCommandsAndStopsOnSigterm)
+{
+    TempFolder folder;
+    Child serve({HVSIM_EXECUTABLE, "serve", "--port", "0", "--db", (folder.Path() / "sim.db").string(), "--seed"});
+    ASSERT_TRUE(serve.Started());
+
+    const std::string prefix = "hvsim listening on 127.0.0.1:";
+    bool sawCredentials = false;
+    int port = 0;
+    while (const auto line = serve.ReadLine(kBound)) {
+        sawCredentials |= line->find(std::string(hvsim::kDemoUser) + " / " + hvsim::kDemoPassword) != std::string::npos;
+        if (line->rfind(prefix, 0) == 0) {
+            port = std::stoi(line->substr(prefix.size()));
+            break;
+        }
+    }
+    ASSERT_GT(port, 0) << "no port announced";
+    EXPECT_TRUE(sawCredentials);
+
+    SimClient client{port, kClientA};
+    ASSERT_EQ(client.LoginDemo(), 200);
+    client.Events();
+
+    const std::string portText = std::to_string(port);
+    EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "force-logout", "--port", portText, "--user", hvsim::kDemoUser}), 0);
+    EXPECT_EQ(WithoutSeq(client.Events()), Args({Event("Login", 5, 400)}));
+    EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "force-logout", "--port", portText, "--user", "nobody"}), 1);
+    EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "force-logout", "--port", portText}), 2)
+        << "a missing option is caught locally";
+
+    ASSERT_EQ(::kill(serve.Pid(), SIGTERM), 0);
+    const auto status = serve.Wait(kBound);
+    ASSERT_TRUE(status.has_value()) << "the simulator did not stop on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+TEST(HvsimProcess, RefusesACommandLineItCannotUse)
+{
+    EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "serve", "--port", "70000", "--db", "x.db"}), 2);
+    EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "serve", "--port", "0"}), 2);
+    EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "dance"}), 2);
+}
+
+} // namespace
