@@ -7,11 +7,11 @@
 
 namespace hvsim {
 
-void MethodTable::Add(MethodSpec spec)
+void MethodTable::Add(MethodSpec entry)
 {
-    if (Find(spec.name))
-        throw std::logic_error("method registered twice: " + spec.name);
-    m_methods.push_back(std::move(spec));
+    if (Find(entry.name))
+        throw std::logic_error("method registered twice: " + entry.name);
+    m_methods.push_back(std::move(entry));
 }
 
 const MethodSpec *MethodTable::Find(std::string_view name) const
@@ -51,16 +51,16 @@ bool Fits(const Json::Value &v, ArgKind kind)
 }
 } // namespace
 
-void CheckArgs(const MethodSpec &spec, const Json::Value &args)
+void CheckArgs(const MethodSpec &entry, const Json::Value &args)
 {
     if (!args.isArray())
         throw BadRequest("\"args\" must be an array");
-    if (args.size() != spec.args.size())
-        throw BadRequest(spec.name + " takes " + std::to_string(spec.args.size()) + " argument(s), got " +
+    if (args.size() != entry.args.size())
+        throw BadRequest(entry.name + " takes " + std::to_string(entry.args.size()) + " argument(s), got " +
                          std::to_string(args.size()));
     for (Json::ArrayIndex i = 0; i < args.size(); ++i)
-        if (!Fits(args[i], spec.args[i]))
-            throw BadRequest(spec.name + " argument " + std::to_string(i + 1) + " must be " + KindName(spec.args[i]));
+        if (!Fits(args[i], entry.args[i]))
+            throw BadRequest(entry.name + " argument " + std::to_string(i + 1) + " must be " + KindName(entry.args[i]));
 }
 
 } // namespace hvsim

@@ -46,7 +46,7 @@ struct MethodSpec {
 class MethodTable {
 public:
     // Throws std::logic_error for a name registered twice (a programming slip).
-    void Add(MethodSpec spec);
+    void Add(MethodSpec entry);
     const MethodSpec *Find(std::string_view name) const;
     const std::vector<MethodSpec> &All() const { return m_methods; }
 
@@ -55,6 +55,6 @@ private:
 };
 
 // Throws SimError 400 naming the first argument that does not fit.
-void CheckArgs(const MethodSpec &spec, const Json::Value &args);
+void CheckArgs(const MethodSpec &entry, const Json::Value &args);
 
 } // namespace hvsim

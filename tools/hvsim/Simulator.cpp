@@ -62,16 +62,16 @@ HttpAnswer Simulator::Call(const std::string &clientId, const Json::Value &body,
     if (!name.isString())
         throw BadRequest("\"method\" must be a text");
     method = name.asString();
-    const MethodSpec *spec = m_methods.Find(method);
-    if (!spec)
+    const MethodSpec *entry = m_methods.Find(method);
+    if (!entry)
         throw BadRequest("unknown method \"" + method + "\"");
     const Json::Value &args = body.isMember("args") ? body["args"] : Json::Value(Json::arrayValue);
-    CheckArgs(*spec, args);
+    CheckArgs(*entry, args);
 
     std::lock_guard lock(m_mutex);
     if (!TouchClient(clientId))
         throw SimError(503, "too many clients");
-    const CallResult r = spec->handler(m_ctx, CallRequest{clientId, args});
+    const CallResult r = entry->handler(m_ctx, CallRequest{clientId, args});
     Json::Value out(Json::objectValue);
     out["result"] = r.result;
     out["lastResult"] = r.lastResult;
