@@ -4,6 +4,8 @@
 #include "delivered_files.h"
 #include "schema_upgrade.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -157,29 +159,6 @@ BENCHMARK(BM_InsertBatch_RawSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Settings_DataLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Settings_RawSqlite)->Unit(benchmark::kMicrosecond);
 
-// Collects the mean time of each run so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const
-    {
-        auto ratio = [&](const char* layer, const char* raw) {
-            const auto a = m_times.find(layer), b = m_times.find(raw);
-            if (a != m_times.end() && b != m_times.end() && b->second > 0)
-                std::printf("%-28s %.2fx of raw SQLite (target 1.3x)\n", layer, a->second / b->second);
-        };
-        ratio("BM_InsertBatch_DataLayer", "BM_InsertBatch_RawSqlite");
-        ratio("BM_Settings_DataLayer", "BM_Settings_RawSqlite");
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 }  // namespace
 
@@ -187,6 +166,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
+    reporter.AddRatio("10,000 inserts", "BM_InsertBatch_DataLayer", "BM_InsertBatch_RawSqlite", 1.3);
+    reporter.AddRatio("settings write and read", "BM_Settings_DataLayer", "BM_Settings_RawSqlite", 1.3);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();

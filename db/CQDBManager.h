@@ -4,9 +4,12 @@
 #pragma once
 
 #include "CppSQLite3.h"
+#include "address_records.h"
+#include "call_records.h"
 #include "daily_log.h"
 #include "db_result.h"
 #include "db_value.h"
+#include "memo_message_queries.h"
 
 #include <cstdint>
 #include <list>
@@ -69,6 +72,284 @@ public:
     int SysConfig_DelByPrefix(const std::string& user, const std::string& group, const std::string& prefix);
     // The highest N among the names "<prefix>N" of a user's group; 0 when none.
     int SysConfig_GetMaxIndex(const std::string& user, const std::string& group, const std::string& prefix, int* maxIndex);
+
+    // ---- address-book tables (CQDBManager_Address*.cpp) ----
+    // BEGIN address-book operations
+    // Books (nAgType): 1 personal, 2 shared, 3 company. Every operation works
+    // on the logged-in user's rows only. The record types are named by
+    // elaborated names so that this header needs no record header
+    // (address_records.h declares them).
+    //
+    // Groups (AddressGroup). Add: -91 when a group with that number (> 0) is
+    // stored. Get: 0 with the record untouched when no row.
+    int AddressGroup_Add(const CAddressGroupTbData& group);
+    int AddressGroup_Get(int nAgType, int64_t llAgNo, CAddressGroupTbData* pGroup);
+    // llAgParentNo below 0 counts every group of the book.
+    int AddressGroup_GetCount(int nAgType, int64_t llAgParentNo, int* pnCount);
+    // Appends the child groups of a parent in name order.
+    int AddressGroup_GetList(int nAgType, int64_t llAgParentNo, CAddressGroupTbDataList& list);
+    int AddressGroup_GetLastModTime(int nAgType, std::string& strModTime);
+    // The next free group number of the book: the highest stored plus one,
+    // never below 1001. Run it in the caller's transaction together with the
+    // insert, or use AddressGroup_AddNew, which does both at once.
+    int AddressGroup_GetNewAgNo(int nAgType, int64_t* pllAgNo);
+    // Numbers and stores a new group in one transaction; on 0 the record
+    // carries its number. -92 no number could be given, -100 insert failed.
+    int AddressGroup_AddNew(CAddressGroupTbData& group);
+    int AddressGroup_Mod(const CAddressGroupTbData& group);
+    int AddressGroup_Del(int nAgType, int64_t llAgNo);
+    int AddressGroup_DelAll(int nAgType);
+
+    // Entries (Address); same conventions as the groups.
+    int Address_Add(const CAddressTbData& entry);
+    int Address_Get(int nAgType, int64_t llArNo, CAddressTbData* pEntry);
+    // llAgNo below 0 counts every entry of the book, else those of one group.
+    int Address_GetCount(int nAgType, int64_t llAgNo, int* pnCount);
+    // Appends the entries of one group in name order.
+    int Address_GetList(int nAgType, int64_t llAgNo, CAddressTbDataList& list);
+    int Address_GetLastModTime(int nAgType, std::string& strModTime);
+    int Address_GetNewArNo(int nAgType, int64_t* pllArNo);
+    int Address_AddNew(CAddressTbData& entry);
+    // Updates every field but the key and dtInsTime; the group too (a move).
+    int Address_Mod(const CAddressTbData& entry);
+    int Address_Del(int nAgType, int64_t llArNo);
+    int Address_DelAll(int nAgType);
+
+    // Local options (expand flags, preferred numbers) kept aside while a book
+    // is downloaded again. Backup replaces the earlier copy (-100 the delete
+    // failed, -101 the copy failed; either way the earlier copy stays);
+    // Reapply writes the copy back (0 or -100; all or nothing).
+    int AddressGroup_Backup_LocalOption(int nAgType);
+    int AddressGroup_Del_Backup_LocalOption(int nAgType);
+    int AddressGroup_Reapply_LocalOption(int nAgType);
+    int Address_Backup_LocalOption(int nAgType);
+    int Address_Del_Backup_LocalOption(int nAgType);
+    int Address_Reapply_LocalOption(int nAgType);
+
+    // Entries of one group whose name, four numbers, company or department
+    // contain the text; % and _ in the text match only themselves.
+    int Address_SearchList(int nAgType, int64_t llAgNo, const std::string& strSearch, CAddressTbDataList& list);
+
+    // The entries of every book of the user that the callers look up.
+    enum class AddressFilter {
+        All,    // every entry
+        Phone,  // mobile, office, home or fax number equals the value exactly
+        Name,   // the name equals the value exactly
+    };
+    enum class AddressOrder {
+        None,                 // the engine's order
+        BookAsc_NumberDesc,   // personal first; within a book the highest number first
+        BookDesc_NumberDesc,  // company first; within a book the highest number first
+    };
+    // An empty value with Phone or Name matches nothing.
+    int Address_Search_ByQuery(AddressFilter filter, const std::string& strValue, AddressOrder order,
+                               CAddressTbDataList& list);
+
+    // Tree builders. The node to fill is empty; the caller owns the tree. A
+    // few queries per book whatever its size. 0, or -100 when a read failed
+    // (the tree holds what could be read), or -200 when a group is its own
+    // ancestor (it is left out with everything below it; an ERROR line names it).
+    int Addressbook_GetRoot(int nAgType, const std::string& strRootName, CAddressbookTreeInfo* pRoot,
+                            bool bGroupsOnly);
+    int Addressbook_GetSubTree(const CAddressGroupTbData* pGroup, CAddressbookTreeInfo* pNode,
+                               bool bGroupsOnly);
+    // Only groups under which an entry matches the text (as Address_SearchList),
+    // each marked expanded. Also -1: nothing matched and the group has no
+    // sub-group; -2: it has sub-groups but nothing matched.
+    int Addressbook_GetRoot_BySearch(int nAgType, const std::string& strSearch, const std::string& strRootName,
+                                     CAddressbookTreeInfo* pRoot);
+    int Addressbook_GetSubTree_BySearch(const CAddressGroupTbData* pGroup, const std::string& strSearch,
+                                        CAddressbookTreeInfo* pNode);
+    // END address-book operations
+
+    // ---- call history, side tables, recordings and transcripts (CQDBManager_Call*.cpp, CQDBManager_Record*.cpp) ----
+    // BEGIN call operations
+    // Result codes: DBRET_OK, DBRET_PK_DUPLICATE (adds), DBRET_SQL_ERROR,
+    // DBRET_FAILED (a call that is not the user's, or not among the
+    // transcribed calls).
+
+    // Call history (CQDBManager_CallLog.cpp).
+    int CallLog_Add(const CCallLogTbData& rec);
+    int CallLog_Mod(const CCallLogTbData& rec);
+    // Leaves the six recording and transcript columns as they are.
+    int CallLog_Mod_WithoutRecord(const CCallLogTbData& rec);
+    int CallLog_Mod_CallMemoNo(int64_t llCallLogNo, int64_t llCallMemoNo);
+    // Unlinks the user's calls from the user's shared memos.
+    int CallLog_Reset_PublicCallMemoNo();
+    // Gives the call's row, or the newest provisional row of the two numbers,
+    // the final number and result; *pllFoundNo is the row's number before
+    // (-1 when none was found).
+    int CallLog_Mod_CallLogNo(int64_t llCallLogNo, int64_t* pllFoundNo, int nCallResult,
+                              const std::string& strCallerPhone, const std::string& strCalleePhone);
+    // nMode 3: recording, transcript and transcript memo; 2: recording and
+    // transcript; 1: recording; other: none.
+    int CallLog_Mod_RecordFile(int64_t llCallLogNo, int nMode);
+    int CallLog_Del(int64_t llCallLogNo);
+    // nCallKind 1: every kind. bKeepRecorded keeps rows with a recording or
+    // a recording identifier.
+    int CallLog_DelAll(int nCallKind, bool bKeepRecorded);
+    int CallLog_Get(int64_t llCallLogNo, CCallLogTbData& rec);
+    int CallLog_Get_CallIdForRecord(int64_t llCallLogNo, std::string& strCallId);
+    int CallLog_GetCount(int& nCount);
+    // Neighbours among the user's transcribed calls between the same two
+    // numbers, newest first: *pllPrev the next newer, *pllNext the next
+    // older (-1 when none).
+    int CallLog_GetCallLogNo_AIRecordPrevNext(int64_t llCallLogNo, int64_t* pllPrev, int64_t* pllNext);
+
+    // Call-history lists (CQDBManager_CallLogList.cpp). They append to the
+    // list, newest first (ties: the higher call number first).
+    // nLogKind: 0 all, 1 outgoing and failed, 2 incoming, 3 missed, 4 mobile,
+    // 5 recorded without a transcript memo, 6 with a transcript memo.
+    struct CallLogListFilter {
+        std::string strUserPhone;    // one of the user's lines; empty: every line
+        int nLogKind = 0;
+        std::string strSearch;       // peer name, caller or callee contains it
+        bool bSearchAlways = false;  // also test an empty search text (non-NULL name or number)
+        int nClass = 0;              // 1..8: only calls of that class
+    };
+    int CallLog_GetList_ByLogKind(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
+                                  int nClass, CCallLogTbDataList& list);
+    int CallLog_SearchList(const std::string& strUserPhone, int nLogKind, const std::string& strSearch, int nClass,
+                           CCallLogTbDataList& list);
+    // One page of a list: rows nOffset .. nOffset + nLimit - 1 of the order.
+    int CallLog_GetPage_ByLogKind(const CallLogListFilter& filter, int nOffset, int nLimit,
+                                  CCallLogTbDataList& list);
+    int CallLog_GetCount_ByLogKind(const CallLogListFilter& filter, int& nCount);
+    // strFrom and strTo name whole days ("YYYY-MM-DD", any time part after
+    // the date is ignored; empty: open). strSearch matches the numbers only;
+    // a non-empty strMemoSearch keeps calls whose memo title or text has it.
+    int CallLog_GetList_ByLogKindWithDateAndMemo(const std::string& strUserPhone, int nLogKind,
+                                                 const std::string& strSearch, const std::string& strFrom,
+                                                 const std::string& strTo, const std::string& strMemoSearch,
+                                                 CCallLogTbDataList& list);
+
+    // Calls of the user by typed criteria; every criterion is optional.
+    struct CallLogSearch {
+        std::string strFromDate;  // whole days, as in the date-and-memo list; empty: open
+        std::string strToDate;
+        int nCallDirect = 0;        // 1 or 2: only that direction
+        std::string strLinePhone;   // the user's side equals it (caller of 1, callee of 2, either when 0)
+        std::string strPeerPhone;   // the other side equals it (callee of 1, caller of 2, either when 0)
+        std::string strPeerPhoneEndsWith;  // the other side (by each row's direction) ends with it
+        bool bWithoutRecordFile = false;   // only calls without a recording file
+        std::string strCallTimeAfter;      // only calls later than this time plus nAfterSeconds
+        int nAfterSeconds = 0;
+        int nLimit = 0;  // at most this many rows; 0: all
+    };
+    enum class CallLogOrder { None, CallTimeDesc, CallTimeAsc };
+    int CallLog_Search(const CallLogSearch& criteria, CallLogOrder order, CCallLogTbDataList& list);
+
+    // Call side tables (CQDBManager_CallSideTables.cpp), reached only through
+    // a call of the user's history.
+    int CallClass_Set(int64_t llCallLogNo, int nClass);
+    int CallClass_Del(int64_t llCallLogNo);
+    int CallClass_Del_ByClass(int nClass);
+    int CallClass_Get(CCallLogTbData& rec);
+    int CallClass_Get(CCallMemoTbData& rec);
+    int CallMemoProgress_Set(int64_t llCallLogNo, int nProgress);
+    int CallMemoProgress_Del(int64_t llCallLogNo);
+    int CallMemoProgress_Get(CCallMemoTbData& rec);
+    int CallMemoData_Set(int64_t llCallLogNo, const std::string& strEditor, const std::string& strAge);
+    int CallMemoData_Get(CCallMemoTbData& rec);
+
+    // Recordings (CQDBManager_RecordLog.cpp).
+    int RecordLog_Add(const CRecordLogTbData& rec);
+    int RecordLog_Del(int64_t llCallLogNo);
+    int RecordLog_Get(int64_t llCallLogNo, int nRecordingId, CRecordLogTbData& rec);
+    int RecordLog_GetList(int64_t llCallLogNo, CRecordLogTbDataList& list);
+
+    // Transcript corrections (CQDBManager_RecordTranscript.cpp).
+    int AiScriptMod_Add(const CScriptTbDataList& edits);
+    int AiScriptMod_Mod(CScriptTbDataList& transcript);
+    // END call operations
+
+    // ---- to-do memos, call memos, messages, reserved and blocked messages ----
+    // BEGIN memo and message operations
+    // To-do memos (CQDBManager_TodoMemo.cpp). A new memo takes the user's
+    // highest number plus 1, written back into the record once stored.
+    int TodoMemo_Add(CTodoMemoTbData* pTodoMemo);
+    int TodoMemo_Mod(const CTodoMemoTbData& todoMemo);
+    int TodoMemo_Del(int nTodoMemoNo);
+    int TodoMemo_Get(int nTodoMemoNo, CTodoMemoTbData& todoMemo);
+    int TodoMemo_GetList(CTodoMemoTbDataList& list);
+    int TodoMemo_GetCount(int& nCount);
+    int TodoMemo_GetLastModTime(std::string& strTime);
+
+    // Call memos (CQDBManager_CallMemo.cpp). Memo type 0 means both types
+    // where an operation takes one; class and progress filters of 0 or less
+    // pass every memo.
+    int CallMemo_Add(const CCallMemoTbData& callMemo);
+    // Stores a private memo under the next local number, found and used in
+    // one transaction; the number is written back once stored. -92 when the
+    // local range is used up.
+    int CallMemo_AddPrivate(CCallMemoTbData& callMemo);
+    int CallMemo_Del(int64_t llCallMemoNo);
+    int CallMemo_DelAll(int nMemoType);
+    int CallMemo_Get(int64_t llCallMemoNo, CCallMemoTbData& callMemo);
+    int CallMemo_Get_ByCallLogNo(int64_t llCallLogNo, CCallMemoTbData& callMemo);
+    int CallMemo_GetCount(int nMemoType, int& nCount);
+    int CallMemo_GetCount_ByPeerPhone(int nMemoType, const std::string& strPeerPhone, int& nCount);
+    // nLimit 0: every row; the filters apply before the limit.
+    int CallMemo_GetList_ByMemoType(int nMemoType, CallMemoOrder order, int nLimit, int nClass, int nProgress,
+                                    CCallMemoTbDataList& list);
+    int CallMemo_GetList_ByMemoType(int nMemoType, CallMemoOrder order, int nLimit, CCallMemoTbDataList& list);
+    // strInsTime in the stored form; memos of the same second are in neither page.
+    int CallMemo_GetList_ByOrderRule(const std::string& strPeerPhone, const std::string& strInsTime,
+                                     CallMemoPeerPage page, CCallMemoTbDataList& list);
+    int CallMemo_GetLastModTime(int nMemoType, std::string& strTime);
+    // The next free private number; it is not reserved, so a caller that
+    // stores the memo later holds a transaction around both (or uses
+    // CallMemo_AddPrivate). -92, number untouched, when the range is used up.
+    int CallMemo_GetNewCallMemoNo(int64_t& llCallMemoNo);
+    int CallMemo_Mod(const CCallMemoTbData& callMemo);
+    int CallMemo_Mod_CallTitle(int64_t llCallMemoNo, const std::string& strCallTitle);
+    int CallMemo_Mod_CallTitlePeerPhone(int64_t llCallMemoNo, const std::string& strCallTitle,
+                                        const std::string& strPeerPhone);
+    int CallMemo_Mod_InsTime(int64_t llCallMemoNo, const std::string& strInsTime);
+    // The text is matched literally in memo title, call title, peer number
+    // and memo text.
+    int CallMemo_SearchList(int nMemoType, const std::string& strSearch, int nClass, int nProgress,
+                            CCallMemoTbDataList& list);
+
+    // Message history (CQDBManager_SmsLog.cpp). nLogKind is the tab of the
+    // message-history page: 0 all, 1 sent, 2 received, 3 scheduled, 4 failed.
+    // An empty line means every line; search texts match literally.
+    int SmsLog_Add(const CSmsLogTbData& smsLog);
+    int SmsLog_Del(int64_t llSmsLogNo);
+    int SmsLog_DelAll(int nSmsKind);
+    int SmsLog_Get(int64_t llSmsLogNo, CSmsLogTbData& smsLog);
+    int SmsLog_GetCount(int& nCount);
+    int SmsLog_GetCount_SendWait(int& nCount);
+    int SmsLog_GetList_BySmsKind(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
+                                 CSmsLogTbDataList& list);
+    // Tabs 0 and 3 only (-200 otherwise): a scheduled send shows as one row
+    // carrying its remaining number of recipients.
+    int SmsLog_GetList_ByLogKind_ForReserve(const std::string& strUserPhone, int nLogKind,
+                                            const std::string& strSearch, CSmsLogTbDataList& list);
+    // The conversation with one peer, blocked messages included.
+    int SmsLog_GetList_ByPeerPhone(const std::string& strUserPhone, const std::string& strPeerPhone,
+                                   const std::string& strSearch, CSmsLogTbDataList& list);
+    int SmsLog_Mod(const CSmsLogTbData& smsLog);
+    int SmsLog_SearchList(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
+                          CSmsLogTbDataList& list);
+    int SmsLog_Search(const SmsLogSearchFilter& filter, SmsLogOrder order, CSmsLogTbDataList& list);
+
+    // Reserved and blocked messages (CQDBManager_ReserveSms.cpp,
+    // CQDBManager_SmsBlockedLog.cpp). ReserveSmsLog has no user column: its
+    // rows count as the user's through the user's SmsLog rows.
+    int ReserveSmsLog_CreateTable();
+    // One batch of a scheduled send: group and members as decimal texts.
+    int ReserveSmsLog_SetData(const std::string& strReserveGroupNo, const std::vector<std::string>& listReserveSmsNo);
+    // The batches (their first members' numbers) and the recipients (callee
+    // to peer name) of the group of one of the user's messages.
+    int ReserveSmsLog_GetList_ByGroup(int64_t llSmsLogNo, std::set<int64_t>& setReserveLogNo,
+                                      std::map<std::string, std::string>& mapCalleePeerName);
+    int ReserveSmsLog_DelUnnecessary();
+    int SmsBlockedLog_CreateTable();
+    int SmsBlockedLog_Add(const CSmsLogTbData& smsLog);
+    int SmsBlockedLog_GetList(const std::string& strUserPhone, const std::string& strSearch,
+                              CSmsLogTbDataList& list);
+    // END memo and message operations
 
     // Copies the rows of the earliest message layout (table SmsLog2) into
     // the current table SmsLog.

@@ -262,8 +262,39 @@ void Fix_Halvick_Table(CQDBManager& db)
              "SELECT count(sql) FROM sqlite_master WHERE name='CallMemoData';", HalvickSchema::kCallMemoDataCreate);
 }
 
+void Create_LookupIndexes(CQDBManager& db)
+{
+    // The history pages read one page of a user's calls or messages newest
+    // first; these let the engine walk the rows in order instead of sorting
+    // every row of the user.
+    static const char* const kIndexes[] = {
+        "CREATE INDEX IF NOT EXISTS user_index_AddressGroup_1 ON AddressGroup (szUserID, nAgType, nAgParentNo)",
+        "CREATE INDEX IF NOT EXISTS user_index_CallLog_1 ON CallLog (szUserID, dtCallTime, nCallLogNo, nCallKind, "
+        "bIsRecordFile, nAiMemo)",
+        "CREATE INDEX IF NOT EXISTS user_index_CallLog_2 ON CallLog (szUserID, nCallKind, dtCallTime, nCallLogNo)",
+        "CREATE INDEX IF NOT EXISTS user_index_CallMemo_1 ON CallMemo (szUserID, szPeerPhone, dtInsTime)",
+        "CREATE INDEX IF NOT EXISTS user_index_CallMemo_2 ON CallMemo (szUserID, nCallLogNo)",
+        "CREATE INDEX IF NOT EXISTS user_index_CallMemo_3 ON CallMemo (szUserID, dtInsTime)",
+        "CREATE INDEX IF NOT EXISTS user_index_SmsLog_2 ON SmsLog (szUserID, nSmsKind, dtReserveTime)",
+        "CREATE INDEX IF NOT EXISTS user_index_ReserveSmsLog_1 ON ReserveSmsLog (nReserveGroupNo)",
+        "CREATE INDEX IF NOT EXISTS user_index_SmsBlockedLog_1 ON SmsBlockedLog (szUserID, dtReserveTime)",
+    };
+    for (const char* statement : kIndexes) {
+        const int ret = db.ExecQuery_Ret(statement);
+        if (ret != DBRET_OK)
+            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 인덱스 생성 실패. nRet=%d, strQuery=%s", ret, statement);
+    }
+}
+
 void Create_MessageSideTables(CQDBManager& db)
 {
     db.ExecQuery(HalvickSchema::kReserveSmsLogCreate);
     db.ExecQuery(HalvickSchema::kSmsBlockedLogCreate);
+}
+
+void PrepareDatabaseAtStart(CQDBManager& db)
+{
+    Fix_Halvick_Table(db);
+    Create_MessageSideTables(db);
+    Create_LookupIndexes(db);
 }

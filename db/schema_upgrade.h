@@ -6,5 +6,13 @@ class CQDBManager;
 
 void Fix_Halvick_Table(CQDBManager& db);
 
+// Indexes for the lists of the history pages and the address book; run
+// after the message side tables exist.
+void Create_LookupIndexes(CQDBManager& db);
+
 // The message side tables that the message operations create at start-up.
 void Create_MessageSideTables(CQDBManager& db);
+
+// What the program runs on "Halvick.dat" once it opened, before any other
+// use: the upgrade, the message side tables, the lookup indexes.
+void PrepareDatabaseAtStart(CQDBManager& db);

@@ -53,8 +53,7 @@ protected:
 TEST_F(SchemaUpgradeTest, DeliveredFileReachesTheCurrentLayoutAndStaysThere)
 {
     EXPECT_EQ(Columns(m_db, "CallLog").size(), 12u);
-    Fix_Halvick_Table(m_db);
-    Create_MessageSideTables(m_db);
+    PrepareDatabaseAtStart(m_db);
 
     EXPECT_EQ(Columns(m_db, "CallLog"), kCallLogColumns);
     EXPECT_EQ(Columns(m_db, "SmsLog"), HalvickSchema::SmsLogColumns());
@@ -72,9 +71,12 @@ TEST_F(SchemaUpgradeTest, DeliveredFileReachesTheCurrentLayoutAndStaysThere)
                           &index);
     EXPECT_EQ(index, 1);
 
+    m_db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name='user_index_CallLog_2'",
+                          &index);
+    EXPECT_EQ(index, 1);
+
     const std::string upgraded = SchemaDump(m_db);
-    Fix_Halvick_Table(m_db);
-    Create_MessageSideTables(m_db);
+    PrepareDatabaseAtStart(m_db);
     EXPECT_EQ(SchemaDump(m_db), upgraded);
 }
 

@@ -40,8 +40,7 @@ int Upgrade(const std::string& folder)
         std::fprintf(stderr, "데이터 파일 연결에 실패 했습니다.\n\n%s\n", error.c_str());
         return 1;
     }
-    Fix_Halvick_Table(db);
-    Create_MessageSideTables(db);
+    PrepareDatabaseAtStart(db);
     CppSQLite3Query tables;
     db.ExecSelect(tables, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
     for (; !tables.eof(); tables.nextRow()) {

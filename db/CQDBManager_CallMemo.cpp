@@ -1,0 +1,334 @@
+// Call memos, private and shared, completed on reading with the class,
+// progress, editor and age kept per call in the side tables.
+#include "CQDBManager.h"
+
+#include "sql_like.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The memo's 12 columns (0 to 11), then class, progress, editor and age of
+// its call (12 to 15). The side tables have no user column; they are reached
+// only through a call of the user's own history, as their writers require.
+const char kSelectMemo[] =
+    "SELECT m.szUserID, m.nCallMemoNo, m.nMemoType, m.szCallTitle, m.szPeerPhone, m.szMemoTitle, m.szMemoGroup, "
+    "m.szProgStatus, m.szMemo, m.nCallLogNo, m.dtInsTime, m.dtModTime, "
+    "c.nClass, p.nProgress, d.szEditor, d.szAge "
+    "FROM CallMemo m "
+    "LEFT JOIN CallLog l ON l.szUserID = m.szUserID AND l.nCallLogNo = m.nCallLogNo "
+    "LEFT JOIN CallClass c ON c.nCallLogNo = l.nCallLogNo "
+    "LEFT JOIN CallMemoProgress p ON p.nCallLogNo = l.nCallLogNo "
+    "LEFT JOIN CallMemoData d ON d.nCallLogNo = l.nCallLogNo "
+    "WHERE m.szUserID = ?";
+
+// The search pattern is ?2, right after the user.
+const char kSearchText[] = " AND ((m.szMemoTitle LIKE ?2 ESCAPE '\\') OR (m.szCallTitle LIKE ?2 ESCAPE '\\') "
+                           "OR (m.szPeerPhone LIKE ?2 ESCAPE '\\') OR (m.szMemo LIKE ?2 ESCAPE '\\'))";
+
+enum SideValues : unsigned {
+    kClass = 1,
+    kProgress = 2,
+    kEditorAndAge = 4,
+    kAllSideValues = kClass | kProgress | kEditorAndAge,
+};
+
+void ReadCallMemoRow(const CppSQLite3Query& q, const std::string& userID, unsigned sideValues, CCallMemoTbData& record)
+{
+    record.m_strUserID = userID;
+    record.m_llCallMemoNo = q.getInt64Field(1);
+    record.m_nMemoType = q.getIntField(2);
+    record.m_strCallTitle = q.getStringField(3);
+    record.m_strPeerPhone = q.getStringField(4);
+    record.m_strMemoTitle = q.getStringField(5);
+    record.m_strMemoGroup = q.getStringField(6);
+    record.m_strProgStatus = q.getStringField(7);
+    record.m_strMemo = q.getStringField(8);
+    record.m_llCallLogNo = q.getInt64Field(9);
+    record.m_strInsTime = q.getStringField(10);
+    record.m_strModTime = q.getStringField(11);
+    if (sideValues & kClass)
+        record.m_nClass = q.getIntField(12);
+    if (sideValues & kProgress)
+        record.m_nProgress = q.getIntField(13);
+    if (sideValues & kEditorAndAge) {
+        record.m_strEditor = q.getStringField(14);
+        record.m_strAge = q.getStringField(15);
+    }
+}
+
+// Appends every row of a memo query to the list; nothing on failure of the
+// query itself.
+int ReadMemoRows(CQDBManager& db, const char* where, const std::string& sql, const DbParams& params,
+                 unsigned sideValues, CCallMemoTbDataList& list)
+{
+    CppSQLite3Query q;
+    if (!db.ExecSelect(q, sql, params))
+        return DBRET_SQL_ERROR;
+    try {
+        for (; !q.eof(); q.nextRow()) {
+            auto record = std::make_unique<CCallMemoTbData>();
+            ReadCallMemoRow(q, db.GetUserID(), sideValues, *record);
+            list.m_listData.push_back(std::move(record));
+        }
+    } catch (const CppSQLite3Exception& e) {
+        db.WriteLog("%s ERROR. eNo=%d, eMsg=%s", where, e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+const char* OrderByText(CallMemoOrder order)
+{
+    switch (order) {
+    case CallMemoOrder::InsTimeDesc:
+        return " ORDER BY m.dtInsTime DESC, m.nCallMemoNo DESC";
+    case CallMemoOrder::MemoTypeAsc:
+        return " ORDER BY m.nMemoType ASC, m.nCallMemoNo DESC";
+    case CallMemoOrder::MemoNoAsc:
+        return " ORDER BY m.nCallMemoNo ASC";
+    case CallMemoOrder::None:
+        break;
+    }
+    return "";
+}
+
+// The type, class and progress conditions, numbered after the user (?1)
+// and any search text (?2 when present).
+std::string FilterConditions(int nMemoType, int nClass, int nProgress, DbParams& params)
+{
+    std::string where;
+    if (nMemoType != 0) {
+        params.emplace_back(nMemoType);
+        where += " AND m.nMemoType = ?" + std::to_string(params.size());
+    }
+    if (nClass > 0) {
+        params.emplace_back(nClass);
+        where += " AND c.nClass = ?" + std::to_string(params.size());
+    }
+    if (nProgress > 0) {
+        params.emplace_back(nProgress);
+        where += " AND p.nProgress = ?" + std::to_string(params.size());
+    }
+    return where;
+}
+
+}  // namespace
+
+int CQDBManager::CallMemo_Add(const CCallMemoTbData& callMemo)
+{
+    CCallMemoTbData existing;
+    CallMemo_Get(callMemo.m_llCallMemoNo, existing);
+    if (existing.m_llCallMemoNo > 0)
+        return DBRET_PK_DUPLICATE;
+    return ExecQuery_Ret(
+        "INSERT INTO CallMemo(szUserID, nCallMemoNo, nMemoType, szCallTitle, szPeerPhone, szMemoTitle, szMemoGroup, "
+        "szProgStatus, szMemo, nCallLogNo, dtInsTime, dtModTime) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, DATETIME(?), DATETIME(?))",
+        {GetUserID(), callMemo.m_llCallMemoNo, callMemo.m_nMemoType, callMemo.m_strCallTitle, callMemo.m_strPeerPhone,
+         callMemo.m_strMemoTitle, callMemo.m_strMemoGroup, callMemo.m_strProgStatus, callMemo.m_strMemo,
+         callMemo.m_llCallLogNo, callMemo.m_strInsTime, callMemo.m_strModTime});
+}
+
+int CQDBManager::CallMemo_AddPrivate(CCallMemoTbData& callMemo)
+{
+    CDbTransaction tx(*this, "CQDBManager::CallMemo_AddPrivate()");
+    int64_t llNewNo = 0;
+    int ret = CallMemo_GetNewCallMemoNo(llNewNo);
+    if (ret == DBRET_OK) {
+        CCallMemoTbData row = callMemo;
+        row.m_llCallMemoNo = llNewNo;
+        row.m_nMemoType = 1;
+        ret = CallMemo_Add(row);
+    }
+    // Nothing was written on failure, so committing keeps an enclosing
+    // batch's other rows.
+    tx.Commit();
+    if (ret != DBRET_OK)
+        return ret;
+    callMemo.m_llCallMemoNo = llNewNo;
+    callMemo.m_nMemoType = 1;
+    return DBRET_OK;
+}
+
+int CQDBManager::CallMemo_Del(int64_t llCallMemoNo)
+{
+    return ExecQuery_Ret("DELETE FROM CallMemo WHERE szUserID = ? AND nCallMemoNo = ?", {GetUserID(), llCallMemoNo});
+}
+
+int CQDBManager::CallMemo_DelAll(int nMemoType)
+{
+    if (nMemoType == 0)
+        return ExecQuery_Ret("DELETE FROM CallMemo WHERE szUserID = ?", {GetUserID()});
+    return ExecQuery_Ret("DELETE FROM CallMemo WHERE szUserID = ? AND nMemoType = ?", {GetUserID(), nMemoType});
+}
+
+int CQDBManager::CallMemo_Get(int64_t llCallMemoNo, CCallMemoTbData& callMemo)
+{
+    const std::string sql = std::string(kSelectMemo) + " AND m.nCallMemoNo = ?";
+    CppSQLite3Query q;
+    if (!ExecSelect(q, sql, {GetUserID(), llCallMemoNo}))
+        return DBRET_SQL_ERROR;
+    try {
+        if (!q.eof())
+            ReadCallMemoRow(q, GetUserID(), kProgress | kEditorAndAge, callMemo);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallMemo_Get() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+int CQDBManager::CallMemo_Get_ByCallLogNo(int64_t llCallLogNo, CCallMemoTbData& callMemo)
+{
+    // A call can carry more than one memo; the highest number is the one
+    // the call names, and it makes the answer the same on every run.
+    const std::string sql = std::string(kSelectMemo) + " AND m.nCallLogNo = ? ORDER BY m.nCallMemoNo DESC LIMIT 1";
+    CppSQLite3Query q;
+    if (!ExecSelect(q, sql, {GetUserID(), llCallLogNo}))
+        return DBRET_SQL_ERROR;
+    try {
+        if (!q.eof())
+            ReadCallMemoRow(q, GetUserID(), kProgress, callMemo);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallMemo_Get_ByCallLogNo() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+int CQDBManager::CallMemo_GetCount(int nMemoType, int& nCount)
+{
+    if (nMemoType == 0)
+        return GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE szUserID = ?", {GetUserID()}, &nCount);
+    return GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE szUserID = ? AND nMemoType = ?",
+                            {GetUserID(), nMemoType}, &nCount);
+}
+
+int CQDBManager::CallMemo_GetCount_ByPeerPhone(int nMemoType, const std::string& strPeerPhone, int& nCount)
+{
+    if (nMemoType == 0)
+        return GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE szUserID = ? AND szPeerPhone = ?",
+                                {GetUserID(), strPeerPhone}, &nCount);
+    return GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE szUserID = ? AND nMemoType = ? AND szPeerPhone = ?",
+                            {GetUserID(), nMemoType, strPeerPhone}, &nCount);
+}
+
+int CQDBManager::CallMemo_GetList_ByMemoType(int nMemoType, CallMemoOrder order, int nLimit, int nClass, int nProgress,
+                                             CCallMemoTbDataList& list)
+{
+    DbParams params = {GetUserID()};
+    std::string sql =
+        std::string(kSelectMemo) + FilterConditions(nMemoType, nClass, nProgress, params) + OrderByText(order);
+    if (nLimit > 0) {
+        params.emplace_back(nLimit);
+        sql += " LIMIT ?" + std::to_string(params.size());
+    }
+    WriteLog("CQDBManager::CallMemo_GetList_ByMemoType() strQuery=%s", sql.c_str());
+
+    return ReadMemoRows(*this, "CQDBManager::CallMemo_GetList_ByMemoType()", sql, params, kAllSideValues, list);
+}
+
+int CQDBManager::CallMemo_GetList_ByMemoType(int nMemoType, CallMemoOrder order, int nLimit, CCallMemoTbDataList& list)
+{
+    return CallMemo_GetList_ByMemoType(nMemoType, order, nLimit, 0, 0, list);
+}
+
+int CQDBManager::CallMemo_GetList_ByOrderRule(const std::string& strPeerPhone, const std::string& strInsTime,
+                                              CallMemoPeerPage page, CCallMemoTbDataList& list)
+{
+    const std::string sql =
+        std::string(kSelectMemo) +
+        (page == CallMemoPeerPage::After
+             ? " AND m.szPeerPhone = ? AND m.dtInsTime > ? ORDER BY m.dtInsTime ASC, m.nCallLogNo ASC"
+             : " AND m.szPeerPhone = ? AND m.dtInsTime < ? ORDER BY m.dtInsTime DESC, m.nCallLogNo DESC");
+    WriteLog("CQDBManager::CallMemo_GetList_ByOrderRule() strQuery=%s", sql.c_str());
+
+    CppSQLite3Query q;
+    if (!ExecSelect(q, sql, {GetUserID(), strPeerPhone, strInsTime}))
+        return DBRET_SQL_ERROR;
+    try {
+        for (; !q.eof(); q.nextRow()) {
+            auto record = std::make_unique<CCallMemoTbData>();
+            ReadCallMemoRow(q, GetUserID(), kAllSideValues, *record);
+            list.m_listData.push_back(std::move(record));
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallMemo_GetList_ByOrderRule() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+int CQDBManager::CallMemo_GetLastModTime(int nMemoType, std::string& strTime)
+{
+    CppSQLite3Query q;
+    if (!ExecSelect(q, "SELECT MAX(dtModTime) FROM CallMemo WHERE szUserID = ? AND nMemoType = ?",
+                    {GetUserID(), nMemoType}))
+        return DBRET_SQL_ERROR;
+    try {
+        strTime = q.eof() ? std::string() : q.getStringField(0);
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallMemo_GetLastModTime() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+int CQDBManager::CallMemo_GetNewCallMemoNo(int64_t& llCallMemoNo)
+{
+    int64_t llMax = 0;
+    if (GetInt64_ByQuery("SELECT MAX(nCallMemoNo) FROM CallMemo WHERE szUserID = ? AND (nMemoType = 1) "
+                         "AND (nCallMemoNo >= ? AND nCallMemoNo < ?)",
+                         {GetUserID(), kMemoLocalNoFirst, kMemoLocalNoEnd}, &llMax) != DBRET_OK)
+        return DBRET_SQL_ERROR;
+    const int64_t llNext = std::max(llMax, kMemoLocalNoFirst) + 1;
+    if (llNext >= kMemoLocalNoEnd) {
+        WriteLog("CQDBManager::CallMemo_GetNewCallMemoNo() ERROR. 개인통화메모 번호 소진. llMax=%lld",
+                 static_cast<long long>(llMax));
+        return DBRET_NO_NEW_NUMBER;
+    }
+    llCallMemoNo = llNext;
+    return DBRET_OK;
+}
+
+int CQDBManager::CallMemo_Mod(const CCallMemoTbData& callMemo)
+{
+    return ExecQuery_Ret(
+        "UPDATE CallMemo SET nMemoType = ?, szCallTitle = ?, szPeerPhone = ?, szMemoTitle = ?, szMemoGroup = ?, "
+        "szProgStatus = ?, szMemo = ?, nCallLogNo = ?, dtModTime = DATETIME(?) WHERE szUserID = ? AND nCallMemoNo = ?",
+        {callMemo.m_nMemoType, callMemo.m_strCallTitle, callMemo.m_strPeerPhone, callMemo.m_strMemoTitle,
+         callMemo.m_strMemoGroup, callMemo.m_strProgStatus, callMemo.m_strMemo, callMemo.m_llCallLogNo,
+         callMemo.m_strModTime, GetUserID(), callMemo.m_llCallMemoNo});
+}
+
+int CQDBManager::CallMemo_Mod_CallTitle(int64_t llCallMemoNo, const std::string& strCallTitle)
+{
+    return ExecQuery_Ret("UPDATE CallMemo SET szCallTitle = ? WHERE szUserID = ? AND nCallMemoNo = ?",
+                         {strCallTitle, GetUserID(), llCallMemoNo});
+}
+
+int CQDBManager::CallMemo_Mod_CallTitlePeerPhone(int64_t llCallMemoNo, const std::string& strCallTitle,
+                                                 const std::string& strPeerPhone)
+{
+    return ExecQuery_Ret("UPDATE CallMemo SET szCallTitle = ?, szPeerPhone = ? WHERE szUserID = ? AND nCallMemoNo = ?",
+                         {strCallTitle, strPeerPhone, GetUserID(), llCallMemoNo});
+}
+
+int CQDBManager::CallMemo_Mod_InsTime(int64_t llCallMemoNo, const std::string& strInsTime)
+{
+    return ExecQuery_Ret("UPDATE CallMemo SET dtInsTime = DATETIME(?) WHERE szUserID = ? AND nCallMemoNo = ?",
+                         {strInsTime, GetUserID(), llCallMemoNo});
+}
+
+int CQDBManager::CallMemo_SearchList(int nMemoType, const std::string& strSearch, int nClass, int nProgress,
+                                     CCallMemoTbDataList& list)
+{
+    DbParams params = {GetUserID(), LikeContains(strSearch)};
+    const std::string sql = std::string(kSelectMemo) + kSearchText +
+                            FilterConditions(nMemoType, nClass, nProgress, params) +
+                            " ORDER BY m.dtInsTime DESC, m.nCallLogNo DESC";
+
+    return ReadMemoRows(*this, "CQDBManager::CallMemo_SearchList()", sql, params, kAllSideValues, list);
+}
