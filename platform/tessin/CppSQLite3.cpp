@@ -316,3 +316,26 @@ void CppSQLite3DB::setBusyTimeout(int milliseconds)
     checkOpen();
     sqlite3_busy_timeout(m_pDB, milliseconds);
 }
+
+void CppSQLite3DB::backupTo(const std::string& path)
+{
+    checkOpen();
+    sqlite3* raw = nullptr;
+    const int rcOpen = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> dest(raw, sqlite3_close_v2);
+    if (rcOpen != SQLITE_OK)
+        throw CppSQLite3Exception(rcOpen, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rcOpen));
+
+    sqlite3_backup* backup = sqlite3_backup_init(dest.get(), "main", m_pDB, "main");
+    if (!backup)
+        throw CppSQLite3Exception(sqlite3_errcode(dest.get()), sqlite3_errmsg(dest.get()));
+    // All pages in one step: the source is the caller's own connection, so no
+    // other writer can interleave, and one step keeps the copy a single
+    // snapshot.
+    const int rcStep = sqlite3_backup_step(backup, -1);
+    const int rcFinish = sqlite3_backup_finish(backup);
+    if (rcStep != SQLITE_DONE)
+        throw CppSQLite3Exception(rcStep, sqlite3_errstr(rcStep));
+    if (rcFinish != SQLITE_OK)
+        throw CppSQLite3Exception(rcFinish, sqlite3_errmsg(dest.get()));
+}

@@ -126,6 +126,12 @@ public:
     bool tableExists(const std::string& table);
     int64_t lastRowId() const;
     void setBusyTimeout(int milliseconds);
+    // Writes a copy of the main database to path (an existing file there is
+    // replaced by the copy) through SQLite's online backup, so the copy is
+    // consistent even while this connection has statements open. Fails (throws)
+    // while this connection holds a write transaction: the copy would be of a
+    // state that may still roll back.
+    void backupTo(const std::string& path);
     sqlite3* handle() const { return m_pDB; }
 
 private:

@@ -53,14 +53,18 @@ std::vector<WireEvent> EventHub::Wait(const std::string &clientId, int64_t after
     std::unique_lock lock(m_mutex);
     // Held by pointer so the queue outlives a Touch that drops it meanwhile.
     const std::shared_ptr<Queue> q = QueueFor(clientId);
-    if (after >= q->nextSeq) {
-        // The client counted with an earlier run of the simulator (it was
-        // restarted): continue its numbering rather than hide what is queued.
+    // The client counted with an earlier run of the simulator (it was
+    // restarted): continue its numbering rather than hide what is queued. A
+    // first poll of this run that acknowledges anything did so in an earlier
+    // run too, even when its number does not reach past this run's: events
+    // are only ever delivered by polls.
+    if (after >= q->nextSeq || (!q->polled && after > 0)) {
         int64_t seq = after;
         for (WireEvent &e : q->events)
             e.seq = ++seq;
         q->nextSeq = seq + 1;
     }
+    q->polled = true;
     while (!q->events.empty() && q->events.front().seq <= after)
         q->events.pop_front();
     if (q->events.empty() && !m_bStopping && wait.count() > 0) {

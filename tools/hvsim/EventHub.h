@@ -41,7 +41,8 @@ public:
     // Events above `after`, at once when there are some, otherwise the first
     // that arrive within `wait`, otherwise none. Events up to `after` are
     // acknowledged and dropped. An `after` beyond every seq this queue gave
-    // out means the client counted with an earlier run of the simulator; the
+    // out, or any `after` above 0 in the client's first poll of this run,
+    // means the client counted with an earlier run of the simulator; the
     // numbering then continues from it. Returns at once after Shutdown.
     // `after` must be below 2^62.
     std::vector<WireEvent> Wait(const std::string &clientId, int64_t after, std::chrono::milliseconds wait);
@@ -58,6 +59,7 @@ private:
         int64_t nextSeq = 1;
         uint64_t lastUse = 0;
         int waiters = 0;
+        bool polled = false; // by its client, in this run
     };
     std::shared_ptr<Queue> QueueFor(const std::string &clientId); // lock held
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +95,40 @@ TEST(Tessin, ReadOnlyOpenDoesNotCreateAMissingFile)
     CppSQLite3DB db;
     EXPECT_THROW(db.open(path.string(), CppSQLite3DB::OpenMode::ReadOnly), CppSQLite3Exception);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(Tessin, BackupCopiesTheLiveDatabaseAndRefusesDuringAWrite)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("tessin_backup_" + std::to_string(::getpid()) + ".dat");
+    {
+        // An older database at the target: the copy must replace it whole.
+        CppSQLite3DB old;
+        old.open(path.string());
+        old.execDML("CREATE TABLE stale (x INT)");
+    }
+    CppSQLite3DB db;
+    db.open(":memory:");
+    db.execDML("CREATE TABLE t (n INT)");
+    db.execDML("INSERT INTO t VALUES (9000000000)");
+    {
+        // A read in progress on the same connection does not stop the copy.
+        auto reading = db.execQuery("SELECT n FROM t");
+        db.backupTo(path.string());
+    }
+    {
+        CppSQLite3DB copy;
+        copy.open(path.string(), CppSQLite3DB::OpenMode::ReadOnly);
+        EXPECT_FALSE(copy.tableExists("stale"));
+        auto q = copy.execQuery("SELECT n FROM t");
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.getInt64Field(0), 9000000000LL);
+    }
+
+    db.execDML("BEGIN");
+    db.execDML("INSERT INTO t VALUES (1)");
+    EXPECT_THROW(db.backupTo(path.string()), CppSQLite3Exception);
+    db.execDML("ROLLBACK");
+    std::filesystem::remove(path);
 }
 
 }  // namespace

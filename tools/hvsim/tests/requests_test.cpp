@@ -136,6 +136,19 @@ TEST_F(HvsimRequests, AClientThatCountedFurtherKeepsCountingFromItsOwnNumber)
     EXPECT_EQ(r.body["events"][1]["seq"].asInt64(), 502);
 }
 
+TEST_F(HvsimRequests, AClientThatCountedAsFarAsThisRunAlreadyGotStillGetsItsEvents)
+{
+    // Restarted after the client saw two events; this run queued two before
+    // the client's first poll. Its "after=2" acknowledges the earlier run's.
+    ASSERT_EQ(a.LoginDemo(), 200);
+    const Answer r = a.Get(std::string(tellane_wire::kEventsPath) + "?after=2&wait=0");
+    ASSERT_EQ(r.body["events"].size(), 2u) << "this run's events are not taken as seen";
+    EXPECT_EQ(r.body["events"][0]["seq"].asInt64(), 3);
+    EXPECT_EQ(r.body["events"][1]["seq"].asInt64(), 4);
+    const Answer again = a.Get(std::string(tellane_wire::kEventsPath) + "?after=4&wait=0");
+    EXPECT_EQ(again.body["events"].size(), 0u) << "later polls acknowledge as usual";
+}
+
 TEST_F(HvsimRequests, StoppingAnswersAWaitingPollAtOnce)
 {
     // Longer than the client waits for an answer: only the stop's wake-up answers in time.

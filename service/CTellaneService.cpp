@@ -1,0 +1,52 @@
+#include "CTellaneService.h"
+
+#include "Registry.h"
+#include "UserDataFolder.h"
+#include "daily_log.h"
+#include "module_folder.h"
+
+#include <cstdarg>
+#include <ctime>
+
+namespace {
+
+// The same local date and time in the year 2000: "no logout requested in this
+// run", long enough ago that a logout by the service re-logs in.
+std::chrono::system_clock::time_point SameTimeInYear2000(std::chrono::system_clock::time_point now)
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    tm.tm_year = 100;
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+} // namespace
+
+CTellaneService::Environment CTellaneService::Environment::Default(CDailyLog &log)
+{
+    Environment env;
+    env.strProgramFolder = GetModuleFolder();
+    env.strUserDataHome = DefaultUserDataHome();
+    env.strRegistryConfigHome = CRegistry::DefaultConfigHome();
+    env.settings = LoadServiceSettings(CRegistry(env.strRegistryConfigHome), log);
+    env.clock = [] { return std::chrono::system_clock::now(); };
+    return env;
+}
+
+CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager &db, CDailyLog &log, Environment env)
+    : m_tellane(tellane), m_ui(ui), m_db(db), m_log(log), m_env(std::move(env))
+{
+    if (!m_env.clock)
+        m_env.clock = [] { return std::chrono::system_clock::now(); };
+    m_stLastLogoutTime = SameTimeInYear2000(Now());
+}
+
+void CTellaneService::WriteLog(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    m_log.VWriteF(format, args);
+    va_end(args);
+}

@@ -1,0 +1,103 @@
+// The user's lines: reading them from the control, the reload, and the
+// lookups that other windows and events make.
+#include "CTellaneService.h"
+
+#include "HVDTypes.h"
+#include "daily_log.h"
+
+namespace {
+
+// The control's text for "no value".
+bool IsNullEnvText(const std::string &text)
+{
+    return text.empty() || text == "(null)";
+}
+
+} // namespace
+
+int CTellaneService::Tellane_GetUserPhoneList(CUserPhone_Info_DataList &list)
+{
+    WriteLog("CHalvickDlg::Tellane_GetUserPhoneList()");
+    const HVDList answer = m_tellane.GetUserPhoneList();
+    if (!answer || answer->empty()) {
+        WriteLog("CHalvickDlg::Tellane_GetUserPhoneList() EMPTY");
+        return 0;
+    }
+    const ServiceWarnFn warn = [this](const std::string &text) {
+        WriteLog("CHalvickDlg::Tellane_GetUserPhoneList() %s", text.c_str());
+    };
+    for (const HVDObject &element : *answer) {
+        const auto line = HVDAs<HVDUserPhoneData>(element);
+        if (!line) {
+            WriteLog("CHalvickDlg::Tellane_GetUserPhoneList() WARN. 회선 객체가 아니라서 제외함. type=%s",
+                     element.TypeName().c_str());
+            continue;
+        }
+        const CUserPhone_Info_Data rec = ReadUserPhoneInfo(*line, warn);
+        WriteLog("CHalvickDlg::Tellane_GetUserPhoneList() %s", DescribeUserPhoneInfo(rec).c_str());
+        list.AddTail_Copy(&rec);
+    }
+    return 0;
+}
+
+int CTellaneService::Reload_GetUserPhoneList()
+{
+    WriteLog("CHalvickDlg::Reload_GetUserPhoneList() Start.");
+    m_listUserPhone.RemoveAll();
+
+    m_llMiSeqNo = Tellane_GetMiSeqNo();
+    WriteLog("CHalvickDlg::Reload_GetUserPhoneList() m_llMiSeqNo=%lld", static_cast<long long>(m_llMiSeqNo));
+
+    Tellane_GetUserPhoneList(m_listUserPhone);
+
+    std::string strUserName = Tellane_GetEnv("AUTH", "NAME");
+    if (IsNullEnvText(strUserName))
+        strUserName.clear();
+    WriteLog("CHalvickDlg::Reload_GetUserPhoneList() strUserName=%s", strUserName.c_str());
+
+    const int nCount = m_listUserPhone.GetCount();
+    m_ui.SetUserPhoneStatusText(strUserName.empty()
+                                    ? StringFormat("%d 개 회선 사용중", nCount)
+                                    : StringFormat("%s님  %d 개 회선 사용중", strUserName.c_str(), nCount));
+    m_ui.UserPhoneList_Changed();
+    return 0;
+}
+
+const CUserPhone_Info_Data *CTellaneService::GetUserPhoneInfo(const std::string &strNumber) const
+{
+    // An empty number would match a line without an operator number.
+    if (strNumber.empty())
+        return nullptr;
+    for (const auto &line : m_listUserPhone.m_listData) {
+        if (line->strUserPhone == strNumber || line->strHVPhone == strNumber)
+            return line.get();
+    }
+    return nullptr;
+}
+
+std::string CTellaneService::GetPeerPhone(const std::string &strNumberA, const std::string &strNumberB) const
+{
+    for (const auto &line : m_listUserPhone.m_listData) {
+        if (line->strUserPhone == strNumberA)
+            return strNumberB;
+        if (line->strUserPhone == strNumberB)
+            return strNumberA;
+    }
+    return {};
+}
+
+std::map<std::string, int> CTellaneService::GetUserPhoneMap_RecordPermission() const
+{
+    std::map<std::string, int> map;
+    for (const auto &line : m_listUserPhone.m_listData)
+        map.emplace(line->strHVPhone, line->nRecordPermission);
+    return map;
+}
+
+std::map<std::string, int> CTellaneService::GetUserPhoneMap_RecordSvcType() const
+{
+    std::map<std::string, int> map;
+    for (const auto &line : m_listUserPhone.m_listData)
+        map.emplace(line->strHVPhone, line->nRecordSvcType);
+    return map;
+}

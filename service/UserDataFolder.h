@@ -1,0 +1,15 @@
+// The user's application-data folder and the program's folders inside it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline constexpr std::string_view kUserFolderName = "HV Halvick";
+inline constexpr std::string_view kBackupFolderName = "BackupData";
+
+// $XDG_DATA_HOME when it is an absolute path, otherwise ~/.local/share; empty
+// when the user has no home folder.
+std::string DefaultUserDataHome();
+
+// <data home>/HV Halvick/BackupData; empty when dataHome is.
+std::string BackupFolderOf(const std::string &dataHome);
