@@ -13,3 +13,14 @@ if(HALVICK_BUILD_BENCH)
 endif()
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# wxWidgets has no imported target in this CMake: wrap what FindwxWidgets
+# gives into one INTERFACE target for the window targets.
+find_package(wxWidgets REQUIRED COMPONENTS core base adv html webview)
+add_library(HalvickWx INTERFACE)
+target_include_directories(HalvickWx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(HalvickWx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(HalvickWx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(HalvickWx INTERFACE ${wxWidgets_LIBRARIES})
+
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)

@@ -1,6 +1,7 @@
 #include "CProgramUserOptData.h"
 
 #include "CQDBManager.h"
+#include "app_titles.h"
 #include "Registry.h"
 #include "RegistryPaths.h"
 
@@ -254,7 +255,7 @@ bool WriteRunEntry(IUserOptHost& host, RegistryRoot root, bool on, const char* t
 {
     CRegistry& registry = host.GetRegistry();
     if (on) {
-        const std::string text = "\"" + host.GetModuleFolder() + kLauncherFileName + "\"" + token;
+        const std::string text = "\"" + host.GetModuleFolder() + kLauncherProgramFileName + "\"" + token;
         return registry.SetString(root, kRunKey, kRunValue, text);
     }
     std::string current;

@@ -65,6 +65,3 @@ public:
 private:
     void Repair();
 };
-
-// The launcher's file name in the program folder, as the Run entry names it.
-inline constexpr const char kLauncherFileName[] = "Ostrand";
