@@ -16,6 +16,8 @@
 // synchronisation subsystems).
 #pragma once
 
+#include "app_titles.h"
+
 #include "IServiceUi.h"
 #include "ITellane.h"
 #include "ITellaneEvents.h"
@@ -53,9 +55,6 @@ inline constexpr int kLoginRequestKickedOut = -102;
 inline constexpr int kLoginRequestPasswordChange = -103;
 // The control's result that asks for a new password.
 inline constexpr int kLoginResultPasswordChange = 411;
-
-// The product title: the caption of every message box.
-inline constexpr const char *kProductTitle = "HV 누리벨 Plus";
 
 class CTellaneService final : public ITellaneEvents {
 public:

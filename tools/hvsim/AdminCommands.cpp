@@ -2,6 +2,7 @@
 
 #include "AccountStates.h"
 #include "DemoSeed.h"
+#include "LoginLog.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
 #include "SimError.h"
@@ -162,6 +163,7 @@ HttpAnswer AddAccount(SimContext &ctx, const Json::Value &body)
 HttpAnswer Reset(SimContext &ctx, const Json::Value &)
 {
     ResetToDemo(ctx);
+    ctx.loginLog.DeleteAll();
     for (const auto &[client, account] : ctx.sessions.All())
         RaiseLogin(ctx.events, client, kLoginEventLoggedOut);
     ctx.sessions.Clear();
@@ -244,7 +246,17 @@ const std::vector<AdminCommand> &Table()
           {"env", K::Json, false, "[{section, key, value}]"}},
          "add an account",
          AddAccount},
-        {"reset", {}, "delete every account, recreate the demo account, end every login (Login event 300)", Reset},
+        {"reset",
+         {},
+         "delete every account, recreate the demo account, end every login (Login event 300), forget the login "
+         "notices and login logs",
+         Reset},
+        {"set-login-notices",
+         {{"notices", K::Json, true,
+           "[{id, url, width, height, caption?, resetSeq?, testOnly?}]; [] clears them"}},
+         "set the notices the login log answers with",
+         SetLoginNotices},
+        {"login-logs", {}, "list the login logs received (the last 100, oldest first)", ListLoginLogs},
     };
     return table;
 }

@@ -92,6 +92,7 @@ void HvSimServer::Routes()
     m_server->Get(tellane_wire::kEventsPath, [this](const auto &req, auto &res) { HandleEvents(req, res); });
     m_server->Post(std::string(tellane_wire::kAdminPrefix) + "(.*)",
                    [this](const auto &req, auto &res) { HandleAdmin(req, res); });
+    m_server->Post(kLoginLogPath, [this](const auto &req, auto &res) { HandleLoginLog(req, res); });
 
     // Answers httplib makes itself (no route, body too large) get a JSON body too.
     m_server->set_error_handler(
@@ -156,6 +157,18 @@ void HvSimServer::HandleAdmin(const httplib::Request &req, httplib::Response &re
         return std::to_string(answer.status);
     });
     m_log.Write("admin " + command.substr(0, 64) + " -> " + outcome);
+}
+
+void HvSimServer::HandleLoginLog(const httplib::Request &req, httplib::Response &res)
+{
+    // The record carries the user's identifier and the service key: the log
+    // line names only the outcome.
+    const std::string outcome = Guarded(res, [&] {
+        const HttpAnswer answer = m_sim->LoginLog(ParseJsonBody(req.body));
+        Send(res, answer);
+        return std::to_string(answer.status) + " " + std::to_string(answer.body["notiCnt"].asInt()) + " notice(s)";
+    });
+    m_log.Write("loginLog -> " + outcome);
 }
 
 int HvSimServer::Start(int port)

@@ -41,6 +41,7 @@ private:
     void HandleCall(const httplib::Request &req, httplib::Response &res);
     void HandleEvents(const httplib::Request &req, httplib::Response &res);
     void HandleAdmin(const httplib::Request &req, httplib::Response &res);
+    void HandleLoginLog(const httplib::Request &req, httplib::Response &res);
 
     std::unique_ptr<Simulator> m_sim;
     RequestLog m_log;

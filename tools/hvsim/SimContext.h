@@ -6,6 +6,7 @@
 #include "Environment.h"
 #include "EventHub.h"
 #include "Lines.h"
+#include "LoginLog.h"
 #include "Sessions.h"
 #include "SimStorage.h"
 #include "Templates.h"
@@ -22,6 +23,7 @@ struct SimContext {
     TemplateStore &templates;
     SessionTable &sessions;
     EventHub &events;
+    LoginLogStore &loginLog;
     std::string modulePath; // what GetModulePath answers
 
     // The account the client is logged in as, if any.

@@ -20,6 +20,7 @@ void CreateTables(SimContext &ctx)
     ctx.lines.CreateTables();
     ctx.env.CreateTables();
     ctx.templates.CreateTables();
+    ctx.loginLog.CreateTables();
     tx.Commit();
 }
 
@@ -32,8 +33,8 @@ bool HasNoAccounts(SimContext &ctx)
 Simulator::Simulator(const SimulatorOptions &options)
     : m_storage(options.dbPath), m_accounts(m_storage.Db()), m_lines(m_storage.Db()), m_env(m_storage.Db()),
       m_templates(m_storage.Db()),
-      m_events(kMaxQueuedEvents, kMaxClients), m_ctx{m_storage,   m_accounts, m_lines,  m_env,
-                                                     m_templates, m_sessions, m_events, options.modulePath}
+      m_events(kMaxQueuedEvents, kMaxClients), m_loginLog(m_storage.Db()),
+      m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, options.modulePath}
 {
     RegisterSessionMethods(m_methods);
     RegisterLineMethods(m_methods);
@@ -107,6 +108,12 @@ HttpAnswer Simulator::Admin(const std::string &command, const Json::Value &body)
     CheckAdminBody(*c, body);
     std::lock_guard lock(m_mutex);
     return c->handler(m_ctx, body);
+}
+
+HttpAnswer Simulator::LoginLog(const Json::Value &body)
+{
+    std::lock_guard lock(m_mutex);
+    return AnswerLoginLog(m_ctx, body);
 }
 
 } // namespace hvsim

@@ -9,6 +9,7 @@
 #include "EventHub.h"
 #include "HttpAnswer.h"
 #include "Lines.h"
+#include "LoginLog.h"
 #include "MethodTable.h"
 #include "Sessions.h"
 #include "SimContext.h"
@@ -46,6 +47,8 @@ public:
     HttpAnswer Events(const std::string &clientId, int64_t after, std::chrono::milliseconds wait);
     // POST /admin/<command>.
     HttpAnswer Admin(const std::string &command, const Json::Value &body);
+    // POST /rUvoDer/loginLog/loginLog.jsp (the version server's login log).
+    HttpAnswer LoginLog(const Json::Value &body);
 
     // Wakes every long poll; later polls answer at once.
     void Shutdown() { m_events.Shutdown(); }
@@ -65,6 +68,7 @@ private:
     TemplateStore m_templates;
     SessionTable m_sessions;
     EventHub m_events;
+    LoginLogStore m_loginLog;
     SimContext m_ctx;
     MethodTable m_methods;
     bool m_bSeeded = false;

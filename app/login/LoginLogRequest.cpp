@@ -1,0 +1,143 @@
+#include "LoginLogRequest.h"
+
+#include "Registry.h"
+#include "daily_log.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace {
+
+Json::Value RequestObject(const LoginLogRequest &r, const std::string &userID, const std::string &authKey)
+{
+    Json::Value body(Json::objectValue);
+    body["progId"] = std::string(kLoginLogProgramId);
+    body["userId"] = userID;
+    body["userPhones"] = r.strUserPhones;
+    body["cliVer"] = r.strClientVersion;
+    body["relogin"] = r.bRelogin ? 1 : 0;
+    body["openApiAuthKey"] = authKey;
+    body["isNotiTest"] = r.nIsNotiTest;
+    body["loginNotiReq"] = r.nLoginNotiReq;
+    return body;
+}
+
+std::string WriteOneLine(const Json::Value &value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value);
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool IsHostName(std::string_view host)
+{
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-')
+        return false;
+    return std::all_of(host.begin(), host.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
+}
+
+bool IsBracketedIpv6(std::string_view host)
+{
+    if (host.size() < 4 || host.front() != '[' || host.back() != ']')
+        return false;
+    host = host.substr(1, host.size() - 2);
+    return std::all_of(host.begin(), host.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
+}
+
+bool IsPort(std::string_view port)
+{
+    if (port.empty() || port.size() > 5 ||
+        !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    int value = 0;
+    std::from_chars(port.data(), port.data() + port.size(), value);
+    return value >= 1 && value <= 65535;
+}
+
+} // namespace
+
+std::string MakeUserPhoneList(const std::vector<std::string> &numbers)
+{
+    std::string list;
+    for (const std::string &n : numbers)
+        list += n + ";";
+    return list;
+}
+
+int GetClientVersion_fromRegistry(const CRegistry &registry, std::string *out)
+{
+    if (!registry.KeyExists(RegistryRoot::HKEY_CURRENT_USER, kInstallKeyPath))
+        return -1;
+    std::string version;
+    if (!registry.GetString(RegistryRoot::HKEY_CURRENT_USER, kInstallKeyPath, kInstallVersionValue, version))
+        return -2;
+    if (version.size() != kClientVersionLength)
+        return -3;
+    if (out)
+        *out = version;
+    return 0;
+}
+
+std::string MakeLoginLogJson(const LoginLogRequest &request)
+{
+    return WriteOneLine(RequestObject(request, request.strUserID, request.strAuthKey));
+}
+
+std::string MakeLoginLogJsonForLog(const LoginLogRequest &request)
+{
+    return WriteOneLine(RequestObject(request, LogMask(request.strUserID), LogMask(request.strAuthKey)));
+}
+
+std::string MakeLoginLogUrl(std::string_view address)
+{
+    while (!address.empty() && std::isspace(static_cast<unsigned char>(address.front())))
+        address.remove_prefix(1);
+    while (!address.empty() && std::isspace(static_cast<unsigned char>(address.back())))
+        address.remove_suffix(1);
+
+    std::string scheme = "http";
+    if (StartsWithIgnoringCase(address, "https://")) {
+        scheme = "https";
+        address.remove_prefix(8);
+    } else if (StartsWithIgnoringCase(address, "http://")) {
+        address.remove_prefix(7);
+    } else if (address.find("://") != std::string_view::npos) {
+        return {};
+    }
+    if (!address.empty() && address.back() == '/')
+        address.remove_suffix(1);
+    if (address.find_first_of("/?#@\\") != std::string_view::npos)
+        return {};
+
+    // host, host:port, [v6], [v6]:port
+    std::string_view host = address;
+    std::string_view port;
+    const size_t close = address.rfind(']');
+    const size_t colon = address.rfind(':');
+    if (colon != std::string_view::npos && (close == std::string_view::npos || colon > close)) {
+        host = address.substr(0, colon);
+        port = address.substr(colon + 1);
+        if (!IsPort(port))
+            return {};
+    }
+    if (!IsHostName(host) && !IsBracketedIpv6(host))
+        return {};
+
+    std::string url = scheme + "://" + std::string(host);
+    if (!port.empty())
+        url += ":" + std::string(port);
+    return url + std::string(kLoginLogPath);
+}

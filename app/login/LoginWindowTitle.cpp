@@ -1,0 +1,8 @@
+#include "LoginWindowTitle.h"
+
+#include "app_titles.h"
+
+std::string LoginWindowTitle()
+{
+    return kMainWindowTitle;
+}

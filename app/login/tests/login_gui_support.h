@@ -1,0 +1,19 @@
+// Helpers of the login windows' tests: pumping the event loop for a bounded
+// time, and screenshots of a window for a person to look at.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class wxWindow;
+
+// Runs the event loop until pred() holds or the limit passes; returns
+// pred()'s last value. Never asserts on the time taken.
+bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
+void PumpFor(std::chrono::milliseconds duration);
+
+// Saves what the screen shows of the window as <build folder>/screenshots/
+// <name>.png (ImageMagick's import on the test's display). False when it
+// could not.
+bool SaveScreenshot(const wxWindow &window, const std::string &name);

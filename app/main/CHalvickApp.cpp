@@ -1,0 +1,182 @@
+#include "CHalvickApp.h"
+
+#include "CHalvickDlg.h"
+#include "CWxLogTarget.h"
+#include "CopyDataSend.h"
+#include "CrashDump.h"
+#include "InstanceLock.h"
+#include "MessageBoxes.h"
+#include "QuillsetCheck.h"
+#include "Registry.h"
+#include "ServiceSettings.h"
+#include "StartupPlan.h"
+#include "UserDataFolder.h"
+#include "app_titles.h"
+#include "daily_log.h"
+#include "module_folder.h"
+#include "skin_fonts.h"
+
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+wxIMPLEMENT_APP(CHalvickApp);
+
+namespace {
+
+// The named mutex of the main program.
+constexpr const char kInstanceMutexName[] = "7A91C3E4-5B2D-4f86-A0C7-E4D29B16BBBB";
+
+std::string DumpFolder()
+{
+    const std::string home = DefaultUserDataHome();
+    return home.empty() ? std::string() : home + "/" + std::string(kUserFolderName);
+}
+
+} // namespace
+
+CHalvickApp::CHalvickApp() : m_strProgramFolder(GetModuleFolder())
+{
+    // First of all, so that a crash anywhere later (the toolkit's start
+    // included) leaves its report.
+    InstallCrashDumpHandler(DumpFolder(), std::string("Halvick ") + HALVICK_FILE_VERSION);
+    // Fontconfig reads its configuration once, when the toolkit first needs a
+    // font; the alias of "돋움" must be in place before that.
+    InstallFontAlias(m_strProgramFolder);
+}
+
+CHalvickApp::~CHalvickApp() = default;
+
+bool CHalvickApp::OnInit()
+{
+    m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, "HalvickLog");
+    // Told once per run, on whatever thread wrote the line; the box belongs
+    // to the main thread.
+    m_pLog->SetOpenFailureHandler([](const std::string &path, const std::string &text) {
+        wxTheApp->CallAfter([path, text] {
+            ShowMessageBox(nullptr,
+                           "로그 파일을 열 수 없습니다. 프로그램 폴더의 Log 폴더에 쓰기 권한이 있는지 확인 "
+                           "하십시오.\n\n" +
+                               path + "\n\n" + text,
+                           "로그파일 오픈 실패", wxOK | wxICON_INFORMATION);
+        });
+    });
+    // A log message box would stop a run that nobody watches.
+    delete wxLog::SetActiveTarget(new CWxLogTarget(*m_pLog));
+    wxInitAllImageHandlers();
+
+    m_pInstanceLock = std::make_unique<CInstanceLock>(kInstanceMutexName);
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i].utf8_string());
+
+    CRegistry registry(CRegistry::DefaultConfigHome());
+    const ServiceSettings settings = LoadServiceSettings(registry, *m_pLog);
+    HalvickStartValues values = MakeStartValues(m_strProgramFolder, std::move(args),
+                                                LoadVersionServerHost(registry, *m_pLog), HALVICK_FILE_VERSION);
+
+    switch (PlanStartup(m_pInstanceLock->IsAnotherRunning(), values.tokens, settings.strLauncherToken)) {
+    case StartupAction::EndSilently:
+        // The running program shows its window; this one leaves without a word.
+        CopyDataSend(kMainWindowTitle, UM_EXTERNAL_SHOW_NORMAL, {}, kCopyDataSendTimeoutMs);
+        return true;
+    case StartupAction::RefuseWithoutLauncher:
+        ShowMessageBox(nullptr, LauncherTokenMessage(), kProductTitle, wxOK | wxICON_INFORMATION);
+        return true;
+    case StartupAction::Run:
+        break;
+    }
+
+    m_pLog->SetEnabled(values.tokens.LogEnabled());
+    if (m_pLog->IsEnabled()) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_strProgramFolder + "Log", ec);
+    }
+    for (const std::string &key : values.tokens.refusedKeys)
+        m_pLog->WriteF("CHalvickApp::ParseCommandLine() WARN. [%s=] 값이 올바르지 않아 무시함.", key.c_str());
+
+    RunQuillsetCheck(m_strProgramFolder);
+    WriteStartBanner(values);
+
+    auto *dlg = new CHalvickDlg(std::move(values), *m_pLog);
+    SetTopWindow(dlg);
+    m_bRunMainWindow = true;
+    // wx calls these from its loop, not from the signal itself.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, &CHalvickApp::OnTerminateSignal);
+    dlg->Start();
+    return true;
+}
+
+void CHalvickApp::OnTerminateSignal(int)
+{
+    if (auto *dlg = dynamic_cast<CHalvickDlg *>(wxGetApp().GetTopWindow()))
+        dlg->EndBySignal();
+    else
+        wxGetApp().ExitMainLoop();
+}
+
+int CHalvickApp::OnRun()
+{
+    if (!m_bRunMainWindow)
+        return 0;
+    const int nResponse = wxApp::OnRun();
+    m_pLog->WriteF("############ CHalvickApp::InitInstance() END, nResponse = %d ##############", nResponse);
+    return 0;
+}
+
+int CHalvickApp::OnExit()
+{
+    // The daily log goes with the application object; what wx still says
+    // while it cleans up goes to stderr.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    return wxApp::OnExit();
+}
+
+void CHalvickApp::OnAssertFailure(const wxChar *file, int line, const wxChar *func, const wxChar *cond,
+                                  const wxChar *msg)
+{
+    const std::string text = StringFormat("%s:%d %s: %s %s", wxString(file).utf8_string().c_str(), line,
+                                          wxString(func).utf8_string().c_str(), wxString(cond).utf8_string().c_str(),
+                                          wxString(msg).utf8_string().c_str());
+    std::fprintf(stderr, "Halvick: wx assertion failed: %s\n", text.c_str());
+    if (m_pLog)
+        m_pLog->WriteF("CHalvickApp::OnAssertFailure() ERROR. %s", text.c_str());
+}
+
+void CHalvickApp::RunQuillsetCheck(const std::string &programFolder)
+{
+    const QuillsetCheckResult r = RunQuillsetDataFileCheck(programFolder);
+    switch (r.outcome) {
+    case QuillsetCheckResult::Outcome::Verified:
+        m_pLog->WriteF("CHalvickApp::InitInstance() DBVerify() Pelta_A.dat=%d, Pelta_D.dat=%d", r.nResultA, r.nResultD);
+        break;
+    case QuillsetCheckResult::Outcome::NoLibrary:
+    case QuillsetCheckResult::Outcome::NoExport:
+        // Skipped as designed; the line only helps whoever reads the log.
+        m_pLog->WriteF("CHalvickApp::InitInstance() libQuillset.so DBVerify 생략. %s", r.strLoadError.c_str());
+        break;
+    }
+}
+
+void CHalvickApp::WriteStartBanner(const HalvickStartValues &v)
+{
+    int parts[4] = {0, 0, 0, 0};
+    std::sscanf(v.strFileVersion.c_str(), "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
+    m_pLog->Write("");
+    m_pLog->Write(std::string(96, '#'));
+    m_pLog->WriteF("CHalvickApp::InitInstance() %s %s 파일버전=%d.%d.%d.%d\r\n    strCmdLine=%s\r\n    strVerChk=%s, "
+                   "strSmsReplyPermit=%s, nAdvertisementH=%d, strLogEnable=%s, m_strVercheckerServerIp=%s:%d, "
+                   "m_bNoVersionServer=%d",
+                   kMainProgramFileName, kMainProgramFileName, parts[0], parts[1], parts[2], parts[3],
+                   CommandLineForLog(v.strCmdLine).c_str(), LogMask(v.tokens.strVerChk).c_str(),
+                   v.tokens.strSmsReply.c_str(), v.tokens.nAdvertisementH, v.tokens.strLogEnable.c_str(),
+                   v.servers.Host().c_str(), v.servers.Port(), v.tokens.bNoVersionServer ? 1 : 0);
+    m_pLog->WriteF("CHalvickApp::InitInstance() strPopups=%s", v.tokens.strPopups.c_str());
+    m_pLog->Write("CHalvickDlg::InitInstance() dlg.DoModal() before");
+}

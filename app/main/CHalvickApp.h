@@ -1,0 +1,46 @@
+// The application object: the one global object of the main program. It
+// starts the process in a fixed order (crash handler, single instance, the
+// launcher's command line and token, the operator's data-file check), creates
+// the main window, and ends the process when the main window ends.
+#pragma once
+
+#include "StartValues.h"
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+class CDailyLog;
+class CInstanceLock;
+
+class CHalvickApp : public wxApp {
+public:
+    CHalvickApp();
+    ~CHalvickApp() override;
+
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+    // A failed check of wx itself is logged, never shown in a box that
+    // would stop a run nobody watches.
+    void OnAssertFailure(const wxChar *file, int line, const wxChar *func, const wxChar *cond,
+                         const wxChar *msg) override;
+
+    // The daily log of the whole run; it outlives every window.
+    CDailyLog &Log() { return *m_pLog; }
+
+private:
+    static void OnTerminateSignal(int signal);
+    void WriteStartBanner(const HalvickStartValues &values);
+    void RunQuillsetCheck(const std::string &programFolder);
+
+    std::string m_strProgramFolder;
+    std::unique_ptr<CDailyLog> m_pLog;
+    // Held for the whole run: a second start finds it and ends.
+    std::unique_ptr<CInstanceLock> m_pInstanceLock;
+    // False when start-up decided that the program does not run.
+    bool m_bRunMainWindow = false;
+};
+
+wxDECLARE_APP(CHalvickApp);

@@ -1,0 +1,346 @@
+// The main window's life cycle: construction, the initialisation, the check
+// of the operator control's version, the reset of the user's state and the
+// end of the program.
+#include "CHalvickDlg.h"
+
+#include "CCopyDataListener.h"
+#include "CLoginDlg.h"
+#include "CPostedMessageEvent.h"
+#include "CProgressDlg.h"
+#include "CTellaneService.h"
+#include "CTellaneSim.h"
+#include "CTrayIconHelper.h"
+#include "ControlVersionCheck.h"
+#include "MainWindowIds.h"
+#include "MainWindowLayout.h"
+#include "MessageBoxes.h"
+#include "ProgramRunMark.h"
+#include "SavedLogin.h"
+#include "SavedPassword.h"
+#include "ServiceUiIds.h"
+#include "TellaneDailyLog.h"
+#include "UserDataFolder.h"
+#include "app_titles.h"
+#include "daily_log.h"
+#include "schema_upgrade.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/utils.h>
+
+#include <cstdarg>
+#include <filesystem>
+
+namespace {
+
+constexpr const char kDatabaseFileName[] = "Halvick.dat";
+
+} // namespace
+
+CHalvickDlg::CLongOperation::~CLongOperation()
+{
+    if (--m_dlg.m_nLongOperationDepth == 0 && m_dlg.m_bPumpDeferred) {
+        m_dlg.m_bPumpDeferred = false;
+        m_dlg.CallAfter(&CHalvickDlg::PumpTellaneEvents);
+    }
+}
+
+CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kMainWindowTitle), wxPoint(0, 0),
+              wxSize(kMainWindowWidth, kMainWindowHeight),
+              wxBORDER_NONE | wxMINIMIZE_BOX | wxSYSTEM_MENU | wxFRAME_SHAPED),
+      m_values(std::move(values)), m_log(log), m_registry(CRegistry::DefaultConfigHome())
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+    TellaneSimOptions options;
+    options.log = TellaneLogToDailyLog(m_log);
+    m_pTellane =
+        std::make_unique<CTellaneSim>(m_values.tellaneSim.host, m_values.tellaneSim.port, m_dispatcher, options);
+    m_pService = std::make_unique<CTellaneService>(*m_pTellane, *this, m_QDBManager, m_log,
+                                                   CTellaneService::Environment::Default(m_log));
+    // Called on the stand-in's event thread: it only schedules the pump.
+    m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
+
+    m_pProgressDlg = new CProgressDlg(this, [this](const std::string &text) {
+        ShowMessageBox(m_pProgressDlg, text, kProductTitle, wxOK | wxICON_INFORMATION);
+    });
+
+    CreateChildren();
+
+    Bind(HV_EVT_POSTED_MESSAGE, &CHalvickDlg::OnPostedMessage, this);
+    Bind(wxEVT_TIMER, &CHalvickDlg::OnTimer, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CHalvickDlg::OnCloseWindow, this);
+    Bind(wxEVT_CHAR_HOOK, &CHalvickDlg::OnCharHook, this);
+}
+
+CHalvickDlg::~CHalvickDlg()
+{
+    // The control's events stop first: no pump is scheduled any more, the
+    // facade goes before the control it calls, and the stand-in's worker ends
+    // with it. The copy-data worker ends before the window it calls.
+    m_dispatcher.SetWakeup(nullptr);
+    m_pCopyData.reset();
+    m_pService.reset();
+    m_pTellane.reset();
+    for (auto &entry : m_timers)
+        entry.second->Stop();
+}
+
+void CHalvickDlg::WriteLog(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    m_log.VWriteF(format, args);
+    va_end(args);
+}
+
+bool CHalvickDlg::IsLogined() const
+{
+    return m_pService->IsLogined();
+}
+
+int CHalvickDlg::GetConnectStatus() const
+{
+    return m_pService->GetConnectStatus();
+}
+
+void CHalvickDlg::Start()
+{
+    WriteLog("CHalvickDlg::OnInitDialog()");
+
+    if (Fix_OpenAPIVersion() == 1)
+        return;
+
+    const bool bOpenDB = OpenDatabase();
+    if (bOpenDB) {
+        if (MarkProgramStart(m_QDBManager))
+            // The spreadsheet component needs no registration on this
+            // platform; the line keeps the trace of the abnormal end.
+            WriteLog("CHalvickDlg::OnInitDialog() 이전에 프로그램 비정상종료를 감지함. 레지스트리 등록 fpSpr60.ocx");
+    }
+
+    SetPosition(wxPoint(0, 0));
+    SetSize(kMainWindowWidth, kMainWindowHeight);
+    SetTitle(wxString::FromUTF8(kMainWindowTitle));
+    StartCopyDataListener();
+
+    // The previous program's data comes with its own window (options and user
+    // data); nothing to migrate here yet.
+    WriteLog("CHalvickDlg::OnInitDialog() 마이그레이션 작업 완료.");
+
+    if (bOpenDB)
+        CreateLoginWindow();
+
+    WriteLog("CHalvickDlg::OnInitDialog() Debug 1.");
+    WriteLog("CHalvickDlg::OnInitDialog() Debug 2.");
+    WriteLog("CHalvickDlg::OnInitDialog() Debug 3.");
+    WriteLog("CHalvickDlg::OnInitDialog() Debug 4.");
+
+    if (!bOpenDB) {
+        WriteLog("CHalvickDlg::OnInitDialog() (! bOpenDB) -> PostMessage(WM_CLOSE);");
+        CallAfter(&CHalvickDlg::EndProgram);
+        return;
+    }
+
+    WriteLog("CHalvickDlg::OnInitDialog() 자식 윈도우들 재배치.");
+    RelayoutChildren(m_bDeviceAreaShown, kMainWindowWidth, kMainWindowHeight);
+
+    WriteLog("CHalvickDlg::OnInitDialog() 로그인 윈도우 팝업.");
+    PostMessage(UM_SHOW_LOGIN_DLG, 0, 0);
+
+    WriteLog("CHalvickDlg::OnInitDialog() 트레이아이콘 생성.");
+    CreateTrayIcon();
+
+    WriteLog("CHalvickDlg::OnInitDialog() end.");
+    auto &scheduler = m_timers[TIMER_SCHEDUER_UINT_1MINUTE];
+    scheduler = std::make_unique<wxTimer>(this, TIMER_SCHEDUER_UINT_1MINUTE);
+    scheduler->Start(kSchedulerPeriodMs, wxTIMER_CONTINUOUS);
+}
+
+bool CHalvickDlg::OpenDatabase()
+{
+    m_QDBManager.SetLogEnable(m_log.IsEnabled());
+    std::string strError;
+    m_bDBOpened = m_QDBManager.OpenDB(m_values.strProgramFolder, kDatabaseFileName, strError);
+    if (!m_bDBOpened) {
+        ShowMessageBox(nullptr, "데이터 파일 연결에 실패 했습니다.\n\n" + strError, kProductTitle,
+                       wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    PrepareDatabaseAtStart(m_QDBManager);
+    return true;
+}
+
+int CHalvickDlg::Fix_OpenAPIVersion()
+{
+    const std::string strModule = m_pService->Tellane_GetModulePath();
+    const ControlVersionVerdict verdict = CheckControlModuleText(strModule);
+    // The stand-in tells no version of its own; a control that could would
+    // be asked here.
+    WriteLog("CHalvickDlg::Fix_OpenAPIVersion() Velmora.dll 현재버전정보=%s, Path=%s", "미지원", strModule.c_str());
+
+    const ControlVersionAction action = DecideControlVersionAction(verdict, m_values.tokens.bMainRestartRequested);
+    if (action == ControlVersionAction::Accept)
+        return 0;
+
+    WriteLog("CHalvickDlg::Fix_OpenAPIVersion() 레지스트리된 이전 버전 Velmora.dll(파일버전정보 %s) 발견됨.",
+             strModule.c_str());
+    // Registration writes the stand-in's entry in the user's own registry
+    // file: nothing runs elevated.
+    const bool bRegistered = RegisterControlModule(m_registry, m_values.strProgramFolder);
+    WriteLog("CHalvickDlg::Fix_OpenAPIVersion() regsvr32.exe strParameter=/s \"%s\" (bRegistered=%d)",
+             ControlModulePath(m_values.strProgramFolder).c_str(), bRegistered ? 1 : 0);
+
+    if (action == ControlVersionAction::ReregisterOnly) {
+        WriteLog("CHalvickDlg::Fix_OpenAPIVersion() WARN. 이미 재시작 요청으로 실행됨. 다시 재시작하지 않음.");
+        return 0;
+    }
+
+    const std::string strLauncher = m_values.strProgramFolder + kLauncherProgramFileName;
+    if (!std::filesystem::exists(strLauncher)) {
+        WriteLog("CHalvickDlg::Fix_OpenAPIVersion() WARN. 런처가 없어 재시작하지 않음. strExeFilePath=%s",
+                 strLauncher.c_str());
+        return 0;
+    }
+    std::vector<std::string> args = m_values.args;
+    args.emplace_back(kMainRestartFlag);
+    std::vector<const char *> argv{strLauncher.c_str()};
+    for (const std::string &arg : args)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    const long pid = wxExecute(argv.data(), wxEXEC_ASYNC);
+    WriteLog("CHalvickDlg::Fix_OpenAPIVersion() ShellExecute() strExeFilePath=%s, strParameter=%s%s (pid=%ld)",
+             strLauncher.c_str(), CommandLineForLog(m_values.strCmdLine).c_str(), std::string(kMainRestartFlag).c_str(),
+             pid);
+    CallAfter(&CHalvickDlg::EndProgram);
+    return 1;
+}
+
+void CHalvickDlg::CreateLoginWindow()
+{
+    WriteLog("CHalvickDlg::OnInitDialog() m_pLoginDlg 생성.");
+    WriteLog("CHalvickDlg::OnInitDialog() 자동 로그인 옵션 처리.");
+    const SavedLogin saved = LoadSavedLogin(m_QDBManager, GetInstallKeyPath(), m_log);
+    WriteLog("CHalvickDlg::OnInitDialog() 자동 로그인 옵션 처리. m_pLoginDlg->Create()");
+    m_pLoginDlg = new CLoginDlg(nullptr, *this, saved);
+}
+
+void CHalvickDlg::CreateTrayIcon()
+{
+    if (m_pTrayIcon)
+        return;
+    if (!CTrayIconHelper::IsAvailable()) {
+        // The main window then never hides itself (it minimises instead).
+        WriteLog("CHalvickDlg::OnInitDialog() 트레이 영역 없음. 메인창을 숨기지 않고 최소화함.");
+        return;
+    }
+    m_pTrayIcon = std::make_unique<CTrayIconHelper>(this);
+    m_pTrayIcon->SetDoubleClickHandler([this] { OnTrayDoubleClick(); });
+    m_pTrayIcon->SetMenuFactory([this] { return BuildTrayMenu(); });
+    for (const int id : {ID_TRAY_SIGNUP_PAGE, ID_TRAY_NORMAL_MODE, ID_TRAY_MINI_MODE, ID_TRAY_LOGOUT, ID_TRAY_EXIT})
+        Bind(
+            wxEVT_MENU, [this](wxCommandEvent &event) { OnTrayMenu(event.GetId()); }, id);
+    const std::string tip = std::string(kProductTitle) + " - 로그아웃";
+    m_pTrayIcon->AddIcon(tip, LoadSkinIcon(IDI_TRAY_LOGOUT), IDI_TRAY_LOGOUT);
+}
+
+void CHalvickDlg::StartCopyDataListener()
+{
+    // The worker thread only hands the message over; the main thread acts.
+    m_pCopyData = std::make_unique<CCopyDataListener>(
+        kMainWindowTitle, [this](unsigned long dwData, std::vector<std::uint8_t> bytes) {
+            CallAfter([this, dwData, bytes = std::move(bytes)] { OnCopyData(dwData, bytes); });
+        });
+    if (!m_pCopyData->IsListening())
+        WriteLog("CHalvickDlg::OnInitDialog() WARN. 메인창 제목의 WM_COPYDATA 수신 준비 실패.");
+}
+
+void CHalvickDlg::PumpTellaneEvents()
+{
+    if (m_nLongOperationDepth > 0 || m_bDestroyed) {
+        m_bPumpDeferred = !m_bDestroyed;
+        return;
+    }
+    m_dispatcher.Pump(*m_pService);
+}
+
+void CHalvickDlg::Logout_ResetUserState()
+{
+    // Windows of the user's session that exist so far: the toast and the
+    // progress window. The pages, popups and panels that later hold the
+    // user's data are reset here as they come.
+    if (m_pProgressDlg)
+        m_pProgressDlg->EndProgress();
+    m_bNoticeAbsenceMent = true;
+}
+
+void CHalvickDlg::EndBySignal()
+{
+    WriteLog("CHalvickDlg::EndBySignal() 종료 요청 신호를 받음.");
+    bool bModalOpen = false;
+    for (wxWindow *window : wxTopLevelWindows) {
+        auto *dialog = dynamic_cast<wxDialog *>(window);
+        if (dialog != nullptr && dialog->IsModal()) {
+            dialog->EndModal(wxID_CANCEL);
+            bModalOpen = true;
+        }
+    }
+    // With a modal window open, its loop must end before the window goes.
+    if (bModalOpen)
+        CallAfter(&CHalvickDlg::EndProgram);
+    else
+        EndProgram();
+}
+
+void CHalvickDlg::EndProgram()
+{
+    if (m_bDestroyed)
+        return;
+    Close(true);
+    // The windows go when the loop next idles; make sure it does, whatever
+    // woke it for this call (a signal leaves nothing else to do).
+    wxWakeUpIdle();
+}
+
+void CHalvickDlg::OnCloseWindow(wxCloseEvent &event)
+{
+    // A close from the window manager while one of the program's windows has
+    // the focus only hides the window; every other close ends the program.
+    if (event.CanVeto() && wxWindow::FindFocus() != nullptr) {
+        WriteLog("CHalvickDlg::OnBnClicked_btnExit()");
+        HideMainWindow();
+        event.Veto();
+        return;
+    }
+    OnDestroyWindow();
+    Destroy();
+}
+
+void CHalvickDlg::OnDestroyWindow()
+{
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = true;
+    if (m_bDBOpened)
+        MarkProgramEnd(m_QDBManager);
+    m_pTrayIcon.reset();
+    Logout_ResetUserState();
+    if (m_pLoginDlg) {
+        m_pLoginDlg->Destroy();
+        m_pLoginDlg = nullptr;
+    }
+    if (m_pProgressDlg) {
+        m_pProgressDlg->Destroy();
+        m_pProgressDlg = nullptr;
+    }
+    for (auto &entry : m_timers)
+        entry.second->Stop();
+}
+
+std::string CHalvickDlg::GetInstallKeyPath()
+{
+    return InstallKeyPathOf(DefaultUserDataHome());
+}

@@ -1,0 +1,280 @@
+// The main window: the object through which every other window reaches the
+// services of the run. It owns the database, the options record, the operator
+// control's stand-in with its event dispatcher, the telephony-service facade,
+// the copy-data listener of the main window's title, the login window, the
+// progress window, the tray icon and the timers, and implements what the
+// facade (IServiceUi), the options record (IUserOptHost) and the login window
+// (ILoginHost) need of it.
+//
+// Everything here runs on the main thread. Work from other threads (the
+// control's events, copy-data messages, the login log's reply) arrives by
+// CallAfter. While a long operation polls its progress window, the control's
+// events and the one-shot timers wait for its end, so that no handler runs in
+// the middle of it.
+//
+// The definitions are split by concern: CHalvickDlg.cpp (life cycle),
+// CHalvickDlg_Service.cpp (IServiceUi, ILoginHost, IUserOptHost),
+// CHalvickDlg_Messages.cpp (posted messages, commands, tray),
+// CHalvickDlg_CopyData.cpp,
+// CHalvickDlg_Timers.cpp, CHalvickDlg_LoadData.cpp and
+// CHalvickDlg_Layout.cpp (layout, painting, moving and resizing).
+#pragma once
+
+#include "CProgramUserOptData.h"
+#include "CQDBManager.h"
+#include "CTellaneEventDispatcher.h"
+#include "ILoginHost.h"
+#include "IServiceUi.h"
+#include "LoginLogReply.h"
+#include "Registry.h"
+#include "StartValues.h"
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCopyDataListener;
+class CDailyLog;
+class CHoverButton;
+class CLoginDlg;
+class CPostedMessageEvent;
+class CProgressDlg;
+class CTellaneService;
+class CTellaneSim;
+class CTrayIconHelper;
+class wxMenu;
+class wxStaticText;
+
+class CHalvickDlg final : public wxFrame, public IServiceUi, public ILoginHost {
+public:
+    // Tray menu commands.
+    static constexpr int ID_TRAY_SIGNUP_PAGE = 32829;
+    static constexpr int ID_TRAY_NORMAL_MODE = 32834;
+    static constexpr int ID_TRAY_MINI_MODE = 32831;
+    static constexpr int ID_TRAY_LOGOUT = 32832;
+    static constexpr int ID_TRAY_EXIT = 32833;
+
+    // log outlives this window (the application object owns it).
+    CHalvickDlg(HalvickStartValues values, CDailyLog &log);
+    ~CHalvickDlg() override;
+
+    // The initialisation: database, settings, login window, tray icon,
+    // scheduler. Ends the program when the database cannot be opened.
+    void Start();
+
+    // ---- IServiceUi ----
+    IServiceUi::MsgBoxAnswer MessageBox(const std::string &text, const std::string &caption,
+                                        IServiceUi::MsgBoxKind kind) override;
+    void ShowUserMsg(const std::string &text, int width, int height, int milliseconds) override;
+    void SetTimer(int timerId, int milliseconds) override;
+    void KillTimer(int timerId) override;
+    void PostMessage(int message, intptr_t wParam, intptr_t lParam) override;
+    void Progress_Begin(int total, const std::string &text, int position) override;
+    void Progress_End() override;
+    void LoadData() override;
+    void Logout_ResetUserSession() override;
+    void TrayIcon_Update() override;
+    void SetConnectStatusButton(int bitmapId, const std::string &tooltip) override;
+    void SetUserPhoneStatusText(const std::string &text) override;
+    void UserPhoneList_Changed() override;
+    void Addressbook_CloseEntryWindows() override;
+    std::string LoginDlg_GetUserID() override;
+    void LoginDlg_ClearPassword() override;
+
+    // ---- ILoginHost ----
+    CQDBManager &GetDB() override { return m_QDBManager; }
+    CRegistry &GetRegistry() override { return m_registry; }
+    CTellaneService &GetService() override { return *m_pService; }
+    CDailyLog &GetLog() override { return m_log; }
+    int32_t Tellane_GetLastResult() override;
+    std::string GetVersionServerAddress() override;
+    int GetIsNotiTest() override { return m_values.nIsNotiTest; }
+    int GetLoginNotiReq() override { return m_values.nLoginNotiReq; }
+    std::string GetProgramVersion() override { return m_values.strFileVersion; }
+    std::string GetLoginHelpUrl() override { return m_values.servers.UrlHelpLogin(); }
+    void MessageBox(const std::string &text, ILoginHost::MsgBoxKind kind) override;
+    void LoginLog_Response(const LoginLogReply &reply) override;
+
+    // The daily log ("CHalvickDlg::WriteLog").
+    void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The key file of the saved password (InstallKeyPathOf).
+    std::string GetInstallKeyPath();
+    bool IsLogined() const;
+    // The facade's link state of call and message notification.
+    int GetConnectStatus() const;
+    const HalvickStartValues &StartValues() const { return m_values; }
+    CProgramUserOptData &UserOptions() { return m_ProgramUserOptData; }
+    CProgressDlg *ProgressWindow() { return m_pProgressDlg; }
+    CLoginDlg *LoginWindow() { return m_pLoginDlg; }
+
+    // The top-left corner of the main area on the screen, moved so that a
+    // window of the given size placed there stays on the screen.
+    wxPoint GetMainAreaPos(int childWidth, int childHeight);
+
+    // The reset of everything that belongs to the logged-in user.
+    void Logout_ResetUserState();
+
+    // A termination request from outside (SIGTERM, SIGINT, SIGHUP): open
+    // modal windows are cancelled, then the program ends as by a close,
+    // marking the run as ended normally.
+    void EndBySignal();
+
+    // The options record's view of the main window.
+    IUserOptHost &UserOptHost() { return m_userOptHost; }
+
+private:
+    // What the options record needs. Its own object: its password-box
+    // operations touch only the box, while the facade's LoginDlg_ClearPassword
+    // also forgets the remembered password, and the two share a name.
+    class CUserOptHost final : public IUserOptHost {
+    public:
+        explicit CUserOptHost(CHalvickDlg &dlg) : m_dlg(dlg) {}
+        CQDBManager &GetDB() override { return m_dlg.m_QDBManager; }
+        std::string GetLoginUserID() override { return m_dlg.LoginDlg_GetUserID(); }
+        std::string GetModuleFolder() override { return m_dlg.m_values.strProgramFolder; }
+        CRegistry &GetRegistry() override { return m_dlg.m_registry; }
+        void GetEncryptedPassword(std::string &out) override;
+        void LoginDlg_ClearPassword() override;
+        void LoginDlg_RestorePassword() override;
+
+    private:
+        CHalvickDlg &m_dlg;
+    };
+
+    // ---- life cycle (CHalvickDlg.cpp) ----
+    bool OpenDatabase();
+    int Fix_OpenAPIVersion();
+    void CreateLoginWindow();
+    void CreateTrayIcon();
+    void StartCopyDataListener();
+    // The end of the program: OnDestroy's steps, then the window goes.
+    void EndProgram();
+    void OnDestroyWindow();
+    void OnCloseWindow(wxCloseEvent &event);
+    void PumpTellaneEvents();
+    // Marks a long operation that polls its progress window: the control's
+    // events and the one-shot timers wait until it ends.
+    class CLongOperation {
+    public:
+        explicit CLongOperation(CHalvickDlg &dlg) : m_dlg(dlg) { ++m_dlg.m_nLongOperationDepth; }
+        ~CLongOperation();
+        CLongOperation(const CLongOperation &) = delete;
+        CLongOperation &operator=(const CLongOperation &) = delete;
+
+    private:
+        CHalvickDlg &m_dlg;
+    };
+
+    // ---- messages and commands (CHalvickDlg_Messages.cpp) ----
+    void OnPostedMessage(CPostedMessageEvent &event);
+    void OnShowLoginDlg(intptr_t wParam);
+    void OnShowClientNoti(intptr_t wParam);
+    void RaiseModalWindows();
+    void OnUserTeam_Changed();
+    void OnCopyData(unsigned long dwData, const std::vector<uint8_t> &bytes);
+    void OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes);
+    void ShowFromOutside();
+    void OnBnClicked_btnExit(wxCommandEvent &event);
+    void OnBnClicked_btnMinimize(wxCommandEvent &event);
+    void OnBnClicked_btnLogout(wxCommandEvent &event);
+    void OnBnClicked_btnMiniMode(wxCommandEvent &event);
+    void OnBnClicked_btnOptions(wxCommandEvent &event);
+    void OnBnClicked_btnHelp(wxCommandEvent &event);
+    void OnBnClicked_btnCustomerCenter(wxCommandEvent &event);
+    void OnBnClicked_btnDevicePanel(wxCommandEvent &event);
+    void OnMenu_NormalMode();
+    void OnMenu_Try_Exit();
+    void OnMenu_SignupPage();
+    void OnTrayDoubleClick();
+    void OnTrayMenu(int id);
+    wxMenu *BuildTrayMenu();
+    // The login window while it is shown, else the main window.
+    wxWindow *MessageBoxParent();
+    void OnCharHook(wxKeyEvent &event);
+    void Logout();
+
+    // ---- timers (CHalvickDlg_Timers.cpp) ----
+    void OnTimer(wxTimerEvent &event);
+    void OnSchedulerMinute();
+    void ShowAbsenceMentNotice();
+    void NavigateAdvertisement();
+    void OnPasswordChangedRelogin();
+
+    // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
+    void ProgressStep(const char *text, int position);
+    void Load_CallClass();
+    void UpdateConnectStatusButton();
+
+    // ---- layout (CHalvickDlg_Layout.cpp) ----
+    void CreateChildren();
+    void RelayoutChildren(bool bDeviceAreaShown, int cx, int cy);
+    void OnPaint(wxPaintEvent &event);
+    void OnSize(wxSizeEvent &event);
+    void OnLeftDown(wxMouseEvent &event);
+    void OnLeftUp(wxMouseEvent &event);
+    void OnMotion(wxMouseEvent &event);
+    void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    // Hides the main window, or where no tray icon could bring it back,
+    // minimises it.
+    void HideMainWindow();
+
+    // Members in the order of their destruction's needs: the window
+    // pointers are released in OnDestroyWindow, the facade before the
+    // control's stand-in, the database last.
+    HalvickStartValues m_values;
+    CDailyLog &m_log;
+    CRegistry m_registry;
+    CQDBManager m_QDBManager;
+    CProgramUserOptData m_ProgramUserOptData;
+    CUserOptHost m_userOptHost{*this};
+    CTellaneEventDispatcher m_dispatcher;
+    std::unique_ptr<CTellaneSim> m_pTellane;
+    std::unique_ptr<CTellaneService> m_pService;
+    std::unique_ptr<CCopyDataListener> m_pCopyData;
+    std::unique_ptr<CTrayIconHelper> m_pTrayIcon;
+    std::map<int, std::unique_ptr<wxTimer>> m_timers;
+
+    // Windows; wx owns and deletes them.
+    CLoginDlg *m_pLoginDlg = nullptr;
+    CProgressDlg *m_pProgressDlg = nullptr;
+    CHoverButton *m_pBtnHelp = nullptr;
+    CHoverButton *m_pBtnOptions = nullptr;
+    CHoverButton *m_pBtnLogout = nullptr;
+    CHoverButton *m_pBtnMiniMode = nullptr;
+    CHoverButton *m_pBtnMinimize = nullptr;
+    CHoverButton *m_pBtnClose = nullptr;
+    CHoverButton *m_pBtnDialPad = nullptr;
+    CHoverButton *m_pBtnSmsPanel = nullptr;
+    CHoverButton *m_pBtnConnectStatus = nullptr;
+    CHoverButton *m_pBtnCustomerCenter = nullptr;
+    wxWindow *m_pMainArea = nullptr;
+    wxWindow *m_pNoticePanel = nullptr;
+    wxStaticText *m_pStatusText = nullptr;
+
+    bool m_bDBOpened = false;
+    bool m_bDestroyed = false;
+    bool m_bDeviceAreaShown = false;
+    bool m_bStartupNoticeScheduled = false;
+    bool m_bNoticeAbsenceMent = true;
+    // Long operations under way, and whether the control's events waited.
+    int m_nLongOperationDepth = 0;
+    bool m_bPumpDeferred = false;
+    unsigned m_uSchedulerCounter = 0;
+    // The notices of the last login-log reply; the notice windows that show
+    // them come in their own step.
+    std::vector<LoginNotice> m_listLoginNotice;
+    // The user's call-class names 1 to 8.
+    std::map<int, std::string> m_mapCallClass;
+
+    // Moving by the body and resizing by the grip.
+    bool m_bMoving = false;
+    bool m_bResizing = false;
+    wxPoint m_ptDragOffset;
+    wxSize m_szResizeOffset;
+};

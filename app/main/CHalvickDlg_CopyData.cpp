@@ -1,0 +1,80 @@
+// The copy-data messages that reach the main window's title: 1048 from the
+// launcher and the spreadsheet add-in (show the program), 1045 from the
+// add-in (phone numbers). They arrive on the listener's thread and are
+// handed here by CallAfter.
+#include "CHalvickDlg.h"
+
+#include "CLoginDlg.h"
+#include "ExtPhoneNumInfo.h"
+#include "MainWindowIds.h"
+#include "MessageBoxes.h"
+#include "MessageRecipients.h"
+#include "app_titles.h"
+#include "daily_log.h"
+
+namespace {
+
+// The Connect event's "connected" (the facade's kConnectConnected).
+constexpr int kConnectStatusConnected = 1;
+
+} // namespace
+
+void CHalvickDlg::OnCopyData(unsigned long dwData, const std::vector<uint8_t> &bytes)
+{
+    if (m_bDestroyed)
+        return;
+    WriteLog("CHalvickDlg::OnCopyData() pCopyDataStruct->dwData=%lu", dwData);
+    if (dwData == UM_EXTERNAL_SHOW_NORMAL)
+        ShowFromOutside();
+    else if (dwData == UM_EXTERNAL_PHONE_NUMBERS)
+        OnExternalPhoneNumbers(bytes);
+}
+
+void CHalvickDlg::ShowFromOutside()
+{
+    if (IsLogined()) {
+        if (IsIconized())
+            Iconize(false);
+        Show();
+        Raise();
+        PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
+        return;
+    }
+    if (m_pLoginDlg) {
+        m_pLoginDlg->Show();
+        m_pLoginDlg->Raise();
+    }
+}
+
+void CHalvickDlg::OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes)
+{
+    WriteLog("CHalvickDlg::OnCopyData() IsLogined()=%d, GetConnectStatus()=%d (0 ?, 1 접속성공, 2 접속실패)",
+             IsLogined() ? 1 : 0, GetConnectStatus());
+    if (!IsLogined() || GetConnectStatus() != kConnectStatusConnected)
+        return;
+    // The listener checked the record already; read it again here, where it
+    // is used.
+    const auto info = ParseExtPhoneNumInfo(bytes);
+    if (!info)
+        return;
+    WriteLog("CHalvickDlg::OnCopyData() pExtPhoneNumInfo->nCallType=%d", info->nCallType);
+    if (info->nCallType == kExtCallTypeDial) {
+        WriteLog("CHalvickDlg::OnCopyData() pExtPhoneNumInfo->pPhoneNum[0].szPhoneNum=%s",
+                 info->phoneNumbers.front().c_str());
+        // The dial pad comes with the device area.
+        return;
+    }
+    if (info->nCallType == kExtCallTypeMessage) {
+        const ExtMessageRecipients recipients = CollectMessageRecipients(*info);
+        for (size_t i = 0; i < recipients.numbers.size(); ++i)
+            WriteLog("CHalvickDlg::OnCopyData() pExtPhoneNumInfo->pPhoneNum[%zu].szPhoneNum=%s", i,
+                     recipients.numbers[i].c_str());
+        // The compose panel comes with the device area; it takes
+        // recipients.numbers and the message below.
+        if (recipients.nSkipped > 0)
+            ShowMessageBox(this,
+                           StringFormat("%d 개 전화번호 중에 중복된 %d 개를 제외하고 추가했습니다.",
+                                        static_cast<int>(info->phoneNumbers.size()), recipients.nSkipped),
+                           kProductTitle, wxOK | wxICON_INFORMATION);
+    }
+}

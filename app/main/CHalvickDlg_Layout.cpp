@@ -1,0 +1,213 @@
+// The main window's frame: its children's places, painting, moving by the
+// body and resizing by the grip. The pages that fill the main area and the
+// device area come in their own steps; their places are kept here already.
+#include "CHalvickDlg.h"
+
+#include "CHoverButton.h"
+#include "CTrayIconHelper.h"
+#include "MainWindowIds.h"
+#include "MainWindowLayout.h"
+#include "ServiceUiIds.h"
+#include "WindowHelpers.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/panel.h>
+#include <wx/region.h>
+#include <wx/stattext.h>
+
+namespace {
+
+// The operator's customer centre, dialled by its button.
+constexpr const char kCustomerCenterCaption[] = "고객센터 1588-0000";
+
+const wxColour kBackground(103, 98, 241);
+const wxColour kNoticeBand(235, 238, 239);
+
+wxRect ToRect(const LayoutRect &r)
+{
+    return wxRect(r.x, r.y, r.width, r.height);
+}
+
+void Place(wxWindow *window, const LayoutRect &r)
+{
+    if (window != nullptr)
+        window->SetSize(r.x, r.y, r.width, r.height);
+}
+
+} // namespace
+
+void CHalvickDlg::CreateChildren()
+{
+    const auto button = [this](int id, unsigned strip, const char *tip) {
+        auto *b = new CHoverButton(this, id);
+        b->LoadBitmap(strip);
+        if (tip != nullptr)
+            b->SetToolTipText(std::string(tip), true);
+        return b;
+    };
+    m_pBtnHelp = button(IDC_BTN_HELP, IDB_MAIN_BTN_HELP, "사용 도움말");
+    m_pBtnOptions = button(IDC_BTN_OPTIONS, IDB_MAIN_BTN_OPTIONS, "전화 알림창 및 사용자데이터 백업 옵션");
+    m_pBtnLogout = button(IDC_BTN_LOGOUT, IDB_MAIN_BTN_LOGOUT, "로그아웃");
+    m_pBtnMiniMode = button(IDC_BTN_MINIMODE, IDB_MAIN_BTN_MINIMODE, "미니모드 화면");
+    m_pBtnMinimize = button(IDC_BTN_MINIMIZE, IDB_MAIN_BTN_MINIMIZE, "화면 최소화");
+    m_pBtnClose = button(IDC_BTN_CLOSE, IDB_MAIN_BTN_CLOSE, "화면 닫기");
+    m_pBtnDialPad = button(IDC_BTN_DIALPAD, IDB_MAIN_BTN_DIALPAD, nullptr);
+    m_pBtnSmsPanel = button(IDC_BTN_SMSPANEL, IDB_MAIN_BTN_SMS, nullptr);
+    m_pBtnConnectStatus = button(IDC_BTN_CONNECT_STATUS, IDB_MAIN_CONNECT_NOT_IN_USE, "전화/문자 수신알림 미사용중");
+    // The skin strip carries the button's words; the number is its tooltip.
+    m_pBtnCustomerCenter = button(IDC_BTN_CUSTOMER_CENTER, IDB_MAIN_BTN_CUSTOMER, kCustomerCenterCaption);
+
+    // The main area's pages come in their own step; until then a white area
+    // holds their place.
+    m_pMainArea = new wxPanel(this, wxID_ANY);
+    m_pMainArea->SetBackgroundColour(*wxWHITE);
+    m_pNoticePanel = new wxPanel(this, wxID_ANY);
+    m_pNoticePanel->SetBackgroundColour(kNoticeBand);
+
+    m_pStatusText = new wxStaticText(this, IDC_STATIC_USERPHONE_INFO, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    m_pStatusText->SetFont(SkinFont("", 13, false));
+    m_pStatusText->SetBackgroundColour(*wxWHITE);
+
+    if (const wxIcon icon = LoadSkinIcon(IDI_MAIN_ICON); icon.IsOk())
+        SetIcon(icon);
+
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnHelp, this, IDC_BTN_HELP);
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnOptions, this, IDC_BTN_OPTIONS);
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnLogout, this, IDC_BTN_LOGOUT);
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnMiniMode, this, IDC_BTN_MINIMODE);
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnMinimize, this, IDC_BTN_MINIMIZE);
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnExit, this, IDC_BTN_CLOSE);
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnDevicePanel, this, IDC_BTN_DIALPAD);
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnDevicePanel, this, IDC_BTN_SMSPANEL);
+    Bind(wxEVT_BUTTON, &CHalvickDlg::OnBnClicked_btnCustomerCenter, this, IDC_BTN_CUSTOMER_CENTER);
+
+    Bind(wxEVT_PAINT, &CHalvickDlg::OnPaint, this);
+    Bind(wxEVT_SIZE, &CHalvickDlg::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CHalvickDlg::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CHalvickDlg::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CHalvickDlg::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CHalvickDlg::OnCaptureLost, this);
+}
+
+void CHalvickDlg::RelayoutChildren(bool bDeviceAreaShown, int cx, int cy)
+{
+    const MainWindowLayout l = ComputeMainWindowLayout(bDeviceAreaShown, cx, cy, m_values.tokens.nAdvertisementH);
+    Place(m_pBtnHelp, l.help);
+    Place(m_pBtnOptions, l.options);
+    Place(m_pBtnLogout, l.logout);
+    Place(m_pBtnMiniMode, l.miniMode);
+    Place(m_pBtnMinimize, l.minimise);
+    Place(m_pBtnClose, l.close);
+    if (m_pMainArea != nullptr && m_pMainArea->GetSize() != wxSize(l.mainArea.width, l.mainArea.height))
+        Place(m_pMainArea, l.mainArea);
+    else if (m_pMainArea != nullptr)
+        m_pMainArea->Move(l.mainArea.x, l.mainArea.y);
+    Place(m_pBtnDialPad, l.dialPadButton);
+    Place(m_pBtnSmsPanel, l.messagePanelButton);
+    Place(m_pNoticePanel, l.noticePanel);
+    if (m_pNoticePanel != nullptr)
+        m_pNoticePanel->Show(l.noticePanel.height > 0);
+    Place(m_pBtnConnectStatus, l.connectStatus);
+    Place(m_pStatusText, l.statusText);
+    Place(m_pBtnCustomerCenter, l.customerCentre);
+    // The device area's strip is cut away while it is hidden.
+    SetShape(wxRegion(ToRect(l.shape)));
+    Refresh();
+}
+
+void CHalvickDlg::OnSize(wxSizeEvent &event)
+{
+    event.Skip();
+    const wxSize size = GetClientSize();
+    if (size.x >= 1 && size.y >= 1)
+        RelayoutChildren(m_bDeviceAreaShown, size.x, size.y);
+}
+
+void CHalvickDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kBackground));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+
+    static const wxBitmap grip = LoadSkinBitmap(IDB_MAIN_GRIP);
+    if (grip.IsOk())
+        dc.DrawBitmap(grip, size.x - grip.GetWidth(), size.y - grip.GetHeight(), true);
+
+    const MainWindowLayout l =
+        ComputeMainWindowLayout(m_bDeviceAreaShown, size.x, size.y, m_values.tokens.nAdvertisementH);
+    if (l.noticePanel.height > 0) {
+        dc.SetBrush(wxBrush(kNoticeBand));
+        dc.DrawRectangle(215, l.noticePanel.y - 2, size.x - 2 - 215, l.noticePanel.height + 2);
+    }
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(215, size.y - 20, size.x - 20 - 215, 16);
+}
+
+void CHalvickDlg::OnLeftDown(wxMouseEvent &event)
+{
+    const wxSize size = GetClientSize();
+    const wxPoint pt = event.GetPosition();
+    if (IsInResizeGrip(pt.x, pt.y, size.x, size.y)) {
+        m_bResizing = true;
+        m_szResizeOffset = wxSize(size.x - pt.x, size.y - pt.y);
+    } else {
+        // The body moves the window, as its caption would.
+        m_bMoving = true;
+        m_ptDragOffset = ClientToScreen(pt) - GetPosition();
+    }
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void CHalvickDlg::OnMotion(wxMouseEvent &event)
+{
+    const wxSize size = GetClientSize();
+    const wxPoint pt = event.GetPosition();
+    if (!event.LeftIsDown()) {
+        SetCursor(IsInResizeGrip(pt.x, pt.y, size.x, size.y) ? wxCursor(wxCURSOR_SIZENWSE) : wxNullCursor);
+        return;
+    }
+    if (m_bMoving) {
+        Move(ClientToScreen(pt) - m_ptDragOffset);
+    } else if (m_bResizing) {
+        const int width = std::max(pt.x + m_szResizeOffset.x, MainWindowMinWidth(true));
+        const int height = std::max(pt.y + m_szResizeOffset.y, kMainWindowHeight);
+        SetSize(width, height);
+    }
+}
+
+void CHalvickDlg::OnLeftUp(wxMouseEvent &)
+{
+    m_bMoving = false;
+    m_bResizing = false;
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void CHalvickDlg::OnCaptureLost(wxMouseCaptureLostEvent &)
+{
+    m_bMoving = false;
+    m_bResizing = false;
+}
+
+wxPoint CHalvickDlg::GetMainAreaPos(int childWidth, int childHeight)
+{
+    const wxPoint corner = m_pMainArea != nullptr ? m_pMainArea->GetScreenPosition() : GetScreenPosition();
+    const LayoutPoint p =
+        KeepOnScreen({corner.x, corner.y}, {corner.x, corner.y}, childWidth, childHeight, GetMonitorRects());
+    return wxPoint(p.x, p.y);
+}
+
+void CHalvickDlg::HideMainWindow()
+{
+    // Without a tray icon a hidden window could not be brought back.
+    if (m_pTrayIcon && m_pTrayIcon->GetAddCount() > 0)
+        Hide();
+    else
+        Iconize(true);
+}

@@ -1,0 +1,256 @@
+// The main window's posted messages, commands, copy-data and tray menu.
+#include "CHalvickDlg.h"
+
+#include "CLoginDlg.h"
+#include "CPostedMessageEvent.h"
+#include "CTellaneService.h"
+#include "CTrayIconHelper.h"
+#include "MainWindowIds.h"
+#include "MessageBoxes.h"
+#include "ServiceUiIds.h"
+#include "daily_log.h"
+
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+namespace {
+
+// The operator's sign-up page.
+constexpr const char kSignupPageUrl[] = "https://www.hvnuribell.co.kr/join";
+
+} // namespace
+
+void CHalvickDlg::OnPostedMessage(CPostedMessageEvent &event)
+{
+    switch (static_cast<int>(event.GetMessage())) {
+    case UM_SHOW_LOGIN_DLG:
+        OnShowLoginDlg(event.GetWParam());
+        break;
+    case UM_PROGRAM_EXIT:
+        EndProgram();
+        break;
+    case UM_USERTEAM_CHANGED:
+        OnUserTeam_Changed();
+        break;
+    case UM_SETFOCUS_QLISTPAGE:
+        // The list pages come with the main area.
+        WriteLog("CHalvickDlg::OnSetFocus_QListPageDlg_Checking() START.");
+        break;
+    case UM_SHOW_CLIENTNOTI:
+        OnShowClientNoti(event.GetWParam());
+        break;
+    default:
+        break;
+    }
+}
+
+void CHalvickDlg::OnShowLoginDlg(intptr_t wParam)
+{
+    if (m_bDestroyed || !m_pLoginDlg)
+        return;
+    Hide();
+    m_pLoginDlg->ShowLoginWindow(wParam == 1);
+    RaiseModalWindows();
+    if (!m_bStartupNoticeScheduled) {
+        m_bStartupNoticeScheduled = true;
+        if (!m_values.tokens.strPopups.empty())
+            SetTimer(TIMER_SHOW_CLIENTNOTI, 200);
+    }
+}
+
+void CHalvickDlg::OnShowClientNoti(intptr_t wParam)
+{
+    // The notice windows come in their own step; until then the notices
+    // are named in the log.
+    if (wParam == 1) {
+        for (const LoginNotice &notice : m_listLoginNotice)
+            WriteLog("CHalvickDlg::OnShowClientNoti() strNotiId=%s, nSeq=%d, sizeWindow=%dx%d, strUrl=%s",
+                     notice.strNotiId.c_str(), notice.nResetSeq, notice.nWidth, notice.nHeight, notice.strUrl.c_str());
+    } else if (wParam == 0) {
+        WriteLog("CHalvickDlg::OnShowClientNoti() strPopups=%s", m_values.tokens.strPopups.c_str());
+    }
+}
+
+void CHalvickDlg::RaiseModalWindows()
+{
+    // A modal window open over the login window (the password change) stays
+    // above it, as a window manager keeps a transient window above its
+    // owner; without one, raising the login window would hide it.
+    for (wxWindow *window : wxTopLevelWindows) {
+        auto *dialog = dynamic_cast<wxDialog *>(window);
+        if (dialog != nullptr && dialog->IsModal())
+            dialog->Raise();
+    }
+}
+
+void CHalvickDlg::OnUserTeam_Changed()
+{
+    const std::string strName = m_pService->Tellane_GetEnv("AUTH", "NAME");
+    WriteLog("CHalvickDlg::OnUserTeam_Changed() Tellane_GetEnv(AUTH, NAME)=%s", strName.c_str());
+    const std::string strUserID = LoginDlg_GetUserID();
+    int64_t llTeamCode = 0;
+    std::string strTeamName;
+    m_QDBManager.SysConfig_GetInt64(strUserID, "USER", "TEAM_CODE", &llTeamCode);
+    m_QDBManager.SysConfig_Get(strUserID, "USER", "TEAM_NAME", strTeamName);
+    WriteLog("CHalvick::OnUserTeam_Changed() llTeamCode=%lld, strTeamName=%s", static_cast<long long>(llTeamCode),
+             strTeamName.c_str());
+    const char *tail = "이전 부서의 공유주소록은 사용할 수 없으며 변경된 부서(%s)의 공유주소록을 다시 내려받기 해야 "
+                       "합니다.\n('확인' 버튼을 누르면 '공유주소록 다시 내려받기'를 진행함)";
+    std::string text =
+        strName.empty()
+            ? StringFormat("관리자에 의해 사내주소록(조직도) 부서가 '%s'(부서코드 %lld)로 변경되었습니다.\n\n",
+                           strTeamName.c_str(), static_cast<long long>(llTeamCode))
+            : StringFormat("관리자에 의해 '%s'님의 사내주소록(조직도) 부서가 '%s'(부서코드 %lld)로 변경되었습니다.\n\n",
+                           strName.c_str(), strTeamName.c_str(), static_cast<long long>(llTeamCode));
+    text += StringFormat(tail, strTeamName.c_str());
+    ShowMessageBox(this, text, kProductTitle, wxOK | wxICON_INFORMATION);
+    // The download of the shared book comes with the address book.
+    WriteLog("CHalvickDlg::OnUserTeam_Changed() 공유주소록 다시 내려받기는 주소록 기능과 함께 제공됨.");
+}
+
+void CHalvickDlg::OnBnClicked_btnExit(wxCommandEvent &)
+{
+    WriteLog("CHalvickDlg::OnBnClicked_btnExit()");
+    HideMainWindow();
+}
+
+void CHalvickDlg::OnBnClicked_btnMinimize(wxCommandEvent &)
+{
+    Iconize(true);
+}
+
+void CHalvickDlg::OnBnClicked_btnLogout(wxCommandEvent &)
+{
+    const std::string question = StringFormat("'%s' 프로그램을 로그아웃하겠습니까?", kProductTitle);
+    if (ShowMessageBox(this, question, kProductTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES)
+        return;
+    Logout();
+}
+
+void CHalvickDlg::Logout()
+{
+    WriteLog("CHalvickDlg::OnBnClicked_btnLogout() UserDataServer_BackupProcess(FALSE, FALSE) 호출함.");
+    // The backup to the data server comes with the user-data functions.
+    m_pService->MarkLogoutRequest();
+    m_pService->Tellane_Logout(true);
+    Logout_ResetUserState();
+    PostMessage(UM_SHOW_LOGIN_DLG, 0, 0);
+    TrayIcon_Update();
+}
+
+void CHalvickDlg::OnBnClicked_btnMiniMode(wxCommandEvent &)
+{
+    // The mini bar comes in its own step.
+    WriteLog("CHalvickDlg::OnBnClicked_btnMiniMode()");
+}
+
+void CHalvickDlg::OnBnClicked_btnOptions(wxCommandEvent &)
+{
+    // The options window comes with the user-data functions.
+    WriteLog("CHalvickDlg::OnBnClicked_btnOptions()");
+}
+
+void CHalvickDlg::OnBnClicked_btnHelp(wxCommandEvent &)
+{
+    // The help window comes with the web windows.
+    WriteLog("CHalvickDlg::OnBnClicked_btnHelp() %s", m_values.servers.UrlHelpMain().c_str());
+}
+
+void CHalvickDlg::OnBnClicked_btnCustomerCenter(wxCommandEvent &)
+{
+    // The dial pad comes with the device area.
+    WriteLog("CHalvickDlg::OnBnClicked_btnCustomerCenter()");
+}
+
+void CHalvickDlg::OnBnClicked_btnDevicePanel(wxCommandEvent &event)
+{
+    // The device area comes in its own step.
+    WriteLog("CHalvickDlg::OnBnClicked_btnDevicePanel() id=%d", event.GetId());
+}
+
+void CHalvickDlg::OnTrayDoubleClick()
+{
+    ShowFromOutside();
+}
+
+void CHalvickDlg::OnTrayMenu(int id)
+{
+    switch (id) {
+    case ID_TRAY_SIGNUP_PAGE:
+        OnMenu_SignupPage();
+        break;
+    case ID_TRAY_NORMAL_MODE:
+        OnMenu_NormalMode();
+        break;
+    case ID_TRAY_MINI_MODE:
+        WriteLog("CHalvickDlg::OnBnClicked_btnMiniMode()");
+        break;
+    case ID_TRAY_LOGOUT: {
+        wxCommandEvent unused;
+        OnBnClicked_btnLogout(unused);
+        break;
+    }
+    case ID_TRAY_EXIT:
+        OnMenu_Try_Exit();
+        break;
+    default:
+        break;
+    }
+}
+
+wxMenu *CHalvickDlg::BuildTrayMenu()
+{
+    auto *menu = new wxMenu;
+    menu->Append(ID_TRAY_SIGNUP_PAGE, wxString::FromUTF8("HV 누리벨 Plus 가입 홈페이지"));
+    menu->AppendSeparator();
+    menu->Append(ID_TRAY_NORMAL_MODE, wxString::FromUTF8("일반모드"));
+    menu->Append(ID_TRAY_MINI_MODE, wxString::FromUTF8("미니모드"));
+    menu->Append(ID_TRAY_LOGOUT, wxString::FromUTF8("로그아웃"));
+    menu->AppendSeparator();
+    menu->Append(ID_TRAY_EXIT, wxString::FromUTF8("종료"));
+    if (!IsLogined()) {
+        for (const int id : {ID_TRAY_NORMAL_MODE, ID_TRAY_MINI_MODE, ID_TRAY_LOGOUT})
+            menu->Enable(id, false);
+    }
+    return menu;
+}
+
+void CHalvickDlg::OnMenu_NormalMode()
+{
+    if (IsIconized())
+        Iconize(false);
+    Show();
+    Raise();
+    PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
+    if (m_pLoginDlg)
+        m_pLoginDlg->SetMiniMode(false);
+}
+
+void CHalvickDlg::OnMenu_Try_Exit()
+{
+    const std::string question = StringFormat("'%s' 프로그램을 종료하겠습니까?", kProductTitle);
+    if (ShowMessageBox(MessageBoxParent(), question, kProductTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) !=
+        wxID_YES)
+        return;
+    WriteLog("CHalvickDlg::OnMenu_Try_Exit() UserDataServer_BackupProcess(FALSE, FALSE) 호출함.");
+    m_pService->MarkLogoutRequest();
+    m_pService->Tellane_Logout(true);
+    EndProgram();
+}
+
+void CHalvickDlg::OnMenu_SignupPage()
+{
+    wxLaunchDefaultBrowser(kSignupPageUrl);
+}
+
+void CHalvickDlg::OnCharHook(wxKeyEvent &event)
+{
+    // Escape is the dialog's Cancel: the program ends, without a question,
+    // a backup or a logout.
+    if (event.GetKeyCode() == WXK_ESCAPE) {
+        EndProgram();
+        return;
+    }
+    event.Skip();
+}

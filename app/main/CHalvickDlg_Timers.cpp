@@ -1,0 +1,117 @@
+// The main window's timers: one-shot delays by which handlers defer work to
+// the main thread, and the one-minute scheduler.
+#include "CHalvickDlg.h"
+
+#include "AbsenceMentNotice.h"
+#include "CLoginDlg.h"
+#include "CTellaneService.h"
+#include "MainWindowIds.h"
+#include "MessageBoxes.h"
+#include "ServiceUiIds.h"
+#include "daily_log.h"
+
+namespace {
+
+// A one-shot timer that fires while a long operation runs waits this long
+// and tries again.
+constexpr int kDeferWhileBusyMs = 100;
+constexpr unsigned kBackupEveryMinutes = 20;
+
+} // namespace
+
+void CHalvickDlg::OnTimer(wxTimerEvent &event)
+{
+    const int id = event.GetId();
+    if (id == TIMER_SCHEDUER_UINT_1MINUTE) {
+        OnSchedulerMinute();
+        return;
+    }
+    if (m_nLongOperationDepth > 0) {
+        SetTimer(id, kDeferWhileBusyMs);
+        return;
+    }
+    KillTimer(id);
+
+    switch (id) {
+    case TIMER_AUTO_RELOGIN:
+        if (m_pLoginDlg)
+            m_pLoginDlg->Relogin();
+        break;
+    case TIMER_NAVIGATE_ADVERTISEMENT:
+        WriteLog("CHalvickDlg::OnTimer() TIMER_NAVIGATE_ADVERTISEMENT.");
+        NavigateAdvertisement();
+        break;
+    case TIMER_NOTICE_NEW_INSTALL:
+        ShowUserMsg("프로그램을 새로 설치한 경우 이전에 보낸 문자내역은 표시되지 않습니다.", 285, 54, 10000);
+        break;
+    case TIMER_NOTICE_ABSENCE_MENT:
+        ShowAbsenceMentNotice();
+        break;
+    case TIMER_PASSWORD_CHANGED:
+        OnPasswordChangedRelogin();
+        break;
+    case TIMER_SHOW_CLIENTNOTI:
+        PostMessage(UM_SHOW_CLIENTNOTI, 0, 0);
+        break;
+    case TIMER_CTC_ANNOUNCE_NATIVE:
+    case TIMER_RELOAD_ADDRESSBOOK:
+    case TIMER_SYNC_CALLMEMO:
+    case TIMER_REFRESH_CALLLOG:
+    case TIMER_REFRESH_SMSLOG:
+    case TIMER_RESTORE_CURSOR:
+    case TIMER_SYNC_ADDRESSBOOK:
+    case TIMER_CTC_ANNOUNCE_DLG:
+    case TIMER_SYNC_RECORD:
+        // Their windows and batches come with the pages, popups and
+        // synchronisation they serve.
+        WriteLog("CHalvickDlg::OnTimer() nIDEvent=%d (해당 기능 준비중)", id);
+        break;
+    default:
+        break;
+    }
+}
+
+void CHalvickDlg::OnSchedulerMinute()
+{
+    ++m_uSchedulerCounter;
+    if (m_uSchedulerCounter % kBackupEveryMinutes != 0)
+        return;
+    if (IsLogined())
+        // The backup itself comes with the user-data functions.
+        WriteLog("CHalvickDlg::OnTimer() TIMER_SCHEDUER_UINT_1MINUTE. uScheduerCounter=%u, "
+                 "UserDataServer_BackupProcess(FALSE, TRUE) 호출함.",
+                 m_uSchedulerCounter);
+    else
+        WriteLog("CHalvickDlg::OnTimer() TIMER_SCHEDUER_UINT_1MINUTE. uScheduerCounter=%u, 로그인중이지 않음. -> "
+                 "사용자데이터 백업 기능 동작시키지 않음.",
+                 m_uSchedulerCounter);
+}
+
+void CHalvickDlg::ShowAbsenceMentNotice()
+{
+    const AbsenceMentNotice notice = BuildAbsenceMentNotice(m_pService->GetUserPhoneList());
+    if (notice.bShow)
+        ShowUserMsg(notice.strText, notice.nWidth, notice.nHeight, notice.nMilliseconds);
+}
+
+void CHalvickDlg::NavigateAdvertisement()
+{
+    // The notice panel comes in its own step; without a height it does
+    // nothing anyway.
+    if (m_values.tokens.nAdvertisementH <= 0)
+        return;
+    WriteLog("CHalvickDlg::NavigateAdvertisement() strUrl=%s", m_values.strAdvertisementUrl.c_str());
+}
+
+void CHalvickDlg::OnPasswordChangedRelogin()
+{
+    std::string saved;
+    if (m_QDBManager.SysConfig_Get("", "AUTO_LOGIN", "USER_PASSWORD", saved) == DBRET_OK && !saved.empty())
+        m_QDBManager.SysConfig_Set("", "AUTO_LOGIN", "USER_PASSWORD", "FirstCheck");
+    LoginDlg_ClearPassword();
+    m_pService->Tellane_Logout(true);
+    Logout_ResetUserState();
+    PostMessage(UM_SHOW_LOGIN_DLG, 0, 0);
+    TrayIcon_Update();
+    ShowMessageBox(nullptr, "변경된 비밀번호로 다시 로그인 해 주십시오.", kProductTitle, wxOK | wxICON_INFORMATION);
+}

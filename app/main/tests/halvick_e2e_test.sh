@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# End-to-end test of the installed program against the service simulator,
+# on a virtual display of its own: the launcher-token refusal, a login through
+# the password-change window to the main window, a second start that raises
+# the first, the end by Escape, a missing and an unreadable "Halvick.dat", a
+# daily log that cannot be written, the end by SIGTERM, and a crash that
+# leaves a dump. Windows are found by the program's process id, never by
+# their Korean titles. Every wait is bounded.
+#
+#   halvick_e2e_test.sh <build folder> <source folder> [screenshot folder]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+shots=${3:-$build/app/main}
+
+work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+export HALVICK_ECHO_MESSAGE_BOXES=1
+mkdir -p "$XDG_RUNTIME_DIR" "$shots"
+chmod 700 "$XDG_RUNTIME_DIR"
+prefix="$work/program"
+started=()
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do
+    kill -0 "$pid" 2>/dev/null && kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in "${started[@]}"; do
+    wait_exit "$pid" 30
+    [ "$code" = hung ] && kill -KILL "$pid" 2>/dev/null || true
+  done
+  # HALVICK_E2E_KEEP=1 keeps the program folder and its log for a look.
+  if [ -n "${HALVICK_E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of our own: the test moves the pointer and types, which other
+# window tests running at the same time on a shared display would disturb.
+# -displayfd makes the server pick a free display and tell its number.
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.err" &
+started+=("$!")
+display_known() { [ -s "$work/display" ]; }
+step() { echo "-- $*"; }
+
+# wait_until <tenths of a second> <command...>: true once the command
+# succeeds, false when the bound passes first.
+wait_until() {
+  local tenths=$1; shift
+  for _ in $(seq 1 "$tenths"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  "$@" >/dev/null 2>&1
+}
+
+# wait_exit <pid> <tenths>: sets $code to the exit code, or "hung". (Not in
+# a subshell: only this shell can wait for its child.)
+wait_exit() {
+  local pid=$1 tenths=$2
+  for _ in $(seq 1 "$tenths"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  code=hung
+  kill -0 "$pid" 2>/dev/null && return
+  code=0
+  wait "$pid" || code=$?
+}
+
+# The visible windows of a process, one "id width height x y" a line.
+visible_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    echo "$id $WIDTH $HEIGHT $X $Y"
+  done
+}
+window_of_size() { visible_windows "$1" | awk -v w="$2" -v h="$3" '$2 == w && $3 == h { print $1; exit }'; }
+has_window_of_size() { [ -n "$(window_of_size "$@")" ]; }
+has_window() { [ -n "$(visible_windows "$1")" ]; }
+
+# click <window> <x> <y>: a click at a point of the window.
+click() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
+
+# press_in <window> <key>: focus the window and press a key.
+press_in() {
+  timeout 5 xdotool windowfocus --sync "$1" || true
+  xdotool key --clearmodifiers "$2"
+}
+
+shot() { import -window "$1" "$shots/$2"; }
+
+log_file() { ls "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | tail -1; }
+log_has() { local f; f=$(log_file); [ -n "$f" ] && grep -qF -- "$1" "$f"; }
+out_has() { grep -qF -- "$2" "$work/$1.out"; }
+
+start_halvick() { # <name> <args...>; sets $hpid
+  local name=$1; shift
+  "$prefix/Halvick" "$@" >"$work/$name.out" 2>&1 &
+  hpid=$!
+  started+=("$hpid")
+}
+
+wait_until 100 display_known || fail "no virtual display: $(cat "$work/xvfb.err")"
+export DISPLAY=":$(head -1 "$work/display")"
+
+step "install"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' "$source_dir/service/ServiceSettings.h")
+[ -n "$token" ] || fail "launcher token not found"
+
+step "simulator"
+"$build/tools/hvsim/hvsim" serve --port 0 --db "$work/sim.db" --seed --quiet >"$work/sim.out" 2>&1 &
+started+=("$!")
+sim_port() { sed -n 's/^hvsim listening on 127\.0\.0\.1:\([0-9]\+\)$/\1/p' "$work/sim.out"; }
+port_known() { [ -n "$(sim_port)" ]; }
+wait_until 100 port_known || fail "simulator did not start"
+port=$(sim_port)
+hvsim() { "$build/tools/hvsim/hvsim" "$1" --port "$port" "${@:2}"; }
+tokens=("[VerChk=$token]" "[LogEnable=Y]" "[VerSrvIpPort=127.0.0.1:$port]" "[TellaneSim=127.0.0.1:$port]")
+
+step "without the launcher token: the message, then the end"
+start_halvick notoken "[LogEnable=Y]"
+wait_until 100 out_has notoken "정상적인 실행이 아닙니다." || fail "no launcher-token message"
+out_has notoken "'HV 누리벨 Plus' 실행 아이콘이나 Ostrand를 실행 해 주십시오." || fail "launcher-token message text"
+wait_until 50 has_window "$hpid" || fail "no message box window"
+press_in "$(visible_windows "$hpid" | awk '{print $1; exit}')" Return
+wait_exit "$hpid" 100
+[ "$code" = 0 ] || fail "without the token the program ended with $code"
+[ -z "$(log_file)" ] || fail "a refused start wrote the daily log"
+
+step "login through the password-change window"
+hvsim demand-password-change --user demo01 >/dev/null
+start_halvick first "${tokens[@]}"
+first=$hpid
+wait_until 150 has_window_of_size "$first" 328 260 || fail "no login window"
+login=$(window_of_size "$first" 328 260)
+sleep 0.5
+shot "$login" e2e_login_window.png
+log_has "CHalvickApp::InitInstance() Halvick Halvick 파일버전=" || fail "no start-up banner"
+log_has "CHalvickApp::InitInstance() DBVerify() Pelta_A.dat=0, Pelta_D.dat=0" || fail "no data-file check"
+click "$login" 120 122
+xdotool type --delay 20 "demo01"
+click "$login" 120 145
+xdotool type --delay 20 'demo1234!'
+click "$login" 240 133
+wait_until 150 has_window_of_size "$first" 300 240 || fail "no password-change window"
+pwchange=$(window_of_size "$first" 300 240)
+sleep 0.5
+shot "$pwchange" e2e_password_change_window.png
+click "$pwchange" 202 196
+wait_until 200 log_has "CHalvickDlg::LoadData() End." || fail "the loading after login did not end"
+wait_until 100 has_window_of_size "$first" 637 610 || fail "no main window"
+main=$(window_of_size "$first" 637 610)
+xwininfo -root -tree | grep -F '"HV 누리벨 Plus - 메인 프로그램.": ("Halvick" "Halvick")  637x610' >/dev/null ||
+  fail "the main window's title is not in the window list"
+sleep 0.5
+shot "$main" e2e_main_window.png
+for line in "CHalvickDlg::Tellane_Login() m_ctlTellane.Login() nRet=411" \
+            "CHalvickDlg::OnEvent_Tellane_Login() nResult=200" \
+            "CHalvickDlg::LoadData() Start" \
+            "CLoginDlg::NotiLoginLogThread() [SEND]"; do
+  log_has "$line" || fail "daily log lacks: $line"
+done
+sql() { sqlite3 "$prefix/Halvick.dat" "$1"; }
+[ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='' AND szGroup='AUTO_LOGIN' AND szName='USER_ID'")" = demo01 ] ||
+  fail "the login's identifier is not stored"
+[ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='demo01' AND szGroup='USER' AND szName='TEAM_CODE'")" = 1001 ] ||
+  fail "the user's department from the control's data file is not stored"
+[ "$(sql "SELECT COUNT(*) FROM SysConfig WHERE szUserID='demo01'")" -ge 2 ] || fail "no settings rows of the user"
+[ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='' AND szGroup='COMMON' AND szName='PROGRAM_EXIT_CODE'")" = START ] ||
+  fail "the run is not marked as started"
+wait_until 50 sh -c "'$build/tools/hvsim/hvsim' login-logs --port $port | grep -q demo01" ||
+  fail "the simulator got no login log"
+
+step "a second start raises the first and ends"
+start_halvick second "${tokens[@]}"
+wait_exit "$hpid" 100
+[ "$code" = 0 ] || fail "the second start ended with $code"
+[ ! -s "$work/second.out" ] || fail "the second start said something: $(cat "$work/second.out")"
+wait_until 50 log_has "CHalvickDlg::OnCopyData() pCopyDataStruct->dwData=1048" || fail "the first instance got no 1048"
+has_window_of_size "$first" 637 610 || fail "the main window is gone"
+
+step "Escape ends the program"
+press_in "$main" Escape
+wait_exit "$first" 100
+[ "$code" = 0 ] || fail "the program ended with $code"
+[ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='' AND szGroup='COMMON' AND szName='PROGRAM_EXIT_CODE'")" = END ] ||
+  fail "the normal end is not marked"
+
+dat="$prefix/Halvick.dat"
+mv "$dat" "$work/Halvick.dat.kept"
+for variant in missing unreadable; do
+  step "a $variant Halvick.dat: the message, then the end"
+  if [ "$variant" = unreadable ]; then
+    head -c 8192 /dev/urandom >"$dat"
+  fi
+  start_halvick "db_$variant" "${tokens[@]}"
+  wait_until 150 out_has "db_$variant" "데이터 파일 연결에 실패 했습니다." || fail "no database message ($variant)"
+  wait_until 50 has_window "$hpid" || fail "no message box window ($variant)"
+  press_in "$(visible_windows "$hpid" | awk '{print $1; exit}')" Return
+  wait_exit "$hpid" 100
+  [ "$code" = 0 ] || fail "with a $variant database the program ended with $code"
+done
+grep -q "m_pLoginDlg 생성" <(sed -n '/(! bOpenDB)/,$p' "$(log_file)") && fail "a login window was made without a database"
+mv "$work/Halvick.dat.kept" "$dat"
+# The later starts show the login window instead of logging in by themselves.
+sql "DELETE FROM SysConfig WHERE szUserID = '' AND szGroup = 'AUTO_LOGIN'"
+
+step "a daily log that cannot be written: one message, and the program goes on"
+mv "$prefix/Log" "$work/Log.kept"
+echo "not a folder" >"$prefix/Log"
+start_halvick nolog "${tokens[@]}"
+wait_until 150 out_has nolog "로그파일 오픈 실패" || fail "no message about the log file"
+wait_until 50 has_window_of_size "$hpid" 328 260 || fail "no login window after the log message"
+sleep 0.5
+[ "$(grep -c "로그파일 오픈 실패" "$work/nolog.out")" = 1 ] || fail "the log message came more than once"
+visible_windows "$hpid" | awk '!($2 == 328 && $3 == 260) { print $1 }' | while read -r id; do press_in "$id" Return; done
+login=$(window_of_size "$hpid" 328 260)
+click "$login" 310 15
+wait_exit "$hpid" 100
+[ "$code" = 0 ] || fail "the login window's close ended the program with $code"
+rm "$prefix/Log"
+mv "$work/Log.kept" "$prefix/Log"
+
+step "SIGTERM ends the program as a close does"
+start_halvick term "${tokens[@]}"
+wait_until 150 has_window_of_size "$hpid" 328 260 || fail "no login window before SIGTERM"
+kill -TERM "$hpid"
+wait_exit "$hpid" 100
+[ "$code" = 0 ] || fail "SIGTERM ended the program with $code"
+[ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='' AND szGroup='COMMON' AND szName='PROGRAM_EXIT_CODE'")" = END ] ||
+  fail "the end by SIGTERM is not marked"
+
+step "a fatal signal: a dump and a non-zero end"
+start_halvick crash "${tokens[@]}"
+wait_until 150 has_window_of_size "$hpid" 328 260 || fail "no login window before the crash"
+kill -SEGV "$hpid"
+wait_exit "$hpid" 100
+[ "$code" != hung ] && [ "$code" != 0 ] || fail "the crash ended with $code"
+dump=$(find "$XDG_DATA_HOME/HV Halvick" -maxdepth 1 -name 'Halvick_*.dmp*' | head -1)
+[ -n "$dump" ] || fail "no dump file"
+[ "$(stat -c %a "$dump")" = 600 ] || fail "the dump is not private: $(stat -c %a "$dump")"
+grep -q "SIGSEGV\|signal 11" "$dump" || fail "the dump does not name the signal"
+
+echo "halvick end-to-end: ok (screenshots in $shots)"

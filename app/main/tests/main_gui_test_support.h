@@ -1,0 +1,13 @@
+// Helpers of the main program's window tests.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+// Runs the event loop until pred() holds or the limit passes; returns
+// pred()'s last value. Never asserts on the time taken.
+bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// Where the tests leave their screenshots (the build folder).
+std::string TestOutputFolder();

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Start-up time of the program to its login window, against a minimal wx
+# program that shows one dialog, both started the same way on the same
+# virtual display: from exec until a window of the login window's size is
+# visible. Prints the median of each and their ratio (target: at most 1.5).
+#
+#   bench/startup/startup_bench.sh [build folder] [runs]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(cd "${1:-build}" && pwd)
+runs=${2:-15}
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$runs"
+fi
+
+work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+sim_pid=""
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$work/program" >/dev/null
+"$build/tools/hvsim/hvsim" serve --port 0 --db "$work/sim.db" --seed --quiet >"$work/sim.out" 2>&1 &
+sim_pid=$!
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's/^hvsim listening on 127\.0\.0\.1:\([0-9]\+\)$/\1/p' "$work/sim.out")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the simulator did not start" >&2; exit 1; }
+token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' service/ServiceSettings.h)
+
+now_ms() { date +%s%3N; }
+
+# One start: milliseconds from exec to a visible 328 x 260 window, then the
+# process is ended and waited for.
+measure() {
+  local start pid elapsed="" id
+  start=$(now_ms)
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 2000); do
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 328x260"; then
+        elapsed=$(($(now_ms) - start))
+        break 2
+      fi
+    done
+    sleep 0.005
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [ -n "$elapsed" ] || { echo "no window of $1" >&2; exit 1; }
+  echo "$elapsed"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+# A first start of each warms the caches (and upgrades the new database).
+measure "$build/bench/startup/startup_minimal_dialog" >/dev/null
+measure "$work/program/Halvick" "[VerChk=$token]" "[VerSrvIpPort=127.0.0.1:$port]" "[TellaneSim=127.0.0.1:$port]" >/dev/null
+
+minimal=(); program=()
+for _ in $(seq 1 "$runs"); do
+  minimal+=("$(measure "$build/bench/startup/startup_minimal_dialog")")
+  program+=("$(measure "$work/program/Halvick" "[VerChk=$token]" "[VerSrvIpPort=127.0.0.1:$port]" \
+                 "[TellaneSim=127.0.0.1:$port]")")
+done
+m=$(printf '%s\n' "${minimal[@]}" | median)
+p=$(printf '%s\n' "${program[@]}" | median)
+echo "start-up to a 328x260 window, median of $runs runs:"
+echo "  minimal wx dialog: ${m} ms"
+echo "  Halvick login:     ${p} ms"
+awk -v p="$p" -v m="$m" 'BEGIN { printf "  ratio: %.2f (target <= 1.50)\n", p / m }'

@@ -1,0 +1,279 @@
+#include "CHoverButton.h"
+
+#include "skin_bitmap.h"
+#include "skin_names.h"
+
+#include <wx/dcclient.h>
+#include <wx/tooltip.h>
+
+#include <algorithm>
+
+CHoverButton::CHoverButton() : m_blinkTimer(this, kBlinkTimerId)
+{
+}
+
+CHoverButton::CHoverButton(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style)
+    : m_blinkTimer(this, kBlinkTimerId)
+{
+    Create(parent, id, pos, size, style);
+}
+
+bool CHoverButton::Create(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style)
+{
+    // Painted whole by OnPaint, and only where the cell is opaque: the
+    // parent's drawing stays visible under the magenta pixels.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    if (!wxControl::Create(parent, id, pos, size, style | wxBORDER_NONE, wxDefaultValidator, "CHoverButton"))
+        return false;
+    BindHandlers();
+    return true;
+}
+
+void CHoverButton::BindHandlers()
+{
+    SetCursor(wxCursor(wxCURSOR_HAND));
+    Bind(wxEVT_PAINT, &CHoverButton::OnPaint, this);
+    Bind(wxEVT_ENTER_WINDOW, &CHoverButton::OnEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CHoverButton::OnLeave, this);
+    Bind(wxEVT_MOTION, &CHoverButton::OnMotion, this);
+    Bind(wxEVT_LEFT_DOWN, &CHoverButton::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CHoverButton::OnLeftDown, this); // a quick second click is a click too
+    Bind(wxEVT_LEFT_UP, &CHoverButton::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CHoverButton::OnCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &CHoverButton::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &CHoverButton::OnKeyUp, this);
+    Bind(wxEVT_TIMER, &CHoverButton::OnBlinkTimer, this, kBlinkTimerId);
+}
+
+CHoverButton::~CHoverButton()
+{
+    m_blinkTimer.Stop();
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+bool CHoverButton::LoadBitmap(unsigned resourceId)
+{
+    const SkinInfo *skin = FindSkin(resourceId);
+    if (skin == nullptr) {
+        m_cells = {};
+        m_cellSize = {0, 0};
+        Refresh();
+        return false;
+    }
+    return LoadBitmap(skin->name);
+}
+
+bool CHoverButton::LoadBitmap(std::string_view skinName)
+{
+    const bool loaded = LoadStrip(skinName, true);
+    m_normalName = std::string(skinName);
+    return loaded;
+}
+
+bool CHoverButton::LoadStrip(std::string_view skinName, bool resize)
+{
+    const wxBitmap strip = LoadSkinBitmap(skinName);
+    m_cells = {};
+    m_cellSize = {0, 0};
+    if (strip.IsOk()) {
+        const int cellWidth = HoverCellWidth(strip.GetWidth());
+        if (cellWidth > 0) {
+            m_cellSize = {cellWidth, strip.GetHeight()};
+            for (int i = 0; i < 4; ++i)
+                m_cells[static_cast<size_t>(i)] = strip.GetSubBitmap(wxRect(i * cellWidth, 0, cellWidth, strip.GetHeight()));
+        }
+    }
+    if (resize) {
+        InvalidateBestSize();
+        SetSize(m_cellSize); // keeps the position
+    }
+    Refresh();
+    return m_cellSize.x > 0;
+}
+
+void CHoverButton::SetCheck(int checked, int second)
+{
+    m_state.checked = checked != 0;
+    m_checkArgument = second;
+    Refresh();
+}
+
+void CHoverButton::SetToolTipText(const std::string *text, bool activate)
+{
+    if (text == nullptr)
+        return;
+    m_toolTip = *text;
+    if (activate)
+        SetToolTip(wxString::FromUTF8(m_toolTip));
+    else
+        UnsetToolTip();
+}
+
+bool CHoverButton::StartBlink(unsigned alternateId, unsigned periodMs, int count)
+{
+    const SkinInfo *skin = FindSkin(alternateId);
+    if (skin == nullptr)
+        return false;
+    return StartBlink(skin->name, periodMs, count);
+}
+
+bool CHoverButton::StartBlink(std::string_view alternateName, unsigned periodMs, int count)
+{
+    m_alternateName = std::string(alternateName);
+    StartBlinkState(m_blink, count);
+    m_blinkTimer.Stop();
+    if (m_blink.counter < 1 || periodMs == 0)
+        return false;
+    return m_blinkTimer.Start(static_cast<int>(periodMs));
+}
+
+void CHoverButton::OnBlinkTimer(wxTimerEvent &)
+{
+    const BlinkTick tick = TickBlink(m_blink);
+    LoadStrip(tick.showAlternate ? m_alternateName : m_normalName, false);
+    if (!tick.keepRunning)
+        m_blinkTimer.Stop();
+}
+
+void CHoverButton::SetTextFont(int height, bool bold, const std::string &face)
+{
+    SetFont(SkinFont(face, height, bold));
+    Refresh();
+}
+
+void CHoverButton::PostClick()
+{
+    auto *event = new wxCommandEvent(wxEVT_BUTTON, GetId());
+    event->SetEventObject(this);
+    wxQueueEvent(this, event);
+}
+
+bool CHoverButton::Enable(bool enable)
+{
+    if (!enable) {
+        if (HasCapture())
+            ReleaseMouse();
+        Apply(HoverInput::Disabled);
+    }
+    const bool changed = wxControl::Enable(enable);
+    Refresh();
+    return changed;
+}
+
+void CHoverButton::Apply(HoverInput input)
+{
+    const HoverButtonState before = m_state;
+    const bool click = ApplyHoverInput(m_state, input);
+    if (before.hover != m_state.hover || before.pressed != m_state.pressed)
+        Refresh();
+    if (click) {
+        wxCommandEvent event(wxEVT_BUTTON, GetId());
+        event.SetEventObject(this);
+        HandleWindowEvent(event);
+    }
+}
+
+void CHoverButton::DrawCaption(wxDC &dc) const
+{
+    // The caption goes over the cell, inside a one-pixel margin, centred on
+    // one line; it is drawn again at every paint.
+    const wxRect textRect(1, 1, std::max(0, m_cellSize.x - 2), std::max(0, m_cellSize.y - 2));
+    wxDCClipper clip(dc, textRect);
+    dc.SetFont(GetFont());
+    const wxString caption = wxString::FromUTF8(m_strText);
+    if (!m_bTransparent) {
+        // An opaque caption wipes a band the width of 27 spaces (or of the
+        // caption, when wider) behind itself, as the design drew it.
+        const wxSize textSize = dc.GetTextExtent(caption);
+        const int band = std::max(dc.GetTextExtent(wxString(' ', 27)).x, textSize.x);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(m_clrBack));
+        dc.DrawRectangle(textRect.x + (textRect.width - band) / 2, textRect.y + (textRect.height - textSize.y) / 2,
+                         band, textSize.y);
+    }
+    dc.SetTextForeground(m_clrText);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.DrawLabel(caption, textRect, wxALIGN_CENTER);
+}
+
+void CHoverButton::OnPaint(wxPaintEvent &)
+{
+    wxPaintDC dc(this);
+    if (m_cellSize.x <= 0)
+        return;
+    const wxBitmap &face = m_cells[static_cast<size_t>(GetCurrentCell())];
+    if (face.IsOk())
+        dc.DrawBitmap(face, 0, 0, true);
+    if (!m_strText.empty())
+        DrawCaption(dc);
+}
+
+void CHoverButton::OnEnter(wxMouseEvent &event)
+{
+    Apply(HoverInput::Enter);
+    event.Skip();
+}
+
+void CHoverButton::OnLeave(wxMouseEvent &event)
+{
+    // While the button holds the mouse, crossing its edge is judged by the
+    // motion handler.
+    if (!HasCapture())
+        Apply(HoverInput::Leave);
+    event.Skip();
+}
+
+void CHoverButton::OnMotion(wxMouseEvent &event)
+{
+    const bool inside = GetClientRect().Contains(event.GetPosition());
+    if (inside && !m_state.hover)
+        Apply(HoverInput::Enter);
+    else if (!inside && m_state.hover)
+        Apply(HoverInput::Leave);
+    event.Skip();
+}
+
+void CHoverButton::OnLeftDown(wxMouseEvent &)
+{
+    if (!HasFocus() && AcceptsFocus())
+        SetFocus();
+    if (!HasCapture())
+        CaptureMouse();
+    Apply(HoverInput::LeftDown);
+}
+
+void CHoverButton::OnLeftUp(wxMouseEvent &event)
+{
+    if (HasCapture())
+        ReleaseMouse();
+    const bool inside = GetClientRect().Contains(event.GetPosition());
+    if (!inside)
+        Apply(HoverInput::Leave);
+    Apply(inside ? HoverInput::LeftUpInside : HoverInput::LeftUpOutside);
+}
+
+void CHoverButton::OnCaptureLost(wxMouseCaptureLostEvent &)
+{
+    Apply(HoverInput::LeftUpOutside);
+    Apply(HoverInput::Leave);
+}
+
+void CHoverButton::OnKeyDown(wxKeyEvent &event)
+{
+    if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers()) {
+        if (!m_state.armed)
+            Apply(HoverInput::SpaceDown);
+        return;
+    }
+    event.Skip();
+}
+
+void CHoverButton::OnKeyUp(wxKeyEvent &event)
+{
+    if (event.GetKeyCode() == WXK_SPACE) {
+        Apply(HoverInput::SpaceUp);
+        return;
+    }
+    event.Skip();
+}

@@ -1,0 +1,110 @@
+// The skinned push button of the program's windows. Its face is a strip of
+// four equal cells (normal, hover, pressed, disabled); magenta pixels let the
+// window behind show through, so curved buttons sit on any background. It
+// shows a hover face, can hold the pressed face as "checked" (tabs and
+// toggles), can draw a caption over the bitmap, carries a tooltip and can
+// blink between two bitmaps. A click (mouse, or space while it has the
+// focus) sends wxEVT_BUTTON with the button's id to the button and its
+// parents, as a wxButton does. The focus is taken on a click and by Tab, but
+// never drawn.
+#pragma once
+
+#include "hover_button_state.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/control.h>
+#include <wx/timer.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+class CHoverButton : public wxControl {
+public:
+    // Timer id of the blink.
+    static constexpr int kBlinkTimerId = 589;
+
+    CHoverButton();
+    CHoverButton(wxWindow *parent, wxWindowID id, const wxPoint &pos = wxDefaultPosition,
+                 const wxSize &size = wxDefaultSize, long style = 0);
+    bool Create(wxWindow *parent, wxWindowID id, const wxPoint &pos = wxDefaultPosition,
+                const wxSize &size = wxDefaultSize, long style = 0);
+    ~CHoverButton() override;
+
+    // Loads a strip by resource number (skin_names.h) or skin file name and
+    // sizes the button to one cell without moving it. False, with no strip
+    // and a zero cell, when the bitmap cannot be loaded.
+    bool LoadBitmap(unsigned resourceId);
+    bool LoadBitmap(std::string_view skinName);
+
+    // Holds (1) or releases (0) the pressed face. The second value is kept
+    // as given; only the first affects drawing.
+    void SetCheck(int checked, int second = 2);
+    int GetCheck() const { return m_state.checked ? 1 : 0; }
+    int GetCheckArgument() const { return m_checkArgument; }
+
+    // The tooltip: nothing when text is null; otherwise its text, shown when
+    // activate is set and withdrawn (text kept) when it is not.
+    void SetToolTipText(const std::string *text, bool activate = true);
+    void SetToolTipText(const std::string &text, bool activate = true) { SetToolTipText(&text, activate); }
+    const std::string &GetToolTipTextUtf8() const { return m_toolTip; }
+
+    // Alternates between the alternate bitmap and the current one, count
+    // times each, one face per period; ends on the current bitmap.
+    bool StartBlink(unsigned alternateId, unsigned periodMs, int count);
+    bool StartBlink(std::string_view alternateName, unsigned periodMs, int count);
+    bool IsBlinking() const { return m_blinkTimer.IsRunning(); }
+
+    // Caption font: GDI height in pixels, bold, face (UTF-8).
+    void SetTextFont(int height, bool bold, const std::string &face);
+
+    // Queues a click, as a posted BM_CLICK would.
+    void PostClick();
+
+    // The cell the next paint draws, and one cell's size.
+    HoverCell GetCurrentCell() const { return ChooseHoverCell(m_state, IsThisEnabled()); }
+    wxSize GetCellSize() const { return m_cellSize; }
+    bool IsHover() const { return m_state.hover; }
+    bool IsPressed() const { return m_state.pressed; }
+
+    bool Enable(bool enable = true) override;
+    bool AcceptsFocusFromKeyboard() const override { return IsShown() && IsEnabled(); }
+
+    // Caption and its colours; owners set them directly and the next paint
+    // uses them. An empty caption draws no text.
+    std::string m_strText;
+    bool m_bTransparent = false;
+    wxColour m_clrBack{255, 255, 255};
+    wxColour m_clrText{0, 0, 0};
+
+protected:
+    wxSize DoGetBestClientSize() const override { return m_cellSize; }
+
+private:
+    void BindHandlers();
+    bool LoadStrip(std::string_view skinName, bool resize);
+    void Apply(HoverInput input);
+    void DrawCaption(wxDC &dc) const;
+
+    void OnPaint(wxPaintEvent &event);
+    void OnEnter(wxMouseEvent &event);
+    void OnLeave(wxMouseEvent &event);
+    void OnMotion(wxMouseEvent &event);
+    void OnLeftDown(wxMouseEvent &event);
+    void OnLeftUp(wxMouseEvent &event);
+    void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    void OnKeyDown(wxKeyEvent &event);
+    void OnKeyUp(wxKeyEvent &event);
+    void OnBlinkTimer(wxTimerEvent &event);
+
+    HoverButtonState m_state;
+    int m_checkArgument = 0;
+    std::array<wxBitmap, 4> m_cells;
+    wxSize m_cellSize{0, 0};
+    std::string m_normalName;
+    std::string m_alternateName;
+    BlinkState m_blink;
+    wxTimer m_blinkTimer;
+    std::string m_toolTip;
+};

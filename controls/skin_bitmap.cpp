@@ -1,0 +1,73 @@
+#include "skin_bitmap.h"
+
+#include "skin_fonts.h"
+#include "skin_names.h"
+#include "skin_path.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace {
+
+void EnsurePngHandler()
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+}
+
+} // namespace
+
+wxBitmap LoadSkinBitmap(std::string_view name)
+{
+    const std::string path = SkinPath(name);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        std::cerr << "skin bitmap missing: " << (path.empty() ? std::string(name) : path) << '\n';
+        return {};
+    }
+    EnsurePngHandler();
+    wxImage image;
+    {
+        wxLogNull quiet; // a broken file must not raise a log window
+        if (!image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG) || !image.IsOk()) {
+            std::cerr << "skin bitmap unreadable: " << path << '\n';
+            return {};
+        }
+    }
+    if (!image.HasAlpha())
+        image.SetMaskColour(255, 0, 255);
+    return wxBitmap(image);
+}
+
+wxBitmap LoadSkinBitmap(unsigned id)
+{
+    const SkinInfo *skin = FindSkin(id);
+    if (skin == nullptr) {
+        std::cerr << "skin bitmap " << id << " is not drawn by make_skins.sh\n";
+        return {};
+    }
+    return LoadSkinBitmap(skin->name);
+}
+
+wxIcon LoadSkinIcon(unsigned id)
+{
+    wxIcon icon;
+    const wxBitmap bitmap = LoadSkinBitmap(id);
+    if (bitmap.IsOk())
+        icon.CopyFromBitmap(bitmap);
+    return icon;
+}
+
+wxFont SkinFont(const std::string &face, int height, bool bold)
+{
+    wxFontInfo info(SkinFontPointSize(height));
+    if (!face.empty())
+        info.FaceName(wxString::FromUTF8(face));
+    if (bold)
+        info.Bold();
+    return wxFont(info);
+}

@@ -1,0 +1,22 @@
+// Loading the skin bitmaps and making the skinned windows' fonts.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/font.h>
+#include <wx/icon.h>
+
+#include <string>
+#include <string_view>
+
+// A skin picture by file name or resource number (skin_names.h). Magenta
+// (255,0,255) becomes the bitmap's mask unless the file carries its own
+// alpha. An invalid bitmap when the file is missing or unreadable; the path
+// is then written to stderr (never a message box: the program may run
+// without a display to answer one).
+wxBitmap LoadSkinBitmap(std::string_view name);
+wxBitmap LoadSkinBitmap(unsigned id);
+wxIcon LoadSkinIcon(unsigned id);
+
+// A font as the windows design them: face (UTF-8; "돋움" resolves to
+// NanumGothic through the program's font alias), GDI height in pixels, bold.
+wxFont SkinFont(const std::string &face, int height, bool bold);

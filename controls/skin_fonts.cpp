@@ -1,0 +1,151 @@
+#include "skin_fonts.h"
+
+#include "skin_path.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string XmlEscape(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+bool IsFile(const std::string &path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+// A folder only this user may enter, for the generated file.
+std::string PrivateFolder()
+{
+    std::error_code ec;
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/' &&
+                                                                fs::is_directory(runtime, ec))
+        return std::string(runtime) + "/";
+    std::string cache;
+    if (const char *xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/')
+        cache = xdg;
+    else if (const char *home = std::getenv("HOME"); home != nullptr && *home == '/')
+        cache = std::string(home) + "/.cache";
+    else
+        return {};
+    const std::string folder = cache + "/HV Halvick/";
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec))
+        return {};
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return folder;
+}
+
+// Writes the file whole under a temporary name and renames it into place,
+// so that a second program starting at the same moment never reads half.
+bool WriteFileAtomically(const std::string &path, const std::string &text)
+{
+    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string FontConfigWrapperText(const std::string &baseConfig, const std::string &aliasFile)
+{
+    return "<?xml version=\"1.0\"?>\n"
+           "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+           "<!-- Written by Halvick at each start: the configuration in force, then the\n"
+           "     program's aliases of the Windows faces its windows name. -->\n"
+           "<fontconfig>\n"
+           "  <include ignore_missing=\"yes\">" +
+           XmlEscape(baseConfig) +
+           "</include>\n"
+           "  <include ignore_missing=\"no\">" +
+           XmlEscape(aliasFile) +
+           "</include>\n"
+           "</fontconfig>\n";
+}
+
+bool InstallFontAlias(const std::string &programFolder)
+{
+    std::string alias = programFolder;
+    if (!alias.empty() && alias.back() != '/')
+        alias.push_back('/');
+    alias += std::string("resources/") + kFontAliasFile;
+    if (!IsFile(alias))
+        alias = ResourcePath(kFontAliasFile);
+    if (!IsFile(alias))
+        return false;
+    std::error_code ec;
+    alias = fs::absolute(alias, ec).lexically_normal().string();
+    if (ec)
+        return false;
+
+    const std::string folder = PrivateFolder();
+    if (folder.empty())
+        return false;
+    // Named after the alias file, so that programs of two installations never
+    // rewrite each other's.
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "%016zx", std::hash<std::string>{}(alias));
+    const std::string wrapper = folder + "halvick-fonts-" + tag + ".conf";
+
+    // The configuration in force: the user's own FONTCONFIG_FILE, else the
+    // system's. When it is our wrapper already (a second call), the wrapper
+    // stands as written: it names the base the first call found.
+    const char *current = std::getenv("FONTCONFIG_FILE");
+    if (current != nullptr && wrapper == current && IsFile(wrapper))
+        return true;
+    std::string base = kSystemFontConfig;
+    if (current != nullptr && *current == '/')
+        base = current;
+
+    if (!WriteFileAtomically(wrapper, FontConfigWrapperText(base, alias)))
+        return false;
+    return ::setenv("FONTCONFIG_FILE", wrapper.c_str(), 1) == 0;
+}
+
+double SkinFontPointSize(int gdiHeight)
+{
+    if (gdiHeight == 0)
+        return 9.0;
+    const double em = gdiHeight > 0 ? gdiHeight * 0.9 : -static_cast<double>(gdiHeight);
+    return em * 0.75;
+}

@@ -1,0 +1,34 @@
+// The fonts of the skinned windows. The windows name the face "돋움" (and a
+// few other Windows faces); a fontconfig alias shipped with the program maps
+// them to the Nanum fonts.
+#pragma once
+
+#include <string>
+
+// The alias file under the resources folder.
+inline constexpr const char kFontAliasFile[] = "fonts/halvick-fonts.conf";
+// The system's fontconfig file when FONTCONFIG_FILE names none.
+inline constexpr const char kSystemFontConfig[] = "/etc/fonts/fonts.conf";
+
+// Text of a fontconfig file that loads baseConfig and then aliasFile (both
+// absolute paths; XML-escaped here).
+std::string FontConfigWrapperText(const std::string &baseConfig, const std::string &aliasFile);
+
+// Makes the aliased faces resolve to the Nanum fonts for this process: writes
+// a small fontconfig file that includes the configuration in force (the
+// system's, or FONTCONFIG_FILE's) and the alias file, into the user's
+// runtime folder (or, without one, the user's cache folder "HV Halvick"),
+// and points FONTCONFIG_FILE at it. The alias file is looked up under
+// programFolder's "resources/" first, then where ResourcePath finds it.
+// Fontconfig reads the variable once, when it first initialises: call this
+// before the toolkit creates any font (in the application object's
+// constructor or in main). Returns false, changing nothing, when no alias
+// file is found or the file cannot be written; the program then runs with
+// the system's fallback fonts.
+bool InstallFontAlias(const std::string &programFolder);
+
+// Point size for a font designed as a GDI height in pixels. A positive
+// height is the cell height, of which Korean faces fill about nine tenths
+// with the em square; a negative one is the em height itself; 0 takes 9
+// points. At 96 dots per inch a pixel is three quarters of a point.
+double SkinFontPointSize(int gdiHeight);

@@ -1,0 +1,69 @@
+#include "skin_names.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array kSkins{
+    SkinInfo{IDB_LOGIN_BACKGROUND, "login_bg.png", 328, 260, 1},
+    SkinInfo{IDB_LOGIN_BTN_LOGIN, "login_btn_login.png", 70, 43, 4},
+    SkinInfo{IDB_LOGIN_BTN_JOIN, "login_btn_join.png", 84, 21, 4},
+    SkinInfo{IDB_LOGIN_BTN_FIND_PASSWORD, "login_btn_findpw.png", 84, 21, 4},
+    SkinInfo{IDB_LOGIN_BTN_HELP, "login_btn_help.png", 44, 21, 4},
+    SkinInfo{IDB_LOGIN_BTN_LINE_JOIN, "login_btn_linejoin.png", 51, 16, 4},
+    SkinInfo{IDB_LOGIN_BTN_CLOSE, "login_btn_close.png", 16, 16, 4},
+    SkinInfo{0, "pwchange_bg_notice.png", 300, 240, 1},
+    SkinInfo{0, "pwchange_bg_form.png", 300, 320, 1},
+    SkinInfo{IDB_PWCHANGE_BTN_NOW, "pwchange_btn_now.png", 100, 26, 4},
+    SkinInfo{IDB_PWCHANGE_BTN_LATER, "pwchange_btn_later.png", 100, 26, 4},
+    SkinInfo{IDB_PWCHANGE_BTN_OK, "pwchange_btn_ok.png", 88, 26, 4},
+    SkinInfo{IDB_PWCHANGE_BTN_BACK, "pwchange_btn_back.png", 88, 26, 4},
+    SkinInfo{IDB_PROGRESS_BACKGROUND, "progress_bg.png", 287, 114, 1},
+    SkinInfo{IDB_PROGRESS_BTN_CANCEL, "progress_btn_cancel.png", 61, 21, 4},
+    SkinInfo{IDB_PROGRESS_BTN_CLOSE, "progress_btn_close.png", 61, 21, 4},
+    SkinInfo{IDB_MAIN_GRIP, "main_grip.png", 20, 20, 1},
+    SkinInfo{IDB_MAIN_BTN_HELP, "main_btn_help.png", 55, 20, 4},
+    SkinInfo{IDB_MAIN_BTN_OPTIONS, "main_btn_options.png", 40, 20, 4},
+    SkinInfo{IDB_MAIN_BTN_LOGOUT, "main_btn_logout.png", 56, 20, 4},
+    SkinInfo{IDB_MAIN_BTN_MINIMODE, "main_btn_minimode.png", 20, 20, 4},
+    SkinInfo{IDB_MAIN_BTN_MINIMIZE, "main_btn_minimize.png", 20, 20, 4},
+    SkinInfo{IDB_MAIN_BTN_CLOSE, "main_btn_close.png", 20, 20, 4},
+    SkinInfo{IDB_MAIN_BTN_DIALPAD, "main_btn_dialpad.png", 46, 71, 4},
+    SkinInfo{IDB_MAIN_BTN_SMS, "main_btn_sms.png", 46, 70, 4},
+    SkinInfo{IDB_MAIN_NOTICE_FRAME, "main_notice_frame.png", 420, 100, 4},
+    SkinInfo{IDB_MAIN_BTN_CUSTOMER, "main_btn_customer.png", 132, 16, 4},
+    SkinInfo{IDB_MAIN_CONNECT_NOT_IN_USE, "main_connect_notinuse.png", 21, 16, 4},
+    SkinInfo{IDB_MAIN_CONNECT_CONNECTED, "main_connect_connected.png", 21, 16, 4},
+    SkinInfo{IDB_MAIN_CONNECT_DISCONNECTED, "main_connect_disconnected.png", 21, 16, 4},
+    SkinInfo{IDB_HELP_BTN_CLOSE, "help_btn_close.png", 16, 16, 4},
+    SkinInfo{IDI_MAIN_ICON, "app_icon.png", 32, 32, 1},
+    SkinInfo{IDI_TRAY_LOGIN, "tray_login.png", 32, 32, 1},
+    SkinInfo{IDI_TRAY_LOGOUT, "tray_logout.png", 32, 32, 1},
+};
+
+} // namespace
+
+std::span<const SkinInfo> AllSkins()
+{
+    return kSkins;
+}
+
+const SkinInfo *FindSkin(unsigned id)
+{
+    if (id == 0)
+        return nullptr;
+    for (const SkinInfo &skin : kSkins) {
+        if (skin.id == id)
+            return &skin;
+    }
+    return nullptr;
+}
+
+const SkinInfo *FindSkin(std::string_view name)
+{
+    for (const SkinInfo &skin : kSkins) {
+        if (skin.name == name)
+            return &skin;
+    }
+    return nullptr;
+}

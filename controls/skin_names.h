@@ -1,0 +1,61 @@
+// The skin bitmaps that resources/skin/make_skins.sh draws, by the resource
+// numbers the windows know them by. Button strips hold four cells side by
+// side (normal, hover, pressed, disabled); pictures hold one.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+struct SkinInfo {
+    unsigned id;           // resource number; 0 for a picture without one
+    std::string_view name; // file name under resources/skin/
+    int cellWidth;         // one cell (the whole picture when cells is 1)
+    int cellHeight;
+    int cells;             // 4 for a button strip, 1 for a picture or icon
+};
+
+// Every skin file, in the order make_skins.sh draws them.
+std::span<const SkinInfo> AllSkins();
+// The entry of a resource number or a file name; nullptr when there is none.
+const SkinInfo *FindSkin(unsigned id);
+const SkinInfo *FindSkin(std::string_view name);
+
+// Login window.
+inline constexpr unsigned IDB_LOGIN_BACKGROUND = 164;
+inline constexpr unsigned IDB_LOGIN_BTN_LOGIN = 160;
+inline constexpr unsigned IDB_LOGIN_BTN_JOIN = 163;
+inline constexpr unsigned IDB_LOGIN_BTN_FIND_PASSWORD = 158;
+inline constexpr unsigned IDB_LOGIN_BTN_HELP = 162;
+inline constexpr unsigned IDB_LOGIN_BTN_LINE_JOIN = 159;
+inline constexpr unsigned IDB_LOGIN_BTN_CLOSE = 161;
+// Password-change window.
+inline constexpr unsigned IDB_PWCHANGE_BTN_NOW = 930;
+inline constexpr unsigned IDB_PWCHANGE_BTN_LATER = 929;
+inline constexpr unsigned IDB_PWCHANGE_BTN_OK = 260;
+inline constexpr unsigned IDB_PWCHANGE_BTN_BACK = 259;
+// Progress window.
+inline constexpr unsigned IDB_PROGRESS_BACKGROUND = 348;
+inline constexpr unsigned IDB_PROGRESS_BTN_CANCEL = 333;
+inline constexpr unsigned IDB_PROGRESS_BTN_CLOSE = 332;
+// Main window.
+inline constexpr unsigned IDB_MAIN_GRIP = 131;
+inline constexpr unsigned IDB_MAIN_BTN_DIALPAD = 142;
+inline constexpr unsigned IDB_MAIN_BTN_SMS = 143;
+inline constexpr unsigned IDB_MAIN_BTN_HELP = 412;
+inline constexpr unsigned IDB_MAIN_BTN_OPTIONS = 375;
+inline constexpr unsigned IDB_MAIN_BTN_LOGOUT = 198;
+inline constexpr unsigned IDB_MAIN_BTN_MINIMODE = 200;
+inline constexpr unsigned IDB_MAIN_BTN_MINIMIZE = 199;
+inline constexpr unsigned IDB_MAIN_BTN_CLOSE = 197;
+inline constexpr unsigned IDB_MAIN_NOTICE_FRAME = 205;
+inline constexpr unsigned IDB_MAIN_BTN_CUSTOMER = 358;
+// The connection-state bitmaps (also named in service/ServiceUiIds.h).
+inline constexpr unsigned IDB_MAIN_CONNECT_NOT_IN_USE = 570;
+inline constexpr unsigned IDB_MAIN_CONNECT_CONNECTED = 206;
+inline constexpr unsigned IDB_MAIN_CONNECT_DISCONNECTED = 204;
+// Help window.
+inline constexpr unsigned IDB_HELP_BTN_CLOSE = 301;
+// Icons: the window's, and the tray's for the two login states.
+inline constexpr unsigned IDI_MAIN_ICON = 130;
+inline constexpr unsigned IDI_TRAY_LOGIN = 292;
+inline constexpr unsigned IDI_TRAY_LOGOUT = 293;

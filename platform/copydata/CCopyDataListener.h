@@ -1,0 +1,60 @@
+// The receiving side of copy-data: what a window that holds a title does
+// with WM_COPYDATA. While the object lives it owns the title's socket in the
+// user's run-time folder; a sender finds it by the title alone.
+//
+// Each message is taken on the listener's own worker thread: the peer must
+// be this user (SO_PEERCRED), the message must arrive whole within a bounded
+// time, its number must be one of the copy-data records and its bytes that
+// record exactly (CopyDataRecords.h). Only then is the handler called, on the
+// worker thread, and the sender gets its acknowledgement once the handler
+// has returned; anything else is dropped without one. A window hands the
+// message to its own thread (wx: CallAfter) and returns.
+//
+// One listener per title and user: a second one for a title that is held
+// fails cleanly (IsListening() false). A socket file left behind by a run
+// that crashed is replaced, but only when nobody answers on it.
+//
+// The handler must not destroy the listener (the destructor joins the
+// worker thread that runs the handler).
+#pragma once
+
+#include "InstanceLock.h"
+#include "UniqueFd.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+class CCopyDataListener {
+public:
+    using Handler = std::function<void(unsigned long dwData, std::vector<std::uint8_t> bytes)>;
+
+    CCopyDataListener(const std::string &title, Handler handler);
+    CCopyDataListener(const CCopyDataListener &) = delete;
+    CCopyDataListener &operator=(const CCopyDataListener &) = delete;
+    ~CCopyDataListener();
+
+    bool IsListening() const { return m_worker.joinable(); }
+
+private:
+    bool Listen();
+    void Serve();
+    void ServeConnection(int fd);
+
+    Handler m_handler;
+    // Held while the socket is ours, so that two starters never both decide
+    // that a socket file is stale and replace each other's.
+    CInstanceLock m_ownerLock;
+    std::string m_strSocketPath;
+    fileutil::UniqueFd m_listenFd;
+    // Becomes readable when the worker is to stop.
+    fileutil::UniqueFd m_stopFd;
+    // The bound socket file, so that only ours is ever removed.
+    dev_t m_socketDevice = 0;
+    ino_t m_socketInode = 0;
+    std::thread m_worker;
+};

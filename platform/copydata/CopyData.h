@@ -1,0 +1,8 @@
+// Copy-data between the programs of one user: WM_COPYDATA to a window found
+// by its title, over a Unix socket in the user's run-time folder.
+#pragma once
+
+#include "CCopyDataListener.h"
+#include "CopyDataRecords.h"
+#include "CopyDataSend.h"
+#include "ExtPhoneNumInfo.h"
