@@ -164,6 +164,7 @@ HttpAnswer Reset(SimContext &ctx, const Json::Value &)
 {
     ResetToDemo(ctx);
     ctx.loginLog.DeleteAll();
+    ctx.versionServer.DeleteAll();
     for (const auto &[client, account] : ctx.sessions.All())
         RaiseLogin(ctx.events, client, kLoginEventLoggedOut);
     ctx.sessions.Clear();
@@ -257,6 +258,20 @@ const std::vector<AdminCommand> &Table()
          "set the notices the login log answers with",
          SetLoginNotices},
         {"login-logs", {}, "list the login logs received (the last 100, oldest first)", ListLoginLogs},
+        {"set-version",
+         {{"currentVersion", K::Text, false, "the current nine-digit version (default 100000001)"},
+          {"checkResult", K::Int, false, "answer this checkResult (default: 1 when the client is older, else 0)"},
+          {"bannerUrl", K::Text, false, "banner address in progMeta"},
+          {"bannerHeight", K::Int, false, "banner height in progMeta"},
+          {"progMeta", K::Text, false, "the progMeta text as is (instead of the banner)"},
+          {"notices", K::Json, false, "[{id, url, width, height, caption?, resetSeq?, testOnly?}] to show at start"},
+          {"patchSize", K::Int, false, "bytes of the test patch (default 65536)"},
+          {"fault", K::Text, false,
+           "none, cut-once, stall-once, bad-signature, patch-404, patch-500, malformed-json, slow-check"}},
+         "set what the version server answers (replaces the whole setting)",
+         SetVersion},
+        {"version-requests", {}, "list the version checks and patch requests received (the last 100)",
+         ListVersionRequests},
     };
     return table;
 }

@@ -93,6 +93,9 @@ void HvSimServer::Routes()
     m_server->Post(std::string(tellane_wire::kAdminPrefix) + "(.*)",
                    [this](const auto &req, auto &res) { HandleAdmin(req, res); });
     m_server->Post(kLoginLogPath, [this](const auto &req, auto &res) { HandleLoginLog(req, res); });
+    m_server->Post(kVersionCheckPath, [this](const auto &req, auto &res) { HandleVersionCheck(req, res); });
+    m_server->Get(kPatchPath, [this](const auto &req, auto &res) { HandlePatch(req, res); });
+    m_server->Get(kPatchSignaturePath, [this](const auto &req, auto &res) { HandlePatchSignature(req, res); });
 
     // Answers httplib makes itself (no route, body too large) get a JSON body too.
     m_server->set_error_handler(
@@ -171,6 +174,81 @@ void HvSimServer::HandleLoginLog(const httplib::Request &req, httplib::Response 
     m_log.Write("loginLog -> " + outcome);
 }
 
+void HvSimServer::WaitUnlessStopping(int ms) const
+{
+    for (int waited = 0; waited < ms && !m_bStopping.load(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+void HvSimServer::HandleVersionCheck(const httplib::Request &req, httplib::Response &res)
+{
+    RawAnswer answer;
+    const std::string outcome = Guarded(res, [&] {
+        answer = m_sim->VersionCheck(req.body, req.get_header_value("Host"));
+        return std::to_string(answer.status) + " " + answer.body.substr(0, 200);
+    });
+    if (res.body.empty()) {
+        WaitUnlessStopping(answer.delayMs);
+        res.status = answer.status;
+        res.set_content(answer.body, answer.contentType.c_str());
+    }
+    m_log.Write("checkVersion -> " + outcome);
+}
+
+void HvSimServer::HandlePatch(const httplib::Request &req, httplib::Response &res)
+{
+    std::string query;
+    for (const auto &[key, value] : req.params)
+        query += (query.empty() ? "" : "&") + key + "=" + value;
+    PatchAnswer answer;
+    const std::string outcome = Guarded(res, [&] {
+        answer = m_sim->Patch(query.substr(0, 1000), req.get_header_value("Range").substr(0, 100));
+        return std::to_string(answer.status) + " " + std::to_string(answer.content.size()) + " bytes";
+    });
+    m_log.Write("patch " + query.substr(0, 200) + " -> " + outcome);
+    if (!res.body.empty())
+        return;
+    if (answer.status != 200) {
+        res.status = answer.status;
+        res.set_content(answer.errorPage, "text/html");
+        return;
+    }
+    // The server applies a Range itself and calls the provider with offsets
+    // into the whole file. The "-once" faults end or stall the first
+    // download halfway.
+    auto content = std::make_shared<std::string>(std::move(answer.content));
+    const size_t half = content->size() / 2;
+    const bool cut = answer.bFirstDownload && answer.fault == VersionFault::CutOnce;
+    const bool stall = answer.bFirstDownload && answer.fault == VersionFault::StallOnce;
+    res.set_content_provider(content->size(), "application/octet-stream",
+                             [this, content, half, cut, stall](size_t offset, size_t length, httplib::DataSink &sink) {
+                                 size_t end = offset + std::min<size_t>(length, 16 * 1024);
+                                 if ((cut || stall) && offset >= half) {
+                                     if (stall)
+                                         WaitUnlessStopping(6000);
+                                     return false; // closes the connection short of the length
+                                 }
+                                 if (cut || stall)
+                                     end = std::min(end, half);
+                                 sink.write(content->data() + offset, end - offset);
+                                 return true;
+                             });
+}
+
+void HvSimServer::HandlePatchSignature(const httplib::Request &, httplib::Response &res)
+{
+    RawAnswer answer;
+    const std::string outcome = Guarded(res, [&] {
+        answer = m_sim->PatchSignature();
+        return std::to_string(answer.status);
+    });
+    if (res.body.empty()) {
+        res.status = answer.status;
+        res.set_content(answer.body, answer.contentType.c_str());
+    }
+    m_log.Write("patch signature -> " + outcome);
+}
+
 int HvSimServer::Start(int port)
 {
     if (m_thread.joinable())
@@ -181,6 +259,7 @@ int HvSimServer::Start(int port)
     if (bound <= 0)
         throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
     m_bListenEnded = false;
+    m_bStopping = false;
     m_thread = std::thread([this] {
         m_server->listen_after_bind();
         m_bListenEnded = true;
@@ -198,6 +277,7 @@ int HvSimServer::Start(int port)
 
 void HvSimServer::Stop()
 {
+    m_bStopping = true;
     m_sim->Shutdown();
     if (!m_thread.joinable())
         return;

@@ -42,12 +42,18 @@ private:
     void HandleEvents(const httplib::Request &req, httplib::Response &res);
     void HandleAdmin(const httplib::Request &req, httplib::Response &res);
     void HandleLoginLog(const httplib::Request &req, httplib::Response &res);
+    void HandleVersionCheck(const httplib::Request &req, httplib::Response &res);
+    void HandlePatch(const httplib::Request &req, httplib::Response &res);
+    void HandlePatchSignature(const httplib::Request &req, httplib::Response &res);
+    // Waits up to ms, in steps, ending early when the server stops.
+    void WaitUnlessStopping(int ms) const;
 
     std::unique_ptr<Simulator> m_sim;
     RequestLog m_log;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_bListenEnded{false};
+    std::atomic<bool> m_bStopping{false};
 };
 
 } // namespace hvsim

@@ -265,4 +265,9 @@ HttpAnswer ListLoginLogs(SimContext &ctx, const Json::Value &)
     return {200, out};
 }
 
+LoginNotice ReadLoginNotice(const Json::Value &item)
+{
+    return ReadNotice(item);
+}
+
 } // namespace hvsim

@@ -72,6 +72,10 @@ HttpAnswer AnswerLoginLog(SimContext &ctx, const Json::Value &body);
 // Admin: {"notices": [{"id", "url", "width", "height", "caption"?,
 // "resetSeq"?, "testOnly"?}, ...]} replaces the notices ([] clears them).
 HttpAnswer SetLoginNotices(SimContext &ctx, const Json::Value &body);
+// One notice object of an admin body, checked (throws SimError 400); the
+// version server's notices use the same form.
+LoginNotice ReadLoginNotice(const Json::Value &item);
+
 // Admin: {"logs": [record, ...]}, oldest first.
 HttpAnswer ListLoginLogs(SimContext &ctx, const Json::Value &body);
 

@@ -10,6 +10,7 @@
 #include "Sessions.h"
 #include "SimStorage.h"
 #include "Templates.h"
+#include "VersionServer.h"
 
 #include <string>
 
@@ -24,6 +25,7 @@ struct SimContext {
     SessionTable &sessions;
     EventHub &events;
     LoginLogStore &loginLog;
+    VersionServerStore &versionServer;
     std::string modulePath; // what GetModulePath answers
 
     // The account the client is logged in as, if any.

@@ -21,6 +21,7 @@ void CreateTables(SimContext &ctx)
     ctx.env.CreateTables();
     ctx.templates.CreateTables();
     ctx.loginLog.CreateTables();
+    ctx.versionServer.CreateTables();
     tx.Commit();
 }
 
@@ -33,8 +34,9 @@ bool HasNoAccounts(SimContext &ctx)
 Simulator::Simulator(const SimulatorOptions &options)
     : m_storage(options.dbPath), m_accounts(m_storage.Db()), m_lines(m_storage.Db()), m_env(m_storage.Db()),
       m_templates(m_storage.Db()),
-      m_events(kMaxQueuedEvents, kMaxClients), m_loginLog(m_storage.Db()),
-      m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, options.modulePath}
+      m_events(kMaxQueuedEvents, kMaxClients), m_loginLog(m_storage.Db()), m_versionServer(m_storage.Db()),
+      m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, m_versionServer,
+            options.modulePath}
 {
     RegisterSessionMethods(m_methods);
     RegisterLineMethods(m_methods);
@@ -114,6 +116,24 @@ HttpAnswer Simulator::LoginLog(const Json::Value &body)
 {
     std::lock_guard lock(m_mutex);
     return AnswerLoginLog(m_ctx, body);
+}
+
+RawAnswer Simulator::VersionCheck(const std::string &body, const std::string &serverAddress)
+{
+    std::lock_guard lock(m_mutex);
+    return AnswerVersionCheck(m_ctx, body, serverAddress);
+}
+
+PatchAnswer Simulator::Patch(const std::string &query, const std::string &range)
+{
+    std::lock_guard lock(m_mutex);
+    return AnswerPatch(m_ctx, query, range);
+}
+
+RawAnswer Simulator::PatchSignature()
+{
+    std::lock_guard lock(m_mutex);
+    return AnswerPatchSignature(m_ctx);
 }
 
 } // namespace hvsim

@@ -49,6 +49,10 @@ public:
     HttpAnswer Admin(const std::string &command, const Json::Value &body);
     // POST /rUvoDer/loginLog/loginLog.jsp (the version server's login log).
     HttpAnswer LoginLog(const Json::Value &body);
+    // The version server's check, patch and signature (VersionServer.h).
+    RawAnswer VersionCheck(const std::string &body, const std::string &serverAddress);
+    PatchAnswer Patch(const std::string &query, const std::string &range);
+    RawAnswer PatchSignature();
 
     // Wakes every long poll; later polls answer at once.
     void Shutdown() { m_events.Shutdown(); }
@@ -69,6 +73,7 @@ private:
     SessionTable m_sessions;
     EventHub m_events;
     LoginLogStore m_loginLog;
+    VersionServerStore m_versionServer;
     SimContext m_ctx;
     MethodTable m_methods;
     bool m_bSeeded = false;

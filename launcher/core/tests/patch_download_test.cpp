@@ -1,0 +1,238 @@
+// The whole version-check road against the simulator on loopback: no update,
+// an update downloaded and verified, resumed after a cut or a stall, and the
+// roads on which a patch must never run. The test drives the watchdog's
+// ticks itself (faster than once a second) so every case stays short.
+#include "LauncherSettings.h"
+#include "PatchDownload.h"
+#include "SimTestServer.h"
+#include "VersionServer.h"
+#include "WireJson.h"
+#include "daily_log.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Recorder : IPatchDownloadEvents {
+    std::mutex mutex;
+    std::condition_variable cv;
+    int shows = 0;
+    std::uint64_t lastTotal = 0;
+    std::uint64_t lastDone = 0;
+    std::vector<int> exits;
+    std::vector<int> retries;
+    std::vector<int> errors;
+
+    void OnVersionCheckShow() override
+    {
+        Note([&] { ++shows; });
+    }
+    void OnVersionCheckDownload(std::uint64_t total, std::uint64_t done) override
+    {
+        Note([&] {
+            lastTotal = total;
+            lastDone = done;
+        });
+    }
+    void OnVersionCheckExit(int nRet) override
+    {
+        Note([&] { exits.push_back(nRet); });
+    }
+    void OnVersionCheckRetry(int count) override
+    {
+        Note([&] { retries.push_back(count); });
+    }
+    void OnDownloadError(int code, const std::string &) override
+    {
+        Note([&] { errors.push_back(code); });
+    }
+
+    template <class F> void Note(F f)
+    {
+        std::lock_guard lock(mutex);
+        f();
+        cv.notify_all();
+    }
+    bool Ended()
+    {
+        std::lock_guard lock(mutex);
+        return !exits.empty() || !errors.empty();
+    }
+};
+
+class PatchDownloadTest : public ::testing::Test {
+protected:
+    PatchDownloadTest() : m_server(m_folder.Path()), m_admin(m_server.Port(), hvsim_test::kClientA) {}
+
+    void SetVersion(const Json::Value &body) { ASSERT_EQ(m_admin.Admin("set-version", body).status, 200); }
+
+    // Runs one launcher run, ticking every 100 ms, until it ends (bounded).
+    void Run(const std::string &clientVersion = "100000001")
+    {
+        PatchDownloadSettings s;
+        s.cmd = ParseLauncherCommandLine("[VerSrvIpPort=127.0.0.1:" + std::to_string(m_server.Port()) +
+                                         "][ADVERTISEMENT_HEIGHT=33]");
+        s.clientVersion = clientVersion;
+        s.tempFolder = m_folder.Path() / "tmp";
+        s.machineId = "0123456789abcdef0123456789abcdef";
+        s.userId = "demo01";
+        s.publicKeyHex = std::string(kDefaultPatchPublicKeyHex);
+        // Longer than the two ticks of a stall, as the real 2 s wait is.
+        s.restartDelay = 500ms;
+        CDailyLog log(m_folder.Path().string() + "/", "OstrandLog");
+        m_download = std::make_unique<CPatchDownload>(s, m_rec, log);
+        m_download->NewStartHTTPDown();
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!m_rec.Ended() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            m_download->TimerTick();
+        }
+        m_texts = m_download->Texts();
+        m_path = m_download->DownFilePath();
+        m_download.reset();
+    }
+
+    std::vector<std::string> Requests(const char *kind)
+    {
+        std::vector<std::string> out;
+        const hvsim_test::Answer a = m_admin.Admin("version-requests");
+        EXPECT_EQ(a.status, 200) << hvsim::WriteJson(a.body);
+        for (const Json::Value &r : a.body["requests"])
+            if (r["kind"].asString() == kind)
+                out.push_back(r["text"].asString());
+        return out;
+    }
+
+    hvsim_test::TempFolder m_folder;
+    hvsim_test::SimTestServer m_server;
+    hvsim_test::SimClient m_admin;
+    Recorder m_rec;
+    std::unique_ptr<CPatchDownload> m_download;
+    VersionCheckTexts m_texts;
+    std::filesystem::path m_path;
+};
+
+std::string ReadAll(const std::filesystem::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+Json::Value Update(const char *fault, int size = 300000)
+{
+    Json::Value body(Json::objectValue);
+    body["currentVersion"] = "200000001";
+    body["patchSize"] = size;
+    body["fault"] = fault;
+    return body;
+}
+
+TEST_F(PatchDownloadTest, NoUpdateStartsTheMainProgramWithTheReplysTexts)
+{
+    Json::Value body(Json::objectValue);
+    body["bannerUrl"] = "http://127.0.0.1/banner";
+    body["bannerHeight"] = 80;
+    Json::Value n(Json::objectValue);
+    n["id"] = "n1";
+    n["url"] = "http://127.0.0.1/n1";
+    n["width"] = 300;
+    n["height"] = 200;
+    body["notices"].append(n);
+    SetVersion(body);
+    Run();
+    EXPECT_EQ(m_rec.exits, std::vector<int>{kExitStartMain});
+    EXPECT_EQ(m_rec.shows, 0);
+    EXPECT_EQ(m_texts.strSmsReply, "N");
+    EXPECT_EQ(m_texts.strAdvertisementUrl, "http://127.0.0.1/banner");
+    EXPECT_EQ(m_texts.nAdvertisementH, 80);
+    ASSERT_EQ(m_texts.notices.size(), 1u);
+    EXPECT_EQ(m_texts.notices[0].id, "n1");
+    const auto checks = Requests("check");
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0], "{\"progId\": \"Halvick\", \"cliVer\": \"100000001\", \"isVerTest\": 0, \"isNotiTest\": 0, "
+                         "\"isMetaTest\": 0, \"startNotiReq\": 1}");
+    EXPECT_TRUE(Requests("patch").empty());
+}
+
+TEST_F(PatchDownloadTest, UpdateIsDownloadedVerifiedAndRuns)
+{
+    SetVersion(Update("none"));
+    Run();
+    EXPECT_EQ(m_rec.exits, std::vector<int>{kExitRunPatch});
+    EXPECT_EQ(m_rec.shows, 1);
+    EXPECT_EQ(m_rec.lastDone, 300000u);
+    EXPECT_EQ(m_rec.lastTotal, 300000u);
+    EXPECT_EQ(ReadAll(m_path), hvsim::MakeTestPatch(300000));
+    EXPECT_TRUE((std::filesystem::status(m_path).permissions() & std::filesystem::perms::owner_exec) !=
+                std::filesystem::perms::none);
+    const auto patches = Requests("patch");
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_NE(patches[0].find("macAddr=0123456789abcdef0123456789abcdef"), std::string::npos);
+    EXPECT_NE(patches[0].find("srvVer=200000001"), std::string::npos);
+    EXPECT_NE(patches[0].find("userId=demo01"), std::string::npos);
+}
+
+TEST_F(PatchDownloadTest, ResumesAfterACutOrAStall)
+{
+    for (const char *fault : {"cut-once", "stall-once"}) {
+        SCOPED_TRACE(fault);
+        m_rec.exits.clear();
+        m_rec.retries.clear();
+        m_admin.Admin("reset");
+        SetVersion(Update(fault));
+        Run();
+        EXPECT_EQ(m_rec.exits, std::vector<int>{kExitRunPatch});
+        EXPECT_EQ(m_rec.retries, std::vector<int>{1});
+        EXPECT_EQ(ReadAll(m_path), hvsim::MakeTestPatch(300000));
+        const auto patches = Requests("patch");
+        ASSERT_EQ(patches.size(), 2u);
+        EXPECT_EQ(patches[0].find("Range:"), std::string::npos);
+        EXPECT_NE(patches[1].find("Range:bytes=150000-"), std::string::npos);
+        EXPECT_EQ(Requests("check").size(), 2u); // the restart checks again
+    }
+}
+
+TEST_F(PatchDownloadTest, APatchThatFailsNeverRuns)
+{
+    struct Case {
+        const char *fault;
+        std::vector<int> exits;
+        std::vector<int> errors;
+        size_t retries;
+    };
+    const Case cases[] = {
+        {"bad-signature", {kExitStartMain}, {}, 0},
+        {"patch-404", {}, {kGetFileError}, 4},
+        {"patch-500", {}, {kGetFileError}, 4},
+        {"malformed-json", {}, {kGetFileError}, 4},
+        // The reply comes after 12 s: the watchdog gives up first, and the
+        // run ends without waiting for it.
+        {"slow-check", {}, {kGetFileError}, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        m_rec.exits.clear();
+        m_rec.errors.clear();
+        m_rec.retries.clear();
+        m_admin.Admin("reset");
+        SetVersion(Update(c.fault));
+        Run();
+        EXPECT_EQ(m_rec.exits, c.exits);
+        EXPECT_EQ(m_rec.errors, c.errors);
+        EXPECT_EQ(m_rec.retries.size(), c.retries);
+        EXPECT_FALSE(std::filesystem::exists(m_path) &&
+                     (std::filesystem::status(m_path).permissions() & std::filesystem::perms::owner_exec) !=
+                         std::filesystem::perms::none);
+    }
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "CRinglogStartApp.h"
+
+#include "CRinglogStartDlg.h"
+#include "CommandLineTokens.h"
+#include "CopyDataSend.h"
+#include "InstanceLock.h"
+#include "LauncherCommandLine.h"
+#include "LauncherSettings.h"
+#include "Registry.h"
+#include "ServiceSettings.h"
+#include "app_titles.h"
+#include "daily_log.h"
+#include "module_folder.h"
+#include "skin_fonts.h"
+
+#include <wx/log.h>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+wxIMPLEMENT_APP(CRinglogStartApp);
+
+namespace {
+
+// The title of a main program of the product's earlier name; a running one
+// is handed over to as well.
+constexpr const char kOldMainWindowTitle[] = "하늘창 - 메인 프로그램.";
+
+} // namespace
+
+CRinglogStartApp::CRinglogStartApp() : m_strProgramFolder(GetModuleFolder())
+{
+    // Fontconfig reads its configuration once; the alias must be there first.
+    InstallFontAlias(m_strProgramFolder);
+}
+
+CRinglogStartApp::~CRinglogStartApp() = default;
+
+bool CRinglogStartApp::HandOverToRunningMain()
+{
+    for (const char *title : {kMainWindowTitle, kOldMainWindowTitle}) {
+        if (!CopyDataWindowExists(title))
+            continue;
+        // The main window brings itself to the front when it takes 1048.
+        CopyDataSend(title, UM_EXTERNAL_SHOW_NORMAL, {}, kCopyDataSendTimeoutMs);
+        m_pLog->WriteF("CRinglogStartApp::InitInstance() 같은 타이틀의 프로그램이 실행중이므로 종료. (%s)", title);
+        return true;
+    }
+    return false;
+}
+
+bool CRinglogStartApp::OnInit()
+{
+    m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, std::string(kLauncherLogPrefix));
+    // A log message box would stop a run that nobody watches.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    m_pInstanceLock = std::make_unique<CInstanceLock>(std::string(kLauncherMutexName));
+    if (HandOverToRunningMain())
+        return true;
+    if (m_pInstanceLock->IsAnotherRunning()) {
+        m_pLog->Write("CRinglogStartApp::InitInstance() 이미 실행중인 인스턴스가 있으므로 종료.");
+        return true;
+    }
+
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i].utf8_string());
+    const LauncherCommandLine cmd = ParseLauncherArgs(args);
+
+    m_pLog->SetEnabled(cmd.bLogEnable);
+    if (cmd.bLogEnable) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_strProgramFolder + "Log", ec);
+    }
+    m_pLog->WriteF("CRinglogStartApp::InitInstance() strCmdLine=%s", CommandLineForLog(JoinCommandLine(args)).c_str());
+    for (const std::string &key : cmd.refusedKeys)
+        m_pLog->WriteF("CRinglogStartApp::SetInitialInfo() WARN. [%s=] 값이 올바르지 않아 무시함.", key.c_str());
+    if (cmd.bVerSrvGiven)
+        m_pLog->WriteF("버전체크서버Ip/Port가 %s로 변경됨.", FormatServerAddress(cmd.verSrv).c_str());
+    if (cmd.bAutoRun) {
+        m_pLog->Write("컴퓨터 부팅시 자동실행 옵션 사용중이므로 인터넷 연결를 감안하여 잠시 대기 ...");
+        // After a fresh login the network may not be up yet.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kAutoRunWaitMs));
+        m_pLog->Write("대기 마치고 계속 진행 ...");
+    }
+
+    CRegistry registry(CRegistry::DefaultConfigHome());
+    const ServiceSettings settings = LoadServiceSettings(registry, *m_pLog);
+
+    LauncherRun run;
+    run.strProgramFolder = m_strProgramFolder;
+    run.ownArgs = args;
+    run.strLauncherToken = settings.strLauncherToken;
+    run.cmd = cmd;
+    run.strPublicKeyHex = LoadPatchPublicKeyHex(registry, *m_pLog);
+    run.strConfigHome = CRegistry::DefaultConfigHome();
+
+    auto *dlg = new CRinglogStartDlg(std::move(run), *m_pLog);
+    SetTopWindow(dlg);
+    m_bRunWindow = true;
+    dlg->Start();
+    return true;
+}
+
+int CRinglogStartApp::OnRun()
+{
+    if (!m_bRunWindow)
+        return 0;
+    wxApp::OnRun();
+    m_pLog->Write("CRinglogStartApp::InitInstance() END");
+    return 0;
+}
+
+int CRinglogStartApp::OnExit()
+{
+    return wxApp::OnExit();
+}

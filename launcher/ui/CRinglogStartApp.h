@@ -1,0 +1,35 @@
+// The launcher's application object: before any window exists it decides
+// whether to hand over to a running main window (copy-data 1048), to end
+// because another launcher runs, or to run the launcher window.
+#pragma once
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+class CDailyLog;
+class CInstanceLock;
+
+class CRinglogStartApp : public wxApp {
+public:
+    CRinglogStartApp();
+    ~CRinglogStartApp() override;
+
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+private:
+    // True when a main window took the hand-over (1048) under either title.
+    bool HandOverToRunningMain();
+
+    std::string m_strProgramFolder;
+    std::unique_ptr<CDailyLog> m_pLog;
+    // Held for the whole run, so that a second launcher started while this
+    // one checks the version ends instead of starting the main program twice.
+    std::unique_ptr<CInstanceLock> m_pInstanceLock;
+    bool m_bRunWindow = false;
+};
+
+wxDECLARE_APP(CRinglogStartApp);
