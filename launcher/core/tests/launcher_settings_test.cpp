@@ -34,9 +34,10 @@ TEST(LauncherSettings, PatchPublicKey)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(none)");
         CRegistry registry(pattern + "/config" + std::to_string(n++));
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(registry.SetString(RegistryRoot::HKEY_CURRENT_USER, kServiceSettingsKeyPath,
                                            kPatchPublicKeyValueName, c.stored));
+        }
         EXPECT_EQ(LoadPatchPublicKeyHex(registry, log), c.expected);
     }
     fs::remove_all(pattern);
