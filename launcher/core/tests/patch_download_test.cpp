@@ -74,7 +74,8 @@ protected:
     void SetVersion(const Json::Value &body) { ASSERT_EQ(m_admin.Admin("set-version", body).status, 200); }
 
     // Runs one launcher run, ticking every 100 ms, until it ends (bounded).
-    void Run(const std::string &clientVersion = "100000001")
+    void Run(const std::string &clientVersion = "100000001", std::chrono::milliseconds tick = 100ms,
+             std::chrono::milliseconds restartDelay = 500ms, std::chrono::seconds bound = 20s)
     {
         PatchDownloadSettings s;
         s.cmd = ParseLauncherCommandLine("[VerSrvIpPort=127.0.0.1:" + std::to_string(m_server.Port()) +
@@ -85,13 +86,13 @@ protected:
         s.userId = "demo01";
         s.publicKeyHex = std::string(kDefaultPatchPublicKeyHex);
         // Longer than the two ticks of a stall, as the real 2 s wait is.
-        s.restartDelay = 500ms;
+        s.restartDelay = restartDelay;
         CDailyLog log(m_folder.Path().string() + "/", "OstrandLog");
         m_download = std::make_unique<CPatchDownload>(s, m_rec, log);
         m_download->NewStartHTTPDown();
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        const auto deadline = std::chrono::steady_clock::now() + bound;
         while (!m_rec.Ended() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(100ms);
+            std::this_thread::sleep_for(tick);
             m_download->TimerTick();
         }
         m_texts = m_download->Texts();
@@ -199,6 +200,22 @@ TEST_F(PatchDownloadTest, ResumesAfterACutOrAStall)
         EXPECT_NE(patches[1].find("Range:bytes=150000-"), std::string::npos);
         EXPECT_EQ(Requests("check").size(), 2u); // the restart checks again
     }
+}
+
+// The launcher's own timing: a tick a second and the two-second wait before a
+// restart, against a server whose stalled thread stays busy for seconds.
+TEST_F(PatchDownloadTest, ResumesAfterAStallWithTheLaunchersTiming)
+{
+    SetVersion(Update("stall-once", 64 * 1024));
+    Run("100000001", 1000ms, 2000ms, 40s);
+    EXPECT_EQ(m_rec.exits, std::vector<int>{kExitRunPatch});
+    EXPECT_TRUE(m_rec.errors.empty());
+    EXPECT_EQ(ReadAll(m_path), hvsim::MakeTestPatch(64 * 1024));
+    const auto patches = Requests("patch");
+    ASSERT_GE(patches.size(), 2u);
+    EXPECT_EQ(patches[0].find("Range:"), std::string::npos);
+    EXPECT_NE(patches.back().find("Range:bytes=32768-"), std::string::npos);
+    EXPECT_GE(Requests("check").size(), 2u);
 }
 
 TEST_F(PatchDownloadTest, APatchThatFailsNeverRuns)
