@@ -3,6 +3,7 @@
 // would wait for a click that never comes), and a watchdog that ends a hung
 // run.
 #include "login_gui_support.h"
+#include "GuiTestHarness.h"
 
 #include "module_folder.h"
 #include "skin_fonts.h"
@@ -14,12 +15,9 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,36 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Ends the process when the tests have not finished within the bound.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds bound)
-        : m_thread([this, bound] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, bound, [this] { return m_finished; })) {
-                  std::fputs("watchdog: the login window tests hung; ending the run\n", stderr);
-                  std::_Exit(3);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_one();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
 
 } // namespace
 
@@ -122,7 +90,7 @@ int main(int argc, char **argv)
 
     int result = 1;
     {
-        Watchdog watchdog(std::chrono::seconds(100));
+        CTestWatchdog watchdog(std::chrono::seconds(100), "login window");
         wxApp::SetInstance(new wxApp);
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);

@@ -3,6 +3,7 @@
 // stderr, asserts of wx failing the test instead of opening a box, and a
 // watchdog that ends a hung run.
 #include "main_gui_test_support.h"
+#include "GuiTestHarness.h"
 
 #include "module_folder.h"
 #include "skin_fonts.h"
@@ -14,98 +15,14 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
-#include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 
-#include <poll.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// Ends the process when the tests have not finished within the bound.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds bound)
-        : m_thread([this, bound] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, bound, [this] { return m_finished; })) {
-                  std::fputs("watchdog: the main window tests hung; ending the run\n", stderr);
-                  std::_Exit(3);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_one();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
-
-// A display of the tests' own: they click through the display server, which
-// window tests running at the same time on a shared display would disturb.
-// Xvfb picks a free display and tells its number through -displayfd.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // The server ends with the tests, even when the watchdog ends them.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     static_cast<char *>(nullptr));
-            std::_Exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (m_pid > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        ::close(fds[0]);
-        if (!number.empty())
-            ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        else
-            Stop();
-    }
-    ~PrivateDisplay() { Stop(); }
-    bool Ok() const { return m_pid > 0; }
-
-private:
-    void Stop()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
-    }
-    pid_t m_pid = -1;
-};
 
 class TestApp : public wxApp {
 public:
@@ -146,8 +63,8 @@ int main(int argc, char **argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS(); // discovery at build time has no display
 
-    PrivateDisplay display;
-    if (!display.Ok()) {
+    CPrivateXServer display;
+    if (!display.Start()) {
         std::fputs("the window tests could not start their virtual display (Xvfb)\n", stderr);
         return 1;
     }
@@ -160,7 +77,7 @@ int main(int argc, char **argv)
 
     int result = 1;
     {
-        Watchdog watchdog(std::chrono::seconds(60));
+        CTestWatchdog watchdog(std::chrono::seconds(60), "main window");
         wxApp::SetInstance(new TestApp);
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);
