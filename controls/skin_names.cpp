@@ -36,9 +36,14 @@ constexpr std::array kSkins{
     SkinInfo{IDB_MAIN_CONNECT_CONNECTED, "main_connect_connected.png", 21, 16, 4},
     SkinInfo{IDB_MAIN_CONNECT_DISCONNECTED, "main_connect_disconnected.png", 21, 16, 4},
     SkinInfo{IDB_HELP_BTN_CLOSE, "help_btn_close.png", 16, 16, 4},
+    SkinInfo{IDB_LAUNCHER_BACKGROUND, "launcher_bg.png", 324, 206, 1},
+    SkinInfo{IDB_LAUNCHER_BTN_CANCEL, "launcher_btn_cancel.png", 58, 21, 1},
+    SkinInfo{IDB_LAUNCHER_BTN_CANCEL_DOWN, "launcher_btn_cancel_down.png", 58, 21, 1},
+    SkinInfo{IDB_LAUNCHER_BTN_CANCEL_FOCUS, "launcher_btn_cancel_focus.png", 58, 21, 1},
     SkinInfo{IDI_MAIN_ICON, "app_icon.png", 32, 32, 1},
     SkinInfo{IDI_TRAY_LOGIN, "tray_login.png", 32, 32, 1},
     SkinInfo{IDI_TRAY_LOGOUT, "tray_logout.png", 32, 32, 1},
+    SkinInfo{IDI_LAUNCHER_ICON, "launcher_icon.png", 32, 32, 1},
 };
 
 } // namespace

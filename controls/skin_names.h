@@ -55,7 +55,14 @@ inline constexpr unsigned IDB_MAIN_CONNECT_CONNECTED = 206;
 inline constexpr unsigned IDB_MAIN_CONNECT_DISCONNECTED = 204;
 // Help window.
 inline constexpr unsigned IDB_HELP_BTN_CLOSE = 301;
+// Launcher window: its background, and the cancel button's pictures
+// (normal, also shown disabled; pressed; lit while the mouse rests on it).
+inline constexpr unsigned IDB_LAUNCHER_BACKGROUND = 129;
+inline constexpr unsigned IDB_LAUNCHER_BTN_CANCEL = 135;
+inline constexpr unsigned IDB_LAUNCHER_BTN_CANCEL_DOWN = 133;
+inline constexpr unsigned IDB_LAUNCHER_BTN_CANCEL_FOCUS = 134;
 // Icons: the window's, and the tray's for the two login states.
 inline constexpr unsigned IDI_MAIN_ICON = 130;
 inline constexpr unsigned IDI_TRAY_LOGIN = 292;
 inline constexpr unsigned IDI_TRAY_LOGOUT = 293;
+inline constexpr unsigned IDI_LAUNCHER_ICON = 128;

@@ -50,8 +50,3 @@ std::string ControlModulePath(const std::string &programFolder)
     return programFolder + kQuillsetFolderName + "/" + std::string(kControlModuleFileName);
 }
 
-bool RegisterControlModule(CRegistry &registry, const std::string &programFolder)
-{
-    return registry.SetString(RegistryRoot::HKEY_LOCAL_MACHINE, kControlClassKeyPath, "",
-                              ControlModulePath(programFolder));
-}

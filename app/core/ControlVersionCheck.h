@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-class CRegistry;
-
 struct ControlVersionVerdict {
     // The module text names a version whose control can tell its own version.
     bool bAskVersion = false;
@@ -30,9 +28,5 @@ enum class ControlVersionAction {
 
 ControlVersionAction DecideControlVersionAction(const ControlVersionVerdict &verdict, bool bRestartRequested);
 
-// Writes the control's registration (its module path as the default value of
-// its class key) for the control in "<program folder>Velmora/". False when the
-// registry cannot be written.
-bool RegisterControlModule(CRegistry &registry, const std::string &programFolder);
 // "<program folder>Velmora/libVelmora.so".
 std::string ControlModulePath(const std::string &programFolder);

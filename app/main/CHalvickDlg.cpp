@@ -10,6 +10,7 @@
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
 #include "CTrayIconHelper.h"
+#include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
 #include "MainWindowIds.h"
 #include "MainWindowLayout.h"
@@ -190,9 +191,15 @@ int CHalvickDlg::Fix_OpenAPIVersion()
              strModule.c_str());
     // Registration writes the stand-in's entry in the user's own registry
     // file: nothing runs elevated.
-    const bool bRegistered = RegisterControlModule(m_registry, m_values.strProgramFolder);
-    WriteLog("CHalvickDlg::Fix_OpenAPIVersion() regsvr32.exe strParameter=/s \"%s\" (bRegistered=%d)",
-             ControlModulePath(m_values.strProgramFolder).c_str(), bRegistered ? 1 : 0);
+    const std::vector<std::string> files = ControlFilesToRegister(m_values.strProgramFolder);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i == 0)
+            WriteLog("CHalvickDlg::Fix_OpenAPIVersion() regsvr32.exe strParameter=/s \"%s\"", files[i].c_str());
+        else
+            WriteLog("CHalvickDlg::Fix_OpenAPIVersion() Quorvane.ocx strParameter=/s \"%s\"", files[i].c_str());
+        if (RegisterControlFile(m_registry, files[i]) == ControlRegistrationOutcome::Failed)
+            WriteLog("CHalvickDlg::Fix_OpenAPIVersion() WARN. 컨트롤 등록 실패. %s", files[i].c_str());
+    }
 
     if (action == ControlVersionAction::ReregisterOnly) {
         WriteLog("CHalvickDlg::Fix_OpenAPIVersion() WARN. 이미 재시작 요청으로 실행됨. 다시 재시작하지 않음.");

@@ -6,6 +6,7 @@
 #include "CToastDlg.h"
 #include "CTrayIconHelper.h"
 #include "Q_Edit.h"
+#include "ScreenCapture.h"
 #include "gui_test_support.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
@@ -76,30 +77,6 @@ private:
     wxColour m_fill;
     bool m_stretch = false;
 };
-
-// What the screen shows in a rectangle, read by ImageMagick's import from
-// the X server (GTK 3 offers no screen reading through wxScreenDC).
-wxImage CaptureScreen(const wxRect &rect)
-{
-    const std::string file = TestOutputFolder() + "/capture_" + std::to_string(::getpid()) + ".png";
-    const std::string command = "import -silent -window root -crop " + std::to_string(rect.width) + "x" +
-                                std::to_string(rect.height) + "+" + std::to_string(rect.x) + "+" +
-                                std::to_string(rect.y) + " +repage '" + file + "'";
-    wxImage image;
-    if (std::system(command.c_str()) == 0) {
-        wxLogNull quiet;
-        image.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
-    }
-    std::remove(file.c_str());
-    return image;
-}
-
-wxColour ImagePixel(const wxImage &image, int x, int y)
-{
-    if (!image.IsOk() || x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
-        return wxColour();
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
 
 // One pixel of the screen as it shows now.
 wxColour ScreenPixel(const wxPoint &at)

@@ -1,5 +1,7 @@
 #include "CRinglogStartDlg.h"
 
+#include "CFocusButton.h"
+#include "CProgressBar.h"
 #include "CommandLineTokens.h"
 #include "ControlRegistrationCheck.h"
 #include "LauncherIds.h"
@@ -12,11 +14,11 @@
 #include "SavedUserId.h"
 #include "app_titles.h"
 #include "daily_log.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
 
-#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/gauge.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
@@ -66,7 +68,12 @@ CRinglogStartDlg::~CRinglogStartDlg()
 
 void CRinglogStartDlg::CreateControls()
 {
+    SetIcon(LoadSkinIcon(IDI_LAUNCHER_ICON));
     SetClientSize(kLauncherWidth, kLauncherHeight);
+    // Shows through the cancel button's rounded corners.
+    SetBackgroundColour(kGreyGreen);
+    m_background = LoadSkinBitmap(IDB_LAUNCHER_BACKGROUND);
+
     wxFont small = GetFont();
     small.SetPixelSize(wxSize(0, 12));
     wxFont large = GetFont();
@@ -77,41 +84,41 @@ void CRinglogStartDlg::CreateControls()
     m_staticVersion->SetFont(small);
     m_staticVersion->SetBackgroundColour(kWhite);
     m_staticProcess =
-        new wxStaticText(this, IDC_STATIC_PROCESS, wxString(), wxPoint(25, 80), wxSize(240, 36), wxST_NO_AUTORESIZE);
+        new wxStaticText(this, IDC_STATIC_PROCESS, wxString(), wxPoint(25, 80), wxSize(240, 30), wxST_NO_AUTORESIZE);
     m_staticProcess->SetFont(large);
     m_staticProcess->SetBackgroundColour(kGreyGreen);
-    m_ctlProgress =
-        new wxGauge(this, IDC_PROGRESS, 100, wxPoint(20, 120), wxSize(280, 10), wxGA_HORIZONTAL | wxGA_SMOOTH);
-    m_ctlProgress->SetForegroundColour(kBarColour);
-    m_ctlProgress->SetBackgroundColour(kWhite);
-    m_staticDoneK = new wxStaticText(this, IDC_STATIC_DONE_K, "0 K", wxPoint(195, 132), wxSize(50, 15),
+    m_ctlProgress = new CProgressBar(this, IDC_PROGRESS, wxPoint(20, 120), wxSize(280, 10));
+    m_ctlProgress->SetRange(1, 100);
+    m_ctlProgress->m_clrBackground = kWhite;
+    m_ctlProgress->SetBarColour(kBarColour);
+    m_staticDoneK = new wxStaticText(this, IDC_STATIC_DONE_K, "0 K", wxPoint(195, 130), wxSize(50, 15),
                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_staticDoneK->SetFont(small);
     m_staticDoneK->SetBackgroundColour(kGreyGreen);
     m_staticTotalK =
-        new wxStaticText(this, IDC_STATIC_TOTAL_K, "/ 0 K", wxPoint(245, 132), wxSize(60, 15), wxST_NO_AUTORESIZE);
+        new wxStaticText(this, IDC_STATIC_TOTAL_K, "/ 0 K", wxPoint(245, 130), wxSize(60, 15), wxST_NO_AUTORESIZE);
     m_staticTotalK->SetFont(small);
     m_staticTotalK->SetBackgroundColour(kGreyGreen);
-    m_btnCancel = new wxButton(this, wxID_CANCEL, U8("취소"), wxPoint(134, 173), wxSize(58, 24));
+    m_btnCancel = new CFocusButton(this, wxID_CANCEL, wxPoint(134, 173), wxSize(58, 21));
+    if (!m_btnCancel->LoadBitmaps(IDB_LAUNCHER_BTN_CANCEL, IDB_LAUNCHER_BTN_CANCEL_DOWN,
+                                  IDB_LAUNCHER_BTN_CANCEL_FOCUS, IDB_LAUNCHER_BTN_CANCEL))
+        m_log.Write("CRinglogStartDlg::OnInitDialog() WARN. 취소 버튼 그림을 읽지 못함.");
 }
 
 void CRinglogStartDlg::OnPaint(wxPaintEvent &)
 {
-    // Stands in for the designed background picture: a white title band and
-    // the grey-green body behind the texts.
     wxPaintDC dc(this);
+    if (m_background.IsOk()) {
+        dc.DrawBitmap(m_background, 0, 0, false);
+        return;
+    }
+    // Without its picture the window still shows its two bands.
     const wxSize size = GetClientSize();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(kWhite));
     dc.DrawRectangle(0, 0, size.x, 24);
     dc.SetBrush(wxBrush(kGreyGreen));
     dc.DrawRectangle(0, 24, size.x, size.y - 24);
-    dc.SetTextForeground(wxColour(60, 90, 60));
-    wxFont title = GetFont();
-    title.SetPixelSize(wxSize(0, 14));
-    title.MakeBold();
-    dc.SetFont(title);
-    dc.DrawText(U8(kProductTitle), 10, 5);
 }
 
 bool CRinglogStartDlg::IsNoVersionServer() const
@@ -253,20 +260,27 @@ void CRinglogStartDlg::ExeMain()
         // The main program that asked for the restart is still closing.
         std::this_thread::sleep_for(std::chrono::milliseconds(kMainRestartWaitMs));
     }
-    RegisterOcx();
+    // One test decides for all of the control's files, taken before any of
+    // them is registered.
+    const bool bRegistered = IsControlRegistered(CRegistry(m_run.strConfigHome));
+    for (const std::string &file : ControlFilesToRegister(m_run.strProgramFolder))
+        RegisterOcx(file, bRegistered);
     const std::string path = m_run.strProgramFolder + kMainProgramFileName;
     if (!m_starter(path, m_mainArgs))
         m_log.WriteF("CRinglogStartDlg::ExeMain() WARN. %s 실행 실패.", path.c_str());
 }
 
-void CRinglogStartDlg::RegisterOcx()
+void CRinglogStartDlg::RegisterOcx(const std::string &strFilePath, bool bRegistered)
 {
+    if (bRegistered)
+        return;
     CRegistry registry(m_run.strConfigHome);
-    switch (RegisterControlIfMissing(registry, m_run.strProgramFolder)) {
-    case ControlRegistrationOutcome::AlreadyRegistered:
-        break;
+    m_log.WriteF("CRinglogStartDlg::RegisterOcx() regsvr32.exe strParameter=/s \"%s\"", strFilePath.c_str());
+    switch (RegisterControlFile(registry, strFilePath)) {
     case ControlRegistrationOutcome::Registered:
         m_log.Write("CRinglogStartDlg::RegisterOcx() 컨트롤 등록.");
+        break;
+    case ControlRegistrationOutcome::NothingToRegister:
         break;
     case ControlRegistrationOutcome::Failed:
         m_log.Write("CRinglogStartDlg::RegisterOcx() WARN. 컨트롤 등록 실패.");
@@ -324,7 +338,7 @@ void CRinglogStartDlg::On_VersionCheck_Show()
 
 void CRinglogStartDlg::On_VersionCheck_Download(std::uint64_t total, std::uint64_t done)
 {
-    m_ctlProgress->SetValue(DownloadPercent(total, done));
+    m_ctlProgress->SetPos(DownloadPercent(total, done));
     m_staticTotalK->SetLabel(U8(TotalKText(total)));
     m_staticDoneK->SetLabel(U8(DoneKText(done)));
 }

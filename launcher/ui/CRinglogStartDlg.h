@@ -9,6 +9,7 @@
 
 #include "PatchDownload.h"
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
@@ -20,8 +21,8 @@
 #include <vector>
 
 class CDailyLog;
-class wxButton;
-class wxGauge;
+class CFocusButton;
+class CProgressBar;
 class wxStaticText;
 
 // What the application object hands the window.
@@ -82,7 +83,7 @@ private:
     std::filesystem::path MakeTempFolder();
     void StopVersionCheck();
     void ExeMain();
-    void RegisterOcx();
+    void RegisterOcx(const std::string &strFilePath, bool bRegistered);
     void RunPatch();
     void CloseWindow();
     void ShowBox(const std::string &text);
@@ -103,8 +104,9 @@ private:
     std::unique_ptr<CPatchDownload> m_HttpDown;
     wxTimer m_watchdogTimer;
 
-    wxButton *m_btnCancel = nullptr;
-    wxGauge *m_ctlProgress = nullptr;
+    wxBitmap m_background;
+    CFocusButton *m_btnCancel = nullptr;
+    CProgressBar *m_ctlProgress = nullptr;
     wxStaticText *m_staticVersion = nullptr;
     wxStaticText *m_staticProcess = nullptr;
     wxStaticText *m_staticDoneK = nullptr;

@@ -89,6 +89,16 @@ strip() {
   "$CONVERT" "${cells[@]}" +append +repage "${PNGOPTS[@]}" "PNG24:$out/$file"
 }
 
+# picture FILE WIDTH HEIGHT STYLE CELL RADIUS POINTSIZE TEXT: one face of a
+# strip (cell 0 normal, 1 lit, 2 pressed, 3 disabled) as a picture of its
+# own, for buttons that load one bitmap per state.
+picture() {
+  local file=$1 w=$2 h=$3 style=$4 cell=$5 r=$6 pt=$7 text=$8
+  strip ".strip-$file" "$w" "$h" "$style" "$r" "$pt" "$text"
+  "$CONVERT" "$out/.strip-$file" -crop "${w}x${h}+$((cell * w))+0" +repage "${PNGOPTS[@]}" "PNG24:$out/$file"
+  rm -f "$out/.strip-$file"
+}
+
 # dot FILE COLOUR: the 21 x 16 connection-state strip, a lamp of that colour
 # on the white status line.
 dot() {
@@ -188,7 +198,20 @@ dot main_connect_disconnected.png '#E2403A'                        # 204
 # The close button of the help window (301).
 strip help_btn_close.png     16 16 bar 3 0 '' 'stroke-width 2 line 4,4 11,11 line 11,4 4,11'
 
+# --------------------------------------------------------------- launcher
+# 129: the launcher window's background, 324 x 206: a white title band with
+# the product name, and the light grey-green body (235,238,229) behind the
+# download texts.
+"$CONVERT" -size 324x206 'xc:#EBEEE5' +antialias -fill '#FFFFFF' -stroke none -draw 'rectangle 0,0 323,23' \
+  -stroke '#D5D9CE' -draw 'line 0,24 323,24' \
+  -antialias -stroke none -fill '#3C5A3C' -font "$BOLD" -pointsize 11 -gravity northwest -annotate +10+5 'HV 누리벨 Plus' \
+  "${PNGOPTS[@]}" "PNG24:$out/launcher_bg.png"
+picture launcher_btn_cancel.png        58 21 orange 0 3 11 '취소'  # 135: normal and disabled
+picture launcher_btn_cancel_down.png   58 21 orange 2 3 11 '취소'  # 133: pressed
+picture launcher_btn_cancel_focus.png  58 21 orange 1 3 11 '취소'  # 134: under the mouse
+
 # ------------------------------------------------------------------ icons
 icon app_icon.png     "$PURPLE" none       # 130: the window icon
 icon tray_login.png   "$PURPLE" '#2DB84C'  # 292: logged in
 icon tray_logout.png  '#8E8DA8' '#A8ABAE'  # 293: logged out
+icon launcher_icon.png "$PURPLE" none       # 128: the launcher window's icon

@@ -1,13 +1,19 @@
 #include "ControlRegistration.h"
+#include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
 #include "Registry.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
+#include <string>
+#include <vector>
+
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(ControlVersion, ModuleTextsAgainstTheVersionLists)
 {
@@ -46,18 +52,57 @@ TEST(ControlVersion, ARestartedProgramDoesNotRestartAgain)
         EXPECT_EQ(DecideControlVersionAction({false, c.old}, c.restarted), c.expected);
 }
 
-TEST(ControlVersion, RegistrationPointsAtTheProgramsControl)
+TEST(ControlRegistration, OnlyALivingFolderCountsAsRegistered)
 {
-    const std::string home =
-        (std::filesystem::temp_directory_path() / ("control_version_" + std::to_string(::getpid()))).string();
-    {
-        CRegistry registry(home);
-        ASSERT_TRUE(RegisterControlModule(registry, "/opt/halvick/"));
-        std::string folder;
-        EXPECT_EQ(GetHvOpenApiDirPath_fromRegistery(registry, folder), CONTROL_DIR_OK);
-        EXPECT_EQ(folder, "/opt/halvick/Velmora");
+    struct Case {
+        const char *name;
+        const char *registered; // nullptr none; "<program>" replaced by the program folder
+        bool counts;
+    } cases[] = {
+        {"no registration", nullptr, false},
+        {"a folder that is gone", "/nonexistent-folder/libVelmora.so", false},
+        {"not the control", "<program>Velmora/other.so", false},
+        {"a living folder", "<program>Velmora/libVelmora.so", true},
+    };
+    for (const Case &c : cases) {
+        TempFolder config;
+        TempFolder program;
+        const std::string programFolder = program.Path().string() + "/";
+        fs::create_directories(program.Path() / "Velmora");
+        CRegistry registry(config.Path().string());
+        if (c.registered) {
+            std::string value = c.registered;
+            if (value.starts_with("<program>"))
+                value = programFolder + value.substr(9);
+            ASSERT_TRUE(registry.SetString(RegistryRoot::HKEY_LOCAL_MACHINE, kControlClassKeyPath, "", value));
+        }
+        EXPECT_EQ(IsControlRegistered(registry), c.counts) << c.name;
     }
-    std::filesystem::remove_all(home);
+}
+
+TEST(ControlRegistration, TheControlModuleWritesItsClassTheFormsModuleNothing)
+{
+    TempFolder config;
+    TempFolder program;
+    const std::string programFolder = program.Path().string() + "/";
+    fs::create_directories(program.Path() / "Velmora");
+    CRegistry registry(config.Path().string());
+
+    const std::vector<std::string> files = ControlFilesToRegister(programFolder);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], programFolder + "Velmora/libVelmora.so");
+    EXPECT_EQ(files[1], programFolder + "Velmora/libQuorvane.so");
+
+    // The forms module first: nothing is written, the control stays
+    // unregistered.
+    EXPECT_EQ(RegisterControlFile(registry, files[1]), ControlRegistrationOutcome::NothingToRegister);
+    EXPECT_FALSE(IsControlRegistered(registry));
+
+    EXPECT_EQ(RegisterControlFile(registry, files[0]), ControlRegistrationOutcome::Registered);
+    EXPECT_TRUE(IsControlRegistered(registry));
+    std::string folder;
+    EXPECT_EQ(GetHvOpenApiDirPath_fromRegistery(registry, folder), CONTROL_DIR_OK);
+    EXPECT_EQ(folder, programFolder + "Velmora");
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "CProgressDlg.h"
+#include "ScreenCapture.h"
 #include "main_gui_test_support.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
@@ -33,13 +32,7 @@ protected:
 
     void SaveScreenshot(const std::string &name)
     {
-        const wxRect r = m_dlg->GetScreenRect();
-        wxBitmap shot(r.width, r.height);
-        wxMemoryDC mem(shot);
-        wxScreenDC screen;
-        mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-        mem.SelectObject(wxNullBitmap);
-        shot.SaveFile(TestOutputFolder() + "/" + name, wxBITMAP_TYPE_PNG);
+        SaveWindowScreenshot(m_dlg->GetScreenRect(), TestOutputFolder() + "/" + name);
     }
 
     std::unique_ptr<CProgressDlg, WindowCloser> m_dlg;

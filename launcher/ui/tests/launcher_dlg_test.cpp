@@ -5,12 +5,11 @@
 #include "ControlRegistration.h"
 #include "LauncherIds.h"
 #include "Registry.h"
+#include "ScreenCapture.h"
 #include "daily_log.h"
 #include "main_gui_test_support.h"
 
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -128,15 +127,7 @@ TEST_F(LauncherDlgTest, DownloadWindowShowsSizesAndIsPhotographed)
     EXPECT_TRUE(PumpUntil([&] { return dlg->GetClientSize() == wxSize(kLauncherWidth, kLauncherHeight); }))
         << dlg->GetClientSize().x << "x" << dlg->GetClientSize().y;
     PumpUntil([] { return false; }, std::chrono::milliseconds(500));
-    const wxRect rect = dlg->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    {
-        wxScreenDC screen;
-        wxMemoryDC mem(shot);
-        mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    EXPECT_TRUE(
-        shot.SaveFile(wxString::FromUTF8((TestOutputFolder() + "/ostrand_download.png").c_str()), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/ostrand_download.png"));
     dlg->Check_CancelExit();
     EXPECT_EQ(m_started.size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return !dlg; }));

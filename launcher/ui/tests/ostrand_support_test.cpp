@@ -1,10 +1,9 @@
 // The launcher's helpers that need no display: starting a program without a
 // shell, and the download texts.
-#include "ControlRegistration.h"
-#include "ControlRegistrationCheck.h"
 #include "LauncherTexts.h"
 #include "ProcessSpawn.h"
 #include "Registry.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of the test's own, removed at the end.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ostrand-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path &Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // Waits (bounded) for a started child and gives its exit code; -1 when it
 // did not end in time (it is then killed).
@@ -128,36 +107,5 @@ TEST(LauncherTexts, DownloadPercentAndSizes)
 } // namespace
 
 namespace {
-
-TEST(RegisterControlIfMissing, RegistersOnlyWhenNoLivingFolderIsNamed)
-{
-    struct Case {
-        const char *name;
-        const char *registered; // "" none; "<program>" replaced by the program folder
-        ControlRegistrationOutcome outcome;
-    } cases[] = {
-        {"no registration", nullptr, ControlRegistrationOutcome::Registered},
-        {"a folder that is gone", "/nonexistent-folder/libVelmora.so", ControlRegistrationOutcome::Registered},
-        {"not the control", "<program>Velmora/other.so", ControlRegistrationOutcome::Registered},
-        {"a living folder", "<program>Velmora/libVelmora.so", ControlRegistrationOutcome::AlreadyRegistered},
-    };
-    for (const Case &c : cases) {
-        TempFolder config;
-        TempFolder program;
-        const std::string programFolder = program.Path().string() + "/";
-        fs::create_directories(program.Path() / "Velmora");
-        CRegistry registry(config.Path().string());
-        if (c.registered) {
-            std::string value = c.registered;
-            if (value.starts_with("<program>"))
-                value = programFolder + value.substr(9);
-            ASSERT_TRUE(registry.SetString(RegistryRoot::HKEY_LOCAL_MACHINE, kControlClassKeyPath, "", value));
-        }
-        EXPECT_EQ(RegisterControlIfMissing(registry, programFolder), c.outcome) << c.name;
-        std::string folder;
-        EXPECT_EQ(GetHvOpenApiDirPath_fromRegistery(registry, folder), CONTROL_DIR_OK) << c.name;
-        EXPECT_EQ(folder, programFolder + "Velmora") << c.name;
-    }
-}
 
 } // namespace
