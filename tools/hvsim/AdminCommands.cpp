@@ -267,7 +267,7 @@ const std::vector<AdminCommand> &Table()
           {"notices", K::Json, false, "[{id, url, width, height, caption?, resetSeq?, testOnly?}] to show at start"},
           {"patchSize", K::Int, false, "bytes of the test patch (default 65536)"},
           {"fault", K::Text, false,
-           "none, cut-once, stall-once, bad-signature, patch-404, patch-500, malformed-json, slow-check"}},
+           "none, cut-once, stall-once, bad-signature, patch-404, patch-500, malformed-json, slow-check, truncated"}},
          "set what the version server answers (replaces the whole setting)",
          SetVersion},
         {"version-requests", {}, "list the version checks and patch requests received (the last 100)",

@@ -34,6 +34,7 @@ constexpr FaultName kFaultNames[] = {
     {VersionFault::Patch500, "patch-500"},
     {VersionFault::MalformedJson, "malformed-json"},
     {VersionFault::SlowCheck, "slow-check"},
+    {VersionFault::Truncated, "truncated"},
 };
 
 const char *FaultText(VersionFault fault)
@@ -120,7 +121,7 @@ VersionConfig ConfigFromJson(const Json::Value &body)
     const auto parsed = FaultOf(fault);
     if (!parsed)
         throw BadRequest("\"fault\" must be one of none, cut-once, stall-once, bad-signature, patch-404, "
-                         "patch-500, malformed-json, slow-check");
+                         "patch-500, malformed-json, slow-check, truncated");
     c.fault = *parsed;
     return c;
 }
@@ -277,6 +278,8 @@ PatchAnswer AnswerPatch(SimContext &ctx, const std::string &query, const std::st
     }
     answer.bFirstDownload = ctx.versionServer.TakeFirstDownload();
     answer.content = MakeTestPatch(c.patchSize);
+    if (c.fault == VersionFault::Truncated)
+        answer.content.resize(answer.content.size() / 2);
     return answer;
 }
 

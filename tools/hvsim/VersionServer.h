@@ -41,8 +41,20 @@ inline constexpr int kMaxVersionRequests = 100;
 //   none, cut-once (first download sends half and closes),
 //   stall-once (first download sends half, then nothing for 6 s),
 //   bad-signature, patch-404, patch-500 (an HTML error page),
-//   malformed-json (the check's reply), slow-check (the reply after 12 s).
-enum class VersionFault { None, CutOnce, StallOnce, BadSignature, Patch404, Patch500, MalformedJson, SlowCheck };
+//   malformed-json (the check's reply), slow-check (the reply after 12 s),
+//   truncated (every download is the first half of the patch, sent as a
+//   whole reply of that length).
+enum class VersionFault {
+    None,
+    CutOnce,
+    StallOnce,
+    BadSignature,
+    Patch404,
+    Patch500,
+    MalformedJson,
+    SlowCheck,
+    Truncated
+};
 
 struct VersionConfig {
     std::string currentVersion = kDefaultCurrentVersion;

@@ -16,6 +16,11 @@
 #include <mutex>
 #include <sstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -78,7 +83,8 @@ protected:
              std::chrono::milliseconds restartDelay = 500ms, std::chrono::seconds bound = 20s)
     {
         PatchDownloadSettings s;
-        s.cmd = ParseLauncherCommandLine("[VerSrvIpPort=127.0.0.1:" + std::to_string(m_server.Port()) +
+        s.cmd = ParseLauncherCommandLine("[VerSrvIpPort=127.0.0.1:" +
+                                         std::to_string(m_port ? m_port : m_server.Port()) +
                                          "][ADVERTISEMENT_HEIGHT=33]");
         s.clientVersion = clientVersion;
         s.tempFolder = m_folder.Path() / "tmp";
@@ -116,6 +122,7 @@ protected:
     hvsim_test::SimClient m_admin;
     Recorder m_rec;
     std::unique_ptr<CPatchDownload> m_download;
+    int m_port = 0; // the version server's port when not the simulator's
     VersionCheckTexts m_texts;
     std::filesystem::path m_path;
 };
@@ -228,6 +235,9 @@ TEST_F(PatchDownloadTest, APatchThatFailsNeverRuns)
     };
     const Case cases[] = {
         {"bad-signature", {kExitStartMain}, {}, 0},
+        // Complete as far as HTTP goes, but only half the patch: the
+        // signature does not match.
+        {"truncated", {kExitStartMain}, {}, 0},
         {"patch-404", {}, {kGetFileError}, 4},
         {"patch-500", {}, {kGetFileError}, 4},
         {"malformed-json", {}, {kGetFileError}, 4},
@@ -250,6 +260,35 @@ TEST_F(PatchDownloadTest, APatchThatFailsNeverRuns)
                      (std::filesystem::status(m_path).permissions() & std::filesystem::perms::owner_exec) !=
                          std::filesystem::perms::none);
     }
+}
+
+// A port on loopback that nothing listens on.
+int ClosedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &length) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(fd);
+    return port;
+}
+
+TEST_F(PatchDownloadTest, AServerThatIsDownEndsInTheErrorWithoutAPatch)
+{
+    m_port = ClosedPort();
+    ASSERT_NE(m_port, 0);
+    Run();
+    // Each check fails at once; the watchdog restarts it and gives up after
+    // the last restart.
+    EXPECT_TRUE(m_rec.exits.empty());
+    EXPECT_EQ(m_rec.errors, std::vector<int>{kGetFileError});
+    EXPECT_EQ(m_rec.retries.size(), 4u);
+    EXPECT_EQ(m_rec.shows, 0);
 }
 
 } // namespace
