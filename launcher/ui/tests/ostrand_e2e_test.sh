@@ -7,9 +7,10 @@
 # server and Halvick gets "[NO_VER_SRV]"; notices and a banner reach Halvick's
 # command line, a banner address that would add a token does not; a reply
 # that is no JSON ends, after the stall watchdog, in the failure box and the
-# main program as it is; a patch
-# whose signature fails never runs; a verified patch runs instead of Halvick. Every wait is bounded; processes are
-# ended by their ids only.
+# main program as it is; a patch whose signature fails never runs; a
+# verified patch runs instead of Halvick, also when its first download
+# stalls and is resumed. Every wait is bounded; processes are ended by their
+# ids only.
 #
 #   ostrand_e2e_test.sh <build folder> <source folder>
 set -euo pipefail
@@ -209,4 +210,15 @@ run_ostrand update "${args[@]}"
 wait_until 50 sh -c "find '$TMPDIR' -name '*.ran' | grep -q ." || fail "the verified patch did not run"
 sleep 1
 [ "$(banners)" = 6 ] || fail "Halvick was started although the patch ran"
+
+step "an update whose first download stalls: the watchdog resumes it with a Range request, then it runs"
+find "$TMPDIR" -name '*.ran' -delete
+hvsim reset
+hvsim set-version --current-version 100000002 --patch-size 300000 --fault stall-once
+run_ostrand stall "${args[@]}"
+wait_until 50 sh -c "find '$TMPDIR' -name '*.ran' | grep -q ." || fail "the resumed patch did not run"
+"$build/tools/hvsim/hvsim" version-requests --port "$port" | grep -qF "Range:bytes=" ||
+  fail "no Range request after the stall"
+sleep 1
+[ "$(banners)" = 6 ] || fail "Halvick was started although the resumed patch ran"
 echo "PASS"
