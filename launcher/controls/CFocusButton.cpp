@@ -58,8 +58,14 @@ void CFocusButton::Apply(FocusInput input)
         m_hoverTimer.Stop();
     if (reaction.startHoverTimer)
         m_hoverTimer.StartOnce(kHoverTimeMs);
-    if (reaction.takeFocus && !HasFocus() && IsEnabled())
-        SetFocus();
+    if (reaction.takeFocus && IsEnabled()) {
+        // A button that kept the focus since the mouse last left gets no
+        // new focus event: it lights up all the same.
+        if (HasFocus())
+            Apply(FocusInput::FocusGained);
+        else
+            SetFocus();
+    }
     if (reaction.repaint)
         Refresh(false);
 }

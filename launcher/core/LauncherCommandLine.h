@@ -29,6 +29,14 @@ struct LauncherCommandLine {
     bool bMainRestartRequested = false; // "[MAIN_RESTART_REQ]": wait 3 s before starting
     // Keys whose values were refused (named by key only).
     std::vector<std::string> refusedKeys;
+
+    // The version server's host from the settings (LoadVersionServerHost),
+    // used unless the command line named a server.
+    void UseSettingHost(const std::string &host)
+    {
+        if (!bVerSrvGiven)
+            verSrv.host = host;
+    }
 };
 
 // How long "[AutoRun=Y]" and "[MAIN_RESTART_REQ]" make the launcher wait.

@@ -134,7 +134,11 @@ bool CPatchDownload::CheckVersion()
 {
     const std::string url = MakeVersionCheckUrl(m_settings.cmd.verSrv);
     const std::string body = MakeVersionCheckBody(m_settings.clientVersion, m_settings.cmd);
+    m_bChecking.store(true);
     const HttpReply http = m_client->PostVersionCheck(url, body, &m_bAbort);
+    // The silence that counts starts when the reply is in.
+    m_watchdog.NoteRead();
+    m_bChecking.store(false);
     if (!http.error.empty())
         m_log.WriteF("Q_HttpDown::GetNewFileVersion() WARN. 버전체크 요청 실패. url=%s, error=%s", url.c_str(),
                      http.error.c_str());
@@ -308,6 +312,10 @@ void CPatchDownload::ReportError(int code, const std::string &detail)
 
 void CPatchDownload::TimerTick()
 {
+    if (m_bChecking.load()) {
+        m_watchdog.NoteRead();
+        return;
+    }
     if (m_bFinished.load() || !m_watchdog.Tick())
         return;
     // Two seconds without a read: the current attempt is told to end.

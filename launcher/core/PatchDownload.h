@@ -13,7 +13,10 @@
 // data the current attempt is stopped and, up to four times, restarted after
 // 2 s (a new version check, then the download resumed); OnVersionCheckRetry
 // tells the count. The fifth stall gives OnDownloadError(102). A check that
-// got no readable reply is not repeated: its stalls only count.
+// got no readable reply is not repeated: its stalls only count. While a
+// version check waits for its reply the ticks do not count: a slow server is
+// waited for up to the request's own timeout, and only silence after the
+// check (a failed check, a stalled download) is a stall.
 //
 // Threads: OnVersionCheckShow, OnVersionCheckDownload, OnVersionCheckExit and
 // OnDownloadError(103) come from the worker thread; the window marshals them
@@ -127,6 +130,7 @@ private:
     std::atomic<int> m_nUpdateFlag{kUpdateFlagInitial};
     std::atomic<bool> m_bStop{false};         // ends the current attempt
     std::atomic<bool> m_bWorkerBusy{false};   // an attempt is running
+    std::atomic<bool> m_bChecking{false};     // a version check waits for its reply
     std::atomic<bool> m_bFinished{false};     // Exit or Error was reported
     std::atomic<bool> m_bShown{false};        // 6024 was sent
     std::atomic<bool> m_bShuttingDown{false}; // the destructor runs: no events

@@ -68,7 +68,7 @@ bool CRinglogStartApp::OnInit()
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i].utf8_string());
-    const LauncherCommandLine cmd = ParseLauncherArgs(args);
+    LauncherCommandLine cmd = ParseLauncherArgs(args);
 
     m_pLog->SetEnabled(cmd.bLogEnable);
     if (cmd.bLogEnable) {
@@ -89,6 +89,7 @@ bool CRinglogStartApp::OnInit()
 
     CRegistry registry(CRegistry::DefaultConfigHome());
     const ServiceSettings settings = LoadServiceSettings(registry, *m_pLog);
+    cmd.UseSettingHost(LoadVersionServerHost(registry, *m_pLog));
 
     LauncherRun run;
     run.strProgramFolder = m_strProgramFolder;

@@ -9,8 +9,10 @@
 #include "LauncherTexts.h"
 #include "LoginLogRequest.h"
 #include "MainProgramCommandLine.h"
+#include "NoVersionServer.h"
 #include "ProcessSpawn.h"
 #include "Registry.h"
+#include "RunFolder.h"
 #include "SavedUserId.h"
 #include "app_titles.h"
 #include "daily_log.h"
@@ -25,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include <stdlib.h>
@@ -45,7 +46,9 @@ wxString U8(const std::string &text)
 
 CRinglogStartDlg::CRinglogStartDlg(LauncherRun run, CDailyLog &log)
     : wxDialog(nullptr, wxID_ANY, U8(kProductTitle), wxDefaultPosition, wxSize(kLauncherWidth, kLauncherHeight),
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+               // A pop-up without a title bar: the background picture carries
+               // the product name, and the window is its own size.
+               wxBORDER_NONE),
       m_run(std::move(run)), m_log(log)
 {
     m_starter = [](const std::string &path, const std::vector<std::string> &args) {
@@ -84,7 +87,8 @@ void CRinglogStartDlg::CreateControls()
     m_staticVersion->SetFont(small);
     m_staticVersion->SetBackgroundColour(kWhite);
     m_staticProcess =
-        new wxStaticText(this, IDC_STATIC_PROCESS, wxString(), wxPoint(25, 80), wxSize(240, 30), wxST_NO_AUTORESIZE);
+        new wxStaticText(this, IDC_STATIC_PROCESS, "staticVersionCheckProcess", wxPoint(25, 80), wxSize(240, 30),
+                         wxST_NO_AUTORESIZE);
     m_staticProcess->SetFont(large);
     m_staticProcess->SetBackgroundColour(kGreyGreen);
     m_ctlProgress = new CProgressBar(this, IDC_PROGRESS, wxPoint(20, 120), wxSize(280, 10));
@@ -123,8 +127,7 @@ void CRinglogStartDlg::OnPaint(wxPaintEvent &)
 
 bool CRinglogStartDlg::IsNoVersionServer() const
 {
-    std::ifstream marker(m_run.strProgramFolder + std::string(kNoVersionServerMarker));
-    return marker.is_open();
+    return ::IsNoVersionServer(m_run.strProgramFolder);
 }
 
 void CRinglogStartDlg::Start()
@@ -152,18 +155,11 @@ std::string CRinglogStartDlg::GetClientVersion()
 
 std::filesystem::path CRinglogStartDlg::MakeTempFolder()
 {
-    // A folder of this run only (0700, unpredictable name): the patch that
-    // may run is never written where another user could have placed a file
-    // or a link first.
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec || base.empty())
         base = m_run.strProgramFolder + "Temp Files";
-    std::filesystem::create_directories(base, ec);
-    std::string pattern = (base / "ostrand-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return {};
-    return pattern;
+    return MakeRunFolder(base);
 }
 
 void CRinglogStartDlg::VersionCheckStart()

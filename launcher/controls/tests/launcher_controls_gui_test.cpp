@@ -82,6 +82,13 @@ TEST(CFocusButton, LightsUpUnderTheRestingMouseAndClicks)
     SendMouse(button, wxEVT_LEAVE_WINDOW, {80, 10});
     EXPECT_EQ(button->GetCurrentImage(), FocusImage::Normal);
     EXPECT_FALSE(button->IsTracking());
+    EXPECT_TRUE(button->HasFocus());
+
+    // It comes back and rests again: lit again, with the focus it kept.
+    SendMouse(button, wxEVT_MOTION, {12, 10});
+    EXPECT_TRUE(PumpUntil([&] { return button->GetCurrentImage() == FocusImage::Focused; }));
+    SendMouse(button, wxEVT_LEAVE_WINDOW, {80, 10});
+    EXPECT_EQ(button->GetCurrentImage(), FocusImage::Normal);
 
     // Press and release over it click once; the pressed picture shows while
     // held.

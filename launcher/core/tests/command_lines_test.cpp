@@ -59,6 +59,22 @@ TEST(LauncherCommandLine, ServerAddressAndArgs)
     EXPECT_EQ(cmd.nIsNotiTest, 2);
 }
 
+TEST(LauncherCommandLine, TheSettingsHostServesUnlessTheCommandLineNamesAServer)
+{
+    LauncherCommandLine plain = ParseLauncherArgs({"[LogEnable=Y]"});
+    plain.UseSettingHost("ver.test.example");
+    EXPECT_EQ(FormatServerAddress(plain.verSrv), "ver.test.example");
+
+    LauncherCommandLine named = ParseLauncherArgs({"[VerSrvIpPort=127.0.0.1:9]"});
+    named.UseSettingHost("ver.test.example");
+    EXPECT_EQ(FormatServerAddress(named.verSrv), "127.0.0.1:9");
+
+    // A refused token leaves the setting's host in charge.
+    LauncherCommandLine refused = ParseLauncherArgs({"[VerSrvIpPort=a b:9]"});
+    refused.UseSettingHost("ver.test.example");
+    EXPECT_EQ(FormatServerAddress(refused.verSrv), "ver.test.example");
+}
+
 using Args = std::vector<std::string>;
 
 TEST(MainProgramCommandLine, BuildsTokensInOrder)

@@ -241,9 +241,6 @@ TEST_F(PatchDownloadTest, APatchThatFailsNeverRuns)
         {"patch-404", {}, {kGetFileError}, 4},
         {"patch-500", {}, {kGetFileError}, 4},
         {"malformed-json", {}, {kGetFileError}, 4},
-        // The reply comes after 12 s: the watchdog gives up first, and the
-        // run ends without waiting for it.
-        {"slow-check", {}, {kGetFileError}, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);
@@ -260,6 +257,19 @@ TEST_F(PatchDownloadTest, APatchThatFailsNeverRuns)
                      (std::filesystem::status(m_path).permissions() & std::filesystem::perms::owner_exec) !=
                          std::filesystem::perms::none);
     }
+}
+
+// The check's reply comes after 12 s, far beyond two ticks: the ticks do not
+// count while the check waits, so the update still arrives and runs.
+TEST_F(PatchDownloadTest, ASlowVersionServerIsWaitedFor)
+{
+    SetVersion(Update("slow-check"));
+    Run();
+    EXPECT_EQ(m_rec.exits, std::vector<int>{kExitRunPatch});
+    EXPECT_TRUE(m_rec.errors.empty());
+    EXPECT_TRUE(m_rec.retries.empty());
+    EXPECT_EQ(Requests("check").size(), 1u);
+    EXPECT_EQ(ReadAll(m_path), hvsim::MakeTestPatch(300000));
 }
 
 // A port on loopback that nothing listens on.
