@@ -35,13 +35,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  echo "display ${DISPLAY:-none}, server $(kill -0 "${xvfb_pid:-0}" 2>/dev/null && echo running || echo gone): $(tail -5 "$work/xvfb.err" 2>/dev/null)" >&2
+  exit 1
+}
 
 # A display of our own: the test moves the pointer and types, which other
 # window tests running at the same time on a shared display would disturb.
 # -displayfd makes the server pick a free display and tell its number.
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.err" &
-started+=("$!")
+# -noreset: the server otherwise resets whenever its last client leaves, and
+# a program starting during that reset cannot open the display.
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+started+=("$xvfb_pid")
 display_known() { [ -s "$work/display" ]; }
 step() { echo "-- $*"; }
 
@@ -231,7 +238,9 @@ mv "$work/Log.kept" "$prefix/Log"
 
 step "SIGTERM ends the program as a close does"
 start_halvick term "${tokens[@]}"
-wait_until 150 has_window_of_size "$hpid" 328 260 || fail "no login window before SIGTERM"
+wait_until 150 has_window_of_size "$hpid" 328 260 ||
+  fail "no login window before SIGTERM; windows: $(visible_windows "$hpid" | tr '\n' ';') alive: $(kill -0 "$hpid" 2>&1 && echo yes)
+$(tail -5 "$work/term.out") log: $(tail -5 "$(log_file)")"
 kill -TERM "$hpid"
 wait_exit "$hpid" 100
 [ "$code" = 0 ] || fail "SIGTERM ended the program with $code"

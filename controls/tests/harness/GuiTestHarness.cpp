@@ -56,7 +56,9 @@ bool CPrivateXServer::Start()
         const int quiet = ::open("/dev/null", O_WRONLY);
         if (quiet >= 0)
             ::dup2(quiet, STDERR_FILENO);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        // -noreset: no reset (and no refused connections) when the last
+        // client leaves between two windows.
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
                  static_cast<char *>(nullptr));
         ::_exit(127);
     }

@@ -104,7 +104,9 @@ end_halvick() {
     fail "Halvick did not end"
 }
 
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.err" &
+# -noreset: the server otherwise resets whenever its last client leaves, and
+# a program starting during that reset cannot open the display.
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/display" 2>"$work/xvfb.err" &
 started+=("$!")
 display_known() { [ -s "$work/display" ]; }
 wait_until 100 display_known || fail "no virtual display: $(cat "$work/xvfb.err")"
