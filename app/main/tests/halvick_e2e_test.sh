@@ -21,14 +21,20 @@ chmod 700 "$XDG_RUNTIME_DIR"
 prefix="$work/program"
 started=()
 
+# Whether a process id is still a child of this shell: an id whose process
+# ended may already belong to another program (ids wrap around quickly on a
+# busy machine), which must never get our signals.
+our_child() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f2)" = "$$" ]; }
+
 cleanup() {
   local pid
   for pid in "${started[@]}"; do
-    kill -0 "$pid" 2>/dev/null && kill -TERM "$pid" 2>/dev/null || true
+    our_child "$pid" && kill -TERM "$pid" 2>/dev/null || true
   done
   for pid in "${started[@]}"; do
+    our_child "$pid" || continue
     wait_exit "$pid" 30
-    [ "$code" = hung ] && kill -KILL "$pid" 2>/dev/null || true
+    [ "$code" = hung ] && our_child "$pid" && kill -KILL "$pid" 2>/dev/null || true
   done
   # HALVICK_E2E_KEEP=1 keeps the program folder and its log for a look.
   if [ -n "${HALVICK_E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi

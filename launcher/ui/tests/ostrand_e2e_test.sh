@@ -35,13 +35,23 @@ halvick_pids() {
   return 0
 }
 
+# Whether a process id is still a child of this shell: an id whose process
+# ended may already belong to another program (ids wrap around quickly on a
+# busy machine), which must never get our signals.
+our_child() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f2)" = "$$" ]; }
+live_started() {
+  local pid
+  for pid in "${started[@]}"; do our_child "$pid" && echo "$pid"; done
+  return 0
+}
+
 cleanup() {
   local pid
-  for pid in $(halvick_pids) "${started[@]}"; do
+  for pid in $(halvick_pids) $(live_started); do
     kill -TERM "$pid" 2>/dev/null || true
   done
   sleep 0.5
-  for pid in $(halvick_pids) "${started[@]}"; do
+  for pid in $(halvick_pids) $(live_started); do
     kill -KILL "$pid" 2>/dev/null || true
   done
   if [ -n "${HALVICK_E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
