@@ -20,11 +20,8 @@ mkdir -p "$XDG_RUNTIME_DIR" "$shots"
 chmod 700 "$XDG_RUNTIME_DIR"
 prefix="$work/program"
 started=()
-
-# Whether a process id is still a child of this shell: an id whose process
-# ended may already belong to another program (ids wrap around quickly on a
-# busy machine), which must never get our signals.
-our_child() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f2)" = "$$" ]; }
+# shellcheck source=../../../tests/support/e2e_common.sh
+source "$source_dir/tests/support/e2e_common.sh"
 
 cleanup() {
   local pid
@@ -45,42 +42,6 @@ fail() {
   echo "FAIL: $*" >&2
   echo "display ${DISPLAY:-none}, server $(kill -0 "${xvfb_pid:-0}" 2>/dev/null && echo running || echo gone): $(tail -5 "$work/xvfb.err" 2>/dev/null)" >&2
   exit 1
-}
-
-# A display of our own: the test moves the pointer and types, which other
-# window tests running at the same time on a shared display would disturb.
-# -displayfd makes the server pick a free display and tell its number.
-# -noreset: the server otherwise resets whenever its last client leaves, and
-# a program starting during that reset cannot open the display.
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-started+=("$xvfb_pid")
-display_known() { [ -s "$work/display" ]; }
-step() { echo "-- $*"; }
-
-# wait_until <tenths of a second> <command...>: true once the command
-# succeeds, false when the bound passes first.
-wait_until() {
-  local tenths=$1; shift
-  for _ in $(seq 1 "$tenths"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  "$@" >/dev/null 2>&1
-}
-
-# wait_exit <pid> <tenths>: sets $code to the exit code, or "hung". (Not in
-# a subshell: only this shell can wait for its child.)
-wait_exit() {
-  local pid=$1 tenths=$2
-  for _ in $(seq 1 "$tenths"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  code=hung
-  kill -0 "$pid" 2>/dev/null && return
-  code=0
-  wait "$pid" || code=$?
 }
 
 # The visible windows of a process, one "id width height x y" a line.
@@ -120,8 +81,7 @@ start_halvick() { # <name> <args...>; sets $hpid
   started+=("$hpid")
 }
 
-wait_until 100 display_known || fail "no virtual display: $(cat "$work/xvfb.err")"
-export DISPLAY=":$(head -1 "$work/display")"
+start_display
 
 step "install"
 cmake --install "$build" --prefix "$prefix" >/dev/null

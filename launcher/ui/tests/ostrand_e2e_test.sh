@@ -24,6 +24,8 @@ mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 prefix="$work/program"
 started=()
+# shellcheck source=../../../tests/support/e2e_common.sh
+source "$source_dir/tests/support/e2e_common.sh"
 
 # The Halvick processes of this test's program folder, by id (Ostrand starts
 # them in a session of their own, so they are not this shell's children).
@@ -35,10 +37,6 @@ halvick_pids() {
   return 0
 }
 
-# Whether a process id is still a child of this shell: an id whose process
-# ended may already belong to another program (ids wrap around quickly on a
-# busy machine), which must never get our signals.
-our_child() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f2)" = "$$" ]; }
 live_started() {
   local pid
   for pid in "${started[@]}"; do our_child "$pid" && echo "$pid"; done
@@ -65,30 +63,6 @@ fail() {
   done
   exit 1
 }
-step() { echo "-- $*"; }
-
-wait_until() {
-  local tenths=$1; shift
-  for _ in $(seq 1 "$tenths"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  "$@" >/dev/null 2>&1
-}
-
-# wait_exit <pid> <tenths>: sets $code to the exit code, or "hung".
-wait_exit() {
-  local pid=$1 tenths=$2
-  for _ in $(seq 1 "$tenths"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  code=hung
-  kill -0 "$pid" 2>/dev/null && return
-  code=0
-  wait "$pid" || code=$?
-}
-
 halvick_log() { ls "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | tail -1; }
 ostrand_log() { ls "$prefix"/Log/OstrandLog_*.txt 2>/dev/null | tail -1; }
 count_in() { local f; f=$1; [ -n "$f" ] && grep -cF -- "$2" "$f" || echo 0; }
@@ -114,13 +88,7 @@ end_halvick() {
     fail "Halvick did not end"
 }
 
-# -noreset: the server otherwise resets whenever its last client leaves, and
-# a program starting during that reset cannot open the display.
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/display" 2>"$work/xvfb.err" &
-started+=("$!")
-display_known() { [ -s "$work/display" ]; }
-wait_until 100 display_known || fail "no virtual display: $(cat "$work/xvfb.err")"
-export DISPLAY=":$(head -1 "$work/display")"
+start_display
 
 step "install"
 cmake --install "$build" --prefix "$prefix" >/dev/null

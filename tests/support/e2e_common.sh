@@ -1,0 +1,48 @@
+# Helpers shared by the end-to-end test scripts; sourced after the script
+# has set $work (its own folder), the array `started` and a `fail` function.
+
+step() { echo "-- $*"; }
+
+# wait_until <tenths of a second> <command...>: true once the command
+# succeeds, false when the bound passes first.
+wait_until() {
+  local tenths=$1; shift
+  for _ in $(seq 1 "$tenths"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  "$@" >/dev/null 2>&1
+}
+
+# wait_exit <pid> <tenths>: sets $code to the exit code, or "hung". (Not in
+# a subshell: only this shell can wait for its child.)
+wait_exit() {
+  local pid=$1 tenths=$2
+  for _ in $(seq 1 "$tenths"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  code=hung
+  kill -0 "$pid" 2>/dev/null && return
+  code=0
+  wait "$pid" || code=$?
+}
+
+# Whether a process id is still a child of this shell: an id whose process
+# ended may already belong to another program (ids wrap around quickly on a
+# busy machine), which must never get our signals.
+our_child() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f2)" = "$$" ]; }
+
+# A display of the script's own: the test moves the pointer and types, which
+# other window tests running at the same time on a shared display would
+# disturb. -displayfd makes the server pick a free display and tell its
+# number; -noreset keeps it from resetting whenever its last client leaves,
+# when a program starting during the reset could not open the display.
+# Sets DISPLAY and xvfb_pid.
+start_display() {
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/display" 2>"$work/xvfb.err" &
+  xvfb_pid=$!
+  started+=("$xvfb_pid")
+  wait_until 100 test -s "$work/display" || fail "no virtual display: $(cat "$work/xvfb.err")"
+  export DISPLAY=":$(head -1 "$work/display")"
+}
