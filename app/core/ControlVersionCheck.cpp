@@ -2,7 +2,6 @@
 
 #include "ControlRegistration.h"
 #include "Quillset.h"
-#include "Registry.h"
 
 namespace {
 
