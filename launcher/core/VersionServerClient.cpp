@@ -106,6 +106,24 @@ void SetCommon(CURL *c, const std::string &url, long connectTimeoutS)
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
 }
 
+// Runs a prepared request whose reply is read whole, at most maxBytes of it.
+void PerformCapped(CURL *c, size_t maxBytes, long timeoutS, const std::atomic<bool> *abort, HttpReply &reply)
+{
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeoutS);
+    SetAbort(c, abort);
+    CappedSink sink;
+    sink.maxBytes = maxBytes;
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnCappedBytes);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.nStatus);
+    reply.bTransferred = rc == CURLE_OK && reply.nStatus > 0;
+    if (rc != CURLE_OK)
+        reply.error = sink.bTooLarge ? "reply too large" : curl_easy_strerror(rc);
+    else
+        reply.body = std::move(sink.text);
+}
+
 } // namespace
 
 CVersionServerClient::CVersionServerClient(std::chrono::seconds connectTimeout, std::chrono::seconds requestTimeout)
@@ -145,19 +163,7 @@ HttpReply CVersionServerClient::PostVersionCheck(const std::string &url, const s
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, m_requestTimeoutS);
-    SetAbort(c, abort);
-    CappedSink sink;
-    sink.maxBytes = kMaxReplyBytes;
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnCappedBytes);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.nStatus);
-    reply.bTransferred = rc == CURLE_OK && reply.nStatus > 0;
-    if (rc != CURLE_OK)
-        reply.error = sink.bTooLarge ? "reply too large" : curl_easy_strerror(rc);
-    else
-        reply.body = std::move(sink.text);
+    PerformCapped(c, kMaxReplyBytes, m_requestTimeoutS, abort, reply);
     return reply;
 }
 
@@ -175,19 +181,7 @@ HttpReply CVersionServerClient::GetSmall(const std::string &url, size_t maxBytes
     }
     CURL *c = curl.get();
     SetCommon(c, url, m_connectTimeoutS);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, m_requestTimeoutS);
-    SetAbort(c, abort);
-    CappedSink sink;
-    sink.maxBytes = maxBytes;
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnCappedBytes);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.nStatus);
-    reply.bTransferred = rc == CURLE_OK && reply.nStatus > 0;
-    if (rc != CURLE_OK)
-        reply.error = sink.bTooLarge ? "reply too large" : curl_easy_strerror(rc);
-    else
-        reply.body = std::move(sink.text);
+    PerformCapped(c, maxBytes, m_requestTimeoutS, abort, reply);
     return reply;
 }
 
