@@ -44,8 +44,3 @@ ControlVersionAction DecideControlVersionAction(const ControlVersionVerdict &ver
     return bRestartRequested ? ControlVersionAction::ReregisterOnly : ControlVersionAction::ReregisterAndRestart;
 }
 
-std::string ControlModulePath(const std::string &programFolder)
-{
-    return programFolder + kQuillsetFolderName + "/" + std::string(kControlModuleFileName);
-}
-

@@ -28,5 +28,3 @@ enum class ControlVersionAction {
 
 ControlVersionAction DecideControlVersionAction(const ControlVersionVerdict &verdict, bool bRestartRequested);
 
-// "<program folder>Velmora/libVelmora.so".
-std::string ControlModulePath(const std::string &programFolder);

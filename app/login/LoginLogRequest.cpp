@@ -77,20 +77,6 @@ std::string MakeUserPhoneList(const std::vector<std::string> &numbers)
     return list;
 }
 
-int GetClientVersion_fromRegistry(const CRegistry &registry, std::string *out)
-{
-    if (!registry.KeyExists(RegistryRoot::HKEY_CURRENT_USER, kInstallKeyPath))
-        return -1;
-    std::string version;
-    if (!registry.GetString(RegistryRoot::HKEY_CURRENT_USER, kInstallKeyPath, kInstallVersionValue, version))
-        return -2;
-    if (version.size() != kClientVersionLength)
-        return -3;
-    if (out)
-        *out = version;
-    return 0;
-}
-
 std::string MakeLoginLogJson(const LoginLogRequest &request)
 {
     return WriteOneLine(RequestObject(request, request.strUserID, request.strAuthKey));

@@ -4,6 +4,8 @@
 // request: its address, its body and its parts. No wx here.
 #pragma once
 
+#include "ClientVersion.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +15,6 @@ class CRegistry;
 inline constexpr std::string_view kLoginLogPath = "/rUvoDer/loginLog/loginLog.jsp";
 inline constexpr std::string_view kLoginLogProgramId = "Halvick";
 // The installed version: HKEY_CURRENT_USER "SOFTWARE\Halvick\Install" "Version".
-inline constexpr std::string_view kInstallKeyPath = "SOFTWARE\\Halvick\\Install";
-inline constexpr std::string_view kInstallVersionValue = "Version";
-inline constexpr size_t kClientVersionLength = 9;
 
 // Everything the request carries, copied on the main thread before the
 // worker thread starts, so the worker reads nothing the main thread may
@@ -32,11 +31,6 @@ struct LoginLogRequest {
 
 // Each number followed by ";" ("" for no line).
 std::string MakeUserPhoneList(const std::vector<std::string> &numbers);
-
-// 0 and the installed version when it has exactly nine characters; -1 no
-// install key, -2 no version value, -3 a value of another length (out is then
-// left as it was).
-int GetClientVersion_fromRegistry(const CRegistry &registry, std::string *out);
 
 // The request body: one line of JSON built with JsonCpp:
 // {"progId", "userId", "userPhones", "cliVer", "relogin", "openApiAuthKey",

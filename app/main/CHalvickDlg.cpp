@@ -4,6 +4,7 @@
 #include "CHalvickDlg.h"
 
 #include "CCopyDataListener.h"
+#include "CopyDataRecords.h"
 #include "CLoginDlg.h"
 #include "CPostedMessageEvent.h"
 #include "CProgressDlg.h"
@@ -258,7 +259,7 @@ void CHalvickDlg::StartCopyDataListener()
 {
     // The worker thread only hands the message over; the main thread acts.
     m_pCopyData = std::make_unique<CCopyDataListener>(
-        kMainWindowTitle, [this](unsigned long dwData, std::vector<std::uint8_t> bytes) {
+        kMainWindowTitle, MainWindowCopyDataRules(), [this](unsigned long dwData, std::vector<std::uint8_t> bytes) {
             CallAfter([this, dwData, bytes = std::move(bytes)] { OnCopyData(dwData, bytes); });
         });
     if (!m_pCopyData->IsListening())

@@ -34,7 +34,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$port" ] || { echo "the simulator did not start" >&2; exit 1; }
-token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' service/ServiceSettings.h)
+token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' common/ServiceSettings.h)
 
 now_ms() { date +%s%3N; }
 

@@ -2,12 +2,12 @@
 
 #include "CFocusButton.h"
 #include "CProgressBar.h"
+#include "ClientVersion.h"
 #include "CommandLineTokens.h"
 #include "ControlRegistrationCheck.h"
 #include "LauncherIds.h"
 #include "LauncherSettings.h"
 #include "LauncherTexts.h"
-#include "LoginLogRequest.h"
 #include "MainProgramCommandLine.h"
 #include "NoVersionServer.h"
 #include "ProcessSpawn.h"

@@ -1,6 +1,5 @@
 #include "CCopyDataListener.h"
 
-#include "CopyDataRecords.h"
 #include "CopyDataWire.h"
 
 #include <array>
@@ -58,8 +57,8 @@ bool IsStaleSocket(const std::string &path)
 
 } // namespace
 
-CCopyDataListener::CCopyDataListener(const std::string &title, Handler handler)
-    : m_handler(std::move(handler)), m_ownerLock(LockNameOf(title)),
+CCopyDataListener::CCopyDataListener(const std::string &title, CopyDataRecordRules rules, Handler handler)
+    : m_rules(std::move(rules)), m_handler(std::move(handler)), m_ownerLock(LockNameOf(title)),
       m_strSocketPath(SocketPathOf(title, m_ownerLock.Held())),
       m_listenFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)),
       m_stopFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -145,12 +144,13 @@ void CCopyDataListener::ServeConnection(int fd)
     if (!header)
         return;
     // The size is checked before anything is allocated for the bytes.
-    const std::optional<std::size_t> size = CopyDataRecordSize(header->dwData);
+    const std::optional<std::size_t> size =
+        m_rules.recordSize ? m_rules.recordSize(header->dwData) : std::nullopt;
     if (!size || header->length != *size)
         return;
     std::vector<std::uint8_t> bytes(*size);
     if (ReadExactly(fd, bytes.data(), bytes.size(), deadline, m_stopFd.get()) != IoResult::Done ||
-        !IsValidCopyDataRecord(header->dwData, bytes))
+        !(m_rules.isValid && m_rules.isValid(header->dwData, bytes)))
         return;
     try {
         m_handler(header->dwData, std::move(bytes));

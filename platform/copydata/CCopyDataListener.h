@@ -5,7 +5,7 @@
 // Each message is taken on the listener's own worker thread: the peer must
 // be this user (SO_PEERCRED), the message must arrive whole within a bounded
 // time, its number must be one of the copy-data records and its bytes that
-// record exactly (CopyDataRecords.h). Only then is the handler called, on the
+// record exactly (the rules its owner gives). Only then is the handler called, on the
 // worker thread, and the sender gets its acknowledgement once the handler
 // has returned; anything else is dropped without one. A window hands the
 // message to its own thread (wx: CallAfter) and returns.
@@ -18,6 +18,7 @@
 // worker thread that runs the handler).
 #pragma once
 
+#include "CopyDataRecordRules.h"
 #include "InstanceLock.h"
 #include "UniqueFd.h"
 
@@ -33,7 +34,7 @@ class CCopyDataListener {
 public:
     using Handler = std::function<void(unsigned long dwData, std::vector<std::uint8_t> bytes)>;
 
-    CCopyDataListener(const std::string &title, Handler handler);
+    CCopyDataListener(const std::string &title, CopyDataRecordRules rules, Handler handler);
     CCopyDataListener(const CCopyDataListener &) = delete;
     CCopyDataListener &operator=(const CCopyDataListener &) = delete;
     ~CCopyDataListener();
@@ -45,6 +46,7 @@ private:
     void Serve();
     void ServeConnection(int fd);
 
+    CopyDataRecordRules m_rules;
     Handler m_handler;
     // Held while the socket is ours, so that two starters never both decide
     // that a socket file is stale and replace each other's.

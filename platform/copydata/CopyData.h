@@ -3,6 +3,4 @@
 #pragma once
 
 #include "CCopyDataListener.h"
-#include "CopyDataRecords.h"
 #include "CopyDataSend.h"
-#include "ExtPhoneNumInfo.h"

@@ -85,7 +85,7 @@ start_display
 
 step "install"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' "$source_dir/service/ServiceSettings.h")
+token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' "$source_dir/common/ServiceSettings.h")
 [ -n "$token" ] || fail "launcher token not found"
 
 step "simulator"

@@ -1,5 +1,7 @@
 #include "CopyData.h"
+#include "CopyDataRecords.h"
 #include "CopyDataWire.h"
+#include "ExtPhoneNumInfo.h"
 #include "app_titles.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +172,7 @@ protected:
 TEST_F(CopyDataTest, BothRecordsArriveWholeAndAreAcknowledged)
 {
     Inbox inbox;
-    const CCopyDataListener listener(kTitle, inbox.Handler());
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
     ASSERT_TRUE(listener.IsListening());
     EXPECT_EQ(fs::status(m_socketPath).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
@@ -186,7 +188,7 @@ TEST_F(CopyDataTest, BothRecordsArriveWholeAndAreAcknowledged)
 TEST_F(CopyDataTest, SendersOnSeveralThreadsAreAllServed)
 {
     Inbox inbox;
-    const CCopyDataListener listener(kTitle, inbox.Handler());
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
     ASSERT_TRUE(listener.IsListening());
     constexpr int kThreads = 4;
     constexpr int kSends = 5;
@@ -210,7 +212,7 @@ TEST_F(CopyDataTest, AWindowExistsExactlyWhileItsListenerLives)
     EXPECT_FALSE(CopyDataWindowExists(kTitle));
     Inbox inbox;
     {
-        const CCopyDataListener listener(kTitle, inbox.Handler());
+        const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
         ASSERT_TRUE(listener.IsListening());
         EXPECT_TRUE(CopyDataWindowExists(kTitle));
         EXPECT_FALSE(CopyDataWindowExists("하늘창 - 메인 프로그램."));
@@ -224,18 +226,18 @@ TEST_F(CopyDataTest, AWindowExistsExactlyWhileItsListenerLives)
 TEST_F(CopyDataTest, ASecondListenerForAHeldTitleFailsCleanly)
 {
     Inbox first;
-    auto holder = std::make_unique<CCopyDataListener>(kTitle, first.Handler());
+    auto holder = std::make_unique<CCopyDataListener>(kTitle, MainWindowCopyDataRules(), first.Handler());
     ASSERT_TRUE(holder->IsListening());
     Inbox second;
     {
-        const CCopyDataListener intruder(kTitle, second.Handler());
+        const CCopyDataListener intruder(kTitle, MainWindowCopyDataRules(), second.Handler());
         EXPECT_FALSE(intruder.IsListening());
     }
     EXPECT_TRUE(SendShow()) << "the failed listener left the holder's socket alone";
     EXPECT_EQ(first.Messages().size(), 1u);
 
     holder.reset();
-    const CCopyDataListener next(kTitle, second.Handler());
+    const CCopyDataListener next(kTitle, MainWindowCopyDataRules(), second.Handler());
     EXPECT_TRUE(next.IsListening());
     EXPECT_TRUE(SendShow());
     EXPECT_EQ(second.Messages().size(), 1u);
@@ -249,7 +251,7 @@ TEST_F(CopyDataTest, AStaleSocketFileIsReplaced)
     EXPECT_FALSE(CopyDataWindowExists(kTitle));
 
     Inbox inbox;
-    const CCopyDataListener listener(kTitle, inbox.Handler());
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
     ASSERT_TRUE(listener.IsListening());
     EXPECT_TRUE(SendShow());
     EXPECT_EQ(inbox.Messages().size(), 1u);
@@ -265,7 +267,7 @@ TEST_F(CopyDataTest, WhatIsAtThePathIsLeftAloneUnlessItIsAStaleSocket)
         struct stat before {};
         ::lstat(m_socketPath.c_str(), &before);
         Inbox inbox;
-        const CCopyDataListener listener(kTitle, inbox.Handler());
+        const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
         EXPECT_FALSE(listener.IsListening());
         struct stat after {};
         ::lstat(m_socketPath.c_str(), &after);
@@ -277,7 +279,7 @@ TEST_F(CopyDataTest, WhatIsAtThePathIsLeftAloneUnlessItIsAStaleSocket)
         SCOPED_TRACE("a file that is no socket");
         std::ofstream(m_socketPath) << "keep";
         Inbox inbox;
-        const CCopyDataListener listener(kTitle, inbox.Handler());
+        const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
         EXPECT_FALSE(listener.IsListening());
         EXPECT_TRUE(fs::is_regular_file(m_socketPath));
     }
@@ -295,7 +297,7 @@ TEST_F(CopyDataTest, ASendToATitleNobodyHoldsFailsAtOnce)
 TEST_F(CopyDataTest, RecordsOfTheWrongSizeOrFormAreNotTaken)
 {
     Inbox inbox;
-    const CCopyDataListener listener(kTitle, inbox.Handler());
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
     ASSERT_TRUE(listener.IsListening());
     Bytes badDigits = PhoneRecord(kExtCallTypeMessage, {"01012345678"});
     badDigits[8 + 3] = 'x';
@@ -321,7 +323,7 @@ TEST_F(CopyDataTest, RecordsOfTheWrongSizeOrFormAreNotTaken)
 TEST_F(CopyDataTest, GarbageFromARawClientIsDroppedWithoutAnAnswer)
 {
     Inbox inbox;
-    const CCopyDataListener listener(kTitle, inbox.Handler());
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
     ASSERT_TRUE(listener.IsListening());
     struct Case {
         const char *what;
@@ -352,7 +354,7 @@ TEST_F(CopyDataTest, GarbageFromARawClientIsDroppedWithoutAnAnswer)
 TEST_F(CopyDataTest, AStalledClientIsCutOffAndOthersAreServedAfterIt)
 {
     Inbox inbox;
-    const CCopyDataListener listener(kTitle, inbox.Handler());
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
     ASSERT_TRUE(listener.IsListening());
     const std::unique_ptr<Socket> stalled = RawConnect(m_socketPath);
     ASSERT_NE(stalled, nullptr);
@@ -377,7 +379,7 @@ TEST_F(CopyDataTest, ASenderDoesNotWaitPastItsTimeoutForAnAnswer)
 TEST_F(CopyDataTest, AHandlerThatThrowsHasNotTakenTheMessage)
 {
     int calls = 0;
-    const CCopyDataListener listener(kTitle, [&calls](unsigned long, Bytes) {
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), [&calls](unsigned long, Bytes) {
         if (++calls == 1)
             throw std::runtime_error("busy");
     });
@@ -389,7 +391,7 @@ TEST_F(CopyDataTest, AHandlerThatThrowsHasNotTakenTheMessage)
 
 TEST_F(CopyDataTest, AListenerGoesAwayWhileAClientStalls)
 {
-    auto listener = std::make_unique<CCopyDataListener>(kTitle, [](unsigned long, Bytes) {});
+    auto listener = std::make_unique<CCopyDataListener>(kTitle, MainWindowCopyDataRules(), [](unsigned long, Bytes) {});
     ASSERT_TRUE(listener->IsListening());
     const std::unique_ptr<Socket> stalled = RawConnect(m_socketPath);
     ASSERT_NE(stalled, nullptr);
@@ -401,7 +403,7 @@ TEST_F(CopyDataTest, AListenerGoesAwayWhileAClientStalls)
 
 TEST_F(CopyDataTest, WithoutAHandlerNothingListens)
 {
-    const CCopyDataListener listener(kTitle, nullptr);
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), nullptr);
     EXPECT_FALSE(listener.IsListening());
     EXPECT_FALSE(CopyDataWindowExists(kTitle));
 }

@@ -2,6 +2,8 @@
 // else is handed to a window, and nothing of the wrong size or form.
 #pragma once
 
+#include "CopyDataRecordRules.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,3 +16,6 @@ std::optional<std::size_t> CopyDataRecordSize(unsigned long dwData);
 
 // True when bytes are a well-formed record for dwData.
 bool IsValidCopyDataRecord(unsigned long dwData, std::span<const std::uint8_t> bytes);
+
+// The two checks above, as the main window's listener takes them.
+CopyDataRecordRules MainWindowCopyDataRules();

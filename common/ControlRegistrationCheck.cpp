@@ -1,7 +1,7 @@
 #include "ControlRegistrationCheck.h"
 
 #include "ControlRegistration.h"
-#include "ControlVersionCheck.h"
+#include "Quillset.h"
 #include "Registry.h"
 
 #include <filesystem>
@@ -13,6 +13,11 @@ namespace {
 constexpr const char kControlFormsFileName[] = "libQuorvane.so";
 
 } // namespace
+
+std::string ControlModulePath(const std::string &programFolder)
+{
+    return programFolder + kQuillsetFolderName + "/" + std::string(kControlModuleFileName);
+}
 
 bool IsControlRegistered(const CRegistry &registry)
 {

@@ -22,3 +22,8 @@ bool IsValidCopyDataRecord(unsigned long dwData, std::span<const std::uint8_t> b
         return false;
     return dwData != UM_EXTERNAL_PHONE_NUMBERS || ParseExtPhoneNumInfo(bytes).has_value();
 }
+
+CopyDataRecordRules MainWindowCopyDataRules()
+{
+    return {CopyDataRecordSize, IsValidCopyDataRecord};
+}

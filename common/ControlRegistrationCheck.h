@@ -10,6 +10,9 @@
 
 class CRegistry;
 
+// "<program folder>Velmora/libVelmora.so".
+std::string ControlModulePath(const std::string &programFolder);
+
 // Whether the registry names the control in a folder that exists.
 bool IsControlRegistered(const CRegistry &registry);
 
