@@ -5,6 +5,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <random>
 
 std::string MakeTellaneClientId()
@@ -38,6 +39,21 @@ CTellaneSim::CTellaneSim(std::string host, int port, CTellaneEventDispatcher &di
 CTellaneSim::~CTellaneSim()
 {
     Stop();
+    Leave();
+}
+
+void CTellaneSim::Leave()
+{
+    TellaneHttpTarget target = m_target;
+    target.connectTimeout = std::min(m_options.connectTimeout, kTellaneLeaveTimeout);
+    target.readTimeout = std::min(m_options.readTimeout, kTellaneLeaveTimeout);
+    CTellaneHttpClient client(target);
+    const TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kLeavePath, {});
+    // Not a fault of the program's: the simulator ends a silent login itself.
+    if (!outcome.answered || outcome.status != 200)
+        TellaneLog(LogHook(), TellaneLogLevel::Info,
+                   "leaving: the simulator did not take it (" +
+                       (outcome.answered ? "HTTP " + std::to_string(outcome.status) : outcome.error) + ")");
 }
 
 void CTellaneSim::Stop()

@@ -11,6 +11,11 @@
 // and the client reports the lost link once through a Connect event (0 after
 // the link was up, 2 when it never came up); when the simulator answers again
 // it reports Connect 1.
+//
+// A login belongs to the instance's client id, which nothing can use once
+// the instance is gone: its destructor tells the simulator so (a request of
+// at most kTellaneLeaveTimeout for connecting and as much for the answer), so
+// the next start of the program is not asked to push out its own old login.
 #pragma once
 
 #include "CTellaneEventDispatcher.h"
@@ -40,6 +45,8 @@ struct TellaneSimOptions {
     TellaneLogFn log;
 };
 
+inline constexpr std::chrono::milliseconds kTellaneLeaveTimeout{1000};
+
 class CTellaneSim final : public CTellaneInvoker {
 public:
     // Starts the event worker at once. dispatcher outlives this object.
@@ -61,6 +68,7 @@ protected:
     TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) override;
 
 private:
+    void Leave();
     void PollLoop();
     void PollOnce();
     void WaitBeforeRetry();

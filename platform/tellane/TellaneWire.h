@@ -36,7 +36,17 @@
 //   kMaxEventWaitMs) with an empty list. seq numbers grow by one per client.
 //   Event args follow the event's parameter kinds: numbers for long and
 //   short, strings for text, and for a dispatch parameter a result object as
-//   above.
+//   above. A client needs one poll at a time: a newer poll answers the
+//   client's older one at once.
+//   -> 503 {"error": "..."}  too many polls of other clients wait already
+//
+// Leaving
+//   POST /tellane/leave   (no body)
+//   -> 200 {"loggedOut": true|false}
+//   The control instance goes away with its program: its login ends (no
+//   Login event follows; nobody would read it). A login whose client neither
+//   calls nor polls for longer than the simulator's bound (default 60 s)
+//   ends too, with Login [300].
 //
 // Administration (the simulator's own commands, also `hvsim <command>`)
 //   POST /admin/<command>   JSON body, see tools/hvsim.
@@ -49,6 +59,7 @@ namespace tellane_wire {
 inline constexpr const char* kClientHeader = "X-Tellane-Client";
 inline constexpr const char* kCallPath = "/tellane/call";
 inline constexpr const char* kEventsPath = "/tellane/events";
+inline constexpr const char* kLeavePath = "/tellane/leave";
 inline constexpr const char* kAdminPrefix = "/admin/";
 inline constexpr std::size_t kMaxBodyBytes = 1 << 20;
 inline constexpr int kMaxEventWaitMs = 30000;

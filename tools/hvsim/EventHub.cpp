@@ -1,10 +1,15 @@
 #include "EventHub.h"
 
+#include "SimError.h"
+
 #include <algorithm>
 
 namespace hvsim {
 
-EventHub::EventHub(std::size_t maxQueued, std::size_t maxClients) : m_maxQueued(maxQueued), m_maxClients(maxClients) {}
+EventHub::EventHub(std::size_t maxQueued, std::size_t maxClients, std::size_t maxWaiting)
+    : m_maxQueued(maxQueued), m_maxClients(maxClients), m_maxWaiting(maxWaiting)
+{
+}
 
 std::shared_ptr<EventHub::Queue> EventHub::QueueFor(const std::string &clientId)
 {
@@ -68,9 +73,17 @@ std::vector<WireEvent> EventHub::Wait(const std::string &clientId, int64_t after
     while (!q->events.empty() && q->events.front().seq <= after)
         q->events.pop_front();
     if (q->events.empty() && !m_bStopping && wait.count() > 0) {
+        // This client's older polls leave at once, so they do not count.
+        if (m_waiting - q->waiters >= m_maxWaiting)
+            throw SimError(503, "too many event polls are waiting");
+        const uint64_t mine = ++q->pollCount;
+        if (q->waiters > 0)
+            m_cv.notify_all();
         ++q->waiters;
-        m_cv.wait_for(lock, wait, [&] { return m_bStopping || !q->events.empty(); });
+        ++m_waiting;
+        m_cv.wait_for(lock, wait, [&] { return m_bStopping || !q->events.empty() || q->pollCount != mine; });
         --q->waiters;
+        --m_waiting;
     }
     return {q->events.begin(), q->events.end()};
 }
@@ -82,6 +95,13 @@ int EventHub::Waiting()
     for (const auto &[id, q] : m_queues)
         n += q->waiters;
     return n;
+}
+
+bool EventHub::IsWaiting(const std::string &clientId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_queues.find(clientId);
+    return it != m_queues.end() && it->second->waiters > 0;
 }
 
 void EventHub::Shutdown()

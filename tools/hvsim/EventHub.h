@@ -28,8 +28,9 @@ struct WireEvent {
 class EventHub {
 public:
     // maxQueued bounds each queue (the oldest unread events go first);
-    // maxClients bounds the number of queues.
-    EventHub(std::size_t maxQueued, std::size_t maxClients);
+    // maxClients bounds the number of queues; maxWaiting the long polls
+    // waiting at once, since each holds a connection and its worker.
+    EventHub(std::size_t maxQueued, std::size_t maxClients, std::size_t maxWaiting);
 
     // Makes sure the client has a queue. When the table is full, the least
     // recently used queue that nobody waits on and whose client `mayForget`
@@ -44,11 +45,16 @@ public:
     // out, or any `after` above 0 in the client's first poll of this run,
     // means the client counted with an earlier run of the simulator; the
     // numbering then continues from it. Returns at once after Shutdown.
-    // `after` must be below 2^62.
+    // `after` must be below 2^62. A client needs one poll at a time: a newer
+    // poll answers its older one at once (whose connection is most likely
+    // gone). Throws SimError 503 when it would have to wait while maxWaiting
+    // polls of other clients wait already.
     std::vector<WireEvent> Wait(const std::string &clientId, int64_t after, std::chrono::milliseconds wait);
 
     // How many Wait calls are waiting now (lets a caller know a poll is parked).
     int Waiting();
+    // Whether a Wait of this client is waiting now.
+    bool IsWaiting(const std::string &clientId);
 
     // Wakes every waiter and makes later waits return at once.
     void Shutdown();
@@ -59,12 +65,15 @@ private:
         int64_t nextSeq = 1;
         uint64_t lastUse = 0;
         int waiters = 0;
-        bool polled = false; // by its client, in this run
+        uint64_t pollCount = 0; // polls that started waiting; a newer one ends the older
+        bool polled = false;    // by its client, in this run
     };
     std::shared_ptr<Queue> QueueFor(const std::string &clientId); // lock held
 
     const std::size_t m_maxQueued;
     const std::size_t m_maxClients;
+    const std::size_t m_maxWaiting;
+    std::size_t m_waiting = 0; // Wait calls waiting, over every queue
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::map<std::string, std::shared_ptr<Queue>> m_queues;

@@ -3,8 +3,10 @@
 #include "SimError.h"
 #include "TellaneWire.h"
 #include "WireJson.h"
+#include "WorkerPool.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,10 +19,13 @@ namespace hvsim {
 namespace {
 constexpr const char *kHost = "127.0.0.1";
 constexpr const char *kJsonType = "application/json; charset=utf-8";
-// Long polls hold a thread each; leave room for calls beside them.
-constexpr std::size_t kServerThreads = 32;
-// Bounds how long Stop waits for an idle kept-alive connection.
-constexpr time_t kKeepAliveSeconds = 2;
+// httplib listens with a queue of 5 connections: a burst of clients beyond
+// it has its connects dropped and retried a second or more later.
+class WideQueueServer final : public httplib::Server {
+public:
+    void WidenAcceptQueue() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 // The largest `after` a client may send (leaves room to count on).
 constexpr int64_t kMaxAfter = int64_t(1) << 62;
 
@@ -72,12 +77,18 @@ std::string Guarded(httplib::Response &res, const std::function<std::string()> &
 }
 } // namespace
 
-HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests)
-    : m_sim(std::make_unique<Simulator>(options)), m_log(logRequests), m_server(std::make_unique<httplib::Server>())
+HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests, ServerLimits limits)
+    : m_sim(std::make_unique<Simulator>(options)), m_log(logRequests), m_server(std::make_unique<WideQueueServer>())
 {
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    m_server->new_task_queue = [max = limits.maxWorkers] { return new WorkerPool(max); };
     m_server->set_payload_max_length(tellane_wire::kMaxBodyBytes);
-    m_server->set_keep_alive_timeout(kKeepAliveSeconds);
+    // One request per connection. A connection holds a worker for as long as
+    // it lasts, and an answer that leaves a body unread (refused, over the
+    // limit) must end it: httplib closes only a connection that is not kept
+    // alive. The program's clients open one connection per exchange anyway.
+    m_server->set_keep_alive_max_count(1);
+    m_server->set_read_timeout(limits.ioTimeout);
+    m_server->set_write_timeout(limits.ioTimeout);
     Routes();
 }
 
@@ -88,14 +99,24 @@ HvSimServer::~HvSimServer()
 
 void HvSimServer::Routes()
 {
-    m_server->Post(tellane_wire::kCallPath, [this](const auto &req, auto &res) { HandleCall(req, res); });
+    m_server->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        return RefuseUnreadable(req, res) ? httplib::Server::HandlerResponse::Handled
+                                          : httplib::Server::HandlerResponse::Unhandled;
+    });
+    PostWithBody(tellane_wire::kCallPath, &HvSimServer::HandleCall);
     m_server->Get(tellane_wire::kEventsPath, [this](const auto &req, auto &res) { HandleEvents(req, res); });
-    m_server->Post(std::string(tellane_wire::kAdminPrefix) + "(.*)",
-                   [this](const auto &req, auto &res) { HandleAdmin(req, res); });
-    m_server->Post(kLoginLogPath, [this](const auto &req, auto &res) { HandleLoginLog(req, res); });
-    m_server->Post(kVersionCheckPath, [this](const auto &req, auto &res) { HandleVersionCheck(req, res); });
+    PostWithBody(tellane_wire::kLeavePath, &HvSimServer::HandleLeave);
+    PostWithBody(std::string(tellane_wire::kAdminPrefix) + "(.*)", &HvSimServer::HandleAdmin);
+    PostWithBody(kLoginLogPath, &HvSimServer::HandleLoginLog);
+    PostWithBody(kVersionCheckPath, &HvSimServer::HandleVersionCheck);
     m_server->Get(kPatchPath, [this](const auto &req, auto &res) { HandlePatch(req, res); });
     m_server->Get(kPatchSignaturePath, [this](const auto &req, auto &res) { HandlePatchSignature(req, res); });
+    // Without a route of its own, a POST's body would be read whole before
+    // the 404: answer without reading it.
+    m_server->Post(".*", [](const httplib::Request &, httplib::Response &res, const httplib::ContentReader &) {
+        res.status = 404;
+        res.set_header("Connection", "close");
+    });
 
     // Answers httplib makes itself (no route, body too large) get a JSON body too.
     m_server->set_error_handler(
@@ -119,14 +140,77 @@ void HvSimServer::Routes()
     });
 }
 
-void HvSimServer::HandleCall(const httplib::Request &req, httplib::Response &res)
+void HvSimServer::PostWithBody(const std::string &pattern, BodyHandler handler)
+{
+    m_server->Post(pattern, [this, handler](const httplib::Request &req, httplib::Response &res,
+                                            const httplib::ContentReader &reader) {
+        // httplib bounds only a body with Content-Length; a chunked one is
+        // bounded here as it arrives.
+        std::string body;
+        bool over = false;
+        const bool whole = reader([&](const char *data, std::size_t length) {
+            over = body.size() + length > tellane_wire::kMaxBodyBytes;
+            if (!over)
+                body.append(data, length);
+            return !over;
+        });
+        if (whole) {
+            (this->*handler)(req, body, res);
+            return;
+        }
+        // What is left of the body is not read: the connection cannot carry another request.
+        res.set_header("Connection", "close");
+        const int status = over || res.status == 413 ? 413 : 400;
+        const std::string message = status == 413
+                                        ? "the body is over " + std::to_string(tellane_wire::kMaxBodyBytes) + " bytes"
+                                        : std::string("the body could not be read");
+        Send(res, {status, ErrorBody(message)});
+        m_log.Write(req.method + " " + req.path.substr(0, 100) + " -> " + std::to_string(status) + " " + message);
+    });
+}
+
+bool HvSimServer::RefuseUnreadable(const httplib::Request &req, httplib::Response &res)
+{
+    // Every value of a header counts: which one a reader acts on is its own choice.
+    const auto anyValue = [&req](const char *header, const std::function<bool(const std::string &)> &test) {
+        for (auto [it, end] = req.headers.equal_range(header); it != end; ++it) {
+            std::string value = it->second;
+            std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (test(value))
+                return true;
+        }
+        return false;
+    };
+    int status = 0;
+    std::string message;
+    if (req.method != "GET" && req.method != "POST" && req.method != "HEAD") {
+        // httplib reads the whole body of these before it looks for a route.
+        status = 405;
+        message = "only GET and POST are served";
+    } else if (anyValue("Content-Encoding", [](const std::string &v) { return !v.empty() && v != "identity"; })) {
+        // An encoded body would be inflated past every bound before it is seen.
+        status = 415;
+        message = "Content-Encoding is not accepted";
+    } else if (anyValue("Content-Type", [](const std::string &v) { return v.rfind("multipart/", 0) == 0; })) {
+        status = 415;
+        message = "multipart bodies are not accepted";
+    } else {
+        return false;
+    }
+    res.set_header("Connection", "close");
+    Send(res, {status, ErrorBody(message)});
+    m_log.Write(req.method + " " + req.path.substr(0, 100) + " -> " + std::to_string(status) + " " + message);
+    return true;
+}
+
+void HvSimServer::HandleCall(const httplib::Request &req, const std::string &body, httplib::Response &res)
 {
     std::string client = "?";
     std::string method = "?";
     const std::string outcome = Guarded(res, [&] {
         const std::string id = ClientIdOf(req);
         client = RequestLog::ShortClient(id);
-        const HttpAnswer answer = m_sim->Call(id, ParseJsonBody(req.body), method);
+        const HttpAnswer answer = m_sim->Call(id, ParseJsonBody(body), method);
         Send(res, answer);
         return RequestLog::Summary(answer.body["result"]) + " last=" + answer.body["lastResult"].asString();
     });
@@ -149,25 +233,39 @@ void HvSimServer::HandleEvents(const httplib::Request &req, httplib::Response &r
     m_log.Write("events client=" + client + " -> " + outcome);
 }
 
-void HvSimServer::HandleAdmin(const httplib::Request &req, httplib::Response &res)
+void HvSimServer::HandleLeave(const httplib::Request &req, const std::string &, httplib::Response &res)
+{
+    std::string client = "?";
+    const std::string outcome = Guarded(res, [&] {
+        const std::string id = ClientIdOf(req);
+        client = RequestLog::ShortClient(id);
+        Json::Value body(Json::objectValue);
+        body["loggedOut"] = m_sim->Leave(id);
+        Send(res, {200, body});
+        return std::string(body["loggedOut"].asBool() ? "200 login ended" : "200 no login");
+    });
+    m_log.Write("leave client=" + client + " -> " + outcome);
+}
+
+void HvSimServer::HandleAdmin(const httplib::Request &req, const std::string &body, httplib::Response &res)
 {
     const std::string command = req.matches.size() > 1 ? req.matches[1].str() : std::string();
     const std::string outcome = Guarded(res, [&] {
         // An empty body is an empty object: most commands' CLI form sends one.
-        const Json::Value body = req.body.empty() ? Json::Value(Json::objectValue) : ParseJsonBody(req.body);
-        const HttpAnswer answer = m_sim->Admin(command, body);
+        const Json::Value params = body.empty() ? Json::Value(Json::objectValue) : ParseJsonBody(body);
+        const HttpAnswer answer = m_sim->Admin(command, params);
         Send(res, answer);
         return std::to_string(answer.status);
     });
     m_log.Write("admin " + command.substr(0, 64) + " -> " + outcome);
 }
 
-void HvSimServer::HandleLoginLog(const httplib::Request &req, httplib::Response &res)
+void HvSimServer::HandleLoginLog(const httplib::Request &, const std::string &body, httplib::Response &res)
 {
     // The record carries the user's identifier and the service key: the log
     // line names only the outcome.
     const std::string outcome = Guarded(res, [&] {
-        const HttpAnswer answer = m_sim->LoginLog(ParseJsonBody(req.body));
+        const HttpAnswer answer = m_sim->LoginLog(ParseJsonBody(body));
         Send(res, answer);
         return std::to_string(answer.status) + " " + std::to_string(answer.body["notiCnt"].asInt()) + " notice(s)";
     });
@@ -180,11 +278,11 @@ void HvSimServer::WaitUnlessStopping(int ms) const
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-void HvSimServer::HandleVersionCheck(const httplib::Request &req, httplib::Response &res)
+void HvSimServer::HandleVersionCheck(const httplib::Request &req, const std::string &body, httplib::Response &res)
 {
     RawAnswer answer;
     const std::string outcome = Guarded(res, [&] {
-        answer = m_sim->VersionCheck(req.body, req.get_header_value("Host"));
+        answer = m_sim->VersionCheck(body, req.get_header_value("Host"));
         return std::to_string(answer.status) + " " + answer.body.substr(0, 200);
     });
     if (res.body.empty()) {
@@ -258,6 +356,7 @@ int HvSimServer::Start(int port)
     const int bound = port == 0 ? m_server->bind_to_any_port(kHost) : (m_server->bind_to_port(kHost, port) ? port : -1);
     if (bound <= 0)
         throw std::runtime_error("cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
+    static_cast<WideQueueServer &>(*m_server).WidenAcceptQueue();
     m_bListenEnded = false;
     m_bStopping = false;
     m_thread = std::thread([this] {

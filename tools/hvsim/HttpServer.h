@@ -6,6 +6,8 @@
 #include "Simulator.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <thread>
 
@@ -13,14 +15,24 @@ namespace httplib {
 class Server;
 class Request;
 class Response;
+class ContentReader;
 } // namespace httplib
 
 namespace hvsim {
 
+struct ServerLimits {
+    // Connections served at once; further ones wait for a worker. Well above
+    // what the long polls may hold (SimulatorOptions::maxWaitingPolls).
+    std::size_t maxWorkers = 128;
+    // How long each read of a request may wait for the client's next bytes
+    // (and each write for it to take them) before the connection is dropped.
+    std::chrono::milliseconds ioTimeout{2000};
+};
+
 class HvSimServer {
 public:
     // Opens the simulator's database (throws CppSQLite3Exception when it cannot).
-    HvSimServer(const SimulatorOptions &options, bool logRequests);
+    HvSimServer(const SimulatorOptions &options, bool logRequests, ServerLimits limits = {});
     ~HvSimServer();
     HvSimServer(const HvSimServer &) = delete;
     HvSimServer &operator=(const HvSimServer &) = delete;
@@ -37,12 +49,20 @@ public:
     Simulator &Sim() { return *m_sim; }
 
 private:
+    using BodyHandler = void (HvSimServer::*)(const httplib::Request &, const std::string &body,
+                                              httplib::Response &);
     void Routes();
-    void HandleCall(const httplib::Request &req, httplib::Response &res);
+    // Serves POSTs whose body the handler gets only once it is whole and
+    // within the wire's limit, however it was sent.
+    void PostWithBody(const std::string &pattern, BodyHandler handler);
+    // Refuses, before any body is read, what no route would read safely.
+    bool RefuseUnreadable(const httplib::Request &req, httplib::Response &res);
+    void HandleCall(const httplib::Request &req, const std::string &body, httplib::Response &res);
     void HandleEvents(const httplib::Request &req, httplib::Response &res);
-    void HandleAdmin(const httplib::Request &req, httplib::Response &res);
-    void HandleLoginLog(const httplib::Request &req, httplib::Response &res);
-    void HandleVersionCheck(const httplib::Request &req, httplib::Response &res);
+    void HandleLeave(const httplib::Request &req, const std::string &body, httplib::Response &res);
+    void HandleAdmin(const httplib::Request &req, const std::string &body, httplib::Response &res);
+    void HandleLoginLog(const httplib::Request &req, const std::string &body, httplib::Response &res);
+    void HandleVersionCheck(const httplib::Request &req, const std::string &body, httplib::Response &res);
     void HandlePatch(const httplib::Request &req, httplib::Response &res);
     void HandlePatchSignature(const httplib::Request &req, httplib::Response &res);
     // Waits up to ms, in steps, ending early when the server stops.

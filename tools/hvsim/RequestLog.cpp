@@ -8,13 +8,28 @@ void RequestLog::Write(std::string_view line)
 {
     if (!m_bEnabled)
         return;
-    std::string text = "hvsim: ";
-    for (const char c : line)
-        text += (c == '\n' || c == '\r') ? ' ' : c;
-    text += '\n';
+    const std::string text = "hvsim: " + Printable(line) + "\n";
     std::lock_guard lock(m_mutex);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+std::string RequestLog::Printable(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
 }
 
 std::string RequestLog::MaskQuoted(std::string_view text)

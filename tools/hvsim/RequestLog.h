@@ -20,6 +20,9 @@ public:
     // Quoted parts of an error text ("demo01" -> "de~", or the length when
     // short), since errors quote identifiers the request carried.
     static std::string MaskQuoted(std::string_view text);
+    // The text with every control byte as "\xNN", so that a name a request
+    // carried cannot break the line or send terminal sequences.
+    static std::string Printable(std::string_view text);
     // "ab12cd~": enough to tell clients apart.
     static std::string ShortClient(std::string_view clientId);
     // A call result in a few words: "200", "text(12 bytes)", "list(2)", "null".

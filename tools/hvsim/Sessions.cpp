@@ -5,6 +5,32 @@
 
 namespace hvsim {
 
+void SessionTable::CreateTables()
+{
+    // No reference to accounts: re-seeding the demo account (delete, then
+    // insert) keeps its login, as a restarted service would.
+    m_db.execDML("CREATE TABLE IF NOT EXISTS sessions ("
+                 " client_id TEXT PRIMARY KEY NOT NULL,"
+                 " account TEXT NOT NULL UNIQUE)");
+}
+
+void SessionTable::Load()
+{
+    m_db.execDML("DELETE FROM sessions WHERE account NOT IN (SELECT identifier FROM accounts)");
+    m_accountByClient.clear();
+    m_clientByAccount.clear();
+    m_heardAt.clear();
+    const auto now = Clock::now();
+    CppSQLite3Query q = m_db.execQuery("SELECT client_id, account FROM sessions");
+    for (; !q.eof(); q.nextRow()) {
+        const std::string client = q.getStringField(0);
+        const std::string account = q.getStringField(1);
+        m_accountByClient[client] = account;
+        m_clientByAccount[account] = client;
+        m_heardAt[client] = now;
+    }
+}
+
 std::optional<std::string> SessionTable::AccountOf(const std::string &clientId) const
 {
     const auto it = m_accountByClient.find(clientId);
@@ -19,6 +45,11 @@ std::optional<std::string> SessionTable::ClientOf(const std::string &account) co
 
 void SessionTable::Open(const std::string &clientId, const std::string &account)
 {
+    CppSQLite3Statement st = m_db.compileStatement("INSERT INTO sessions (client_id, account) VALUES (?, ?)");
+    st.bind(1, clientId);
+    st.bind(2, account);
+    st.execDML();
+    m_heardAt[clientId] = Clock::now();
     m_accountByClient[clientId] = account;
     m_clientByAccount[account] = clientId;
     m_pendingKickOut.erase(clientId);
@@ -29,8 +60,29 @@ void SessionTable::Close(const std::string &clientId)
     const auto it = m_accountByClient.find(clientId);
     if (it == m_accountByClient.end())
         return;
+    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM sessions WHERE client_id = ?");
+    st.bind(1, clientId);
+    st.execDML();
     m_clientByAccount.erase(it->second);
     m_accountByClient.erase(it);
+    m_heardAt.erase(clientId);
+}
+
+void SessionTable::Heard(const std::string &clientId)
+{
+    if (HasSession(clientId))
+        m_heardAt[clientId] = Clock::now();
+}
+
+std::vector<std::string> SessionTable::SilentSince(Clock::time_point before,
+                                                   const std::function<bool(const std::string &)> &busy) const
+{
+    std::vector<std::string> silent;
+    for (const auto &[client, heard] : m_heardAt) {
+        if (heard < before && !busy(client))
+            silent.push_back(client);
+    }
+    return silent;
 }
 
 void SessionTable::SetPendingKickOut(const std::string &clientId, const std::string &account)
@@ -55,6 +107,8 @@ std::vector<std::pair<std::string, std::string>> SessionTable::All() const
 
 void SessionTable::Clear()
 {
+    m_db.execDML("DELETE FROM sessions");
+    m_heardAt.clear();
     m_accountByClient.clear();
     m_clientByAccount.clear();
     m_pendingKickOut.clear();

@@ -1,8 +1,13 @@
 // Logins held by clients: at most one account per client id and one client
-// per account. Kept in memory only: a restarted service has no sessions.
-// Also the session events (Login, Connect, ChangePasswd) every area raises.
+// per account. Kept in the simulator's database as well, so a restarted
+// simulator still knows the logins its clients hold. Also the session events
+// (Login, Connect, ChangePasswd) every area raises.
 #pragma once
 
+#include "CppSQLite3.h"
+
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +20,14 @@ struct SimContext;
 
 class SessionTable {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SessionTable(CppSQLite3DB &db) : m_db(db) {}
+    void CreateTables();
+    // Takes up the logins an earlier run kept (those of accounts that still
+    // exist), each as heard from now.
+    void Load();
+
     std::optional<std::string> AccountOf(const std::string &clientId) const;
     std::optional<std::string> ClientOf(const std::string &account) const;
     bool HasSession(const std::string &clientId) const { return m_accountByClient.count(clientId) != 0; }
@@ -22,6 +35,11 @@ public:
     // The client must hold no session and the account no client.
     void Open(const std::string &clientId, const std::string &account);
     void Close(const std::string &clientId);
+    // The client showed it is alive (a call or an event poll).
+    void Heard(const std::string &clientId);
+    // Logged-in clients not heard from since `before` and not `busy` now.
+    std::vector<std::string> SilentSince(Clock::time_point before,
+                                         const std::function<bool(const std::string &)> &busy) const;
 
     // A login that was refused because another client holds the account,
     // remembered so that this client's LoginKickOut knows whom to push out.
@@ -34,7 +52,9 @@ public:
     void Clear();
 
 private:
+    CppSQLite3DB &m_db;
     std::map<std::string, std::string> m_accountByClient;
+    std::map<std::string, Clock::time_point> m_heardAt;
     std::map<std::string, std::string> m_clientByAccount;
     std::map<std::string, std::string> m_pendingKickOut;
 };

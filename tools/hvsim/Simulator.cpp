@@ -2,6 +2,7 @@
 
 #include "AdminCommands.h"
 #include "DemoSeed.h"
+#include "ResultCodes.h"
 #include "SessionMethods.h"
 #include "SimError.h"
 #include "WireJson.h"
@@ -20,6 +21,7 @@ void CreateTables(SimContext &ctx)
     ctx.lines.CreateTables();
     ctx.env.CreateTables();
     ctx.templates.CreateTables();
+    ctx.sessions.CreateTables();
     ctx.loginLog.CreateTables();
     ctx.versionServer.CreateTables();
     tx.Commit();
@@ -33,10 +35,12 @@ bool HasNoAccounts(SimContext &ctx)
 
 Simulator::Simulator(const SimulatorOptions &options)
     : m_storage(options.dbPath), m_accounts(m_storage.Db()), m_lines(m_storage.Db()), m_env(m_storage.Db()),
-      m_templates(m_storage.Db()),
-      m_events(kMaxQueuedEvents, kMaxClients), m_loginLog(m_storage.Db()), m_versionServer(m_storage.Db()),
+      m_templates(m_storage.Db()), m_sessions(m_storage.Db()),
+      m_events(kMaxQueuedEvents, kMaxClients, options.maxWaitingPolls), m_loginLog(m_storage.Db()),
+      m_versionServer(m_storage.Db()),
       m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, m_versionServer,
-            options.modulePath}
+            options.modulePath},
+      m_loginIdleBound(options.loginIdleBound)
 {
     RegisterSessionMethods(m_methods);
     RegisterLineMethods(m_methods);
@@ -48,6 +52,7 @@ Simulator::Simulator(const SimulatorOptions &options)
         SeedDemoAccount(m_ctx);
         m_bSeeded = true;
     }
+    m_sessions.Load();
 }
 
 bool Simulator::TouchClient(const std::string &clientId)
@@ -55,6 +60,16 @@ bool Simulator::TouchClient(const std::string &clientId)
     // Called with m_mutex held: a client without a login (or a pending
     // kick-out) has nothing the service must remember.
     return m_events.Touch(clientId, [this](const std::string &id) { return !m_sessions.HasSession(id); });
+}
+
+void Simulator::EndSilentLogins()
+{
+    const auto before = SessionTable::Clock::now() - m_loginIdleBound;
+    const auto polling = [this](const std::string &id) { return m_events.IsWaiting(id); };
+    for (const std::string &client : m_sessions.SilentSince(before, polling)) {
+        m_sessions.Close(client);
+        RaiseLogin(m_events, client, kLoginEventLoggedOut);
+    }
 }
 
 HttpAnswer Simulator::Call(const std::string &clientId, const Json::Value &body, std::string &method)
@@ -74,6 +89,8 @@ HttpAnswer Simulator::Call(const std::string &clientId, const Json::Value &body,
     std::lock_guard lock(m_mutex);
     if (!TouchClient(clientId))
         throw SimError(503, "too many clients");
+    m_sessions.Heard(clientId);
+    EndSilentLogins();
     const CallResult r = entry->handler(m_ctx, CallRequest{clientId, args});
     Json::Value out(Json::objectValue);
     out["result"] = r.result;
@@ -87,9 +104,17 @@ HttpAnswer Simulator::Events(const std::string &clientId, int64_t after, std::ch
         std::lock_guard lock(m_mutex);
         if (!TouchClient(clientId))
             throw SimError(503, "too many clients");
+        m_sessions.Heard(clientId);
+        EndSilentLogins();
+    }
+    const std::vector<WireEvent> events = m_events.Wait(clientId, after, wait);
+    {
+        // The poll's own wait does not count as silence.
+        std::lock_guard lock(m_mutex);
+        m_sessions.Heard(clientId);
     }
     Json::Value list(Json::arrayValue);
-    for (const WireEvent &e : m_events.Wait(clientId, after, wait)) {
+    for (const WireEvent &e : events) {
         Json::Value event(Json::objectValue);
         event["seq"] = Json::Int64(e.seq);
         event["name"] = e.name;
@@ -102,6 +127,17 @@ HttpAnswer Simulator::Events(const std::string &clientId, int64_t after, std::ch
     return {200, out};
 }
 
+bool Simulator::Leave(const std::string &clientId)
+{
+    std::lock_guard lock(m_mutex);
+    m_sessions.ClearPendingKickOut(clientId);
+    if (!m_sessions.HasSession(clientId))
+        return false;
+    // Nobody will read an event for it.
+    m_sessions.Close(clientId);
+    return true;
+}
+
 HttpAnswer Simulator::Admin(const std::string &command, const Json::Value &body)
 {
     const AdminCommand *c = FindAdminCommand(command);
@@ -109,6 +145,7 @@ HttpAnswer Simulator::Admin(const std::string &command, const Json::Value &body)
         throw NotFound("unknown admin command \"" + command + "\"");
     CheckAdminBody(*c, body);
     std::lock_guard lock(m_mutex);
+    EndSilentLogins();
     return c->handler(m_ctx, body);
 }
 

@@ -17,6 +17,7 @@
 #include "Templates.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -27,6 +28,12 @@ struct SimulatorOptions {
     std::string dbPath;
     bool seed = false;      // (re)create the demo account at start
     std::string modulePath; // what GetModulePath answers
+    // A login whose client has neither called nor polled for events for this
+    // long, and has no poll waiting, ends (its program is gone without saying
+    // so). Far above a client's poll interval, so a busy client keeps its login.
+    std::chrono::milliseconds loginIdleBound{60000};
+    // Long polls that may wait at once, over every client.
+    std::size_t maxWaitingPolls = 64;
 };
 
 class Simulator {
@@ -45,6 +52,9 @@ public:
     HttpAnswer Call(const std::string &clientId, const Json::Value &body, std::string &method);
     // GET /tellane/events.
     HttpAnswer Events(const std::string &clientId, int64_t after, std::chrono::milliseconds wait);
+    // POST /tellane/leave: the client goes away with its program; its login
+    // ends. Answers whether it had one.
+    bool Leave(const std::string &clientId);
     // POST /admin/<command>.
     HttpAnswer Admin(const std::string &command, const Json::Value &body);
     // POST /rUvoDer/loginLog/loginLog.jsp (the version server's login log).
@@ -63,6 +73,9 @@ public:
 private:
     // False when the client table is full of clients that still matter.
     bool TouchClient(const std::string &clientId);
+    // Ends the logins of clients gone silent (Login event 300, which a client
+    // that was only cut off for a while answers by logging in again).
+    void EndSilentLogins();
 
     std::mutex m_mutex; // guards everything below but m_events
     SimStorage m_storage;
@@ -76,6 +89,7 @@ private:
     VersionServerStore m_versionServer;
     SimContext m_ctx;
     MethodTable m_methods;
+    const std::chrono::milliseconds m_loginIdleBound;
     bool m_bSeeded = false;
 };
 

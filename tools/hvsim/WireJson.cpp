@@ -1,6 +1,7 @@
 #include "WireJson.h"
 
 #include "SimError.h"
+#include "TellaneJson.h"
 
 #include <charconv>
 #include <limits>
@@ -20,6 +21,8 @@ Json::Value ParseJsonBody(std::string_view body)
     builder["stackLimit"] = 64;
     if (!IsValidUtf8(body))
         throw BadRequest("the body is not UTF-8");
+    if (HasRawControlBytes(body))
+        throw BadRequest("malformed JSON body: a control byte outside an escape");
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;

@@ -11,8 +11,9 @@
 namespace hvsim {
 
 // Parses a request body; throws SimError 400 with a clear message when the
-// text is not UTF-8 or not one well-formed JSON value (duplicate keys and trailing text
-// count as malformed; nesting is bounded so a hostile body cannot exhaust the stack).
+// text is not UTF-8 or not one well-formed JSON value (duplicate keys, trailing text
+// and raw control bytes count as malformed; nesting is bounded so a hostile body
+// cannot exhaust the stack).
 Json::Value ParseJsonBody(std::string_view body);
 
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).

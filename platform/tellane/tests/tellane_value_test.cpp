@@ -21,6 +21,32 @@ Json::Value Member(const std::string &text)
     return root["v"];
 }
 
+// ---- the reader -----------------------------------------------------------
+
+TEST(TellaneJson, OneValueAndNothingAfterItNotEvenBehindANul)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        bool parsed;
+    } cases[] = {
+        {"an object", R"({"a":1})", true},
+        {"whitespace around it", "\t{\"a\":1}\r\n", true},
+        {"an escaped control character", R"({"a":"x\u0001y"})", true},
+        {"text after the value", R"({"a":1} {})", false},
+        {"text after a NUL", std::string(R"({"a":1})") + '\0' + R"({"b":2})", false},
+        {"a lone NUL after the value", std::string(R"({"a":1})") + '\0', false},
+        {"a raw control byte in a text", "{\"a\":\"x\x01y\"}", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Json::Value value;
+        std::string error;
+        EXPECT_EQ(ParseTellaneJson(c.text, value, error), c.parsed);
+        EXPECT_EQ(error.empty(), c.parsed) << error;
+    }
+}
+
 // ---- values of a method's result ----------------------------------------
 
 TEST(TellaneValue, ParsesEachShapeOfTheWireAndTurnsOthersIntoNull)

@@ -27,16 +27,19 @@ TempFolder::~TempFolder()
 }
 
 namespace {
-hvsim::SimulatorOptions OptionsFor(const std::filesystem::path &folder)
+hvsim::SimulatorOptions OptionsFor(const std::filesystem::path &folder, const SimTuning &tuning)
 {
     // A client hanging up mid-answer must not end the test process.
     std::signal(SIGPIPE, SIG_IGN);
-    return {(folder / "hvsim.db").string(), false, "/opt/test/hvsim"};
+    hvsim::SimulatorOptions options{(folder / "hvsim.db").string(), false, "/opt/test/hvsim"};
+    options.loginIdleBound = tuning.loginIdleBound;
+    options.maxWaitingPolls = tuning.maxWaitingPolls;
+    return options;
 }
 } // namespace
 
-SimTestServer::SimTestServer(const std::filesystem::path &folder)
-    : m_server(OptionsFor(folder), false), m_port(m_server.Start(0))
+SimTestServer::SimTestServer(const std::filesystem::path &folder, const SimTuning &tuning)
+    : m_server(OptionsFor(folder, tuning), false, tuning.limits), m_port(m_server.Start(tuning.port))
 {
 }
 

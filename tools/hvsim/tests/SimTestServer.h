@@ -7,6 +7,8 @@
 #include <httplib.h>
 #include <json/json.h>
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,10 +29,18 @@ private:
     std::filesystem::path m_path;
 };
 
+// What a test may change of the simulator's bounds.
+struct SimTuning {
+    int port = 0; // 0: a free port
+    std::chrono::milliseconds loginIdleBound{60000};
+    std::size_t maxWaitingPolls = 64;
+    hvsim::ServerLimits limits;
+};
+
 class SimTestServer {
 public:
     // Opens <folder>/hvsim.db (seeded with the demo account when empty).
-    explicit SimTestServer(const std::filesystem::path &folder);
+    explicit SimTestServer(const std::filesystem::path &folder, const SimTuning &tuning = {});
     int Port() const { return m_port; }
     hvsim::HvSimServer &Server() { return m_server; }
 

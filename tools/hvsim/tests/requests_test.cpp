@@ -43,6 +43,9 @@ TEST_F(HvsimRequests, BadCallsAreAnsweredWithErrorsAndTheServerKeepsServing)
         {"malformed JSON", R"({"method":"Login",)", true, 400, "malformed JSON"},
         {"empty body", "", true, 400, "malformed JSON"},
         {"trailing text", R"({"method":"Logout","args":[]} x)", true, 400, "malformed JSON"},
+        {"trailing text after a NUL", std::string(R"({"method":"Logout","args":[]})") + '\0' + "x", true, 400,
+         "malformed JSON"},
+        {"raw control byte in a text", "{\"method\":\"Log\x01out\",\"args\":[]}", true, 400, "malformed JSON"},
         {"not UTF-8", "{\"method\":\"\xff\xfe\"}", true, 400, "not UTF-8"},
         {"deep nesting", std::string(5000, '[') + std::string(5000, ']'), true, 400, "malformed JSON"},
         {"not an object", "[1,2]", true, 400, "JSON object"},
@@ -162,6 +165,22 @@ TEST_F(HvsimRequests, StoppingAnswersAWaitingPollAtOnce)
     const Answer r = waiting.get();
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body["events"], Json::Value(Json::arrayValue));
+}
+
+TEST(HvsimRequestLog, ControlBytesOfNamesAreWrittenAsEscapes)
+{
+    const struct {
+        std::string name;
+        const char *logged;
+    } cases[] = {
+        {"GetEnv", "GetEnv"},
+        {"Get\nEnv\r", "Get\\x0aEnv\\x0d"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
+        {"홍길동", "홍길동"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(hvsim::RequestLog::Printable(c.name), c.logged);
 }
 
 TEST(HvsimRequestLog, QuotedPartsOfErrorTextsAreMasked)

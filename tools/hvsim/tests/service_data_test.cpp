@@ -199,9 +199,11 @@ TEST_F(HvsimServiceData, AnAddedAccountServesItsOwnDataAndOutlivesARestart)
     body["templates"] = Args({tmpl});
     ASSERT_EQ(a.Admin("add-account", body).status, 200);
 
-    server.reset(); // a restart keeps the database, not the logins
+    server.reset(); // a restart keeps the database, the logins among it
     server.emplace(folder.Path());
     SimClient c{server->Port(), kClientA};
+    EXPECT_EQ(c.Call("GetEnv", Args({"AUTH", "NAME"})).Result(), "홍길동") << "still logged in";
+    c.Call("Logout");
     ASSERT_EQ(c.Login("kim", "Kim#Pass82"), 200);
     EXPECT_EQ(c.Call("GetEnv", Args({"AUTH", "SEQNO"})).Result(), "9000000000");
     EXPECT_EQ(c.Call("GetEnv", Args({"AUTH", "NAME"})).Result(), "김철수");
