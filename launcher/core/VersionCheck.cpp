@@ -2,6 +2,7 @@
 
 #include "LauncherSettings.h"
 #include "MainProgramCommandLine.h"
+#include "json_text.h"
 
 #include <json/json.h>
 
@@ -32,6 +33,28 @@ bool ParseJson(std::string_view text, bool strict, Json::Value &root)
     return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
 }
 
+// JsonCpp refuses a comment only where a value should start: one after a
+// value, a member or the root still passes with comments off. A '/' outside
+// every string is a comment or no JSON at all.
+bool HasComment(std::string_view text)
+{
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '/') {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string ReadText(const Json::Value &object, const char *key)
 {
     const Json::Value &v = object[key];
@@ -54,7 +77,7 @@ void ReadBanner(const std::string &progMeta, VersionReply &reply)
     if (progMeta.empty())
         return;
     Json::Value meta;
-    if (!ParseJson(progMeta, true, meta)) {
+    if (HasComment(progMeta) || !ParseJson(progMeta, true, meta)) {
         reply.warnings.emplace_back("progMeta: no strict JSON, ignored");
         return;
     }
@@ -98,20 +121,6 @@ void ReadNotices(const Json::Value &root, VersionReply &reply)
         }
         reply.notices.push_back(std::move(notice));
     }
-}
-
-std::string JsonEscape(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) >= 0x20) {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The version check's request and reply, without transport.
 #include "VersionCheck.h"
+#include "json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,38 @@ TEST(VersionCheck, ParsesReplies)
     ASSERT_EQ(r.notices.size(), 2u);
     EXPECT_EQ(r.notices[0], (NoticeItem{"a", 2, "http://a", 3, 4, "c"}));
     EXPECT_EQ(r.notices[1].id, "c");
+}
+
+TEST(VersionCheck, AProgMetaWithACommentAnywhereIsIgnored)
+{
+    struct Case {
+        std::string meta; // the progMeta text, before it is put into the reply
+        std::string url;  // "" for a progMeta that is ignored
+    };
+    const Case cases[] = {
+        {R"({"banner": {"url": "http://b.example/ad", "height": 70}})", "http://b.example/ad"},
+        // A slash inside a string, after an escaped quote too, is no comment.
+        {R"({"banner": {"url": "http://b.example/a//d", "height": 70}, "note": "say \"/*hi*/\" // x"})",
+         "http://b.example/a//d"},
+        {"// c\n{\"banner\": {\"url\": \"http://b.example/ad\", \"height\": 70}}", ""},
+        {R"(/*c*/{"banner": {"url": "http://b.example/ad", "height": 70}})", ""},
+        {R"({"banner": {"url": "http://b.example/ad" /*c*/, "height": 70}})", ""},
+        {"{\"banner\": {\"url\": \"http://b.example/ad\", \"height\": 70 // c\n}}", ""},
+        {R"({"banner": {"url": "http://b.example/ad", "height": 70}, /*c*/ "x": 1})", ""},
+        {R"({"banner": {"url": "http://b.example/ad", "height": 70}} // c)", ""},
+        {R"({"banner": {"url": "http://b.example/ad", "height": 70}}/*c*/)", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.meta);
+        // Comments in the reply itself stay accepted.
+        const VersionReply r =
+            ParseVersionReply("/* reply */ {\"checkResult\": 0, \"progMeta\": \"" + JsonEscape(c.meta) + "\"} // end");
+        ASSERT_TRUE(r.bParsed);
+        const bool used = !c.url.empty();
+        EXPECT_EQ(r.bBannerGiven, used);
+        EXPECT_EQ(r.strBannerUrl, c.url);
+        EXPECT_EQ(r.nBannerHeight, used ? 70 : 0);
+    }
 }
 
 TEST(VersionCheck, TextsOfSeveralChecks)
