@@ -129,7 +129,7 @@ std::string CommandLineForLog(std::string_view line)
         const size_t end = line.find(']', begin);
         const size_t stop = end == std::string_view::npos ? line.size() : end;
         out += line.substr(from, begin - from);
-        out += LogMask(line.substr(begin, stop - begin));
+        out += LogLength(line.substr(begin, stop - begin));
         from = stop;
     }
     out += line.substr(from);

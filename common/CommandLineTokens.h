@@ -75,6 +75,6 @@ CommandLineTokens ParseCommandLine(std::string_view line);
 // with blanks.
 std::string JoinCommandLine(const std::vector<std::string> &args);
 
-// The command line for the log: every launcher token's value masked
-// (LogMask), the rest as it is.
+// The command line for the log: every launcher token's value as its length
+// (LogLength), the rest as it is.
 std::string CommandLineForLog(std::string_view line);

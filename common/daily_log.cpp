@@ -67,6 +67,8 @@ std::string LogMask(std::string_view secret)
     return std::string(secret.substr(0, i)) + "~";
 }
 
+std::string LogLength(std::string_view secret) { return "(len=" + std::to_string(secret.size()) + ")"; }
+
 CDailyLog::CDailyLog(std::string programFolder, std::string filePrefix)
     : m_strProgramFolder(std::move(programFolder)), m_strFilePrefix(std::move(filePrefix)),
       m_clock([] { return std::chrono::system_clock::now(); })

@@ -63,6 +63,9 @@ private:
 std::string StringFormatV(const char* format, va_list args);
 std::string StringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// How identifiers, passwords and keys appear in a log: their first two
-// characters followed by "~" (the whole text when it is shorter).
+// How identifiers appear in a log: their first two characters followed by
+// "~" (the whole text when it is shorter).
 std::string LogMask(std::string_view secret);
+// How a password, a key, a token or a stored secret appears in a log, when at
+// all: "(len=N)" with its length in bytes, not one of its characters.
+std::string LogLength(std::string_view secret);

@@ -119,7 +119,9 @@ std::string CQDBManager::DescribeParams(const DbParams& params) const
             out += std::to_string(v.asInt());
         } else if (v.isReal()) {
             out += std::to_string(v.asReal());
-        } else if (!m_strUserID.empty() && v.asText() == m_strUserID) {
+        } else if (v.logForm() == DbLogForm::Secret) {
+            out += LogLength(v.asText());
+        } else if (v.logForm() == DbLogForm::Identifier || (!m_strUserID.empty() && v.asText() == m_strUserID)) {
             out += "'" + LogMask(v.asText()) + "'";
         } else {
             out += "'" + v.asText() + "'";

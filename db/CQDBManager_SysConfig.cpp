@@ -1,5 +1,6 @@
 // Settings table: text values under a user ("" for the PC), a group and a name.
 #include "CQDBManager.h"
+#include "setting_log_form.h"
 
 #include <cstdlib>
 
@@ -7,11 +8,18 @@ namespace {
 const char kSelectValue[] = "SELECT szValue FROM SysConfig WHERE szUserID = ? AND szGroup = ? AND szName = ?";
 const char kDelete[] = "DELETE FROM SysConfig WHERE szUserID = ? AND szGroup = ? AND szName = ?";
 const char kInsert[] = "INSERT INTO SysConfig VALUES(?, ?, ?, ?)";
+
+// The row's key as the statement log may show it.
+DbParams KeyParams(const std::string& user, const std::string& group, const std::string& name)
+{
+    return {DbValue::Logged(user, DbLogForm::Identifier), group,
+            DbValue::Logged(name, SettingNameLogForm(group))};
+}
 }  // namespace
 
 int CQDBManager::SysConfig_Del(const std::string& user, const std::string& group, const std::string& name)
 {
-    return ExecQuery_Ret(kDelete, {user, group, name});
+    return ExecQuery_Ret(kDelete, KeyParams(user, group, name));
 }
 
 int CQDBManager::SysConfig_Get(const std::string& user, const std::string& group, const std::string& name,
@@ -72,7 +80,9 @@ int CQDBManager::SysConfig_Set(const std::string& user, const std::string& group
     CDbTransaction tx(*this, "CQDBManager::SysConfig_Set()");
     if (SysConfig_Del(user, group, name) != DBRET_OK)
         return DBRET_NO_ROW;
-    if (!ExecQuery(kInsert, {user, group, name, value}))
+    DbParams row = KeyParams(user, group, name);
+    row.push_back(DbValue::Logged(value, SettingValueLogForm(group, name)));
+    if (!ExecQuery(kInsert, row))
         return DBRET_SQL_ERROR;
     tx.Commit();
     return DBRET_OK;

@@ -8,6 +8,10 @@
 
 struct DbNull {};
 
+// How the statement log shows a text value: as it is, masked as an
+// identifier (LogMask), or a secret as its length only.
+enum class DbLogForm { Plain, Identifier, Secret };
+
 class DbValue {
 public:
     DbValue() : m_v(DbNull{}) {}
@@ -19,6 +23,12 @@ public:
     DbValue(double v) : m_v(v) {}
     DbValue(const char* v) : m_v(std::string(v ? v : "")) {}
     DbValue(std::string v) : m_v(std::move(v)) {}
+    static DbValue Logged(std::string v, DbLogForm form)
+    {
+        DbValue value(std::move(v));
+        value.m_logForm = form;
+        return value;
+    }
 
     bool isNull() const { return std::holds_alternative<DbNull>(m_v); }
     bool isInt() const { return std::holds_alternative<int64_t>(m_v); }
@@ -27,9 +37,11 @@ public:
     int64_t asInt() const { return std::get<int64_t>(m_v); }
     double asReal() const { return std::get<double>(m_v); }
     const std::string& asText() const { return std::get<std::string>(m_v); }
+    DbLogForm logForm() const { return m_logForm; }
 
 private:
     std::variant<DbNull, int64_t, double, std::string> m_v;
+    DbLogForm m_logForm = DbLogForm::Plain;
 };
 
 using DbParams = std::vector<DbValue>;

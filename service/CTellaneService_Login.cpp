@@ -69,12 +69,13 @@ int CTellaneService::Tellane_Login(int32_t nServerType, const std::string &strAu
                                    const std::string &strUserPassword, int *pnErrDetail)
 {
     WriteLog("CHalvickDlg::Tellane_Login() Start.");
-    // Masked texts only when all three are long enough that the mask hides
-    // something; otherwise just their lengths.
-    if (CharCount(strAuthKey) > 2 && CharCount(strUserID) > 2 && CharCount(strUserPassword) > 2)
-        WriteLog("CHalvickDlg::Tellane_Login() nServerType=%d, strAuthKey=%s, strUserID=%s, strUserPassword=%s",
-                 nServerType, LogMask(strAuthKey).c_str(), LogMask(strUserID).c_str(),
-                 LogMask(strUserPassword).c_str());
+    // The key and the password only as lengths: not one character of a
+    // secret enters the log. The identifier masked when the mask hides
+    // something; otherwise its length too.
+    if (CharCount(strUserID) > 2)
+        WriteLog("CHalvickDlg::Tellane_Login() nServerType=%d, strAuthKey(len)=%zu, strUserID=%s, "
+                 "strUserPassword(len)=%zu",
+                 nServerType, strAuthKey.size(), LogMask(strUserID).c_str(), strUserPassword.size());
     else
         WriteLog("CHalvickDlg::Tellane_Login() nServerType=%d, strAuthKey(len)=%zu, strUserID(len)=%zu, "
                  "strUserPassword(len)=%zu",
@@ -173,7 +174,7 @@ void CTellaneService::Tellane_Logout(bool bCloseAddressEntryWindows)
 int32_t CTellaneService::Tellane_LineJoin(const std::string &strAuthKey)
 {
     const int32_t nRet = m_tellane.LineJoin(strAuthKey);
-    WriteLog("CHalvickDlg::Tellane_LineJoin() nRet=%d, strAuthKey=%s", nRet, LogMask(strAuthKey).c_str());
+    WriteLog("CHalvickDlg::Tellane_LineJoin() nRet=%d, strAuthKey(len)=%zu", nRet, strAuthKey.size());
     return nRet;
 }
 

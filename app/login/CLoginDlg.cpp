@@ -5,7 +5,6 @@
 #include "CTellaneService.h"
 #include "LoginInput.h"
 #include "LoginWindowTitle.h"
-#include "ModalWindows.h"
 #include "Q_Edit.h"
 #include "ServiceSettings.h"
 #include "ServiceUiIds.h"
@@ -303,8 +302,8 @@ void CLoginDlg::ShowLoginWindow(bool putPasswordBack)
     SetSize(screen.x + (screen.width - kWidth) / 2, screen.y + (screen.height - kHeight) / 2, kWidth, kHeight);
     if (putPasswordBack)
         RestorePasswordBox();
-    // A box or the password-change window open meanwhile stays above.
-    ShowAndRaise(this);
+    Show();
+    Raise();
 }
 
 void CLoginDlg::SetMiniMode(bool miniMode)
@@ -407,8 +406,8 @@ void CLoginDlg::OnTimer(wxTimerEvent &event)
         OnBnClicked_btnLogin();
         break;
     case TIMER_FIRST_SHOW:
-        // A box raised before the first showing (the log's) stays above.
-        ShowAndRaise(this);
+        Show();
+        Raise();
         break;
     default:
         event.Skip();

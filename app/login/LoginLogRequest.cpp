@@ -2,8 +2,7 @@
 
 #include "Registry.h"
 #include "daily_log.h"
-
-#include <json/json.h>
+#include "json_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,26 +10,15 @@
 
 namespace {
 
-Json::Value RequestObject(const LoginLogRequest &r, const std::string &userID, const std::string &authKey)
+// The version server reads the body as this exact text, the space before
+// the last colon included; a JSON writer would choose its own layout.
+std::string BodyText(const LoginLogRequest &r, std::string_view userID, std::string_view authKey)
 {
-    Json::Value body(Json::objectValue);
-    body["progId"] = std::string(kLoginLogProgramId);
-    body["userId"] = userID;
-    body["userPhones"] = r.strUserPhones;
-    body["cliVer"] = r.strClientVersion;
-    body["relogin"] = r.bRelogin ? 1 : 0;
-    body["openApiAuthKey"] = authKey;
-    body["isNotiTest"] = r.nIsNotiTest;
-    body["loginNotiReq"] = r.nLoginNotiReq;
-    return body;
-}
-
-std::string WriteOneLine(const Json::Value &value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    return Json::writeString(builder, value);
+    return StringFormat("{\"progId\": \"%s\", \"userId\": \"%s\", \"userPhones\": \"%s\", \"cliVer\": \"%s\", "
+                        "\"relogin\": %d, \"openApiAuthKey\": \"%s\", \"isNotiTest\": %d, \"loginNotiReq\" : %d}",
+                        JsonEscape(kLoginLogProgramId).c_str(), JsonEscape(userID).c_str(),
+                        JsonEscape(r.strUserPhones).c_str(), JsonEscape(r.strClientVersion).c_str(), r.bRelogin ? 1 : 0,
+                        JsonEscape(authKey).c_str(), r.nIsNotiTest, r.nLoginNotiReq);
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
@@ -79,12 +67,12 @@ std::string MakeUserPhoneList(const std::vector<std::string> &numbers)
 
 std::string MakeLoginLogJson(const LoginLogRequest &request)
 {
-    return WriteOneLine(RequestObject(request, request.strUserID, request.strAuthKey));
+    return BodyText(request, request.strUserID, request.strAuthKey);
 }
 
 std::string MakeLoginLogJsonForLog(const LoginLogRequest &request)
 {
-    return WriteOneLine(RequestObject(request, LogMask(request.strUserID), LogMask(request.strAuthKey)));
+    return BodyText(request, LogMask(request.strUserID), LogLength(request.strAuthKey));
 }
 
 std::string MakeLoginLogUrl(std::string_view address)

@@ -32,12 +32,12 @@ struct LoginLogRequest {
 // Each number followed by ";" ("" for no line).
 std::string MakeUserPhoneList(const std::vector<std::string> &numbers);
 
-// The request body: one line of JSON built with JsonCpp:
-// {"progId", "userId", "userPhones", "cliVer", "relogin", "openApiAuthKey",
-//  "isNotiTest", "loginNotiReq"}; relogin and the two notice values are numbers.
+// The request body, one line, every text escaped (JsonEscape):
+// {"progId": "Halvick", "userId": "..", "userPhones": "..", "cliVer": "..",
+//  "relogin": n, "openApiAuthKey": "..", "isNotiTest": n, "loginNotiReq" : n}
 std::string MakeLoginLogJson(const LoginLogRequest &request);
-// The same body for the daily log: the identifier and the key masked
-// (LogMask), since a log never carries them whole.
+// The same body for the daily log: the identifier masked (LogMask) and the
+// key as its length only ("(len=40)"), since no part of a key enters a log.
 std::string MakeLoginLogJsonForLog(const LoginLogRequest &request);
 
 // The login-log address on the version server named by address ("host",

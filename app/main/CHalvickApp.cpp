@@ -6,7 +6,6 @@
 #include "CrashDump.h"
 #include "InstanceLock.h"
 #include "MessageBoxes.h"
-#include "ModalWindows.h"
 #include "QuillsetCheck.h"
 #include "Registry.h"
 #include "ServiceSettings.h"
@@ -59,10 +58,7 @@ bool CHalvickApp::OnInit()
     // to the main thread.
     m_pLog->SetOpenFailureHandler([](const std::string &path, const std::string &text) {
         wxTheApp->CallAfter([path, text] {
-            // Owned by the main window, or by the login window that stands
-            // for it while nobody is logged in.
-            auto *dlg = dynamic_cast<CHalvickDlg *>(wxGetApp().GetTopWindow());
-            ShowMessageBox(dlg ? dlg->MessageBoxParent() : nullptr,
+            ShowMessageBox(nullptr,
                            "로그 파일을 열 수 없습니다. 프로그램 폴더의 Log 폴더에 쓰기 권한이 있는지 확인 "
                            "하십시오.\n\n" +
                                path + "\n\n" + text,
@@ -71,9 +67,6 @@ bool CHalvickApp::OnInit()
     });
     // A log message box would stop a run that nobody watches.
     delete wxLog::SetActiveTarget(new CWxLogTarget(*m_pLog));
-    // Ending the program waits for every modal window, so they are watched
-    // from the first one on.
-    WatchModalWindows();
     wxInitAllImageHandlers();
 
     m_pInstanceLock = std::make_unique<CInstanceLock>(kInstanceMutexName);
@@ -181,7 +174,7 @@ void CHalvickApp::WriteStartBanner(const HalvickStartValues &v)
                    "strSmsReplyPermit=%s, nAdvertisementH=%d, strLogEnable=%s, m_strVercheckerServerIp=%s:%d, "
                    "m_bNoVersionServer=%d",
                    kMainProgramFileName, kMainProgramFileName, parts[0], parts[1], parts[2], parts[3],
-                   CommandLineForLog(v.strCmdLine).c_str(), LogMask(v.tokens.strVerChk).c_str(),
+                   CommandLineForLog(v.strCmdLine).c_str(), LogLength(v.tokens.strVerChk).c_str(),
                    v.tokens.strSmsReply.c_str(), v.tokens.nAdvertisementH, v.tokens.strLogEnable.c_str(),
                    v.servers.Host().c_str(), v.servers.Port(), v.tokens.bNoVersionServer ? 1 : 0);
     m_pLog->WriteF("CHalvickApp::InitInstance() strPopups=%s", v.tokens.strPopups.c_str());

@@ -8,7 +8,6 @@
 #include "ExtPhoneNumInfo.h"
 #include "MainWindowIds.h"
 #include "MessageBoxes.h"
-#include "ModalWindows.h"
 #include "MessageRecipients.h"
 #include "app_titles.h"
 #include "daily_log.h"
@@ -36,12 +35,15 @@ void CHalvickDlg::ShowFromOutside()
     if (IsLogined()) {
         if (IsIconized())
             Iconize(false);
-        ShowAndRaise(this);
+        Show();
+        Raise();
         PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
         return;
     }
-    if (m_pLoginDlg)
-        ShowAndRaise(m_pLoginDlg);
+    if (m_pLoginDlg) {
+        m_pLoginDlg->Show();
+        m_pLoginDlg->Raise();
+    }
 }
 
 void CHalvickDlg::OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes)

@@ -164,16 +164,17 @@ TEST(CommandLineTokens, JoinsArguments)
 
 namespace {
 
-TEST(CommandLineTokens, TheLogSeesNoLauncherTokenWhole)
+TEST(CommandLineTokens, TheLogSeesOnlyTheLauncherTokensLength)
 {
     struct Case {
         const char *line;
         const char *expected;
     };
     const Case cases[] = {
-        {"[VerChk=6F1C2A9E-3B47][LogEnable=Y]", "[VerChk=6F~][LogEnable=Y]"},
-        {"[VerChk=a][VerChk=bcd]", "[VerChk=a][VerChk=bc~]"},
-        {"[VerChk=open", "[VerChk=op~"},
+        {"[VerChk=6F1C2A9E-3B47][LogEnable=Y]", "[VerChk=(len=13)][LogEnable=Y]"},
+        {"[VerChk=a][VerChk=bcd]", "[VerChk=(len=1)][VerChk=(len=3)]"},
+        {"[VerChk=open", "[VerChk=(len=4)"},
+        {"[VerChk=][LogEnable=Y]", "[VerChk=(len=0)][LogEnable=Y]"},
         {"[LogEnable=Y]", "[LogEnable=Y]"},
     };
     for (const Case &c : cases)

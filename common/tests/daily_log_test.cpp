@@ -190,6 +190,13 @@ TEST(LogMaskTest, KeepsTwoCharactersThenATilde)
         EXPECT_EQ(LogMask(c.in), c.out) << c.in;
 }
 
+TEST(LogLengthTest, ShowsNoCharacterOfTheSecret)
+{
+    EXPECT_EQ(LogLength("6F1C2A9E-3B47-4D85-9E0A-7C5B1D2E8F34"), "(len=36)");
+    EXPECT_EQ(LogLength("비번"), "(len=6)"); // bytes of UTF-8
+    EXPECT_EQ(LogLength(""), "(len=0)");
+}
+
 TEST(Cp949Test, CountsConvertsAndCuts)
 {
     EXPECT_EQ(Cp949ByteLength("abc"), 3u);

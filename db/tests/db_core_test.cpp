@@ -158,6 +158,39 @@ TEST_F(DbCoreTest, StatementsAreLoggedWithTheUserIdentifierMasked)
     EXPECT_EQ(log.find("hvuser01"), std::string::npos);
 }
 
+TEST_F(DbCoreTest, SettingsStatementsShowASecretAsItsLengthAndIdentifiersMasked)
+{
+    struct Case {
+        std::string user, group, name, value;
+        std::string logged; // the parameters as the statement log shows them
+        std::string hidden; // text that must not reach the log
+    };
+    const Case cases[] = {
+        {"", "AUTO_LOGIN", "USER_PASSWORD", "9fQ2+xZcipherTEXT==", "('', 'AUTO_LOGIN', 'USER_PASSWORD', (len=19))",
+         "9f"},
+        {"", "AUTO_LOGIN", "USER_ID", "kim.lee77", "('', 'AUTO_LOGIN', 'USER_ID', 'ki~')", "kim.lee77"},
+        {"", "FIRST_LOGIN_MARK", "park.s99", "1", "('', 'FIRST_LOGIN_MARK', 'pa~', '1')", "park.s99"},
+        {"choi.j55", "PROGRAM_USER_OPT", "CidSize", "2", "('ch~', 'PROGRAM_USER_OPT', 'CidSize', '2')", "choi.j55"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group + "/" + c.name);
+        std::filesystem::remove_all(m_dir / "Log");
+        std::filesystem::create_directories(m_dir / "Log");
+        CQDBManager db;
+        db.SetLogEnable(true);
+        OpenDelivered(db);
+        ASSERT_EQ(db.SysConfig_Set(c.user, c.group, c.name, c.value), DBRET_OK);
+        std::string stored;
+        ASSERT_EQ(db.SysConfig_Get(c.user, c.group, c.name, stored), DBRET_OK);
+        EXPECT_EQ(stored, c.value);
+        ASSERT_EQ(db.SysConfig_Del(c.user, c.group, c.name), DBRET_OK);
+        const std::string log = ReadLogFile();
+        EXPECT_NE(log.find("strQuery=INSERT INTO SysConfig VALUES(?, ?, ?, ?) <- " + c.logged), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find(c.hidden), std::string::npos) << log;
+    }
+}
+
 TEST_F(DbCoreTest, StatementFailuresBecomeResultCodes)
 {
     CQDBManager db;

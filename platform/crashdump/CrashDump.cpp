@@ -23,6 +23,7 @@ using crashdump::SignalSafeText;
 namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr std::size_t kAltStackSize = 256 * 1024;
 constexpr int kMaxFrames = 128;
 constexpr int kMaxSerial = 20;
 // A report's file name is the program name and at most 29 more bytes.
@@ -42,7 +43,7 @@ struct HandlerState {
     void *frames[kMaxFrames];
 };
 HandlerState g_state;
-alignas(16) char g_altStack[kCrashHandlerStackSize];
+alignas(16) char g_altStack[kAltStackSize];
 std::atomic_flag g_reporting = ATOMIC_FLAG_INIT;
 
 void WriteAllSafe(int fd, const char *data, std::size_t size)

@@ -216,7 +216,7 @@ TEST_F(LoginTest, PasswordChangeRequestsPassTheControlsResultAndNeverLogThePassw
     EXPECT_TRUE(m_ui.journal.empty());
 }
 
-TEST_F(LoginTest, SecretsReachTheLogMaskedOrAsLengths)
+TEST_F(LoginTest, KeyAndPasswordReachTheLogAsLengthsTheIdentifierMasked)
 {
     int detail = 0;
     Login(200, &detail, "demo01", "demo1234!");
@@ -225,10 +225,12 @@ TEST_F(LoginTest, SecretsReachTheLogMaskedOrAsLengths)
     EXPECT_EQ(m_svc->Tellane_LineJoin(kKey), 200);
 
     const std::string log = m_prog.ReadLog();
-    EXPECT_NE(log.find("strAuthKey=A3~, strUserID=de~, strUserPassword=de~"), std::string::npos) << log;
+    EXPECT_NE(log.find("strAuthKey(len)=40, strUserID=de~, strUserPassword(len)=9"), std::string::npos) << log;
     EXPECT_NE(log.find("strAuthKey(len)=40, strUserID(len)=2, strUserPassword(len)=2"), std::string::npos) << log;
-    EXPECT_NE(log.find("Tellane_LineJoin() nRet=200, strAuthKey=A3~"), std::string::npos) << log;
-    for (const std::string &secret : {kKey, std::string("demo01"), std::string("demo1234!"), std::string("pw")})
+    EXPECT_NE(log.find("Tellane_LineJoin() nRet=200, strAuthKey(len)=40"), std::string::npos) << log;
+    // Not even the first characters of the key or the password.
+    for (const std::string &secret : {std::string("strAuthKey="), std::string("strUserPassword="), kKey,
+                                      std::string("demo01"), std::string("demo1234!")})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 

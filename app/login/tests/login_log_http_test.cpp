@@ -254,8 +254,9 @@ TEST_F(LoginLogSenderTest, WorkerHandsTheParsedReplyOn)
     EXPECT_NE(text.find("[SEND]"), std::string::npos);
     EXPECT_NE(text.find("[RECV] bReceived=1, nStatusCode=200"), std::string::npos);
     EXPECT_NE(text.find("id=N2"), std::string::npos);
-    // Neither the key nor the identifier reaches the log whole.
-    EXPECT_EQ(text.find(hvsim::kDefaultServiceKey), std::string::npos);
+    // The key reaches the log as its length only, the identifier masked.
+    EXPECT_NE(text.find("\"openApiAuthKey\": \"(len=40)\""), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::string(hvsim::kDefaultServiceKey).substr(0, 2) + "~"), std::string::npos) << text;
     EXPECT_EQ(text.find(std::string("\"") + hvsim::kDemoUser + "\""), std::string::npos);
 }
 

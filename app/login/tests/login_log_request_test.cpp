@@ -38,55 +38,56 @@ LoginLogRequest Sample()
     return r;
 }
 
-TEST(LoginLogRequest, BodyHasTheDesignedMembersAndKinds)
+TEST(LoginLogRequest, BodyIsTheDesignedTextWithEveryValueEscaped)
 {
-    const std::string text = MakeLoginLogJson(Sample());
-    EXPECT_EQ(text.find('\n'), std::string::npos) << "one line";
-    const Json::Value body = Parse(text);
-    ASSERT_TRUE(body.isObject());
-    const std::vector<std::string> names{"cliVer", "isNotiTest", "loginNotiReq", "openApiAuthKey",
-                                         "progId", "relogin",    "userId",       "userPhones"};
-    EXPECT_EQ(body.getMemberNames(), names);
-    EXPECT_EQ(body["progId"], "Halvick");
-    EXPECT_EQ(body["userId"], "kim.lee");
-    EXPECT_EQ(body["userPhones"], "0212345678;01012345678;");
-    EXPECT_EQ(body["cliVer"], "100000001");
-    EXPECT_TRUE(body["relogin"].isInt());
-    EXPECT_EQ(body["relogin"].asInt(), 1);
-    EXPECT_EQ(body["openApiAuthKey"], "A3F19C0B7E2D4856B1C9E07F3A6D2B8C5E4F1A09");
-    EXPECT_TRUE(body["isNotiTest"].isInt());
-    EXPECT_EQ(body["isNotiTest"].asInt(), 0);
-    EXPECT_TRUE(body["loginNotiReq"].isInt());
-    EXPECT_EQ(body["loginNotiReq"].asInt(), 1);
-}
-
-TEST(LoginLogRequest, TextsThatWouldBreakAHandBuiltBodyStayIntact)
-{
-    // Quotes, backslashes, control characters and Korean survive as values.
-    const std::string hostile[] = {"a\"b", "back\\slash", "line\nbreak", "홍길동", "\", \"relogin\": 9, \"x\": \""};
-    for (const std::string &value : hostile) {
-        SCOPED_TRACE(value);
-        LoginLogRequest r = Sample();
-        r.strUserID = value;
-        r.strUserPhones = value;
-        r.bRelogin = false;
-        const Json::Value body = Parse(MakeLoginLogJson(r));
-        EXPECT_EQ(body["userId"].asString(), value);
-        EXPECT_EQ(body["userPhones"].asString(), value);
-        EXPECT_EQ(body["relogin"].asInt(), 0);
+    struct Case {
+        LoginLogRequest request;
+        std::string body;
+    };
+    LoginLogRequest noLines = Sample();
+    noLines.strUserPhones.clear();
+    noLines.strClientVersion.clear();
+    noLines.bRelogin = false;
+    noLines.nIsNotiTest = 1;
+    noLines.nLoginNotiReq = 0;
+    LoginLogRequest hostile = Sample();
+    hostile.strUserID = "a\"b\\c";
+    hostile.strUserPhones = "\", \"relogin\": 9, \"x\": \"";
+    hostile.strClientVersion = "1\n2\t\x01";
+    hostile.strAuthKey = "홍길동";
+    const Case cases[] = {
+        {Sample(), "{\"progId\": \"Halvick\", \"userId\": \"kim.lee\", \"userPhones\": \"0212345678;01012345678;\", "
+                   "\"cliVer\": \"100000001\", \"relogin\": 1, \"openApiAuthKey\": "
+                   "\"A3F19C0B7E2D4856B1C9E07F3A6D2B8C5E4F1A09\", \"isNotiTest\": 0, \"loginNotiReq\" : 1}"},
+        {noLines, "{\"progId\": \"Halvick\", \"userId\": \"kim.lee\", \"userPhones\": \"\", \"cliVer\": \"\", "
+                  "\"relogin\": 0, \"openApiAuthKey\": \"A3F19C0B7E2D4856B1C9E07F3A6D2B8C5E4F1A09\", "
+                  "\"isNotiTest\": 1, \"loginNotiReq\" : 0}"},
+        {hostile, "{\"progId\": \"Halvick\", \"userId\": \"a\\\"b\\\\c\", "
+                  "\"userPhones\": \"\\\", \\\"relogin\\\": 9, \\\"x\\\": \\\"\", "
+                  "\"cliVer\": \"1\\n2\\t\\u0001\", \"relogin\": 1, \"openApiAuthKey\": \"홍길동\", "
+                  "\"isNotiTest\": 0, \"loginNotiReq\" : 1}"},
+    };
+    for (const Case &c : cases) {
+        const std::string text = MakeLoginLogJson(c.request);
+        EXPECT_EQ(text, c.body);
+        // Whatever the values hold, the body stays one JSON object of the
+        // eight members with the values as they were given.
+        const Json::Value body = Parse(text);
         EXPECT_EQ(body.size(), 8u);
+        EXPECT_EQ(body["userId"].asString(), c.request.strUserID);
+        EXPECT_EQ(body["userPhones"].asString(), c.request.strUserPhones);
+        EXPECT_EQ(body["cliVer"].asString(), c.request.strClientVersion);
+        EXPECT_EQ(body["relogin"].asInt(), c.request.bRelogin ? 1 : 0);
+        EXPECT_EQ(body["openApiAuthKey"].asString(), c.request.strAuthKey);
     }
 }
 
-TEST(LoginLogRequest, LogFormMasksIdentifierAndKey)
+TEST(LoginLogRequest, LogFormMasksTheIdentifierAndShowsTheKeyAsItsLength)
 {
-    const std::string text = MakeLoginLogJsonForLog(Sample());
-    EXPECT_EQ(text.find("kim.lee"), std::string::npos);
-    EXPECT_EQ(text.find("A3F19C0B7E2D"), std::string::npos);
-    const Json::Value body = Parse(text);
-    EXPECT_EQ(body["userId"], "ki~");
-    EXPECT_EQ(body["openApiAuthKey"], "A3~");
-    EXPECT_EQ(body["userPhones"], "0212345678;01012345678;");
+    EXPECT_EQ(MakeLoginLogJsonForLog(Sample()),
+              "{\"progId\": \"Halvick\", \"userId\": \"ki~\", \"userPhones\": \"0212345678;01012345678;\", "
+              "\"cliVer\": \"100000001\", \"relogin\": 1, \"openApiAuthKey\": \"(len=40)\", \"isNotiTest\": 0, "
+              "\"loginNotiReq\" : 1}");
 }
 
 TEST(LoginLogRequest, PhoneList)

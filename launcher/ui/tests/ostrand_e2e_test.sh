@@ -108,13 +108,13 @@ step "no main window: the version check, then Halvick with the full command line
 run_ostrand first "${args[@]}"
 [ "$(version_requests)" -ge 1 ] || fail "no version request reached the simulator"
 wait_until 150 has_banners 1 || fail "Halvick did not start"
-expected="strCmdLine=[VerChk=${token:0:2}~]"
+expected="strCmdLine=[VerChk=(len=${#token})]"
 grep -qF -- "$expected" "$(halvick_log)" || fail "Halvick's command line does not start with the launcher token"
 for part in "[SmsReply=N]" "[AdvertisementH=" "[LogEnable=Y]" "[VerSrvIpPort=127.0.0.1:$port]" "[TellaneSim=127.0.0.1:$port]"; do
   grep -F -- "strCmdLine=" "$(halvick_log)" | grep -qF -- "$part" || fail "Halvick's command line lacks $part"
 done
 grep -F -- "strCmdLine=" "$(halvick_log)" | grep -qF "[NO_VER_SRV]" && fail "[NO_VER_SRV] without the marker"
-grep -qF "CRinglogStartDlg::ExeMain() strCmdLine=[VerChk=${token:0:2}~]" "$(ostrand_log)" || fail "the launcher did not log the start"
+grep -qF "CRinglogStartDlg::ExeMain() strCmdLine=[VerChk=(len=${#token})]" "$(ostrand_log)" || fail "the launcher did not log the start"
 grep -qF "$token" "$(ostrand_log)" && fail "the launcher logged its token whole"
 
 step "again while Halvick runs: 1048, and nothing more is started"
