@@ -5,6 +5,7 @@
 #include "CTellaneService.h"
 #include "LoginInput.h"
 #include "LoginWindowTitle.h"
+#include "ModalWindows.h"
 #include "Q_Edit.h"
 #include "ServiceSettings.h"
 #include "ServiceUiIds.h"
@@ -302,8 +303,8 @@ void CLoginDlg::ShowLoginWindow(bool putPasswordBack)
     SetSize(screen.x + (screen.width - kWidth) / 2, screen.y + (screen.height - kHeight) / 2, kWidth, kHeight);
     if (putPasswordBack)
         RestorePasswordBox();
-    Show();
-    Raise();
+    // A box or the password-change window open meanwhile stays above.
+    ShowAndRaise(this);
 }
 
 void CLoginDlg::SetMiniMode(bool miniMode)
@@ -406,8 +407,8 @@ void CLoginDlg::OnTimer(wxTimerEvent &event)
         OnBnClicked_btnLogin();
         break;
     case TIMER_FIRST_SHOW:
-        Show();
-        Raise();
+        // A box raised before the first showing (the log's) stays above.
+        ShowAndRaise(this);
         break;
     default:
         event.Skip();

@@ -1,5 +1,6 @@
 #include "LoginLogSender.h"
 
+#include "ThreadCrashStack.h"
 #include "daily_log.h"
 
 CLoginLogSender::CLoginLogSender(CDailyLog &log) : m_log(log) {}
@@ -26,6 +27,8 @@ void CLoginLogSender::Start(LoginLogJob job, DoneFn onDone)
     // The thread owns its copy of the job; it shares only the callback and the
     // end flag with this object, both of which outlive it.
     w->thread = std::jthread([this, w, job = std::move(job)](std::stop_token stop) {
+        // A stack overflow in this thread must still leave its crash report.
+        const CThreadCrashStack crashStack;
         Run(m_log, job, w->onDone, stop);
         w->bEnded.store(true);
     });

@@ -6,6 +6,7 @@
 #include "CrashDump.h"
 #include "InstanceLock.h"
 #include "MessageBoxes.h"
+#include "ModalWindows.h"
 #include "QuillsetCheck.h"
 #include "Registry.h"
 #include "ServiceSettings.h"
@@ -58,7 +59,10 @@ bool CHalvickApp::OnInit()
     // to the main thread.
     m_pLog->SetOpenFailureHandler([](const std::string &path, const std::string &text) {
         wxTheApp->CallAfter([path, text] {
-            ShowMessageBox(nullptr,
+            // Owned by the main window, or by the login window that stands
+            // for it while nobody is logged in.
+            auto *dlg = dynamic_cast<CHalvickDlg *>(wxGetApp().GetTopWindow());
+            ShowMessageBox(dlg ? dlg->MessageBoxParent() : nullptr,
                            "로그 파일을 열 수 없습니다. 프로그램 폴더의 Log 폴더에 쓰기 권한이 있는지 확인 "
                            "하십시오.\n\n" +
                                path + "\n\n" + text,
@@ -67,6 +71,9 @@ bool CHalvickApp::OnInit()
     });
     // A log message box would stop a run that nobody watches.
     delete wxLog::SetActiveTarget(new CWxLogTarget(*m_pLog));
+    // Ending the program waits for every modal window, so they are watched
+    // from the first one on.
+    WatchModalWindows();
     wxInitAllImageHandlers();
 
     m_pInstanceLock = std::make_unique<CInstanceLock>(kInstanceMutexName);

@@ -16,17 +16,18 @@
 #include "MainWindowIds.h"
 #include "MainWindowLayout.h"
 #include "MessageBoxes.h"
+#include "ModalWindows.h"
 #include "ProgramRunMark.h"
 #include "SavedLogin.h"
 #include "SavedPassword.h"
 #include "ServiceUiIds.h"
 #include "TellaneDailyLog.h"
+#include "TrayIconState.h"
 #include "UserDataFolder.h"
 #include "app_titles.h"
 #include "daily_log.h"
 #include "schema_upgrade.h"
 #include "skin_bitmap.h"
-#include "skin_names.h"
 
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -38,6 +39,8 @@
 namespace {
 
 constexpr const char kDatabaseFileName[] = "Halvick.dat";
+// How soon an end that waits for modal loops to unwind looks again.
+constexpr int kEndRetryMs = 20;
 
 } // namespace
 
@@ -76,6 +79,10 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     Bind(wxEVT_TIMER, &CHalvickDlg::OnTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &CHalvickDlg::OnCloseWindow, this);
     Bind(wxEVT_CHAR_HOOK, &CHalvickDlg::OnCharHook, this);
+    // A timer, not CallAfter: a call queued again from its own handler would
+    // keep wx's pending-event processing from ever returning to the loop
+    // that has to end.
+    m_timerEndRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { EndProgram(); });
 }
 
 CHalvickDlg::~CHalvickDlg()
@@ -89,6 +96,7 @@ CHalvickDlg::~CHalvickDlg()
     m_pTellane.reset();
     for (auto &entry : m_timers)
         entry.second->Stop();
+    m_timerEndRetry.Stop();
 }
 
 void CHalvickDlg::WriteLog(const char *format, ...)
@@ -168,7 +176,7 @@ bool CHalvickDlg::OpenDatabase()
     std::string strError;
     m_bDBOpened = m_QDBManager.OpenDB(m_values.strProgramFolder, kDatabaseFileName, strError);
     if (!m_bDBOpened) {
-        ShowMessageBox(nullptr, "데이터 파일 연결에 실패 했습니다.\n\n" + strError, kProductTitle,
+        ShowMessageBox(this, "데이터 파일 연결에 실패 했습니다.\n\n" + strError, kProductTitle,
                        wxOK | wxICON_INFORMATION);
         return false;
     }
@@ -251,8 +259,8 @@ void CHalvickDlg::CreateTrayIcon()
     for (const int id : {ID_TRAY_SIGNUP_PAGE, ID_TRAY_NORMAL_MODE, ID_TRAY_MINI_MODE, ID_TRAY_LOGOUT, ID_TRAY_EXIT})
         Bind(
             wxEVT_MENU, [this](wxCommandEvent &event) { OnTrayMenu(event.GetId()); }, id);
-    const std::string tip = std::string(kProductTitle) + " - 로그아웃";
-    m_pTrayIcon->AddIcon(tip, LoadSkinIcon(IDI_TRAY_LOGOUT), IDI_TRAY_LOGOUT);
+    const TrayIconState tray = TrayIconForLoginState(false);
+    m_pTrayIcon->AddIcon(tray.strTip, LoadSkinIcon(tray.nIconId), tray.nIconId);
 }
 
 void CHalvickDlg::StartCopyDataListener()
@@ -288,25 +296,27 @@ void CHalvickDlg::Logout_ResetUserState()
 void CHalvickDlg::EndBySignal()
 {
     WriteLog("CHalvickDlg::EndBySignal() 종료 요청 신호를 받음.");
-    bool bModalOpen = false;
-    for (wxWindow *window : wxTopLevelWindows) {
-        auto *dialog = dynamic_cast<wxDialog *>(window);
-        if (dialog != nullptr && dialog->IsModal()) {
-            dialog->EndModal(wxID_CANCEL);
-            bModalOpen = true;
-        }
-    }
-    // With a modal window open, its loop must end before the window goes.
-    if (bModalOpen)
-        CallAfter(&CHalvickDlg::EndProgram);
-    else
-        EndProgram();
+    EndProgram();
 }
 
 void CHalvickDlg::EndProgram()
 {
     if (m_bDestroyed)
         return;
+    if (InsideNestedLoop() || m_nLongOperationDepth > 0) {
+        if (!m_bEndPending) {
+            m_bEndPending = true;
+            WriteLog("CHalvickDlg::EndProgram() 열린 대화상자를 닫고 종료함.");
+        }
+        // One at a time: ending an outer loop while an inner one runs
+        // would leave the outer one running. A window already told to end
+        // is only waited for.
+        wxDialog *innermost = InnermostModalWindow();
+        if (innermost != nullptr && innermost->IsModal())
+            innermost->EndModal(wxID_CANCEL);
+        m_timerEndRetry.StartOnce(kEndRetryMs);
+        return;
+    }
     Close(true);
     // The windows go when the loop next idles; make sure it does, whatever
     // woke it for this call (a signal leaves nothing else to do).
@@ -323,6 +333,11 @@ void CHalvickDlg::OnCloseWindow(wxCloseEvent &event)
         event.Veto();
         return;
     }
+    if (InsideNestedLoop() || m_nLongOperationDepth > 0) {
+        event.Veto();
+        EndProgram();
+        return;
+    }
     OnDestroyWindow();
     Destroy();
 }
@@ -332,6 +347,7 @@ void CHalvickDlg::OnDestroyWindow()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    m_timerEndRetry.Stop();
     if (m_bDBOpened)
         MarkProgramEnd(m_QDBManager);
     m_pTrayIcon.reset();

@@ -120,10 +120,15 @@ public:
     // The reset of everything that belongs to the logged-in user.
     void Logout_ResetUserState();
 
-    // A termination request from outside (SIGTERM, SIGINT, SIGHUP): open
-    // modal windows are cancelled, then the program ends as by a close,
-    // marking the run as ended normally.
+    // A termination request from outside (SIGTERM, SIGINT, SIGHUP): the
+    // program ends as by a close (EndProgram), marking the run as ended
+    // normally.
     void EndBySignal();
+
+    // The window that owns a box raised for the program as a whole: the
+    // login window while nobody is logged in (it stands for the program
+    // then, even while it is about to show), else this window.
+    wxWindow *MessageBoxParent();
 
     // The options record's view of the main window.
     IUserOptHost &UserOptHost() { return m_userOptHost; }
@@ -154,6 +159,10 @@ private:
     void CreateTrayIcon();
     void StartCopyDataListener();
     // The end of the program: OnDestroy's steps, then the window goes.
+    // Every end comes here. From inside a modal window's loop (a box, the
+    // password-change window) or a long operation it cancels the innermost
+    // modal window and comes back later: windows destroyed inside a loop
+    // would be returned into when it ends.
     void EndProgram();
     void OnDestroyWindow();
     void OnCloseWindow(wxCloseEvent &event);
@@ -175,7 +184,6 @@ private:
     void OnPostedMessage(CPostedMessageEvent &event);
     void OnShowLoginDlg(intptr_t wParam);
     void OnShowClientNoti(intptr_t wParam);
-    void RaiseModalWindows();
     void OnUserTeam_Changed();
     void OnCopyData(unsigned long dwData, const std::vector<uint8_t> &bytes);
     void OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes);
@@ -194,8 +202,6 @@ private:
     void OnTrayDoubleClick();
     void OnTrayMenu(int id);
     wxMenu *BuildTrayMenu();
-    // The login window while it is shown, else the main window.
-    wxWindow *MessageBoxParent();
     void OnCharHook(wxKeyEvent &event);
     void Logout();
 
@@ -239,6 +245,8 @@ private:
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
+    // Brings EndProgram back while modal loops still unwind.
+    wxTimer m_timerEndRetry;
 
     // Windows; wx owns and deletes them.
     CLoginDlg *m_pLoginDlg = nullptr;
@@ -259,6 +267,7 @@ private:
 
     bool m_bDBOpened = false;
     bool m_bDestroyed = false;
+    bool m_bEndPending = false;
     bool m_bDeviceAreaShown = false;
     bool m_bStartupNoticeScheduled = false;
     bool m_bNoticeAbsenceMent = true;

@@ -8,6 +8,7 @@
 #include "ExtPhoneNumInfo.h"
 #include "MainWindowIds.h"
 #include "MessageBoxes.h"
+#include "ModalWindows.h"
 #include "MessageRecipients.h"
 #include "app_titles.h"
 #include "daily_log.h"
@@ -35,15 +36,12 @@ void CHalvickDlg::ShowFromOutside()
     if (IsLogined()) {
         if (IsIconized())
             Iconize(false);
-        Show();
-        Raise();
+        ShowAndRaise(this);
         PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
         return;
     }
-    if (m_pLoginDlg) {
-        m_pLoginDlg->Show();
-        m_pLoginDlg->Raise();
-    }
+    if (m_pLoginDlg)
+        ShowAndRaise(m_pLoginDlg);
 }
 
 void CHalvickDlg::OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes)

@@ -7,6 +7,7 @@
 #include "CProgressDlg.h"
 #include "CTellaneService.h"
 #include "MainWindowIds.h"
+#include "ModalWindows.h"
 #include "SavedLogin.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
@@ -74,8 +75,7 @@ void CHalvickDlg::LoadData()
     UpdateConnectStatusButton();
 
     // The mini bar comes in its own step; until then the main window shows.
-    Show();
-    Raise();
+    ShowAndRaise(this);
     Refresh();
     WriteLog("CHalvickDlg::LoadData() GetConnectStatus()=%d (0 ?, 1 접속성공, 2 접속실패)",
              m_pService->GetConnectStatus());

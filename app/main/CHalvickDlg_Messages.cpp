@@ -7,6 +7,7 @@
 #include "CTrayIconHelper.h"
 #include "MainWindowIds.h"
 #include "MessageBoxes.h"
+#include "ModalWindows.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
 
@@ -51,7 +52,6 @@ void CHalvickDlg::OnShowLoginDlg(intptr_t wParam)
         return;
     Hide();
     m_pLoginDlg->ShowLoginWindow(wParam == 1);
-    RaiseModalWindows();
     if (!m_bStartupNoticeScheduled) {
         m_bStartupNoticeScheduled = true;
         if (!m_values.tokens.strPopups.empty())
@@ -69,18 +69,6 @@ void CHalvickDlg::OnShowClientNoti(intptr_t wParam)
                      notice.strNotiId.c_str(), notice.nResetSeq, notice.nWidth, notice.nHeight, notice.strUrl.c_str());
     } else if (wParam == 0) {
         WriteLog("CHalvickDlg::OnShowClientNoti() strPopups=%s", m_values.tokens.strPopups.c_str());
-    }
-}
-
-void CHalvickDlg::RaiseModalWindows()
-{
-    // A modal window open over the login window (the password change) stays
-    // above it, as a window manager keeps a transient window above its
-    // owner; without one, raising the login window would hide it.
-    for (wxWindow *window : wxTopLevelWindows) {
-        auto *dialog = dynamic_cast<wxDialog *>(window);
-        if (dialog != nullptr && dialog->IsModal())
-            dialog->Raise();
     }
 }
 
@@ -123,7 +111,8 @@ void CHalvickDlg::OnBnClicked_btnMinimize(wxCommandEvent &)
 void CHalvickDlg::OnBnClicked_btnLogout(wxCommandEvent &)
 {
     const std::string question = StringFormat("'%s' 프로그램을 로그아웃하겠습니까?", kProductTitle);
-    if (ShowMessageBox(this, question, kProductTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES)
+    if (ShowMessageBox(MessageBoxParent(), question, kProductTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) !=
+        wxID_YES)
         return;
     Logout();
 }
@@ -220,8 +209,7 @@ void CHalvickDlg::OnMenu_NormalMode()
 {
     if (IsIconized())
         Iconize(false);
-    Show();
-    Raise();
+    ShowAndRaise(this);
     PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
     if (m_pLoginDlg)
         m_pLoginDlg->SetMiniMode(false);

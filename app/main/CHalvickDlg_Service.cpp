@@ -15,15 +15,18 @@
 #include "MessageBoxes.h"
 #include "SavedLogin.h"
 #include "ServiceUiIds.h"
+#include "TrayIconState.h"
 #include "daily_log.h"
 #include "skin_bitmap.h"
-#include "skin_names.h"
 
 #include <wx/stattext.h>
 
 wxWindow *CHalvickDlg::MessageBoxParent()
 {
-    if (m_pLoginDlg != nullptr && m_pLoginDlg->IsShown())
+    // A box that follows a logout (the forced one) comes while the login
+    // window is about to show: it belongs above that window, not above this
+    // one, which is about to hide.
+    if (m_pLoginDlg != nullptr && (m_pLoginDlg->IsShown() || !IsLogined()))
         return m_pLoginDlg;
     return this;
 }
@@ -97,10 +100,10 @@ void CHalvickDlg::TrayIcon_Update()
 {
     if (!m_pTrayIcon)
         return;
-    const bool bLogin = IsLogined();
+    // Icon and identifier both follow the state the service reports now.
+    const TrayIconState tray = TrayIconForLoginState(IsLogined());
     m_pTrayIcon->RemoveIcon();
-    m_pTrayIcon->AddIcon(std::string(kProductTitle) + (bLogin ? " - 로그인" : " - 로그아웃"),
-                         LoadSkinIcon(bLogin ? IDI_TRAY_LOGIN : IDI_TRAY_LOGOUT), IDI_TRAY_LOGIN);
+    m_pTrayIcon->AddIcon(tray.strTip, LoadSkinIcon(tray.nIconId), tray.nIconId);
 }
 
 void CHalvickDlg::SetConnectStatusButton(int bitmapId, const std::string &tooltip)

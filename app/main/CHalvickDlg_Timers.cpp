@@ -113,5 +113,5 @@ void CHalvickDlg::OnPasswordChangedRelogin()
     Logout_ResetUserState();
     PostMessage(UM_SHOW_LOGIN_DLG, 0, 0);
     TrayIcon_Update();
-    ShowMessageBox(nullptr, "변경된 비밀번호로 다시 로그인 해 주십시오.", kProductTitle, wxOK | wxICON_INFORMATION);
+    ShowMessageBox(MessageBoxParent(), "변경된 비밀번호로 다시 로그인 해 주십시오.", kProductTitle, wxOK | wxICON_INFORMATION);
 }

@@ -78,19 +78,6 @@ private:
     bool m_stretch = false;
 };
 
-// One pixel of the screen as it shows now.
-wxColour ScreenPixel(const wxPoint &at)
-{
-    return ImagePixel(CaptureScreen(wxRect(at, wxSize(1, 1))), 0, 0);
-}
-
-// Whether the screen comes to show that colour at that point (painting
-// follows the state change a moment later, more so on a loaded machine).
-bool ScreenShows(const wxPoint &at, const wxColour &colour)
-{
-    return PumpUntil([&] { return ScreenPixel(at) == colour; }, 3s);
-}
-
 std::string Describe(const wxColour &c)
 {
     return std::string(c.GetAsString(wxC2S_CSS_SYNTAX).utf8_str());

@@ -4,6 +4,7 @@
 // ends a hung run.
 #include "gui_test_support.h"
 #include "GuiTestHarness.h"
+#include "ScreenCapture.h"
 
 #include "module_folder.h"
 #include "skin_fonts.h"
@@ -56,6 +57,16 @@ void PumpFor(std::chrono::milliseconds duration)
 std::string TestOutputFolder()
 {
     return HV_TEST_OUTPUT_DIR;
+}
+
+wxColour ScreenPixel(const wxPoint &at)
+{
+    return ImagePixel(CaptureScreen(wxRect(at, wxSize(1, 1))), 0, 0);
+}
+
+bool ScreenShows(const wxPoint &at, const wxColour &colour)
+{
+    return PumpUntil([&] { return ScreenPixel(at) == colour; }, std::chrono::seconds(3));
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,9 @@
 // and where the screenshots go.
 #pragma once
 
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -14,3 +17,9 @@ void PumpFor(std::chrono::milliseconds duration);
 
 // Folder of this test's outputs (the build folder).
 std::string TestOutputFolder();
+
+// One pixel of the screen as it shows now.
+wxColour ScreenPixel(const wxPoint &at);
+// Whether the screen comes to show that colour at that point (painting
+// follows the state change a moment later, more so on a loaded machine).
+bool ScreenShows(const wxPoint &at, const wxColour &colour);

@@ -1,6 +1,7 @@
 #include "PatchDownload.h"
 
 #include "PatchSignature.h"
+#include "ThreadCrashStack.h"
 #include "daily_log.h"
 
 #include <fcntl.h>
@@ -87,6 +88,8 @@ void CPatchDownload::NewStartHTTPDown()
 
 void CPatchDownload::WorkerLoop(std::stop_token st)
 {
+    // A stack overflow in this thread must still leave its crash report.
+    const CThreadCrashStack crashStack;
     while (!st.stop_requested()) {
         Job job = Job::None;
         {

@@ -1,6 +1,7 @@
 #include "CRinglogStartDlg.h"
 
 #include "CFocusButton.h"
+#include "CMessageBox.h"
 #include "CProgressBar.h"
 #include "ClientVersion.h"
 #include "CommandLineTokens.h"
@@ -21,7 +22,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
 #include <chrono>
@@ -375,7 +375,7 @@ void CRinglogStartDlg::ShowBox(const std::string &text)
     // The end-to-end test reads boxes on stderr, as it does the main program's.
     if (std::getenv("HALVICK_ECHO_MESSAGE_BOXES"))
         std::fprintf(stderr, "MessageBox [%s]: %s\n", kProductTitle, text.c_str());
-    wxMessageDialog box(IsShown() ? this : nullptr, U8(text), U8(kProductTitle), wxOK | wxICON_INFORMATION);
+    CMessageBox box(IsShown() ? this : nullptr, text, kProductTitle, wxOK | wxICON_INFORMATION);
     box.ShowModal();
 }
 

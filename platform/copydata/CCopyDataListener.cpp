@@ -1,6 +1,7 @@
 #include "CCopyDataListener.h"
 
 #include "CopyDataWire.h"
+#include "ThreadCrashStack.h"
 
 #include <array>
 #include <cerrno>
@@ -111,6 +112,8 @@ CCopyDataListener::~CCopyDataListener()
 
 void CCopyDataListener::Serve()
 {
+    // A stack overflow in this thread must still leave its crash report.
+    const CThreadCrashStack crashStack;
     for (;;) {
         pollfd fds[2] = {{m_listenFd.get(), POLLIN, 0}, {m_stopFd.get(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {

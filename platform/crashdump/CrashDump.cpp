@@ -23,7 +23,6 @@ using crashdump::SignalSafeText;
 namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-constexpr std::size_t kAltStackSize = 256 * 1024;
 constexpr int kMaxFrames = 128;
 constexpr int kMaxSerial = 20;
 // A report's file name is the program name and at most 29 more bytes.
@@ -43,7 +42,7 @@ struct HandlerState {
     void *frames[kMaxFrames];
 };
 HandlerState g_state;
-alignas(16) char g_altStack[kAltStackSize];
+alignas(16) char g_altStack[kCrashHandlerStackSize];
 std::atomic_flag g_reporting = ATOMIC_FLAG_INIT;
 
 void WriteAllSafe(int fd, const char *data, std::size_t size)

@@ -10,14 +10,20 @@
 // crash never looks like a clean end.
 //
 // The handler runs on an alternate signal stack of the installing thread, so
-// that thread's stack overflow is reported too; other threads that overflow
-// their stack die of the signal without a report. Everything the handler
-// needs is prepared here: it allocates nothing and formats with write(2).
+// that thread's stack overflow is reported too; the program's other threads
+// get theirs from CThreadCrashStack (ThreadCrashStack.h), and a thread
+// without one that overflows its stack dies without a report. Everything
+// the handler needs is prepared here: it allocates nothing and formats with
+// write(2).
 // The local time offset is taken at installation (a change of summer time
 // later in the run shifts the name by that hour).
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The size of the stack the handler runs on, in each thread that has one.
+inline constexpr std::size_t kCrashHandlerStackSize = 256 * 1024;
 
 // Installs the handler for the whole process, with the alternate stack on
 // the calling thread (call it from the main thread at start-up, before other

@@ -1,6 +1,7 @@
 #include "CTellaneSim.h"
 
 #include "TellaneJson.h"
+#include "ThreadCrashStack.h"
 #include "TellaneWire.h"
 
 #include <json/value.h>
@@ -152,6 +153,8 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
 
 void CTellaneSim::PollLoop()
 {
+    // A stack overflow in this thread must still leave its crash report.
+    const CThreadCrashStack crashStack;
     while (!m_stop.load())
         PollOnce();
 }

@@ -213,6 +213,29 @@ wait_exit "$hpid" 100
 [ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='' AND szGroup='COMMON' AND szName='PROGRAM_EXIT_CODE'")" = END ] ||
   fail "the end by SIGTERM is not marked"
 
+step "SIGTERM while a message box is open: the box closes first, a clean end"
+start_halvick term_box "${tokens[@]}"
+wait_until 150 has_window_of_size "$hpid" 328 260 || fail "no login window before the box"
+login=$(window_of_size "$hpid" 328 260)
+click "$login" 240 133
+wait_until 100 out_has term_box "아이디를 입력하십시오." || fail "no box for the empty identifier"
+box=$(visible_windows "$hpid" | awk '!($2 == 328 && $3 == 260) { print $1; exit }')
+[ -n "$box" ] || fail "the box is not on screen"
+# The box stands above the login window that raised it (xwininfo lists the
+# root's children from the top down).
+above=$(xwininfo -root -children | awk -v a="$(printf '0x%x' "$login")" -v b="$(printf '0x%x' "$box")" \
+  '$1 == a { l = NR } $1 == b { x = NR } END { print (x && l && x < l) ? "yes" : "no" }')
+shot "$box" e2e_box_empty_identifier.png
+kill -TERM "$hpid"
+wait_exit "$hpid" 100
+[ "$code" = 0 ] || fail "SIGTERM with a box open ended the program with $code: $(tail -5 "$work/term_box.out")"
+[ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='' AND szGroup='COMMON' AND szName='PROGRAM_EXIT_CODE'")" = END ] ||
+  fail "the end by SIGTERM with a box open is not marked"
+log_has "CHalvickDlg::EndProgram() 열린 대화상자를 닫고 종료함." || fail "the end did not wait for the box"
+[ -z "$(find "$XDG_DATA_HOME/HV Halvick" -maxdepth 1 -name 'Halvick_*.dmp*' 2>/dev/null)" ] ||
+  fail "a crash dump was written: $(cat "$XDG_DATA_HOME/HV Halvick"/Halvick_*.dmp* | head -20)"
+[ "$above" = yes ] || fail "the box was not above the login window"
+
 step "a fatal signal: a dump and a non-zero end"
 start_halvick crash "${tokens[@]}"
 wait_until 150 has_window_of_size "$hpid" 328 260 || fail "no login window before the crash"

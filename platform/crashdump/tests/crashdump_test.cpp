@@ -1,4 +1,5 @@
 #include "CrashDump.h"
+#include "ThreadCrashStack.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,53 @@ TEST_F(CrashDumpTest, EveryFatalSignalLeavesAPrivateReportAndANonZeroExit)
         EXPECT_NE(report.find("End of report\n"), std::string::npos) << report;
         EXPECT_NE(Read(m_folder / "stderr").find("crash report written to " + reports[0].string()), std::string::npos);
     }
+}
+
+TEST_F(CrashDumpTest, AWorkerThreadsStackOverflowLeavesAReport)
+{
+    const fs::path dumpFolder = m_folder / "HV Halvick";
+    const std::optional<int> status = CrashChild(dumpFolder, [] {
+        std::thread worker([] {
+            CThreadCrashStack crashStack;
+            if (!crashStack.IsInstalled())
+                ::_exit(2);
+            OverflowStack(0);
+        });
+        worker.join();
+    });
+
+    ASSERT_TRUE(status.has_value()) << "the child hung";
+    ASSERT_TRUE(WIFEXITED(*status)) << "died of signal " << WTERMSIG(*status) << " without a report";
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGSEGV);
+    const std::vector<fs::path> reports = Reports(dumpFolder);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = Read(reports[0]);
+    EXPECT_NE(report.find("\nSignal: 11 SIGSEGV"), std::string::npos) << report;
+    EXPECT_NE(report.find("End of report\n"), std::string::npos) << report;
+}
+
+TEST_F(CrashDumpTest, AThreadsCrashStackIsGoneWhenItsScopeEnds)
+{
+    // In a child: the test process keeps its own signal stacks.
+    const std::optional<int> status = CrashChild(m_folder / "HV Halvick", [] {
+        std::thread worker([] {
+            stack_t during{};
+            {
+                CThreadCrashStack crashStack;
+                ::sigaltstack(nullptr, &during);
+                if (!crashStack.IsInstalled() || (during.ss_flags & SS_DISABLE) != 0 ||
+                    during.ss_size != kCrashHandlerStackSize)
+                    ::_exit(3);
+            }
+            stack_t after{};
+            ::sigaltstack(nullptr, &after);
+            ::_exit((after.ss_flags & SS_DISABLE) != 0 ? 0 : 4);
+        });
+        worker.join();
+    });
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << "3: no stack while in scope, 4: a stack left behind";
 }
 
 TEST_F(CrashDumpTest, TheReportIsNamedAndDatedInLocalTime)

@@ -1,0 +1,31 @@
+// The program's running modal windows (message boxes and modal dialogs) as
+// one stack, innermost last. A window destroyed while such a loop runs is
+// returned into when the loop ends, so whoever ends the program cancels them
+// one at a time, innermost first, and destroys windows only from the
+// outermost loop.
+//
+// Without a window manager (a bare X server) nothing keeps a box above the
+// window that owns it once that window is raised again; ShowAndRaise raises
+// the running modal windows back above it.
+#pragma once
+
+class wxDialog;
+class wxTopLevelWindow;
+
+// Starts watching the modal windows; call before the first one runs (the
+// program's message boxes call it too). Calling it again does nothing.
+void WatchModalWindows();
+
+// The modal window that runs innermost; null when none runs.
+wxDialog *InnermostModalWindow();
+
+// True while a modal window runs or another event loop runs inside the
+// program's main loop: no window may be destroyed from here.
+bool InsideNestedLoop();
+
+// Raises the running modal windows, outermost first, above every other
+// window of the program.
+void RaiseModalWindows();
+
+// Shows and raises a window, then keeps the running modal windows above it.
+void ShowAndRaise(wxTopLevelWindow *window);

@@ -1,0 +1,182 @@
+// The message box and the watch of modal windows under a display: Korean
+// labels whatever the locale (ctest also runs these cases under LANG=C), the
+// box above its owner after the owner is raised again, and nested boxes
+// ended innermost first.
+#include "CMessageBox.h"
+#include "ModalWindows.h"
+#include "ScreenCapture.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const wxColour kOwnerColour(255, 0, 0);
+
+struct FrameDeleter {
+    void operator()(wxWindow *window) const { window->Destroy(); }
+};
+
+// A plain red window that raises boxes.
+std::unique_ptr<wxFrame, FrameDeleter> MakeOwner()
+{
+    std::unique_ptr<wxFrame, FrameDeleter> owner(new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("상자 주인"),
+                                                             wxPoint(100, 100), wxSize(500, 400), wxBORDER_NONE));
+    owner->SetBackgroundColour(kOwnerColour);
+    owner->Show();
+    PumpUntil([&] { return owner->IsShownOnScreen(); });
+    return owner;
+}
+
+// Runs the box; once it is on screen, inspect runs inside the box's own loop
+// and the box then ends with endWith (unless inspect ended it).
+int RunBox(wxDialog &box, const std::function<void(wxDialog &)> &inspect, int endWith = wxID_OK)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    bool inspected = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (inspected || (!box.IsShownOnScreen() && std::chrono::steady_clock::now() < deadline))
+            return;
+        inspected = true;
+        poll.Stop();
+        inspect(box);
+        if (box.IsModal())
+            box.EndModal(endWith);
+    });
+    poll.Start(10);
+    const int result = box.ShowModal();
+    EXPECT_TRUE(inspected) << "the box never showed";
+    return result;
+}
+
+std::string Label(const wxWindow *window)
+{
+    return window ? window->GetLabel().utf8_string() : std::string("(none)");
+}
+
+TEST(MessageBox, ButtonsReadKoreanWhateverTheLocale)
+{
+    // Under the C locale the toolkit's own labels would be English.
+    if (const char *all = std::getenv("LC_ALL"); all != nullptr && std::string(all) == "C")
+        EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
+
+    struct Button {
+        int id;
+        const char *label;
+    };
+    struct Case {
+        const char *what;
+        long style;
+        std::vector<Button> buttons;
+    };
+    const Case cases[] = {
+        {"ok", wxOK | wxICON_INFORMATION, {{wxID_OK, "확인"}}},
+        {"ok_cancel", wxOK | wxCANCEL | wxICON_INFORMATION, {{wxID_OK, "확인"}, {wxID_CANCEL, "취소"}}},
+        {"yes_no", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, {{wxID_YES, "예"}, {wxID_NO, "아니요"}}},
+        {"yes_no_cancel",
+         wxYES_NO | wxCANCEL | wxICON_QUESTION,
+         {{wxID_YES, "예"}, {wxID_NO, "아니요"}, {wxID_CANCEL, "취소"}}},
+    };
+    auto owner = MakeOwner();
+    std::filesystem::create_directories(TestOutputFolder() + "/screenshots");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CMessageBox box(owner.get(), "'HV 누리벨 Plus' 프로그램을 종료하겠습니까?", "HV 누리벨 Plus",
+                        c.style | wxSTAY_ON_TOP);
+        RunBox(box, [&](wxDialog &shown) {
+            EXPECT_EQ(shown.GetParent(), owner.get());
+            EXPECT_TRUE(shown.HasFlag(wxSTAY_ON_TOP));
+            size_t buttons = 0;
+            for (const wxWindow *child : shown.GetChildren())
+                buttons += dynamic_cast<const wxButton *>(child) != nullptr ? 1 : 0;
+            EXPECT_EQ(buttons, c.buttons.size()) << "only the buttons the style asks for";
+            for (const Button &b : c.buttons)
+                EXPECT_EQ(Label(shown.FindWindow(b.id)), b.label) << "button " << b.id;
+            const wxRect rect = shown.GetScreenRect();
+            PumpUntil([&] { return ScreenPixel(wxPoint(rect.x + 5, rect.y + 5)) != *wxBLACK; }); // painted
+            SaveWindowScreenshot(rect,
+                                 TestOutputFolder() + "/screenshots/message_box_" + c.what + ".png");
+        });
+    }
+}
+
+TEST(MessageBox, StaysAboveItsOwnerWhenTheOwnerIsShownAgain)
+{
+    struct Case {
+        const char *what;
+        std::function<void(wxFrame *)> raise;
+        bool boxCovered;
+    };
+    const Case cases[] = {
+        // Without a window manager a raised owner covers its box: what the
+        // program's windows did before.
+        {"a bare raise", [](wxFrame *owner) { owner->Raise(); }, true},
+        {"ShowAndRaise", [](wxFrame *owner) { ShowAndRaise(owner); }, false},
+    };
+    auto owner = MakeOwner();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CMessageBox box(owner.get(), "로그아웃 되었습니다.\n강제로그아웃 됨.", "HV 누리벨 Plus",
+                        wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+        RunBox(box, [&](wxDialog &shown) {
+            const wxRect rect = shown.GetScreenRect();
+            const wxPoint centre(rect.x + rect.width / 2, rect.y + rect.height / 2);
+            ASSERT_TRUE(owner->GetScreenRect().Contains(centre)) << "the box is centred on its owner";
+            ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(centre) != kOwnerColour; })) << "the box shows";
+            c.raise(owner.get());
+            EXPECT_EQ(ScreenShows(centre, kOwnerColour), c.boxCovered);
+        });
+    }
+}
+
+TEST(ModalWindows, NestedBoxesEndInnermostFirst)
+{
+    WatchModalWindows();
+    auto owner = MakeOwner();
+    EXPECT_EQ(InnermostModalWindow(), nullptr);
+    EXPECT_FALSE(InsideNestedLoop());
+
+    CMessageBox outer(owner.get(), "아이디를 입력하십시오.", "HV 누리벨 Plus", wxOK | wxICON_INFORMATION);
+    int innerResult = wxID_NONE;
+    const int outerResult = RunBox(
+        outer,
+        [&](wxDialog &) {
+            EXPECT_EQ(InnermostModalWindow(), &outer);
+            EXPECT_TRUE(InsideNestedLoop());
+            CMessageBox inner(owner.get(), "'HV 누리벨 Plus' 프로그램을 종료하겠습니까?", "HV 누리벨 Plus",
+                              wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+            // Ended as the program's end does it: the innermost one only.
+            innerResult = RunBox(
+                inner,
+                [&](wxDialog &) {
+                    ASSERT_EQ(InnermostModalWindow(), &inner);
+                    InnermostModalWindow()->EndModal(wxID_CANCEL);
+                    EXPECT_TRUE(outer.IsModal()) << "the outer box still runs";
+                },
+                wxID_YES);
+            EXPECT_EQ(InnermostModalWindow(), &outer);
+        },
+        wxID_CANCEL);
+
+    EXPECT_EQ(innerResult, wxID_CANCEL);
+    EXPECT_EQ(outerResult, wxID_CANCEL);
+    EXPECT_EQ(InnermostModalWindow(), nullptr);
+    EXPECT_FALSE(InsideNestedLoop());
+}
+
+} // namespace
