@@ -7,6 +7,7 @@
 #include "HttpServer.h"
 #include "WireJson.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -23,9 +24,10 @@ namespace {
 void PrintUsage(std::ostream &out)
 {
     out << "usage:\n"
-           "  hvsim serve --port P --db FILE [--seed] [--quiet]\n"
+           "  hvsim serve --port P --db FILE [--seed] [--quiet] [--login-idle SECONDS]\n"
            "      serve on 127.0.0.1:P (0: a free port, printed as \"hvsim listening on 127.0.0.1:<port>\");\n"
-           "      --seed (re)creates the demo account, as an empty database does\n";
+           "      --seed (re)creates the demo account, as an empty database does;\n"
+           "      --login-idle ends a login whose client neither calls nor polls for that long (default 60)\n";
     hvsim::PrintAdminUsage(out);
     out << "account states for set-account-state and add-account:\n";
     for (const hvsim::AccountState &s : hvsim::AllAccountStates())
@@ -37,6 +39,7 @@ struct ServeArgs {
     std::string db;
     bool seed = false;
     bool quiet = false;
+    int loginIdleSeconds = 60;
 };
 
 bool ParseServeArgs(const std::vector<std::string> &args, ServeArgs &out)
@@ -47,10 +50,16 @@ bool ParseServeArgs(const std::vector<std::string> &args, ServeArgs &out)
             out.seed = true;
         } else if (a == "--quiet") {
             out.quiet = true;
-        } else if ((a == "--port" || a == "--db") && i + 1 < args.size()) {
+        } else if ((a == "--port" || a == "--db" || a == "--login-idle") && i + 1 < args.size()) {
             const std::string &value = args[++i];
             if (a == "--db") {
                 out.db = value;
+            } else if (a == "--login-idle") {
+                if (!hvsim::ParseInt(value, out.loginIdleSeconds) || out.loginIdleSeconds < 1 ||
+                    out.loginIdleSeconds > 86400) {
+                    std::cerr << "hvsim serve: --login-idle needs a number of seconds from 1 to 86400\n";
+                    return false;
+                }
             } else if (!hvsim::ParseInt(value, out.port) || out.port < 0 || out.port > 65535) {
                 std::cerr << "hvsim serve: --port needs a number from 0 to 65535\n";
                 return false;
@@ -87,7 +96,9 @@ int Serve(const ServeArgs &args)
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
-        hvsim::HvSimServer server({args.db, args.seed, OwnExecutablePath()}, !args.quiet);
+        hvsim::SimulatorOptions options{args.db, args.seed, OwnExecutablePath()};
+        options.loginIdleBound = std::chrono::seconds(args.loginIdleSeconds);
+        hvsim::HvSimServer server(options, !args.quiet);
         if (server.Sim().Seeded())
             std::cout << "hvsim demo account: " << hvsim::kDemoUser << " / " << hvsim::kDemoPassword << "\n";
         const int port = server.Start(args.port);

@@ -155,6 +155,7 @@ TEST(HvsimProcess, RefusesACommandLineItCannotUse)
 {
     EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "serve", "--port", "70000", "--db", "x.db"}), 2);
     EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "serve", "--port", "0"}), 2);
+    EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "serve", "--port", "0", "--db", "x.db", "--login-idle", "0"}), 2);
     EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "dance"}), 2);
 }
 
