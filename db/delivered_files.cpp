@@ -3,38 +3,53 @@
 #include "CppSQLite3.h"
 #include "halvick_schema.h"
 
+#include "PrivateFiles.h"
+
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr fs::perms kPrivateFilePerms = fs::perms::owner_read | fs::perms::owner_write;
+
+}  // namespace
 
 bool CreateDatabaseFile(const std::string& path, const std::vector<std::string>& statements, bool overwrite,
                         std::string& error)
 {
     std::error_code ec;
-    if (!overwrite && fs::exists(path, ec))
+    if (!overwrite && fs::exists(path, ec)) {
+        // A file from an install that still made it readable to all is
+        // closed now: it may hold the saved password's ciphertext.
+        fs::permissions(path, kPrivateFilePerms, fs::perm_options::replace, ec);
         return true;
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    fs::remove(temp, ec);
+    }
+    // Made 0600 before SQLite sees it (SQLite takes an empty file as an empty
+    // database); its journals take the same mode.
+    fileutil::PrivateTempFile temp(path, "");
+    if (!temp.Written()) {
+        error = "cannot create " + path;
+        return false;
+    }
     try {
         CppSQLite3DB db;
-        db.open(temp);
+        db.open(temp.Path());
         db.execDML("begin transaction;");
         for (const std::string& statement : statements)
             db.execDML(statement);
         db.execDML("commit transaction;");
         db.close();
     } catch (const CppSQLite3Exception& e) {
-        fs::remove(temp, ec);
         error = std::string(e.errorMessage()) + " (" + path + ")";
         return false;
     }
-    fs::rename(temp, path, ec);
+    fs::rename(temp.Path(), path, ec);
     if (ec) {
-        fs::remove(temp, ec);
         error = "cannot create " + path;
         return false;
     }
+    temp.Release();
     return true;
 }
 

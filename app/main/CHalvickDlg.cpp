@@ -41,6 +41,8 @@ namespace {
 constexpr const char kDatabaseFileName[] = "Halvick.dat";
 // How soon an end that waits for modal loops to unwind looks again.
 constexpr int kEndRetryMs = 20;
+// The latest the start-up steps after the login window's first paint run.
+constexpr int kFinishStartLatestMs = 2000;
 
 } // namespace
 
@@ -69,12 +71,6 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     // Called on the stand-in's event thread: it only schedules the pump.
     m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
 
-    m_pProgressDlg = new CProgressDlg(this, [this](const std::string &text) {
-        ShowMessageBox(m_pProgressDlg, text, kProductTitle, wxOK | wxICON_INFORMATION);
-    });
-
-    CreateChildren();
-
     Bind(HV_EVT_POSTED_MESSAGE, &CHalvickDlg::OnPostedMessage, this);
     Bind(wxEVT_TIMER, &CHalvickDlg::OnTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &CHalvickDlg::OnCloseWindow, this);
@@ -83,6 +79,7 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     // keep wx's pending-event processing from ever returning to the loop
     // that has to end.
     m_timerEndRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { EndProgram(); });
+    m_timerFinishStart.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { FinishStartAfterLoginShown(); });
 }
 
 CHalvickDlg::~CHalvickDlg()
@@ -97,6 +94,7 @@ CHalvickDlg::~CHalvickDlg()
     for (auto &entry : m_timers)
         entry.second->Stop();
     m_timerEndRetry.Stop();
+    m_timerFinishStart.Stop();
 }
 
 void CHalvickDlg::WriteLog(const char *format, ...)
@@ -125,12 +123,6 @@ void CHalvickDlg::Start()
         return;
 
     const bool bOpenDB = OpenDatabase();
-    if (bOpenDB) {
-        if (MarkProgramStart(m_QDBManager))
-            // The spreadsheet component needs no registration on this
-            // platform; the line keeps the trace of the abnormal end.
-            WriteLog("CHalvickDlg::OnInitDialog() 이전에 프로그램 비정상종료를 감지함. 레지스트리 등록 fpSpr60.ocx");
-    }
 
     SetPosition(wxPoint(0, 0));
     SetSize(kMainWindowWidth, kMainWindowHeight);
@@ -161,13 +153,51 @@ void CHalvickDlg::Start()
     WriteLog("CHalvickDlg::OnInitDialog() 로그인 윈도우 팝업.");
     PostMessage(UM_SHOW_LOGIN_DLG, 0, 0);
 
-    WriteLog("CHalvickDlg::OnInitDialog() 트레이아이콘 생성.");
-    CreateTrayIcon();
-
     WriteLog("CHalvickDlg::OnInitDialog() end.");
     auto &scheduler = m_timers[TIMER_SCHEDUER_UINT_1MINUTE];
     scheduler = std::make_unique<wxTimer>(this, TIMER_SCHEDUER_UINT_1MINUTE);
     scheduler->Start(kSchedulerPeriodMs, wxTIMER_CONTINUOUS);
+    // What the login window does not need waits until it has been drawn
+    // once; the timer stands in for a paint that never comes (a window the
+    // desktop keeps hidden).
+    m_pLoginDlg->Bind(wxEVT_PAINT, &CHalvickDlg::OnLoginWindowFirstPaint, this);
+    m_timerFinishStart.StartOnce(kFinishStartLatestMs);
+}
+
+void CHalvickDlg::OnLoginWindowFirstPaint(wxPaintEvent &event)
+{
+    event.Skip();
+    m_pLoginDlg->Unbind(wxEVT_PAINT, &CHalvickDlg::OnLoginWindowFirstPaint, this);
+    // After this paint has reached the screen.
+    CallAfter(&CHalvickDlg::FinishStartAfterLoginShown);
+}
+
+void CHalvickDlg::FinishStartAfterLoginShown()
+{
+    // An end that came first has already written this run's end mark; a
+    // start mark now would make the next start report an abnormal end.
+    if (m_bStartFinished || m_bDestroyed || m_bEndPending)
+        return;
+    m_bStartFinished = true;
+    m_timerFinishStart.Stop();
+    // The mark's write waits for the disk, which is the slowest step of the
+    // start on a busy machine.
+    if (MarkProgramStart(m_QDBManager))
+        // The spreadsheet component needs no registration on this
+        // platform; the line keeps the trace of the abnormal end.
+        WriteLog("CHalvickDlg::OnInitDialog() 이전에 프로그램 비정상종료를 감지함. 레지스트리 등록 fpSpr60.ocx");
+
+    WriteLog("CHalvickDlg::OnInitDialog() 트레이아이콘 생성.");
+    CreateTrayIcon();
+
+    // The main window stays hidden until the login; its buttons come now.
+    CreateChildren();
+    RelayoutChildren(m_bDeviceAreaShown, kMainWindowWidth, kMainWindowHeight);
+
+    // Nothing before the login has a long operation to show.
+    m_pProgressDlg = new CProgressDlg(this, [this](const std::string &text) {
+        ShowMessageBox(m_pProgressDlg, text, kProductTitle, wxOK | wxICON_INFORMATION);
+    });
 }
 
 bool CHalvickDlg::OpenDatabase()

@@ -158,6 +158,11 @@ private:
     void CreateLoginWindow();
     void CreateTrayIcon();
     void StartCopyDataListener();
+    // The start-up steps the login window does not need: the run's start
+    // mark, the tray icon, the main window's buttons and the progress window,
+    // once the login window has been drawn.
+    void FinishStartAfterLoginShown();
+    void OnLoginWindowFirstPaint(wxPaintEvent &event);
     // The end of the program: OnDestroy's steps, then the window goes.
     // Every end comes here. From inside a modal window's loop (a box, the
     // password-change window) or a long operation it cancels the innermost
@@ -247,6 +252,8 @@ private:
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
     // Brings EndProgram back while modal loops still unwind.
     wxTimer m_timerEndRetry;
+    // Runs FinishStartAfterLoginShown when the login window is never drawn.
+    wxTimer m_timerFinishStart;
 
     // Windows; wx owns and deletes them.
     CLoginDlg *m_pLoginDlg = nullptr;
@@ -268,6 +275,7 @@ private:
     bool m_bDBOpened = false;
     bool m_bDestroyed = false;
     bool m_bEndPending = false;
+    bool m_bStartFinished = false;
     bool m_bDeviceAreaShown = false;
     bool m_bStartupNoticeScheduled = false;
     bool m_bNoticeAbsenceMent = true;

@@ -2,7 +2,7 @@
 # Start-up time of the program to its login window, against a minimal wx
 # program that shows one dialog, both started the same way on the same
 # virtual display: from exec until a window of the login window's size is
-# visible. Prints the median of each and their ratio (target: at most 1.5).
+# visible. Prints the median of each and their ratio (target: at most 1.3).
 #
 #   bench/startup/startup_bench.sh [build folder] [runs]
 set -euo pipefail
@@ -10,8 +10,10 @@ cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-15}
 
+# -noreset: the server must not reset whenever the program measured last
+# has gone, or the next one to start might find no display to open.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$runs"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$build" "$runs"
 fi
 
 work=$(mktemp -d)
@@ -38,14 +40,16 @@ token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' com
 
 now_ms() { date +%s%3N; }
 
-# One start: milliseconds from exec to a visible 328 x 260 window, then the
-# process is ended and waited for.
-measure() {
-  local start pid elapsed="" id
+# One start: milliseconds from exec until a visible 328 x 260 window of the
+# process, then the process is ended and waited for. Empty when the process
+# ended before any such window (its output is kept in $work/start.out).
+start_once() {
+  local start pid elapsed="" id deadline
   start=$(now_ms)
-  "$@" >/dev/null 2>&1 &
+  deadline=$((start + 60000))
+  "$@" >"$work/start.out" 2>&1 &
   pid=$!
-  for _ in $(seq 1 2000); do
+  while [ "$(now_ms)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
     for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
       if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 328x260"; then
         elapsed=$(($(now_ms) - start))
@@ -56,25 +60,39 @@ measure() {
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  [ -n "$elapsed" ] || { echo "no window of $1" >&2; exit 1; }
   echo "$elapsed"
+}
+
+# A start that ended without its window (a display or a machine too busy
+# for a moment) is tried again; one that never shows it stops the bench.
+measure() {
+  local elapsed
+  for _ in 1 2 3; do
+    elapsed=$(start_once "$@")
+    [ -n "$elapsed" ] && { echo "$elapsed"; return; }
+  done
+  echo "no window of $1 in three starts; its output:" >&2
+  cat "$work/start.out" >&2
+  exit 1
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 # A first start of each warms the caches (and upgrades the new database).
-measure "$build/bench/startup/startup_minimal_dialog" >/dev/null
-measure "$work/program/Halvick" "[VerChk=$token]" "[VerSrvIpPort=127.0.0.1:$port]" "[TellaneSim=127.0.0.1:$port]" >/dev/null
+t=$(measure "$build/bench/startup/startup_minimal_dialog")
+t=$(measure "$work/program/Halvick" "[VerChk=$token]" "[VerSrvIpPort=127.0.0.1:$port]" "[TellaneSim=127.0.0.1:$port]")
 
 minimal=(); program=()
 for _ in $(seq 1 "$runs"); do
-  minimal+=("$(measure "$build/bench/startup/startup_minimal_dialog")")
-  program+=("$(measure "$work/program/Halvick" "[VerChk=$token]" "[VerSrvIpPort=127.0.0.1:$port]" \
-                 "[TellaneSim=127.0.0.1:$port]")")
+  # The two alternate, so that a busy moment of the machine falls on both.
+  t=$(measure "$build/bench/startup/startup_minimal_dialog")
+  minimal+=("$t")
+  t=$(measure "$work/program/Halvick" "[VerChk=$token]" "[VerSrvIpPort=127.0.0.1:$port]" "[TellaneSim=127.0.0.1:$port]")
+  program+=("$t")
 done
 m=$(printf '%s\n' "${minimal[@]}" | median)
 p=$(printf '%s\n' "${program[@]}" | median)
 echo "start-up to a 328x260 window, median of $runs runs:"
 echo "  minimal wx dialog: ${m} ms"
 echo "  Halvick login:     ${p} ms"
-awk -v p="$p" -v m="$m" 'BEGIN { printf "  ratio: %.2f (target <= 1.50)\n", p / m }'
+awk -v p="$p" -v m="$m" 'BEGIN { printf "  ratio: %.2f (target <= 1.30)\n", p / m }'

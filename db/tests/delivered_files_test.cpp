@@ -2,6 +2,8 @@
 
 #include "delivered_files.h"
 
+#include <filesystem>
+
 namespace {
 
 using DeliveredFilesTest = DbFolderTest;
@@ -66,6 +68,26 @@ TEST_F(DeliveredFilesTest, AnExistingFileIsKeptUnlessOverwriteIsAsked)
     ASSERT_TRUE(CreateDeliveredDatabases(m_folder, true, error)) << error;
     OpenDelivered(db);
     EXPECT_EQ(RowCount(db, "SysConfig"), 0);
+}
+
+TEST_F(DeliveredFilesTest, TheFilesArePrivateToTheUserEvenWhenKeptFromAnOpenerInstall)
+{
+    namespace fs = std::filesystem;
+    const fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+    const std::string files[] = {m_folder + "Halvick.dat", m_folder + "AddressbookImport.dat"};
+    for (const std::string& file : files)
+        EXPECT_EQ(fs::status(file).permissions(), kPrivate) << file;
+
+    // An earlier install left them readable to all; the next one closes them.
+    for (const std::string& file : files)
+        fs::permissions(file, kPrivate | fs::perms::group_read | fs::perms::others_read);
+    std::string error;
+    ASSERT_TRUE(CreateDeliveredDatabases(m_folder, false, error)) << error;
+    for (const std::string& file : files)
+        EXPECT_EQ(fs::status(file).permissions(), kPrivate) << file;
+    // No temporary file is left beside them.
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ControlRegistration.h"
 #include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
+#include "PrivateFiles.h"
 #include "Registry.h"
 #include "TempFolder.h"
 
@@ -103,6 +104,20 @@ TEST(ControlRegistration, TheControlModuleWritesItsClassTheFormsModuleNothing)
     std::string folder;
     EXPECT_EQ(GetHvOpenApiDirPath_fromRegistery(registry, folder), CONTROL_DIR_OK);
     EXPECT_EQ(folder, programFolder + "Velmora");
+
+    // The class registration is the user's own: a machine-wide section of
+    // the per-user registry file, and nothing else under the config folder.
+    std::string ini;
+    ASSERT_EQ(fileutil::ReadWholeFile(registry.IniPath(), ini), fileutil::ReadResult::Read);
+    EXPECT_EQ(registry.IniPath(), config.Path().string() + "/HV Halvick/registry.ini");
+    EXPECT_NE(ini.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\CLSID\\{5C1F7A3E-9B24-4D6E-8F13-A27C0B9E4D51}"
+                       "\\InprocServer32]"),
+              std::string::npos)
+        << ini;
+    size_t files_under_config = 0;
+    for ([[maybe_unused]] const auto &entry : fs::recursive_directory_iterator(config.Path()))
+        files_under_config += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files_under_config, 1u);
 }
 
 } // namespace

@@ -15,6 +15,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$prefix/Halvick.dat" ] || fail "Halvick.dat missing"
 [ -f "$prefix/AddressbookImport.dat" ] || fail "AddressbookImport.dat missing"
 [ -d "$prefix/Log" ] && [ -d "$prefix/ExcelLog" ] || fail "Log folders missing"
+# The saved password's ciphertext lives in Halvick.dat: only its user reads it.
+for f in Halvick.dat AddressbookImport.dat; do
+  [ "$(stat -c %a "$prefix/$f")" = 600 ] || fail "$f is mode $(stat -c %a "$prefix/$f"), not 600"
+done
 
 tables=$(sqlite3 "$prefix/Halvick.dat" "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type='table' ORDER BY name)")
 [ "$tables" = "Address AddressGroup AddressGroup_Backup_LocalOption Address_Backup_LocalOption CallLog CallMemo SmsLog SysConfig TodoMemo" ] \
