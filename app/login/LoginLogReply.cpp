@@ -84,6 +84,12 @@ std::optional<LoginLogReply> ParseLoginLogReply(std::string_view text, std::stri
         Fail(error, "the reply is not UTF-8");
         return std::nullopt;
     }
+    // The JSON reader stops at a NUL as at the end of the text, so whatever
+    // followed it would pass unseen.
+    if (text.find('\0') != std::string_view::npos) {
+        Fail(error, "the reply holds a NUL byte");
+        return std::nullopt;
+    }
 
     Json::CharReaderBuilder builder;
     builder["strictRoot"] = true;

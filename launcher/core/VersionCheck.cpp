@@ -21,6 +21,10 @@ constexpr size_t kMaxUrlLength = 2048;
 
 bool ParseJson(std::string_view text, bool strict, Json::Value &root)
 {
+    // The JSON reader stops at a NUL as at the end of the text, so whatever
+    // followed it would pass unseen.
+    if (text.find('\0') != std::string_view::npos)
+        return false;
     Json::CharReaderBuilder builder;
     if (strict) {
         // Comments refused and the root must be an object or an array, as

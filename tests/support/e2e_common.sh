@@ -28,6 +28,14 @@ wait_exit() {
   wait "$pid" || code=$?
 }
 
+# Whether Halvick's main window takes copy-data: a socket of its own in the
+# program's runtime folder is listening (flag __SO_ACCEPTCON in the kernel's
+# table). A second start before then would not find the main window.
+main_window_listens() {
+  awk -v dir="$XDG_RUNTIME_DIR/hv-halvick/copydata-" \
+    'NR > 1 && $4 == "00010000" && index($8, dir) == 1 { found = 1 } END { exit !found }' /proc/net/unix
+}
+
 # Whether a process id is still a child of this shell: an id whose process
 # ended may already belong to another program (ids wrap around quickly on a
 # busy machine), which must never get our signals.

@@ -53,6 +53,7 @@ TEST(LoginLogReply, AcceptedAndRefusedReplies)
         {R"({"notiCnt": 0, "notiCnt": 1})", -1},
         {R"({"notiCnt": 0} trailing)", -1},
         {R"({"notiCnt": 0}{})", -1},
+        {std::string("{\"notiCnt\": 0}\0trailing", 23), -1}, // text hidden behind a NUL
         {"{\"notiCnt\": 0, \"x\": \"\xff\xfe\"}", -1},         // not UTF-8
         {"{\"notiCnt\": 0, \"x\": \"\xc0\xaf\"}", -1},         // overlong
         {"{\"notiCnt\": 0, \"x\": \"\xed\xa0\x80\"}", -1},     // surrogate

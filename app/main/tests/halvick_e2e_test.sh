@@ -153,6 +153,7 @@ wait_until 50 sh -c "'$build/tools/hvsim/hvsim' login-logs --port $port | grep -
   fail "the simulator got no login log"
 
 step "a second start raises the first and ends"
+wait_until 150 main_window_listens || fail "the main window never took copy-data"
 start_halvick second "${tokens[@]}"
 wait_exit "$hpid" 100
 [ "$code" = 0 ] || fail "the second start ended with $code"

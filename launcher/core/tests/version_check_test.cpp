@@ -76,6 +76,9 @@ TEST(VersionCheck, ParsesReplies)
         EXPECT_EQ(r.nBannerHeight, c.bannerHeight);
         EXPECT_EQ(r.strPatchUrl, c.patchUrl);
     }
+    // Text hidden behind a NUL makes the reply unreadable, not a shorter reply.
+    const char hidden[] = "{\"checkResult\": 0}\0{\"checkResult\": 1}";
+    EXPECT_EQ(ParseVersionReply(std::string_view(hidden, sizeof hidden - 1)).UpdateFlag(), kUpdateFlagUnreadable);
     const VersionReply r = ParseVersionReply(
         "{\"startNoti\": {\"notiCnt\": 3, \"noti_1\": {\"id\": \"a\", \"resetSeq\": 2, \"url\": \"http://a\", "
         "\"width\": 3, \"height\": 4, \"caption\": \"c\"}, \"noti_3\": {\"id\": \"c\"}}}");

@@ -70,13 +70,6 @@ banners() { count_in "$(halvick_log)" "CHalvickApp::InitInstance() Halvick Halvi
 has_banners() { [ "$(banners)" -ge "$1" ]; }
 halvick_running() { [ -n "$(halvick_pids)" ]; }
 version_requests() { grep -c "checkVersion ->" "$work/sim.out" || true; }
-# Whether Halvick's main window takes copy-data: a socket of its own in the
-# program's runtime folder is listening (flag __SO_ACCEPTCON in the kernel's
-# table). A launcher started before then would not find the main window.
-main_window_listens() {
-  awk -v dir="$XDG_RUNTIME_DIR/hv-halvick/copydata-" \
-    'NR > 1 && $4 == "00010000" && index($8, dir) == 1 { found = 1 } END { exit !found }' /proc/net/unix
-}
 
 run_ostrand() { # <name> <args...>; waits for the launcher to end
   local name=$1; shift
