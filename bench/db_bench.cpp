@@ -54,7 +54,8 @@ void BM_InsertBatch_DataLayer(benchmark::State& state)
         for (int i = 0; i < kBatch; ++i)
             db.ExecQuery(kInsertCall, {"bench", static_cast<int64_t>(i), 2, "2026-12-12 10:00:00", "0212345678",
                                        "01012345678", 200, 3, 0, 0, "홍길동", 0});
-        tx.Commit();
+        if (!tx.Commit())
+            state.SkipWithError("commit failed");
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }

@@ -346,7 +346,8 @@ void BM_AddEntries_DataLayer(benchmark::State& state)
             CDbTransaction tx(*db, "bench");
             for (const auto& e : batch)
                 db->Address_Add(e);
-            tx.Commit();
+            if (!tx.Commit())
+                state.SkipWithError("commit failed");
         }
         state.PauseTiming();
         db->ExecQuery("DELETE FROM Address WHERE szUserID = ? AND nArNo >= ?", {kUser, kBatchFirstNo});

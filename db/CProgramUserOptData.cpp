@@ -204,9 +204,7 @@ int CProgramUserOptData::Save_toDB(IUserOptHost& host)
                 ok = db.SysConfig_Set(user, kGroup, list.prefix + std::to_string(i + 1), (*array)[i]) == DBRET_OK &&
                      ok;
         }
-        if (ok)
-            tx.Commit();
-        else
+        if (!ok || !tx.Commit())
             db.WriteLog("CProgramUserOptData::Save_toDB() ERROR. 사용자 문구 저장 실패.");
     }
 

@@ -86,7 +86,7 @@ bool CQDBManager::OpenDB(const std::string& folder, const std::string& fileName,
 
 void CQDBManager::CloseDB()
 {
-    if (m_nTransactionDepth > 0)
+    while (m_nTransactionDepth > 0)
         RollbackTransaction("CQDBManager::CloseDB()");
     m_statements.clear();
     if (m_bOpen) {
@@ -234,15 +234,25 @@ int CQDBManager::GetInt64_ByQuery(const std::string& sql, const DbParams& params
 }
 
 // ---- transactions ----------------------------------------------------------
+//
+// The outermost begin opens the batch. A begin inside it opens a savepoint:
+// an operation that fails rolls back to it, undoing only its own statements,
+// and returns its error; the batch then decides whether to commit the rest.
 
-bool CQDBManager::RunTransactionStatement(const char* sql, const std::string& strWhere)
+namespace {
+
+std::string SavepointName(int depth) { return "hv_step_" + std::to_string(depth); }
+
+}  // namespace
+
+bool CQDBManager::RunTransactionStatement(const std::string& sql, const std::string& strWhere)
 {
     try {
         m_db.execDML(sql);
         return true;
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::%s ERROR. eNo=%d, eMsg=%s, strWhere=%s", sql, e.errorCode(), e.errorMessage(),
-                 strWhere.c_str());
+        WriteLog("CQDBManager::RunTransactionStatement() ERROR. eNo=%d, eMsg=%s, strQuery=%s, strWhere=%s",
+                 e.errorCode(), e.errorMessage(), sql.c_str(), strWhere.c_str());
         return false;
     }
 }
@@ -250,42 +260,41 @@ bool CQDBManager::RunTransactionStatement(const char* sql, const std::string& st
 void CQDBManager::BeginTransaction(const std::string& strWhere)
 {
     if (m_nTransactionDepth > 0) {
-        // Joins the open transaction; it commits once, at the outer commit.
         WriteLog("CQDBManager::BeginTransaction() ERROR. 이미 트랜잭션 지정된 상태임. strWhere=%s", strWhere.c_str());
+        // Counted even when the savepoint fails, so that begins and commits
+        // still pair up; that step's own commit then reports the failure.
         ++m_nTransactionDepth;
+        RunTransactionStatement("SAVEPOINT " + SavepointName(m_nTransactionDepth) + ";", strWhere);
         return;
     }
     WriteLog("CQDBManager::BeginTransaction() strWhere=%s", strWhere.c_str());
-    if (RunTransactionStatement("begin transaction;", strWhere)) {
+    if (RunTransactionStatement("begin transaction;", strWhere))
         m_nTransactionDepth = 1;
-        m_bRollbackOnly = false;
-    }
 }
 
-void CQDBManager::CommitTransaction(const std::string& strWhere)
+bool CQDBManager::CommitTransaction(const std::string& strWhere)
 {
     if (m_nTransactionDepth == 0) {
         WriteLog("CQDBManager::CommitTransaction() ERROR. 현재 트랜잭션 지정된 상태가 아님. strWhere=%s",
                  strWhere.c_str());
-        return;
+        return false;
     }
+    WriteLog("CQDBManager::CommitTransaction() strWhere=%s", strWhere.c_str());
     if (m_nTransactionDepth > 1) {
+        // The step's statements join the batch; they become durable only
+        // with the batch's own commit.
+        const bool released =
+            RunTransactionStatement("RELEASE SAVEPOINT " + SavepointName(m_nTransactionDepth) + ";", strWhere);
         --m_nTransactionDepth;
-        WriteLog("CQDBManager::CommitTransaction() strWhere=%s (inner; the outer transaction commits)",
-                 strWhere.c_str());
-        return;
-    }
-    if (m_bRollbackOnly) {
-        WriteLog("CQDBManager::CommitTransaction() ERROR. an inner step rolled back; rolling back. strWhere=%s",
-                 strWhere.c_str());
-        RunTransactionStatement("rollback transaction;", strWhere);
-    } else {
-        WriteLog("CQDBManager::CommitTransaction() strWhere=%s", strWhere.c_str());
-        if (!RunTransactionStatement("commit transaction;", strWhere))
-            RunTransactionStatement("rollback transaction;", strWhere);
+        return released;
     }
     m_nTransactionDepth = 0;
-    m_bRollbackOnly = false;
+    if (RunTransactionStatement("commit transaction;", strWhere))
+        return true;
+    // The engine may have ended the transaction itself (a full disk, an I/O
+    // error); a rollback then has nothing left to undo and fails quietly.
+    RunTransactionStatement("rollback transaction;", strWhere);
+    return false;
 }
 
 void CQDBManager::RollbackTransaction(const std::string& strWhere)
@@ -295,17 +304,16 @@ void CQDBManager::RollbackTransaction(const std::string& strWhere)
                  strWhere.c_str());
         return;
     }
+    WriteLog("CQDBManager::RollbackTransaction() strWhere=%s", strWhere.c_str());
     if (m_nTransactionDepth > 1) {
+        const std::string name = SavepointName(m_nTransactionDepth);
+        if (RunTransactionStatement("ROLLBACK TO SAVEPOINT " + name + ";", strWhere))
+            RunTransactionStatement("RELEASE SAVEPOINT " + name + ";", strWhere);
         --m_nTransactionDepth;
-        m_bRollbackOnly = true;
-        WriteLog("CQDBManager::RollbackTransaction() strWhere=%s (inner; the outer transaction rolls back)",
-                 strWhere.c_str());
         return;
     }
-    WriteLog("CQDBManager::RollbackTransaction() strWhere=%s", strWhere.c_str());
-    RunTransactionStatement("rollback transaction;", strWhere);
     m_nTransactionDepth = 0;
-    m_bRollbackOnly = false;
+    RunTransactionStatement("rollback transaction;", strWhere);
 }
 
 // ---- the telephony control's data file ---------------------------------------

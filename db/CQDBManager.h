@@ -45,10 +45,13 @@ public:
     int GetCount_ByQuery(const std::string& sql, const DbParams& params, int* count);
     int GetInt64_ByQuery(const std::string& sql, const DbParams& params, int64_t* value);
 
-    // Transactions nest: only the outermost begin and commit reach the
-    // engine. A rollback anywhere makes the whole transaction roll back.
+    // The outermost begin opens a batch; a begin inside it opens a step (a
+    // savepoint). A step's rollback undoes only that step, so a batch keeps
+    // the rows of its other steps. Commit is false when nothing could be
+    // committed (a step's savepoint, or the batch itself): the caller must
+    // then not count on the rows.
     void BeginTransaction(const std::string& strWhere);
-    void CommitTransaction(const std::string& strWhere);
+    [[nodiscard]] bool CommitTransaction(const std::string& strWhere);
     void RollbackTransaction(const std::string& strWhere);
     bool InTransaction() const { return m_nTransactionDepth > 0; }
 
@@ -89,12 +92,15 @@ public:
     // Appends the child groups of a parent in name order.
     int AddressGroup_GetList(int nAgType, int64_t llAgParentNo, CAddressGroupTbDataList& list);
     int AddressGroup_GetLastModTime(int nAgType, std::string& strModTime);
-    // The next free group number of the book: the highest stored plus one,
-    // never below 1001. Run it in the caller's transaction together with the
-    // insert, or use AddressGroup_AddNew, which does both at once.
+    // The next free group number of the book: the highest stored plus one
+    // (also when negative); 1001 when the highest is 0 or the book is empty.
+    // Run it in the caller's transaction together with the insert, or use
+    // AddressGroup_AddNew, which does both at once.
     int AddressGroup_GetNewAgNo(int nAgType, int64_t* pllAgNo);
-    // Numbers and stores a new group in one transaction; on 0 the record
-    // carries its number. -92 no number could be given, -100 insert failed.
+    // Numbers and stores a new group in one transaction (a step of the
+    // caller's batch); on 0 the record carries its number. On failure nothing
+    // of it is stored and the batch goes on: -92 no number is left, -100 the
+    // query, the insert or the commit failed.
     int AddressGroup_AddNew(CAddressGroupTbData& group);
     int AddressGroup_Mod(const CAddressGroupTbData& group);
     int AddressGroup_Del(int nAgType, int64_t llAgNo);
@@ -363,14 +369,13 @@ private:
     void BindAll(CppSQLite3Statement& st, const DbParams& params);
     void LogStatement(const char* where, const std::string& sql, const DbParams& params);
     std::string DescribeParams(const DbParams& params) const;
-    bool RunTransactionStatement(const char* sql, const std::string& strWhere);
+    bool RunTransactionStatement(const std::string& sql, const std::string& strWhere);
 
     CppSQLite3DB m_db;
     bool m_bOpen = false;
     std::string m_strDBFolder;
     std::string m_strUserID;
     int m_nTransactionDepth = 0;
-    bool m_bRollbackOnly = false;
     CDailyLog m_log;
     // Prepared statements by their text; a statement still in use by a live
     // query is never handed out twice.
@@ -378,6 +383,7 @@ private:
 };
 
 // Commits only when told; rolls back when it goes out of scope otherwise.
+// Inside a batch it is one step of the batch (see BeginTransaction).
 class CDbTransaction {
 public:
     CDbTransaction(CQDBManager& db, std::string strWhere) : m_db(db), m_strWhere(std::move(strWhere))
@@ -392,12 +398,13 @@ public:
     CDbTransaction(const CDbTransaction&) = delete;
     CDbTransaction& operator=(const CDbTransaction&) = delete;
 
-    void Commit()
+    // False when the rows could not be committed.
+    [[nodiscard]] bool Commit()
     {
-        if (!m_bDone) {
-            m_bDone = true;
-            m_db.CommitTransaction(m_strWhere);
-        }
+        if (m_bDone)
+            return false;
+        m_bDone = true;
+        return m_db.CommitTransaction(m_strWhere);
     }
     void Rollback()
     {

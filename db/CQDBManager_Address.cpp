@@ -116,14 +116,17 @@ int CQDBManager::Address_GetNewArNo(int nAgType, int64_t* pllArNo)
 int CQDBManager::Address_AddNew(CAddressTbData& entry)
 {
     // The number is taken and stored in one transaction, so no other add can
-    // be given the same number in between.
+    // be given the same number in between; inside a batch a failure undoes
+    // only this add.
     CDbTransaction tx(*this, "CQDBManager::Address_AddNew()");
     int64_t number = 0;
-    if (Address_GetNewArNo(entry.m_nAgType, &number) != DBRET_OK)
-        return DBRET_NO_NEW_NUMBER;
+    const int ret = Address_GetNewArNo(entry.m_nAgType, &number);
+    if (ret != DBRET_OK)
+        return ret;
     if (!ExecQuery(kInsert, InsertParams(GetUserID(), entry, number)))
         return DBRET_SQL_ERROR;
-    tx.Commit();
+    if (!tx.Commit())
+        return DBRET_SQL_ERROR;
     entry.m_llArNo = number;
     return DBRET_OK;
 }

@@ -116,15 +116,18 @@ int CQDBManager::AddressGroup_GetNewAgNo(int nAgType, int64_t* pllAgNo)
 int CQDBManager::AddressGroup_AddNew(CAddressGroupTbData& group)
 {
     // The number is taken and stored in one transaction, so no other add can
-    // be given the same number in between.
+    // be given the same number in between; inside a batch a failure undoes
+    // only this add.
     CDbTransaction tx(*this, "CQDBManager::AddressGroup_AddNew()");
     int64_t number = 0;
-    if (AddressGroup_GetNewAgNo(group.m_nAgType, &number) != DBRET_OK)
-        return DBRET_NO_NEW_NUMBER;
+    const int ret = AddressGroup_GetNewAgNo(group.m_nAgType, &number);
+    if (ret != DBRET_OK)
+        return ret;
     if (!ExecQuery(kInsert, {GetUserID(), group.m_nAgType, number, group.m_llAgParentNo, group.m_strAgName,
                              group.m_nExpandFlag, group.m_strInsTime, group.m_strModTime}))
         return DBRET_SQL_ERROR;
-    tx.Commit();
+    if (!tx.Commit())
+        return DBRET_SQL_ERROR;
     group.m_llAgNo = number;
     return DBRET_OK;
 }

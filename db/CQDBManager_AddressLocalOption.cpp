@@ -47,8 +47,7 @@ int CQDBManager::AddressGroup_Backup_LocalOption(int nAgType)
         return DBRET_SQL_ERROR;
     if (!ExecQuery(kGroupBackupCopy, {GetUserID(), nAgType}))
         return DBRET_SQL_ERROR_STEP2;
-    tx.Commit();
-    return DBRET_OK;
+    return tx.Commit() ? DBRET_OK : DBRET_SQL_ERROR;
 }
 
 int CQDBManager::AddressGroup_Del_Backup_LocalOption(int nAgType)
@@ -61,8 +60,7 @@ int CQDBManager::AddressGroup_Reapply_LocalOption(int nAgType)
     CDbTransaction tx(*this, "CQDBManager::AddressGroup_Reapply_LocalOption()");
     if (!ExecQuery(kGroupReapply, {GetUserID(), nAgType, GetUserID(), nAgType}))
         return DBRET_SQL_ERROR;
-    tx.Commit();
-    return DBRET_OK;
+    return tx.Commit() ? DBRET_OK : DBRET_SQL_ERROR;
 }
 
 int CQDBManager::Address_Backup_LocalOption(int nAgType)
@@ -72,8 +70,7 @@ int CQDBManager::Address_Backup_LocalOption(int nAgType)
         return DBRET_SQL_ERROR;
     if (!ExecQuery(kEntryBackupCopy, {GetUserID(), nAgType}))
         return DBRET_SQL_ERROR_STEP2;
-    tx.Commit();
-    return DBRET_OK;
+    return tx.Commit() ? DBRET_OK : DBRET_SQL_ERROR;
 }
 
 int CQDBManager::Address_Del_Backup_LocalOption(int nAgType)
@@ -86,6 +83,5 @@ int CQDBManager::Address_Reapply_LocalOption(int nAgType)
     CDbTransaction tx(*this, "CQDBManager::Address_Reapply_LocalOption()");
     if (!ExecQuery(kEntryReapply, {GetUserID(), nAgType, GetUserID(), nAgType}))
         return DBRET_SQL_ERROR;
-    tx.Commit();
-    return DBRET_OK;
+    return tx.Commit() ? DBRET_OK : DBRET_SQL_ERROR;
 }

@@ -75,16 +75,19 @@ inline void ReadGroupRow(const CppSQLite3Query& q, const std::string& userID, in
     rec.m_strModTime = q.getStringField(5);
 }
 
-// The first number the books' own numbering gives.
+// The number a book starts from when it holds no number but 0.
 inline constexpr int64_t kFirstLocalNumber = 1001;
 
-// The number after the highest stored one (0 for an empty book), never below
-// kFirstLocalNumber; false when the highest stored number leaves none above.
+// The number after the highest stored one, negative ones included (0 for an
+// empty book). A book whose highest is 0 starts at kFirstLocalNumber in every
+// run: a counter shared by all books and reset at each start would hand out
+// numbers that a restart hands out again. False when the highest stored
+// number leaves none above it.
 inline bool NextNumber(int64_t highest, int64_t* next)
 {
     if (highest == std::numeric_limits<int64_t>::max())
         return false;
-    *next = highest + 1 < kFirstLocalNumber ? kFirstLocalNumber : highest + 1;
+    *next = highest == 0 ? kFirstLocalNumber : highest + 1;
     return true;
 }
 

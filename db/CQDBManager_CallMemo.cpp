@@ -114,6 +114,23 @@ std::string FilterConditions(int nMemoType, int nClass, int nProgress, DbParams&
     return where;
 }
 
+// The memos of one type (0: both), filtered and ordered, completed with the
+// side values named; the filters apply before the limit.
+int ListByMemoType(CQDBManager& db, int nMemoType, CallMemoOrder order, int nLimit, int nClass, int nProgress,
+                   unsigned sideValues, CCallMemoTbDataList& list)
+{
+    DbParams params = {db.GetUserID()};
+    std::string sql =
+        std::string(kSelectMemo) + FilterConditions(nMemoType, nClass, nProgress, params) + OrderByText(order);
+    if (nLimit > 0) {
+        params.emplace_back(nLimit);
+        sql += " LIMIT ?" + std::to_string(params.size());
+    }
+    db.WriteLog("CQDBManager::CallMemo_GetList_ByMemoType() strQuery=%s", sql.c_str());
+
+    return ReadMemoRows(db, "CQDBManager::CallMemo_GetList_ByMemoType()", sql, params, sideValues, list);
+}
+
 }  // namespace
 
 int CQDBManager::CallMemo_Add(const CCallMemoTbData& callMemo)
@@ -133,20 +150,20 @@ int CQDBManager::CallMemo_Add(const CCallMemoTbData& callMemo)
 
 int CQDBManager::CallMemo_AddPrivate(CCallMemoTbData& callMemo)
 {
+    // Inside a batch a failure undoes only this add.
     CDbTransaction tx(*this, "CQDBManager::CallMemo_AddPrivate()");
     int64_t llNewNo = 0;
     int ret = CallMemo_GetNewCallMemoNo(llNewNo);
-    if (ret == DBRET_OK) {
-        CCallMemoTbData row = callMemo;
-        row.m_llCallMemoNo = llNewNo;
-        row.m_nMemoType = 1;
-        ret = CallMemo_Add(row);
-    }
-    // Nothing was written on failure, so committing keeps an enclosing
-    // batch's other rows.
-    tx.Commit();
     if (ret != DBRET_OK)
         return ret;
+    CCallMemoTbData row = callMemo;
+    row.m_llCallMemoNo = llNewNo;
+    row.m_nMemoType = 1;
+    ret = CallMemo_Add(row);
+    if (ret != DBRET_OK)
+        return ret;
+    if (!tx.Commit())
+        return DBRET_SQL_ERROR;
     callMemo.m_llCallMemoNo = llNewNo;
     callMemo.m_nMemoType = 1;
     return DBRET_OK;
@@ -218,21 +235,14 @@ int CQDBManager::CallMemo_GetCount_ByPeerPhone(int nMemoType, const std::string&
 int CQDBManager::CallMemo_GetList_ByMemoType(int nMemoType, CallMemoOrder order, int nLimit, int nClass, int nProgress,
                                              CCallMemoTbDataList& list)
 {
-    DbParams params = {GetUserID()};
-    std::string sql =
-        std::string(kSelectMemo) + FilterConditions(nMemoType, nClass, nProgress, params) + OrderByText(order);
-    if (nLimit > 0) {
-        params.emplace_back(nLimit);
-        sql += " LIMIT ?" + std::to_string(params.size());
-    }
-    WriteLog("CQDBManager::CallMemo_GetList_ByMemoType() strQuery=%s", sql.c_str());
-
-    return ReadMemoRows(*this, "CQDBManager::CallMemo_GetList_ByMemoType()", sql, params, kAllSideValues, list);
+    return ListByMemoType(*this, nMemoType, order, nLimit, nClass, nProgress, kAllSideValues, list);
 }
 
 int CQDBManager::CallMemo_GetList_ByMemoType(int nMemoType, CallMemoOrder order, int nLimit, CCallMemoTbDataList& list)
 {
-    return CallMemo_GetList_ByMemoType(nMemoType, order, nLimit, 0, 0, list);
+    // The lists without filters (call and transcript lists, the memo page's
+    // refresh) show no editor or age.
+    return ListByMemoType(*this, nMemoType, order, nLimit, 0, 0, kClass | kProgress, list);
 }
 
 int CQDBManager::CallMemo_GetList_ByOrderRule(const std::string& strPeerPhone, const std::string& strInsTime,
@@ -245,20 +255,8 @@ int CQDBManager::CallMemo_GetList_ByOrderRule(const std::string& strPeerPhone, c
              : " AND m.szPeerPhone = ? AND m.dtInsTime < ? ORDER BY m.dtInsTime DESC, m.nCallLogNo DESC");
     WriteLog("CQDBManager::CallMemo_GetList_ByOrderRule() strQuery=%s", sql.c_str());
 
-    CppSQLite3Query q;
-    if (!ExecSelect(q, sql, {GetUserID(), strPeerPhone, strInsTime}))
-        return DBRET_SQL_ERROR;
-    try {
-        for (; !q.eof(); q.nextRow()) {
-            auto record = std::make_unique<CCallMemoTbData>();
-            ReadCallMemoRow(q, GetUserID(), kAllSideValues, *record);
-            list.m_listData.push_back(std::move(record));
-        }
-    } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::CallMemo_GetList_ByOrderRule() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
-        return DBRET_SQL_ERROR;
-    }
-    return DBRET_OK;
+    return ReadMemoRows(*this, "CQDBManager::CallMemo_GetList_ByOrderRule()", sql,
+                        {GetUserID(), strPeerPhone, strInsTime}, kProgress, list);
 }
 
 int CQDBManager::CallMemo_GetLastModTime(int nMemoType, std::string& strTime)
@@ -330,5 +328,5 @@ int CQDBManager::CallMemo_SearchList(int nMemoType, const std::string& strSearch
                             FilterConditions(nMemoType, nClass, nProgress, params) +
                             " ORDER BY m.dtInsTime DESC, m.nCallLogNo DESC";
 
-    return ReadMemoRows(*this, "CQDBManager::CallMemo_SearchList()", sql, params, kAllSideValues, list);
+    return ReadMemoRows(*this, "CQDBManager::CallMemo_SearchList()", sql, params, kClass | kProgress, list);
 }

@@ -39,7 +39,8 @@ int CQDBManager::AiScriptMod_Add(const CScriptTbDataList& edits)
             failed = true;
         }
     }
-    tx.Commit();
+    if (!tx.Commit())
+        return DBRET_SQL_ERROR;
     return failed ? DBRET_SQL_ERROR : DBRET_OK;
 }
 

@@ -58,8 +58,7 @@ int CQDBManager::ReserveSmsLog_SetData(const std::string& strReserveGroupNo,
         ExecQuery("INSERT INTO ReserveSmsLog(nSmsLogNo, nReserveLogNo, nReserveGroupNo) VALUES(?, ?, ?);",
                   {llSmsLogNo, llBatchNo, llGroupNo});
     }
-    tx.Commit();
-    return DBRET_OK;
+    return tx.Commit() ? DBRET_OK : DBRET_SQL_ERROR;
 }
 
 int CQDBManager::ReserveSmsLog_GetList_ByGroup(int64_t llSmsLogNo, std::set<int64_t>& setReserveLogNo,

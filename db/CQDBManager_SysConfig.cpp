@@ -76,7 +76,8 @@ int CQDBManager::SysConfig_GetInt64(const std::string& user, const std::string& 
 int CQDBManager::SysConfig_Set(const std::string& user, const std::string& group, const std::string& name,
                                const std::string& value)
 {
-    // Delete and insert stand together: a failed insert keeps the old value.
+    // Delete and insert stand together: a failed insert keeps the old value,
+    // and inside a batch the batch's other rows stay.
     CDbTransaction tx(*this, "CQDBManager::SysConfig_Set()");
     if (SysConfig_Del(user, group, name) != DBRET_OK)
         return DBRET_NO_ROW;
@@ -84,7 +85,8 @@ int CQDBManager::SysConfig_Set(const std::string& user, const std::string& group
     row.push_back(DbValue::Logged(value, SettingValueLogForm(group, name)));
     if (!ExecQuery(kInsert, row))
         return DBRET_SQL_ERROR;
-    tx.Commit();
+    if (!tx.Commit())
+        return DBRET_SQL_ERROR;
     return DBRET_OK;
 }
 

@@ -42,15 +42,14 @@ int CQDBManager::TodoMemo_Add(CTodoMemoTbData* pTodoMemo)
         return DBRET_PK_DUPLICATE;
 
     // The number is found and used inside one transaction, so no other
-    // writer of the file can take it in between.
+    // writer of the file can take it in between; inside a batch a failure
+    // undoes only this add.
     CDbTransaction tx(*this, "CQDBManager::TodoMemo_Add()");
     int64_t llMax = 0;
     if (GetInt64_ByQuery("SELECT MAX(nTodoMemoNo) FROM TodoMemo WHERE szUserID = ?", {GetUserID()}, &llMax) !=
             DBRET_OK ||
-        llMax < 0 || llMax >= INT_MAX) {
-        tx.Commit();  // nothing written; an enclosing batch keeps its other rows
+        llMax < 0 || llMax >= INT_MAX)
         return DBRET_NO_NEW_NUMBER;
-    }
     const int nNewNo = static_cast<int>(llMax) + 1;
 
     const bool inserted = ExecQuery(
@@ -60,8 +59,7 @@ int CQDBManager::TodoMemo_Add(CTodoMemoTbData* pTodoMemo)
         {GetUserID(), nNewNo, pTodoMemo->m_strTodoMemo, pTodoMemo->m_nIsPopup, pTodoMemo->m_nBgColorIdx,
          pTodoMemo->m_nPosX, pTodoMemo->m_nPosY, pTodoMemo->m_nWidth, pTodoMemo->m_nHeight, pTodoMemo->m_strInsTime,
          pTodoMemo->m_strModTime});
-    tx.Commit();
-    if (!inserted)
+    if (!inserted || !tx.Commit())
         return DBRET_SQL_ERROR;
     pTodoMemo->m_nTodoMemoNo = nNewNo;
     return DBRET_OK;

@@ -64,6 +64,16 @@ int CopyMessagesByName(CQDBManager& db)
     return db.ExecQuery_Ret("INSERT OR IGNORE INTO SmsLog(" + names + ") SELECT " + values + " FROM SmsLog2");
 }
 
+// A step whose commit fails leaves the file as it was; the next start tries
+// it again.
+bool Committed(CQDBManager& db, CDbTransaction& tx)
+{
+    if (tx.Commit())
+        return true;
+    db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 변경 커밋 실패. 다음 시작 때 다시 시도함.");
+    return false;
+}
+
 // Runs a guard query and logs its answer the way each step reports it.
 bool Guard(CQDBManager& db, const char* logText, const char* query, int* count)
 {
@@ -101,7 +111,8 @@ void MigrateEarliestMessageLayout(CQDBManager& db)
         db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. a -> c : SmsLog2 테이블삭제 실패. nRet=%d", ret);
         return;
     }
-    tx.Commit();
+    if (!Committed(db, tx))
+        return;
     db.WriteLog("CHalvickDlg::Fix_Halvick_Table() a -> c : SmsLog 테이블 LMS 적용 완료.");
 }
 
@@ -122,7 +133,8 @@ void MigrateIntermediateMessageLayout(CQDBManager& db)
         db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. b -> c : SmsLog 마이그레이션 실패. nRet=%d", ret);
         return;
     }
-    tx.Commit();
+    if (!Committed(db, tx))
+        return;
     db.WriteLog("CHalvickDlg::Fix_Halvick_Table() b -> c : SmsLog 테이블 마이그레이션 완료.");
 }
 
@@ -136,7 +148,8 @@ void RecoverLeftoverMessages(CQDBManager& db)
         db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. SmsLog2 -> SmsLog 복구 실패. nRet=%d", ret);
         return;
     }
-    tx.Commit();
+    if (!Committed(db, tx))
+        return;
     db.WriteLog("CHalvickDlg::Fix_Halvick_Table() SmsLog2 -> SmsLog 복구 완료.");
 }
 
@@ -153,7 +166,7 @@ void UpgradeMessageTable(CQDBManager& db)
         db.WriteLog("CHalvickDlg::Fix_Halvick_Table() SmsLog 테이블 없음: 현재 형식으로 생성.");
         if (TableExists(db, "SmsLog2") && CopyMessagesByName(db) == DBRET_OK)
             db.ExecQuery_Ret("DROP TABLE SmsLog2");
-        tx.Commit();
+        Committed(db, tx);
         return;
     }
 
@@ -202,7 +215,7 @@ void AddCallLogColumns(CQDBManager& db, const char* logText, const std::vector<s
             return;
         }
     }
-    tx.Commit();
+    Committed(db, tx);
 }
 
 void AddTable(CQDBManager& db, const char* logText, const char* guard, const char* statement)
@@ -216,7 +229,7 @@ void AddTable(CQDBManager& db, const char* logText, const char* guard, const cha
         db.WriteLog("CHalvickDlg::Fix_Halvick_Table() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러)", ret);
         return;
     }
-    tx.Commit();
+    Committed(db, tx);
 }
 
 }  // namespace

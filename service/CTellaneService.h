@@ -126,6 +126,9 @@ public:
 
     // ---- thank-you templates ----
     void Reload_GetSmsThankList();
+    // The template at a 0-based position for the thank-you send; null when
+    // the list holds none there, and then nothing is to be sent.
+    const CSmsThankTemplateData *GetSmsThankTemplate(int nIndex);
 
     // ---- environment, team and control helpers ----
     std::string Tellane_GetEnv(const std::string &strSection, const std::string &strKey);
@@ -202,6 +205,7 @@ private:
     std::chrono::system_clock::time_point Now() const { return m_env.clock(); }
     void ShowLoginMessage(const std::string &text);
     void ForgetSavedPassword();
+    void ForgetSmsThankList();
     void SetConnectStatusButton();
 
     ITellane &m_tellane;

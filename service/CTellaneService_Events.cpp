@@ -32,6 +32,7 @@ void CTellaneService::OnEvent_Tellane_Login(int32_t nResult)
     // The lines belong to the session that just ended; the windows that
     // showed them were closed above.
     m_listUserPhone.RemoveAll();
+    ForgetSmsThankList();
     m_ui.PostMessage(UM_SHOW_LOGIN_DLG, 0, 0);
     m_ui.TrayIcon_Update();
 

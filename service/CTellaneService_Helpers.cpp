@@ -92,11 +92,10 @@ int CTellaneService::Check_UserTeamCode(bool bFirstLogin, int *pnChanged)
         // Code and name describe one department: both are stored or neither.
         CDbTransaction tx(m_db, "CHalvickDlg::Check_UserTeamCode()");
         if (m_db.SysConfig_SetInt64(strUserID, "USER", "TEAM_CODE", llNewTeamCode) != DBRET_OK ||
-            m_db.SysConfig_Set(strUserID, "USER", "TEAM_NAME", strNewTeamName) != DBRET_OK) {
+            m_db.SysConfig_Set(strUserID, "USER", "TEAM_NAME", strNewTeamName) != DBRET_OK || !tx.Commit()) {
             WriteLog("CHalvickDlg::Check_UserTeamCode() ERROR. 부서정보 저장 실패.");
             return 0;
         }
-        tx.Commit();
     }
 
     if (nCount >= 1) {

@@ -169,6 +169,7 @@ void CTellaneService::Tellane_Logout(bool bCloseAddressEntryWindows)
     m_stLastLogoutTime = Now();
     m_tellane.Logout();
     m_nConnectStatus = kConnectNotInUse;
+    ForgetSmsThankList();
 }
 
 int32_t CTellaneService::Tellane_LineJoin(const std::string &strAuthKey)

@@ -32,3 +32,19 @@ void CTellaneService::Reload_GetSmsThankList()
     }
     WriteLog("CHalvickDlg::Reload_GetSmsThankList() nCount=%d", m_listSmsThankTemplate.GetCount());
 }
+
+const CSmsThankTemplateData *CTellaneService::GetSmsThankTemplate(int nIndex)
+{
+    const CSmsThankTemplateData *rec = m_listSmsThankTemplate.GetAt(nIndex);
+    if (!rec)
+        WriteLog("CHalvickDlg::SmsThankSend() WARN. 감사문자 템플릿 없음, 발송하지 않음. nIndex=%d, nCount=%d", nIndex,
+                 m_listSmsThankTemplate.GetCount());
+    return rec;
+}
+
+void CTellaneService::ForgetSmsThankList()
+{
+    // The templates are the logged-out user's: the next user must not send
+    // them before the loading of the next login replaces them.
+    m_listSmsThankTemplate.RemoveAll();
+}

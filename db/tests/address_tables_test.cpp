@@ -475,14 +475,16 @@ std::vector<Numbering> BothNumberings()
     };
 }
 
-TEST_F(AddressTable, NewNumberFollowsTheHighestStoredNeverBelow1001)
+TEST_F(AddressTable, NewNumberIsTheHighestStoredPlusOneAnEmptyOrZeroBookStartsAt1001)
 {
     struct Case {
         std::vector<int64_t> stored;
         int64_t expected;
     };
     const Case cases[] = {
-        {{}, 1001}, {{1001}, 1002}, {{5000}, 5001}, {{5}, 1001}, {{-7}, 1001}, {{0}, 1001}, {{1001, 3000, 1500}, 3001}};
+        {{}, 1001},          {{0}, 1001},  {{0, -4}, 1001}, {{1001}, 1002}, {{5000}, 5001}, {{5}, 6},
+        {{-7}, -6},          {{-7, -3}, -2}, {{-1}, 0},     {{1001, 3000, 1500}, 3001},
+    };
     for (const Numbering& n : BothNumberings()) {
         int type = 0;
         for (const Case& c : cases) {
@@ -492,6 +494,9 @@ TEST_F(AddressTable, NewNumberFollowsTheHighestStoredNeverBelow1001)
             int64_t next = -1;
             EXPECT_EQ(n.next(m_db, type, &next), DBRET_OK);
             EXPECT_EQ(next, c.expected) << n.table << " case " << type;
+            int64_t added = -1;
+            EXPECT_EQ(n.addNew(m_db, type, &added), DBRET_OK);
+            EXPECT_EQ(added, c.expected) << n.table << " case " << type;
         }
     }
 }
@@ -559,7 +564,7 @@ TEST_F(AddressTable, NewNumberQueryFailureGivesMinus100AndNumberZero)
         int64_t no = -1;
         EXPECT_EQ(n.next(m_db, kPersonal, &no), DBRET_SQL_ERROR) << n.table;
         EXPECT_EQ(no, 0);
-        EXPECT_EQ(n.addNew(m_db, kPersonal, &no), DBRET_NO_NEW_NUMBER) << n.table;
+        EXPECT_EQ(n.addNew(m_db, kPersonal, &no), DBRET_SQL_ERROR) << n.table;
     }
 }
 

@@ -105,49 +105,70 @@ TEST_F(CallLogTable, AReadOfAMissingCallLeavesTheRecordUntouched)
     EXPECT_EQ(callId, "kept");
 }
 
-TEST_F(CallLogTable, AddMergesOnlyTheSixLinkColumnsIntoAStoredCall)
+TEST_F(CallLogTable, AddMergesEachOfTheSixLinkColumnsAndNothingElse)
 {
+    // Every case also changes every column outside the six: a merge never
+    // writes those, and they alone never make a call new.
+    const auto changeOutside = [](CCallLogTbData& c) {
+        c.m_nCallDirect = 1;
+        c.m_strCallTime = "2030-01-01 00:00:00";
+        c.m_strCallerPhone = "0299999999";
+        c.m_strCalleePhone = "0288888888";
+        c.m_nCallResult = 404;
+        c.m_nCallKind = 4;
+        c.m_strCallIdForRecord = "REC-NEW";
+        c.m_nRecordFlag = 2;
+        c.m_nRecordUsed = 1;
+        c.m_bIsRecordFile = 1;
+    };
     struct Case {
-        const char* name;
+        const char* field;
         std::function<void(CCallLogTbData&)> change;
         int expected;
     };
     const Case cases[] = {
-        {"nothing", [](CCallLogTbData&) {}, DBRET_PK_DUPLICATE},
-        {"only columns outside the six",
-         [](CCallLogTbData& c) {
-             c.m_nCallDirect = 1;
-             c.m_strCallTime = "2030-01-01 00:00:00";
-             c.m_nCallResult = 404;
-             c.m_nCallKind = 4;
-             c.m_nRecordFlag = 2;
-             c.m_nRecordUsed = 1;
-         },
-         DBRET_PK_DUPLICATE},
-        {"name in letter case", [](CCallLogTbData& c) { c.m_strPeerName = "KIM"; }, DBRET_OK},
-        {"memo number", [](CCallLogTbData& c) { c.m_llCallMemoNo = 9; }, DBRET_OK},
-        {"address link", [](CCallLogTbData& c) { c.m_llArNo = kBig; }, DBRET_OK},
-        {"transcript memo", [](CCallLogTbData& c) { c.m_nAiMemo = 1; }, DBRET_OK},
+        {"none", [](CCallLogTbData&) {}, DBRET_PK_DUPLICATE},
+        {"m_llCallMemoNo", [](CCallLogTbData& c) { c.m_llCallMemoNo = kBig; }, DBRET_OK},
+        {"m_nAgType", [](CCallLogTbData& c) { c.m_nAgType = 3; }, DBRET_OK},
+        {"m_llArNo", [](CCallLogTbData& c) { c.m_llArNo = kBig; }, DBRET_OK},
+        {"m_strPeerName (letter case only)", [](CCallLogTbData& c) { c.m_strPeerName = "KIM"; }, DBRET_OK},
+        {"m_nAiRecord", [](CCallLogTbData& c) { c.m_nAiRecord = 1; }, DBRET_OK},
+        {"m_nAiMemo", [](CCallLogTbData& c) { c.m_nAiMemo = 1; }, DBRET_OK},
     };
     for (const auto& tc : cases) {
-        m_db.CallLog_Del(10);
+        ASSERT_EQ(m_db.CallLog_Del(10), DBRET_OK);
         CCallLogTbData stored = Call(10, 2, "2024-01-01 10:00:00", "0211112222", "0233334444", 3);
+        stored.m_llCallMemoNo = 7;
+        stored.m_nAgType = 1;
+        stored.m_llArNo = 70;
         stored.m_strPeerName = "Kim";
+        stored.m_strCallIdForRecord = "REC-OLD";
         ASSERT_EQ(m_db.CallLog_Add(stored), DBRET_OK);
 
         CCallLogTbData again = stored;
+        changeOutside(again);
         tc.change(again);
-        EXPECT_EQ(m_db.CallLog_Add(again), tc.expected) << tc.name;
+        EXPECT_EQ(m_db.CallLog_Add(again), tc.expected) << tc.field;
 
+        // The six as the new record has them (unchanged ones equal the stored).
         const CCallLogTbData now = Get(10);
-        EXPECT_EQ(now.m_nCallDirect, 2) << tc.name;
-        EXPECT_EQ(now.m_strCallTime, "2024-01-01 10:00:00") << tc.name;
-        EXPECT_EQ(now.m_nCallKind, 3) << tc.name;
-        EXPECT_EQ(now.m_nCallResult, 200) << tc.name;
-        EXPECT_EQ(now.m_strPeerName, again.m_strPeerName) << tc.name;
-        EXPECT_EQ(now.m_llCallMemoNo, again.m_llCallMemoNo) << tc.name;
-        EXPECT_EQ(now.m_llArNo, again.m_llArNo) << tc.name;
-        EXPECT_EQ(now.m_nAiMemo, again.m_nAiMemo) << tc.name;
+        EXPECT_EQ(now.m_llCallMemoNo, again.m_llCallMemoNo) << tc.field;
+        EXPECT_EQ(now.m_nAgType, again.m_nAgType) << tc.field;
+        EXPECT_EQ(now.m_llArNo, again.m_llArNo) << tc.field;
+        EXPECT_EQ(now.m_strPeerName, again.m_strPeerName) << tc.field;
+        EXPECT_EQ(now.m_nAiRecord, again.m_nAiRecord) << tc.field;
+        EXPECT_EQ(now.m_nAiMemo, again.m_nAiMemo) << tc.field;
+        // Everything else as stored.
+        EXPECT_EQ(now.m_nCallDirect, 2) << tc.field;
+        EXPECT_EQ(now.m_strCallTime, "2024-01-01 10:00:00") << tc.field;
+        EXPECT_EQ(now.m_strCallerPhone, "0211112222") << tc.field;
+        EXPECT_EQ(now.m_strCalleePhone, "0233334444") << tc.field;
+        EXPECT_EQ(now.m_nCallResult, 200) << tc.field;
+        EXPECT_EQ(now.m_nCallKind, 3) << tc.field;
+        EXPECT_EQ(now.m_strCallIdForRecord, "REC-OLD") << tc.field;
+        EXPECT_EQ(now.m_nRecordFlag, 0) << tc.field;
+        EXPECT_EQ(now.m_nRecordUsed, 0) << tc.field;
+        EXPECT_EQ(now.m_bIsRecordFile, 0) << tc.field;
     }
 }
 
@@ -559,7 +580,7 @@ TEST_F(CallLogList, PagesTogetherGiveTheWholeListWithoutOverlap)
         ASSERT_EQ(m_db.CallLog_Add(Call(1000 + i, 2, i % 2 ? "2024-06-01 10:00:00" : "2024-06-02 10:00:00", "0101",
                                         "0211110000", 3)),
                   DBRET_OK);
-    tx.Commit();
+    ASSERT_TRUE(tx.Commit());
 
     const CQDBManager::CallLogListFilter filter{"", 2, "", false, 0};
     CCallLogTbDataList whole;

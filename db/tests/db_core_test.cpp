@@ -92,16 +92,16 @@ TEST_F(DbCoreTest, NestedBeginDoesNotCommitTheOuterTransactionEarly)
     db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'a', '1')");
     db.BeginTransaction("inner");
     db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'b', '2')");
-    db.CommitTransaction("inner");
+    EXPECT_TRUE(db.CommitTransaction("inner"));
     EXPECT_TRUE(db.InTransaction());
     EXPECT_EQ(visibleRows(), 0);  // nothing committed yet
     db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'c', '3')");
-    db.CommitTransaction("outer");
+    EXPECT_TRUE(db.CommitTransaction("outer"));
     EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(visibleRows(), 3);
 }
 
-TEST_F(DbCoreTest, AGuardLeftWithoutCommitRollsBackAndTakesTheOuterWithIt)
+TEST_F(DbCoreTest, AGuardLeftWithoutCommitUndoesOnlyItsOwnStatements)
 {
     CQDBManager db;
     OpenDelivered(db);
@@ -117,10 +117,14 @@ TEST_F(DbCoreTest, AGuardLeftWithoutCommitRollsBackAndTakesTheOuterWithIt)
         {
             CDbTransaction inner(db, "inner");
             db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'c', '1')");
-        }  // inner fails
-        outer.Commit();
+        }  // this step fails
+        db.ExecQuery("INSERT INTO SysConfig VALUES('', 'G', 'd', '1')");
+        EXPECT_TRUE(outer.Commit());
     }
-    EXPECT_EQ(RowCount(db, "SysConfig"), 0);
+    std::string value;
+    EXPECT_EQ(db.SysConfig_Get("", "G", "b", value), DBRET_OK);
+    EXPECT_EQ(db.SysConfig_Get("", "G", "c", value), DBRET_NO_ROW);
+    EXPECT_EQ(db.SysConfig_Get("", "G", "d", value), DBRET_OK);
     EXPECT_FALSE(db.InTransaction());
 }
 
@@ -129,11 +133,11 @@ TEST_F(DbCoreTest, TransactionMisuseIsLoggedAndRunsNothing)
     CQDBManager db;
     db.SetLogEnable(true);
     OpenDelivered(db);
-    db.CommitTransaction("CTest::NoBegin()");
+    EXPECT_FALSE(db.CommitTransaction("CTest::NoBegin()"));
     db.BeginTransaction("CTest::First()");
     db.BeginTransaction("CTest::Second()");
-    db.CommitTransaction("CTest::Second()");
-    db.CommitTransaction("CTest::First()");
+    EXPECT_TRUE(db.CommitTransaction("CTest::Second()"));
+    EXPECT_TRUE(db.CommitTransaction("CTest::First()"));
     const std::string log = ReadLogFile();
     EXPECT_NE(log.find("CQDBManager::CommitTransaction() ERROR. 현재 트랜잭션 지정된 상태가 아님. "
                        "strWhere=CTest::NoBegin()"),

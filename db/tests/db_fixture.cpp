@@ -1,6 +1,7 @@
 #include "db_fixture.h"
 
 #include "delivered_files.h"
+#include "schema_upgrade.h"
 
 #include <fstream>
 #include <sstream>
@@ -26,6 +27,14 @@ void DbFolderTest::OpenDelivered(CQDBManager& db)
 {
     std::string error;
     ASSERT_TRUE(db.OpenDB(m_folder, "Halvick.dat", error)) << error;
+}
+
+void DbFolderTest::OpenCurrent(CQDBManager& db, const std::string& user)
+{
+    OpenDelivered(db);
+    Fix_Halvick_Table(db);
+    Create_MessageSideTables(db);
+    db.SetUserID(user);
 }
 
 std::string DbFolderTest::ReadLogFile() const

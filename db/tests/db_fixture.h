@@ -16,6 +16,8 @@ protected:
 
     // Opens "Halvick.dat" of the folder; fails the test when it cannot.
     void OpenDelivered(CQDBManager& db);
+    // Opens it upgraded to the current layout, logged in as user.
+    void OpenCurrent(CQDBManager& db, const std::string& user);
     std::string ReadLogFile() const;
     std::vector<std::string> Columns(CQDBManager& db, const std::string& table);
     // Every table and index with its stored definition, to compare layouts.

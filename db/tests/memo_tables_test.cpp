@@ -3,6 +3,7 @@
 #include "schema_upgrade.h"
 
 #include <climits>
+#include <functional>
 #include <set>
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(TodoMemoTable, AFailedInsertHandsOutNoNumberAndSparesTheEnclosingBatch)
     EXPECT_EQ(m_db.TodoMemo_Add(&bad), DBRET_SQL_ERROR);
     EXPECT_EQ(bad.m_nTodoMemoNo, 0);
     EXPECT_EQ(Add("good two"), 2);
-    batch.Commit();
+    ASSERT_TRUE(batch.Commit());
     EXPECT_EQ(RowCount(m_db, "TodoMemo"), 2);
 }
 
@@ -352,29 +353,82 @@ TEST_F(CallMemoTable, AddingAStoredNumberIsADuplicateAndNoSideValuesAreWritten)
     EXPECT_EQ(read, expected);
 }
 
-TEST_F(CallMemoTable, SingleReadsCompleteTheirSideValues)
+TEST_F(CallMemoTable, EachReadCompletesExactlyTheSideValuesOfItsKind)
 {
     Add(Memo(11, 2, 101, "2024-01-01 10:00:00"));
     SetSide(101, 5, 2, "O'Brien 김", "42");
 
-    CCallMemoTbData byNo;
-    byNo.m_nClass = 77;  // a memo read by number leaves the class as it was
-    ASSERT_EQ(m_db.CallMemo_Get(11, byNo), DBRET_OK);
-    EXPECT_EQ(byNo.m_nClass, 77);
-    EXPECT_EQ(byNo.m_nProgress, 2);
-    EXPECT_EQ(byNo.m_strEditor, "O'Brien 김");
-    EXPECT_EQ(byNo.m_strAge, "42");
+    // A single read fills the caller's record: what it does not complete
+    // keeps what the record held. A list row holds nothing before the read.
+    CCallMemoTbData held;
+    held.m_nClass = -7;
+    held.m_nProgress = -7;
+    held.m_strEditor = "held";
+    held.m_strAge = "held";
+    const CCallMemoTbData cleared;
 
-    CCallMemoTbData byCall;
-    ASSERT_EQ(m_db.CallMemo_Get_ByCallLogNo(101, byCall), DBRET_OK);
-    EXPECT_EQ(byCall.m_llCallMemoNo, 11);
-    EXPECT_EQ(byCall.m_nProgress, 2);
-    EXPECT_EQ(byCall.m_nClass, 0);
-    EXPECT_EQ(byCall.m_strEditor, "");
+    using Read = std::function<int(CQDBManager&, CCallMemoTbData&)>;
+    const auto first = [](const CCallMemoTbDataList& list, CCallMemoTbData& out) {
+        if (list.m_listData.size() != 1u)
+            return DBRET_FAILED;
+        out = *list.m_listData.front();
+        return DBRET_OK;
+    };
+    struct Case {
+        const char* read;
+        bool single;
+        Read run;
+        bool cls, progress, editorAndAge;
+    };
+    const Case cases[] = {
+        {"CallMemo_Get", true, [](CQDBManager& db, CCallMemoTbData& m) { return db.CallMemo_Get(11, m); }, false,
+         true, true},
+        {"CallMemo_Get_ByCallLogNo", true,
+         [](CQDBManager& db, CCallMemoTbData& m) { return db.CallMemo_Get_ByCallLogNo(101, m); }, false, true, false},
+        {"CallMemo_GetList_ByMemoType with filters", false,
+         [&](CQDBManager& db, CCallMemoTbData& m) {
+             CCallMemoTbDataList list;
+             const int ret = db.CallMemo_GetList_ByMemoType(2, CallMemoOrder::None, 0, 0, 0, list);
+             return ret != DBRET_OK ? ret : first(list, m);
+         },
+         true, true, true},
+        {"CallMemo_GetList_ByMemoType without filters", false,
+         [&](CQDBManager& db, CCallMemoTbData& m) {
+             CCallMemoTbDataList list;
+             const int ret = db.CallMemo_GetList_ByMemoType(2, CallMemoOrder::None, 0, list);
+             return ret != DBRET_OK ? ret : first(list, m);
+         },
+         true, true, false},
+        {"CallMemo_GetList_ByOrderRule", false,
+         [&](CQDBManager& db, CCallMemoTbData& m) {
+             CCallMemoTbDataList list;
+             const int ret =
+                 db.CallMemo_GetList_ByOrderRule("01011112222", "2030-01-01 00:00:00", CallMemoPeerPage::Before, list);
+             return ret != DBRET_OK ? ret : first(list, m);
+         },
+         false, true, false},
+        {"CallMemo_SearchList", false,
+         [&](CQDBManager& db, CCallMemoTbData& m) {
+             CCallMemoTbDataList list;
+             const int ret = db.CallMemo_SearchList(0, "memo", 0, 0, list);
+             return ret != DBRET_OK ? ret : first(list, m);
+         },
+         true, true, false},
+    };
+    for (const Case& c : cases) {
+        CCallMemoTbData m = c.single ? held : cleared;
+        ASSERT_EQ(c.run(m_db, m), DBRET_OK) << c.read;
+        const CCallMemoTbData& untouched = c.single ? held : cleared;
+        EXPECT_EQ(m.m_llCallMemoNo, 11) << c.read;
+        EXPECT_EQ(m.m_nClass, c.cls ? 5 : untouched.m_nClass) << c.read;
+        EXPECT_EQ(m.m_nProgress, c.progress ? 2 : untouched.m_nProgress) << c.read;
+        EXPECT_EQ(m.m_strEditor, c.editorAndAge ? "O'Brien 김" : untouched.m_strEditor) << c.read;
+        EXPECT_EQ(m.m_strAge, c.editorAndAge ? "42" : untouched.m_strAge) << c.read;
+    }
 
-    CCallMemoTbData none;
+    CCallMemoTbData none = held;
     ASSERT_EQ(m_db.CallMemo_Get_ByCallLogNo(999, none), DBRET_OK);
-    EXPECT_EQ(none.m_llCallMemoNo, 0);
+    EXPECT_EQ(none, held);
 }
 
 TEST_F(CallMemoTable, SideValuesOfACallOutsideTheUsersHistoryAreNotRead)

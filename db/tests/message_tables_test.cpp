@@ -541,7 +541,7 @@ TEST_F(ReserveSmsLogTable, ARepeatedMemberKeepsItsRowAndTheRestAreStored)
     CDbTransaction batch(m_db, "test batch");
     ASSERT_TRUE(m_db.ExecQuery("INSERT INTO TodoMemo(szUserID, nTodoMemoNo) VALUES('user1', 1)"));
     ASSERT_EQ(m_db.ReserveSmsLog_SetData("300", {"300", "102", "301"}), DBRET_OK);
-    batch.Commit();
+    ASSERT_TRUE(batch.Commit());
     EXPECT_EQ(Rows(), (std::vector<Row>{{101, 101, 101}, {102, 101, 101}, {300, 300, 300}, {301, 300, 300}}));
     EXPECT_EQ(RowCount(m_db, "TodoMemo"), 1);
 }
