@@ -43,5 +43,14 @@ ServiceSettings LoadServiceSettings(const CRegistry &registry, CDailyLog &log)
             log.WriteF("LoadServiceSettings() WARN. 실행 토큰 설정이 올바르지 않아 기본값 사용. length=%zu",
                        token.size());
     }
+    uint32_t waitSeconds = 0;
+    if (registry.GetDword(RegistryRoot::HKEY_CURRENT_USER, kServiceSettingsKeyPath, kLoginEventWaitValueName,
+                          waitSeconds)) {
+        if (waitSeconds >= 1 && waitSeconds <= kMaxLoginEventWaitSeconds)
+            settings.loginEventWait = std::chrono::seconds(waitSeconds);
+        else
+            log.WriteF("LoadServiceSettings() WARN. 로그인 이벤트 대기 시간 설정이 범위를 벗어나 기본값 사용. value=%u",
+                       waitSeconds);
+    }
     return settings;
 }

@@ -2,6 +2,7 @@
 // here and nowhere else.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,16 +28,25 @@ inline constexpr int32_t kServerTypeService = 1;
 inline constexpr std::string_view kServiceSettingsKeyPath = "SOFTWARE\\HV Halvick\\Settings";
 inline constexpr std::string_view kServiceKeyValueName = "ServiceKey";
 
+// How long an accepted login waits for the service's Login event before the
+// program gives it up and gives the user the login window back. A DWORD of
+// seconds (1 to 600) may replace it.
+inline constexpr std::chrono::seconds kDefaultLoginEventWait{30};
+inline constexpr uint32_t kMaxLoginEventWaitSeconds = 600;
+inline constexpr std::string_view kLoginEventWaitValueName = "LoginEventWaitSeconds";
+
 struct ServiceSettings {
     std::string strServiceKey{kDefaultServiceKey};
     std::string strLauncherToken{kDefaultLauncherToken};
+    // Milliseconds, so that tests can make it short.
+    std::chrono::milliseconds loginEventWait{kDefaultLoginEventWait};
 };
 
 bool IsWellFormedServiceKey(std::string_view key);
 // Groups of 8, 4, 4, 4 and 12 hexadecimal digits joined by dashes.
 bool IsWellFormedLauncherToken(std::string_view token);
 
-// The defaults, with a well-formed key or token from the registry in place of
-// the built-in one. A malformed one is ignored with a WARN line (which shows its
+// The defaults, with a well-formed key, token or wait from the registry in
+// place of the built-in one. A malformed one is ignored with a WARN line (which shows its
 // length only: a key never enters the log).
 ServiceSettings LoadServiceSettings(const CRegistry &registry, CDailyLog &log);

@@ -101,6 +101,10 @@ public:
     // What an accepted login request does; the login window runs it itself
     // after a password change that followed a 411.
     void Tellane_Login_Accepted();
+    // TIMER_LOGIN_EVENT_WAIT: the Login event did not come in time after an
+    // accepted request. Ends the progress window, drops the half-made login
+    // and gives the user the login window back with a notice.
+    void OnTimer_LoginEventWait();
     void Tellane_Logout(bool bCloseAddressEntryWindows);
     // Notes a logout request of the program (time and link state); the logout
     // button and the tray menu's exit call it before they ask the control.
@@ -218,6 +222,11 @@ private:
     int m_nConnectStatus = kConnectNotInUse;
     std::chrono::system_clock::time_point m_stLastLogoutTime;
     bool m_bAutoReloginPending = false;
+    // TIMER_LOGIN_EVENT_WAIT runs: an accepted request's Login event is due.
+    bool m_bLoginEventAwaited = false;
+    // The last accepted request's Login event was waited for in vain; a late
+    // one must not log in behind the login window.
+    bool m_bLoginEventGivenUp = false;
     int m_nLastLoginResult = 0;
     // Address-book synchronisation events since the last login request; their
     // handler advances its progress window by it.

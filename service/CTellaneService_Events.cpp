@@ -16,6 +16,16 @@ constexpr long long kReloginAfterOwnLogoutSeconds = 60;
 void CTellaneService::OnEvent_Tellane_Login(int32_t nResult)
 {
     WriteLog("CHalvickDlg::OnEvent_Tellane_Login() nResult=%d", nResult);
+    if (m_bLoginEventAwaited) {
+        m_ui.KillTimer(TIMER_LOGIN_EVENT_WAIT);
+        m_bLoginEventAwaited = false;
+    }
+    if (nResult == kLoginStateLoggedIn && m_bLoginEventGivenUp) {
+        // The program gave this login up and logged out; the user is at the
+        // login window again.
+        WriteLog("CHalvickDlg::OnEvent_Tellane_Login() WARN. 포기한 로그인의 늦은 이벤트. 무시함.");
+        return;
+    }
     m_nLoginState = nResult;
 
     if (nResult == kLoginStateLoggedIn) {

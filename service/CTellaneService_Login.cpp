@@ -39,7 +39,12 @@ constexpr FailureText kFailureTexts[] = {
     {1600, "네트웍 요청 에러. (인터넷 접속 가능 여부 확인 필요)"},
     {1601, "네트웍 요청 에러."},
     {1701, "Rosk_A.dat / Rosk_D.dat등의 data 파일 초기화 에러. 파일이 존재해야 함(파일이 없거나 비정상인지 확인 필요)"},
+    // The stand-in's own code: the control could not reach the service.
+    {kTellaneErrLinkDown, "서비스 서버에 연결할 수 없음. (네트워크 연결 또는 서비스 상태 확인 필요)"},
 };
+
+// Shown in the login window when an accepted login was never confirmed.
+constexpr const char kLoginEventTimeoutNotice[] = "서버 응답이 없어 로그인하지 못했습니다. 다시 로그인해 주십시오.";
 
 template <size_t N> bool OneOf(const int (&values)[N], int value)
 {
@@ -91,6 +96,7 @@ int CTellaneService::Tellane_Login(int32_t nServerType, const std::string &strAu
     if (m_bAutoReloginPending)
         m_ui.KillTimer(TIMER_AUTO_RELOGIN);
     m_bAutoReloginPending = false;
+    m_bLoginEventGivenUp = false;
 
     const int32_t nRet = m_tellane.Login(nServerType, strAuthKey, strUserID, strUserPassword);
     m_nLastLoginResult = nRet;
@@ -99,6 +105,10 @@ int CTellaneService::Tellane_Login(int32_t nServerType, const std::string &strAu
 
     if (nRet == kTellaneResultOk) {
         Tellane_Login_Accepted();
+        // The progress window locks every other window until the Login event
+        // ends it; a service that never sends it must not lock them for good.
+        m_ui.SetTimer(TIMER_LOGIN_EVENT_WAIT, static_cast<int>(m_env.settings.loginEventWait.count()));
+        m_bLoginEventAwaited = true;
         return kLoginRequestAccepted;
     }
 
@@ -141,6 +151,24 @@ void CTellaneService::Tellane_Login_Accepted()
     m_nAddressbookAuth = m_tellane.GetAddressbookAuth();
     WriteLog("CHalvickDlg::Tellane_Login() 로그인 요청 성공. m_nAddressbookAuth=%d", m_nAddressbookAuth);
     m_ui.Progress_Begin(100, "서버로부터 데이터 불러오는 중 ...", 5);
+}
+
+void CTellaneService::OnTimer_LoginEventWait()
+{
+    // A tick already queued when the event came changes nothing.
+    if (!m_bLoginEventAwaited)
+        return;
+    m_bLoginEventAwaited = false;
+    WriteLog("CHalvickDlg::OnTimer_LoginEventWait() WARN. 로그인 요청 후 %lld ms 동안 로그인 이벤트 없음. 로그인 취소.",
+             static_cast<long long>(m_env.settings.loginEventWait.count()));
+    m_bLoginEventGivenUp = true;
+    m_ui.Progress_End();
+    m_db.SetUserID("");
+    // The control may still hold the accepted login; without a logout the
+    // next attempt would answer "already logged in".
+    Tellane_Logout(false);
+    m_ui.LoginDlg_ShowNotice(kLoginEventTimeoutNotice);
+    m_ui.PostMessage(UM_SHOW_LOGIN_DLG, 1, 0);
 }
 
 void CTellaneService::ForgetSavedPassword()

@@ -55,4 +55,6 @@ public:
     virtual std::string LoginDlg_GetUserID() = 0;
     // Empties the login window's password box and the password it holds.
     virtual void LoginDlg_ClearPassword() = 0;
+    // A notice inside the login window, kept until the next login attempt.
+    virtual void LoginDlg_ShowNotice(const std::string &text) = 0;
 };

@@ -14,6 +14,9 @@ inline constexpr int TIMER_REFRESH_SMSLOG = 17;
 inline constexpr int TIMER_SYNC_ADDRESSBOOK = 30;
 inline constexpr int TIMER_CTC_ANNOUNCE_DLG = 31;
 inline constexpr int TIMER_SYNC_RECORD = 32;
+// This platform's own: the bound on the wait for the Login event after an
+// accepted login request.
+inline constexpr int TIMER_LOGIN_EVENT_WAIT = 40;
 
 inline constexpr int kAutoReloginDelayMs = 1000;
 

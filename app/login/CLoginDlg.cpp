@@ -34,6 +34,7 @@ struct Rgb {
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kVersionBack{92, 91, 215};
 constexpr Rgb kVersionText{192, 192, 239};
+constexpr Rgb kNoticeText{200, 30, 30};
 
 // The designed layout, client pixels.
 constexpr int kLayout[][5] = {
@@ -42,6 +43,7 @@ constexpr int kLayout[][5] = {
     {CLoginDlg::IDC_BTN_LOGIN, 205, 112, 70, 43},         {CLoginDlg::IDC_BTN_JOIN, 53, 162, 84, 21},
     {CLoginDlg::IDC_BTN_FIND_PASSWORD, 142, 162, 84, 21}, {CLoginDlg::IDC_BTN_HELP, 231, 162, 44, 21},
     {CLoginDlg::IDC_CHECK_MINIMODE, 44, 204, 110, 20},    {CLoginDlg::IDC_STATIC_VERSION, 15, 240, 80, 15},
+    {CLoginDlg::IDC_STATIC_NOTICE, 10, 184, 308, 18},
 };
 
 wxString Wx(const std::string &utf8)
@@ -123,6 +125,13 @@ void CLoginDlg::CreateControls()
     m_staticVersion->SetFont(SkinFont("돋움", 13, true));
     m_staticVersion->SetForegroundColour(kVersionText);
     m_staticVersion->SetBackgroundColour(kVersionBack);
+
+    m_staticNotice = new wxStaticText(this, IDC_STATIC_NOTICE, {}, wxDefaultPosition, wxDefaultSize,
+                                      wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL | wxST_ELLIPSIZE_END);
+    m_staticNotice->SetFont(SkinFont("돋움", 11, false));
+    m_staticNotice->SetForegroundColour(kNoticeText);
+    m_staticNotice->SetBackgroundColour(kWhite);
+    m_staticNotice->Hide();
 }
 
 void CLoginDlg::LayoutControls()
@@ -200,6 +209,7 @@ void CLoginDlg::RunLogin(bool bRelogin)
     } running(m_bLoginRunning);
 
     EnableLoginButton(false);
+    ShowNotice({});
     int nErrDetail = 0;
     const int nResult = m_host.GetService().Tellane_Login(kServerTypeService, m_strAuthKey, m_strUserID,
                                                           m_strUserPassword, &nErrDetail);
@@ -327,6 +337,18 @@ void CLoginDlg::ClearPasswordBox()
 void CLoginDlg::RestorePasswordBox()
 {
     m_editPassword->SetText(m_strUserPassword);
+}
+
+void CLoginDlg::ShowNotice(const std::string &text)
+{
+    m_staticNotice->SetLabel(Wx(text));
+    m_staticNotice->SetToolTip(text.empty() ? wxString() : Wx(text));
+    m_staticNotice->Show(!text.empty());
+}
+
+std::string CLoginDlg::GetNotice() const
+{
+    return m_staticNotice->IsShown() ? m_staticNotice->GetLabel().utf8_string() : std::string();
 }
 
 // ---------------------------------------------------------- other buttons

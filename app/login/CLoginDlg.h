@@ -40,6 +40,8 @@ public:
         IDC_BTN_HELP = 1018,
         IDC_CHECK_MINIMODE = 1020,
         IDC_STATIC_VERSION = 1290,
+        // This platform's own: a notice line below the buttons.
+        IDC_STATIC_NOTICE = 1291,
     };
     // Window timers: the automatic login, and the first showing.
     static constexpr int TIMER_AUTO_LOGIN = 1;
@@ -88,6 +90,11 @@ public:
     // emptied or given the remembered password back.
     void ClearPasswordBox();
     void RestorePasswordBox();
+
+    // A notice for the user inside the window (a login that was not
+    // completed), kept until the next login attempt.
+    void ShowNotice(const std::string &text);
+    std::string GetNotice() const;
 
     // Login-log jobs still running (tests).
     int LoginLogRunning() const { return m_loginLog.Running(); }
@@ -141,6 +148,7 @@ private:
     Q_Edit *m_editPassword = nullptr;
     wxCheckBox *m_checkMiniMode = nullptr;
     wxStaticText *m_staticVersion = nullptr;
+    wxStaticText *m_staticNotice = nullptr;
     wxBitmap m_background;
 
     wxTimer m_timerAutoLogin;

@@ -10,6 +10,7 @@
 #include "CProgressDlg.h"
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
+#include "CTellaneWxUi.h"
 #include "CTrayIconHelper.h"
 #include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
@@ -66,6 +67,8 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     options.log = TellaneLogToDailyLog(m_log);
     m_pTellane =
         std::make_unique<CTellaneSim>(m_values.tellaneSim.host, m_values.tellaneSim.port, m_dispatcher, options);
+    m_pTellaneUi = std::make_unique<CTellaneWxUi>();
+    m_pTellane->SetUi(m_pTellaneUi.get());
     m_pService = std::make_unique<CTellaneService>(*m_pTellane, *this, m_QDBManager, m_log,
                                                    CTellaneService::Environment::Default(m_log));
     // Called on the stand-in's event thread: it only schedules the pump.

@@ -46,6 +46,7 @@ class CPostedMessageEvent;
 class CProgressDlg;
 class CTellaneService;
 class CTellaneSim;
+class CTellaneWxUi;
 class CTrayIconHelper;
 class wxMenu;
 class wxStaticText;
@@ -85,6 +86,7 @@ public:
     void Addressbook_CloseEntryWindows() override;
     std::string LoginDlg_GetUserID() override;
     void LoginDlg_ClearPassword() override;
+    void LoginDlg_ShowNotice(const std::string &text) override;
 
     // ---- ILoginHost ----
     CQDBManager &GetDB() override { return m_QDBManager; }
@@ -245,6 +247,8 @@ private:
     CProgramUserOptData m_ProgramUserOptData;
     CUserOptHost m_userOptHost{*this};
     CTellaneEventDispatcher m_dispatcher;
+    // What the control shows its user; outlives the control that calls it.
+    std::unique_ptr<CTellaneWxUi> m_pTellaneUi;
     std::unique_ptr<CTellaneSim> m_pTellane;
     std::unique_ptr<CTellaneService> m_pService;
     std::unique_ptr<CCopyDataListener> m_pCopyData;

@@ -144,6 +144,12 @@ void CHalvickDlg::LoginDlg_ClearPassword()
         m_pLoginDlg->ForgetPassword();
 }
 
+void CHalvickDlg::LoginDlg_ShowNotice(const std::string &text)
+{
+    if (m_pLoginDlg)
+        m_pLoginDlg->ShowNotice(text);
+}
+
 void CHalvickDlg::CUserOptHost::LoginDlg_ClearPassword()
 {
     if (m_dlg.m_pLoginDlg)

@@ -37,6 +37,9 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
         if (m_pLoginDlg)
             m_pLoginDlg->Relogin();
         break;
+    case TIMER_LOGIN_EVENT_WAIT:
+        m_pService->OnTimer_LoginEventWait();
+        break;
     case TIMER_NAVIGATE_ADVERTISEMENT:
         WriteLog("CHalvickDlg::OnTimer() TIMER_NAVIGATE_ADVERTISEMENT.");
         NavigateAdvertisement();

@@ -2,6 +2,7 @@
 
 #include "TellaneJson.h"
 #include "ThreadCrashStack.h"
+#include "TellaneUiTexts.h"
 #include "TellaneWire.h"
 
 #include <json/value.h>
@@ -69,6 +70,45 @@ void CTellaneSim::Stop()
     m_pollClient->Abort();
     if (m_worker.joinable())
         m_worker.join();
+}
+
+int32_t CTellaneSim::Login(int32_t nServerType, const std::string &strAuthKey, const std::string &strUserID,
+                           const std::string &strUserPassword)
+{
+    const int32_t result = CTellaneInvoker::Login(nServerType, strAuthKey, strUserID, strUserPassword);
+    if (m_ui) {
+        if (const auto text = LoginRefusalText(result))
+            m_ui->ShowLoginRefusal(result, *text);
+    }
+    return result;
+}
+
+int32_t CTellaneSim::LineJoin(const std::string &strAuthKey)
+{
+    const int32_t result = CTellaneInvoker::LineJoin(strAuthKey);
+    if (result == kTellaneResultOk)
+        ShowWindowIfAccepted(ITellaneUi::Window::LineJoin);
+    return result;
+}
+
+void CTellaneSim::FindPasswdEx(int32_t nType)
+{
+    CTellaneInvoker::FindPasswdEx(nType);
+    ShowWindowIfAccepted(ITellaneUi::Window::FindPassword);
+}
+
+void CTellaneSim::UserJoinEx(int32_t nType)
+{
+    CTellaneInvoker::UserJoinEx(nType);
+    ShowWindowIfAccepted(ITellaneUi::Window::UserJoin);
+}
+
+void CTellaneSim::ShowWindowIfAccepted(ITellaneUi::Window window)
+{
+    // The detail of this thread's call just made: a control that cannot
+    // reach its service opens nothing.
+    if (m_ui && GetLastResult() == kTellaneResultOk)
+        m_ui->ShowWindow(window);
 }
 
 uint64_t CTellaneSim::LinkTicket()

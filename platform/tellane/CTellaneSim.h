@@ -12,6 +12,10 @@
 // the link was up, 2 when it never came up); when the simulator answers again
 // it reports Connect 1.
 //
+// Like the control it plays, it shows its user what the service tells it
+// (ITellaneUi) when a UI is set: the reason of a refused login and its own
+// windows for sign-up, password recovery and line subscription.
+//
 // A login belongs to the instance's client id, which nothing can use once
 // the instance is gone: its destructor tells the simulator so (a request of
 // at most kTellaneLeaveTimeout for connecting and as much for the answer), so
@@ -21,6 +25,7 @@
 #include "CTellaneEventDispatcher.h"
 #include "CTellaneInvoker.h"
 #include "CTellaneLinkState.h"
+#include "ITellaneUi.h"
 #include "TellaneHttp.h"
 #include "TellaneLog.h"
 
@@ -64,6 +69,17 @@ public:
     // 32 hex digits, made at construction.
     const std::string &ClientId() const { return m_target.clientId; }
 
+    // What the control shows its user; null (the default) shows nothing. Set
+    // it on the thread that makes the calls below, before them; ui outlives
+    // its use here.
+    void SetUi(ITellaneUi *ui) { m_ui = ui; }
+
+    int32_t Login(int32_t nServerType, const std::string &strAuthKey, const std::string &strUserID,
+                  const std::string &strUserPassword) override;
+    int32_t LineJoin(const std::string &strAuthKey) override;
+    void FindPasswdEx(int32_t nType) override;
+    void UserJoinEx(int32_t nType) override;
+
 protected:
     TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) override;
 
@@ -76,7 +92,11 @@ private:
     void ReportAnswer(uint64_t ticket);
     void ReportNoAnswer(uint64_t ticket, const std::string &why);
 
+    // Shows a window when the call went through.
+    void ShowWindowIfAccepted(ITellaneUi::Window window);
+
     CTellaneEventDispatcher &m_dispatcher;
+    ITellaneUi *m_ui = nullptr;
     TellaneSimOptions m_options;
     TellaneHttpTarget m_target;
 

@@ -72,8 +72,9 @@ TEST_F(LoginTest, EachResultGivesItsCodeMessageAndLoginWindow)
                 "비정상인지 확인 필요)",
          1, false},
         {999, -101, head + "999\n\n", 1, false},
-        // The simulator unreachable: the stand-in's own code, no text for it.
-        {-1001, -101, head + "-1001\n\n", 1, false},
+        // The stand-in's own code: the service could not be reached.
+        {-1001, -101, head + "-1001\n\n서비스 서버에 연결할 수 없음. (네트워크 연결 또는 서비스 상태 확인 필요)", 1,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.result);
@@ -110,7 +111,9 @@ TEST_F(LoginTest, AcceptedRequestSetsTheUserAndStartsTheProgress)
     EXPECT_EQ(m_svc->GetAddressbookAuth(), 7);
     EXPECT_EQ(m_svc->GetConnectStatus(), kConnectNotInUse);
     EXPECT_EQ(m_svc->GetLoginState(), kLoginStateNone); // the Login event confirms it
-    EXPECT_EQ(m_ui.journal, std::vector<std::string>{"Progress_Begin(100,서버로부터 데이터 불러오는 중 ...,5)"});
+    EXPECT_EQ(m_ui.journal, (std::vector<std::string>{"Progress_Begin(100,서버로부터 데이터 불러오는 중 ...,5)",
+                                                      "SetTimer(" + std::to_string(TIMER_LOGIN_EVENT_WAIT) + ")"}));
+    EXPECT_EQ(m_ui.timersSet.back().second, 30000); // the built-in wait
 
     const auto calls = m_fake.CallsOf(tellane_method::Login);
     ASSERT_EQ(calls.size(), 1u);
@@ -254,10 +257,57 @@ TEST_F(LoginTest, ALoginRequestCancelsAPendingRelogin)
     FireAndPump<&ITellaneEvents::OnLogin>(300);
     ASSERT_TRUE(m_svc->IsAutoReloginPending());
 
+    m_ui.timersKilled.clear();
     int detail = 0;
     Login(200, &detail);
     EXPECT_FALSE(m_svc->IsAutoReloginPending());
     EXPECT_EQ(m_ui.timersKilled, std::vector<int>{TIMER_AUTO_RELOGIN});
+}
+
+TEST_F(LoginTest, AcceptedLoginWithoutItsEventIsGivenUpAfterTheWait)
+{
+    const std::string notice = "서버 응답이 없어 로그인하지 못했습니다. 다시 로그인해 주십시오.";
+    int detail = 0;
+    ASSERT_EQ(Login(200, &detail), kLoginRequestAccepted);
+    m_ui.journal.clear();
+
+    m_svc->OnTimer_LoginEventWait();
+    EXPECT_EQ(m_ui.journal, (std::vector<std::string>{"Progress_End", "LoginDlg_ShowNotice",
+                                                      "PostMessage(" + std::to_string(UM_SHOW_LOGIN_DLG) + ",1)"}));
+    EXPECT_EQ(m_ui.loginNotices, std::vector<std::string>{notice});
+    EXPECT_TRUE(m_ui.boxes.empty());
+    EXPECT_EQ(m_prog.db.GetUserID(), "");
+    // The control drops the half-made login, so the next attempt is not
+    // refused as "already logged in".
+    EXPECT_EQ(m_fake.CallsOf(tellane_method::Logout).size(), 1u);
+    EXPECT_NE(m_prog.ReadLog().find("로그인 이벤트 없음"), std::string::npos);
+
+    // The event that comes after all logs nobody in behind the login window.
+    m_ui.journal.clear();
+    FireAndPump<&ITellaneEvents::OnLogin>(200);
+    EXPECT_FALSE(m_svc->IsLogined());
+    EXPECT_EQ(m_ui.loadData, 0);
+    EXPECT_TRUE(m_ui.journal.empty());
+
+    // A new attempt waits for its own event again.
+    ASSERT_EQ(Login(200, &detail), kLoginRequestAccepted);
+    FireAndPump<&ITellaneEvents::OnLogin>(200);
+    EXPECT_TRUE(m_svc->IsLogined());
+    EXPECT_EQ(m_ui.loadData, 1);
+}
+
+TEST_F(LoginTest, TheLoginEventInTimeEndsTheWait)
+{
+    int detail = 0;
+    ASSERT_EQ(Login(200, &detail), kLoginRequestAccepted);
+    FireAndPump<&ITellaneEvents::OnLogin>(200);
+    EXPECT_EQ(m_ui.timersKilled, std::vector<int>{TIMER_LOGIN_EVENT_WAIT});
+    // A tick that was already queued changes nothing.
+    m_ui.journal.clear();
+    m_svc->OnTimer_LoginEventWait();
+    EXPECT_TRUE(m_ui.journal.empty());
+    EXPECT_TRUE(m_svc->IsLogined());
+    EXPECT_TRUE(m_fake.CallsOf(tellane_method::Logout).empty());
 }
 
 TEST_F(LoginTest, SignUpAndPasswordRecoveryOpenTheControlsWindows)
@@ -266,6 +316,31 @@ TEST_F(LoginTest, SignUpAndPasswordRecoveryOpenTheControlsWindows)
     m_svc->Tellane_FindPasswdEx(1);
     EXPECT_EQ(m_fake.CallsOf(tellane_method::UserJoinEx).at(0).args, std::vector<TellaneArg>{int32_t{1}});
     EXPECT_EQ(m_fake.CallsOf(tellane_method::FindPasswdEx).at(0).args, std::vector<TellaneArg>{int32_t{1}});
+}
+
+TEST(ServiceSettings, LoginEventWaitComesFromTheRegistryWithinItsRange)
+{
+    struct Case {
+        std::optional<uint32_t> stored;
+        std::chrono::milliseconds used;
+        bool warned;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::chrono::seconds(30), false}, {5u, std::chrono::seconds(5), false},
+        {600u, std::chrono::seconds(600), false},        {0u, std::chrono::seconds(30), true},
+        {601u, std::chrono::seconds(30), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        ProgramFolder prog;
+        CRegistry registry((prog.dir.Path() / "config").string());
+        if (c.stored) {
+            ASSERT_TRUE(registry.SetDword(RegistryRoot::HKEY_CURRENT_USER, kServiceSettingsKeyPath,
+                                          kLoginEventWaitValueName, *c.stored));
+        }
+        EXPECT_EQ(LoadServiceSettings(registry, prog.log).loginEventWait, c.used);
+        EXPECT_EQ(prog.ReadLog().find("WARN") != std::string::npos, c.warned);
+    }
 }
 
 TEST(ServiceSettings, KeyComesFromTheRegistryOnlyWhenWellFormed)

@@ -102,6 +102,12 @@ void FakeServiceUi::LoginDlg_ClearPassword()
     ++passwordCleared;
 }
 
+void FakeServiceUi::LoginDlg_ShowNotice(const std::string &text)
+{
+    journal.push_back("LoginDlg_ShowNotice");
+    loginNotices.push_back(text);
+}
+
 TempDir::TempDir()
 {
     std::string pattern = (fs::path(::testing::TempDir()) / "service_test.XXXXXX").string();

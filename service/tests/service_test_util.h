@@ -54,6 +54,7 @@ public:
     void Addressbook_CloseEntryWindows() override;
     std::string LoginDlg_GetUserID() override { return userId; }
     void LoginDlg_ClearPassword() override;
+    void LoginDlg_ShowNotice(const std::string &text) override;
 
     // Answers of the next question boxes, in order; No when none is left.
     std::deque<MsgBoxAnswer> answers;
@@ -68,6 +69,7 @@ public:
     std::vector<Posted> posted;
     std::vector<std::pair<int, std::string>> buttons;
     std::vector<std::string> statusTexts;
+    std::vector<std::string> loginNotices;
     int loadData = 0;
     int sessionResets = 0;
     int passwordCleared = 0;

@@ -68,7 +68,9 @@ TEST_F(SessionEventsTest, ASecondServiceLogoutWhileAReloginIsPendingArmsNothing)
     m_fake.Script(tellane_method::Login, TellaneValue::Number(200));
     m_svc->Tellane_Login(1, std::string(kDefaultServiceKey), "demo01", "demo1234!", nullptr);
     FireAndPump<&ITellaneEvents::OnLogin>(300);
-    EXPECT_EQ(m_ui.timersSet.size(), 2u);
+    EXPECT_EQ(m_ui.timersSet,
+              (std::vector<std::pair<int, int>>{
+                  {TIMER_AUTO_RELOGIN, 1000}, {TIMER_LOGIN_EVENT_WAIT, 30000}, {TIMER_AUTO_RELOGIN, 1000}}));
 }
 
 TEST_F(SessionEventsTest, EveryLoginEndEndsTheSessionAndSaysWhy)

@@ -93,6 +93,36 @@ TEST(SimulatorSession, TheProgramsKeyIsTheOneTheSimulatorAccepts)
     EXPECT_EQ(kDefaultServiceKey, std::string_view(hvsim::kDefaultServiceKey));
 }
 
+TEST(SimulatorSession, AnUnconfirmedLoginIsGivenUpAndTheNextOneSucceeds)
+{
+    hvsim_test::TempFolder simDir;
+    hvsim_test::SimTestServer server(simDir.Path());
+    hvsim_test::SimClient admin(server.Port(), hvsim_test::kClientB);
+    Json::Value withhold(Json::objectValue);
+    withhold["user"] = hvsim::kDemoUser;
+    ASSERT_EQ(admin.Admin("withhold-login-event", withhold).status, 200);
+    ProgramFolder prog;
+    Client a(server.Port(), prog);
+
+    int detail = -1;
+    ASSERT_EQ(a.Login(hvsim::kDemoUser, hvsim::kDemoPassword, &detail), kLoginRequestAccepted);
+    ASSERT_EQ(a.ui.timersSet.size(), 1u);
+    EXPECT_EQ(a.ui.timersSet[0].first, TIMER_LOGIN_EVENT_WAIT);
+    // The main window's timer fires: no event came.
+    a.svc->OnTimer_LoginEventWait();
+    EXPECT_EQ(a.ui.loginNotices.size(), 1u);
+    // The logout it sent is answered with Login 300, which asks nothing.
+    ASSERT_TRUE(a.PumpUntil([&] { return a.svc->GetLoginState() == kLoginEventLoggedOut; }));
+    EXPECT_TRUE(a.ui.boxes.empty());
+    EXPECT_FALSE(a.svc->IsAutoReloginPending());
+
+    withhold["withheld"] = false;
+    ASSERT_EQ(admin.Admin("withhold-login-event", withhold).status, 200);
+    ASSERT_EQ(a.Login(hvsim::kDemoUser, hvsim::kDemoPassword, &detail), kLoginRequestAccepted);
+    ASSERT_TRUE(a.LoggedInAndConnected());
+    EXPECT_EQ(a.ui.loadData, 1);
+}
+
 TEST(SimulatorSession, DemoAccountLogsInReadsItsLinesAndTemplatesAndLogsOut)
 {
     hvsim_test::TempFolder simDir;
@@ -140,7 +170,7 @@ TEST(SimulatorSession, DemoAccountLogsInReadsItsLinesAndTemplatesAndLogsOut)
     ASSERT_TRUE(a.PumpUntil([&] { return a.svc->GetLoginState() == kLoginEventLoggedOut; }));
     // The answer to our own logout: no re-login, no message.
     EXPECT_FALSE(a.svc->IsAutoReloginPending());
-    EXPECT_TRUE(a.ui.timersSet.empty());
+    EXPECT_EQ(a.ui.timersSet, (std::vector<std::pair<int, int>>{{TIMER_LOGIN_EVENT_WAIT, 30000}}));
     EXPECT_TRUE(a.ui.boxes.empty());
     EXPECT_EQ(a.ui.sessionResets, 1);
     EXPECT_EQ(a.svc->GetUserPhoneList().GetCount(), 0);
@@ -240,7 +270,8 @@ TEST(SimulatorSession, ASimulatorThatStopsIsALostLinkAndALaterLoginWorks)
     EXPECT_EQ(a->svc->GetUserPhoneList().GetCount(), 0);
     EXPECT_EQ(a->svc->GetMiSeqNo(), 0);
     EXPECT_EQ(a->Login(hvsim::kDemoUser, hvsim::kDemoPassword, &detail), kLoginRequestRefused);
-    EXPECT_EQ(a->ui.boxes.back().text, "로그인 요청 실패했습니다.\n\n에러번호 = -1001\n\n");
+    EXPECT_EQ(a->ui.boxes.back().text, "로그인 요청 실패했습니다.\n\n에러번호 = -1001\n\n서비스 서버에 연결할 수 "
+                                       "없음. (네트워크 연결 또는 서비스 상태 확인 필요)");
 
     // The simulator comes back: on the same port when it is still free (the
     // same client carries on), otherwise on another one with a new client.
@@ -252,9 +283,20 @@ TEST(SimulatorSession, ASimulatorThatStopsIsALostLinkAndALaterLoginWorks)
         server = std::make_unique<hvsim::HvSimServer>(SimOptions(simDir), false);
         newPort = server->Start(0);
     }
-    if (newPort != port) {
+    if (newPort == port) {
+        // The simulator kept the login: the link comes back and serves it.
+        ASSERT_TRUE(a->PumpUntil([&] { return a->svc->GetConnectStatus() == kConnectConnected; }));
+        a->svc->Reload_GetUserPhoneList();
+        EXPECT_EQ(a->svc->GetUserPhoneList().GetCount(), 2);
+        a->svc->Tellane_Logout(false);
+        ASSERT_TRUE(a->PumpUntil([&] { return a->svc->GetLoginState() == kLoginEventLoggedOut; }));
+    } else {
         a.reset();
         a = std::make_unique<Client>(newPort, prog);
+        // The old client's leave found nobody: the service ends its login.
+        Json::Value user(Json::objectValue);
+        user["user"] = hvsim::kDemoUser;
+        ASSERT_EQ(hvsim_test::SimClient(newPort, hvsim_test::kClientB).Admin("force-logout", user).status, 200);
     }
     ASSERT_EQ(a->Login(hvsim::kDemoUser, hvsim::kDemoPassword, &detail), kLoginRequestAccepted);
     ASSERT_TRUE(a->LoggedInAndConnected());

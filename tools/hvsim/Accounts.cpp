@@ -18,6 +18,10 @@ void AccountStore::CreateTables()
                  " addressbook_auth INTEGER NOT NULL DEFAULT 0,"
                  " login_refusal INTEGER NOT NULL DEFAULT 0,"
                  " failed_logins INTEGER NOT NULL DEFAULT 0)");
+    // A table of its own rather than a column: the files of earlier runs take
+    // it as they are. Goes with its account (reset, re-seeding).
+    m_db.execDML("CREATE TABLE IF NOT EXISTS login_events_withheld ("
+                 " account TEXT PRIMARY KEY NOT NULL REFERENCES accounts(identifier) ON DELETE CASCADE)");
 }
 
 void AccountStore::DeleteAll()
@@ -36,7 +40,9 @@ std::optional<Account> AccountStore::Find(const std::string &identifier)
 {
     CppSQLite3Statement st = m_db.compileStatement(
         "SELECT identifier, password, service_key, member_no, user_name, password_change_demanded,"
-        " key_blocked, addressbook_auth, login_refusal, failed_logins FROM accounts WHERE identifier = ?");
+        " key_blocked, addressbook_auth, login_refusal, failed_logins,"
+        " EXISTS (SELECT 1 FROM login_events_withheld WHERE account = identifier)"
+        " FROM accounts WHERE identifier = ?");
     st.bind(1, identifier);
     CppSQLite3Query q = st.execQuery();
     if (q.eof())
@@ -52,6 +58,7 @@ std::optional<Account> AccountStore::Find(const std::string &identifier)
     a.addressbookAuth = q.getIntField(7);
     a.loginRefusal = q.getIntField(8);
     a.failedLogins = q.getIntField(9);
+    a.loginEventWithheld = q.getIntField(10) != 0;
     return a;
 }
 
@@ -115,6 +122,15 @@ void AccountStore::SetLoginRefusal(const std::string &identifier, int loginResul
 void AccountStore::SetFailedLogins(const std::string &identifier, int count)
 {
     UpdateInt("UPDATE accounts SET failed_logins = ? WHERE identifier = ?", identifier, count);
+}
+
+void AccountStore::SetLoginEventWithheld(const std::string &identifier, bool withheld)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement(withheld ? "INSERT OR IGNORE INTO login_events_withheld (account) VALUES (?)"
+                                       : "DELETE FROM login_events_withheld WHERE account = ?");
+    st.bind(1, identifier);
+    st.execDML();
 }
 
 namespace {

@@ -22,6 +22,10 @@ struct Account {
     int addressbookAuth = 0; // 1 shared book, 2 company book, 4 personal backup
     int loginRefusal = 0;    // 0, or the login result of an AccountStates state
     int failedLogins = 0;    // wrong passwords in a row
+    // Accepted logins go unconfirmed: no Login event, nor the Connect after
+    // it (a service that hangs after the request). Read by Find, set only by
+    // SetLoginEventWithheld.
+    bool loginEventWithheld = false;
 };
 
 class AccountStore {
@@ -42,6 +46,7 @@ public:
     void SetKeyBlocked(const std::string &identifier, bool blocked);
     void SetLoginRefusal(const std::string &identifier, int loginResult);
     void SetFailedLogins(const std::string &identifier, int count);
+    void SetLoginEventWithheld(const std::string &identifier, bool withheld);
 
 private:
     void UpdateInt(const char *sql, const std::string &identifier, int value);

@@ -54,6 +54,15 @@ HttpAnswer DemandPasswordChange(SimContext &ctx, const Json::Value &body)
     return Ok();
 }
 
+HttpAnswer WithholdLoginEvent(SimContext &ctx, const Json::Value &body)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    bool withheld = true;
+    OptionalBool(body, "withheld", withheld);
+    ctx.accounts.SetLoginEventWithheld(a.identifier, withheld);
+    return Ok();
+}
+
 HttpAnswer LinkState(SimContext &ctx, const Json::Value &body)
 {
     const Account a = RequireAccount(ctx, RequiredText(body, "user"));
@@ -217,6 +226,11 @@ const std::vector<AdminCommand> &Table()
          {user, {"demanded", K::Bool, false, "false withdraws the demand (default true)"}},
          "make the account's next logins answer 411 until the password is changed or postponed",
          DemandPasswordChange},
+        {"withhold-login-event",
+         {user, {"withheld", K::Bool, false, "false sends the events again (default true)"}},
+         "accept the account's logins (200) without the Login event and the Connect after it, until withdrawn or "
+         "reset",
+         WithholdLoginEvent},
         {"link-state",
          {user, {"state", K::Int, true, "1 connected, 2 connect failed, 0 not connected"}},
          "report the notification link's state to the logged-in client (Connect event)",

@@ -65,8 +65,10 @@ CallResult Login(SimContext &ctx, const CallRequest &req)
     // Login event, then reports its notification link. A demanded password
     // change still logs in: the program holds its loading back until the
     // password window closes.
-    RaiseLogin(ctx.events, client, kLoginEventLoggedIn);
-    RaiseConnect(ctx.events, client, kLinkConnected);
+    if (!account->loginEventWithheld) {
+        RaiseLogin(ctx.events, client, kLoginEventLoggedIn);
+        RaiseConnect(ctx.events, client, kLinkConnected);
+    }
     return Code(account->passwordChangeDemanded ? kLoginPasswordChange : kResultOk);
 }
 

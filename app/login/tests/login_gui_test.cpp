@@ -82,6 +82,11 @@ public:
         if (dlg)
             dlg->ForgetPassword();
     }
+    void LoginDlg_ShowNotice(const std::string &text) override
+    {
+        if (dlg)
+            dlg->ShowNotice(text);
+    }
 
     CLoginDlg *dlg = nullptr;
     std::deque<MsgBoxAnswer> answers;

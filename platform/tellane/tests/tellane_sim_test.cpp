@@ -2,6 +2,7 @@
 #include "CTellaneSim.h"
 #include "HVDTypes.h"
 #include "TellaneJson.h"
+#include "TellaneUiTexts.h"
 #include "TellaneWire.h"
 #include "tellane_test_util.h"
 
@@ -393,6 +394,65 @@ TEST_F(CTellaneSimTest, LostLinkFailsCallsCleanlyAndIsReportedOnceUntilItComesBa
     EXPECT_EQ(CountConnect(m_sink, kTellaneConnectNotConnected), 1u);
     EXPECT_EQ(m_sink.Events()[1], MakeTellaneEvent<&ITellaneEvents::OnConnect>(kTellaneConnectConnected))
         << "connected again must come before the events that follow it";
+}
+
+// What the control showed its user.
+class RecordingUi : public ITellaneUi {
+public:
+    void ShowLoginRefusal(int32_t result, const std::string &text) override
+    {
+        shown.push_back("refusal " + std::to_string(result) + " " + text);
+    }
+    void ShowWindow(Window window) override { shown.push_back("window " + std::to_string(static_cast<int>(window))); }
+    std::vector<std::string> shown;
+};
+
+TEST_F(CTellaneSimTest, TheControlTellsItsUserWhatTheProgramLeavesUnsaid)
+{
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, FastOptions(m_log));
+    RecordingUi ui;
+    tellane.SetUi(&ui);
+    const std::string wrongPassword = "비밀번호가 맞지 않습니다.\n5회 연속 틀리면 로그인이 제한됩니다.";
+    struct Case {
+        int32_t result;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {413, {"refusal 413 " + wrongPassword}},
+        {403, {"refusal 403 이용이 일시 정지된 계정입니다.\n고객센터로 문의해 주십시오."}},
+        // The program's own message covers these; the control adds nothing.
+        {200, {}},
+        {401, {}},
+        {411, {}},
+        {1504, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.result);
+        ui.shown.clear();
+        m_sim.Reply("Login", c.result, c.result);
+        EXPECT_EQ(tellane.Login(1, "KEY", "user", "pw"), c.result);
+        EXPECT_EQ(ui.shown, c.shown);
+    }
+    // Every silent result has a text of its own.
+    for (const int32_t result : {403, 404, 405, 408, 409, 410, 413, 419, 420, 423})
+        EXPECT_TRUE(LoginRefusalText(result).has_value()) << result;
+
+    ui.shown.clear();
+    m_sim.Reply("UserJoinEx", Json::Value(), 200);
+    m_sim.Reply("FindPasswdEx", Json::Value(), 200);
+    m_sim.Reply("LineJoin", 200, 200);
+    tellane.UserJoinEx(1);
+    tellane.FindPasswdEx(1);
+    EXPECT_EQ(tellane.LineJoin("KEY"), 200);
+    EXPECT_EQ(ui.shown, (std::vector<std::string>{"window 0", "window 1", "window 2"}));
+
+    // A control that cannot reach its service opens nothing.
+    ui.shown.clear();
+    m_sim.Stop();
+    tellane.UserJoinEx(1);
+    EXPECT_EQ(tellane.LineJoin("KEY"), kTellaneErrLinkDown);
+    EXPECT_EQ(tellane.Login(1, "KEY", "user", "pw"), kTellaneErrLinkDown);
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST(CTellaneSim, NeverReachedReportsConnectFailedOnce)

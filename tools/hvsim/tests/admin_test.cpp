@@ -69,6 +69,43 @@ TEST_F(HvsimAdmin, ABlockedKeyRefusesLaterLoginsUntilUnblocked)
     EXPECT_EQ(a.LoginDemo(), 200);
 }
 
+TEST_F(HvsimAdmin, AWithheldLoginEventLeavesTheAcceptedLoginUnconfirmed)
+{
+    const Json::Value confirmed = Args({Event("Login", 5, 200), Event("Connect", 1, 1)});
+    ASSERT_EQ(a.Admin("withhold-login-event", Body({{"user", hvsim::kDemoUser}})).status, 200);
+    EXPECT_EQ(a.LoginDemo(), 200);
+    EXPECT_TRUE(HasSession(a));
+    EXPECT_EQ(a.Events(300), Json::Value(Json::arrayValue));
+    // Only the confirmation is withheld: the logout is still announced.
+    ASSERT_EQ(a.Call("Logout").status, 200);
+    EXPECT_EQ(WithoutSeq(a.Events(2000)), Args({Event("Login", 5, 300)}));
+
+    ASSERT_EQ(a.Admin("withhold-login-event", Body({{"user", hvsim::kDemoUser}, {"withheld", false}})).status, 200);
+    EXPECT_EQ(a.LoginDemo(), 200);
+    EXPECT_EQ(WithoutSeq(a.Events(2000)), confirmed);
+
+    // reset forgets the setting too.
+    ASSERT_EQ(a.Admin("withhold-login-event", Body({{"user", hvsim::kDemoUser}})).status, 200);
+    ASSERT_EQ(a.Admin("reset").status, 200);
+    a.Events(2000);
+    EXPECT_EQ(a.LoginDemo(), 200);
+    EXPECT_EQ(WithoutSeq(a.Events(2000)), confirmed);
+
+    // Kept with the account in the simulator's file: a restarted simulator
+    // still withholds.
+    ASSERT_EQ(a.Call("Logout").status, 200);
+    ASSERT_EQ(a.Admin("withhold-login-event", Body({{"user", hvsim::kDemoUser}})).status, 200);
+    {
+        SimTestServer restarted{folder.Path()};
+        SimClient b{restarted.Port(), kClientB};
+        EXPECT_EQ(b.LoginDemo(), 200);
+        EXPECT_EQ(b.Events(300), Json::Value(Json::arrayValue));
+    }
+
+    EXPECT_EQ(a.Admin("withhold-login-event", Body({{"user", "nobody"}})).status, 404);
+    EXPECT_EQ(a.Admin("withhold-login-event", Body({{"user", hvsim::kDemoUser}, {"withheld", 1}})).status, 400);
+}
+
 TEST_F(HvsimAdmin, ResetRestoresTheDemoAccountAndDropsOthers)
 {
     ASSERT_EQ(a.Admin("add-account", Body({{"user", "kim"}, {"password", "Kim#Pass82"}})).status, 200);

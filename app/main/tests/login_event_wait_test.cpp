@@ -1,0 +1,220 @@
+// The main window against the simulator: a login whose Login event the
+// service withholds hands the windows back after the wait, with a notice in
+// the login window; the operator control's stand-in shows its own windows for
+// what the program leaves unsaid (a refused login, sign-up, password recovery,
+// line subscription).
+#include "CHalvickDlg.h"
+#include "CLoginDlg.h"
+#include "CProgressDlg.h"
+#include "CTellaneNoticeDlg.h"
+#include "DemoSeed.h"
+#include "Q_Edit.h"
+#include "Registry.h"
+#include "ScreenCapture.h"
+#include "ServiceSettings.h"
+#include "SimTestServer.h"
+#include "StartValues.h"
+#include "daily_log.h"
+#include "delivered_files.h"
+#include "main_gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/stattext.h>
+#include <wx/weakref.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// XDG_CONFIG_HOME pointed at a folder of the test for its lifetime.
+class ConfigHome {
+public:
+    explicit ConfigHome(const fs::path &folder)
+    {
+        if (const char *old = std::getenv("XDG_CONFIG_HOME"))
+            m_old = old;
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ConfigHome()
+    {
+        if (m_old)
+            ::setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// The shown windows of the control's stand-in, by title.
+CTellaneNoticeDlg *ShownNotice(const std::string &title)
+{
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *dlg = dynamic_cast<CTellaneNoticeDlg *>(w);
+            dlg && dlg->IsShown() && !dlg->IsBeingDeleted() && dlg->GetTitle().utf8_string() == title)
+            return dlg;
+    return nullptr;
+}
+
+std::string NoticeBody(CTellaneNoticeDlg &dlg)
+{
+    return static_cast<wxStaticText *>(dlg.FindWindow(CTellaneNoticeDlg::IDC_BODY))->GetLabel().utf8_string();
+}
+
+// Whether the display shows the control's window (its white face) rather
+// than what lies under it: mapping and painting follow Show a moment later.
+bool ControlWindowOnScreen(const wxWindow &window)
+{
+    const wxImage pixel = CaptureScreen(wxRect(window.GetScreenPosition() + wxPoint(4, 4), wxSize(1, 1)));
+    return pixel.IsOk() && ImagePixel(pixel, 0, 0) == *wxWHITE;
+}
+
+void Shot(wxWindow &window, const std::string &name)
+{
+    PumpUntil([&] { return window.IsShownOnScreen(); });
+    // Paint what changed just now before the screen is read.
+    window.Refresh();
+    window.Update();
+    wxYield();
+    EXPECT_TRUE(SaveWindowScreenshot(window.GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
+}
+
+class MainWindowLoginTest : public ::testing::Test {
+protected:
+    MainWindowLoginTest() : m_config(m_folder.Path() / "config"), m_log(ProgramFolder(), "HalvickLog") {}
+
+    void SetUp() override
+    {
+        fs::create_directories(m_folder.Path() / "Log");
+        std::string error;
+        ASSERT_TRUE(CreateDeliveredDatabases(ProgramFolder(), false, error)) << error;
+        m_log.SetEnabled(true);
+        // The shortest wait the setting allows keeps the test quick.
+        CRegistry registry((m_folder.Path() / "config").string());
+        ASSERT_TRUE(
+            registry.SetDword(RegistryRoot::HKEY_CURRENT_USER, kServiceSettingsKeyPath, kLoginEventWaitValueName, 1));
+
+        HalvickStartValues values;
+        values.strProgramFolder = ProgramFolder();
+        values.strFileVersion = "1.0.0.0";
+        values.tellaneSim = {"127.0.0.1", m_server.Port()};
+        m_dlg = new CHalvickDlg(values, m_log);
+        m_dlg->Start();
+        // The progress window comes once the login window has been drawn.
+        ASSERT_TRUE(PumpUntil([&] { return Login().IsShown() && m_dlg->ProgressWindow(); }, 10s));
+    }
+    void TearDown() override
+    {
+        for (wxWindow *w : wxTopLevelWindows)
+            if (dynamic_cast<CTellaneNoticeDlg *>(w))
+                w->Destroy();
+        if (m_dlg) {
+            m_dlg->Close(true);
+            PumpUntil([&] { return !m_dlg; }, 10s);
+        }
+    }
+
+    std::string ProgramFolder() const { return m_folder.Path().string() + "/"; }
+    CLoginDlg &Login() { return *m_dlg->LoginWindow(); }
+    Q_Edit &Box(int id) { return *dynamic_cast<Q_Edit *>(Login().FindWindow(id)); }
+    void LogIn(const std::string &user, const std::string &password)
+    {
+        Box(CLoginDlg::IDC_EDIT_USERID).SetText(user);
+        Box(CLoginDlg::IDC_EDIT_PASSWORD).SetText(password);
+        Login().OnBnClicked_btnLogin();
+    }
+    void Press(int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(Login().FindWindow(id));
+        Login().ProcessWindowEvent(click);
+    }
+    int Admin(const char *command, bool withheld)
+    {
+        Json::Value body(Json::objectValue);
+        body["user"] = hvsim::kDemoUser;
+        body["withheld"] = withheld;
+        return m_admin.Admin(command, body).status;
+    }
+
+    hvsim_test::TempFolder m_folder;
+    ConfigHome m_config;
+    CDailyLog m_log;
+    hvsim_test::TempFolder m_simDir;
+    hvsim_test::SimTestServer m_server{m_simDir.Path()};
+    hvsim_test::SimClient m_admin{m_server.Port(), hvsim_test::kClientB};
+    wxWeakRef<CHalvickDlg> m_dlg;
+};
+
+TEST_F(MainWindowLoginTest, AnUnconfirmedLoginGivesTheWindowsBackWithANotice)
+{
+    ASSERT_EQ(Admin("withhold-login-event", true), 200);
+    LogIn(hvsim::kDemoUser, hvsim::kDemoPassword);
+
+    // Accepted: the progress window runs and locks the login window (the
+    // main window stays hidden until a login completes).
+    CProgressDlg &progress = *m_dlg->ProgressWindow();
+    ASSERT_TRUE(progress.IsRunning());
+    EXPECT_FALSE(Login().IsEnabled());
+
+    ASSERT_TRUE(PumpUntil([&] { return !progress.IsRunning() && Login().IsShown(); }, 20s));
+    EXPECT_FALSE(m_dlg->IsShown());
+    EXPECT_TRUE(Login().IsEnabled());
+    EXPECT_TRUE(Login().FindWindow(CLoginDlg::IDC_BTN_LOGIN)->IsEnabled());
+    EXPECT_EQ(Login().GetNotice(), "서버 응답이 없어 로그인하지 못했습니다. 다시 로그인해 주십시오.");
+    // The typed password is back for the next attempt (the answer to the
+    // program's own logout may show the window first).
+    EXPECT_TRUE(PumpUntil([&] { return Box(CLoginDlg::IDC_EDIT_PASSWORD).GetText() == hvsim::kDemoPassword; }, 5s));
+    EXPECT_FALSE(m_dlg->IsLogined());
+    Shot(Login(), "login_window_unconfirmed_login");
+}
+
+TEST_F(MainWindowLoginTest, TheControlShowsWhatTheProgramLeavesUnsaid)
+{
+    LogIn(hvsim::kDemoUser, "wrong-password");
+    CTellaneNoticeDlg *refusal = ShownNotice("누리벨 로그인 안내");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(NoticeBody(*refusal), "비밀번호가 맞지 않습니다.\n5회 연속 틀리면 로그인이 제한됩니다.");
+    // The login window comes back after the call. No window manager runs
+    // here to keep the control's windows above it (wxSTAY_ON_TOP asks one).
+    ASSERT_TRUE(PumpUntil([&] { return Login().IsShown(); }));
+    refusal->Raise();
+    EXPECT_TRUE(PumpUntil([&] { return ControlWindowOnScreen(*refusal); }));
+    Shot(*refusal, "tellane_login_refusal");
+    EXPECT_FALSE(m_dlg->ProgressWindow()->IsRunning());
+
+    const struct {
+        int button;
+        const char *title;
+        const char *shot;
+    } windows[] = {
+        {CLoginDlg::IDC_BTN_JOIN, "회원 가입", "tellane_user_join"},
+        {CLoginDlg::IDC_BTN_FIND_PASSWORD, "비밀번호 찾기", "tellane_find_password"},
+        {CLoginDlg::IDC_BTN_LINE_JOIN, "회선청약", "tellane_line_join"},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.title);
+        Press(w.button);
+        CTellaneNoticeDlg *dlg = ShownNotice(w.title);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return ControlWindowOnScreen(*dlg); }));
+        Shot(*dlg, w.shot);
+        // Asked again, the open window comes to the front instead of a second.
+        Press(w.button);
+        int count = 0;
+        for (wxWindow *top : wxTopLevelWindows)
+            if (auto *tlw = dynamic_cast<wxTopLevelWindow *>(top); tlw && tlw->IsShown())
+                count += tlw->GetTitle().utf8_string() == w.title ? 1 : 0;
+        EXPECT_EQ(count, 1);
+        dlg->Close(true);
+        EXPECT_TRUE(PumpUntil([&] { return ShownNotice(w.title) == nullptr; }, 5s));
+    }
+}
+
+} // namespace
