@@ -139,7 +139,10 @@ TEST(MessageBox, StaysAboveItsOwnerWhenTheOwnerIsShownAgain)
             ASSERT_TRUE(owner->GetScreenRect().Contains(centre)) << "the box is centred on its owner";
             ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(centre) != kOwnerColour; })) << "the box shows";
             c.raise(owner.get());
-            EXPECT_EQ(ScreenShows(centre, kOwnerColour), c.boxCovered);
+            if (c.boxCovered) // given all the time a busy machine may need to repaint
+                EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(centre) == kOwnerColour; }));
+            else
+                EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
         });
     }
 }

@@ -19,6 +19,8 @@
 #include "main_gui_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
@@ -73,6 +75,24 @@ bool ControlWindowOnScreen(const wxWindow &window)
 {
     const wxImage pixel = CaptureScreen(wxRect(window.GetScreenPosition() + wxPoint(4, 4), wxSize(1, 1)));
     return pixel.IsOk() && ImagePixel(pixel, 0, 0) == *wxWHITE;
+}
+
+// Nothing here (no window manager) keeps a window above another that is
+// shown after it: raise it until the screen shows it, though not so often
+// that a busy machine never gets to paint it between two raises.
+bool RaiseUntilOnScreen(wxWindow &window)
+{
+    auto lastRaise = std::chrono::steady_clock::time_point{};
+    return PumpUntil([&] {
+        if (ControlWindowOnScreen(window))
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastRaise >= std::chrono::milliseconds(500)) {
+            window.Raise();
+            lastRaise = now;
+        }
+        return false;
+    });
 }
 
 void Shot(wxWindow &window, const std::string &name)
@@ -184,8 +204,7 @@ TEST_F(MainWindowLoginTest, TheControlShowsWhatTheProgramLeavesUnsaid)
     // The login window comes back after the call. No window manager runs
     // here to keep the control's windows above it (wxSTAY_ON_TOP asks one).
     ASSERT_TRUE(PumpUntil([&] { return Login().IsShown(); }));
-    refusal->Raise();
-    EXPECT_TRUE(PumpUntil([&] { return ControlWindowOnScreen(*refusal); }));
+    EXPECT_TRUE(RaiseUntilOnScreen(*refusal));
     Shot(*refusal, "tellane_login_refusal");
     EXPECT_FALSE(m_dlg->ProgressWindow()->IsRunning());
 
@@ -203,7 +222,9 @@ TEST_F(MainWindowLoginTest, TheControlShowsWhatTheProgramLeavesUnsaid)
         Press(w.button);
         CTellaneNoticeDlg *dlg = ShownNotice(w.title);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_TRUE(PumpUntil([&] { return ControlWindowOnScreen(*dlg); }));
+        // As above: the refused login's own messages may still show the
+        // login window again.
+        EXPECT_TRUE(RaiseUntilOnScreen(*dlg));
         Shot(*dlg, w.shot);
         // Asked again, the open window comes to the front instead of a second.
         Press(w.button);

@@ -7,7 +7,9 @@
 
 // Runs the event loop until pred() holds or the limit passes; returns
 // pred()'s last value. Never asserts on the time taken.
-bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(5));
+// The bound is generous: it only matters when the condition never comes, and
+// a machine busy with other work may take seconds to map or paint a window.
+bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Where the tests leave their screenshots (the build folder).
 std::string TestOutputFolder();
