@@ -160,6 +160,13 @@ void CHalvickDlg::Start()
     auto &scheduler = m_timers[TIMER_SCHEDUER_UINT_1MINUTE];
     scheduler = std::make_unique<wxTimer>(this, TIMER_SCHEDUER_UINT_1MINUTE);
     scheduler->Start(kSchedulerPeriodMs, wxTIMER_CONTINUOUS);
+    // With a saved password the login window stays hidden and logs in by
+    // itself a moment later; that login needs the progress window and the
+    // main window's buttons, so nothing waits for a paint.
+    if (m_pLoginDlg->IsAutoLogin()) {
+        FinishStartAfterLoginShown();
+        return;
+    }
     // What the login window does not need waits until it has been drawn
     // once; the timer stands in for a paint that never comes (a window the
     // desktop keeps hidden).

@@ -4,16 +4,20 @@
 // what the program leaves unsaid (a refused login, sign-up, password recovery,
 // line subscription).
 #include "CHalvickDlg.h"
+#include "CQDBManager.h"
 #include "CLoginDlg.h"
 #include "CProgressDlg.h"
 #include "CTellaneNoticeDlg.h"
 #include "DemoSeed.h"
 #include "Q_Edit.h"
 #include "Registry.h"
+#include "SavedLogin.h"
+#include "SavedPassword.h"
 #include "ScreenCapture.h"
 #include "ServiceSettings.h"
 #include "SimTestServer.h"
 #include "StartValues.h"
+#include "UserDataFolder.h"
 #include "daily_log.h"
 #include "delivered_files.h"
 #include "main_gui_test_support.h"
@@ -34,23 +38,25 @@ using namespace std::chrono_literals;
 namespace {
 
 // XDG_CONFIG_HOME pointed at a folder of the test for its lifetime.
-class ConfigHome {
+// An environment value for the test's life.
+class ScopedEnv {
 public:
-    explicit ConfigHome(const fs::path &folder)
+    ScopedEnv(const char *name, const fs::path &value) : m_name(name)
     {
-        if (const char *old = std::getenv("XDG_CONFIG_HOME"))
+        if (const char *old = std::getenv(name))
             m_old = old;
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        ::setenv(name, value.c_str(), 1);
     }
-    ~ConfigHome()
+    ~ScopedEnv()
     {
         if (m_old)
-            ::setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
+            ::setenv(m_name, m_old->c_str(), 1);
         else
-            ::unsetenv("XDG_CONFIG_HOME");
+            ::unsetenv(m_name);
     }
 
 private:
+    const char *m_name;
     std::optional<std::string> m_old;
 };
 
@@ -107,7 +113,13 @@ void Shot(wxWindow &window, const std::string &name)
 
 class MainWindowLoginTest : public ::testing::Test {
 protected:
-    MainWindowLoginTest() : m_config(m_folder.Path() / "config"), m_log(ProgramFolder(), "HalvickLog") {}
+    MainWindowLoginTest()
+        : m_config("XDG_CONFIG_HOME", m_folder.Path() / "config"), m_data("XDG_DATA_HOME", m_folder.Path() / "data"),
+          m_log(ProgramFolder(), "HalvickLog")
+    {
+    }
+    // What the program finds saved before it starts.
+    virtual void BeforeStart() {}
 
     void SetUp() override
     {
@@ -124,8 +136,11 @@ protected:
         values.strProgramFolder = ProgramFolder();
         values.strFileVersion = "1.0.0.0";
         values.tellaneSim = {"127.0.0.1", m_server.Port()};
+        BeforeStart();
         m_dlg = new CHalvickDlg(values, m_log);
         m_dlg->Start();
+        if (Login().IsAutoLogin())
+            return;
         // The progress window comes once the login window has been drawn.
         ASSERT_TRUE(PumpUntil([&] { return Login().IsShown() && m_dlg->ProgressWindow(); }, 10s));
     }
@@ -164,7 +179,8 @@ protected:
     }
 
     hvsim_test::TempFolder m_folder;
-    ConfigHome m_config;
+    ScopedEnv m_config;
+    ScopedEnv m_data;
     CDailyLog m_log;
     hvsim_test::TempFolder m_simDir;
     hvsim_test::SimTestServer m_server{m_simDir.Path()};
@@ -236,6 +252,30 @@ TEST_F(MainWindowLoginTest, TheControlShowsWhatTheProgramLeavesUnsaid)
         dlg->Close(true);
         EXPECT_TRUE(PumpUntil([&] { return ShownNotice(w.title) == nullptr; }, 5s));
     }
+}
+
+// With a saved password the login window stays hidden and logs in by itself
+// at once: what that login needs may not wait for the window's first paint.
+class MainWindowAutoLoginTest : public MainWindowLoginTest {
+protected:
+    void BeforeStart() override
+    {
+        CQDBManager db;
+        std::string error;
+        ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
+        const std::string cipher = GetEncryptedPassword(InstallKeyPathOf(DefaultUserDataHome()), hvsim::kDemoPassword);
+        ASSERT_FALSE(cipher.empty());
+        ASSERT_EQ(db.SysConfig_Set("", "AUTO_LOGIN", "USER_ID", hvsim::kDemoUser), 0);
+        ASSERT_EQ(db.SysConfig_Set("", "AUTO_LOGIN", "USER_PASSWORD", cipher), 0);
+    }
+};
+
+TEST_F(MainWindowAutoLoginTest, TheSavedLoginFindsTheProgressWindowAndEndsInTheMainWindow)
+{
+    ASSERT_TRUE(Login().IsAutoLogin());
+    EXPECT_NE(m_dlg->ProgressWindow(), nullptr) << "made before the automatic login starts";
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }));
+    EXPECT_FALSE(Login().IsShown());
 }
 
 } // namespace
