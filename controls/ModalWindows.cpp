@@ -77,5 +77,11 @@ void ShowAndRaise(wxTopLevelWindow *window)
 {
     window->Show();
     window->Raise();
+    // What a window manager would keep above it: the windows that ask to
+    // stay on top (the operator control's own boxes and windows among
+    // them), then the running modal windows.
+    for (wxWindow *other : wxTopLevelWindows)
+        if (other != window && other->IsShown() && other->HasFlag(wxSTAY_ON_TOP))
+            other->Raise();
     RaiseModalWindows();
 }

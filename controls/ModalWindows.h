@@ -6,7 +6,8 @@
 //
 // Without a window manager (a bare X server) nothing keeps a box above the
 // window that owns it once that window is raised again; ShowAndRaise raises
-// the running modal windows back above it.
+// the windows that ask to stay on top and the running modal windows back
+// above it.
 #pragma once
 
 class wxDialog;
@@ -27,5 +28,6 @@ bool InsideNestedLoop();
 // window of the program.
 void RaiseModalWindows();
 
-// Shows and raises a window, then keeps the running modal windows above it.
+// Shows and raises a window, then keeps the shown stay-on-top windows and
+// the running modal windows above it.
 void ShowAndRaise(wxTopLevelWindow *window);

@@ -147,6 +147,23 @@ TEST(MessageBox, StaysAboveItsOwnerWhenTheOwnerIsShownAgain)
     }
 }
 
+TEST(ModalWindows, WindowsThatStayOnTopStayAboveAWindowShownAgain)
+{
+    // Such as the operator control's own box of a refused login, shown
+    // while the login window is hidden; the login window then comes back.
+    auto owner = MakeOwner();
+    std::unique_ptr<wxFrame, FrameDeleter> onTop(new wxFrame(nullptr, wxID_ANY, "on top", wxPoint(200, 200),
+                                                             wxSize(200, 100), wxBORDER_NONE | wxSTAY_ON_TOP));
+    const wxColour onTopColour(0, 0, 255);
+    onTop->SetBackgroundColour(onTopColour);
+    onTop->Show();
+    const wxPoint centre(300, 250);
+    ASSERT_TRUE(ScreenShows(centre, onTopColour));
+    ShowAndRaise(owner.get());
+    EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
+    EXPECT_TRUE(ScreenShows(centre, onTopColour));
+}
+
 TEST(ModalWindows, NestedBoxesEndInnermostFirst)
 {
     WatchModalWindows();

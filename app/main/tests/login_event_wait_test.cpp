@@ -83,24 +83,6 @@ bool ControlWindowOnScreen(const wxWindow &window)
     return pixel.IsOk() && ImagePixel(pixel, 0, 0) == *wxWHITE;
 }
 
-// Nothing here (no window manager) keeps a window above another that is
-// shown after it: raise it until the screen shows it, though not so often
-// that a busy machine never gets to paint it between two raises.
-bool RaiseUntilOnScreen(wxWindow &window)
-{
-    auto lastRaise = std::chrono::steady_clock::time_point{};
-    return PumpUntil([&] {
-        if (ControlWindowOnScreen(window))
-            return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - lastRaise >= std::chrono::milliseconds(500)) {
-            window.Raise();
-            lastRaise = now;
-        }
-        return false;
-    });
-}
-
 void Shot(wxWindow &window, const std::string &name)
 {
     PumpUntil([&] { return window.IsShownOnScreen(); });
@@ -217,10 +199,10 @@ TEST_F(MainWindowLoginTest, TheControlShowsWhatTheProgramLeavesUnsaid)
     CTellaneNoticeDlg *refusal = ShownNotice("누리벨 로그인 안내");
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(NoticeBody(*refusal), "비밀번호가 맞지 않습니다.\n5회 연속 틀리면 로그인이 제한됩니다.");
-    // The login window comes back after the call. No window manager runs
-    // here to keep the control's windows above it (wxSTAY_ON_TOP asks one).
+    // The login window comes back after the call, and the control's box
+    // stays above it.
     ASSERT_TRUE(PumpUntil([&] { return Login().IsShown(); }));
-    EXPECT_TRUE(RaiseUntilOnScreen(*refusal));
+    EXPECT_TRUE(PumpUntil([&] { return ControlWindowOnScreen(*refusal); }));
     Shot(*refusal, "tellane_login_refusal");
     EXPECT_FALSE(m_dlg->ProgressWindow()->IsRunning());
 
@@ -238,9 +220,7 @@ TEST_F(MainWindowLoginTest, TheControlShowsWhatTheProgramLeavesUnsaid)
         Press(w.button);
         CTellaneNoticeDlg *dlg = ShownNotice(w.title);
         ASSERT_NE(dlg, nullptr);
-        // As above: the refused login's own messages may still show the
-        // login window again.
-        EXPECT_TRUE(RaiseUntilOnScreen(*dlg));
+        EXPECT_TRUE(PumpUntil([&] { return ControlWindowOnScreen(*dlg); }));
         Shot(*dlg, w.shot);
         // Asked again, the open window comes to the front instead of a second.
         Press(w.button);
