@@ -41,8 +41,14 @@ bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limi
     check.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
         if (pred() || std::chrono::steady_clock::now() >= deadline)
             loop.Exit();
+        else
+            // Armed again only once the check is done: a check slower than
+            // the interval (a screen read on a busy machine) would otherwise
+            // find the timer always due, and timers come before GTK's
+            // layout and painting, which would then never run.
+            check.StartOnce(10);
     });
-    check.Start(10);
+    check.StartOnce(10);
     loop.Run();
     check.Stop();
     return pred();
