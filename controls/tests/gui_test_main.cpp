@@ -29,31 +29,6 @@ namespace {
 
 } // namespace
 
-bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit)
-{
-    if (pred())
-        return true;
-    // A real nested loop: GTK hands pointer motion over on its frame clock,
-    // which only a running loop drives.
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    wxGUIEventLoop loop;
-    wxTimer check;
-    check.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        if (pred() || std::chrono::steady_clock::now() >= deadline)
-            loop.Exit();
-        else
-            // Armed again only once the check is done: a check slower than
-            // the interval (a screen read on a busy machine) would otherwise
-            // find the timer always due, and timers come before GTK's
-            // layout and painting, which would then never run.
-            check.StartOnce(10);
-    });
-    check.StartOnce(10);
-    loop.Run();
-    check.Stop();
-    return pred();
-}
-
 void PumpFor(std::chrono::milliseconds duration)
 {
     const auto deadline = std::chrono::steady_clock::now() + duration;

@@ -2,6 +2,8 @@
 // and where the screenshots go.
 #pragma once
 
+#include "EventPump.h"
+
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
@@ -9,11 +11,6 @@
 #include <functional>
 #include <string>
 
-// Runs the event loop until pred() holds or the limit passes; returns
-// pred()'s last value. Never asserts on the time taken.
-// The bound is generous: it only matters when the condition never comes, and
-// a machine busy with other work may take seconds to map or paint a window.
-bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit = std::chrono::seconds(20));
 // Runs the event loop for a while (lets windows map and paint).
 void PumpFor(std::chrono::milliseconds duration);
 

@@ -35,29 +35,6 @@ public:
 
 } // namespace
 
-bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit)
-{
-    if (pred())
-        return true;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    wxGUIEventLoop loop;
-    wxTimer check;
-    check.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        if (pred() || std::chrono::steady_clock::now() >= deadline)
-            loop.Exit();
-        else
-            // Armed again only once the check is done: a check slower than
-            // the interval (a screen read on a busy machine) would otherwise
-            // find the timer always due, and timers come before GTK's
-            // layout and painting, which would then never run.
-            check.StartOnce(10);
-    });
-    check.StartOnce(10);
-    loop.Run();
-    check.Stop();
-    return pred();
-}
-
 std::string TestOutputFolder()
 {
     return HALVICK_TEST_OUTPUT_DIR;
