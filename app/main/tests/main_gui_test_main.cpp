@@ -10,10 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/timer.h>
 
 #include <cstdio>
 #include <cstdlib>
