@@ -27,3 +27,10 @@ std::string BackupFolderOf(const std::string &dataHome)
         return {};
     return dataHome + "/" + std::string(kUserFolderName) + "/" + std::string(kBackupFolderName);
 }
+
+std::string SyncRecordDataFileOf(const std::string &dataHome)
+{
+    if (dataHome.empty())
+        return {};
+    return dataHome + "/" + std::string(kUserFolderName) + "/SyncRecordData.txt";
+}

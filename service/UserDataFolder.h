@@ -13,3 +13,9 @@ std::string DefaultUserDataHome();
 
 // <data home>/HV Halvick/BackupData; empty when dataHome is.
 std::string BackupFolderOf(const std::string &dataHome);
+
+// <data home>/HV Halvick/SyncRecordData.txt, the work file of the recording
+// records reported by the service; empty when dataHome is. It lives with the
+// user's data rather than in the program folder, which its user need not be
+// able to write.
+std::string SyncRecordDataFileOf(const std::string &dataHome);
