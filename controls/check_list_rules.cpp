@@ -1,5 +1,7 @@
 #include "check_list_rules.h"
 
+#include "cp949.h"
+
 #include <algorithm>
 
 CheckClickPlan PlanCheckClick(const CheckClick &click, long remembered, long rowCount)
@@ -23,13 +25,7 @@ bool ChecksAllRows(bool keyIsA, bool ctrl, long rowCount)
 
 std::string ReadableColumnTitle(const std::string &title)
 {
-    if (title.size() <= kColumnTitleMax)
-        return title;
-    size_t cut = kColumnTitleMax;
-    // Back off UTF-8 continuation bytes so that no character is split.
-    while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
-        --cut;
-    return title.substr(0, cut);
+    return Cp949Cut(title, kColumnTitleMax);
 }
 
 std::vector<std::string> AssignColumnTitle(const std::vector<std::string> &titles, size_t column,

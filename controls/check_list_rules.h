@@ -44,6 +44,6 @@ bool ChecksAllRows(bool keyIsA, bool ctrl, long rowCount);
 std::vector<std::string> AssignColumnTitle(const std::vector<std::string> &titles, size_t column,
                                            const std::string &title);
 
-// A title as read through the header's buffer: at most kColumnTitleMax bytes,
-// never cutting a character.
+// A title as read through the header's buffer: at most kColumnTitleMax bytes
+// as the system counts them (CP949), never cutting a character.
 std::string ReadableColumnTitle(const std::string &title);

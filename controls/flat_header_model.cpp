@@ -1,5 +1,7 @@
 #include "flat_header_model.h"
 
+#include "cp949.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -21,15 +23,7 @@ HeaderHit HitTestHeader(const std::vector<int> &widthsInOrder, int x, int y, int
 
 std::string CutHeaderTitle(const std::string &title)
 {
-    size_t characters = 0;
-    for (size_t i = 0; i < title.size(); ++i) {
-        if ((static_cast<unsigned char>(title[i]) & 0xC0) == 0x80)
-            continue;
-        if (characters == kHeaderTitleMax)
-            return title.substr(0, i);
-        ++characters;
-    }
-    return title;
+    return Cp949Cut(title, kHeaderTitleMax);
 }
 
 HeaderItemPlaces PlaceHeaderItem(const HeaderRect &rect, const HeaderItemLook &look, bool hasTitle)

@@ -21,7 +21,7 @@ inline constexpr int OwnerDraw = 0x8000;
 
 // Gap between an item's edge and its content, and between its pieces.
 inline constexpr int kHeaderSpacing = 6;
-// Titles are read through a buffer of 80.
+// Titles are read through a buffer of 80 bytes (CP949 counted).
 inline constexpr size_t kHeaderTitleMax = 79;
 // A pointer this close to an item's right edge is on its divider.
 inline constexpr int kHeaderDividerZone = 4;
@@ -41,7 +41,7 @@ struct HeaderHit {
 // Hit test against items of these widths laid side by side in display order.
 HeaderHit HitTestHeader(const std::vector<int> &widthsInOrder, int x, int y, int height);
 
-// The first title characters the header reads (UTF-8 kept whole).
+// The part of a title the header reads: 79 CP949 bytes, characters kept whole.
 std::string CutHeaderTitle(const std::string &title);
 
 struct HeaderItemLook {

@@ -6,8 +6,6 @@
 
 // Control id of the first item's radio button; item i has this + i.
 inline constexpr int kRadioListFirstButtonId = 1100;
-// Control id shared by every item's text.
-inline constexpr int kRadioListTextId = 65535;
 
 struct RadioTextExtent {
     int width = 0;  // one-line width of the text in the list's font

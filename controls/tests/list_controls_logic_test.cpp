@@ -73,7 +73,7 @@ TEST(CheckListRules, ATitleIsFreedFromTheOtherColumns)
     const std::string longA = std::string(255, 'a') + "X";
     const std::string longB = std::string(255, 'a') + "Y";
     EXPECT_EQ(AssignColumnTitle({longA, "b"}, 1, longB), (std::vector<std::string>{kNoFieldTitle, longB}));
-    EXPECT_EQ(ReadableColumnTitle(std::string(254, 'a') + "가").size(), 254u) << "a character is never split";
+    EXPECT_EQ(ReadableColumnTitle(std::string(254, 'a') + "가"), std::string(254, 'a')) << "a character is never split";
 }
 
 TEST(FlatHeaderModel, HitTestsFindItemsAndDividers)
@@ -160,7 +160,7 @@ TEST(FlatHeaderModel, BackgroundCapsDividersAndTitles)
     std::string korean;
     for (int i = 0; i < 90; ++i)
         korean += "가";
-    EXPECT_EQ(CutHeaderTitle(korean).size(), 79u * 3);
+    EXPECT_EQ(CutHeaderTitle(korean).size(), 39u * 3) << "a syllable counts two bytes and is never split";
     EXPECT_EQ(CutHeaderTitle("이름"), "이름");
 }
 
