@@ -111,7 +111,13 @@ void CRadioListWnd::Relayout()
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const RadioRowPlace &row = rows[i];
-        m_buttons[i]->SetSize(row.buttonX, row.buttonY, row.buttonWidth, row.buttonHeight);
+        // The toolkit's radio button needs a little more than the designed
+        // 20 x 20 around its circle; it keeps its centre where the design
+        // puts it.
+        const wxSize best = m_buttons[i]->GetBestSize();
+        const int width = std::max(row.buttonWidth, best.x), height = std::max(row.buttonHeight, best.y);
+        m_buttons[i]->SetSize(row.buttonX - (width - row.buttonWidth) / 2, row.buttonY - (height - row.buttonHeight) / 2,
+                              width, height);
         m_texts[i]->SetSize(row.textX, row.textY, row.textWidth, row.textHeight);
         // The text control wraps what does not fit on one line.
         std::string wrapped;

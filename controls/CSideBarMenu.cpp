@@ -151,9 +151,10 @@ void CSideBarMenu::OnPaint(wxPaintEvent &)
     }
     // The bar runs the menu's whole height; its top row keeps the item
     // background.
+    dc.SetPen(*wxTRANSPARENT_PEN);
     for (int y = 1; y < client.y; ++y) {
-        dc.SetPen(wxPen(Colour(SideBarGradient(y, client.y))));
-        dc.DrawLine(0, y, kSideBarWidth, y);
+        dc.SetBrush(wxBrush(Colour(SideBarGradient(y, client.y))));
+        dc.DrawRectangle(0, y, kSideBarWidth, 1);
     }
     wxFont captionFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     captionFont.SetWeight(wxFONTWEIGHT_BOLD);

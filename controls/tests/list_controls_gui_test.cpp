@@ -132,6 +132,8 @@ TEST_F(RadioListWindow, ItemsFromTheTwelfthOnSelectAfterScrolling)
     EXPECT_EQ(index, 13);
     for (int i = 0; i < m_list->GetItemCount(); ++i)
         EXPECT_EQ(m_list->GetButton(i)->GetValue(), i == 13) << i;
+    wxUIActionSimulator().MouseMove(m_frame->GetScreenPosition() + wxPoint(250, 190));
+    PumpFor(500ms); // the toolkit animates the check
     EXPECT_TRUE(SaveWindowScreenshot(m_frame->GetScreenRect(), Shot("radio_list.png")));
 }
 
@@ -506,9 +508,15 @@ TEST(SideBarMenuWindow, ShowsTheBarAndSendsTheChosenItem)
     ASSERT_TRUE(PumpUntil([&] { return menu->GetSelectedIndex() == 2; }));
     const wxColour selected(kSideBarSelectedBack.r, kSideBarSelectedBack.g, kSideBarSelectedBack.b);
     EXPECT_TRUE(ScreenShows(menu->ClientToScreen(wxPoint(24, item.y + 1)), selected));
-    const wxPoint top = menu->ClientToScreen(wxPoint(5, 1));
-    EXPECT_TRUE(ScreenShows(top, wxColour(kSideBarTop.r, kSideBarTop.g, kSideBarTop.b)) || ScreenPixel(top).Blue() > 130)
-        << "dark blue at the top of the bar";
+    // The bar: dark blue at the top to white at the bottom, 20 pixels wide.
+    const int height = menu->GetClientSize().y;
+    for (const int y : {1, height / 2, height - 1}) {
+        const HeaderRgb expected = SideBarGradient(y, height);
+        EXPECT_TRUE(ScreenShows(menu->ClientToScreen(wxPoint(19, y)), wxColour(expected.r, expected.g, expected.b)))
+            << y;
+    }
+    EXPECT_TRUE(ScreenShows(menu->ClientToScreen(wxPoint(20, 1)), wxColour(kSideBarItemBack.r, kSideBarItemBack.g,
+                                                                           kSideBarItemBack.b)));
     EXPECT_TRUE(SaveWindowScreenshot(menu->GetScreenRect(), Shot("side_bar_menu.png")));
 
     sim.MouseClick();
