@@ -331,6 +331,22 @@ TEST_F(CheckListWindow, CtrlAChecksEveryRow)
     EXPECT_EQ(Checks(), std::vector<bool>(6, true));
 }
 
+TEST_F(CheckListWindow, DraggingAHeaderDividerResizesTheListColumn)
+{
+    CFlatHeaderCtrl *header = m_list->GetHeader();
+    const wxPoint divider = header->ClientToScreen(wxPoint(24 + 110, 10)); // after "이름"
+    wxUIActionSimulator sim;
+    sim.MouseMove(divider);
+    sim.MouseDown();
+    ASSERT_TRUE(PumpUntil([&] { return header->IsTrackingDivider(); }));
+    sim.MouseMove(divider + wxPoint(15, 0));
+    sim.MouseMove(divider + wxPoint(30, 0));
+    ASSERT_TRUE(PumpUntil([&] { return header->GetItem(1).width == 140; }));
+    sim.MouseUp();
+    ASSERT_TRUE(PumpUntil([&] { return !header->IsTrackingDivider(); }));
+    EXPECT_EQ(m_list->GetList()->GetColumnWidth(1), 140);
+}
+
 TEST_F(CheckListWindow, ColumnTitlesAndCells)
 {
     EXPECT_EQ(m_list->GetColumnCount(), 4);
