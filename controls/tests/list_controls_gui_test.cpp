@@ -284,8 +284,6 @@ TEST_F(CheckListWindow, AClickOnARowTogglesItAndOnTheBoxOnce)
     ASSERT_TRUE(PumpUntil([&] { return !m_list->IsRowChecked(1); }));
 
     // The check box itself: the list turns it, once.
-    wxRect box;
-    m_list->GetList()->GetItemRect(3, box, wxLIST_RECT_BOUNDS);
     Click(CellPoint(3, 0, 10));
     ASSERT_TRUE(PumpUntil([&] { return m_list->IsRowChecked(3); }));
     PumpFor(100ms);
@@ -486,6 +484,20 @@ TEST_F(FlatHeaderWindow, ADividerResizesItsColumnAndNoDragStartsWithoutTheStyle)
     wxUIActionSimulator().MouseUp();
     SettleInput(m_header);
     EXPECT_TRUE(m_events.empty());
+}
+
+TEST_F(FlatHeaderWindow, TheHotDividerIsPlacedByOrderOrByPoint)
+{
+    EXPECT_EQ(m_header->SetHotDividerAt(At(250)), 3) << "left half of the fourth item";
+    ASSERT_NE(m_header->GetDropWindow(), nullptr);
+    EXPECT_EQ(m_header->SetHotDividerAt(At(300)), 4) << "right half of the last item";
+    EXPECT_EQ(m_header->GetDropWindow()->GetScreenPosition().x, At(320 - 6).x);
+    EXPECT_EQ(m_header->SetHotDividerAt(At(335)), -1) << "no item";
+    EXPECT_EQ(m_header->GetDropWindow(), nullptr);
+    EXPECT_EQ(m_header->SetHotDivider(5), 5);
+    EXPECT_NE(m_header->GetDropWindow(), nullptr) << "orders up to the count + 1 show";
+    EXPECT_EQ(m_header->SetHotDivider(6), 6);
+    EXPECT_EQ(m_header->GetDropWindow(), nullptr);
 }
 
 TEST_F(FlatHeaderWindow, ASystemColourChangeFollowsTheButtonColours)
