@@ -92,7 +92,7 @@ std::vector<int> MoveToDropOrder(const std::vector<int> &orderArray, int dragged
 bool ShowsDropMarker(int dropOrder, int count);
 // X of the divider the marker points at: the right edge of the last item for
 // an order at or past the count, otherwise the left edge - 1 of the item at
-// that order. `edges` holds each display position's left and right.
+// that order. `rectsInOrder` holds the items in display order.
 int DropMarkerDividerX(const std::vector<HeaderRect> &rectsInOrder, int dropOrder);
 // The marker window: 12 wide, header height + 20 high, its left 6 pixels
 // left of the divider, centred on the header vertically.
