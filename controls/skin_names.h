@@ -61,6 +61,13 @@ inline constexpr unsigned IDB_LAUNCHER_BACKGROUND = 129;
 inline constexpr unsigned IDB_LAUNCHER_BTN_CANCEL = 135;
 inline constexpr unsigned IDB_LAUNCHER_BTN_CANCEL_DOWN = 133;
 inline constexpr unsigned IDB_LAUNCHER_BTN_CANCEL_FOCUS = 134;
+// The check list's header: left cap, middle, right cap.
+inline constexpr unsigned IDB_HEADER_BG_LEFT = 352;
+inline constexpr unsigned IDB_HEADER_BG_MIDDLE = 351;
+inline constexpr unsigned IDB_HEADER_BG_RIGHT = 350;
+// The image combo boxes' images: two 1 x 8 marks; two 13 x 12 marks.
+inline constexpr unsigned IDB_COMBO_MARK_LINE = 445;
+inline constexpr unsigned IDB_COMBO_MARK_STATE = 188;
 // Icons: the window's, and the tray's for the two login states.
 inline constexpr unsigned IDI_MAIN_ICON = 130;
 inline constexpr unsigned IDI_TRAY_LOGIN = 292;

@@ -83,20 +83,6 @@ std::string Describe(const wxColour &c)
     return std::string(c.GetAsString(wxC2S_CSS_SYNTAX).utf8_str());
 }
 
-// Shows a window and waits until it is on screen and painted.
-void ShowAndSettle(wxWindow *window)
-{
-    window->Show();
-    window->Raise();
-    PumpUntil([window] { return window->IsShownOnScreen(); });
-    PumpFor(300ms);
-}
-
-struct FrameDeleter {
-    void operator()(wxWindow *window) const { window->Destroy(); }
-};
-template <class T> using FramePtr = std::unique_ptr<T, FrameDeleter>;
-
 class HoverButtonWindow : public ::testing::Test {
 protected:
     void SetUp() override

@@ -33,6 +33,14 @@ void PumpFor(std::chrono::milliseconds duration)
     PumpUntil([&] { return std::chrono::steady_clock::now() >= deadline; }, duration + std::chrono::seconds(1));
 }
 
+void ShowAndSettle(wxWindow *window)
+{
+    window->Show();
+    window->Raise();
+    PumpUntil([window] { return window->IsShownOnScreen(); });
+    PumpFor(std::chrono::milliseconds(300));
+}
+
 std::string TestOutputFolder()
 {
     return HV_TEST_OUTPUT_DIR;

@@ -6,9 +6,11 @@
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/window.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Runs the event loop for a while (lets windows map and paint).
@@ -22,3 +24,12 @@ wxColour ScreenPixel(const wxPoint &at);
 // Whether the screen comes to show that colour at that point (painting
 // follows the state change a moment later, more so on a loaded machine).
 bool ScreenShows(const wxPoint &at, const wxColour &colour);
+
+// Shows a window and waits until it is on screen and painted.
+void ShowAndSettle(wxWindow *window);
+
+// Top-level windows of a test go with wx's deferred destruction.
+struct FrameDeleter {
+    void operator()(wxWindow *window) const { window->Destroy(); }
+};
+template <class T> using FramePtr = std::unique_ptr<T, FrameDeleter>;

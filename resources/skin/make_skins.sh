@@ -215,3 +215,35 @@ icon app_icon.png     "$PURPLE" none       # 130: the window icon
 icon tray_login.png   "$PURPLE" '#2DB84C'  # 292: logged in
 icon tray_logout.png  '#8E8DA8' '#A8ABAE'  # 293: logged out
 icon launcher_icon.png "$PURPLE" none       # 128: the launcher window's icon
+
+# ------------------------------------------------------- list header
+# The check list's header over three pieces: 352 the left cap, 351 the
+# middle (stretched), 350 the right cap, 21 pixels high: a light blue band
+# that darkens towards its foot, a white line at the top and the shadow
+# blue (56,100,169) along the bottom and at each outer edge.
+header_piece() {
+  local file=$1 w=$2 edge=$3
+  local -a args=(-size "${w}x21" 'gradient:#EEF4FD-#C8DCFA' +antialias
+                 -stroke '#FFFFFF' -draw "line 0,0 $((w - 1)),0"
+                 -stroke '#3864A9' -draw "line 0,20 $((w - 1)),20")
+  case $edge in
+    left)  args+=(-draw 'line 0,0 0,20' -stroke '#FFFFFF' -draw 'line 1,1 1,19') ;;
+    right) args+=(-draw "line $((w - 1)),0 $((w - 1)),20" -stroke '#9DB4DA' -draw "line $((w - 2)),3 $((w - 2)),17") ;;
+  esac
+  "$CONVERT" "${args[@]}" "${PNGOPTS[@]}" "PNG24:$out/$file"
+}
+header_piece header_bg_left.png   36 left    # 352
+header_piece header_bg_middle.png 10 none    # 351
+header_piece header_bg_right.png  36 right   # 350
+
+# --------------------------------------------------- image combo boxes
+# 445: two 1 x 8 images side by side, a thin grey and a thin blue mark;
+# 188: two 13 x 12 images, an empty and a ticked round mark. Magenta is the
+# transparent colour.
+"$CONVERT" -size 2x8 "xc:$KEY" +antialias -fill '#9A9A9A' -draw 'rectangle 0,0 0,7' \
+  -fill "$PURPLE" -draw 'rectangle 1,0 1,7' "${PNGOPTS[@]}" "PNG24:$out/combo_mark_line.png"
+"$CONVERT" -size 26x12 "xc:$KEY" +antialias \
+  -fill '#FFFFFF' -stroke '#9A9A9A' -draw 'circle 6,6 6,1' \
+  -fill "$PURPLE" -stroke "$PURPLE" -draw 'circle 19,6 19,1' \
+  -stroke '#FFFFFF' -strokewidth 2 -draw 'line 16,6 18,8' -draw 'line 18,8 22,4' \
+  "${PNGOPTS[@]}" "PNG24:$out/combo_mark_state.png"

@@ -1,0 +1,204 @@
+#include "CDataListCtrl.h"
+
+#include "check_list_rules.h"
+#include "skin_names.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHeaderHeight = 21;
+const wxColour kCheckedRow(kCheckedRowRed, kCheckedRowGreen, kCheckedRowBlue);
+
+} // namespace
+
+CDataListCtrl::CDataListCtrl(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size)
+    : wxPanel(parent, id, pos, size, wxBORDER_SIMPLE | wxTAB_TRAVERSAL, "CDataListCtrl")
+{
+    m_header = new CFlatHeaderCtrl(this, wxID_ANY, wxPoint(0, 0), wxSize(size.x, kHeaderHeight));
+    m_header->m_clrText = wxColour(0, 0, 117);
+    m_header->LoadBackgroundBitmaps(IDB_HEADER_BG_LEFT, IDB_HEADER_BG_MIDDLE, IDB_HEADER_BG_RIGHT);
+    m_list = new wxListCtrl(this, wxID_ANY, wxPoint(0, kHeaderHeight), wxDefaultSize,
+                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxLC_HRULES | wxLC_VRULES | wxBORDER_NONE);
+    m_list->EnableCheckBoxes();
+    m_header->SetFont(m_list->GetFont());
+    // The list draws its rows in a child window of its own; the pointer and
+    // the keys go there.
+    m_rows = m_list;
+    for (wxWindow *child : m_list->GetChildren())
+        m_rows = child;
+    m_rows->Bind(wxEVT_LEFT_DOWN, &CDataListCtrl::OnRowsLeftDown, this);
+    m_rows->Bind(wxEVT_LEFT_DCLICK, &CDataListCtrl::OnRowsLeftDown, this); // a quick second click is a click too
+    m_rows->Bind(wxEVT_KEY_DOWN, &CDataListCtrl::OnRowsKeyDown, this);
+    m_list->Bind(wxEVT_LIST_ITEM_CHECKED, &CDataListCtrl::OnChecked, this);
+    m_list->Bind(wxEVT_LIST_ITEM_UNCHECKED, &CDataListCtrl::OnChecked, this);
+    m_header->Bind(HV_EVT_HEADER_ITEM_RESIZED, &CDataListCtrl::OnHeaderResized, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+        LayoutChildren();
+        event.Skip();
+    });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent &event) {
+        FollowHorizontalScroll();
+        event.Skip();
+    });
+    LayoutChildren();
+}
+
+void CDataListCtrl::LayoutChildren()
+{
+    const wxSize client = GetClientSize();
+    m_list->SetSize(0, kHeaderHeight, client.x, std::max(client.y - kHeaderHeight, 0));
+    int total = 0;
+    for (int i = 0; i < m_header->GetItemCount(); ++i)
+        total += m_header->GetItem(i).width;
+    m_header->SetSize(-m_headerOffset, 0, std::max(client.x + m_headerOffset, total), kHeaderHeight);
+}
+
+// The header has no scrolling of its own: it moves left as far as the rows
+// are scrolled.
+void CDataListCtrl::FollowHorizontalScroll()
+{
+    int offset = 0;
+    wxRect first;
+    if (m_list->GetItemCount() > 0 && m_list->GetItemRect(m_list->GetTopItem(), first, wxLIST_RECT_BOUNDS))
+        offset = -first.x;
+    if (offset != m_headerOffset) {
+        m_headerOffset = offset;
+        LayoutChildren();
+    }
+}
+
+int CDataListCtrl::InsertColumn(int column, const std::string &title, int width)
+{
+    CFlatHeaderCtrl::Item item;
+    item.width = width;
+    item.title = title;
+    const int index = m_header->InsertItem(column, item);
+    m_list->InsertColumn(index, wxString::FromUTF8(title), wxLIST_FORMAT_LEFT, width);
+    LayoutChildren();
+    return index;
+}
+
+void CDataListCtrl::SetCellText(long row, int column, const std::string &text, int image)
+{
+    const wxString value = wxString::FromUTF8(text);
+    if (column == 0)
+        m_list->InsertItem(row, value, image);
+    else
+        m_list->SetItem(row, column, value, image);
+}
+
+int CDataListCtrl::GetColumnCount() const
+{
+    return m_header->GetItemCount();
+}
+
+std::string CDataListCtrl::GetColumnText(int column) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return {};
+    return ReadableColumnTitle(m_header->GetItem(column).title);
+}
+
+std::string CDataListCtrl::GetCellText(long row, int column) const
+{
+    if (row < 0)
+        return {};
+    return std::string(m_list->GetItemText(row, column).utf8_str());
+}
+
+void CDataListCtrl::SetColumnTitle(int column, const std::string &title)
+{
+    std::vector<std::string> titles;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        titles.push_back(m_header->GetItem(i).title);
+    const std::vector<std::string> retitled = AssignColumnTitle(titles, static_cast<size_t>(column), title);
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        if (retitled[i] == titles[i] && i != column)
+            continue;
+        CFlatHeaderCtrl::Item item = m_header->GetItem(i);
+        item.title = retitled[i];
+        m_header->SetItem(i, item);
+    }
+}
+
+void CDataListCtrl::SetRowChecked(long row, bool checked)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    if (m_list->IsItemChecked(row) != checked)
+        m_list->CheckItem(row, checked);
+    PaintRow(row);
+}
+
+void CDataListCtrl::PaintRow(long row)
+{
+    m_list->SetItemBackgroundColour(row, m_list->IsItemChecked(row) ? kCheckedRow : m_list->GetBackgroundColour());
+}
+
+int CDataListCtrl::ColumnAt(int logicalX) const
+{
+    int right = 0;
+    for (int order = 0; order < GetColumnCount(); ++order) {
+        const int index = m_header->OrderToIndex(order);
+        right += m_header->GetItem(index).width;
+        if (logicalX < right)
+            return index;
+    }
+    return GetColumnCount();
+}
+
+void CDataListCtrl::OnRowsLeftDown(wxMouseEvent &event)
+{
+    int flags = 0;
+    const long row = m_list->HitTest(event.GetPosition(), flags);
+    const long hitRow = (row >= 0 && row < GetItemCount()) ? row : -1;
+    int x = event.GetPosition().x;
+    int column = 0;
+    if (hitRow >= 0) {
+        wxRect bounds;
+        m_list->GetItemRect(hitRow, bounds, wxLIST_RECT_BOUNDS);
+        column = ColumnAt(x - bounds.x);
+        x -= bounds.x;
+    }
+    const bool checkedBefore = hitRow >= 0 && IsRowChecked(hitRow);
+    const bool shift = event.ShiftDown();
+    // The list handles its check box on this press; the click is judged
+    // after it, so that a click on the box changes the row once.
+    CallAfter([this, hitRow, column, x, shift, checkedBefore] { ApplyClick(hitRow, column, x, shift, checkedBefore); });
+    event.Skip();
+}
+
+void CDataListCtrl::ApplyClick(long row, int column, int x, bool shift, bool checkedBefore)
+{
+    if (row >= GetItemCount())
+        row = -1;
+    const CheckClickPlan plan = PlanCheckClick({row, column, x, shift}, m_remembered, GetItemCount());
+    if (plan.toggleRow && IsRowChecked(row) == checkedBefore)
+        SetRowChecked(row, !checkedBefore);
+    if (plan.rangeTo >= 0)
+        for (long r = plan.rangeFrom; r <= plan.rangeTo; ++r)
+            SetRowChecked(r, true);
+    m_remembered = plan.remembered;
+}
+
+void CDataListCtrl::OnRowsKeyDown(wxKeyEvent &event)
+{
+    if (ChecksAllRows(event.GetKeyCode() == 'A', event.ControlDown(), GetItemCount()))
+        for (long r = 0; r < GetItemCount(); ++r)
+            SetRowChecked(r, true);
+    event.Skip();
+}
+
+void CDataListCtrl::OnChecked(wxListEvent &event)
+{
+    PaintRow(event.GetIndex());
+    event.Skip();
+}
+
+void CDataListCtrl::OnHeaderResized(CFlatHeaderEvent &event)
+{
+    m_list->SetColumnWidth(event.GetItem(), m_header->GetItem(event.GetItem()).width);
+    LayoutChildren();
+    event.Skip();
+}

@@ -1,0 +1,69 @@
+#include "CImageComboBox.h"
+
+#include "image_combo_layout.h"
+#include "skin_bitmap.h"
+
+#include <wx/dc.h>
+#include <wx/settings.h>
+
+#include <cstdint>
+
+CImageComboBox::CImageComboBox(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style)
+{
+    Create(parent, id, wxString(), pos, size, 0, nullptr, style);
+}
+
+bool CImageComboBox::SetImageList(unsigned bitmapId, int imageWidth, int imageHeight, const wxColour &mask)
+{
+    m_images.clear();
+    m_imageSize = {0, 0};
+    const wxBitmap strip = LoadSkinBitmap(bitmapId);
+    if (!strip.IsOk() || imageWidth <= 0 || imageHeight <= 0)
+        return true;
+    wxImage whole = strip.ConvertToImage();
+    whole.SetMaskColour(mask.Red(), mask.Green(), mask.Blue());
+    for (int x = 0; x + imageWidth <= whole.GetWidth(); x += imageWidth)
+        m_images.emplace_back(whole.GetSubImage(wxRect(x, 0, imageWidth, std::min(imageHeight, whole.GetHeight()))));
+    if (!m_images.empty())
+        m_imageSize = m_images.front().GetSize();
+    Refresh();
+    return true;
+}
+
+void CImageComboBox::SetItemData(unsigned item, long value)
+{
+    SetClientData(item, reinterpret_cast<void *>(static_cast<intptr_t>(value)));
+}
+
+long CImageComboBox::GetItemData(unsigned item) const
+{
+    return static_cast<long>(reinterpret_cast<intptr_t>(GetClientData(item)));
+}
+
+void CImageComboBox::OnDrawBackground(wxDC &dc, const wxRect &rect, int item, int flags) const
+{
+    const bool selected = item != wxNOT_FOUND && (flags & wxODCB_PAINTING_SELECTED) != 0;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(selected ? m_selectedBackground : m_background));
+    dc.DrawRectangle(rect);
+}
+
+void CImageComboBox::OnDrawItem(wxDC &dc, const wxRect &rect, int item, int) const
+{
+    if (item == wxNOT_FOUND)
+        return;
+    const ImageComboPlaces p = PlaceImageComboItem({rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1,
+                                                    rect.GetBottom() + 1},
+                                                   m_imageSize.x, m_imageSize.y);
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(IsEnabled() ? wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT)
+                                     : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const wxRect textRect(p.textRect.left, p.textRect.top, std::max(p.textRect.Width(), 0), p.textRect.Height());
+    dc.SetClippingRegion(textRect);
+    dc.DrawLabel(GetString(item), textRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    dc.DestroyClippingRegion();
+    const long data = HasClientUntypedData() ? GetItemData(item) : 0;
+    if (ImageComboHasImage(data, GetImageCount()))
+        dc.DrawBitmap(m_images[data], p.imageX, p.imageY, true);
+}
