@@ -112,8 +112,9 @@ private:
     // Sends one shared request with the retry rule. Accepted: true and
     // *pllNewNo the new number (entry add). Otherwise *pnResult is the value
     // the rule gives. pbCancelled: polled before each try (deletes).
+    // *pllBeforeMs: the clock just before the last try (for the pacing).
     bool SendWithRetry(Request kind, const CAddressTbData &entry, int64_t llGroupNo, int64_t *pllNewNo,
-                       int *pnResult, bool *pbCancelled, const char *where);
+                       int *pnResult, bool *pbCancelled, const char *where, int64_t *pllBeforeMs = nullptr);
     void Pace(int64_t beforeMs, int paceMs, const char *where);
     // One list call of the reload; false when there is nothing to walk (no
     // data, or a failed call, which marks the reload failed).

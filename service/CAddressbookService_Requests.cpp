@@ -39,7 +39,8 @@ template <class F, class R> R Guarded(F f, R onError)
 } // namespace
 
 bool CAddressbookService::SendWithRetry(Request kind, const CAddressTbData &entry, int64_t llGroupNo,
-                                        int64_t *pllNewNo, int *pnResult, bool *pbCancelled, const char *where)
+                                        int64_t *pllNewNo, int *pnResult, bool *pbCancelled, const char *where,
+                                        int64_t *pllBeforeMs)
 {
     int nFailures = 0;
     while (true) {
@@ -47,6 +48,8 @@ bool CAddressbookService::SendWithRetry(Request kind, const CAddressTbData &entr
             *pbCancelled = true;
             return false;
         }
+        if (pllBeforeMs)
+            *pllBeforeMs = m_env.timing.nowMs();
         int64_t llValue = 0;
         bool bAccepted = false;
         bool bTransient = false;
@@ -127,10 +130,10 @@ int CAddressbookService::AddrMng_Address_Add(const EntryList &list, int *pnPriva
             entry->m_llArNo = llNo;
             ++*pnPrivateCount;
         } else if (entry->m_nAgType == kBookShared) {
-            const int64_t before = m_env.timing.nowMs();
+            int64_t before = 0;
             int64_t llNo = 0;
             if (!SendWithRetry(Request::NewEntry, *entry, entry->m_llAgNo, &llNo, pnResult, nullptr,
-                               "AddrMng_Address_Add")) {
+                               "AddrMng_Address_Add", &before)) {
                 entry->m_llArNo = *pnResult;
                 return kAddrRefused;
             }
@@ -172,7 +175,7 @@ int CAddressbookService::AddrMng_Address_Mod(const EntryList &list, int *pnPriva
             CAddressTbData stored;
             const int nGet = m_db.Address_Get(kBookShared, entry->m_llArNo, &stored);
             const int64_t llStoredGroup = stored.m_llArNo > 0 ? stored.m_llAgNo : 0;
-            const int64_t before = m_env.timing.nowMs();
+            int64_t before = m_env.timing.nowMs();
             bool bMoved = false;
             if (nGet == DBRET_OK && llStoredGroup != entry->m_llAgNo) {
                 // The service does not move an entry: it is created in the new
@@ -204,7 +207,7 @@ int CAddressbookService::AddrMng_Address_Mod(const EntryList &list, int *pnPriva
             if (!bMoved) {
                 int64_t llAccepted = 0;
                 if (!SendWithRetry(Request::EditEntry, *entry, entry->m_llAgNo, &llAccepted, pnResult, nullptr,
-                                   "AddrMng_Address_Mod"))
+                                   "AddrMng_Address_Mod", &before))
                     return kAddrRefused;
             }
             Pace(before, kAddressAddModPaceMs, "AddrMng_Address_Mod");
