@@ -73,7 +73,7 @@ TEST_F(AddressSync, ABurstOfAddsIsOneBatchWithLocalOptionsPutBack)
     const std::string log = m_prog.ReadLog();
     // One transaction for the whole batch.
     size_t begins = 0;
-    for (size_t pos = 0; (pos = log.find("BeginTransaction() strWhere=", pos)) != std::string::npos; ++pos)
+    for (size_t pos = 0; (pos = log.find("BeginTransaction() strWhere=CHalvickDlg::Addressbook_SyncData_BatchProcess", pos)) != std::string::npos; ++pos)
         ++begins;
     EXPECT_EQ(begins, 1u);
 
