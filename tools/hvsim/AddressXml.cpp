@@ -11,7 +11,8 @@
 namespace hvsim {
 
 namespace {
-constexpr int kMaxDepth = 4; // contact / list / item / value
+// The document node, contact, a list, an item, a value and its text.
+constexpr int kMaxDepth = 5;
 
 bool HasDeclarations(const std::string &xml)
 {

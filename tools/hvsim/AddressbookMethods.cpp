@@ -386,7 +386,10 @@ CallResult AddressRemoteRecover(SimContext &ctx, const CallRequest &req)
     const auto book = ParseBackupXml(backup->xml, why);
     if (!book)
         return {Json::Value(kResultOk), kDataError};
-    ctx.addressBooks.ReplaceBook(*account, kBookPersonalBackup, *book);
+    const auto owner = AddressBookOwner(ctx, *account, kBookPersonalBackup);
+    if (!owner)
+        return {Json::Value(kResultOk), kRequestError};
+    ctx.addressBooks.ReplaceBook(*owner, kBookPersonalBackup, *book);
     return Code(kResultOk);
 }
 
