@@ -87,8 +87,17 @@ void BM_SyncBatch_Facade(benchmark::State &state)
         db.ExecQuery("DELETE FROM Address");
         state.ResumeTiming();
         for (int i = 1; i <= kEvents; ++i) {
-            const std::string texts[21] = {"0", std::to_string(i), Name(i), "01012345678", "", "", "", "회사", "", "",
-                                           "", "", "", "", "", "", "0", "", "", "", ""};
+            const std::string texts[21] = {"0",     std::to_string(i),
+                                           Name(i), "01012345678",
+                                           "",      "",
+                                           "",      "회사",
+                                           "",      "",
+                                           "",      "",
+                                           "",      "",
+                                           "",      "",
+                                           "0",     "",
+                                           "",      "",
+                                           ""};
             sync.OnEvent_Tellane_SyncAddressData(0, 2, texts);
         }
         sync.OnTimer_SyncAddressbook();

@@ -34,8 +34,8 @@ class IAddressbookServiceUi;
 inline constexpr int kAddrOk = 0;
 inline constexpr int kAddrLocalNumberFailed = -101; // also: the local group table (modify, bulk delete)
 inline constexpr int kAddrLocalWriteFailed = -102;
-inline constexpr int kAddrChildFailed = -102;       // Tellane_NewAddressbook: a child subtree failed
-inline constexpr int kAddrEntryCopyFailed = -103;   // Tellane_NewAddressbook: an entry add failed
+inline constexpr int kAddrChildFailed = -102;     // Tellane_NewAddressbook: a child subtree failed
+inline constexpr int kAddrEntryCopyFailed = -103; // Tellane_NewAddressbook: an entry add failed
 inline constexpr int kAddrRefused = -201;
 
 class CAddressbookService {
@@ -43,7 +43,7 @@ public:
     struct Environment {
         std::string strUserDataHome; // for "HV Halvick/BackupData"
         AddressbookTiming timing;
-        std::function<std::string()> nowText;  // GetCurrentTimeString
+        std::function<std::string()> nowText;   // GetCurrentTimeString
         std::function<std::string()> nowBackup; // the backup window's "%Y-%m-%d %H:%M:%S"
         std::function<void()> dataBackup;       // the copy of the live database before a restore
     };
@@ -66,8 +66,7 @@ public:
     int AddrMng_Address_Mod(CAddressTbData *pEntry, int *pnResult);
     int AddrMng_Address_Del(const EntryList &list, int *pnPrivateCount, int *pnPublicCount, int *pnResult,
                             bool *pbCancelled);
-    int AddrMng_Group_Add(bool bImport, const GroupList &list, int *pnPrivateCount, int *pnPublicCount,
-                          int *pnResult);
+    int AddrMng_Group_Add(bool bImport, const GroupList &list, int *pnPrivateCount, int *pnPublicCount, int *pnResult);
     int AddrMng_Group_Add(bool bImport, int nAgType, int64_t llAgParentNo, const std::string &strAgName,
                           int64_t *pllNewAgNo, int *pnResult);
     int AddrMng_Group_Mod(int nAgType, int64_t llAgParentNo, int64_t llAgNo, const std::string &strAgName,
@@ -113,8 +112,8 @@ private:
     // *pllNewNo the new number (entry add). Otherwise *pnResult is the value
     // the rule gives. pbCancelled: polled before each try (deletes).
     // *pllBeforeMs: the clock just before the last try (for the pacing).
-    bool SendWithRetry(Request kind, const CAddressTbData &entry, int64_t llGroupNo, int64_t *pllNewNo,
-                       int *pnResult, bool *pbCancelled, const char *where, int64_t *pllBeforeMs = nullptr);
+    bool SendWithRetry(Request kind, const CAddressTbData &entry, int64_t llGroupNo, int64_t *pllNewNo, int *pnResult,
+                       bool *pbCancelled, const char *where, int64_t *pllBeforeMs = nullptr);
     void Pace(int64_t beforeMs, int paceMs, const char *where);
     // One list call of the reload; false when there is nothing to walk (no
     // data, or a failed call, which marks the reload failed).

@@ -200,8 +200,8 @@ void CAddressbookService::OnRestoreConfirmed(int nAnswer, const HVDObject &backu
     {
         // The old book goes only together with the new one's arrival.
         CDbTransaction tx(m_db, "CHalvickDlg::OnRestoreConfirmed()");
-        m_bReloadFailed = m_db.Address_DelAll(kBookPersonal) != DBRET_OK ||
-                          m_db.AddressGroup_DelAll(kBookPersonal) != DBRET_OK;
+        m_bReloadFailed =
+            m_db.Address_DelAll(kBookPersonal) != DBRET_OK || m_db.AddressGroup_DelAll(kBookPersonal) != DBRET_OK;
         if (!m_bReloadFailed)
             AddrMng_ReGet_UserAddressbook(kBookBackup, 0);
         if (m_bReloadFailed)

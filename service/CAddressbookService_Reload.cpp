@@ -98,8 +98,8 @@ int CAddressbookService::Import_Addressbook(GroupList &groups, EntryList &adds, 
     int nDone = 0;
     const auto fail = [&](const char *what, int nRet, int nResult) {
         char text[256];
-        std::snprintf(text, sizeof text,
-                      "주소록 가져오기 수행중 에러가 발생했습니다.\n%s\n\n에러번호 = %d (%d)", what, nRet, nResult);
+        std::snprintf(text, sizeof text, "주소록 가져오기 수행중 에러가 발생했습니다.\n%s\n\n에러번호 = %d (%d)", what,
+                      nRet, nResult);
         ShowMessage(text);
         m_ui.Progress_End();
         return nDone;
@@ -294,7 +294,8 @@ int CAddressbookService::Tellane_ReSyncAddress(int nAgType, bool bAsk)
                              "화면을 닫지 마십시오)";
         char text[768];
         std::snprintf(text, sizeof text, format, strName.c_str(), strName.c_str());
-        if (m_ui.MessageBox(text, kProductTitle, IServiceUi::MsgBoxKind::QuestionYesNo) != IServiceUi::MsgBoxAnswer::Yes)
+        if (m_ui.MessageBox(text, kProductTitle, IServiceUi::MsgBoxKind::QuestionYesNo) !=
+            IServiceUi::MsgBoxAnswer::Yes)
             return 0;
     }
     m_db.Address_Backup_LocalOption(nAgType);

@@ -38,9 +38,8 @@ template <class F, class R> R Guarded(F f, R onError)
 }
 } // namespace
 
-bool CAddressbookService::SendWithRetry(Request kind, const CAddressTbData &entry, int64_t llGroupNo,
-                                        int64_t *pllNewNo, int *pnResult, bool *pbCancelled, const char *where,
-                                        int64_t *pllBeforeMs)
+bool CAddressbookService::SendWithRetry(Request kind, const CAddressTbData &entry, int64_t llGroupNo, int64_t *pllNewNo,
+                                        int *pnResult, bool *pbCancelled, const char *where, int64_t *pllBeforeMs)
 {
     int nFailures = 0;
     while (true) {
@@ -55,9 +54,9 @@ bool CAddressbookService::SendWithRetry(Request kind, const CAddressTbData &entr
         bool bTransient = false;
         switch (kind) {
         case Request::NewEntry: {
-            const std::string text = Guarded(
-                [&] { return m_tellane.NewAddressData(kShared, No(llGroupNo), AddressFieldsOf(entry)); },
-                std::to_string(kTellaneErrBadReply));
+            const std::string text =
+                Guarded([&] { return m_tellane.NewAddressData(kShared, No(llGroupNo), AddressFieldsOf(entry)); },
+                        std::to_string(kTellaneErrBadReply));
             llValue = ReadNewNumber(text);
             bAccepted = llValue >= 1;
             bTransient = text == "-1" || text == "0";
@@ -95,8 +94,8 @@ bool CAddressbookService::SendWithRetry(Request kind, const CAddressTbData &entr
             return false;
         }
         ++nFailures;
-        WriteLog("CHalvickDlg::%s() 서버 요청 일시 실패. nRet=%lld, 연속실패=%d", where, static_cast<long long>(llValue),
-                 nFailures);
+        WriteLog("CHalvickDlg::%s() 서버 요청 일시 실패. nRet=%lld, 연속실패=%d", where,
+                 static_cast<long long>(llValue), nFailures);
         if (nFailures >= kAddressRetryGiveUpAt)
             return false;
         m_env.timing.sleepMs(kAddressRetryWaitMs);
@@ -269,8 +268,8 @@ int CAddressbookService::AddrMng_Address_Del(const EntryList &list, int *pnPriva
     return kAddrOk;
 }
 
-int CAddressbookService::AddrMng_Group_Add(bool bImport, const GroupList &list, int *pnPrivateCount,
-                                           int *pnPublicCount, int *pnResult)
+int CAddressbookService::AddrMng_Group_Add(bool bImport, const GroupList &list, int *pnPrivateCount, int *pnPublicCount,
+                                           int *pnResult)
 {
     *pnPrivateCount = *pnPublicCount = *pnResult = 0;
     const int16_t nSentKind = bImport ? kBookSharedImport : kBookShared;
@@ -310,7 +309,8 @@ int CAddressbookService::AddrMng_Group_Add(bool bImport, const GroupList &list, 
         group->m_llAgNo = llNew;
         const int nRet = m_db.AddressGroup_Add(*group);
         if (nRet == DBRET_PK_DUPLICATE) {
-            WriteLog("CHalvickDlg::AddrMng_Group_Add() WARN. 이미 있는 그룹. llAgNo=%lld", static_cast<long long>(llNew));
+            WriteLog("CHalvickDlg::AddrMng_Group_Add() WARN. 이미 있는 그룹. llAgNo=%lld",
+                     static_cast<long long>(llNew));
         } else if (nRet != DBRET_OK) {
             *pnResult = nRet;
             return kAddrLocalWriteFailed;
@@ -351,8 +351,9 @@ int CAddressbookService::AddrMng_Group_Mod(int nAgType, int64_t llAgParentNo, in
     if (nAgType == kBookPersonal) {
         ++nCount;
     } else if (nAgType == kBookShared) {
-        const int nRet = Guarded([&] { return m_tellane.EditAddressGroup(kShared, strAgName, No(llAgParentNo), No(llAgNo)); },
-                                 static_cast<int32_t>(kTellaneErrBadReply));
+        const int nRet =
+            Guarded([&] { return m_tellane.EditAddressGroup(kShared, strAgName, No(llAgParentNo), No(llAgNo)); },
+                    static_cast<int32_t>(kTellaneErrBadReply));
         if (nRet != kTellaneResultOk) {
             *pnResult = nRet;
             return kAddrRefused;

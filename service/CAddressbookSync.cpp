@@ -71,8 +71,7 @@ void CAddressbookSync::ArmTimer()
 }
 
 void CAddressbookSync::OnEvent_Tellane_SyncAddressGroup(int32_t nMode, int16_t nAgType, const std::string &sAgName,
-                                                        const std::string &sAgParentSeqno,
-                                                        const std::string &sAgSeqno)
+                                                        const std::string &sAgParentSeqno, const std::string &sAgSeqno)
 {
     WriteLog("CHalvickDlg::OnEvent_Tellane_SyncAddressGroup() nMode=%d, nAgType=%d, sAgParentSeqno=%s, sAgSeqno=%s",
              nMode, nAgType, sAgParentSeqno.c_str(), sAgSeqno.c_str());

@@ -22,9 +22,9 @@ void CTellaneService::OnSyncAddressData(int32_t nMode, int16_t nAdType, const st
                                         const std::string &sAdKeyman, const std::string &sAdFavorite)
 {
     ++m_nSyncAddressEventCount;
-    const std::string texts[] = {sAdParentSeqno, sAdSeqno,    sAdName,     sAdMNumber,   sAdONumber,  sAdHNumber,
-                                 sAdFNumber,     sAdCompany,  sAdTeam,     sAdTitle,     sAdBusiness, sAdZipCode,
-                                 sAdAddress,     sAdEmail,    sAdMemo,     sAdBirthDay,  sAdBirthType, sNgName,
-                                 sAdMetChance,   sAdKeyman,   sAdFavorite};
+    const std::string texts[] = {sAdParentSeqno, sAdSeqno,   sAdName,    sAdMNumber,  sAdONumber,   sAdHNumber,
+                                 sAdFNumber,     sAdCompany, sAdTeam,    sAdTitle,    sAdBusiness,  sAdZipCode,
+                                 sAdAddress,     sAdEmail,   sAdMemo,    sAdBirthDay, sAdBirthType, sNgName,
+                                 sAdMetChance,   sAdKeyman,  sAdFavorite};
     m_pAddressbook->Sync().OnEvent_Tellane_SyncAddressData(nMode, nAdType, texts);
 }

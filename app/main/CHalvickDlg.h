@@ -20,11 +20,11 @@
 // CHalvickDlg_Layout.cpp (layout, painting, moving and resizing).
 #pragma once
 
+#include "CMainAddressbookUi.h"
 #include "CProgramUserOptData.h"
 #include "CQDBManager.h"
 #include "CTellaneEventDispatcher.h"
 #include "ILoginHost.h"
-#include "CMainAddressbookUi.h"
 #include "IServiceUi.h"
 #include "LoginLogReply.h"
 #include "Registry.h"

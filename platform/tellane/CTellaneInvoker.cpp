@@ -124,9 +124,9 @@ namespace {
 // The entry fields in the control's order, after the leading arguments.
 std::vector<TellaneArg> WithAddressFields(std::vector<TellaneArg> args, const TellaneAddressFields &f)
 {
-    for (const std::string *text : {&f.szArName, &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone,
-                                    &f.szCompany, &f.szTeam, &f.szTitle, &f.szBusiness, &f.szZipCode, &f.szAddress,
-                                    &f.szEMail, &f.szMemo, &f.szBirthday})
+    for (const std::string *text :
+         {&f.szArName, &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone, &f.szCompany, &f.szTeam,
+          &f.szTitle, &f.szBusiness, &f.szZipCode, &f.szAddress, &f.szEMail, &f.szMemo, &f.szBirthday})
         args.emplace_back(*text);
     args.emplace_back(f.nBirthdayType);
     for (const std::string *text : {&f.szRelatedName, &f.szHowKnow, &f.szRecommender, &f.szFavority})

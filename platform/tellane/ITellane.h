@@ -43,7 +43,8 @@ public:
     // 28: 200 accepted, 0 a transient failure.
     virtual int32_t DelAddressData(int16_t nAgType, const std::string &sAgNo, const std::string &sArNo) = 0;
     // 30: the new group's number as decimal text.
-    virtual std::string NewAddressGroup(int16_t nAgType, const std::string &sAgName, const std::string &sAgParentNo) = 0;
+    virtual std::string NewAddressGroup(int16_t nAgType, const std::string &sAgName,
+                                        const std::string &sAgParentNo) = 0;
     // 31: 200 accepted.
     virtual int32_t EditAddressGroup(int16_t nAgType, const std::string &sAgName, const std::string &sAgParentNo,
                                      const std::string &sAgNo) = 0;

@@ -36,7 +36,8 @@ inline constexpr TellaneMethod GetModulePath{"GetModulePath", 17, "", TellaneRes
 inline constexpr TellaneMethod GetAddressGroupList{"GetAddressGroupList", 24, "st", TellaneResultKind::List};
 inline constexpr TellaneMethod GetAddressDataList{"GetAddressDataList", 25, "st", TellaneResultKind::List};
 inline constexpr TellaneMethod NewAddressData{"NewAddressData", 26, "stttttttttttttttstttt", TellaneResultKind::Text};
-inline constexpr TellaneMethod EditAddressData{"EditAddressData", 27, "sttttttttttttttttstttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod EditAddressData{"EditAddressData", 27, "sttttttttttttttttstttt",
+                                               TellaneResultKind::Long};
 inline constexpr TellaneMethod DelAddressData{"DelAddressData", 28, "stt", TellaneResultKind::Long};
 inline constexpr TellaneMethod NewAddressGroup{"NewAddressGroup", 30, "stt", TellaneResultKind::Text};
 inline constexpr TellaneMethod EditAddressGroup{"EditAddressGroup", 31, "sttt", TellaneResultKind::Long};

@@ -20,8 +20,7 @@ protected:
     {
         std::vector<std::string> walk;
         for (const auto &call : m_fake.Calls())
-            walk.push_back((call.method == "GetAddressDataList" ? "D" : "G") +
-                           std::get<std::string>(call.args[1]));
+            walk.push_back((call.method == "GetAddressDataList" ? "D" : "G") + std::get<std::string>(call.args[1]));
         return walk;
     }
 };
@@ -111,8 +110,8 @@ TEST_F(AddressReload, ImportNumbersGroupsFirstThenAddsThenOverwrites)
     std::vector<std::string> order;
     for (const auto &call : m_fake.Calls())
         order.push_back(call.method);
-    EXPECT_EQ(order, (std::vector<std::string>{"NewAddressGroup", "NewAddressGroup", "NewAddressData",
-                                               "NewAddressData", "EditAddressData"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"NewAddressGroup", "NewAddressGroup", "NewAddressData", "NewAddressData",
+                                               "EditAddressData"}));
     EXPECT_EQ(sleeps, (std::vector<int>{500, 500, 500, 500, 500}));
     EXPECT_EQ(m_abUi.progressTotal, 5);
     EXPECT_EQ(m_ui.journal.back(), "Progress_End");

@@ -16,11 +16,11 @@ TEST(AddressPacing, WaitFollowsTheRequestsTime)
         int64_t before, after;
         int pace, wait;
     } cases[] = {
-        {0, 300, 700, 400},        // a quick add waits the rest
-        {0, 900, 700, 700},        // a slow one waits the whole pace
-        {0, 700, 700, 0},          // exactly the pace: no wait
-        {5000, 4000, 700, 700},    // the clock went back
-        {59900, 60200, 700, 400},  // across a minute
+        {0, 300, 700, 400},         // a quick add waits the rest
+        {0, 900, 700, 700},         // a slow one waits the whole pace
+        {0, 700, 700, 0},           // exactly the pace: no wait
+        {5000, 4000, 700, 700},     // the clock went back
+        {59900, 60200, 700, 400},   // across a minute
         {3599900, 3600000, 100, 0}, // a delete that took its pace
     };
     for (const Case &c : cases)
@@ -280,7 +280,6 @@ TEST_F(AddressRequests, GroupPathAndFind)
     EXPECT_EQ(m_ab->GetAddressGroupPath(2, 2), "/본사/영업");
     EXPECT_EQ(m_ab->GetAddressGroupPath(2, 77), "");
     EXPECT_EQ(m_ab->GetAddressGroupPath(2, 8), "/고리B/고리A"); // a loop ends the walk
-
 }
 
 } // namespace

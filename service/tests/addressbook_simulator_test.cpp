@@ -64,9 +64,8 @@ struct Program {
     }
     int SyncTimersArmed() const
     {
-        return static_cast<int>(std::count_if(ui.timersSet.begin(), ui.timersSet.end(), [](const auto &t) {
-            return t.first == TIMER_SYNC_ADDRESSBOOK;
-        }));
+        return static_cast<int>(std::count_if(ui.timersSet.begin(), ui.timersSet.end(),
+                                              [](const auto &t) { return t.first == TIMER_SYNC_ADDRESSBOOK; }));
     }
     int Count(int kind)
     {
@@ -94,10 +93,7 @@ protected:
         if (admin.Admin("add-account", second).status != 200)
             throw std::runtime_error("second account");
     }
-    int AdminCommand(const std::string &command, Json::Value body)
-    {
-        return admin.Admin(command, body).status;
-    }
+    int AdminCommand(const std::string &command, Json::Value body) { return admin.Admin(command, body).status; }
 
     hvsim_test::TempFolder simDir;
     hvsim_test::SimTestServer server;

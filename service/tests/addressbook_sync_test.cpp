@@ -73,7 +73,9 @@ TEST_F(AddressSync, ABurstOfAddsIsOneBatchWithLocalOptionsPutBack)
     const std::string log = m_prog.ReadLog();
     // One transaction for the whole batch.
     size_t begins = 0;
-    for (size_t pos = 0; (pos = log.find("BeginTransaction() strWhere=CHalvickDlg::Addressbook_SyncData_BatchProcess", pos)) != std::string::npos; ++pos)
+    for (size_t pos = 0; (pos = log.find("BeginTransaction() strWhere=CHalvickDlg::Addressbook_SyncData_BatchProcess",
+                                         pos)) != std::string::npos;
+         ++pos)
         ++begins;
     EXPECT_EQ(begins, 1u);
 
@@ -95,9 +97,9 @@ TEST_F(AddressSync, AModifyIsAppliedWithoutPuttingLocalOptionsBack)
     const std::string strInsTime = Stored(2, 10).m_strInsTime;
 
     EntryEvent(1, 2, "0", "10", "바뀜", "0101", "");
-    EntryEvent(1, 2, "0", "77", "없던것", "0103", "");  // not stored: becomes an add
-    GroupEvent(1, 6, "백업그룹", "0", "5");              // kind 6 is the personal book
-    EntryEvent(0, 2, "0", "10", "중복");                 // exists: counts as done
+    EntryEvent(1, 2, "0", "77", "없던것", "0103", ""); // not stored: becomes an add
+    GroupEvent(1, 6, "백업그룹", "0", "5");            // kind 6 is the personal book
+    EntryEvent(0, 2, "0", "10", "중복");               // exists: counts as done
     Sync().OnTimer_SyncAddressbook();
 
     EXPECT_EQ(Stored(2, 10).m_strArName, "바뀜");

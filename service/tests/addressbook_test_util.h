@@ -90,6 +90,6 @@ protected:
     int CountOf(const TellaneMethod &method) const { return static_cast<int>(m_fake.CallsOf(method).size()); }
 };
 
-HVDObject EntryItem(int64_t no, const std::string &name, const std::string &mobile = "",
-                    const std::string &office = "", const std::string &fax = "");
+HVDObject EntryItem(int64_t no, const std::string &name, const std::string &mobile = "", const std::string &office = "",
+                    const std::string &fax = "");
 HVDObject GroupItem(int64_t no, int64_t parent, const std::string &name);

@@ -156,8 +156,8 @@ std::optional<SimAddressEntry> AddressBookStore::FindEntry(const std::string &ow
 
 int64_t AddressBookStore::NextNo(const char *table, const std::string &owner, int kind, int64_t base)
 {
-    CppSQLite3Statement st = m_db.compileStatement(std::string("SELECT MAX(no) FROM ") + table +
-                                                   " WHERE owner = ? AND kind = ?");
+    CppSQLite3Statement st =
+        m_db.compileStatement(std::string("SELECT MAX(no) FROM ") + table + " WHERE owner = ? AND kind = ?");
     st.bind(1, owner);
     st.bind(2, kind);
     CppSQLite3Query q = st.execQuery();
@@ -179,9 +179,9 @@ void AddressBookStore::AddEntry(const std::string &owner, int kind, SimAddressEn
 
 void AddressBookStore::PutGroup(const std::string &owner, int kind, const SimAddressGroup &group)
 {
-    CppSQLite3Statement st = m_db.compileStatement(
-        "INSERT OR REPLACE INTO address_groups (owner, kind, no, parent, name, idate, udate)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    CppSQLite3Statement st =
+        m_db.compileStatement("INSERT OR REPLACE INTO address_groups (owner, kind, no, parent, name, idate, udate)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?)");
     st.bind(1, owner);
     st.bind(2, kind);
     st.bind(3, static_cast<int64_t>(group.no));
@@ -194,9 +194,9 @@ void AddressBookStore::PutGroup(const std::string &owner, int kind, const SimAdd
 
 void AddressBookStore::PutEntry(const std::string &owner, int kind, const SimAddressEntry &entry)
 {
-    CppSQLite3Statement st = m_db.compileStatement(
-        "INSERT OR REPLACE INTO address_entries (owner, kind, grp, no, fields, idate, udate)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    CppSQLite3Statement st =
+        m_db.compileStatement("INSERT OR REPLACE INTO address_entries (owner, kind, grp, no, fields, idate, udate)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?)");
     st.bind(1, owner);
     st.bind(2, kind);
     st.bind(3, static_cast<int64_t>(entry.group));
@@ -209,7 +209,8 @@ void AddressBookStore::PutEntry(const std::string &owner, int kind, const SimAdd
 
 bool AddressBookStore::DeleteGroup(const std::string &owner, int kind, int64_t no)
 {
-    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM address_groups WHERE owner = ? AND kind = ? AND no = ?");
+    CppSQLite3Statement st =
+        m_db.compileStatement("DELETE FROM address_groups WHERE owner = ? AND kind = ? AND no = ?");
     st.bind(1, owner);
     st.bind(2, kind);
     st.bind(3, static_cast<int64_t>(no));

@@ -74,8 +74,8 @@ std::optional<SimBook> ParseBackupXml(const std::string &xml, std::string &why)
     }
     pugi::xml_document doc;
     // Neither DOCTYPE nor entities beyond the five predefined ones are read.
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default,
-                                                          pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         why = std::string("not well-formed: ") + parsed.description();
         return std::nullopt;

@@ -17,13 +17,13 @@ constexpr int kAuthShared = 1;
 constexpr int kAuthCompany = 2;
 constexpr int kAuthBackup = 4;
 // Refusals of the service as its clients read them.
-constexpr int kTransient = 0;        // try again later
-constexpr int kNoRight = 301;        // the account may not change this book
-constexpr int kNoSuchItem = 404;     // no entry or group of that number
-constexpr int kNoSuchGroup = 4401;   // a group that is gone already
-constexpr int kNoBackup = 300;       // no backup copy stored
-constexpr int kRequestError = 400;   // nothing handed in to store
-constexpr int kDataError = 401;      // the document is refused
+constexpr int kTransient = 0;      // try again later
+constexpr int kNoRight = 301;      // the account may not change this book
+constexpr int kNoSuchItem = 404;   // no entry or group of that number
+constexpr int kNoSuchGroup = 4401; // a group that is gone already
+constexpr int kNoBackup = 300;     // no backup copy stored
+constexpr int kRequestError = 400; // nothing handed in to store
+constexpr int kDataError = 401;    // the document is refused
 constexpr int kMaxBackupEntries = 10000;
 
 const char *const kEventSyncGroup = "SyncAddressGroup";
@@ -50,7 +50,7 @@ int64_t NumberArg(const CallRequest &req, unsigned index)
 TellaneAddressFields FieldsFrom(const CallRequest &req, unsigned first)
 {
     TellaneAddressFields f;
-    std::string *texts[] = {&f.szArName, &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone,
+    std::string *texts[] = {&f.szArName,  &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone,
                             &f.szCompany, &f.szTeam,        &f.szTitle,       &f.szBusiness,  &f.szZipCode,
                             &f.szAddress, &f.szEMail,       &f.szMemo,        &f.szBirthday};
     unsigned i = first;
@@ -414,9 +414,9 @@ Json::Value EntryEventArgs(int kind, int mode, const SimAddressEntry &e)
     a.append(kind);
     a.append(std::to_string(e.group));
     a.append(std::to_string(e.no));
-    for (const std::string *t : {&f.szArName, &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone,
-                                 &f.szCompany, &f.szTeam, &f.szTitle, &f.szBusiness, &f.szZipCode, &f.szAddress,
-                                 &f.szEMail, &f.szMemo, &f.szBirthday})
+    for (const std::string *t :
+         {&f.szArName, &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone, &f.szCompany, &f.szTeam,
+          &f.szTitle, &f.szBusiness, &f.szZipCode, &f.szAddress, &f.szEMail, &f.szMemo, &f.szBirthday})
         a.append(*t);
     a.append(std::to_string(f.nBirthdayType));
     for (const std::string *t : {&f.szRelatedName, &f.szHowKnow, &f.szRecommender, &f.szFavority})
@@ -424,8 +424,8 @@ Json::Value EntryEventArgs(int kind, int mode, const SimAddressEntry &e)
     return a;
 }
 
-void RaiseToOwner(SimContext &ctx, const std::string &owner, int kind, const std::string &onlyClient,
-                  const char *name, int dispid, const Json::Value &args)
+void RaiseToOwner(SimContext &ctx, const std::string &owner, int kind, const std::string &onlyClient, const char *name,
+                  int dispid, const Json::Value &args)
 {
     for (const auto &[client, account] : ctx.sessions.All()) {
         if (!onlyClient.empty() && client != onlyClient)

@@ -120,7 +120,8 @@ TEST_F(HvsimAddressbook, BackupCopyIsReadDefensively)
         "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><contact>&e;</contact>",
         "<contact><address_data><item><ad_seqno><a><b>1</b></a></ad_seqno></item></address_data></contact>",
         "<contact a=\"1\"/>",
-        "<contact><address_data><item><ad_memo>" + std::string(5000, 'x') + "</ad_memo></item></address_data></contact>",
+        "<contact><address_data><item><ad_memo>" + std::string(5000, 'x') +
+            "</ad_memo></item></address_data></contact>",
         "<contact><address_data><item><ad_seqno>x</ad_seqno></item></address_data></contact>",
         "not xml",
     };
