@@ -62,7 +62,10 @@ void CAddressbookService::AddrMng_ReGet_UserAddress(int nAgType, int64_t llAgNo)
         if (!item)
             continue;
         const CAddressTbData record = AddressFromItem(*item, nAgType, llAgNo, UserID(), m_env.nowText());
-        WriteLog("CHalvickDlg::AddrMng_ReGet_UserAddress() %s", record.GetLogText().c_str());
+        WriteLog("CHalvickDlg::AddrMng_ReGet_UserAddress() strUserID=%s, nAgType=%d, llAgNo=%lld, llArNo=%lld, "
+                 "strArName=%s",
+                 LogMask(record.m_strUserID).c_str(), record.m_nAgType, static_cast<long long>(record.m_llAgNo),
+                 static_cast<long long>(record.m_llArNo), record.m_strArName.c_str());
         int nDbResult = 0;
         m_sync.Event_Tellane_SyncAddressData(1, record, &nDbResult, true);
     }

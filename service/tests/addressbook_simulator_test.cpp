@@ -257,13 +257,14 @@ TEST_F(AddressSimulator, ResendStreamsTheWholeBookAsEvents)
 {
     Json::Value seed(Json::objectValue);
     seed["user"] = hvsim::kDemoUser;
-    seed["count"] = 30;
+    seed["count"] = 5000;
     ASSERT_EQ(AdminCommand("seed-addresses", seed), 200);
     Program first(server.Port(), hvsim::kDemoUser);
     ASSERT_EQ(first.svc.Addressbook().Tellane_ReSyncAddress(2, false), 0);
-    ASSERT_TRUE(first.PumpUntil([&] { return first.svc.Addressbook().Sync().QueuedCount() == 30; }));
+    ASSERT_TRUE(first.PumpUntil([&] { return first.svc.Addressbook().Sync().QueuedCount() == 5000; }));
+    EXPECT_EQ(first.SyncTimersArmed(), 1);
     first.svc.Addressbook().Sync().OnTimer_SyncAddressbook();
-    EXPECT_EQ(first.Count(2), 30);
+    EXPECT_EQ(first.Count(2), 5000);
 }
 
 } // namespace

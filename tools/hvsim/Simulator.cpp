@@ -12,7 +12,9 @@ namespace hvsim {
 
 namespace {
 // Bounds that keep a misbehaving client from growing the simulator without end.
-constexpr std::size_t kMaxQueuedEvents = 1000;
+// A whole-book resend queues one event per group and entry at once (a
+// company book holds up to 50000), so a queue holds that many.
+constexpr std::size_t kMaxQueuedEvents = 60000;
 constexpr std::size_t kMaxClients = 256;
 
 void CreateTables(SimContext &ctx)
