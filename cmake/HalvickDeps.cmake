@@ -13,6 +13,9 @@ if(HALVICK_BUILD_BENCH)
 endif()
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(NOT TARGET PkgConfig::PUGIXML)
+  pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+endif()
 
 # wxWidgets has no imported target in this CMake: wrap what FindwxWidgets
 # gives into one INTERFACE target for the window targets.

@@ -41,6 +41,10 @@ CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager 
     if (!m_env.clock)
         m_env.clock = [] { return std::chrono::system_clock::now(); };
     m_stLastLogoutTime = SameTimeInYear2000(Now());
+    CAddressbookService::Environment abEnv;
+    abEnv.strUserDataHome = m_env.strUserDataHome;
+    abEnv.dataBackup = [this] { DataBackup(); };
+    m_pAddressbook = std::make_unique<CAddressbookService>(tellane, ui, db, log, std::move(abEnv));
 }
 
 void CTellaneService::WriteLog(const char *format, ...)

@@ -102,6 +102,7 @@ int CTellaneService::Tellane_Login(int32_t nServerType, const std::string &strAu
     m_nLastLoginResult = nRet;
     WriteLog("CHalvickDlg::Tellane_Login() m_ctlTellane.Login() nRet=%d", nRet);
     m_nSyncAddressEventCount = 0;
+    m_pAddressbook->Sync().ResetSharedSyncCount();
 
     if (nRet == kTellaneResultOk) {
         Tellane_Login_Accepted();

@@ -30,31 +30,6 @@ void CTellaneService::OnSyncCallMemo(int32_t nMode, int16_t nCmType, const std::
              nMode, nCmType, sCmSeqno.c_str(), sClSeqno.c_str());
 }
 
-void CTellaneService::OnSyncAddressGroup(int32_t nMode, int16_t nAgType, const std::string &,
-                                         const std::string &sAgParentSeqno, const std::string &sAgSeqno,
-                                         const std::string &, const std::string &)
-{
-    ++m_nSyncAddressEventCount;
-    WriteLog("CHalvickDlg::OnEvent_Tellane_SyncAddressGroup() not handled yet. nMode=%d, nAgType=%d, "
-             "sAgParentSeqno=%s, sAgSeqno=%s",
-             nMode, nAgType, sAgParentSeqno.c_str(), sAgSeqno.c_str());
-}
-
-void CTellaneService::OnSyncAddressData(int32_t nMode, int16_t nAdType, const std::string &sAdParentSeqno,
-                                        const std::string &sAdSeqno, const std::string &, const std::string &,
-                                        const std::string &, const std::string &, const std::string &,
-                                        const std::string &, const std::string &, const std::string &,
-                                        const std::string &, const std::string &, const std::string &,
-                                        const std::string &, const std::string &, const std::string &,
-                                        const std::string &, const std::string &, const std::string &,
-                                        const std::string &, const std::string &)
-{
-    ++m_nSyncAddressEventCount;
-    WriteLog("CHalvickDlg::OnEvent_Tellane_SyncAddressData() not handled yet. nMode=%d, nAdType=%d, "
-             "sAdParentSeqno=%s, sAdSeqno=%s",
-             nMode, nAdType, sAdParentSeqno.c_str(), sAdSeqno.c_str());
-}
-
 void CTellaneService::OnMMS(const std::string &sCaller, const std::string &sCallee, const std::string &,
                             const std::string &sSlSeqno, int16_t nType, const std::string &sResult, int16_t nMode)
 {

@@ -12,6 +12,8 @@ public:
     enum class MsgBoxKind {
         Information,   // information icon, OK
         QuestionYesNo, // question icon, Yes and No
+        Error,         // error icon, OK
+        QuestionOk,    // question icon, OK
     };
     enum class MsgBoxAnswer { Ok, Yes, No };
 

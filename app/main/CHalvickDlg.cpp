@@ -71,6 +71,8 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pTellane->SetUi(m_pTellaneUi.get());
     m_pService = std::make_unique<CTellaneService>(*m_pTellane, *this, m_QDBManager, m_log,
                                                    CTellaneService::Environment::Default(m_log));
+    m_pAddressbookUi = std::make_unique<CMainAddressbookUi>(m_log, [this] { return m_pProgressDlg; });
+    m_pService->Addressbook().SetAddressbookUi(m_pAddressbookUi.get());
     // Called on the stand-in's event thread: it only schedules the pump.
     m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
 

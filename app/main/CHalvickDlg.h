@@ -20,6 +20,7 @@
 // CHalvickDlg_Layout.cpp (layout, painting, moving and resizing).
 #pragma once
 
+#include "CMainAddressbookUi.h"
 #include "CProgramUserOptData.h"
 #include "CQDBManager.h"
 #include "CTellaneEventDispatcher.h"
@@ -250,6 +251,8 @@ private:
     // What the control shows its user; outlives the control that calls it.
     std::unique_ptr<CTellaneWxUi> m_pTellaneUi;
     std::unique_ptr<CTellaneSim> m_pTellane;
+    // The address-book facade's window side; outlives m_pService, which calls it.
+    std::unique_ptr<CMainAddressbookUi> m_pAddressbookUi;
     std::unique_ptr<CTellaneService> m_pService;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;

@@ -41,8 +41,10 @@ void CHalvickDlg::LoadData()
     WriteLog("CHalvickDlg::Migration_UserAddrbookTodoMemo() %s 사용자 Todo메모 마이그레이션 진행 내역. "
              "nTodoMigrationFlag=%d(1 전에 진행했음)",
              LogMask(strUserID).c_str(), nTodoMigrationFlag);
-    // The copy of the personal address book and of the previous program's
-    // to-do memos comes with those books; the flag stays unset until then.
+    // The first-use copy of the personal address book from the service; the
+    // previous program's to-do memos come with the memo pages.
+    if (nTodoMigrationFlag != 1)
+        m_pService->Addressbook().Migration_FirstUse();
 
     std::string strLastUserID;
     m_QDBManager.SysConfig_Get("", "AUTO_LOGIN", "USER_ID", strLastUserID);

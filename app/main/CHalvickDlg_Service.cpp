@@ -35,9 +35,11 @@ IServiceUi::MsgBoxAnswer CHalvickDlg::MessageBox(const std::string &text, const 
                                                  IServiceUi::MsgBoxKind kind)
 {
     const long style = kind == IServiceUi::MsgBoxKind::QuestionYesNo ? (wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION)
+                       : kind == IServiceUi::MsgBoxKind::Error       ? (wxOK | wxICON_ERROR)
+                       : kind == IServiceUi::MsgBoxKind::QuestionOk  ? (wxOK | wxICON_QUESTION)
                                                                      : (wxOK | wxICON_INFORMATION);
     const int answer = ShowMessageBox(MessageBoxParent(), text, caption, style);
-    if (kind == IServiceUi::MsgBoxKind::Information)
+    if (kind != IServiceUi::MsgBoxKind::QuestionYesNo)
         return IServiceUi::MsgBoxAnswer::Ok;
     return answer == wxID_YES ? IServiceUi::MsgBoxAnswer::Yes : IServiceUi::MsgBoxAnswer::No;
 }

@@ -40,6 +40,9 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
     case TIMER_LOGIN_EVENT_WAIT:
         m_pService->OnTimer_LoginEventWait();
         break;
+    case TIMER_SYNC_ADDRESSBOOK:
+        m_pService->Addressbook().Sync().OnTimer_SyncAddressbook();
+        break;
     case TIMER_NAVIGATE_ADVERTISEMENT:
         WriteLog("CHalvickDlg::OnTimer() TIMER_NAVIGATE_ADVERTISEMENT.");
         NavigateAdvertisement();
@@ -62,7 +65,6 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
     case TIMER_REFRESH_CALLLOG:
     case TIMER_REFRESH_SMSLOG:
     case TIMER_RESTORE_CURSOR:
-    case TIMER_SYNC_ADDRESSBOOK:
     case TIMER_CTC_ANNOUNCE_DLG:
     case TIMER_SYNC_RECORD:
         // Their windows and batches come with the pages, popups and

@@ -68,6 +68,17 @@ HVDList CTellaneInvoker::CallList(const TellaneMethod &method, const std::vector
     return std::nullopt;
 }
 
+std::optional<HVDObject> CTellaneInvoker::CallObject(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    const TellaneReply reply = Call(method, args);
+    if (!reply.delivered || reply.result.IsNull())
+        return std::nullopt;
+    if (const HVDObject *object = reply.result.AsObject())
+        return *object;
+    WarnBadReply(method, "the answer is not a result object");
+    return std::nullopt;
+}
+
 void CTellaneInvoker::CallNone(const TellaneMethod &method, const std::vector<TellaneArg> &args)
 {
     Call(method, args);
@@ -99,6 +110,64 @@ std::string CTellaneInvoker::GetModulePath()
     return CallText(tellane_method::GetModulePath, {});
 }
 
+HVDList CTellaneInvoker::GetAddressGroupList(int16_t nAgType, const std::string &sAgParentNo)
+{
+    return CallList(tellane_method::GetAddressGroupList, {nAgType, sAgParentNo});
+}
+
+HVDList CTellaneInvoker::GetAddressDataList(int16_t nAgType, const std::string &sAgNo)
+{
+    return CallList(tellane_method::GetAddressDataList, {nAgType, sAgNo});
+}
+
+namespace {
+// The entry fields in the control's order, after the leading arguments.
+std::vector<TellaneArg> WithAddressFields(std::vector<TellaneArg> args, const TellaneAddressFields &f)
+{
+    for (const std::string *text :
+         {&f.szArName, &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone, &f.szCompany, &f.szTeam,
+          &f.szTitle, &f.szBusiness, &f.szZipCode, &f.szAddress, &f.szEMail, &f.szMemo, &f.szBirthday})
+        args.emplace_back(*text);
+    args.emplace_back(f.nBirthdayType);
+    for (const std::string *text : {&f.szRelatedName, &f.szHowKnow, &f.szRecommender, &f.szFavority})
+        args.emplace_back(*text);
+    return args;
+}
+} // namespace
+
+std::string CTellaneInvoker::NewAddressData(int16_t nAgType, const std::string &sAgNo, const TellaneAddressFields &f)
+{
+    return CallText(tellane_method::NewAddressData, WithAddressFields({nAgType, sAgNo}, f));
+}
+
+int32_t CTellaneInvoker::EditAddressData(int16_t nAgType, const std::string &sAgNo, const std::string &sArNo,
+                                         const TellaneAddressFields &f)
+{
+    return CallLong(tellane_method::EditAddressData, WithAddressFields({nAgType, sAgNo, sArNo}, f));
+}
+
+int32_t CTellaneInvoker::DelAddressData(int16_t nAgType, const std::string &sAgNo, const std::string &sArNo)
+{
+    return CallLong(tellane_method::DelAddressData, {nAgType, sAgNo, sArNo});
+}
+
+std::string CTellaneInvoker::NewAddressGroup(int16_t nAgType, const std::string &sAgName,
+                                             const std::string &sAgParentNo)
+{
+    return CallText(tellane_method::NewAddressGroup, {nAgType, sAgName, sAgParentNo});
+}
+
+int32_t CTellaneInvoker::EditAddressGroup(int16_t nAgType, const std::string &sAgName, const std::string &sAgParentNo,
+                                          const std::string &sAgNo)
+{
+    return CallLong(tellane_method::EditAddressGroup, {nAgType, sAgName, sAgParentNo, sAgNo});
+}
+
+int32_t CTellaneInvoker::DelAddressGroup(int16_t nAgType, const std::string &sAgNo)
+{
+    return CallLong(tellane_method::DelAddressGroup, {nAgType, sAgNo});
+}
+
 int32_t CTellaneInvoker::LineJoin(const std::string &strAuthKey)
 {
     return CallLong(tellane_method::LineJoin, {strAuthKey});
@@ -124,6 +193,11 @@ int32_t CTellaneInvoker::GetAddressbookAuth()
     return CallLong(tellane_method::GetAddressbookAuth, {});
 }
 
+int32_t CTellaneInvoker::ReSyncAddress(int16_t nAgType)
+{
+    return CallLong(tellane_method::ReSyncAddress, {nAgType});
+}
+
 int32_t CTellaneInvoker::ChangePasswdRequest(const std::string &strOldPasswd, const std::string &strNewPasswd)
 {
     return CallLong(tellane_method::ChangePasswdRequest, {strOldPasswd, strNewPasswd});
@@ -142,4 +216,24 @@ HVDList CTellaneInvoker::GetSmsThankList()
 HVDList CTellaneInvoker::GetCallTerminateMent(const std::string &strSvcNum)
 {
     return CallList(tellane_method::GetCallTerminateMent, {strSvcNum});
+}
+
+int32_t CTellaneInvoker::AddressRemoteBackup(int16_t nAgType)
+{
+    return CallLong(tellane_method::AddressRemoteBackup, {nAgType});
+}
+
+int32_t CTellaneInvoker::AddressRemoteRecover(int16_t nAgType, const HVDObject &backupInfo)
+{
+    return CallLong(tellane_method::AddressRemoteRecover, {nAgType, backupInfo});
+}
+
+std::optional<HVDObject> CTellaneInvoker::AddressRemoteBackupInfo(int16_t nAgType)
+{
+    return CallObject(tellane_method::AddressRemoteBackupInfo, {nAgType});
+}
+
+int32_t CTellaneInvoker::AddressXmlImport(int16_t nAgType, const std::string &sXml)
+{
+    return CallLong(tellane_method::AddressXmlImport, {nAgType, sXml});
 }

@@ -38,16 +38,31 @@ public:
     void Logout() override;
     HVDList GetUserPhoneList() override;
     std::string GetModulePath() override;
+    HVDList GetAddressGroupList(int16_t nAgType, const std::string &sAgParentNo) override;
+    HVDList GetAddressDataList(int16_t nAgType, const std::string &sAgNo) override;
+    std::string NewAddressData(int16_t nAgType, const std::string &sAgNo, const TellaneAddressFields &f) override;
+    int32_t EditAddressData(int16_t nAgType, const std::string &sAgNo, const std::string &sArNo,
+                            const TellaneAddressFields &f) override;
+    int32_t DelAddressData(int16_t nAgType, const std::string &sAgNo, const std::string &sArNo) override;
+    std::string NewAddressGroup(int16_t nAgType, const std::string &sAgName, const std::string &sAgParentNo) override;
+    int32_t EditAddressGroup(int16_t nAgType, const std::string &sAgName, const std::string &sAgParentNo,
+                             const std::string &sAgNo) override;
+    int32_t DelAddressGroup(int16_t nAgType, const std::string &sAgNo) override;
     int32_t LineJoin(const std::string &strAuthKey) override;
     void FindPasswdEx(int32_t nType) override;
     void UserJoinEx(int32_t nType) override;
     std::string GetEnv(const std::string &strSection, const std::string &strKey) override;
     int32_t GetAddressbookAuth() override;
+    int32_t ReSyncAddress(int16_t nAgType) override;
     int32_t ChangePasswdRequest(const std::string &strOldPasswd, const std::string &strNewPasswd) override;
     int32_t ChangePasswdLater() override;
     HVDList GetSmsThankList() override;
     int32_t GetLastResult() override;
     HVDList GetCallTerminateMent(const std::string &strSvcNum) override;
+    int32_t AddressRemoteBackup(int16_t nAgType) override;
+    int32_t AddressRemoteRecover(int16_t nAgType, const HVDObject &backupInfo) override;
+    std::optional<HVDObject> AddressRemoteBackupInfo(int16_t nAgType) override;
+    int32_t AddressXmlImport(int16_t nAgType, const std::string &sXml) override;
 
 protected:
     // Sends one call whose arguments already match the method's kinds. Called
@@ -60,6 +75,7 @@ private:
     int32_t CallLong(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     std::string CallText(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     HVDList CallList(const TellaneMethod &method, const std::vector<TellaneArg> &args);
+    std::optional<HVDObject> CallObject(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     void CallNone(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     void WarnBadReply(const TellaneMethod &method, const char *problem);
     void SetLastResult(int32_t value);

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-enum class TellaneResultKind { None, Long, Text, List };
+enum class TellaneResultKind { None, Long, Text, List, Object };
 
 struct TellaneMethod {
     std::string_view name;
@@ -33,16 +33,30 @@ inline constexpr TellaneMethod LoginKickOut{"LoginKickOut", 2, "", TellaneResult
 inline constexpr TellaneMethod Logout{"Logout", 3, "", TellaneResultKind::None};
 inline constexpr TellaneMethod GetUserPhoneList{"GetUserPhoneList", 6, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetModulePath{"GetModulePath", 17, "", TellaneResultKind::Text};
+inline constexpr TellaneMethod GetAddressGroupList{"GetAddressGroupList", 24, "st", TellaneResultKind::List};
+inline constexpr TellaneMethod GetAddressDataList{"GetAddressDataList", 25, "st", TellaneResultKind::List};
+inline constexpr TellaneMethod NewAddressData{"NewAddressData", 26, "stttttttttttttttstttt", TellaneResultKind::Text};
+inline constexpr TellaneMethod EditAddressData{"EditAddressData", 27, "sttttttttttttttttstttt",
+                                               TellaneResultKind::Long};
+inline constexpr TellaneMethod DelAddressData{"DelAddressData", 28, "stt", TellaneResultKind::Long};
+inline constexpr TellaneMethod NewAddressGroup{"NewAddressGroup", 30, "stt", TellaneResultKind::Text};
+inline constexpr TellaneMethod EditAddressGroup{"EditAddressGroup", 31, "sttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod DelAddressGroup{"DelAddressGroup", 32, "st", TellaneResultKind::Long};
 inline constexpr TellaneMethod LineJoin{"LineJoin", 48, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod FindPasswdEx{"FindPasswdEx", 71, "l", TellaneResultKind::None};
 inline constexpr TellaneMethod UserJoinEx{"UserJoinEx", 72, "l", TellaneResultKind::None};
 inline constexpr TellaneMethod GetEnv{"GetEnv", 83, "tt", TellaneResultKind::Text};
 // Feature bits: a failed call must not grant any book.
 inline constexpr TellaneMethod GetAddressbookAuth{"GetAddressbookAuth", 87, "", TellaneResultKind::Long, 0};
+inline constexpr TellaneMethod ReSyncAddress{"ReSyncAddress", 101, "s", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdRequest{"ChangePasswdRequest", 103, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdLater{"ChangePasswdLater", 104, "", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetSmsThankList{"GetSmsThankList", 120, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetCallTerminateMent{"GetCallTerminateMent", 127, "t", TellaneResultKind::List};
+inline constexpr TellaneMethod AddressRemoteBackup{"AddressRemoteBackup", 132, "s", TellaneResultKind::Long};
+inline constexpr TellaneMethod AddressRemoteRecover{"AddressRemoteRecover", 133, "sd", TellaneResultKind::Long};
+inline constexpr TellaneMethod AddressRemoteBackupInfo{"AddressRemoteBackupInfo", 134, "s", TellaneResultKind::Object};
+inline constexpr TellaneMethod AddressXmlImport{"AddressXmlImport", 135, "st", TellaneResultKind::Long};
 
 } // namespace tellane_method
 

@@ -14,7 +14,7 @@ IServiceUi::MsgBoxAnswer FakeServiceUi::MessageBox(const std::string &text, cons
 {
     journal.push_back("MessageBox");
     boxes.push_back({text, caption, kind});
-    if (kind == MsgBoxKind::Information)
+    if (kind != MsgBoxKind::QuestionYesNo)
         return MsgBoxAnswer::Ok;
     if (answers.empty())
         return MsgBoxAnswer::No;

@@ -190,4 +190,9 @@ bool IsWellFormedServiceKey(std::string_view key)
     return key.size() == 40 && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isxdigit(c); });
 }
 
+void AccountStore::SetAddressbookAuth(const std::string &identifier, int bits)
+{
+    UpdateInt("UPDATE accounts SET addressbook_auth = ? WHERE identifier = ?", identifier, bits);
+}
+
 } // namespace hvsim

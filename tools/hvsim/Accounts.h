@@ -47,6 +47,7 @@ public:
     void SetLoginRefusal(const std::string &identifier, int loginResult);
     void SetFailedLogins(const std::string &identifier, int count);
     void SetLoginEventWithheld(const std::string &identifier, bool withheld);
+    void SetAddressbookAuth(const std::string &identifier, int bits);
 
 private:
     void UpdateInt(const char *sql, const std::string &identifier, int value);

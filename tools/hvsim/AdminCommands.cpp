@@ -1,6 +1,7 @@
 #include "AdminCommands.h"
 
 #include "AccountStates.h"
+#include "AddressbookAdmin.h"
 #include "DemoSeed.h"
 #include "LoginLog.h"
 #include "ResultCodes.h"
@@ -172,6 +173,7 @@ HttpAnswer AddAccount(SimContext &ctx, const Json::Value &body)
 HttpAnswer Reset(SimContext &ctx, const Json::Value &)
 {
     ResetToDemo(ctx);
+    ctx.addressBooks.DeleteAll();
     ctx.loginLog.DeleteAll();
     ctx.versionServer.DeleteAll();
     for (const auto &[client, account] : ctx.sessions.All())
@@ -286,6 +288,49 @@ const std::vector<AdminCommand> &Table()
          SetVersion},
         {"version-requests", {}, "list the version checks and patch requests received (the last 100)",
          ListVersionRequests},
+        {"seed-addresses",
+         {user,
+          {"kind", K::Int, false, "book: 1 personal, 2 shared (default), 3 company, 6 backup copy"},
+          {"count", K::Int, true, "entries to add"},
+          {"group", K::Int64, false, "group number (default 0, the top)"},
+          {"notify", K::Bool, false, "report each as an add event (default false)"}},
+         "add N generated entries to a book",
+         SeedAddresses},
+        {"change-address",
+         {user,
+          {"kind", K::Int, false, "book (default 2)"},
+          {"mode", K::Int, true, "0 add, 1 modify, 2 delete"},
+          {"no", K::Int64, false, "entry number (modify, delete)"},
+          {"group", K::Int64, false, "group number"},
+          {"name", K::Text, false, "name"},
+          {"mobile", K::Text, false, "mobile number"},
+          {"office", K::Text, false, "office number"}},
+         "change an entry as another client would (SyncAddressData to every client of the book)",
+         ChangeAddress},
+        {"change-address-group",
+         {user,
+          {"kind", K::Int, false, "book (default 2)"},
+          {"mode", K::Int, true, "0 add, 1 modify, 2 delete"},
+          {"no", K::Int64, false, "group number (modify, delete)"},
+          {"parent", K::Int64, false, "parent group number"},
+          {"name", K::Text, false, "name"}},
+         "change a group as another client would (SyncAddressGroup to every client of the book)",
+         ChangeAddressGroup},
+        {"refuse-address-requests",
+         {user, {"kind", K::Int, false, "book (default 2)"}, {"count", K::Int, true, "requests to refuse"}},
+         "answer the book's next N change requests with a transient failure",
+         RefuseAddressRequests},
+        {"set-addressbook-auth",
+         {user, {"bits", K::Int, true, "1 shared book, 2 company book, 4 personal backup"}},
+         "set the account's address-book rights (GetAddressbookAuth)",
+         SetAddressbookAuth},
+        {"set-address-backup",
+         {user,
+          {"xml", K::Text, true, "the stored document, as is"},
+          {"device", K::Text, false, "where it was made (default hvsim)"},
+          {"count", K::Int, false, "entry count shown (default 0)"}},
+         "store a backup copy of the personal book as given (read only at the restore)",
+         SetAddressBackup},
     };
     return table;
 }

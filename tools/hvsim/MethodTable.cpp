@@ -32,6 +32,8 @@ const char *KindName(ArgKind kind)
         return "a short (16-bit integer)";
     case ArgKind::Text:
         return "a text";
+    case ArgKind::Object:
+        return "a result object";
     }
     return "?";
 }
@@ -46,6 +48,8 @@ bool Fits(const Json::Value &v, ArgKind kind)
                v.asInt() <= std::numeric_limits<int16_t>::max();
     case ArgKind::Text:
         return v.isString();
+    case ArgKind::Object:
+        return v.isObject();
     }
     return false;
 }

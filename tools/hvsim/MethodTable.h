@@ -16,9 +16,10 @@ namespace hvsim {
 struct SimContext;
 
 enum class ArgKind {
-    Long,  // JSON integer within 32 bits
-    Short, // JSON integer within 16 bits
-    Text,  // JSON string (64-bit record numbers come as decimal text)
+    Long,   // JSON integer within 32 bits
+    Short,  // JSON integer within 16 bits
+    Text,   // JSON string (64-bit record numbers come as decimal text)
+    Object, // a result object handed back (its JSON object)
 };
 
 struct CallRequest {

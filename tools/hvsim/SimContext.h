@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Accounts.h"
+#include "AddressBooks.h"
 #include "Environment.h"
 #include "EventHub.h"
 #include "Lines.h"
@@ -27,6 +28,7 @@ struct SimContext {
     LoginLogStore &loginLog;
     VersionServerStore &versionServer;
     std::string modulePath; // what GetModulePath answers
+    AddressBookStore &addressBooks;
 
     // The account the client is logged in as, if any.
     std::optional<std::string> SessionAccount(const std::string &clientId) const

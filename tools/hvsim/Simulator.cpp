@@ -1,5 +1,6 @@
 #include "Simulator.h"
 
+#include "AddressbookMethods.h"
 #include "AdminCommands.h"
 #include "DemoSeed.h"
 #include "ResultCodes.h"
@@ -11,7 +12,9 @@ namespace hvsim {
 
 namespace {
 // Bounds that keep a misbehaving client from growing the simulator without end.
-constexpr std::size_t kMaxQueuedEvents = 1000;
+// A whole-book resend queues one event per group and entry at once (a
+// company book holds up to 50000), so a queue holds that many.
+constexpr std::size_t kMaxQueuedEvents = 60000;
 constexpr std::size_t kMaxClients = 256;
 
 void CreateTables(SimContext &ctx)
@@ -24,6 +27,7 @@ void CreateTables(SimContext &ctx)
     ctx.sessions.CreateTables();
     ctx.loginLog.CreateTables();
     ctx.versionServer.CreateTables();
+    ctx.addressBooks.CreateTables();
     tx.Commit();
 }
 
@@ -37,15 +41,16 @@ Simulator::Simulator(const SimulatorOptions &options)
     : m_storage(options.dbPath), m_accounts(m_storage.Db()), m_lines(m_storage.Db()), m_env(m_storage.Db()),
       m_templates(m_storage.Db()), m_sessions(m_storage.Db()),
       m_events(kMaxQueuedEvents, kMaxClients, options.maxWaitingPolls), m_loginLog(m_storage.Db()),
-      m_versionServer(m_storage.Db()),
+      m_versionServer(m_storage.Db()), m_addressBooks(m_storage.Db()),
       m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, m_versionServer,
-            options.modulePath},
+            options.modulePath, m_addressBooks},
       m_loginIdleBound(options.loginIdleBound)
 {
     RegisterSessionMethods(m_methods);
     RegisterLineMethods(m_methods);
     RegisterEnvironmentMethods(m_methods);
     RegisterTemplateMethods(m_methods);
+    RegisterAddressbookMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {

@@ -87,6 +87,7 @@ private:
     EventHub m_events;
     LoginLogStore m_loginLog;
     VersionServerStore m_versionServer;
+    AddressBookStore m_addressBooks;
     SimContext m_ctx;
     MethodTable m_methods;
     const std::chrono::milliseconds m_loginIdleBound;

@@ -23,9 +23,39 @@ TEST(TellaneMethods, NamesAndDispidsAreUniqueAndFindable)
         EXPECT_TRUE(names.insert(m.name).second);
         EXPECT_TRUE(dispids.insert(m.dispid).second);
         EXPECT_EQ(FindTellaneMethod(m.name), &m);
-        EXPECT_EQ(m.argKinds.find_first_not_of("slt"), std::string_view::npos);
+        // 'd': a result object handed back (AddressRemoteRecover).
+        EXPECT_EQ(m.argKinds.find_first_not_of("sltd"), std::string_view::npos);
     }
     EXPECT_EQ(FindTellaneMethod("login"), nullptr);
+}
+
+TellaneAddressFields Fields()
+{
+    TellaneAddressFields f;
+    f.szArName = "이름";
+    f.szMobilePhone = "010";
+    f.szFavority = "즐겨찾기";
+    f.nBirthdayType = 1;
+    return f;
+}
+
+// The entry fields in the control's order after the leading arguments.
+std::vector<TellaneArg> WithFields(std::vector<TellaneArg> args)
+{
+    const char *texts[] = {"이름", "010", "", "", "", "", "", "", "", "", "", "", "", ""};
+    for (const char *t : texts)
+        args.emplace_back(std::string(t));
+    args.emplace_back(int16_t{1});
+    for (const char *t : {"", "", "", "즐겨찾기"})
+        args.emplace_back(std::string(t));
+    return args;
+}
+
+HVDObject BackupInfo()
+{
+    HVDValueData info;
+    info.SetText("date", "2026-12-01").SetNumber("count", 3);
+    return info;
 }
 
 // Each typed method sends its own method with its arguments in order.
@@ -57,6 +87,35 @@ TEST(CTellaneInvoker, TypedMethodsSendTheirMethodAndArguments)
         {tmeth::GetCallTerminateMent,
          [](ITellane &t) { t.GetCallTerminateMent("0212345678"); },
          {std::string("0212345678")}},
+        {tmeth::GetAddressGroupList,
+         [](ITellane &t) { t.GetAddressGroupList(2, "0"); },
+         {int16_t{2}, std::string("0")}},
+        {tmeth::GetAddressDataList,
+         [](ITellane &t) { t.GetAddressDataList(6, "12"); },
+         {int16_t{6}, std::string("12")}},
+        {tmeth::NewAddressData, [](ITellane &t) { t.NewAddressData(2, "5", Fields()); },
+         WithFields({int16_t{2}, std::string("5")})},
+        {tmeth::EditAddressData, [](ITellane &t) { t.EditAddressData(2, "5", "5000000001", Fields()); },
+         WithFields({int16_t{2}, std::string("5"), std::string("5000000001")})},
+        {tmeth::DelAddressData,
+         [](ITellane &t) { t.DelAddressData(2, "5", "9"); },
+         {int16_t{2}, std::string("5"), std::string("9")}},
+        {tmeth::NewAddressGroup,
+         [](ITellane &t) { t.NewAddressGroup(20, "팀", "0"); },
+         {int16_t{20}, std::string("팀"), std::string("0")}},
+        {tmeth::EditAddressGroup,
+         [](ITellane &t) { t.EditAddressGroup(2, "팀", "0", "7"); },
+         {int16_t{2}, std::string("팀"), std::string("0"), std::string("7")}},
+        {tmeth::DelAddressGroup, [](ITellane &t) { t.DelAddressGroup(2, "7"); }, {int16_t{2}, std::string("7")}},
+        {tmeth::ReSyncAddress, [](ITellane &t) { t.ReSyncAddress(3); }, {int16_t{3}}},
+        {tmeth::AddressRemoteBackup, [](ITellane &t) { t.AddressRemoteBackup(6); }, {int16_t{6}}},
+        {tmeth::AddressRemoteRecover,
+         [](ITellane &t) { t.AddressRemoteRecover(6, BackupInfo()); },
+         {int16_t{6}, BackupInfo()}},
+        {tmeth::AddressRemoteBackupInfo, [](ITellane &t) { t.AddressRemoteBackupInfo(6); }, {int16_t{6}}},
+        {tmeth::AddressXmlImport,
+         [](ITellane &t) { t.AddressXmlImport(6, "<contact/>"); },
+         {int16_t{6}, std::string("<contact/>")}},
     };
     EXPECT_EQ(std::size(cases), AllTellaneMethods().size()) << "a method without a case here";
     for (const Case &c : cases) {

@@ -1,0 +1,61 @@
+#include "CMainAddressbookUi.h"
+
+#include "CProgressDlg.h"
+
+#include <wx/utils.h>
+
+void CMainAddressbookUi::Progress_Start(int total, const std::string &text, bool bShowCancel)
+{
+    CProgressDlg *dlg = m_progress();
+    if (!dlg)
+        return;
+    dlg->Begin();
+    dlg->SetTotal(total);
+    dlg->SetText(text);
+    dlg->ShowItem(CProgressDlg::IDC_BTN_CANCEL, bShowCancel);
+    dlg->ShowItem(CProgressDlg::IDC_BTN_CLOSE, false);
+    dlg->Poll();
+}
+
+void CMainAddressbookUi::Progress_SetText(const std::string &text)
+{
+    if (CProgressDlg *dlg = m_progress(); dlg && dlg->IsRunning())
+        dlg->SetText(text);
+}
+
+void CMainAddressbookUi::Progress_SetPos(int position)
+{
+    if (CProgressDlg *dlg = m_progress(); dlg && dlg->IsRunning())
+        dlg->SetPos(position, true);
+}
+
+void CMainAddressbookUi::Progress_StepIt()
+{
+    if (CProgressDlg *dlg = m_progress(); dlg && dlg->IsRunning()) {
+        dlg->StepIt();
+        dlg->Poll();
+    }
+}
+
+bool CMainAddressbookUi::Progress_PollCancel()
+{
+    // The window lives on this thread: the poll lets it take the click, and
+    // the flag is read right after on the same thread.
+    CProgressDlg *dlg = m_progress();
+    if (!dlg)
+        return false;
+    if (dlg->IsRunning())
+        dlg->Poll();
+    return dlg->m_bCancel;
+}
+
+void CMainAddressbookUi::SetWaitCursor(bool bWait)
+{
+    if (bWait == m_bBusyCursor)
+        return;
+    m_bBusyCursor = bWait;
+    if (bWait)
+        wxBeginBusyCursor();
+    else
+        wxEndBusyCursor();
+}

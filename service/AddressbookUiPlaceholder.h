@@ -1,0 +1,33 @@
+// What the address-book facade shows while no window side is attached (and
+// the part the main window hands on until the address-book page and the
+// backup window exist): each request is written to the log, nothing is shown,
+// and no progress is ever cancelled.
+#pragma once
+
+#include "IAddressbookServiceUi.h"
+
+class CDailyLog;
+
+class CAddressbookUiPlaceholder : public IAddressbookServiceUi {
+public:
+    explicit CAddressbookUiPlaceholder(CDailyLog &log) : m_log(log) {}
+
+    void Addressbook_Reload(bool bClearSearch) override;
+    void Addressbook_PostReloadCommand() override;
+    void SmsDevice_DeleteRecipient(const CAddressbookTree_Item_Data &item) override;
+    void Progress_Start(int, const std::string &, bool) override {}
+    void Progress_SetText(const std::string &) override {}
+    void Progress_SetPos(int) override {}
+    void Progress_StepIt() override {}
+    bool Progress_PollCancel() override { return false; }
+    void SetWaitCursor(bool) override {}
+    void BackupDlg_ShowBackup(int nCount, const std::string &strTime, ConfirmFn onAnswer) override;
+    void BackupDlg_ShowBackupNoData() override;
+    void BackupDlg_ShowRestore(int nCount, const std::string &strLocation, const std::string &strDate,
+                               ConfirmFn onAnswer) override;
+    void BackupDlg_ShowRestoreNoData() override;
+    void BackupDlg_Hide() override {}
+
+private:
+    CDailyLog &m_log;
+};

@@ -1,0 +1,300 @@
+#include "AddressBooks.h"
+
+#include <json/json.h>
+
+namespace hvsim {
+
+namespace {
+constexpr int64_t kFirstGroupNo = 1001;
+constexpr int64_t kFirstEntryNo = 100001;
+
+// The entry's fields travel in one JSON text column: the simulator only
+// stores and returns them.
+std::string FieldsToJson(const TellaneAddressFields &f)
+{
+    Json::Value v(Json::objectValue);
+    v["name"] = f.szArName;
+    v["mobile"] = f.szMobilePhone;
+    v["office"] = f.szOfficePhone;
+    v["home"] = f.szHomePhone;
+    v["fax"] = f.szFaxPhone;
+    v["company"] = f.szCompany;
+    v["team"] = f.szTeam;
+    v["title"] = f.szTitle;
+    v["business"] = f.szBusiness;
+    v["zipcode"] = f.szZipCode;
+    v["address"] = f.szAddress;
+    v["email"] = f.szEMail;
+    v["memo"] = f.szMemo;
+    v["birthday"] = f.szBirthday;
+    v["birthType"] = f.nBirthdayType;
+    v["related"] = f.szRelatedName;
+    v["howKnow"] = f.szHowKnow;
+    v["recommender"] = f.szRecommender;
+    v["favorite"] = f.szFavority;
+    Json::StreamWriterBuilder w;
+    w["indentation"] = "";
+    return Json::writeString(w, v);
+}
+
+TellaneAddressFields FieldsFromJson(const std::string &text)
+{
+    Json::Value v;
+    Json::CharReaderBuilder r;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(r.newCharReader());
+    reader->parse(text.data(), text.data() + text.size(), &v, &errors);
+    TellaneAddressFields f;
+    f.szArName = v["name"].asString();
+    f.szMobilePhone = v["mobile"].asString();
+    f.szOfficePhone = v["office"].asString();
+    f.szHomePhone = v["home"].asString();
+    f.szFaxPhone = v["fax"].asString();
+    f.szCompany = v["company"].asString();
+    f.szTeam = v["team"].asString();
+    f.szTitle = v["title"].asString();
+    f.szBusiness = v["business"].asString();
+    f.szZipCode = v["zipcode"].asString();
+    f.szAddress = v["address"].asString();
+    f.szEMail = v["email"].asString();
+    f.szMemo = v["memo"].asString();
+    f.szBirthday = v["birthday"].asString();
+    f.nBirthdayType = static_cast<int16_t>(v["birthType"].asInt());
+    f.szRelatedName = v["related"].asString();
+    f.szHowKnow = v["howKnow"].asString();
+    f.szRecommender = v["recommender"].asString();
+    f.szFavority = v["favorite"].asString();
+    return f;
+}
+
+SimAddressGroup GroupFrom(CppSQLite3Query &q)
+{
+    return {q.getInt64Field(0), q.getInt64Field(1), q.getStringField(2), q.getStringField(3), q.getStringField(4)};
+}
+
+SimAddressEntry EntryFrom(CppSQLite3Query &q)
+{
+    return {q.getInt64Field(0), q.getInt64Field(1), FieldsFromJson(q.getStringField(2)), q.getStringField(3),
+            q.getStringField(4)};
+}
+} // namespace
+
+void AddressBookStore::CreateTables()
+{
+    m_db.execDML("CREATE TABLE IF NOT EXISTS address_groups (owner TEXT NOT NULL, kind INTEGER NOT NULL,"
+                 " no INTEGER NOT NULL, parent INTEGER NOT NULL, name TEXT NOT NULL, idate TEXT NOT NULL,"
+                 " udate TEXT NOT NULL, PRIMARY KEY (owner, kind, no))");
+    m_db.execDML("CREATE TABLE IF NOT EXISTS address_entries (owner TEXT NOT NULL, kind INTEGER NOT NULL,"
+                 " grp INTEGER NOT NULL, no INTEGER NOT NULL, fields TEXT NOT NULL, idate TEXT NOT NULL,"
+                 " udate TEXT NOT NULL, PRIMARY KEY (owner, kind, no))");
+    m_db.execDML("CREATE TABLE IF NOT EXISTS address_backups (account TEXT PRIMARY KEY, xml TEXT NOT NULL,"
+                 " device TEXT NOT NULL, date TEXT NOT NULL, count INTEGER NOT NULL)");
+}
+
+void AddressBookStore::DeleteAll()
+{
+    m_db.execDML("DELETE FROM address_groups");
+    m_db.execDML("DELETE FROM address_entries");
+    m_db.execDML("DELETE FROM address_backups");
+    m_refusals.clear();
+    m_pendingXml.clear();
+}
+
+std::vector<SimAddressGroup> AddressBookStore::Groups(const std::string &owner, int kind, int64_t parent)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "SELECT no, parent, name, idate, udate FROM address_groups WHERE owner = ? AND kind = ? AND parent = ?"
+        " ORDER BY no");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    st.bind(3, static_cast<int64_t>(parent));
+    std::vector<SimAddressGroup> out;
+    for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
+        out.push_back(GroupFrom(q));
+    return out;
+}
+
+std::vector<SimAddressEntry> AddressBookStore::Entries(const std::string &owner, int kind, int64_t group)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "SELECT grp, no, fields, idate, udate FROM address_entries WHERE owner = ? AND kind = ? AND grp = ?"
+        " ORDER BY no");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    st.bind(3, static_cast<int64_t>(group));
+    std::vector<SimAddressEntry> out;
+    for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
+        out.push_back(EntryFrom(q));
+    return out;
+}
+
+std::optional<SimAddressGroup> AddressBookStore::FindGroup(const std::string &owner, int kind, int64_t no)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "SELECT no, parent, name, idate, udate FROM address_groups WHERE owner = ? AND kind = ? AND no = ?");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    st.bind(3, static_cast<int64_t>(no));
+    CppSQLite3Query q = st.execQuery();
+    if (q.eof())
+        return std::nullopt;
+    return GroupFrom(q);
+}
+
+std::optional<SimAddressEntry> AddressBookStore::FindEntry(const std::string &owner, int kind, int64_t no)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "SELECT grp, no, fields, idate, udate FROM address_entries WHERE owner = ? AND kind = ? AND no = ?");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    st.bind(3, static_cast<int64_t>(no));
+    CppSQLite3Query q = st.execQuery();
+    if (q.eof())
+        return std::nullopt;
+    return EntryFrom(q);
+}
+
+int64_t AddressBookStore::NextNo(const char *table, const std::string &owner, int kind, int64_t base)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement(std::string("SELECT MAX(no) FROM ") + table + " WHERE owner = ? AND kind = ?");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    CppSQLite3Query q = st.execQuery();
+    const int64_t last = q.eof() || q.fieldIsNull(0) ? 0 : q.getInt64Field(0);
+    return last < base ? base : last + 1;
+}
+
+void AddressBookStore::AddGroup(const std::string &owner, int kind, SimAddressGroup &group)
+{
+    group.no = NextNo("address_groups", owner, kind, kFirstGroupNo);
+    PutGroup(owner, kind, group);
+}
+
+void AddressBookStore::AddEntry(const std::string &owner, int kind, SimAddressEntry &entry)
+{
+    entry.no = NextNo("address_entries", owner, kind, kFirstEntryNo);
+    PutEntry(owner, kind, entry);
+}
+
+void AddressBookStore::PutGroup(const std::string &owner, int kind, const SimAddressGroup &group)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("INSERT OR REPLACE INTO address_groups (owner, kind, no, parent, name, idate, udate)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    st.bind(3, static_cast<int64_t>(group.no));
+    st.bind(4, static_cast<int64_t>(group.parent));
+    st.bind(5, group.name);
+    st.bind(6, group.idate);
+    st.bind(7, group.udate);
+    st.execDML();
+}
+
+void AddressBookStore::PutEntry(const std::string &owner, int kind, const SimAddressEntry &entry)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("INSERT OR REPLACE INTO address_entries (owner, kind, grp, no, fields, idate, udate)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    st.bind(3, static_cast<int64_t>(entry.group));
+    st.bind(4, static_cast<int64_t>(entry.no));
+    st.bind(5, FieldsToJson(entry.fields));
+    st.bind(6, entry.idate);
+    st.bind(7, entry.udate);
+    st.execDML();
+}
+
+bool AddressBookStore::DeleteGroup(const std::string &owner, int kind, int64_t no)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("DELETE FROM address_groups WHERE owner = ? AND kind = ? AND no = ?");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    st.bind(3, static_cast<int64_t>(no));
+    return st.execDML() > 0;
+}
+
+bool AddressBookStore::DeleteEntry(const std::string &owner, int kind, int64_t no)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("DELETE FROM address_entries WHERE owner = ? AND kind = ? AND no = ?");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    st.bind(3, static_cast<int64_t>(no));
+    return st.execDML() > 0;
+}
+
+void AddressBookStore::ReplaceBook(const std::string &owner, int kind, const SimBook &book)
+{
+    for (const char *sql : {"DELETE FROM address_groups WHERE owner = ? AND kind = ?",
+                            "DELETE FROM address_entries WHERE owner = ? AND kind = ?"}) {
+        CppSQLite3Statement st = m_db.compileStatement(sql);
+        st.bind(1, owner);
+        st.bind(2, kind);
+        st.execDML();
+    }
+    for (const SimAddressGroup &g : book.groups)
+        PutGroup(owner, kind, g);
+    for (const SimAddressEntry &e : book.entries)
+        PutEntry(owner, kind, e);
+}
+
+int AddressBookStore::EntryCount(const std::string &owner, int kind)
+{
+    CppSQLite3Statement st = m_db.compileStatement("SELECT COUNT(*) FROM address_entries WHERE owner = ? AND kind = ?");
+    st.bind(1, owner);
+    st.bind(2, kind);
+    return static_cast<int>(st.execQuery().getInt64Field(0));
+}
+
+std::optional<SimBackupInfo> AddressBookStore::Backup(const std::string &account)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("SELECT xml, device, date, count FROM address_backups WHERE account = ?");
+    st.bind(1, account);
+    CppSQLite3Query q = st.execQuery();
+    if (q.eof())
+        return std::nullopt;
+    return SimBackupInfo{q.getStringField(0), q.getStringField(1), q.getStringField(2), q.getIntField(3)};
+}
+
+void AddressBookStore::SetBackup(const std::string &account, const SimBackupInfo &info)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "INSERT OR REPLACE INTO address_backups (account, xml, device, date, count) VALUES (?, ?, ?, ?, ?)");
+    st.bind(1, account);
+    st.bind(2, info.xml);
+    st.bind(3, info.device);
+    st.bind(4, info.date);
+    st.bind(5, info.count);
+    st.execDML();
+}
+
+std::optional<std::string> AddressBookStore::TakePendingXml(const std::string &account)
+{
+    const auto it = m_pendingXml.find(account);
+    if (it == m_pendingXml.end())
+        return std::nullopt;
+    std::string xml = std::move(it->second);
+    m_pendingXml.erase(it);
+    return xml;
+}
+
+void AddressBookStore::SetPendingXml(const std::string &account, const std::string &xml)
+{
+    m_pendingXml[account] = xml;
+}
+
+bool AddressBookStore::TakeRefusal(const std::string &owner)
+{
+    const auto it = m_refusals.find(owner);
+    if (it == m_refusals.end() || it->second <= 0)
+        return false;
+    --it->second;
+    return true;
+}
+
+} // namespace hvsim

@@ -1,0 +1,178 @@
+#include "AddressbookAdmin.h"
+
+#include "AddressbookMethods.h"
+#include "SimContext.h"
+#include "SimError.h"
+#include "WireJson.h"
+
+namespace hvsim {
+
+namespace {
+HttpAnswer Ok(Json::Value body = Json::Value(Json::objectValue))
+{
+    body["ok"] = true;
+    return {200, std::move(body)};
+}
+
+struct Book {
+    std::string owner;
+    int kind = kBookShared;
+};
+
+Book RequireBook(SimContext &ctx, const Json::Value &body)
+{
+    const std::string user = RequiredText(body, "user");
+    Book book;
+    OptionalInt(body, "kind", book.kind);
+    const auto owner = AddressBookOwner(ctx, user, book.kind);
+    if (!ctx.accounts.Find(user))
+        throw NotFound("no account \"" + user + "\"");
+    if (!owner)
+        throw BadRequest("\"kind\" must be 1, 2, 3 or 6");
+    book.owner = *owner;
+    return book;
+}
+
+int64_t Int64Param(const Json::Value &body, const char *name, int64_t fallback)
+{
+    int64_t value = fallback;
+    OptionalInt64(body, name, value);
+    return value;
+}
+
+int Mode(const Json::Value &body)
+{
+    const int mode = RequiredInt(body, "mode");
+    if (mode < kSyncAdd || mode > kSyncDelete)
+        throw BadRequest("\"mode\" must be 0 (add), 1 (modify) or 2 (delete)");
+    return mode;
+}
+} // namespace
+
+HttpAnswer SeedAddresses(SimContext &ctx, const Json::Value &body)
+{
+    const Book book = RequireBook(ctx, body);
+    const int count = RequiredInt(body, "count");
+    if (count < 0 || count > 100000)
+        throw BadRequest("\"count\" must be 0 to 100000");
+    const int64_t group = Int64Param(body, "group", 0);
+    if (group != 0 && !ctx.addressBooks.FindGroup(book.owner, book.kind, group))
+        throw NotFound("no group " + std::to_string(group));
+    bool notify = false;
+    OptionalBool(body, "notify", notify);
+    SimTransaction tx(ctx.storage.Db());
+    std::vector<SimAddressEntry> added;
+    for (int i = 1; i <= count; ++i) {
+        SimAddressEntry e;
+        e.group = group;
+        e.fields.szArName = "연락처 " + std::to_string(i);
+        e.fields.szMobilePhone = "010" + std::to_string(10000000 + i);
+        e.idate = e.udate = SimNowText();
+        ctx.addressBooks.AddEntry(book.owner, book.kind, e);
+        added.push_back(e);
+    }
+    tx.Commit();
+    if (notify)
+        for (const SimAddressEntry &e : added)
+            RaiseSyncEntry(ctx, book.owner, book.kind, kSyncAdd, e);
+    Json::Value out(Json::objectValue);
+    out["first"] = added.empty() ? "" : std::to_string(added.front().no);
+    out["last"] = added.empty() ? "" : std::to_string(added.back().no);
+    return Ok(out);
+}
+
+HttpAnswer ChangeAddress(SimContext &ctx, const Json::Value &body)
+{
+    const Book book = RequireBook(ctx, body);
+    const int mode = Mode(body);
+    SimAddressEntry e;
+    if (mode == kSyncAdd) {
+        e.idate = SimNowText();
+    } else {
+        const int64_t no = Int64Param(body, "no", 0);
+        const auto stored = ctx.addressBooks.FindEntry(book.owner, book.kind, no);
+        if (!stored)
+            throw NotFound("no entry " + std::to_string(no));
+        e = *stored;
+    }
+    e.group = Int64Param(body, "group", e.group);
+    OptionalText(body, "name", e.fields.szArName);
+    OptionalText(body, "mobile", e.fields.szMobilePhone);
+    OptionalText(body, "office", e.fields.szOfficePhone);
+    e.udate = SimNowText();
+    if (mode == kSyncAdd)
+        ctx.addressBooks.AddEntry(book.owner, book.kind, e);
+    else if (mode == kSyncModify)
+        ctx.addressBooks.PutEntry(book.owner, book.kind, e);
+    else
+        ctx.addressBooks.DeleteEntry(book.owner, book.kind, e.no);
+    RaiseSyncEntry(ctx, book.owner, book.kind, mode, e);
+    Json::Value out(Json::objectValue);
+    out["no"] = std::to_string(e.no);
+    return Ok(out);
+}
+
+HttpAnswer ChangeAddressGroup(SimContext &ctx, const Json::Value &body)
+{
+    const Book book = RequireBook(ctx, body);
+    const int mode = Mode(body);
+    SimAddressGroup g;
+    if (mode == kSyncAdd) {
+        g.idate = SimNowText();
+    } else {
+        const int64_t no = Int64Param(body, "no", 0);
+        const auto stored = ctx.addressBooks.FindGroup(book.owner, book.kind, no);
+        if (!stored)
+            throw NotFound("no group " + std::to_string(no));
+        g = *stored;
+    }
+    g.parent = Int64Param(body, "parent", g.parent);
+    OptionalText(body, "name", g.name);
+    g.udate = SimNowText();
+    if (mode == kSyncAdd)
+        ctx.addressBooks.AddGroup(book.owner, book.kind, g);
+    else if (mode == kSyncModify)
+        ctx.addressBooks.PutGroup(book.owner, book.kind, g);
+    else
+        ctx.addressBooks.DeleteGroup(book.owner, book.kind, g.no);
+    RaiseSyncGroup(ctx, book.owner, book.kind, mode, g);
+    Json::Value out(Json::objectValue);
+    out["no"] = std::to_string(g.no);
+    return Ok(out);
+}
+
+HttpAnswer RefuseAddressRequests(SimContext &ctx, const Json::Value &body)
+{
+    const Book book = RequireBook(ctx, body);
+    const int count = RequiredInt(body, "count");
+    if (count < 0)
+        throw BadRequest("\"count\" must not be negative");
+    ctx.addressBooks.SetRefusals(book.owner, count);
+    return Ok();
+}
+
+HttpAnswer SetAddressbookAuth(SimContext &ctx, const Json::Value &body)
+{
+    const std::string user = RequiredText(body, "user");
+    if (!ctx.accounts.Find(user))
+        throw NotFound("no account \"" + user + "\"");
+    const int bits = RequiredInt(body, "bits");
+    if (bits < 0 || bits > 7)
+        throw BadRequest("\"bits\" must be 0 to 7");
+    ctx.accounts.SetAddressbookAuth(user, bits);
+    return Ok();
+}
+
+HttpAnswer SetAddressBackup(SimContext &ctx, const Json::Value &body)
+{
+    const std::string user = RequiredText(body, "user");
+    if (!ctx.accounts.Find(user))
+        throw NotFound("no account \"" + user + "\"");
+    SimBackupInfo info{RequiredText(body, "xml"), "hvsim", SimNowText(), 0};
+    OptionalText(body, "device", info.device);
+    OptionalInt(body, "count", info.count);
+    ctx.addressBooks.SetBackup(user, info);
+    return Ok();
+}
+
+} // namespace hvsim

@@ -1,0 +1,502 @@
+#include "AddressbookMethods.h"
+
+#include "AddressXml.h"
+#include "MethodTable.h"
+#include "ResultCodes.h"
+#include "SimContext.h"
+#include "WireJson.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+namespace hvsim {
+
+namespace {
+constexpr int kAuthShared = 1;
+constexpr int kAuthCompany = 2;
+constexpr int kAuthBackup = 4;
+// Refusals of the service as its clients read them.
+constexpr int kTransient = 0;      // try again later
+constexpr int kNoRight = 301;      // the account may not change this book
+constexpr int kNoSuchItem = 404;   // no entry or group of that number
+constexpr int kNoSuchGroup = 4401; // a group that is gone already
+constexpr int kNoBackup = 300;     // no backup copy stored
+constexpr int kRequestError = 400; // nothing handed in to store
+constexpr int kDataError = 401;    // the document is refused
+constexpr int kMaxBackupEntries = 10000;
+
+const char *const kEventSyncGroup = "SyncAddressGroup";
+constexpr int kDispidSyncGroup = 10;
+const char *const kEventSyncEntry = "SyncAddressData";
+constexpr int kDispidSyncEntry = 11;
+
+CallResult Code(int code)
+{
+    return {Json::Value(code), code};
+}
+
+CallResult TextCode(const std::string &text, int lastResult)
+{
+    return {Json::Value(text), lastResult};
+}
+
+int64_t NumberArg(const CallRequest &req, unsigned index)
+{
+    int64_t n = 0;
+    return ParseInt64(req.Text(index), n) ? n : -1;
+}
+
+TellaneAddressFields FieldsFrom(const CallRequest &req, unsigned first)
+{
+    TellaneAddressFields f;
+    std::string *texts[] = {&f.szArName,  &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone,
+                            &f.szCompany, &f.szTeam,        &f.szTitle,       &f.szBusiness,  &f.szZipCode,
+                            &f.szAddress, &f.szEMail,       &f.szMemo,        &f.szBirthday};
+    unsigned i = first;
+    for (std::string *t : texts)
+        *t = req.Text(i++);
+    f.nBirthdayType = static_cast<int16_t>(req.Long(i++));
+    for (std::string *t : {&f.szRelatedName, &f.szHowKnow, &f.szRecommender, &f.szFavority})
+        *t = req.Text(i++);
+    return f;
+}
+
+int AuthOf(SimContext &ctx, const std::string &account)
+{
+    const auto a = ctx.accounts.Find(account);
+    return a ? a->addressbookAuth : 0;
+}
+
+// The account may change the book: shared and company books by their bits;
+// the personal book always.
+bool MayChange(SimContext &ctx, const std::string &account, int kind)
+{
+    if (kind == kBookShared)
+        return (AuthOf(ctx, account) & kAuthShared) != 0;
+    if (kind == kBookCompany)
+        return (AuthOf(ctx, account) & kAuthCompany) != 0;
+    return kind == kBookPersonal;
+}
+
+struct Caller {
+    std::string account;
+    std::string owner;
+    int kind = 0;
+};
+
+// The logged-in caller and the owner of the book the request names; nullopt
+// (with the answer to give) otherwise.
+std::optional<Caller> ResolveCaller(SimContext &ctx, const CallRequest &req, int kind, CallResult &refusal,
+                                    bool forChange)
+{
+    const auto account = ctx.SessionAccount(req.clientId);
+    if (!account) {
+        refusal = {Json::Value(), kNotLoggedIn};
+        return std::nullopt;
+    }
+    if (kind == kBookSharedImport)
+        kind = kBookShared;
+    const auto owner = AddressBookOwner(ctx, *account, kind);
+    if (!owner || (forChange && !MayChange(ctx, *account, kind))) {
+        refusal = Code(kNoRight);
+        return std::nullopt;
+    }
+    return Caller{*account, *owner, kind};
+}
+
+Json::Value GroupObject(int kind, const SimAddressGroup &g)
+{
+    Json::Value props(Json::objectValue);
+    props["ag_type"] = kind;
+    props["ag_seqno"] = std::to_string(g.no);
+    props["ag_parent"] = std::to_string(g.parent);
+    props["ag_name"] = g.name;
+    return ResultObject("HVDAddressGroupData", props);
+}
+
+Json::Value EntryObject(int kind, const SimAddressEntry &e)
+{
+    const TellaneAddressFields &f = e.fields;
+    Json::Value p(Json::objectValue);
+    p["ad_type"] = kind;
+    p["ad_parent"] = std::to_string(e.group);
+    p["ad_seqno"] = std::to_string(e.no);
+    p["ad_name"] = f.szArName;
+    p["ad_mnumber"] = f.szMobilePhone;
+    p["ad_onumber"] = f.szOfficePhone;
+    p["ad_hnumber"] = f.szHomePhone;
+    p["ad_fnumber"] = f.szFaxPhone;
+    p["ad_company"] = f.szCompany;
+    p["ad_team"] = f.szTeam;
+    p["ad_title"] = f.szTitle;
+    p["ad_business"] = f.szBusiness;
+    p["ad_zipcode"] = f.szZipCode;
+    p["ad_address"] = f.szAddress;
+    p["ad_email"] = f.szEMail;
+    p["ad_memo"] = f.szMemo;
+    p["ad_birthday"] = f.szBirthday;
+    p["ad_birth_type"] = f.nBirthdayType;
+    p["ng_name"] = f.szRelatedName;
+    p["ad_met_chance"] = f.szHowKnow;
+    p["ad_keyman"] = f.szRecommender;
+    p["ad_favorite"] = f.szFavority;
+    return ResultObject("HVDAddressData", p);
+}
+
+CallResult GetAddressGroupList(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, false);
+    if (!c)
+        return refusal;
+    const auto groups = ctx.addressBooks.Groups(c->owner, c->kind, NumberArg(req, 1));
+    if (groups.empty())
+        return {Json::Value(), kResultOk};
+    Json::Value list(Json::arrayValue);
+    for (const SimAddressGroup &g : groups)
+        list.append(GroupObject(c->kind, g));
+    return {list, kResultOk};
+}
+
+CallResult GetAddressDataList(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, false);
+    if (!c)
+        return refusal;
+    const auto entries = ctx.addressBooks.Entries(c->owner, c->kind, NumberArg(req, 1));
+    if (entries.empty())
+        return {Json::Value(), kResultOk};
+    Json::Value list(Json::arrayValue);
+    for (const SimAddressEntry &e : entries)
+        list.append(EntryObject(c->kind, e));
+    return {list, kResultOk};
+}
+
+CallResult NewAddressData(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, true);
+    if (!c)
+        return TextCode(std::to_string(refusal.lastResult == kNotLoggedIn ? kNotLoggedIn : -kNoRight),
+                        refusal.lastResult);
+    if (ctx.addressBooks.TakeRefusal(c->owner))
+        return TextCode("0", kTransient);
+    const int64_t group = NumberArg(req, 1);
+    if (group < 0 || (group > 0 && !ctx.addressBooks.FindGroup(c->owner, c->kind, group)))
+        return TextCode(std::to_string(-kNoSuchItem), kNoSuchItem);
+    SimAddressEntry e{group, 0, FieldsFrom(req, 2), SimNowText(), SimNowText()};
+    ctx.addressBooks.AddEntry(c->owner, c->kind, e);
+    RaiseSyncEntry(ctx, c->owner, c->kind, kSyncAdd, e);
+    return TextCode(std::to_string(e.no), kResultOk);
+}
+
+CallResult EditAddressData(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, true);
+    if (!c)
+        return refusal;
+    if (ctx.addressBooks.TakeRefusal(c->owner))
+        return Code(kTransient);
+    auto e = ctx.addressBooks.FindEntry(c->owner, c->kind, NumberArg(req, 2));
+    if (!e)
+        return Code(kNoSuchItem);
+    e->fields = FieldsFrom(req, 3);
+    e->udate = SimNowText();
+    ctx.addressBooks.PutEntry(c->owner, c->kind, *e);
+    RaiseSyncEntry(ctx, c->owner, c->kind, kSyncModify, *e);
+    return Code(kResultOk);
+}
+
+CallResult DelAddressData(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, true);
+    if (!c)
+        return refusal;
+    if (ctx.addressBooks.TakeRefusal(c->owner))
+        return Code(kTransient);
+    const auto e = ctx.addressBooks.FindEntry(c->owner, c->kind, NumberArg(req, 2));
+    if (!e)
+        return Code(kNoSuchItem);
+    ctx.addressBooks.DeleteEntry(c->owner, c->kind, e->no);
+    RaiseSyncEntry(ctx, c->owner, c->kind, kSyncDelete, *e);
+    return Code(kResultOk);
+}
+
+CallResult NewAddressGroup(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, true);
+    if (!c)
+        return TextCode(std::to_string(refusal.lastResult == kNotLoggedIn ? kNotLoggedIn : -kNoRight),
+                        refusal.lastResult);
+    if (ctx.addressBooks.TakeRefusal(c->owner))
+        return TextCode("0", kTransient);
+    const int64_t parent = NumberArg(req, 2);
+    if (parent < 0 || (parent > 0 && !ctx.addressBooks.FindGroup(c->owner, c->kind, parent)))
+        return TextCode(std::to_string(-kNoSuchItem), kNoSuchItem);
+    SimAddressGroup g{0, parent, req.Text(1), SimNowText(), SimNowText()};
+    ctx.addressBooks.AddGroup(c->owner, c->kind, g);
+    RaiseSyncGroup(ctx, c->owner, c->kind, kSyncAdd, g);
+    return TextCode(std::to_string(g.no), kResultOk);
+}
+
+CallResult EditAddressGroup(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, true);
+    if (!c)
+        return refusal;
+    if (ctx.addressBooks.TakeRefusal(c->owner))
+        return Code(kTransient);
+    auto g = ctx.addressBooks.FindGroup(c->owner, c->kind, NumberArg(req, 3));
+    if (!g)
+        return Code(kNoSuchItem);
+    g->name = req.Text(1);
+    g->parent = NumberArg(req, 2);
+    g->udate = SimNowText();
+    ctx.addressBooks.PutGroup(c->owner, c->kind, *g);
+    RaiseSyncGroup(ctx, c->owner, c->kind, kSyncModify, *g);
+    return Code(kResultOk);
+}
+
+CallResult DelAddressGroup(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, true);
+    if (!c)
+        return refusal;
+    if (ctx.addressBooks.TakeRefusal(c->owner))
+        return Code(kTransient);
+    const auto g = ctx.addressBooks.FindGroup(c->owner, c->kind, NumberArg(req, 1));
+    if (!g)
+        return Code(kNoSuchGroup);
+    ctx.addressBooks.DeleteGroup(c->owner, c->kind, g->no);
+    RaiseSyncGroup(ctx, c->owner, c->kind, kSyncDelete, *g);
+    return Code(kResultOk);
+}
+
+// Parents before children, so a client can apply the adds in order.
+void ResendTree(SimContext &ctx, const Caller &c, int64_t parent, const std::string &client)
+{
+    for (const SimAddressEntry &e : ctx.addressBooks.Entries(c.owner, c.kind, parent))
+        RaiseSyncEntry(ctx, c.owner, c.kind, kSyncAdd, e, client);
+    for (const SimAddressGroup &g : ctx.addressBooks.Groups(c.owner, c.kind, parent)) {
+        RaiseSyncGroup(ctx, c.owner, c.kind, kSyncAdd, g, client);
+        ResendTree(ctx, c, g.no, client);
+    }
+}
+
+CallResult ReSyncAddress(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const int kind = req.Long(0);
+    const auto c = ResolveCaller(ctx, req, kind, refusal, false);
+    if (!c)
+        return refusal;
+    if (kind != kBookShared && kind != kBookCompany)
+        return Code(kRequestError);
+    ResendTree(ctx, *c, 0, req.clientId);
+    return Code(kResultOk);
+}
+
+// The personal backup copy: the caller must be logged in and hold the right.
+std::optional<std::string> BackupCaller(SimContext &ctx, const CallRequest &req, CallResult &refusal)
+{
+    const auto account = ctx.SessionAccount(req.clientId);
+    if (!account) {
+        refusal = Code(kNotLoggedIn);
+        return std::nullopt;
+    }
+    if (req.Long(0) != kBookPersonalBackup) {
+        refusal = {Json::Value(kRequestError), kRequestError};
+        return std::nullopt;
+    }
+    if ((AuthOf(ctx, *account) & kAuthBackup) == 0) {
+        refusal = {Json::Value(kNoRight), kNoRight};
+        return std::nullopt;
+    }
+    return account;
+}
+
+CallResult AddressXmlImport(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto account = BackupCaller(ctx, req, refusal);
+    if (!account)
+        return refusal;
+    std::string why;
+    if (!ParseBackupXml(req.Text(1), why))
+        return Code(kDataError);
+    ctx.addressBooks.SetPendingXml(*account, req.Text(1));
+    return Code(kResultOk);
+}
+
+CallResult AddressRemoteBackup(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto account = BackupCaller(ctx, req, refusal);
+    if (!account)
+        return refusal;
+    const auto xml = ctx.addressBooks.TakePendingXml(*account);
+    if (!xml)
+        return Code(kRequestError);
+    std::string why;
+    const auto book = ParseBackupXml(*xml, why);
+    if (!book)
+        return Code(kDataError);
+    if (book->entries.size() > static_cast<std::size_t>(kMaxBackupEntries))
+        return Code(kRequestError);
+    ctx.addressBooks.SetBackup(*account, {*xml, "hvsim", SimNowText(), static_cast<int>(book->entries.size())});
+    return Code(kResultOk);
+}
+
+CallResult AddressRemoteBackupInfo(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto account = BackupCaller(ctx, req, refusal);
+    if (!account)
+        return {Json::Value(), refusal.lastResult};
+    const auto backup = ctx.addressBooks.Backup(*account);
+    if (!backup)
+        return {Json::Value(), kNoBackup};
+    Json::Value props(Json::objectValue);
+    props["device"] = backup->device;
+    props["from"] = "";
+    props["date"] = backup->date;
+    props["count"] = backup->count;
+    return {ResultObject("HVDValueData", props), kResultOk};
+}
+
+// The stored copy becomes the service's book 6, which the client then reads
+// with the list methods. A copy the service cannot read changes nothing.
+CallResult AddressRemoteRecover(SimContext &ctx, const CallRequest &req)
+{
+    CallResult refusal;
+    const auto account = BackupCaller(ctx, req, refusal);
+    if (!account)
+        return refusal.lastResult == kNotLoggedIn ? refusal : CallResult{Json::Value(kResultOk), refusal.lastResult};
+    const auto backup = ctx.addressBooks.Backup(*account);
+    if (!backup)
+        return {Json::Value(kResultOk), kNoBackup};
+    std::string why;
+    const auto book = ParseBackupXml(backup->xml, why);
+    if (!book)
+        return {Json::Value(kResultOk), kDataError};
+    const auto owner = AddressBookOwner(ctx, *account, kBookPersonalBackup);
+    if (!owner)
+        return {Json::Value(kResultOk), kRequestError};
+    ctx.addressBooks.ReplaceBook(*owner, kBookPersonalBackup, *book);
+    return Code(kResultOk);
+}
+
+Json::Value GroupEventArgs(int kind, int mode, const SimAddressGroup &g)
+{
+    Json::Value a(Json::arrayValue);
+    a.append(mode);
+    a.append(kind);
+    a.append(g.name);
+    a.append(std::to_string(g.parent));
+    a.append(std::to_string(g.no));
+    a.append(g.idate);
+    a.append(g.udate);
+    return a;
+}
+
+Json::Value EntryEventArgs(int kind, int mode, const SimAddressEntry &e)
+{
+    const TellaneAddressFields &f = e.fields;
+    Json::Value a(Json::arrayValue);
+    a.append(mode);
+    a.append(kind);
+    a.append(std::to_string(e.group));
+    a.append(std::to_string(e.no));
+    for (const std::string *t :
+         {&f.szArName, &f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone, &f.szCompany, &f.szTeam,
+          &f.szTitle, &f.szBusiness, &f.szZipCode, &f.szAddress, &f.szEMail, &f.szMemo, &f.szBirthday})
+        a.append(*t);
+    a.append(std::to_string(f.nBirthdayType));
+    for (const std::string *t : {&f.szRelatedName, &f.szHowKnow, &f.szRecommender, &f.szFavority})
+        a.append(*t);
+    return a;
+}
+
+void RaiseToOwner(SimContext &ctx, const std::string &owner, int kind, const std::string &onlyClient, const char *name,
+                  int dispid, const Json::Value &args)
+{
+    for (const auto &[client, account] : ctx.sessions.All()) {
+        if (!onlyClient.empty() && client != onlyClient)
+            continue;
+        if (AddressBookOwner(ctx, account, kind) == owner)
+            ctx.events.Push(client, name, dispid, args);
+    }
+}
+} // namespace
+
+std::optional<std::string> AddressBookOwner(SimContext &ctx, const std::string &account, int kind)
+{
+    const auto a = ctx.accounts.Find(account);
+    if (!a)
+        return std::nullopt;
+    if (kind == kBookShared || kind == kBookCompany) {
+        std::string key = a->serviceKey;
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::toupper(ch); });
+        return "company:" + key;
+    }
+    if (kind == kBookPersonal || kind == kBookPersonalBackup)
+        return "account:" + a->identifier;
+    return std::nullopt;
+}
+
+void RaiseSyncGroup(SimContext &ctx, const std::string &owner, int kind, int mode, const SimAddressGroup &group,
+                    const std::string &onlyClient)
+{
+    RaiseToOwner(ctx, owner, kind, onlyClient, kEventSyncGroup, kDispidSyncGroup, GroupEventArgs(kind, mode, group));
+}
+
+void RaiseSyncEntry(SimContext &ctx, const std::string &owner, int kind, int mode, const SimAddressEntry &entry,
+                    const std::string &onlyClient)
+{
+    RaiseToOwner(ctx, owner, kind, onlyClient, kEventSyncEntry, kDispidSyncEntry, EntryEventArgs(kind, mode, entry));
+}
+
+std::string SimNowText()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+void RegisterAddressbookMethods(MethodTable &table)
+{
+    using K = ArgKind;
+    std::vector<ArgKind> fields(14, K::Text);
+    fields.push_back(K::Short);
+    fields.insert(fields.end(), 4, K::Text);
+    std::vector<ArgKind> newData{K::Short, K::Text};
+    newData.insert(newData.end(), fields.begin(), fields.end());
+    std::vector<ArgKind> editData{K::Short, K::Text, K::Text};
+    editData.insert(editData.end(), fields.begin(), fields.end());
+
+    table.Add({"GetAddressGroupList", 24, {K::Short, K::Text}, GetAddressGroupList});
+    table.Add({"GetAddressDataList", 25, {K::Short, K::Text}, GetAddressDataList});
+    table.Add({"NewAddressData", 26, newData, NewAddressData});
+    table.Add({"EditAddressData", 27, editData, EditAddressData});
+    table.Add({"DelAddressData", 28, {K::Short, K::Text, K::Text}, DelAddressData});
+    table.Add({"NewAddressGroup", 30, {K::Short, K::Text, K::Text}, NewAddressGroup});
+    table.Add({"EditAddressGroup", 31, {K::Short, K::Text, K::Text, K::Text}, EditAddressGroup});
+    table.Add({"DelAddressGroup", 32, {K::Short, K::Text}, DelAddressGroup});
+    table.Add({"ReSyncAddress", 101, {K::Short}, ReSyncAddress});
+    table.Add({"AddressRemoteBackup", 132, {K::Short}, AddressRemoteBackup});
+    table.Add({"AddressRemoteRecover", 133, {K::Short, K::Object}, AddressRemoteRecover});
+    table.Add({"AddressRemoteBackupInfo", 134, {K::Short}, AddressRemoteBackupInfo});
+    table.Add({"AddressXmlImport", 135, {K::Short, K::Text}, AddressXmlImport});
+}
+
+} // namespace hvsim
