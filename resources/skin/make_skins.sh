@@ -215,3 +215,7 @@ icon app_icon.png     "$PURPLE" none       # 130: the window icon
 icon tray_login.png   "$PURPLE" '#2DB84C'  # 292: logged in
 icon tray_logout.png  '#8E8DA8' '#A8ABAE'  # 293: logged out
 icon launcher_icon.png "$PURPLE" none       # 128: the launcher window's icon
+
+# The native caller popup.
+# shellcheck source=make_cid_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_cid_skins.sh"
