@@ -51,7 +51,8 @@ constexpr ButtonSpec kButtons[] = {
 CCidDlg::CCidDlg(CidPopupData &data, wxEvtHandler *notify, CQDBManager &db, CDailyLog &log)
     : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(340, 290), wxBORDER_NONE | wxSTAY_ON_TOP),
       m_data(data), m_pNotify(notify), m_db(db), m_log(log), m_timerAutoClose(this, TIMER_CID_AUTO_CLOSE),
-      m_timerCountdown(this, TIMER_CALL_END_COUNTDOWN)
+      m_timerCountdown(this, TIMER_CALL_END_COUNTDOWN), m_timerMarqueeStart(this, TIMER_MARQUEE_START),
+      m_timerMarqueeStep(this, TIMER_MARQUEE_STEP)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Never activated, not even by a click: the user keeps typing where
@@ -72,6 +73,8 @@ CCidDlg::~CCidDlg()
 {
     m_timerAutoClose.Stop();
     m_timerCountdown.Stop();
+    m_timerMarqueeStart.Stop();
+    m_timerMarqueeStep.Stop();
     if (HasCapture())
         ReleaseMouse();
 }
@@ -167,11 +170,9 @@ void CCidDlg::SetCidSize(int nSizeIndex)
         SetCidStyle(nSizeIndex, m_data.nTitleIndex, m_nIconVariant);
 }
 
-void CCidDlg::LayoutCidWindow()
+CidLayoutInput CCidDlg::LayoutInput() const
 {
     const wxSize client = GetClientSize();
-    if (client.x <= 0 || client.y <= 0)
-        return;
     CidLayoutInput in;
     in.nSizeIndex = m_data.nSizeIndex;
     in.nCidKind = m_data.nCidKind;
@@ -182,7 +183,15 @@ void CCidDlg::LayoutCidWindow()
     in.buttons = m_buttons;
     in.callEndArea = m_bCallEndAreaShown;
     in.recordButtonVisible = m_buttons.record;
-    const std::map<int, CidBox> boxes = LayoutCid(in);
+    return in;
+}
+
+void CCidDlg::LayoutCidWindow()
+{
+    const wxSize client = GetClientSize();
+    if (client.x <= 0 || client.y <= 0)
+        return;
+    const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
     for (auto &[id, button] : m_mapButtons) {
         const auto it = boxes.find(id);
         if (it == boxes.end()) {
@@ -264,8 +273,30 @@ void CCidDlg::ShowCidInfo()
         StartRecordingGif();
     }
     LayoutCidWindow();
+    StartMarquee();
     Thaw();
     Refresh();
+}
+
+wxFont CCidDlg::FontOf(int kind) const
+{
+    const CidFont font = CidFontOf(static_cast<CidText>(kind), m_data.nSizeIndex);
+    return SkinFont(kFace, font.height, font.weight >= 600);
+}
+
+void CCidDlg::StartMarquee()
+{
+    m_timerMarqueeStart.Stop();
+    m_timerMarqueeStep.Stop();
+    const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
+    const auto box = boxes.find(IDC_CID_MARQUEE);
+    if (box == boxes.end())
+        return;
+    wxClientDC dc(this);
+    dc.SetFont(FontOf(static_cast<int>(CidText::Marquee)));
+    m_marquee.SetText(dc.GetTextExtent(U8(m_data.PeerText())).x, box->second.width);
+    if (m_marquee.Slides())
+        m_timerMarqueeStart.StartOnce(CidMarquee::kStartDelayMs);
 }
 
 void CCidDlg::ShowAt(CidPoint at, CidSize size)
@@ -369,16 +400,7 @@ void CCidDlg::OnPaint(wxPaintEvent &)
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(0, 0, client.x, client.y);
 
-    CidLayoutInput in;
-    in.nSizeIndex = s;
-    in.nCidKind = m_data.nCidKind;
-    in.nTitleIndex = m_data.nTitleIndex;
-    in.width = client.x;
-    in.height = client.y;
-    in.buttons = m_buttons;
-    in.callEndArea = m_bCallEndAreaShown;
-    in.recordButtonVisible = m_buttons.record;
-    const std::map<int, CidBox> boxes = LayoutCid(in);
+    const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
     const auto box = [&](int id) -> const CidBox * {
         const auto it = boxes.find(id);
         return it == boxes.end() ? nullptr : &it->second;
@@ -404,8 +426,7 @@ void CCidDlg::OnPaint(wxPaintEvent &)
         const CidBox *b = box(id);
         if (!b || value.empty())
             return;
-        const CidFont font = CidFontOf(kind, s);
-        dc.SetFont(SkinFont(kFace, font.height, font.weight >= 600));
+        dc.SetFont(FontOf(static_cast<int>(kind)));
         dc.SetTextForeground(colour);
         wxDCClipper clip(dc, wxRect(b->x, b->y, b->width, b->height + 4));
         const wxString shown = U8(value);
@@ -417,7 +438,15 @@ void CCidDlg::OnPaint(wxPaintEvent &)
         dc.DrawText(shown, x, b->y);
     };
     text(IDC_CID_TIME, CidTimeBoxText(m_data.strTimeText), CidText::Time, *wxWHITE, false);
-    text(IDC_CID_MARQUEE, m_data.PeerText(), CidText::Marquee, *wxWHITE, true);
+    if (const CidBox *b = box(IDC_CID_MARQUEE)) {
+        dc.SetFont(FontOf(static_cast<int>(CidText::Marquee)));
+        dc.SetTextForeground(*wxWHITE);
+        wxDCClipper clip(dc, wxRect(b->x, b->y, b->width, b->height + 4));
+        const wxString shown = U8(m_data.PeerText());
+        dc.DrawText(shown, b->x + m_marquee.FirstX(), b->y);
+        if (m_marquee.Slides())
+            dc.DrawText(shown, b->x + m_marquee.SecondX(), b->y);
+    }
     text(IDC_CID_COMPANY, m_data.strCompanyInfo, CidText::Company, *wxWHITE, true);
     text(IDC_CID_OWN_LINE, m_data.OwnLineText(), CidText::OwnLine, Colour(theme.light), false);
     if (m_buttons.memoCount)
@@ -495,6 +524,15 @@ void CCidDlg::OnTimer(wxTimerEvent &event)
     if (event.GetId() == TIMER_CID_AUTO_CLOSE) {
         if (CidAutoCloseCloses(m_data.nCallResult))
             PostToManager(UM_CID_WINDOW_CLOSE);
+        return;
+    }
+    if (event.GetId() == TIMER_MARQUEE_START) {
+        m_timerMarqueeStep.Start(CidMarquee::StepPeriodMs(m_data.nSizeIndex));
+        return;
+    }
+    if (event.GetId() == TIMER_MARQUEE_STEP) {
+        m_marquee.Step(1);
+        Refresh(false);
         return;
     }
     if (event.GetId() == TIMER_CALL_END_COUNTDOWN) {

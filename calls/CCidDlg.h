@@ -11,6 +11,8 @@
 
 #include "ICidPopupView.h"
 #include "cid_buttons.h"
+#include "cid_layout.h"
+#include "cid_marquee.h"
 #include "cid_popup_data.h"
 
 #include <wx/bitmap.h>
@@ -29,6 +31,8 @@ class CCidDlg final : public wxFrame, public ICidPopupView {
 public:
     static constexpr int TIMER_CID_AUTO_CLOSE = 2;
     static constexpr int TIMER_CALL_END_COUNTDOWN = 34;
+    static constexpr int TIMER_MARQUEE_START = 901;
+    static constexpr int TIMER_MARQUEE_STEP = 902;
 
     // data outlives the window (the manager owns both); notify receives the
     // posted messages; db serves the memo pages and the recording id.
@@ -63,7 +67,10 @@ public:
 
 private:
     void CreateControls();
+    CidLayoutInput LayoutInput() const;
     void ApplyButtonVisibility();
+    void StartMarquee();
+    wxFont FontOf(int kind) const;
     void OnPaint(wxPaintEvent &event);
     void OnButton(wxCommandEvent &event);
     void OnTimer(wxTimerEvent &event);
@@ -102,6 +109,9 @@ private:
 
     wxTimer m_timerAutoClose;
     wxTimer m_timerCountdown;
+    CidMarquee m_marquee;
+    wxTimer m_timerMarqueeStart;
+    wxTimer m_timerMarqueeStep;
     bool m_bDragging = false;
     wxPoint m_ptDragOffset;
 };

@@ -2,6 +2,7 @@
 // buttons and layout.
 #include "cid_buttons.h"
 #include "cid_layout.h"
+#include "cid_marquee.h"
 #include "cid_placement.h"
 #include "cid_popup_data.h"
 #include "cid_recode.h"
@@ -223,4 +224,23 @@ TEST(CidPopupTexts, TitleBadgeAndTimeBox)
     EXPECT_EQ(CidPictureId(CidPicture::Background, 2, 6), 813u);
     EXPECT_EQ(CidPictureId(CidPicture::RecordStart, 0, 5), 586u);
     EXPECT_EQ(CidPictureId(CidPicture::RecordingMarker, 1, 0, true), 910u);
+}
+
+TEST(CidMarquee, FitsStaysCentredWiderSlidesAndRepeats)
+{
+    CidMarquee still;
+    still.SetText(100, 300);
+    EXPECT_FALSE(still.Slides());
+    EXPECT_EQ(still.FirstX(), 100);
+
+    CidMarquee wide;
+    wide.SetText(301, 300);
+    EXPECT_TRUE(wide.Slides());
+    EXPECT_EQ(wide.FirstX(), 0);
+    EXPECT_EQ(wide.SecondX(), 361);
+    wide.Step(1);
+    EXPECT_EQ(wide.FirstX(), -1);
+    for (int i = 1; i < 361; ++i)
+        wide.Step(1);
+    EXPECT_EQ(wide.FirstX(), 0); // one period: width + gap
 }
