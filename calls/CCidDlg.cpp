@@ -35,16 +35,36 @@ wxString U8(const std::string &text)
 struct ButtonSpec {
     int id;
     const char *label; // for the log of the buttons whose windows come later
+    CidPicture picture;
 };
 
 constexpr ButtonSpec kButtons[] = {
-    {IDC_CID_CLOSE, "X"},           {IDC_CID_ADDRESS, "주소록 보기/추가"}, {IDC_CID_CALL, "전화하기"},
-    {IDC_CID_MESSAGE, "문자보내기"}, {IDC_CID_NORMAL_STATE, "정상통화로 변경하기"},
-    {IDC_CID_ALL_MEMO, "전체메모"},  {IDC_CID_MEMO_WRITE, "메모하기"},     {IDC_CID_ALL_SMS, "전체문자"},
-    {IDC_CID_PREV, "<"},            {IDC_CID_NEXT, ">"},                  {IDC_CID_DETAILS, "자세히보기"},
-    {IDC_CID_MMS, "MMS"},           {IDC_CID_RECORD_HISTORY, "레코딩 이력"}, {IDC_CID_MEMO_CHECK, "메모확인"},
-    {IDC_CID_RECORD, "레코딩 시작/종료"}, {IDC_CID_EXTEND, "통화 연장"},   {IDC_CID_FORCE_END, "강제 종료"},
+    {IDC_CID_CLOSE, "X", CidPicture::Close},
+    {IDC_CID_ADDRESS, "주소록 보기/추가", CidPicture::Address},
+    {IDC_CID_CALL, "전화하기", CidPicture::Call},
+    {IDC_CID_MESSAGE, "문자보내기", CidPicture::Message},
+    {IDC_CID_NORMAL_STATE, "정상통화로 변경하기", CidPicture::NormalState},
+    {IDC_CID_ALL_MEMO, "전체메모", CidPicture::AllMemo},
+    {IDC_CID_MEMO_WRITE, "메모하기", CidPicture::Memo},
+    {IDC_CID_ALL_SMS, "전체문자", CidPicture::AllSms},
+    {IDC_CID_PREV, "<", CidPicture::Prev},
+    {IDC_CID_NEXT, ">", CidPicture::Next},
+    {IDC_CID_DETAILS, "자세히보기", CidPicture::Details},
+    {IDC_CID_MMS, "MMS", CidPicture::Mms},
+    {IDC_CID_RECORD_HISTORY, "레코딩 이력", CidPicture::RecordHistory},
+    {IDC_CID_MEMO_CHECK, "메모확인", CidPicture::MemoCheck},
+    {IDC_CID_RECORD, "레코딩 시작/종료", CidPicture::RecordStart},
+    {IDC_CID_EXTEND, "통화 연장", CidPicture::Extend},
+    {IDC_CID_FORCE_END, "강제 종료", CidPicture::ForceEnd},
 };
+
+const ButtonSpec *SpecOf(int id)
+{
+    for (const ButtonSpec &spec : kButtons)
+        if (spec.id == id)
+            return &spec;
+    return nullptr;
+}
 
 } // namespace
 
@@ -89,11 +109,8 @@ void CCidDlg::WriteLog(const char *format, ...)
 
 void CCidDlg::CreateControls()
 {
-    for (const ButtonSpec &spec : kButtons) {
-        auto *button = new CHoverButton(this, spec.id);
-        button->Hide();
-        m_mapButtons[spec.id] = button;
-    }
+    // Buttons are made when first shown: a popup shows only a few of them,
+    // and each costs the toolkit a window.
     m_pMemo = new Q_Edit(this, IDC_CID_MEMO, {}, wxDefaultPosition, wxDefaultSize,
                          wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
 }
@@ -102,6 +119,36 @@ CHoverButton *CCidDlg::Button(int id) const
 {
     const auto it = m_mapButtons.find(id);
     return it == m_mapButtons.end() ? nullptr : it->second;
+}
+
+bool CCidDlg::IsButtonShown(int id) const
+{
+    const CHoverButton *button = Button(id);
+    return button != nullptr && button->IsShown();
+}
+
+CHoverButton &CCidDlg::EnsureButton(int id)
+{
+    CHoverButton *&button = m_mapButtons[id];
+    if (button == nullptr) {
+        button = new CHoverButton(this, id);
+        LoadButtonPicture(*button);
+    }
+    return *button;
+}
+
+void CCidDlg::LoadButtonPicture(CHoverButton &button)
+{
+    const ButtonSpec *spec = SpecOf(button.GetId());
+    if (spec == nullptr)
+        return;
+    CidPicture picture = spec->picture;
+    if (picture == CidPicture::RecordStart && m_data.nRecordStatus == 1)
+        picture = CidPicture::RecordStop;
+    button.LoadBitmap(
+        CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex, m_data.IsOutgoing())));
+    if (button.GetId() == IDC_CID_EXTEND && m_bCallExtendCancelled)
+        button.Enable(false);
 }
 
 std::string CCidDlg::MemoText() const
@@ -116,26 +163,15 @@ void CCidDlg::SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant)
     m_nIconVariant = nIconVariant;
     m_bStyled = true;
     const int s = nSizeIndex, t = nTitleIndex;
-    const bool out = m_data.IsOutgoing();
+    m_fonts.clear();
+    for (CidText kind : {CidText::Time, CidText::Marquee, CidText::Company, CidText::OwnLine, CidText::MemoCount,
+                         CidText::MemoTime, CidText::CallEnd})
+        m_fonts[static_cast<int>(kind)] = FontOf(static_cast<int>(kind));
     m_bmpBackground = LoadSkinBitmap(CidSkinFile(CidPictureId(CidPicture::Background, s, t)));
     m_bmpIcon = LoadSkinBitmap(
         CidSkinFile(CidPictureId(nIconVariant ? CidPicture::TitleIconLogo : CidPicture::TitleIcon, s, t)));
-    const struct {
-        int id;
-        CidPicture picture;
-    } pictures[] = {
-        {IDC_CID_CLOSE, CidPicture::Close},          {IDC_CID_ADDRESS, CidPicture::Address},
-        {IDC_CID_CALL, CidPicture::Call},            {IDC_CID_MESSAGE, CidPicture::Message},
-        {IDC_CID_NORMAL_STATE, CidPicture::NormalState}, {IDC_CID_ALL_MEMO, CidPicture::AllMemo},
-        {IDC_CID_MEMO_WRITE, CidPicture::Memo},      {IDC_CID_ALL_SMS, CidPicture::AllSms},
-        {IDC_CID_PREV, CidPicture::Prev},            {IDC_CID_NEXT, CidPicture::Next},
-        {IDC_CID_DETAILS, CidPicture::Details},      {IDC_CID_MMS, CidPicture::Mms},
-        {IDC_CID_RECORD_HISTORY, CidPicture::RecordHistory}, {IDC_CID_MEMO_CHECK, CidPicture::MemoCheck},
-        {IDC_CID_RECORD, m_data.nRecordStatus == 1 ? CidPicture::RecordStop : CidPicture::RecordStart},
-        {IDC_CID_EXTEND, CidPicture::Extend},        {IDC_CID_FORCE_END, CidPicture::ForceEnd},
-    };
-    for (const auto &p : pictures)
-        Button(p.id)->LoadBitmap(CidSkinFile(CidPictureId(p.picture, s, t, out)));
+    for (auto &entry : m_mapButtons)
+        LoadButtonPicture(*entry.second);
 
     const CidFont memoFont = CidFontOf(CidText::Memo, s);
     m_pMemo->SetTextFont(kFace, memoFont.height, memoFont.weight >= 600);
@@ -144,7 +180,7 @@ void CCidDlg::SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant)
 
     if (m_data.bCallEndEnable) {
         // A connected outgoing call shows the area from its second styling on.
-        if (out && m_data.nCallResult == 200 && !m_bCallEndFirstSkip) {
+        if (m_data.IsOutgoing() && m_data.nCallResult == 200 && !m_bCallEndFirstSkip) {
             m_bCallEndFirstSkip = true;
             m_bCallEndAreaShown = false;
         } else {
@@ -192,27 +228,7 @@ void CCidDlg::LayoutCidWindow()
     if (client.x <= 0 || client.y <= 0)
         return;
     const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
-    for (auto &[id, button] : m_mapButtons) {
-        const auto it = boxes.find(id);
-        if (it == boxes.end()) {
-            button->Hide();
-            continue;
-        }
-        button->Move(it->second.x, it->second.y);
-    }
-    if (const auto it = boxes.find(IDC_CID_MEMO); it != boxes.end()) {
-        m_pMemo->SetSize(it->second.x, it->second.y, it->second.width, it->second.height);
-        m_pMemo->Show();
-    } else {
-        m_pMemo->Hide();
-    }
-    ApplyButtonVisibility();
-}
-
-void CCidDlg::ApplyButtonVisibility()
-{
-    const bool call = m_data.IsCall();
-    const bool endArea = m_bCallEndAreaShown && call;
+    const bool endArea = m_bCallEndAreaShown && m_data.IsCall();
     const std::map<int, bool> shown = {
         {IDC_CID_CLOSE, true},
         {IDC_CID_ADDRESS, m_buttons.address},
@@ -232,10 +248,22 @@ void CCidDlg::ApplyButtonVisibility()
         {IDC_CID_EXTEND, endArea},
         {IDC_CID_FORCE_END, endArea},
     };
-    for (const auto &[id, show] : shown)
-        Button(id)->Show(show);
-    if (m_bCallExtendCancelled)
-        Button(IDC_CID_EXTEND)->Enable(false);
+    for (const auto &[id, show] : shown) {
+        const auto box = boxes.find(id);
+        if (show && box != boxes.end()) {
+            CHoverButton &button = EnsureButton(id);
+            button.Move(box->second.x, box->second.y);
+            button.Show();
+        } else if (CHoverButton *button = Button(id)) {
+            button->Hide();
+        }
+    }
+    if (const auto it = boxes.find(IDC_CID_MEMO); it != boxes.end()) {
+        m_pMemo->SetSize(it->second.x, it->second.y, it->second.width, it->second.height);
+        m_pMemo->Show();
+    } else {
+        m_pMemo->Hide();
+    }
 }
 
 void CCidDlg::ShowCidInfo()
@@ -280,6 +308,8 @@ void CCidDlg::ShowCidInfo()
 
 wxFont CCidDlg::FontOf(int kind) const
 {
+    if (const auto it = m_fonts.find(kind); it != m_fonts.end())
+        return it->second;
     const CidFont font = CidFontOf(static_cast<CidText>(kind), m_data.nSizeIndex);
     return SkinFont(kFace, font.height, font.weight >= 600);
 }
@@ -320,16 +350,15 @@ CidPoint CCidDlg::GetPosition() const
 
 void CCidDlg::SetRecordButton(int nState)
 {
-    CHoverButton *button = Button(IDC_CID_RECORD);
     if (nState == 2) {
         m_buttons.record = false;
-        button->Hide();
     } else {
+        CHoverButton &button = EnsureButton(IDC_CID_RECORD);
         const CidPicture picture = nState == 1 ? CidPicture::RecordStop : CidPicture::RecordStart;
-        button->LoadBitmap(CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex)));
+        button.LoadBitmap(CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex)));
         m_buttons.record = true;
-        button->Show();
     }
+    LayoutCidWindow();
     Refresh();
 }
 
@@ -376,14 +405,16 @@ void CCidDlg::DisableCallExtend()
 {
     m_bCallExtendCancelled = true;
     m_strCallEndText = "통화 자동 종료 기능이 취소되었습니다.";
-    Button(IDC_CID_EXTEND)->Enable(false);
+    if (CHoverButton *button = Button(IDC_CID_EXTEND))
+        button->Enable(false);
+    LayoutCidWindow();
     Refresh();
 }
 
 void CCidDlg::HideNormalStateButton()
 {
     m_buttons.normalState = false;
-    Button(IDC_CID_NORMAL_STATE)->Hide();
+    LayoutCidWindow();
 }
 
 void CCidDlg::OnPaint(wxPaintEvent &)
@@ -483,10 +514,9 @@ void CCidDlg::OnButton(wxCommandEvent &event)
     default:
         break;
     }
-    for (const ButtonSpec &spec : kButtons)
-        if (spec.id == id)
-            WriteLog("CCidDlg::OnBnClicked() '%s' (id=%d): 이 창은 아직 없음. llLogNo=%lld", spec.label, id,
-                     static_cast<long long>(m_data.llLogNo));
+    if (const ButtonSpec *spec = SpecOf(id))
+        WriteLog("CCidDlg::OnBnClicked() '%s' (id=%d): 이 창은 아직 없음. llLogNo=%lld", spec->label, id,
+                 static_cast<long long>(m_data.llLogNo));
 }
 
 void CCidDlg::PageMemo(char direction)
@@ -498,8 +528,8 @@ void CCidDlg::PageMemo(char direction)
     m_db.CallMemo_GetList_ByOrderRule(peer, m_data.strMemoInsTime,
                                       direction == 'L' ? CallMemoPeerPage::After : CallMemoPeerPage::Before, memos);
     if (memos.IsEmpty()) {
-        Button(direction == 'L' ? IDC_CID_PREV : IDC_CID_NEXT)->Hide();
         (direction == 'L' ? m_buttons.prev : m_buttons.next) = false;
+        LayoutCidWindow();
         return;
     }
     const CCallMemoTbData &memo = *memos.m_listData.front();
@@ -510,7 +540,7 @@ void CCidDlg::PageMemo(char direction)
     const CidPagerButtons pager = DecideCidPager(direction, total, memos.GetCount());
     m_buttons.prev = pager.prev;
     m_buttons.next = pager.next;
-    ApplyButtonVisibility();
+    LayoutCidWindow();
     Refresh();
 }
 

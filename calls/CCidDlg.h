@@ -59,7 +59,9 @@ public:
     // What a window test reads.
     const CidPopupData &Data() const { return m_data; }
     const CidButtons &Buttons() const { return m_buttons; }
+    // A button, null until it was first shown.
     CHoverButton *Button(int id) const;
+    bool IsButtonShown(int id) const;
     std::string MemoText() const;
     bool AutoCloseArmed() const { return m_timerAutoClose.IsRunning(); }
 
@@ -68,7 +70,8 @@ public:
 private:
     void CreateControls();
     CidLayoutInput LayoutInput() const;
-    void ApplyButtonVisibility();
+    CHoverButton &EnsureButton(int id);
+    void LoadButtonPicture(CHoverButton &button);
     void StartMarquee();
     wxFont FontOf(int kind) const;
     void OnPaint(wxPaintEvent &event);
@@ -93,6 +96,8 @@ private:
     CidButtons m_buttons;
     std::map<int, CHoverButton *> m_mapButtons;
     Q_Edit *m_pMemo = nullptr;
+    // The text fonts of the current size, by CidText.
+    std::map<int, wxFont> m_fonts;
     wxBitmap m_bmpBackground;
     wxBitmap m_bmpIcon;
     wxBitmap m_bmpBadge;

@@ -160,8 +160,8 @@ TEST_F(CidGuiTest, ScreenshotsOfEachSizeAndName)
         EXPECT_EQ(popup.GetSize(), sizes[static_cast<size_t>(c.size - 1)]) << c.file;
         EXPECT_EQ(popup.GetTitle().utf8_string(), c.title) << c.file;
         // Ringing: no call back or message yet.
-        EXPECT_FALSE(popup.Button(IDC_CID_CALL)->IsShown());
-        EXPECT_TRUE(popup.Button(IDC_CID_ADDRESS)->IsShown());
+        EXPECT_FALSE(popup.IsButtonShown(IDC_CID_CALL));
+        EXPECT_TRUE(popup.IsButtonShown(IDC_CID_ADDRESS));
         Shot(popup, c.file);
     }
 }
@@ -177,12 +177,12 @@ TEST_F(CidGuiTest, AnsweredRecordedCallShowsCallButtonsAgain)
     rec.m_nRecordFlag = 1;
     ASSERT_GE(m_db.CallLog_Add(rec), 0);
     CCidDlg &popup = Ring("01011112222", 70);
-    EXPECT_FALSE(popup.Button(IDC_CID_CALL)->IsShown());
+    EXPECT_FALSE(popup.IsButtonShown(IDC_CID_CALL));
     m_manager->RecvCid_Call(1, "01011112222", kLine, 70, "2024-05-01 10:20:30", 200, 0, "", "", "", 0,
                             R"({"recode":{"flag":1}})", false);
     ASSERT_EQ(m_manager->Core().GetCount(), 1);
-    EXPECT_TRUE(popup.Button(IDC_CID_CALL)->IsShown());
-    EXPECT_TRUE(popup.Button(IDC_CID_MESSAGE)->IsShown());
+    EXPECT_TRUE(popup.IsButtonShown(IDC_CID_CALL));
+    EXPECT_TRUE(popup.IsButtonShown(IDC_CID_MESSAGE));
     EXPECT_EQ(popup.Data().nDisplayState, 1);
     EXPECT_EQ(popup.Data().nAutoCloseMs, 0);
 }
