@@ -88,7 +88,10 @@ cid_address() { cid_row_button "$1" "$2" "$3" '주소'; }
 cid_call() { cid_row_button "$1" "$2" "$3" '전화'; }
 cid_message() { cid_row_button "$1" "$2" "$3" '문자'; }
 
+# Each size, the word buttons and the small pictures are drawn side by side.
+cid_jobs=()
 for s in 1 2 3; do
+  (
   case $s in
     1) bg=(451 450 450 450 452 453 811); ic=(468 462 463 464 470 466 829); lg=(469 465 465 465 471 467 830)
        xb=(510 497 497 497 516 505 817); ab=(508 495 495 495 514 503 815); cb=(509 496 496 496 515 504 816)
@@ -107,9 +110,12 @@ for s in 1 2 3; do
   cid_each_theme cid_address "$s" "${ab[@]}"
   cid_each_theme cid_call "$s" "${cb[@]}"
   cid_each_theme cid_message "$s" "${mb[@]}"
+  ) &
+  cid_jobs+=($!)
 done
 
 # Word buttons by size: "id cell-width cell-height style point-size text".
+(
 while read -r id w h style pt text; do
   [ -z "$id" ] && continue
   strip "cid_$id.png" "$w" "$h" "$style" 3 "$pt" "${text//_/ }"
@@ -166,6 +172,9 @@ done <<'LIST'
 916 30 30 cidrow5 8 녹음
 917 39 39 cidrow5 11 녹음
 LIST
+) &
+cid_jobs+=($!)
+(
 
 # Memo pager arrows.
 for spec in '492 11 <' '493 11 >' '518 13 <' '519 13 >' '544 18 <' '545 18 >'; do
@@ -205,3 +214,7 @@ cid_badges() {
 cid_badges 50 16 8 874 872 873 877 878 875 871 895 896 905 903 904
 cid_badges 55 17 9 882 880 881 885 886 883 879 897 898 909 907 908
 cid_badges 62 20 10 890 888 889 893 894 891 887 899 900 913 911 912
+) &
+cid_jobs+=($!)
+# A failed job fails the drawing.
+for job in "${cid_jobs[@]}"; do wait "$job"; done
