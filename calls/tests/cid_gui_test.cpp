@@ -226,3 +226,73 @@ TEST_F(CidGuiTest, CloseButtonAsksTheManager)
 }
 
 } // namespace
+
+namespace {
+
+class CidThemeGuiTest : public CidGuiTest {};
+
+TEST_F(CidThemeGuiTest, EachKindShowsItsThemeAndButtons)
+{
+    AddEntry("홍길동", "01011112222");
+    CCallLogTbData rec;
+    rec.m_llCallLogNo = 300;
+    rec.m_nCallDirect = 1;
+    rec.m_strCallTime = "2024-05-01 10:20:30";
+    rec.m_strCallerPhone = kLine;
+    rec.m_strCalleePhone = "01011112222";
+    rec.m_nRecordFlag = 1;
+    ASSERT_GE(m_db.CallLog_Add(rec), 0);
+    struct Case {
+        const char *file;
+        int kind;
+        const char *caller;
+        const char *callee;
+        int result;
+        bool forceEnd;
+        wxColour header;
+        int shownButton;
+        int hiddenButton;
+    };
+    const Case cases[] = {
+        {"cid_absent", 1, "01011112222", kLine, 203, false, wxColour(0xD4, 0x59, 0x9A), IDC_CID_NORMAL_STATE,
+         IDC_CID_RECORD_HISTORY},
+        {"cid_outgoing_connected_call_end", 11, kLine, "01011112222", 200, true, wxColour(0x33, 0xA2, 0xA5),
+         IDC_CID_CALL, IDC_CID_NORMAL_STATE},
+        {"cid_incoming_connected_call_end", 1, "01011112222", kLine, 200, true, wxColour(0x5C, 0x5B, 0xD7),
+         IDC_CID_EXTEND, IDC_CID_NORMAL_STATE},
+        {"cid_ai_memo", 4, "01011112222", kLine, 209, false, wxColour(0x1F, 0xAA, 0x50), IDC_CID_ADDRESS,
+         IDC_CID_MEMO_CHECK},
+    };
+    int64_t logNo = 300;
+    for (const Case &c : cases) {
+        m_manager->CloseAllCidWindows();
+        m_manager->RecvCid_Call(c.kind, c.caller, c.callee, logNo, "2024-05-01 10:20:30", c.result, 0, "", "", "",
+                                0, R"({"recode":{"flag":1}})", c.forceEnd);
+        CCidManagerCore &core = m_manager->Core();
+        ASSERT_EQ(core.GetCount(), 1) << c.file;
+        auto &popup = static_cast<CCidDlg &>(core.GetView(0));
+        // A connected outgoing call shows its call-end area from the
+        // second styling on.
+        if (c.kind == 11 && c.forceEnd)
+            m_manager->RecvCid_Call(c.kind, c.caller, c.callee, logNo, "2024-05-01 10:20:30", c.result, 0, "", "",
+                                    "", 0, R"({"recode":{"flag":1}})", c.forceEnd);
+        ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); })) << c.file;
+        PumpFor(std::chrono::milliseconds(150));
+        EXPECT_TRUE(ScreenShows(popup.GetScreenPosition() + wxPoint(3, 45), c.header)) << c.file;
+        EXPECT_TRUE(popup.IsButtonShown(c.shownButton)) << c.file;
+        EXPECT_FALSE(popup.IsButtonShown(c.hiddenButton)) << c.file;
+        Shot(popup, c.file);
+        ++logNo;
+    }
+    m_manager->CloseAllCidWindows();
+    CSmsLogTbData mms;
+    m_manager->RecvCid_Sms(21, "01011112222", kLine, 9, "2024-05-01 10:20:30", "사진과 함께 보냅니다.", 0, "", &mms);
+    auto &popup = static_cast<CCidDlg &>(m_manager->Core().GetView(0));
+    ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }));
+    PumpFor(std::chrono::milliseconds(150));
+    EXPECT_TRUE(ScreenShows(popup.GetScreenPosition() + wxPoint(3, 45), wxColour(0x73, 0x48, 0xCC)));
+    EXPECT_TRUE(popup.IsButtonShown(IDC_CID_MMS));
+    Shot(popup, "cid_mms");
+}
+
+} // namespace
