@@ -296,3 +296,42 @@ TEST_F(CidThemeGuiTest, EachKindShowsItsThemeAndButtons)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CidGuiTest, MemoPagesOfThePeer)
+{
+    struct Case {
+        int memos;
+        bool nextFirst;
+    };
+    const Case cases[] = {{1, false}, {3, true}};
+    int64_t memoNo = 0, logNo = 400;
+    for (const Case &c : cases) {
+        m_manager->CloseAllCidWindows();
+        const std::string peer = "0105000000" + std::to_string(c.memos);
+        for (int i = 1; i <= c.memos; ++i) {
+            CCallMemoTbData memo;
+            memo.m_llCallMemoNo = ++memoNo;
+            memo.m_nMemoType = 1;
+            memo.m_strPeerPhone = peer;
+            memo.m_strMemo = "메모 " + std::to_string(i);
+            memo.m_strInsTime = "2024-04-0" + std::to_string(i) + " 09:00:00";
+            memo.m_strModTime = memo.m_strInsTime;
+            ASSERT_GE(m_db.CallMemo_Add(memo), 0);
+        }
+        CCidDlg &popup = Ring(peer, ++logNo);
+        EXPECT_EQ(popup.MemoText(), "메모 " + std::to_string(c.memos));
+        EXPECT_FALSE(popup.IsButtonShown(IDC_CID_PREV));
+        EXPECT_EQ(popup.IsButtonShown(IDC_CID_NEXT), c.nextFirst);
+        if (!c.nextFirst)
+            continue;
+        popup.Button(IDC_CID_NEXT)->PostClick();
+        ASSERT_TRUE(PumpUntil([&] { return popup.MemoText() == "메모 2"; }));
+        EXPECT_TRUE(popup.IsButtonShown(IDC_CID_PREV));
+        EXPECT_TRUE(popup.IsButtonShown(IDC_CID_NEXT));
+        EXPECT_EQ(popup.Data().strLastCallMemoTime, "2024-04-02(화) 09:00:00");
+    }
+}
+
+} // namespace
