@@ -13,7 +13,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void AddRatio(std::string label, std::string layer, std::string raw, double target)
     {
-        m_ratios.push_back({std::move(label), std::move(layer), std::move(raw), target});
+        m_ratios.push_back({std::move(label), std::move(layer), std::move(raw), target, "raw SQLite"});
+    }
+    // The same against a baseline of another name.
+    void AddRatio(std::string label, std::string layer, std::string raw, double target, std::string against)
+    {
+        m_ratios.push_back({std::move(label), std::move(layer), std::move(raw), target, std::move(against)});
     }
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -26,8 +31,8 @@ public:
         for (const auto& r : m_ratios) {
             const auto a = m_times.find(r.layer), b = m_times.find(r.raw);
             if (a != m_times.end() && b != m_times.end() && b->second > 0)
-                std::printf("%-34s %.2fx of raw SQLite (target %.1fx)\n", r.label.c_str(), a->second / b->second,
-                            r.target);
+                std::printf("%-34s %.2fx of %s (target %.1fx)\n", r.label.c_str(), a->second / b->second,
+                            r.against.c_str(), r.target);
         }
     }
 
@@ -35,6 +40,7 @@ private:
     struct Ratio {
         std::string label, layer, raw;
         double target;
+        std::string against;
     };
     std::vector<Ratio> m_ratios;
     std::map<std::string, double> m_times;

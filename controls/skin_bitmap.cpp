@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <system_error>
 
 namespace {
@@ -29,6 +30,13 @@ wxBitmap LoadSkinBitmap(std::string_view name)
         std::cerr << "skin bitmap missing: " << (path.empty() ? std::string(name) : path) << '\n';
         return {};
     }
+    // The skins never change while the program runs; windows that come and
+    // go often (the caller popups) would otherwise decode the same files
+    // every time. Bitmaps are shared by reference and used on the main
+    // thread only.
+    static std::map<std::string, wxBitmap> cache;
+    if (const auto it = cache.find(path); it != cache.end())
+        return it->second;
     EnsurePngHandler();
     wxImage image;
     {
@@ -40,7 +48,7 @@ wxBitmap LoadSkinBitmap(std::string_view name)
     }
     if (!image.HasAlpha())
         image.SetMaskColour(255, 0, 255);
-    return wxBitmap(image);
+    return cache.emplace(path, wxBitmap(image)).first->second;
 }
 
 wxBitmap LoadSkinBitmap(unsigned id)

@@ -3,6 +3,7 @@
 // end of the program.
 #include "CHalvickDlg.h"
 
+#include "CCidManagerDlg.h"
 #include "CCopyDataListener.h"
 #include "CopyDataRecords.h"
 #include "CLoginDlg.h"
@@ -138,8 +139,10 @@ void CHalvickDlg::Start()
     // data); nothing to migrate here yet.
     WriteLog("CHalvickDlg::OnInitDialog() 마이그레이션 작업 완료.");
 
-    if (bOpenDB)
+    if (bOpenDB) {
+        CreateCidManager();
         CreateLoginWindow();
+    }
 
     WriteLog("CHalvickDlg::OnInitDialog() Debug 1.");
     WriteLog("CHalvickDlg::OnInitDialog() Debug 2.");
@@ -332,6 +335,8 @@ void CHalvickDlg::Logout_ResetUserState()
     // user's data are reset here as they come.
     if (m_pProgressDlg)
         m_pProgressDlg->EndProgress();
+    if (m_pCidManagerDlg)
+        m_pCidManagerDlg->CloseAllCidWindows();
     m_bNoticeAbsenceMent = true;
 }
 
@@ -394,6 +399,10 @@ void CHalvickDlg::OnDestroyWindow()
         MarkProgramEnd(m_QDBManager);
     m_pTrayIcon.reset();
     Logout_ResetUserState();
+    if (m_pCidManagerDlg) {
+        m_pCidManagerDlg->Destroy();
+        m_pCidManagerDlg = nullptr;
+    }
     if (m_pLoginDlg) {
         m_pLoginDlg->Destroy();
         m_pLoginDlg = nullptr;

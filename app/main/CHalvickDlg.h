@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+class CCidManagerDlg;
 class CCopyDataListener;
 class CDailyLog;
 class CHoverButton;
@@ -123,6 +124,9 @@ public:
     // The reset of everything that belongs to the logged-in user.
     void Logout_ResetUserState();
 
+    // The caller-popup manager; null when the database could not be opened.
+    CCidManagerDlg *CidManager() { return m_pCidManagerDlg; }
+
     // A termination request from outside (SIGTERM, SIGINT, SIGHUP): the
     // program ends as by a close (EndProgram), marking the run as ended
     // normally.
@@ -187,6 +191,9 @@ private:
     private:
         CHalvickDlg &m_dlg;
     };
+
+    // ---- caller popups (CHalvickDlg_Cid.cpp) ----
+    void CreateCidManager();
 
     // ---- messages and commands (CHalvickDlg_Messages.cpp) ----
     void OnPostedMessage(CPostedMessageEvent &event);
@@ -265,6 +272,7 @@ private:
     // Windows; wx owns and deletes them.
     CLoginDlg *m_pLoginDlg = nullptr;
     CProgressDlg *m_pProgressDlg = nullptr;
+    CCidManagerDlg *m_pCidManagerDlg = nullptr;
     CHoverButton *m_pBtnHelp = nullptr;
     CHoverButton *m_pBtnOptions = nullptr;
     CHoverButton *m_pBtnLogout = nullptr;

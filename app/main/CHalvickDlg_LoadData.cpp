@@ -2,6 +2,7 @@
 // templates and the login log, under the progress window.
 #include "CHalvickDlg.h"
 
+#include "CCidManagerDlg.h"
 #include "CHoverButton.h"
 #include "CLoginDlg.h"
 #include "CProgressDlg.h"
@@ -29,8 +30,11 @@ void CHalvickDlg::LoadData()
     CLongOperation busy(*this);
     WriteLog("CHalvickDlg::LoadData() Start");
 
-    // The popup options reach the popup manager when it comes.
     m_ProgramUserOptData.Load_fromDB(m_userOptHost);
+    if (m_pCidManagerDlg)
+        m_pCidManagerDlg->ApplyCidOptions(m_ProgramUserOptData.m_nCidType, m_ProgramUserOptData.m_nCidSize,
+                                          m_ProgramUserOptData.m_nCidDisplayMode,
+                                          m_ProgramUserOptData.m_nCidStartPos, m_ProgramUserOptData.m_nCidAutoClose);
     ProgressStep("서버로부터 데이터 불러오는 중 ...", 60);
 
     const std::string strUserID = LoginDlg_GetUserID();

@@ -247,3 +247,6 @@ header_piece header_bg_right.png  36 right   # 350
   -fill "$PURPLE" -stroke "$PURPLE" -draw 'circle 19,6 19,1' \
   -stroke '#FFFFFF' -strokewidth 2 -draw 'line 16,6 18,8' -draw 'line 18,8 22,4' \
   "${PNGOPTS[@]}" "PNG24:$out/combo_mark_state.png"
+# The native caller popup.
+# shellcheck source=make_cid_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_cid_skins.sh"

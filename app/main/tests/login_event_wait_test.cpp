@@ -3,6 +3,7 @@
 // the login window; the operator control's stand-in shows its own windows for
 // what the program leaves unsaid (a refused login, sign-up, password recovery,
 // line subscription).
+#include "CCidManagerDlg.h"
 #include "CHalvickDlg.h"
 #include "CQDBManager.h"
 #include "CLoginDlg.h"
@@ -259,3 +260,13 @@ TEST_F(MainWindowAutoLoginTest, TheSavedLoginFindsTheProgressWindowAndEndsInTheM
 }
 
 } // namespace
+
+TEST_F(MainWindowLoginTest, ThePopupManagerComesWithTheDatabaseAndTheLogoutResetClosesItsPopups)
+{
+    CCidManagerDlg *manager = m_dlg->CidManager();
+    ASSERT_NE(manager, nullptr);
+    manager->RecvCid_Call(1, "01011112222", "0212345678", 7, "2024-05-01 10:20:30", 201, 0, "", "", "", 0, "", false);
+    ASSERT_EQ(manager->Core().GetCount(), 1);
+    m_dlg->Logout_ResetUserState();
+    EXPECT_EQ(manager->Core().GetCount(), 0);
+}

@@ -1,0 +1,20 @@
+// The main window's caller-popup manager: made once the database is open;
+// it reads the options record in force and asks the facade which of the
+// user's lines a number is.
+#include "CHalvickDlg.h"
+
+#include "CCidManagerDlg.h"
+#include "CTellaneService.h"
+
+void CHalvickDlg::CreateCidManager()
+{
+    m_pCidManagerDlg = new CCidManagerDlg(
+        this, m_ProgramUserOptData, m_QDBManager, m_log, [this](const std::string &strNumber) {
+            const CUserPhone_Info_Data *line = m_pService ? m_pService->GetUserPhoneInfo(strNumber) : nullptr;
+            if (line == nullptr)
+                return std::optional<CidLineInfo>();
+            return std::optional<CidLineInfo>(
+                CidLineInfo{line->nUserPhoneState, line->nCallTermExecTime, line->nCallTermNotiTime});
+        });
+    WriteLog("CHalvickDlg::OnInitDialog() m_CidManagerDlg 생성.");
+}

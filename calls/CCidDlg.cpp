@@ -1,0 +1,604 @@
+#include "CCidDlg.h"
+
+#include "CHoverButton.h"
+#include "CPostedMessageEvent.h"
+#include "CQDBManager.h"
+#include "Q_Edit.h"
+#include "cid_decision.h"
+#include "cid_layout.h"
+#include "cid_skin.h"
+#include "cid_time.h"
+#include "daily_log.h"
+#include "skin_bitmap.h"
+#include "WindowStacking.h"
+
+#include <wx/dcbuffer.h>
+
+#include <wx/dcclient.h>
+
+#include <cstdarg>
+
+namespace {
+
+constexpr const char kFace[] = "돋움";
+
+wxColour Colour(CidRgb rgb)
+{
+    return wxColour(rgb.r, rgb.g, rgb.b);
+}
+
+wxString U8(const std::string &text)
+{
+    return wxString::FromUTF8(text);
+}
+
+struct ButtonSpec {
+    int id;
+    const char *label; // for the log of the buttons whose windows come later
+    CidPicture picture;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {IDC_CID_CLOSE, "X", CidPicture::Close},
+    {IDC_CID_ADDRESS, "주소록 보기/추가", CidPicture::Address},
+    {IDC_CID_CALL, "전화하기", CidPicture::Call},
+    {IDC_CID_MESSAGE, "문자보내기", CidPicture::Message},
+    {IDC_CID_NORMAL_STATE, "정상통화로 변경하기", CidPicture::NormalState},
+    {IDC_CID_ALL_MEMO, "전체메모", CidPicture::AllMemo},
+    {IDC_CID_MEMO_WRITE, "메모하기", CidPicture::Memo},
+    {IDC_CID_ALL_SMS, "전체문자", CidPicture::AllSms},
+    {IDC_CID_PREV, "<", CidPicture::Prev},
+    {IDC_CID_NEXT, ">", CidPicture::Next},
+    {IDC_CID_DETAILS, "자세히보기", CidPicture::Details},
+    {IDC_CID_MMS, "MMS", CidPicture::Mms},
+    {IDC_CID_RECORD_HISTORY, "레코딩 이력", CidPicture::RecordHistory},
+    {IDC_CID_MEMO_CHECK, "메모확인", CidPicture::MemoCheck},
+    {IDC_CID_RECORD, "레코딩 시작/종료", CidPicture::RecordStart},
+    {IDC_CID_EXTEND, "통화 연장", CidPicture::Extend},
+    {IDC_CID_FORCE_END, "강제 종료", CidPicture::ForceEnd},
+};
+
+const ButtonSpec *SpecOf(int id)
+{
+    for (const ButtonSpec &spec : kButtons)
+        if (spec.id == id)
+            return &spec;
+    return nullptr;
+}
+
+} // namespace
+
+CCidDlg::CCidDlg(CidPopupData &data, wxEvtHandler *notify, CQDBManager &db, CDailyLog &log)
+    : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(340, 290), wxBORDER_NONE | wxSTAY_ON_TOP),
+      m_data(data), m_pNotify(notify), m_db(db), m_log(log), m_timerAutoClose(this, TIMER_CID_AUTO_CLOSE),
+      m_timerCountdown(this, TIMER_CALL_END_COUNTDOWN), m_timerMarqueeStart(this, TIMER_MARQUEE_START),
+      m_timerMarqueeStep(this, TIMER_MARQUEE_STEP)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Never activated, not even by a click: the user keeps typing where
+    // he was while calls come in.
+    SetNeverActivated(*this);
+    CreateControls();
+    Bind(wxEVT_PAINT, &CCidDlg::OnPaint, this);
+    Bind(wxEVT_BUTTON, &CCidDlg::OnButton, this);
+    Bind(wxEVT_TIMER, &CCidDlg::OnTimer, this);
+    Bind(wxEVT_LEFT_DOWN, &CCidDlg::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CCidDlg::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CCidDlg::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CCidDlg::OnCaptureLost, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CCidDlg::OnClose, this);
+}
+
+CCidDlg::~CCidDlg()
+{
+    m_timerAutoClose.Stop();
+    m_timerCountdown.Stop();
+    m_timerMarqueeStart.Stop();
+    m_timerMarqueeStep.Stop();
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void CCidDlg::WriteLog(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    m_log.VWriteF(format, args);
+    va_end(args);
+}
+
+void CCidDlg::CreateControls()
+{
+    // Buttons are made when first shown: a popup shows only a few of them,
+    // and each costs the toolkit a window.
+    m_pMemo = new Q_Edit(this, IDC_CID_MEMO, {}, wxDefaultPosition, wxDefaultSize,
+                         wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
+}
+
+CHoverButton *CCidDlg::Button(int id) const
+{
+    const auto it = m_mapButtons.find(id);
+    return it == m_mapButtons.end() ? nullptr : it->second;
+}
+
+bool CCidDlg::IsButtonShown(int id) const
+{
+    const CHoverButton *button = Button(id);
+    return button != nullptr && button->IsShown();
+}
+
+CHoverButton &CCidDlg::EnsureButton(int id)
+{
+    CHoverButton *&button = m_mapButtons[id];
+    if (button == nullptr) {
+        button = new CHoverButton(this, id);
+        LoadButtonPicture(*button);
+    }
+    return *button;
+}
+
+void CCidDlg::LoadButtonPicture(CHoverButton &button)
+{
+    const ButtonSpec *spec = SpecOf(button.GetId());
+    if (spec == nullptr)
+        return;
+    CidPicture picture = spec->picture;
+    if (picture == CidPicture::RecordStart && m_data.nRecordStatus == 1)
+        picture = CidPicture::RecordStop;
+    button.LoadBitmap(
+        CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex, m_data.IsOutgoing())));
+    if (button.GetId() == IDC_CID_EXTEND && m_bCallExtendCancelled)
+        button.Enable(false);
+}
+
+std::string CCidDlg::MemoText() const
+{
+    return m_pMemo->GetTextWithoutCR();
+}
+
+void CCidDlg::SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant)
+{
+    m_data.nSizeIndex = nSizeIndex;
+    m_data.nTitleIndex = nTitleIndex;
+    m_nIconVariant = nIconVariant;
+    m_bStyled = true;
+    const int s = nSizeIndex, t = nTitleIndex;
+    m_fonts.clear();
+    for (CidText kind : {CidText::Time, CidText::Marquee, CidText::Company, CidText::OwnLine, CidText::MemoCount,
+                         CidText::MemoTime, CidText::CallEnd})
+        m_fonts[static_cast<int>(kind)] = FontOf(static_cast<int>(kind));
+    m_bmpBackground = LoadSkinBitmap(CidSkinFile(CidPictureId(CidPicture::Background, s, t)));
+    m_bmpIcon = LoadSkinBitmap(
+        CidSkinFile(CidPictureId(nIconVariant ? CidPicture::TitleIconLogo : CidPicture::TitleIcon, s, t)));
+    for (auto &entry : m_mapButtons)
+        LoadButtonPicture(*entry.second);
+
+    const CidFont memoFont = CidFontOf(CidText::Memo, s);
+    m_pMemo->SetTextFont(kFace, memoFont.height, memoFont.weight >= 600);
+    m_pMemo->SetTextColour(wxColour(0x62, 0x62, 0x62));
+    m_pMemo->SetBackColour(*wxWHITE);
+
+    if (m_data.bCallEndEnable) {
+        // A connected outgoing call shows the area from its second styling on.
+        if (m_data.IsOutgoing() && m_data.nCallResult == 200 && !m_bCallEndFirstSkip) {
+            m_bCallEndFirstSkip = true;
+            m_bCallEndAreaShown = false;
+        } else {
+            m_bCallEndAreaShown = true;
+        }
+        m_nElapsedSec = 0;
+        m_timerCountdown.Start(1000);
+        m_strCallEndText = "통화 자동 종료 기능을 사용 중입니다.";
+    } else {
+        m_bCallEndAreaShown = false;
+    }
+    const CidSize size = {CidPictureCell(CidPicture::Background, s).width,
+                          CidPictureCell(CidPicture::Background, s).height};
+    if (GetSize() != wxSize(size.width, size.height))
+        SetSize(size.width, size.height);
+    LayoutCidWindow();
+    Refresh();
+}
+
+void CCidDlg::SetCidSize(int nSizeIndex)
+{
+    if (nSizeIndex != m_data.nSizeIndex || !m_bStyled)
+        SetCidStyle(nSizeIndex, m_data.nTitleIndex, m_nIconVariant);
+}
+
+CidLayoutInput CCidDlg::LayoutInput() const
+{
+    const wxSize client = GetClientSize();
+    CidLayoutInput in;
+    in.nSizeIndex = m_data.nSizeIndex;
+    in.nCidKind = m_data.nCidKind;
+    in.nTitleIndex = m_data.nTitleIndex;
+    in.outgoing = m_data.IsOutgoing();
+    in.width = client.x;
+    in.height = client.y;
+    in.buttons = m_buttons;
+    in.callEndArea = m_bCallEndAreaShown;
+    in.recordButtonVisible = m_buttons.record;
+    return in;
+}
+
+void CCidDlg::LayoutCidWindow()
+{
+    const wxSize client = GetClientSize();
+    if (client.x <= 0 || client.y <= 0)
+        return;
+    const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
+    const bool endArea = m_bCallEndAreaShown && m_data.IsCall();
+    const std::map<int, bool> shown = {
+        {IDC_CID_CLOSE, true},
+        {IDC_CID_ADDRESS, m_buttons.address},
+        {IDC_CID_CALL, m_buttons.call},
+        {IDC_CID_MESSAGE, m_buttons.message},
+        {IDC_CID_NORMAL_STATE, m_buttons.normalState},
+        {IDC_CID_ALL_MEMO, m_buttons.allMemo},
+        {IDC_CID_MEMO_WRITE, m_buttons.memo},
+        {IDC_CID_ALL_SMS, m_buttons.allSms},
+        {IDC_CID_PREV, m_buttons.prev},
+        {IDC_CID_NEXT, m_buttons.next},
+        {IDC_CID_DETAILS, m_buttons.details},
+        {IDC_CID_MMS, m_buttons.mms},
+        {IDC_CID_RECORD_HISTORY, m_buttons.recordHistory},
+        {IDC_CID_MEMO_CHECK, m_buttons.memoCheck},
+        {IDC_CID_RECORD, m_buttons.record},
+        {IDC_CID_EXTEND, endArea},
+        {IDC_CID_FORCE_END, endArea},
+    };
+    for (const auto &[id, show] : shown) {
+        const auto box = boxes.find(id);
+        if (show && box != boxes.end()) {
+            CHoverButton &button = EnsureButton(id);
+            button.Move(box->second.x, box->second.y);
+            button.Show();
+        } else if (CHoverButton *button = Button(id)) {
+            button->Hide();
+        }
+    }
+    if (const auto it = boxes.find(IDC_CID_MEMO); it != boxes.end()) {
+        m_pMemo->SetSize(it->second.x, it->second.y, it->second.width, it->second.height);
+        m_pMemo->Show();
+    } else {
+        m_pMemo->Hide();
+    }
+}
+
+void CCidDlg::ShowCidInfo()
+{
+    Freeze();
+    SetTitle(U8(CidWindowTitle(m_data)));
+    m_bmpBadge = m_data.nDisplayState < 12
+                     ? LoadSkinBitmap(CidSkinFile(CidBadgeId(m_data.nSizeIndex, m_data.nDisplayState)))
+                     : wxBitmap();
+
+    int nPeerMemoCount = 0;
+    if (m_data.IsCall())
+        m_db.CallMemo_GetCount_ByPeerPhone(0, m_data.PeerPhone(), nPeerMemoCount);
+    bool bRecordCallId = false;
+    if (m_data.nCallResult == 200 && m_data.nRecordFlag == 1) {
+        std::string callId;
+        m_db.CallLog_Get_CallIdForRecord(m_data.llLogNo, callId);
+        if (!callId.empty()) {
+            m_data.strCallId = callId;
+            bRecordCallId = true;
+        }
+    }
+    m_buttons = DecideCidButtons(m_data, nPeerMemoCount, bRecordCallId);
+    m_pMemo->SetText(m_data.strLastCallMemo);
+    WriteLog("CCidDlg::ShowCidInfo() nCidKind=%d, nCallResult=%d, llLogNo=%lld, nDisplayState=%d, nTitleIndex=%d, "
+             "nAutoCloseMs=%d",
+             m_data.nCidKind, m_data.nCallResult, static_cast<long long>(m_data.llLogNo), m_data.nDisplayState,
+             m_data.nTitleIndex, m_data.nAutoCloseMs);
+    if (m_data.nAutoCloseMs > 0) {
+        m_timerAutoClose.Stop();
+        m_timerAutoClose.StartOnce(m_data.nAutoCloseMs);
+    }
+    if (m_buttons.record) {
+        SetRecordButton(m_data.nRecordStatus == 1 ? 1 : 0);
+        StartRecordingGif();
+    }
+    LayoutCidWindow();
+    StartMarquee();
+    Thaw();
+    Refresh();
+}
+
+wxFont CCidDlg::FontOf(int kind) const
+{
+    if (const auto it = m_fonts.find(kind); it != m_fonts.end())
+        return it->second;
+    const CidFont font = CidFontOf(static_cast<CidText>(kind), m_data.nSizeIndex);
+    return SkinFont(kFace, font.height, font.weight >= 600);
+}
+
+void CCidDlg::StartMarquee()
+{
+    m_timerMarqueeStart.Stop();
+    m_timerMarqueeStep.Stop();
+    const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
+    const auto box = boxes.find(IDC_CID_MARQUEE);
+    if (box == boxes.end())
+        return;
+    wxClientDC dc(this);
+    dc.SetFont(FontOf(static_cast<int>(CidText::Marquee)));
+    m_marquee.SetText(dc.GetTextExtent(U8(m_data.PeerText())).x, box->second.width);
+    if (m_marquee.Slides())
+        m_timerMarqueeStart.StartOnce(CidMarquee::kStartDelayMs);
+}
+
+void CCidDlg::ShowAt(CidPoint at, CidSize size)
+{
+    SetSize(at.x, at.y, size.width, size.height);
+    BringToTop();
+}
+
+void CCidDlg::BringToTop()
+{
+    if (!IsShown())
+        ShowWithoutActivating();
+    RaiseWithoutActivating(*this);
+}
+
+CidPoint CCidDlg::GetPosition() const
+{
+    const wxPoint pos = wxFrame::GetPosition();
+    return {pos.x, pos.y};
+}
+
+void CCidDlg::SetRecordButton(int nState)
+{
+    if (nState == 2) {
+        m_buttons.record = false;
+    } else {
+        CHoverButton &button = EnsureButton(IDC_CID_RECORD);
+        const CidPicture picture = nState == 1 ? CidPicture::RecordStop : CidPicture::RecordStart;
+        button.LoadBitmap(CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex)));
+        m_buttons.record = true;
+    }
+    LayoutCidWindow();
+    Refresh();
+}
+
+void CCidDlg::StartRecordingGif()
+{
+    m_bmpMarker = LoadSkinBitmap(
+        CidSkinFile(CidPictureId(CidPicture::RecordingMarker, m_data.nSizeIndex, 0, m_data.IsOutgoing())));
+    m_bMarkerShown = true;
+    Refresh();
+}
+
+void CCidDlg::StopRecordingGif()
+{
+    m_bMarkerShown = false;
+    if (m_data.nRecordFlag == 1) {
+        m_data.nRecordStatus = 0;
+        SetRecordButton(0);
+    }
+    Refresh();
+}
+
+void CCidDlg::ShowCallEndNotice(int nExecTime, int nNotiTime)
+{
+    m_data.nCallTermExecTime = nExecTime;
+    m_data.nCallTermNotiTime = nNotiTime;
+    m_nElapsedSec = nNotiTime;
+    m_bCallEndWarning = true;
+    m_strCallEndText = "곧 통화가 종료됩니다.";
+    Refresh();
+}
+
+void CCidDlg::SetCallEndTime(int nExecTime, int nNotiTime)
+{
+    m_data.nCallTermExecTime = nExecTime;
+    m_data.nCallTermNotiTime = nNotiTime;
+    if (m_nElapsedSec <= nNotiTime) {
+        m_bCallEndWarning = false;
+        m_strCallEndText = "통화 자동 종료 기능을 사용 중입니다.";
+    }
+    Refresh();
+}
+
+void CCidDlg::DisableCallExtend()
+{
+    m_bCallExtendCancelled = true;
+    m_strCallEndText = "통화 자동 종료 기능이 취소되었습니다.";
+    if (CHoverButton *button = Button(IDC_CID_EXTEND))
+        button->Enable(false);
+    LayoutCidWindow();
+    Refresh();
+}
+
+void CCidDlg::HideNormalStateButton()
+{
+    m_buttons.normalState = false;
+    LayoutCidWindow();
+}
+
+void CCidDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    const int s = m_data.nSizeIndex;
+    const CidTheme theme = CidThemeOf(m_data.nTitleIndex);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (m_bmpBackground.IsOk())
+        dc.DrawBitmap(m_bmpBackground, 0, 0, true);
+    dc.SetPen(wxPen(wxColour(0xBD, 0xBE, 0xBE)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, client.x, client.y);
+
+    const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
+    const auto box = [&](int id) -> const CidBox * {
+        const auto it = boxes.find(id);
+        return it == boxes.end() ? nullptr : &it->second;
+    };
+
+    if (m_bCallEndAreaShown) {
+        static constexpr int kArea[3][4] = {{8, 52, 8, 96}, {10, 70, 10, 124}, {12, 85, 12, 154}};
+        static constexpr int kRadius[3] = {8, 10, 12};
+        const int *a = kArea[s < 0 ? 0 : (s > 2 ? 2 : s)];
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(m_data.IsOutgoing() ? wxColour(0x1D, 0x88, 0x92) : wxColour(0x3C, 0x3B, 0xBF)));
+        dc.DrawRoundedRectangle(a[0], a[1], client.x - a[2] - a[0], a[3] - a[1], kRadius[s < 0 ? 0 : (s > 2 ? 2 : s)]);
+    }
+    if (const CidBox *b = box(IDC_CID_TITLE_ICON); b && m_bmpIcon.IsOk())
+        dc.DrawBitmap(m_bmpIcon, b->x, b->y, true);
+    if (const CidBox *b = box(IDC_CID_BADGE); b && m_bmpBadge.IsOk())
+        dc.DrawBitmap(m_bmpBadge, b->x, b->y, true);
+    if (const CidBox *b = box(IDC_CID_MARKER); b && m_bMarkerShown && m_bmpMarker.IsOk())
+        dc.DrawBitmap(m_bmpMarker, b->x, b->y, true);
+
+    // Plain text in its box, clipped; never interpreted as markup.
+    const auto text = [&](int id, const std::string &value, CidText kind, const wxColour &colour, bool centred) {
+        const CidBox *b = box(id);
+        if (!b || value.empty())
+            return;
+        dc.SetFont(FontOf(static_cast<int>(kind)));
+        dc.SetTextForeground(colour);
+        wxDCClipper clip(dc, wxRect(b->x, b->y, b->width, b->height + 4));
+        const wxString shown = U8(value);
+        int x = b->x;
+        if (centred) {
+            const wxSize extent = dc.GetTextExtent(shown);
+            x += std::max(0, (b->width - extent.x) / 2);
+        }
+        dc.DrawText(shown, x, b->y);
+    };
+    text(IDC_CID_TIME, CidTimeBoxText(m_data.strTimeText), CidText::Time, *wxWHITE, false);
+    if (const CidBox *b = box(IDC_CID_MARQUEE)) {
+        dc.SetFont(FontOf(static_cast<int>(CidText::Marquee)));
+        dc.SetTextForeground(*wxWHITE);
+        wxDCClipper clip(dc, wxRect(b->x, b->y, b->width, b->height + 4));
+        const wxString shown = U8(m_data.PeerText());
+        dc.DrawText(shown, b->x + m_marquee.FirstX(), b->y);
+        if (m_marquee.Slides())
+            dc.DrawText(shown, b->x + m_marquee.SecondX(), b->y);
+    }
+    text(IDC_CID_COMPANY, m_data.strCompanyInfo, CidText::Company, *wxWHITE, true);
+    text(IDC_CID_OWN_LINE, m_data.OwnLineText(), CidText::OwnLine, Colour(theme.light), false);
+    if (m_buttons.memoCount)
+        text(IDC_CID_MEMO_COUNT, m_data.strCallMemoCountMent, CidText::MemoCount, wxColour(0x8A, 0x8A, 0x8A), false);
+    text(IDC_CID_MEMO_TIME, m_data.strLastCallMemoTime, CidText::MemoTime, wxColour(0x62, 0x62, 0x62), false);
+    if (m_bCallEndAreaShown) {
+        const wxColour amber(0xFF, 0xD2, 0x40);
+        const bool blinkOff = m_bCallEndWarning && !m_bCallExtendCancelled && (m_nElapsedSec % 2 == 0);
+        if (!blinkOff)
+            text(IDC_CID_END_TEXT, m_strCallEndText, CidText::CallEnd, m_bCallEndWarning ? amber : *wxWHITE, false);
+        text(IDC_CID_END_ELAPSED, CidElapsedText(m_nElapsedSec, m_bCallExtendCancelled), CidText::CallEnd, *wxWHITE,
+             false);
+        if (!m_bCallExtendCancelled) {
+            text(IDC_CID_END_REMAIN, CidRemainText(m_data.nCallTermExecTime, m_nElapsedSec), CidText::CallEnd, amber,
+                 false);
+            text(IDC_CID_END_SUFFIX, "후 종료", CidText::CallEnd, *wxWHITE, false);
+        }
+    }
+}
+
+void CCidDlg::OnButton(wxCommandEvent &event)
+{
+    const int id = event.GetId();
+    switch (id) {
+    case IDC_CID_CLOSE:
+        PostToManager(UM_CID_WINDOW_CLOSE);
+        return;
+    case IDC_CID_PREV:
+        PageMemo('L');
+        return;
+    case IDC_CID_NEXT:
+        PageMemo('R');
+        return;
+    default:
+        break;
+    }
+    if (const ButtonSpec *spec = SpecOf(id))
+        WriteLog("CCidDlg::OnBnClicked() '%s' (id=%d): 이 창은 아직 없음. llLogNo=%lld", spec->label, id,
+                 static_cast<long long>(m_data.llLogNo));
+}
+
+void CCidDlg::PageMemo(char direction)
+{
+    const std::string &peer = m_data.PeerPhone();
+    int total = 0;
+    m_db.CallMemo_GetCount_ByPeerPhone(0, peer, total);
+    CCallMemoTbDataList memos;
+    m_db.CallMemo_GetList_ByOrderRule(peer, m_data.strMemoInsTime,
+                                      direction == 'L' ? CallMemoPeerPage::After : CallMemoPeerPage::Before, memos);
+    if (memos.IsEmpty()) {
+        (direction == 'L' ? m_buttons.prev : m_buttons.next) = false;
+        LayoutCidWindow();
+        return;
+    }
+    const CCallMemoTbData &memo = *memos.m_listData.front();
+    m_data.strLastCallMemoTime = FormatCidTime(memo.m_strModTime);
+    m_data.strLastCallMemo = memo.m_strMemo;
+    m_data.strMemoInsTime = memo.m_strInsTime;
+    m_pMemo->SetText(m_data.strLastCallMemo);
+    const CidPagerButtons pager = DecideCidPager(direction, total, memos.GetCount());
+    m_buttons.prev = pager.prev;
+    m_buttons.next = pager.next;
+    LayoutCidWindow();
+    Refresh();
+}
+
+void CCidDlg::PostToManager(unsigned message)
+{
+    PostWindowMessage(m_pNotify, message, static_cast<intptr_t>(m_data.nPopupId), CID_CLASS_NATIVE);
+}
+
+void CCidDlg::OnTimer(wxTimerEvent &event)
+{
+    if (event.GetId() == TIMER_CID_AUTO_CLOSE) {
+        if (CidAutoCloseCloses(m_data.nCallResult))
+            PostToManager(UM_CID_WINDOW_CLOSE);
+        return;
+    }
+    if (event.GetId() == TIMER_MARQUEE_START) {
+        m_timerMarqueeStep.Start(CidMarquee::StepPeriodMs(m_data.nSizeIndex));
+        return;
+    }
+    if (event.GetId() == TIMER_MARQUEE_STEP) {
+        m_marquee.Step(1);
+        Refresh(false);
+        return;
+    }
+    if (event.GetId() == TIMER_CALL_END_COUNTDOWN) {
+        ++m_nElapsedSec;
+        Refresh();
+    }
+}
+
+void CCidDlg::OnClose(wxCloseEvent &event)
+{
+    // The manager owns the popup: it destroys it when asked.
+    event.Veto();
+    PostToManager(UM_CID_WINDOW_CLOSE);
+}
+
+void CCidDlg::OnLeftDown(wxMouseEvent &event)
+{
+    m_bDragging = true;
+    m_ptDragOffset = ClientToScreen(event.GetPosition()) - wxFrame::GetPosition();
+    CaptureMouse();
+}
+
+void CCidDlg::OnMotion(wxMouseEvent &event)
+{
+    if (m_bDragging && event.Dragging())
+        Move(ClientToScreen(event.GetPosition()) - m_ptDragOffset);
+}
+
+void CCidDlg::OnLeftUp(wxMouseEvent &)
+{
+    m_bDragging = false;
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+void CCidDlg::OnCaptureLost(wxMouseCaptureLostEvent &)
+{
+    m_bDragging = false;
+}

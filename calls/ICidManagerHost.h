@@ -1,0 +1,29 @@
+// What the popup manager needs of the program around it.
+#pragma once
+
+#include "cid_types.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CProgramUserOptData;
+class ICidPopupView;
+struct CidPopupData;
+
+class ICidManagerHost {
+public:
+    virtual ~ICidManagerHost() = default;
+
+    // The options record in force (read at every event).
+    virtual const CProgramUserOptData &GetOptions() const = 0;
+    // The user's line whose own or operator number is the number; nullopt
+    // when none is.
+    virtual std::optional<CidLineInfo> GetUserPhoneInfo(const std::string &strNumber) const = 0;
+    // A new hidden native popup for the data (owned by the manager's entry).
+    virtual std::unique_ptr<ICidPopupView> CreateCidPopup(CidPopupData &data) = 0;
+    // The desktop area not covered by panels.
+    virtual CidRect GetWorkArea() const = 0;
+    virtual std::chrono::system_clock::time_point Now() const { return std::chrono::system_clock::now(); }
+};

@@ -1,0 +1,246 @@
+// The popups' pure decisions: time texts, event data, placement, sizes,
+// buttons and layout.
+#include "cid_buttons.h"
+#include "cid_layout.h"
+#include "cid_marquee.h"
+#include "cid_placement.h"
+#include "cid_popup_data.h"
+#include "cid_recode.h"
+#include "cid_skin.h"
+#include "cid_time.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+TEST(CidTime, WeekdayAfterTheDate)
+{
+    struct Case {
+        const char *in;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"2024-05-01 10:20:30", "2024-05-01(수) 10:20:30"},
+        {"2024-05-05 00:00:00.000", "2024-05-05(일) 00:00:00.000"},
+        {"2024-05-01 10:20:31", "2024-05-01(수) 10:20:31"}, // from the cached prefix
+        {"2024-05-01 10:20:", "2024-05-01 10:20:"},         // 18 characters
+        {"2024-13-01 10:20:30", "2024-13-01 10:20:30"},
+        {"1969-12-31 23:59:59", "1969-12-31 23:59:59"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatCidTime(c.in), c.expected) << c.in;
+}
+
+TEST(CidTime, EmptyEventTimeShowsNowAndQueriesNow)
+{
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 13;
+    tm.tm_hour = 9;
+    tm.tm_min = 5;
+    tm.tm_sec = 7;
+    tm.tm_isdst = -1;
+    const auto now = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+    EXPECT_EQ(CidDefaultTimeText(now), "12/13 09:05");
+    EXPECT_EQ(CidMemoQueryTime("", now), "2026-12-13 09:05:07");
+    EXPECT_EQ(CidMemoQueryTime("2024-05-01 10:20:30", now), "2024-05-01 10:20:30");
+}
+
+TEST(CidRecode, ReadsTheRecodeObjectOnly)
+{
+    struct Case {
+        const char *json;
+        const char *callId;
+        int flag;
+        int used;
+    };
+    const Case cases[] = {
+        {R"({"recode":{"call_id":"C-77","flag":1,"used":3}})", "C-77", 1, 3},
+        {R"({"recode":{"flag":"1"}})", "", 0, 0},
+        {R"({"recode":[1,2]})", "", 0, 0},
+        {R"({"other":1})", "", 0, 0},
+        {"not json", "", 0, 0},
+        {"", "", 0, 0},
+    };
+    for (const Case &c : cases) {
+        const CidRecode r = ParseCidRecode(c.json);
+        EXPECT_EQ(r.strCallId, c.callId) << c.json;
+        EXPECT_EQ(r.nFlag, c.flag) << c.json;
+        EXPECT_EQ(r.nUsed, c.used) << c.json;
+    }
+}
+
+TEST(CidPlacement, StacksFromEachCornerThenNextColumnThenStart)
+{
+    struct Case {
+        int corner;
+        CidRect work;
+        std::vector<CidPoint> expected;
+    };
+    const CidSize size{340, 290};
+    const Case cases[] = {
+        {1, {0, 0, 1920, 1040}, {{1580, 750}, {1580, 460}, {1580, 170}, {1240, 750}, {1240, 460}}},
+        {2, {0, 0, 1920, 1040}, {{1580, 0}, {1580, 290}, {1580, 580}, {1240, 0}}},
+        {3, {0, 0, 1920, 1040}, {{0, 750}, {0, 460}, {0, 170}, {340, 750}}},
+        {4, {0, 0, 1920, 1040}, {{0, 0}, {0, 290}, {0, 580}, {340, 0}}},
+        // No room for a second column: back to the start corner.
+        {1, {0, 0, 500, 600}, {{160, 310}, {160, 20}, {160, 310}}},
+    };
+    for (const Case &c : cases) {
+        CidPlacement placement;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            if (i == 0)
+                placement.Restart(c.work, c.corner, size);
+            else
+                placement.Step(c.corner, size);
+            EXPECT_EQ(placement.Next(), c.expected[i]) << "corner " << c.corner << " popup " << i;
+            placement.MarkPlaced();
+        }
+    }
+}
+
+TEST(CidPlacement, PopupSizes)
+{
+    struct Case {
+        int type, size;
+        CidSize expected;
+    };
+    const Case cases[] = {{1, 1, {272, 230}}, {1, 2, {340, 290}}, {1, 3, {440, 370}},
+                          {2, 1, {420, 257}}, {2, 3, {440, 336}}, {1, 4, {0, 0}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(CidPopupSize(c.type, c.size), c.expected) << c.type << "/" << c.size;
+}
+
+TEST(CidButtons, CallButtonsHiddenOnlyWhileRinging)
+{
+    struct Case {
+        int kind;
+        int result;
+        bool call;
+        bool message;
+        bool recordHistory;
+    };
+    const Case cases[] = {
+        {1, 201, false, false, true}, {1, 200, true, true, true},   {1, 291, true, true, true},
+        {1, 405, true, true, false},  {11, 201, false, false, true}, {11, 200, true, true, true},
+        {2, 0, true, true, false},
+    };
+    for (const Case &c : cases) {
+        CidPopupData data;
+        data.nCidKind = c.kind;
+        data.nCallResult = c.result;
+        const CidButtons b = DecideCidButtons(data, 0, false);
+        EXPECT_EQ(b.call, c.call) << c.kind << "/" << c.result;
+        EXPECT_EQ(b.message, c.message) << c.kind << "/" << c.result;
+        EXPECT_EQ(b.recordHistory, c.recordHistory) << c.kind << "/" << c.result;
+    }
+}
+
+TEST(CidButtons, ByKindAndMemoCount)
+{
+    CidPopupData call;
+    call.nCidKind = 1;
+    call.nCallResult = 200;
+    EXPECT_FALSE(DecideCidButtons(call, 1, false).next);
+    EXPECT_TRUE(DecideCidButtons(call, 3, false).next);
+    call.nRecordFlag = 1;
+    EXPECT_TRUE(DecideCidButtons(call, 0, true).record);
+    EXPECT_FALSE(DecideCidButtons(call, 0, false).record);
+
+    CidPopupData sms;
+    sms.nCidKind = 2;
+    const CidButtons s = DecideCidButtons(sms, 0, false);
+    EXPECT_FALSE(s.timeBox || s.memo || s.allMemo || s.mms);
+    EXPECT_TRUE(s.allSms && s.details);
+    sms.nCidKind = 21;
+    EXPECT_TRUE(DecideCidButtons(sms, 0, false).mms);
+
+    CidPopupData ai;
+    ai.nCidKind = 4;
+    ai.nCallResult = 209;
+    EXPECT_FALSE(DecideCidButtons(ai, 0, false).memoCheck);
+    ai.nCidKind = 41;
+    EXPECT_TRUE(DecideCidButtons(ai, 0, false).memoCheck);
+
+    CidPopupData absent;
+    absent.nCidKind = 1;
+    absent.nTitleIndex = 1;
+    EXPECT_TRUE(DecideCidButtons(absent, 0, false).normalState);
+}
+
+TEST(CidButtons, MemoPagerAndCallEndTexts)
+{
+    EXPECT_TRUE(DecideCidPager('R', 3, 2).next);
+    EXPECT_TRUE(DecideCidPager('R', 3, 2).prev);
+    EXPECT_FALSE(DecideCidPager('R', 1, 1).next);
+    EXPECT_FALSE(DecideCidPager('L', 2, 1).prev);
+    EXPECT_TRUE(DecideCidPager('L', 2, 1).next);
+    EXPECT_EQ(CidElapsedText(75, false), "01:15 /");
+    EXPECT_EQ(CidElapsedText(75, true), "01:15");
+    EXPECT_EQ(CidRemainText(60, 75), "00:00");
+    EXPECT_EQ(CidRemainText(180, 75), "01:45");
+}
+
+TEST(CidLayout, RowRunsLeftFromTheAddressButtonAndSkipsHiddenOnes)
+{
+    CidLayoutInput in;
+    in.nSizeIndex = 0;
+    in.width = 272;
+    in.height = 230;
+    in.buttons.recordHistory = true;
+    auto boxes = LayoutCid(in);
+    EXPECT_EQ(boxes[IDC_CID_ADDRESS], (CidBox{244, 121, 24, 24}));
+    EXPECT_EQ(boxes[IDC_CID_RECORD_HISTORY].x, 217);
+    EXPECT_EQ(boxes[IDC_CID_MESSAGE].x, 190);
+    EXPECT_EQ(boxes[IDC_CID_CALL].x, 163);
+    EXPECT_EQ(boxes[IDC_CID_MEMO_TIME].y, 172);
+    EXPECT_EQ(boxes[IDC_CID_MEMO], (CidBox{8, 189, 263, 26}));
+    in.buttons.recordHistory = false;
+    boxes = LayoutCid(in);
+    EXPECT_EQ(boxes.count(IDC_CID_RECORD_HISTORY), 0u);
+    EXPECT_EQ(boxes[IDC_CID_MESSAGE].x, 217);
+    in.callEndArea = true;
+    boxes = LayoutCid(in);
+    EXPECT_EQ(boxes[IDC_CID_MARQUEE].y, 28);
+    EXPECT_EQ(boxes.count(IDC_CID_COMPANY), 0u);
+    EXPECT_EQ(boxes[IDC_CID_EXTEND], (CidBox{140, 76, 57, 15}));
+}
+
+TEST(CidPopupTexts, TitleBadgeAndTimeBox)
+{
+    CidPopupData d;
+    d.strCallerInfo = "홍길동 (010-1234-5678)";
+    d.strCalleeInfo = "수신 : 02-1234-5678";
+    d.nTitleIndex = 0;
+    EXPECT_EQ(CidWindowTitle(d), "전화왔음:홍길동 (010-1234-5678)");
+    d.nTitleIndex = 5;
+    EXPECT_EQ(CidWindowTitle(d), "전화연결:수신 : 02-1234-5678");
+    EXPECT_EQ(CidBadgeText(8), "착신전환");
+    EXPECT_EQ(CidBadgeText(12), "");
+    EXPECT_EQ(CidTimeBoxText("2024-05-01(수) 10:20:30"), "10:20:30");
+    EXPECT_EQ(CidBadgeId(1, 0), 882u);
+    EXPECT_EQ(CidPictureId(CidPicture::Background, 2, 6), 813u);
+    EXPECT_EQ(CidPictureId(CidPicture::RecordStart, 0, 5), 586u);
+    EXPECT_EQ(CidPictureId(CidPicture::RecordingMarker, 1, 0, true), 910u);
+}
+
+TEST(CidMarquee, FitsStaysCentredWiderSlidesAndRepeats)
+{
+    CidMarquee still;
+    still.SetText(100, 300);
+    EXPECT_FALSE(still.Slides());
+    EXPECT_EQ(still.FirstX(), 100);
+
+    CidMarquee wide;
+    wide.SetText(301, 300);
+    EXPECT_TRUE(wide.Slides());
+    EXPECT_EQ(wide.FirstX(), 0);
+    EXPECT_EQ(wide.SecondX(), 361);
+    wide.Step(1);
+    EXPECT_EQ(wide.FirstX(), -1);
+    for (int i = 1; i < 361; ++i)
+        wide.Step(1);
+    EXPECT_EQ(wide.FirstX(), 0); // one period: width + gap
+}
