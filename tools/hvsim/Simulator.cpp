@@ -1,10 +1,13 @@
 #include "Simulator.h"
 
 #include "AdminCommands.h"
+#include "BlockLists.h"
 #include "DemoSeed.h"
+#include "Recordings.h"
 #include "ResultCodes.h"
 #include "SessionMethods.h"
 #include "SimError.h"
+#include "SimMessages.h"
 #include "WireJson.h"
 
 namespace hvsim {
@@ -24,6 +27,9 @@ void CreateTables(SimContext &ctx)
     ctx.sessions.CreateTables();
     ctx.loginLog.CreateTables();
     ctx.versionServer.CreateTables();
+    RecordingStore(ctx.storage.Db()).CreateTables();
+    BlockListStore(ctx.storage.Db()).CreateTables();
+    SimMessageStore(ctx.storage.Db()).CreateTables();
     tx.Commit();
 }
 
@@ -46,6 +52,9 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterLineMethods(m_methods);
     RegisterEnvironmentMethods(m_methods);
     RegisterTemplateMethods(m_methods);
+    RegisterRecordingMethods(m_methods);
+    RegisterBlockListMethods(m_methods);
+    RegisterSimMessageMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {
