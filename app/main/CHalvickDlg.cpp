@@ -8,6 +8,7 @@
 #include "CLoginDlg.h"
 #include "CPostedMessageEvent.h"
 #include "CProgressDlg.h"
+#include "CRecordWindows.h"
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
 #include "CTellaneWxUi.h"
@@ -71,6 +72,8 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pTellane->SetUi(m_pTellaneUi.get());
     m_pService = std::make_unique<CTellaneService>(*m_pTellane, *this, m_QDBManager, m_log,
                                                    CTellaneService::Environment::Default(m_log));
+    m_pRecordWindows = std::make_unique<CRecordWindows>(m_log);
+    m_pService->SetRecordUi(m_pRecordWindows.get());
     // Called on the stand-in's event thread: it only schedules the pump.
     m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
 

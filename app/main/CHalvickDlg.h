@@ -44,6 +44,7 @@ class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
 class CProgressDlg;
+class CRecordWindows;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
@@ -250,6 +251,8 @@ private:
     // What the control shows its user; outlives the control that calls it.
     std::unique_ptr<CTellaneWxUi> m_pTellaneUi;
     std::unique_ptr<CTellaneSim> m_pTellane;
+    // Declared before the service, which holds it, so it outlives the service.
+    std::unique_ptr<CRecordWindows> m_pRecordWindows;
     std::unique_ptr<CTellaneService> m_pService;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;
