@@ -254,9 +254,8 @@ CallResult GetRecord(SimContext &ctx, const CallRequest &req)
     const auto account = ctx.SessionAccount(req.clientId);
     if (!account)
         return {Json::Value(), kNotLoggedIn};
-    Json::Value list = RecordingStore(ctx.storage.Db()).RecordsOf(*account, CallNoArg(req, 0));
-    // The service answers a call without recordings with nothing.
-    return {list.empty() ? Json::Value() : list, kResultOk};
+    // A call without recordings: an empty list.
+    return {RecordingStore(ctx.storage.Db()).RecordsOf(*account, CallNoArg(req, 0)), kResultOk};
 }
 
 CallResult GetRecordFile(SimContext &ctx, const CallRequest &req)
