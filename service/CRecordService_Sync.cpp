@@ -4,6 +4,7 @@
 
 #include "CQDBManager.h"
 #include "ServiceDates.h"
+#include "ServiceNumbers.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
 
@@ -40,15 +41,7 @@ void CRecordService::OnEvent_Tellane_SyncRecord(int32_t nMode, const std::string
              nMode, sDBID.c_str(), nID, sBeginTime.c_str(), sEndTime.c_str(), nSource);
     m_deps.ui.KillTimer(TIMER_REFRESH_CALLLOG);
 
-    int64_t llCallLogNo = 0;
-    try {
-        std::size_t used = 0;
-        llCallLogNo = std::stoll(sDBID, &used);
-        if (used != sDBID.size())
-            llCallLogNo = 0;
-    } catch (const std::exception &) {
-        llCallLogNo = 0;
-    }
+    const int64_t llCallLogNo = ParseDecimalInt64(sDBID).value_or(0);
     if (llCallLogNo <= 0) {
         WriteLog("CHalvickDlg::OnEvent_Tellane_SyncRecord() WARN. 통화번호가 올바르지 않아 제외함. sDBID=%s",
                  sDBID.c_str());
