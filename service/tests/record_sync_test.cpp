@@ -30,7 +30,8 @@ protected:
             rec.m_llCallLogNo = no;
             rec.m_nCallDirect = 2;
             rec.m_nCallKind = 1;
-            rec.m_strCallTime = Stamp(m_now - 1h);
+            rec.m_nAiMemo = m_aiMemo;
+            rec.m_strCallTime = Stamp(m_now - m_callAge);
             rec.m_strCallerPhone = "01011112222";
             rec.m_strCalleePhone = "0212345678";
             return 0;
@@ -96,6 +97,8 @@ protected:
 
     std::set<int64_t> m_serviceCalls;
     int m_fetches = 0;
+    int m_aiMemo = 0;
+    std::chrono::minutes m_callAge{60};
 };
 
 TEST_F(RecordSyncTest, EventsAreWrittenPrivatelyAndAppliedOnTheTimer)
@@ -199,6 +202,40 @@ TEST_F(RecordSyncTest, ARecordWhoseCallTheServiceCannotGiveWritesNothing)
                                                std::string(""));
     EXPECT_FALSE(std::filesystem::exists(FilePath()));
     EXPECT_EQ(m_fetches, 1);
+}
+
+class CountingPopups : public IRecordUi {
+public:
+    void ShowAiMemoPopup(const CCallLogTbData &, const std::string &) override { ++popups; }
+    bool AIScript_Exists() override { return false; }
+    bool AIScript_Shows(int64_t, int) override { return false; }
+    bool AIScript_IsSaving() override { return false; }
+    void AIScript_BringToFront() override {}
+    void AIScript_Open(const AIScriptWindowFields &) override {}
+    int popups = 0;
+};
+
+TEST_F(RecordSyncTest, ATranscriptMemoOfARecentCallPopsUp)
+{
+    struct Case {
+        int aiMemo;
+        std::chrono::minutes age;
+        int popups;
+    };
+    const Case cases[] = {{1, 9min, 1}, {1, 10min, 0}, {1, -5min, 1}, {0, 1min, 0}};
+    int64_t call = 500;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.aiMemo << " " << c.age.count());
+        CountingPopups popups;
+        m_svc->SetRecordUi(&popups);
+        m_aiMemo = c.aiMemo;
+        m_callAge = c.age;
+        m_serviceCalls.insert(++call);
+        FireAndPump<&ITellaneEvents::OnSyncRecord>(0, std::to_string(call), 0, Stamp(m_now), Stamp(m_now), 1,
+                                                   std::string(""));
+        EXPECT_EQ(popups.popups, c.popups);
+        m_svc->SetRecordUi(nullptr);
+    }
 }
 
 } // namespace
