@@ -61,14 +61,16 @@ struct SimUnderTest {
         const std::string url = "http://127.0.0.1:" + std::to_string(port) + path;
         curl_slist *headers = curl_slist_append(nullptr, "Content-Type: application/json");
         if (asClient)
-            headers = curl_slist_append(headers, (std::string(tellane_wire::kClientHeader) + ": " + sim.ClientId()).c_str());
+            headers =
+                curl_slist_append(headers, (std::string(tellane_wire::kClientHeader) + ": " + sim.ClientId()).c_str());
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char *data, size_t size, size_t n, void *out) {
-            static_cast<std::string *>(out)->append(data, size * n);
-            return size * n;
-        });
+        curl_easy_setopt(
+            curl, CURLOPT_WRITEFUNCTION, +[](char *data, size_t size, size_t n, void *out) {
+                static_cast<std::string *>(out)->append(data, size * n);
+                return size * n;
+            });
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
         curl_easy_perform(curl);
         curl_slist_free_all(headers);

@@ -67,8 +67,8 @@ int CBlockReserveService::Tellane_DelBlockList(int16_t nKind, int16_t nMode, con
     return ret;
 }
 
-int CBlockReserveService::Tellane_CancelReserveLms(int nSmsType, const std::string &strCallerPhone,
-                                                   int64_t llSmsLogNo, int64_t llReserveGroupNo, int *pnErrDetail)
+int CBlockReserveService::Tellane_CancelReserveLms(int nSmsType, const std::string &strCallerPhone, int64_t llSmsLogNo,
+                                                   int64_t llReserveGroupNo, int *pnErrDetail)
 {
     *pnErrDetail = 0;
     WriteLog("CHalvickDlg::Tellane_CancelReserveLms() strCallerPhone=%s, llReserveSmsLogNo=%lld",
@@ -127,8 +127,7 @@ int CBlockReserveService::Tellane_GetReserveLms(int nSmsType, int64_t llSmsLogNo
         WriteLog("CHalvickDlg::Tellane_GetReserveLms() EMPTY.");
         return -1;
     }
-    WriteLog("CHalvickDlg::Tellane_GetReserveLms() oArrReserveSmsList.GetCount()=%d",
-             static_cast<int>(answer->size()));
+    WriteLog("CHalvickDlg::Tellane_GetReserveLms() oArrReserveSmsList.GetCount()=%d", static_cast<int>(answer->size()));
     if (answer->empty())
         return 0;
     const HVDObject &sms = answer->front();

@@ -48,8 +48,7 @@ public:
     int Tellane_EditReserveLms(const std::string &strCallerPhone, int64_t llSmsLogNo, const std::string &strMessage,
                                const std::string &strReserveDateTime, int *pnErrDetail);
     int Tellane_EditReserveSms(const std::string &strCallerPhone, int64_t llReserveGroupNo,
-                               const std::string &strMessage, const std::string &strReserveDateTime,
-                               int *pnErrDetail);
+                               const std::string &strMessage, const std::string &strReserveDateTime, int *pnErrDetail);
     // The first member of the reserved message into rec; -1 for no list.
     int Tellane_GetReserveLms(int nSmsType, int64_t llSmsLogNo, CSmsLogTbData *pRec);
     // Appends the message numbers; always 0.

@@ -20,10 +20,7 @@ std::string CallNoText(int64_t llCallLogNo)
 
 } // namespace
 
-CRecordService::CRecordService(Deps deps)
-    : m_deps(std::move(deps)), m_fileSyncRecordData(m_deps.strSyncRecordFile)
-{
-}
+CRecordService::CRecordService(Deps deps) : m_deps(std::move(deps)), m_fileSyncRecordData(m_deps.strSyncRecordFile) {}
 
 void CRecordService::WriteLog(const char *format, ...)
 {

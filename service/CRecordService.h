@@ -73,9 +73,8 @@ public:
 
     // Applies the work file; lines that could not be applied stay in it.
     void InsertRecordDataFromFile();
-    void OnEvent_Tellane_SyncRecord(int32_t nMode, const std::string &sDBID, int32_t nID,
-                                    const std::string &sBeginTime, const std::string &sEndTime, int32_t nSource,
-                                    const std::string &sEventData);
+    void OnEvent_Tellane_SyncRecord(int32_t nMode, const std::string &sDBID, int32_t nID, const std::string &sBeginTime,
+                                    const std::string &sEndTime, int32_t nSource, const std::string &sEventData);
     // TIMER_SYNC_RECORD.
     void OnTimer_SyncRecord();
 

@@ -89,8 +89,8 @@ int CSmsRetrievalService::Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx
         WriteLog("CHalvickDlg::Tellane_GetSmsList() DBID=%lld, Kind=%d, Type=%d, Caller=%s, Callee=%s, Date=%s, "
                  "Reserve=%s, Status=%d, Block=%d",
                  static_cast<long long>(rec.m_llSmsLogNo), kind, rec.m_nSmsType, rec.m_strCallerPhone.c_str(),
-                 rec.m_strCalleePhone.c_str(), rec.m_strSmsTime.c_str(), rec.m_strReserveTime.c_str(),
-                 rec.m_nSmsResult, rec.m_nBlock);
+                 rec.m_strCalleePhone.c_str(), rec.m_strSmsTime.c_str(), rec.m_strReserveTime.c_str(), rec.m_nSmsResult,
+                 rec.m_nBlock);
         list.AddTail_Copy(&rec);
     }
     return 0;

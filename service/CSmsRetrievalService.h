@@ -3,8 +3,8 @@
 // store what it returns. Owned by CTellaneService. Main thread only.
 #pragma once
 
-#include "ITellane.h"
 #include "HVDObject.h"
+#include "ITellane.h"
 #include "sms_records.h"
 
 #include <cstdint>

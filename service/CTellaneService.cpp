@@ -39,8 +39,10 @@ CTellaneService::Environment CTellaneService::Environment::Default(CDailyLog &lo
 CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager &db, CDailyLog &log, Environment env)
     : m_tellane(tellane), m_ui(ui), m_db(db), m_log(log), m_env(std::move(env)),
       m_recordService({m_tellane, m_db, m_log, m_ui, m_recordUiSlot, SyncRecordDataFileOf(m_env.strUserDataHome),
-                       [this] { return Now(); }, [this](int64_t no, CCallLogTbData &rec) { return FetchCall(no, rec); }}),
-      m_blockReserveService({m_tellane, m_log, m_ui, [this]() -> const CUserPhone_Info_DataList & { return m_listUserPhone; },
+                       [this] { return Now(); },
+                       [this](int64_t no, CCallLogTbData &rec) { return FetchCall(no, rec); }}),
+      m_blockReserveService({m_tellane, m_log, m_ui,
+                             [this]() -> const CUserPhone_Info_DataList & { return m_listUserPhone; },
                              [this] { return m_db.GetUserID(); }}),
       m_smsRetrievalService({m_tellane, m_db, m_log, [this] { return m_db.GetUserID(); }}),
       m_transcriptOpener({m_recordService, m_log, m_ui, m_recordUiSlot,

@@ -68,9 +68,9 @@ void CTranscriptOpener::ShowAIScript(int64_t llCallLogNo, int nIndex, int bAiMem
     // No line found: no recording permission.
     const CUserPhone_Info_Data *line = m_deps.userPhoneInfo ? m_deps.userPhoneInfo(user) : nullptr;
     fields.nRecordPermission = line ? line->nRecordPermission : 0;
-    fields.strTitle = call.m_strPeerName.empty() ? fields.strPeerPhone
-                                                 : StringFormat("%s(%s)", call.m_strPeerName.c_str(),
-                                                                fields.strPeerPhone.c_str());
+    fields.strTitle = call.m_strPeerName.empty()
+                          ? fields.strPeerPhone
+                          : StringFormat("%s(%s)", call.m_strPeerName.c_str(), fields.strPeerPhone.c_str());
     fields.nCallKind = call.m_nCallKind;
     fields.strCallTime = call.m_strCallTime;
     window.AIScript_Open(fields);

@@ -73,8 +73,7 @@ std::optional<std::chrono::local_seconds> ParseServiceDateTime(std::string_view 
         if (text[19] != '.' || fraction < 1 || fraction > 6 || !ReadDigits(text, 20, fraction, ignored))
             return std::nullopt;
     }
-    return std::chrono::local_days(*day) + std::chrono::hours(h) + std::chrono::minutes(mi) +
-           std::chrono::seconds(s);
+    return std::chrono::local_days(*day) + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
 }
 
 std::chrono::local_seconds ToLocalSeconds(std::chrono::system_clock::time_point when)

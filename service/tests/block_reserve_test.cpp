@@ -18,8 +18,8 @@ protected:
     BlockReserveTest()
     {
         m_prog.db.SetUserID("demo01");
-        m_fake.Script(tellane_method::GetUserPhoneList,
-                      TellaneValue::List({MakeLine("0212345678", "07045671001"), MakeLine("01012345678", "07045671002")}));
+        m_fake.Script(tellane_method::GetUserPhoneList, TellaneValue::List({MakeLine("0212345678", "07045671001"),
+                                                                            MakeLine("01012345678", "07045671002")}));
         m_svc->Reload_GetUserPhoneList();
         m_fake.ClearCalls();
     }
@@ -73,7 +73,8 @@ TEST_F(BlockReserveTest, RemovingABlockMapsTheControlsResult)
         int32_t answer;
         int expected;
     };
-    for (const Case &c : {Case{200, 0}, Case{0, -1}, Case{4110, 4110}, Case{kTellaneErrLinkDown, kTellaneErrLinkDown}}) {
+    for (const Case &c :
+         {Case{200, 0}, Case{0, -1}, Case{4110, 4110}, Case{kTellaneErrLinkDown, kTellaneErrLinkDown}}) {
         SCOPED_TRACE(c.answer);
         if (c.answer == kTellaneErrLinkDown)
             m_fake.ScriptLinkDown(tellane_method::DelBlockList);

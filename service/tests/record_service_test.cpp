@@ -71,7 +71,8 @@ TEST_F(RecordServiceTest, CorrectionsReplaceTheirLinesByPositionAndOnesPastTheEn
     std::vector<std::string> scripts;
     for (const auto &line : transcript.m_listData)
         scripts.push_back(line->m_strScript);
-    EXPECT_EQ(scripts, (std::vector<std::string>{"first, corrected", "line 1", "line 2", "fourth, corrected", "line 4"}));
+    EXPECT_EQ(scripts,
+              (std::vector<std::string>{"first, corrected", "line 1", "line 2", "fourth, corrected", "line 4"}));
     EXPECT_FALSE(transcript.m_listData.front()->m_strModifyDate.empty());
     EXPECT_TRUE((*std::next(transcript.m_listData.begin()))->m_strModifyDate.empty());
     const auto calls = m_fake.CallsOf(tellane_method::GetRecordText);
@@ -179,9 +180,14 @@ TEST_F(RecordServiceTest, TranscriptSearchEndsOnTheNextDay)
         const char *sent; // nullptr: refused, nothing asked
     };
     const Case cases[] = {
-        {"2024-02-28", "2024-02-29"}, {"2024-12-31", "2025-01-01"}, {"2023-02-28", "2023-03-01"},
-        {"2024/03/31", "2024-04-01"}, {"2024-02-30", nullptr},      {"2024-2-28", nullptr},
-        {"", nullptr},                {"2024-02-28 junk", nullptr},
+        {"2024-02-28", "2024-02-29"},
+        {"2024-12-31", "2025-01-01"},
+        {"2023-02-28", "2023-03-01"},
+        {"2024/03/31", "2024-04-01"},
+        {"2024-02-30", nullptr},
+        {"2024-2-28", nullptr},
+        {"", nullptr},
+        {"2024-02-28 junk", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lastDay);

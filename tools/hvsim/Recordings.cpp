@@ -88,8 +88,8 @@ void RecordingStore::AddRecording(const std::string &account, const SimRecording
 
 bool RecordingStore::HasRecording(const std::string &account, int64_t callNo, int recordingId)
 {
-    CppSQLite3Statement st = m_db.compileStatement(
-        "SELECT 1 FROM sim_recordings WHERE account = ? AND call_no = ? AND recording_id = ?");
+    CppSQLite3Statement st =
+        m_db.compileStatement("SELECT 1 FROM sim_recordings WHERE account = ? AND call_no = ? AND recording_id = ?");
     BindRecording(st, account, callNo, recordingId);
     return !st.execQuery().eof();
 }
@@ -122,8 +122,8 @@ void RecordingStore::SetSummary(const std::string &account, int64_t callNo, cons
     Json::Value list(Json::arrayValue);
     for (const std::string &l : lines)
         list.append(l);
-    CppSQLite3Statement st = m_db.compileStatement(
-        "INSERT OR REPLACE INTO sim_summaries (account, call_no, title, lines) VALUES (?,?,?,?)");
+    CppSQLite3Statement st =
+        m_db.compileStatement("INSERT OR REPLACE INTO sim_summaries (account, call_no, title, lines) VALUES (?,?,?,?)");
     st.bind(1, account);
     st.bind(2, static_cast<int64_t>(callNo));
     st.bind(3, title);

@@ -90,10 +90,9 @@ void SimMessageStore::Add(const std::string &account, const SimMessage &m)
 
 Json::Value SimMessageStore::Page(const std::string &account, int kind, int start, int count)
 {
-    CppSQLite3Statement st = m_db.compileStatement(
-        std::string("SELECT ") + kColumns +
-        " FROM sim_messages WHERE account = ? AND (? = 1 OR kind = ?)"
-        " ORDER BY date DESC, sms_no DESC LIMIT ? OFFSET ?");
+    CppSQLite3Statement st = m_db.compileStatement(std::string("SELECT ") + kColumns +
+                                                   " FROM sim_messages WHERE account = ? AND (? = 1 OR kind = ?)"
+                                                   " ORDER BY date DESC, sms_no DESC LIMIT ? OFFSET ?");
     st.bind(1, account);
     st.bind(2, kind);
     st.bind(3, kind);
@@ -268,7 +267,9 @@ void RegisterSimMessageMethods(MethodTable &table)
                        return CallResult{OrNull(s.Reserved(a, NumberArg(req, 0), true)), kResultOk};
                    });
                }});
-    table.Add({"EditReserveLMS", 111, {K::Text, K::Text, K::Text, K::Text},
+    table.Add({"EditReserveLMS",
+               111,
+               {K::Text, K::Text, K::Text, K::Text},
                [notLoggedIn](SimContext &ctx, const CallRequest &req) {
                    return WithAccount(ctx, req, notLoggedIn, [&req](SimMessageStore s, const std::string &a) {
                        return Changed(s.EditOne(a, req.Text(0), NumberArg(req, 1), req.Text(2), req.Text(3)));
@@ -284,7 +285,9 @@ void RegisterSimMessageMethods(MethodTable &table)
                        return CallResult{OrNull(s.Reserved(a, NumberArg(req, 0), false)), kResultOk};
                    });
                }});
-    table.Add({"EditReserveExSMS", 114, {K::Text, K::Text, K::Text, K::Text},
+    table.Add({"EditReserveExSMS",
+               114,
+               {K::Text, K::Text, K::Text, K::Text},
                [notLoggedIn](SimContext &ctx, const CallRequest &req) {
                    return WithAccount(ctx, req, notLoggedIn, [&req](SimMessageStore s, const std::string &a) {
                        return Changed(s.EditGroup(a, req.Text(0), NumberArg(req, 1), req.Text(2), req.Text(3)));

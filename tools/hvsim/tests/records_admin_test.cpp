@@ -31,11 +31,11 @@ TEST_F(HvsimRecordsAdmin, ANewRecordingReachesTheLoggedInClientAsASyncRecordEven
     ASSERT_EQ(a.LoginDemo(), 200);
     a.Events(1000); // the login's own events
     const Answer added = admin.Admin("add-recording", Body({{"callNo", "9000000001"},
-                                                           {"recordingId", 2},
-                                                           {"caller", "01011112222"},
-                                                           {"callee", "0212345678"},
-                                                           {"callTime", "2026-12-01 10:00:00"},
-                                                           {"endTime", "2026-12-01 10:03:00"}}));
+                                                            {"recordingId", 2},
+                                                            {"caller", "01011112222"},
+                                                            {"callee", "0212345678"},
+                                                            {"callTime", "2026-12-01 10:00:00"},
+                                                            {"endTime", "2026-12-01 10:03:00"}}));
     ASSERT_EQ(added.status, 200);
     EXPECT_TRUE(added.body["notified"].asBool());
     const Json::Value events = WithoutSeq(a.Events(2000));
@@ -71,18 +71,25 @@ TEST_F(HvsimRecordsAdmin, BadCommandsAreRefused)
 TEST_F(HvsimRecordsAdmin, TranscriptsAnswerTheirStateAndMessagesCarryTheirPicture)
 {
     ASSERT_EQ(a.LoginDemo(), 200);
-    ASSERT_EQ(admin.Admin("add-recording", Body({{"callNo", "77"}, {"caller", "1"}, {"callee", "2"},
-                                                  {"callTime", "2026-12-01 10:00:00"}}))
-                  .status,
-              200);
+    ASSERT_EQ(
+        admin
+            .Admin("add-recording",
+                   Body({{"callNo", "77"}, {"caller", "1"}, {"callee", "2"}, {"callTime", "2026-12-01 10:00:00"}}))
+            .status,
+        200);
     ASSERT_EQ(admin.Admin("add-transcript", Body({{"callNo", "77"}, {"state", 201}})).status, 200);
     const Answer converting = a.Call("GetRecordText", Args({"77", 0}));
     EXPECT_TRUE(converting.Result().isNull());
     EXPECT_EQ(converting.LastResult(), 201);
 
-    ASSERT_EQ(admin.Admin("add-message", Body({{"smsNo", "5"}, {"type", 2}, {"caller", "01011112222"},
-                                                {"callee", "0212345678"}, {"kind", 3},
-                                                {"date", "2026-12-01 10:00:00"}, {"pictures", 1}}))
+    ASSERT_EQ(admin
+                  .Admin("add-message", Body({{"smsNo", "5"},
+                                              {"type", 2},
+                                              {"caller", "01011112222"},
+                                              {"callee", "0212345678"},
+                                              {"kind", 3},
+                                              {"date", "2026-12-01 10:00:00"},
+                                              {"pictures", 1}}))
                   .status,
               200);
     const Answer mms = a.Call("GetMmsData", Args({"5"}));
