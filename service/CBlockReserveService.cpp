@@ -25,19 +25,20 @@ void CBlockReserveService::WriteLog(const char *format, ...)
 
 int CBlockReserveService::Tellane_GetBlockList(CAddressBlockDataList &list)
 {
-    int result = 0;
     for (const auto &line : m_deps.userPhones().m_listData) {
         CAddressBlockData entry(line->strUserPhone);
         for (const auto &[kind, mode] : kBlockLists) {
             const HVDList answer = m_deps.tellane.GetBlockList(kind, mode, line->strUserPhone);
             if (!answer) {
-                // The service answers a list without numbers so; one such
-                // answer must not leave the other lists and lines unread.
                 const int32_t detail = m_deps.tellane.GetLastResult();
                 WriteLog("CHalvickDlg::Tellane_GetBlockList() EMPTY. nKind=%d, nMode=%d, nErrDetail=%d", kind, mode,
                          detail);
+                // The service answers a list without numbers with nothing:
+                // that is an empty list, and the read goes on. A failed
+                // request ends it, so a lost link does not hold the main
+                // thread for every request left.
                 if (detail != 200)
-                    result = -1;
+                    return -1;
                 continue;
             }
             for (const HVDObject &element : *answer) {
@@ -51,7 +52,7 @@ int CBlockReserveService::Tellane_GetBlockList(CAddressBlockDataList &list)
         }
         list.AddTail_Copy(&entry);
     }
-    return result;
+    return 0;
 }
 
 int CBlockReserveService::Tellane_DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,

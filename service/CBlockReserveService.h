@@ -36,8 +36,8 @@ public:
 
     // One entry per line, with its four lists asked in the order (1, 1),
     // (2, 1), (1, 2), (2, 2). A list the service answers with nothing is an
-    // empty list and the read goes on; -1 when a request failed (the entries
-    // then hold what could be read), else 0.
+    // empty list and the read goes on; a failed request ends the read with
+    // -1 (the entries of the lines read before it stay), else 0.
     int Tellane_GetBlockList(CAddressBlockDataList &list);
     // 0 on 200, -1 on 0, else the control's result.
     int Tellane_DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,

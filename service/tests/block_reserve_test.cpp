@@ -58,13 +58,17 @@ TEST_F(BlockReserveTest, FourListsPerLineInOrderAndAnEmptyAnswerDoesNotStopTheRe
     EXPECT_EQ(second.m_setCallBlockPhone, (std::set<std::string>{"0311112222"}));
 }
 
-TEST_F(BlockReserveTest, AFailedListRequestIsReportedButTheOthersAreStillRead)
+TEST_F(BlockReserveTest, AFailedRequestEndsTheReadKeepingTheLinesReadBefore)
 {
+    // The second line's first request does not get through.
+    for (int i = 0; i < 4; ++i)
+        m_fake.Script(tellane_method::GetBlockList, TellaneValue::List({Number("0101234000" + std::to_string(i))}));
     m_fake.ScriptLinkDown(tellane_method::GetBlockList);
     CAddressBlockDataList list;
     EXPECT_EQ(Service().Tellane_GetBlockList(list), -1);
-    EXPECT_EQ(m_fake.CallsOf(tellane_method::GetBlockList).size(), 8u);
-    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(m_fake.CallsOf(tellane_method::GetBlockList).size(), 5u);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.m_listData.front()->m_strName, "0212345678");
 }
 
 TEST_F(BlockReserveTest, RemovingABlockMapsTheControlsResult)
