@@ -4,6 +4,7 @@
 
 #include "CTellaneSim.h"
 #include "DemoSeed.h"
+#include "ServiceUiIds.h"
 #include "SimTestServer.h"
 #include "TellaneDailyLog.h"
 #include "base64_text.h"
@@ -118,6 +119,35 @@ TEST_F(RecordsOnSimulator, TheRecordingArrivesAsMp3AlsoOnAWorkerThreadWhileTheMa
         EXPECT_GT(CountMp3Frames(*audio), 100);
     }
     EXPECT_EQ(records.Tellane_GetRecordFile("7001", 3), "");
+}
+
+TEST_F(RecordsOnSimulator, ARecordingTheServiceReportsIsWrittenAndAppliedOnTheTimer)
+{
+    // The call detail comes with the call history; here it is the call the
+    // recording names.
+    m_svc->SetCallFetcher([](int64_t no, CCallLogTbData &rec) {
+        rec.m_llCallLogNo = no;
+        rec.m_nCallDirect = 2;
+        rec.m_strCallTime = "2026-12-01 10:00:00";
+        rec.m_strCallerPhone = "01011112222";
+        rec.m_strCalleePhone = "0212345678";
+        return 0;
+    });
+    AddRecording(7003, 0);
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (m_svc->Records().GetSyncRecordAddCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+        m_events.Pump(*m_svc);
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(m_svc->Records().GetSyncRecordAddCount(), 1);
+    ASSERT_FALSE(m_ui.timersSet.empty());
+    EXPECT_EQ(m_ui.timersSet.back().first, TIMER_SYNC_RECORD);
+
+    m_svc->Records().OnTimer_SyncRecord();
+    CRecordLogTbDataList rows;
+    ASSERT_EQ(m_prog.db.RecordLog_GetList(7003, rows), DBRET_OK);
+    ASSERT_EQ(rows.GetCount(), 1);
+    EXPECT_EQ(rows.m_listData.front()->m_strBeginTime, "2026-12-01 10:00:00");
 }
 
 TEST_F(RecordsOnSimulator, TranscriptStatesAndTheSummaryRequest)
