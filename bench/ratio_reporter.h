@@ -11,14 +11,11 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void AddRatio(std::string label, std::string layer, std::string raw, double target)
+    // baseline names what the raw benchmark does, for the printed line.
+    void AddRatio(std::string label, std::string layer, std::string raw, double target,
+                  std::string baseline = "raw SQLite")
     {
-        m_ratios.push_back({std::move(label), std::move(layer), std::move(raw), target, "raw SQLite"});
-    }
-    // The same against a baseline of another name.
-    void AddRatio(std::string label, std::string layer, std::string raw, double target, std::string against)
-    {
-        m_ratios.push_back({std::move(label), std::move(layer), std::move(raw), target, std::move(against)});
+        m_ratios.push_back({std::move(label), std::move(layer), std::move(raw), target, std::move(baseline)});
     }
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -32,7 +29,7 @@ public:
             const auto a = m_times.find(r.layer), b = m_times.find(r.raw);
             if (a != m_times.end() && b != m_times.end() && b->second > 0)
                 std::printf("%-34s %.2fx of %s (target %.1fx)\n", r.label.c_str(), a->second / b->second,
-                            r.against.c_str(), r.target);
+                            r.baseline.c_str(), r.target);
         }
     }
 
@@ -40,7 +37,7 @@ private:
     struct Ratio {
         std::string label, layer, raw;
         double target;
-        std::string against;
+        std::string baseline;
     };
     std::vector<Ratio> m_ratios;
     std::map<std::string, double> m_times;

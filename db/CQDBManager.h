@@ -190,6 +190,8 @@ public:
     // nMode 3: recording, transcript and transcript memo; 2: recording and
     // transcript; 1: recording; other: none.
     int CallLog_Mod_RecordFile(int64_t llCallLogNo, int nMode);
+    // Only the recording mark; the transcript columns stay (CQDBManager_RecordSync.cpp).
+    int CallLog_Mod_IsRecordFile(int64_t llCallLogNo, int bIsRecordFile);
     int CallLog_Del(int64_t llCallLogNo);
     // nCallKind 1: every kind. bKeepRecorded keeps rows with a recording or
     // a recording identifier.

@@ -1,5 +1,6 @@
 #include "CTellaneService.h"
 
+#include "CQDBManager.h"
 #include "Registry.h"
 #include "UserDataFolder.h"
 #include "daily_log.h"
@@ -36,7 +37,17 @@ CTellaneService::Environment CTellaneService::Environment::Default(CDailyLog &lo
 }
 
 CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager &db, CDailyLog &log, Environment env)
-    : m_tellane(tellane), m_ui(ui), m_db(db), m_log(log), m_env(std::move(env))
+    : m_tellane(tellane), m_ui(ui), m_db(db), m_log(log), m_env(std::move(env)),
+      m_recordService({m_tellane, m_db, m_log, m_ui, m_recordUiSlot, SyncRecordDataFileOf(m_env.strUserDataHome),
+                       [this] { return Now(); },
+                       [this](int64_t no, CCallLogTbData &rec) { return FetchCall(no, rec); }}),
+      m_blockReserveService({m_tellane, m_log, m_ui,
+                             [this]() -> const CUserPhone_Info_DataList & { return m_listUserPhone; },
+                             [this] { return m_db.GetUserID(); }}),
+      m_smsRetrievalService({m_tellane, m_db, m_log, [this] { return m_db.GetUserID(); }}),
+      m_transcriptOpener({m_recordService, m_log, m_ui, m_recordUiSlot,
+                          [this](int64_t no, CCallLogTbData &rec) { return FetchCall(no, rec); },
+                          [this](const std::string &number) { return GetUserPhoneInfo(number); }})
 {
     if (!m_env.clock)
         m_env.clock = [] { return std::chrono::system_clock::now(); };
@@ -45,6 +56,15 @@ CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager 
     abEnv.strUserDataHome = m_env.strUserDataHome;
     abEnv.dataBackup = [this] { DataBackup(); };
     m_pAddressbook = std::make_unique<CAddressbookService>(tellane, ui, db, log, std::move(abEnv));
+}
+
+int CTellaneService::FetchCall(int64_t llCallLogNo, CCallLogTbData &rec)
+{
+    if (m_fetchCall)
+        return m_fetchCall(llCallLogNo, rec);
+    // The call detail request comes with the call-history operations.
+    WriteLog("CHalvickDlg::Tellane_GetCall() 준비중. llCallLogNo=%lld", static_cast<long long>(llCallLogNo));
+    return -1;
 }
 
 void CTellaneService::WriteLog(const char *format, ...)

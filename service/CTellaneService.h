@@ -19,9 +19,14 @@
 #include "app_titles.h"
 
 #include "CAddressbookService.h"
+#include "CBlockReserveService.h"
+#include "CRecordService.h"
+#include "CSmsRetrievalService.h"
+#include "CTranscriptOpener.h"
 #include "IServiceUi.h"
 #include "ITellane.h"
 #include "ITellaneEvents.h"
+#include "RecordUiSlot.h"
 #include "ServiceSettings.h"
 #include "UserPhoneInfo.h"
 #include "block_notice_template.h"
@@ -155,6 +160,16 @@ public:
 
     // ---- address books (CAddressbookService) ----
     CAddressbookService &Addressbook() { return *m_pAddressbook; }
+    // ---- recordings, transcripts, block lists, reserved messages, messages ----
+    CRecordService &Records() { return m_recordService; }
+    CBlockReserveService &BlockReserve() { return m_blockReserveService; }
+    CSmsRetrievalService &SmsRetrieval() { return m_smsRetrievalService; }
+    CTranscriptOpener &TranscriptOpener() { return m_transcriptOpener; }
+    // The window side of the record operations; null (the default) shows nothing.
+    void SetRecordUi(IRecordUi *recordUi) { m_recordUiSlot.Set(recordUi); }
+    // The call detail of the service (Tellane_GetCall) the record operations
+    // use; until one is set they find no call.
+    void SetCallFetcher(CallFetchFn fetchCall) { m_fetchCall = std::move(fetchCall); }
 
     // ---- the session events ----
     void OnEvent_Tellane_Login(int32_t nResult);
@@ -214,6 +229,7 @@ private:
     std::chrono::system_clock::time_point Now() const { return m_env.clock(); }
     void ShowLoginMessage(const std::string &text);
     void ForgetSavedPassword();
+    int FetchCall(int64_t llCallLogNo, CCallLogTbData &rec);
     void ForgetSmsThankList();
     void SetConnectStatusButton();
 
@@ -241,4 +257,12 @@ private:
     CUserPhone_Info_DataList m_listUserPhone;
     CSmsThankTemplateDataList m_listSmsThankTemplate;
     std::unique_ptr<CAddressbookService> m_pAddressbook;
+
+    // The record operations (declared after what they use).
+    CRecordUiSlot m_recordUiSlot;
+    CallFetchFn m_fetchCall;
+    CRecordService m_recordService;
+    CBlockReserveService m_blockReserveService;
+    CSmsRetrievalService m_smsRetrievalService;
+    CTranscriptOpener m_transcriptOpener;
 };

@@ -62,11 +62,9 @@ void CTellaneService::OnDTC(const std::string &sDBID, const std::string &sCaller
 }
 
 void CTellaneService::OnSyncRecord(int32_t nMode, const std::string &sDBID, int32_t nID, const std::string &sBeginTime,
-                                   const std::string &sEndTime, int32_t nSource, const std::string &)
+                                   const std::string &sEndTime, int32_t nSource, const std::string &sEventData)
 {
-    WriteLog("CHalvickDlg::OnEvent_Tellane_SyncRecord() not handled yet. nMode=%d, sDBID=%s, nID=%d, sBeginTime=%s, "
-             "sEndTime=%s, nSource=%d",
-             nMode, sDBID.c_str(), nID, sBeginTime.c_str(), sEndTime.c_str(), nSource);
+    m_recordService.OnEvent_Tellane_SyncRecord(nMode, sDBID, nID, sBeginTime, sEndTime, nSource, sEventData);
 }
 
 void CTellaneService::OnV2Summary(const std::string &sDBID, const HVDObject &)

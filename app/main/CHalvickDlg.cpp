@@ -9,6 +9,7 @@
 #include "CLoginDlg.h"
 #include "CPostedMessageEvent.h"
 #include "CProgressDlg.h"
+#include "CRecordWindows.h"
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
 #include "CTellaneWxUi.h"
@@ -74,6 +75,8 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
                                                    CTellaneService::Environment::Default(m_log));
     m_pAddressbookUi = std::make_unique<CMainAddressbookUi>(m_log, [this] { return m_pProgressDlg; });
     m_pService->Addressbook().SetAddressbookUi(m_pAddressbookUi.get());
+    m_pRecordWindows = std::make_unique<CRecordWindows>(m_log);
+    m_pService->SetRecordUi(m_pRecordWindows.get());
     // Called on the stand-in's event thread: it only schedules the pump.
     m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
 

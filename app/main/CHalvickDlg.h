@@ -46,6 +46,7 @@ class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
 class CProgressDlg;
+class CRecordWindows;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
@@ -260,6 +261,8 @@ private:
     std::unique_ptr<CTellaneSim> m_pTellane;
     // The address-book facade's window side; outlives m_pService, which calls it.
     std::unique_ptr<CMainAddressbookUi> m_pAddressbookUi;
+    // Declared before the service, which holds it, so it outlives the service.
+    std::unique_ptr<CRecordWindows> m_pRecordWindows;
     std::unique_ptr<CTellaneService> m_pService;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;

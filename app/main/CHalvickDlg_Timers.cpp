@@ -56,6 +56,9 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
     case TIMER_PASSWORD_CHANGED:
         OnPasswordChangedRelogin();
         break;
+    case TIMER_SYNC_RECORD:
+        m_pService->Records().OnTimer_SyncRecord();
+        break;
     case TIMER_SHOW_CLIENTNOTI:
         PostMessage(UM_SHOW_CLIENTNOTI, 0, 0);
         break;
@@ -66,7 +69,6 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
     case TIMER_REFRESH_SMSLOG:
     case TIMER_RESTORE_CURSOR:
     case TIMER_CTC_ANNOUNCE_DLG:
-    case TIMER_SYNC_RECORD:
         // Their windows and batches come with the pages, popups and
         // synchronisation they serve.
         WriteLog("CHalvickDlg::OnTimer() nIDEvent=%d (해당 기능 준비중)", id);

@@ -10,7 +10,14 @@ TellaneReply CTellaneInvoker::Call(const TellaneMethod &method, const std::vecto
         SetLastResult(kTellaneErrBadArguments);
         return TellaneReply{false, {}, kTellaneErrBadArguments};
     }
-    TellaneReply reply = Invoke(method, args);
+    TellaneReply reply;
+    {
+        // One exchange at a time, as the control serves its callers: the
+        // recording download thread waits while the main thread calls, and
+        // the other way round.
+        const std::lock_guard lock(m_callMutex);
+        reply = Invoke(method, args);
+    }
     SetLastResult(reply.lastResult);
     return reply;
 }
@@ -236,4 +243,99 @@ std::optional<HVDObject> CTellaneInvoker::AddressRemoteBackupInfo(int16_t nAgTyp
 int32_t CTellaneInvoker::AddressXmlImport(int16_t nAgType, const std::string &sXml)
 {
     return CallLong(tellane_method::AddressXmlImport, {nAgType, sXml});
+}
+
+HVDList CTellaneInvoker::GetRecvPhone()
+{
+    return CallList(tellane_method::GetRecvPhone, {});
+}
+
+int32_t CTellaneInvoker::CancelReserveSMS(const std::string &strCallerPhone, const std::string &strGroupNo)
+{
+    return CallLong(tellane_method::CancelReserveSMS, {strCallerPhone, strGroupNo});
+}
+
+HVDList CTellaneInvoker::GetSmsList(int16_t nSmsKind, int32_t nStartIdx, int32_t nCount)
+{
+    return CallList(tellane_method::GetSmsList, {nSmsKind, nStartIdx, nCount});
+}
+
+std::optional<HVDObject> CTellaneInvoker::GetSms(const std::string &strSmsLogNo)
+{
+    return CallObject(tellane_method::GetSms, {strSmsLogNo});
+}
+
+HVDList CTellaneInvoker::GetMmsData(const std::string &strSmsLogNo)
+{
+    return CallList(tellane_method::GetMmsData, {strSmsLogNo});
+}
+
+HVDList CTellaneInvoker::GetReserveSMS(const std::string &strSmsLogNo)
+{
+    return CallList(tellane_method::GetReserveSMS, {strSmsLogNo});
+}
+
+HVDList CTellaneInvoker::GetRecord(const std::string &strCallLogNo)
+{
+    return CallList(tellane_method::GetRecord, {strCallLogNo});
+}
+
+std::string CTellaneInvoker::GetRecordFile(const std::string &strCallLogNo, int32_t nRecordingId)
+{
+    return CallText(tellane_method::GetRecordFile, {strCallLogNo, nRecordingId});
+}
+
+int32_t CTellaneInvoker::EditReserveLMS(const std::string &strCallerPhone, const std::string &strSmsLogNo,
+                                        const std::string &strMessage, const std::string &strReserveDateTime)
+{
+    return CallLong(tellane_method::EditReserveLMS, {strCallerPhone, strSmsLogNo, strMessage, strReserveDateTime});
+}
+
+int32_t CTellaneInvoker::CancelReserveLMS(const std::string &strCallerPhone, const std::string &strSmsLogNo)
+{
+    return CallLong(tellane_method::CancelReserveLMS, {strCallerPhone, strSmsLogNo});
+}
+
+HVDList CTellaneInvoker::GetReserveLMS(const std::string &strSmsLogNo)
+{
+    return CallList(tellane_method::GetReserveLMS, {strSmsLogNo});
+}
+
+int32_t CTellaneInvoker::EditReserveExSMS(const std::string &strCallerPhone, const std::string &strGroupNo,
+                                          const std::string &strMessage, const std::string &strReserveDateTime)
+{
+    return CallLong(tellane_method::EditReserveExSMS, {strCallerPhone, strGroupNo, strMessage, strReserveDateTime});
+}
+
+int32_t CTellaneInvoker::DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
+                                      const std::string &strBlockPhone)
+{
+    return CallLong(tellane_method::DelBlockList, {nKind, nMode, strUserPhone, strBlockPhone});
+}
+
+HVDList CTellaneInvoker::GetBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone)
+{
+    return CallList(tellane_method::GetBlockList, {nKind, nMode, strUserPhone});
+}
+
+HVDList CTellaneInvoker::GetRecordText(const std::string &strCallLogNo, int32_t nRecordingId)
+{
+    return CallList(tellane_method::GetRecordText, {strCallLogNo, nRecordingId});
+}
+
+HVDList CTellaneInvoker::FindRecordText(const std::string &strDateStart, const std::string &strDateEnd,
+                                        const std::string &strCaller, const std::string &strSvcNumber,
+                                        const std::string &strKeyword)
+{
+    return CallList(tellane_method::FindRecordText, {strDateStart, strDateEnd, strCaller, strSvcNumber, strKeyword});
+}
+
+HVDList CTellaneInvoker::GetRecordSummary(const std::string &strCallLogNo)
+{
+    return CallList(tellane_method::GetRecordSummary, {strCallLogNo});
+}
+
+int32_t CTellaneInvoker::GetRecordSummaryRequest(const std::string &strCallLogNo)
+{
+    return CallLong(tellane_method::GetRecordSummaryRequest, {strCallLogNo});
 }

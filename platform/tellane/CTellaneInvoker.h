@@ -37,6 +37,7 @@ public:
     int32_t LoginKickOut() override;
     void Logout() override;
     HVDList GetUserPhoneList() override;
+    HVDList GetRecvPhone() override;
     std::string GetModulePath() override;
     HVDList GetAddressGroupList(int16_t nAgType, const std::string &sAgParentNo) override;
     HVDList GetAddressDataList(int16_t nAgType, const std::string &sAgNo) override;
@@ -48,16 +49,37 @@ public:
     int32_t EditAddressGroup(int16_t nAgType, const std::string &sAgName, const std::string &sAgParentNo,
                              const std::string &sAgNo) override;
     int32_t DelAddressGroup(int16_t nAgType, const std::string &sAgNo) override;
+    int32_t CancelReserveSMS(const std::string &strCallerPhone, const std::string &strGroupNo) override;
+    HVDList GetSmsList(int16_t nSmsKind, int32_t nStartIdx, int32_t nCount) override;
+    std::optional<HVDObject> GetSms(const std::string &strSmsLogNo) override;
     int32_t LineJoin(const std::string &strAuthKey) override;
     void FindPasswdEx(int32_t nType) override;
     void UserJoinEx(int32_t nType) override;
     std::string GetEnv(const std::string &strSection, const std::string &strKey) override;
     int32_t GetAddressbookAuth() override;
     int32_t ReSyncAddress(int16_t nAgType) override;
+    HVDList GetMmsData(const std::string &strSmsLogNo) override;
+    HVDList GetReserveSMS(const std::string &strSmsLogNo) override;
     int32_t ChangePasswdRequest(const std::string &strOldPasswd, const std::string &strNewPasswd) override;
     int32_t ChangePasswdLater() override;
+    HVDList GetRecord(const std::string &strCallLogNo) override;
+    std::string GetRecordFile(const std::string &strCallLogNo, int32_t nRecordingId) override;
+    int32_t EditReserveLMS(const std::string &strCallerPhone, const std::string &strSmsLogNo,
+                           const std::string &strMessage, const std::string &strReserveDateTime) override;
+    int32_t CancelReserveLMS(const std::string &strCallerPhone, const std::string &strSmsLogNo) override;
+    HVDList GetReserveLMS(const std::string &strSmsLogNo) override;
+    int32_t EditReserveExSMS(const std::string &strCallerPhone, const std::string &strGroupNo,
+                             const std::string &strMessage, const std::string &strReserveDateTime) override;
+    int32_t DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
+                         const std::string &strBlockPhone) override;
+    HVDList GetBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone) override;
     HVDList GetSmsThankList() override;
     int32_t GetLastResult() override;
+    HVDList GetRecordText(const std::string &strCallLogNo, int32_t nRecordingId) override;
+    HVDList FindRecordText(const std::string &strDateStart, const std::string &strDateEnd, const std::string &strCaller,
+                           const std::string &strSvcNumber, const std::string &strKeyword) override;
+    HVDList GetRecordSummary(const std::string &strCallLogNo) override;
+    int32_t GetRecordSummaryRequest(const std::string &strCallLogNo) override;
     HVDList GetCallTerminateMent(const std::string &strSvcNum) override;
     int32_t AddressRemoteBackup(int16_t nAgType) override;
     int32_t AddressRemoteRecover(int16_t nAgType, const HVDObject &backupInfo) override;
@@ -81,6 +103,8 @@ private:
     void SetLastResult(int32_t value);
 
     TellaneLogHook m_log;
+    // Held around each Invoke: calls from several threads are serialised.
+    std::mutex m_callMutex;
     // Per thread, so the download thread's calls never replace the detail that
     // the main thread is about to read (and the other way round).
     std::mutex m_lastResultMutex;

@@ -29,8 +29,13 @@ public:
     virtual void Logout() = 0;
     // 6: the user's lines (HVDUserPhoneData); no data or empty when none.
     virtual HVDList GetUserPhoneList() = 0;
+    // 13: the message numbers of the recipients of the last scheduled send
+    // (HVDRecvPhoneData "smsLogNo"), in the order of the send.
+    virtual HVDList GetRecvPhone() = 0;
     // 17: the path of the loaded control module.
     virtual std::string GetModulePath() = 0;
+    // 23: cancels a reserved short-message group; 200 done.
+    virtual int32_t CancelReserveSMS(const std::string &strCallerPhone, const std::string &strGroupNo) = 0;
     // 24: the child groups of a group (HVDAddressGroupData); no data when none.
     virtual HVDList GetAddressGroupList(int16_t nAgType, const std::string &sAgParentNo) = 0;
     // 25: the entries of a group (HVDAddressData); no data when none.
@@ -50,6 +55,11 @@ public:
                                      const std::string &sAgNo) = 0;
     // 32: 200 or 4401 done, 0 a transient failure.
     virtual int32_t DelAddressGroup(int16_t nAgType, const std::string &sAgNo) = 0;
+    // 35: one page of the message list of a kind (1 all, 2 sent, 3 received,
+    // 5 failed, 6 scheduled), newest first (HVDSmsData).
+    virtual HVDList GetSmsList(int16_t nSmsKind, int32_t nStartIdx, int32_t nCount) = 0;
+    // 39: one message (HVDSmsData); nullopt when the service has none.
+    virtual std::optional<HVDObject> GetSms(const std::string &strSmsLogNo) = 0;
     // 48: asks for a new line.
     virtual int32_t LineJoin(const std::string &strAuthKey) = 0;
     // 71: the control's own password-recovery window.
@@ -60,16 +70,51 @@ public:
     virtual std::string GetEnv(const std::string &strSection, const std::string &strKey) = 0;
     // 87: address-book feature bits (1 shared, 2 company, 4 personal backup).
     virtual int32_t GetAddressbookAuth() = 0;
+    // 88: the attachments of a multimedia message (HVDMmsData).
+    virtual HVDList GetMmsData(const std::string &strSmsLogNo) = 0;
+    // 97: the members of a reserved short message (HVDSmsData).
+    virtual HVDList GetReserveSMS(const std::string &strSmsLogNo) = 0;
     // 101: 200 when the service will send the whole book again as events.
     virtual int32_t ReSyncAddress(int16_t nAgType) = 0;
     // 103
     virtual int32_t ChangePasswdRequest(const std::string &strOldPasswd, const std::string &strNewPasswd) = 0;
     // 104
     virtual int32_t ChangePasswdLater() = 0;
+    // 105: the recordings of a call (HVDRecordData).
+    virtual HVDList GetRecord(const std::string &strCallLogNo) = 0;
+    // 106: one recording's MP3 data as Base64; "" when there is none.
+    virtual std::string GetRecordFile(const std::string &strCallLogNo, int32_t nRecordingId) = 0;
+    // 111: changes a reserved long message; 200 done.
+    virtual int32_t EditReserveLMS(const std::string &strCallerPhone, const std::string &strSmsLogNo,
+                                   const std::string &strMessage, const std::string &strReserveDateTime) = 0;
+    // 112: cancels a reserved long message; 200 done.
+    virtual int32_t CancelReserveLMS(const std::string &strCallerPhone, const std::string &strSmsLogNo) = 0;
+    // 113: a reserved long message (HVDSmsData).
+    virtual HVDList GetReserveLMS(const std::string &strSmsLogNo) = 0;
+    // 114: changes a reserved short-message group; 200 done.
+    virtual int32_t EditReserveExSMS(const std::string &strCallerPhone, const std::string &strGroupNo,
+                                     const std::string &strMessage, const std::string &strReserveDateTime) = 0;
+    // 116: removes a number from a line's block list; 200 done.
+    virtual int32_t DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
+                                 const std::string &strBlockPhone) = 0;
+    // 117: a line's block list of a kind (1 calls, 2 message notices) and
+    // mode (HVDValueData "number").
+    virtual HVDList GetBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone) = 0;
     // 120: thank-you templates (HVDValueData with texts "subject", "body").
     virtual HVDList GetSmsThankList() = 0;
     // 121: the detail of the last call made on this thread.
     virtual int32_t GetLastResult() = 0;
+    // 122: the transcript of a recording (HVDRecordTextData).
+    virtual HVDList GetRecordText(const std::string &strCallLogNo, int32_t nRecordingId) = 0;
+    // 123: the transcribed calls from the first day up to, not including,
+    // strDateEnd (HVDCallData).
+    virtual HVDList FindRecordText(const std::string &strDateStart, const std::string &strDateEnd,
+                                   const std::string &strCaller, const std::string &strSvcNumber,
+                                   const std::string &strKeyword) = 0;
+    // 124: the summary of a call (HVDRTSummary: kind 1 title, 2 a line).
+    virtual HVDList GetRecordSummary(const std::string &strCallLogNo) = 0;
+    // 125: asks for a summary; 200 accepted (the V2Summary event brings it).
+    virtual int32_t GetRecordSummaryRequest(const std::string &strCallLogNo) = 0;
     // 127: call-end announcements of a line (HVDValueData with "id", "text").
     virtual HVDList GetCallTerminateMent(const std::string &strSvcNum) = 0;
     // 132: stores the text given by AddressXmlImport as the backup copy.

@@ -32,7 +32,11 @@ TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const
         req.headers.emplace("Content-Type", "application/json");
         req.body = body;
     }
-    req.content_receiver = [&outcome](const char *data, size_t length, uint64_t, uint64_t) {
+    req.content_receiver = [&outcome](const char *data, size_t length, uint64_t offset, uint64_t total) {
+        // A large reply (a recording) is received into one buffer, not grown
+        // step by step.
+        if (offset == 0 && total > 0 && total <= kTellaneMaxReplyBytes)
+            outcome.body.reserve(static_cast<size_t>(total));
         if (outcome.body.size() + length > kTellaneMaxReplyBytes) {
             outcome.tooLarge = true;
             return false;

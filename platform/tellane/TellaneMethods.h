@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+// Object: one result object, or nothing.
 enum class TellaneResultKind { None, Long, Text, List, Object };
 
 struct TellaneMethod {
@@ -32,7 +33,9 @@ inline constexpr TellaneMethod Login{"Login", 1, "lttt", TellaneResultKind::Long
 inline constexpr TellaneMethod LoginKickOut{"LoginKickOut", 2, "", TellaneResultKind::Long};
 inline constexpr TellaneMethod Logout{"Logout", 3, "", TellaneResultKind::None};
 inline constexpr TellaneMethod GetUserPhoneList{"GetUserPhoneList", 6, "", TellaneResultKind::List};
+inline constexpr TellaneMethod GetRecvPhone{"GetRecvPhone", 13, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetModulePath{"GetModulePath", 17, "", TellaneResultKind::Text};
+inline constexpr TellaneMethod CancelReserveSMS{"CancelReserveSMS", 23, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetAddressGroupList{"GetAddressGroupList", 24, "st", TellaneResultKind::List};
 inline constexpr TellaneMethod GetAddressDataList{"GetAddressDataList", 25, "st", TellaneResultKind::List};
 inline constexpr TellaneMethod NewAddressData{"NewAddressData", 26, "stttttttttttttttstttt", TellaneResultKind::Text};
@@ -42,16 +45,32 @@ inline constexpr TellaneMethod DelAddressData{"DelAddressData", 28, "stt", Tella
 inline constexpr TellaneMethod NewAddressGroup{"NewAddressGroup", 30, "stt", TellaneResultKind::Text};
 inline constexpr TellaneMethod EditAddressGroup{"EditAddressGroup", 31, "sttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod DelAddressGroup{"DelAddressGroup", 32, "st", TellaneResultKind::Long};
+inline constexpr TellaneMethod GetSmsList{"GetSmsList", 35, "sll", TellaneResultKind::List};
+inline constexpr TellaneMethod GetSms{"GetSms", 39, "t", TellaneResultKind::Object};
 inline constexpr TellaneMethod LineJoin{"LineJoin", 48, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod FindPasswdEx{"FindPasswdEx", 71, "l", TellaneResultKind::None};
 inline constexpr TellaneMethod UserJoinEx{"UserJoinEx", 72, "l", TellaneResultKind::None};
 inline constexpr TellaneMethod GetEnv{"GetEnv", 83, "tt", TellaneResultKind::Text};
 // Feature bits: a failed call must not grant any book.
 inline constexpr TellaneMethod GetAddressbookAuth{"GetAddressbookAuth", 87, "", TellaneResultKind::Long, 0};
+inline constexpr TellaneMethod GetMmsData{"GetMmsData", 88, "t", TellaneResultKind::List};
+inline constexpr TellaneMethod GetReserveSMS{"GetReserveSMS", 97, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod ReSyncAddress{"ReSyncAddress", 101, "s", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdRequest{"ChangePasswdRequest", 103, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdLater{"ChangePasswdLater", 104, "", TellaneResultKind::Long};
+inline constexpr TellaneMethod GetRecord{"GetRecord", 105, "t", TellaneResultKind::List};
+inline constexpr TellaneMethod GetRecordFile{"GetRecordFile", 106, "tl", TellaneResultKind::Text};
+inline constexpr TellaneMethod EditReserveLMS{"EditReserveLMS", 111, "tttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod CancelReserveLMS{"CancelReserveLMS", 112, "tt", TellaneResultKind::Long};
+inline constexpr TellaneMethod GetReserveLMS{"GetReserveLMS", 113, "t", TellaneResultKind::List};
+inline constexpr TellaneMethod EditReserveExSMS{"EditReserveExSMS", 114, "tttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod DelBlockList{"DelBlockList", 116, "sstt", TellaneResultKind::Long};
+inline constexpr TellaneMethod GetBlockList{"GetBlockList", 117, "sst", TellaneResultKind::List};
 inline constexpr TellaneMethod GetSmsThankList{"GetSmsThankList", 120, "", TellaneResultKind::List};
+inline constexpr TellaneMethod GetRecordText{"GetRecordText", 122, "tl", TellaneResultKind::List};
+inline constexpr TellaneMethod FindRecordText{"FindRecordText", 123, "ttttt", TellaneResultKind::List};
+inline constexpr TellaneMethod GetRecordSummary{"GetRecordSummary", 124, "t", TellaneResultKind::List};
+inline constexpr TellaneMethod GetRecordSummaryRequest{"GetRecordSummaryRequest", 125, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetCallTerminateMent{"GetCallTerminateMent", 127, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod AddressRemoteBackup{"AddressRemoteBackup", 132, "s", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteRecover{"AddressRemoteRecover", 133, "sd", TellaneResultKind::Long};

@@ -2,11 +2,14 @@
 
 #include "AccountStates.h"
 #include "AddressbookAdmin.h"
+#include "BlockLists.h"
 #include "DemoSeed.h"
 #include "LoginLog.h"
+#include "Recordings.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
 #include "SimError.h"
+#include "SimMessages.h"
 #include "WireJson.h"
 
 #include <array>
@@ -331,6 +334,56 @@ const std::vector<AdminCommand> &Table()
           {"count", K::Int, false, "entry count shown (default 0)"}},
          "store a backup copy of the personal book as given (read only at the restore)",
          SetAddressBackup},
+        {"add-recording",
+         {user,
+          {"callNo", K::Int64, true, "the call's record number"},
+          {"recordingId", K::Int, false, "recording number within the call (default 0)"},
+          {"caller", K::Text, true, "calling number"},
+          {"callee", K::Text, true, "called number"},
+          {"callTime", K::Text, true, "call time, YYYY-MM-DD HH:MM:SS"},
+          {"beginTime", K::Text, false, "recording start (default the call time)"},
+          {"endTime", K::Text, false, "recording end (default its start)"},
+          {"source", K::Int, false, "recording source (default 1)"},
+          {"callKind", K::Int, false, "call kind (default 1; 2 outgoing)"},
+          {"aiMemo", K::Int, false, "1: the call has a transcript memo"},
+          {"audioBytes", K::Int64, false, "at least this many bytes of MP3 (default: the tone once)"}},
+         "add a recording to a call of the account (SyncRecord event to its logged-in client)",
+         AdminAddRecording},
+        {"add-transcript",
+         {user,
+          {"callNo", K::Int64, true, "the call's record number"},
+          {"recordingId", K::Int, false, "recording number (default 0)"},
+          {"state", K::Int, false, "200 ready (default), 201 converting"},
+          {"lines", K::Json, false, "[{text, type?, start?, end?}]; type 2 the user, 4 the other party"},
+          {"summaryTitle", K::Text, false, "a summary's title"},
+          {"summaryLines", K::Json, false, "the summary's lines (texts)"}},
+         "give a recording its transcript (and the call a summary)",
+         AdminAddTranscript},
+        {"block-number",
+         {user,
+          {"line", K::Text, true, "one of the account's lines"},
+          {"number", K::Text, true, "the number to block"},
+          {"kind", K::Int, false, "1 calls (default), 2 message notifications"},
+          {"mode", K::Int, false, "1 (default) or 2"}},
+         "add a number to a line's block list",
+         AdminBlockNumber},
+        {"add-message",
+         {user,
+          {"smsNo", K::Int64, true, "the message's record number"},
+          {"kind", K::Int, false, "2 sent (default), 3 received, 5 failed, 6 scheduled"},
+          {"type", K::Int, false, "1 short (default), 2 long or multimedia"},
+          {"groupNo", K::Int64, false, "group of a scheduled short message"},
+          {"caller", K::Text, true, "sending number"},
+          {"callee", K::Text, true, "receiving number"},
+          {"date", K::Text, true, "message time, YYYY-MM-DD HH:MM:SS"},
+          {"reserve", K::Text, false, "scheduled time"},
+          {"result", K::Text, false, "result text"},
+          {"status", K::Int, false, "status (default by kind: 2200, 1200, 2900)"},
+          {"block", K::Int, false, "the service's blocked mark"},
+          {"message", K::Text, false, "message text"},
+          {"pictures", K::Int, false, "attached pictures, 0 to 3"}},
+         "add a message to the account's messages",
+         AdminAddMessage},
     };
     return table;
 }

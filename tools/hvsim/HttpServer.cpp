@@ -1,6 +1,8 @@
 #include "HttpServer.h"
 
+#include "SimAssets.h"
 #include "SimError.h"
+#include "SimMessages.h"
 #include "TellaneWire.h"
 #include "WireJson.h"
 #include "WorkerPool.h"
@@ -111,6 +113,11 @@ void HvSimServer::Routes()
     PostWithBody(kVersionCheckPath, &HvSimServer::HandleVersionCheck);
     m_server->Get(kPatchPath, [this](const auto &req, auto &res) { HandlePatch(req, res); });
     m_server->Get(kPatchSignaturePath, [this](const auto &req, auto &res) { HandlePatchSignature(req, res); });
+    // The picture of every multimedia message's attachment.
+    m_server->Get(kMmsPicturePath, [](const httplib::Request &, httplib::Response &res) {
+        res.set_content(std::string(reinterpret_cast<const char *>(kHvsimPicturePng), kHvsimPicturePngSize),
+                        "image/png");
+    });
     // Without a route of its own, a POST's body would be read whole before
     // the 404: answer without reading it.
     m_server->Post(".*", [](const httplib::Request &, httplib::Response &res, const httplib::ContentReader &) {

@@ -2,10 +2,13 @@
 
 #include "AddressbookMethods.h"
 #include "AdminCommands.h"
+#include "BlockLists.h"
 #include "DemoSeed.h"
+#include "Recordings.h"
 #include "ResultCodes.h"
 #include "SessionMethods.h"
 #include "SimError.h"
+#include "SimMessages.h"
 #include "WireJson.h"
 
 namespace hvsim {
@@ -28,6 +31,9 @@ void CreateTables(SimContext &ctx)
     ctx.loginLog.CreateTables();
     ctx.versionServer.CreateTables();
     ctx.addressBooks.CreateTables();
+    RecordingStore(ctx.storage.Db()).CreateTables();
+    BlockListStore(ctx.storage.Db()).CreateTables();
+    SimMessageStore(ctx.storage.Db()).CreateTables();
     tx.Commit();
 }
 
@@ -51,6 +57,9 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterEnvironmentMethods(m_methods);
     RegisterTemplateMethods(m_methods);
     RegisterAddressbookMethods(m_methods);
+    RegisterRecordingMethods(m_methods);
+    RegisterBlockListMethods(m_methods);
+    RegisterSimMessageMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {

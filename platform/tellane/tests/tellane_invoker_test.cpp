@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
 #include <thread>
@@ -116,6 +117,39 @@ TEST(CTellaneInvoker, TypedMethodsSendTheirMethodAndArguments)
         {tmeth::AddressXmlImport,
          [](ITellane &t) { t.AddressXmlImport(6, "<contact/>"); },
          {int16_t{6}, std::string("<contact/>")}},
+        {tmeth::GetRecvPhone, [](ITellane &t) { t.GetRecvPhone(); }, {}},
+        {tmeth::CancelReserveSMS,
+         [](ITellane &t) { t.CancelReserveSMS("02", "9"); },
+         {std::string("02"), std::string("9")}},
+        {tmeth::GetSmsList, [](ITellane &t) { t.GetSmsList(3, 0, 50); }, {int16_t{3}, int32_t{0}, int32_t{50}}},
+        {tmeth::GetSms, [](ITellane &t) { t.GetSms("9"); }, {std::string("9")}},
+        {tmeth::GetMmsData, [](ITellane &t) { t.GetMmsData("9"); }, {std::string("9")}},
+        {tmeth::GetReserveSMS, [](ITellane &t) { t.GetReserveSMS("9"); }, {std::string("9")}},
+        {tmeth::GetRecord, [](ITellane &t) { t.GetRecord("9"); }, {std::string("9")}},
+        {tmeth::GetRecordFile, [](ITellane &t) { t.GetRecordFile("9", 2); }, {std::string("9"), int32_t{2}}},
+        {tmeth::EditReserveLMS,
+         [](ITellane &t) { t.EditReserveLMS("02", "9", "text", "2026-12-24 09:00:00"); },
+         {std::string("02"), std::string("9"), std::string("text"), std::string("2026-12-24 09:00:00")}},
+        {tmeth::CancelReserveLMS,
+         [](ITellane &t) { t.CancelReserveLMS("02", "9"); },
+         {std::string("02"), std::string("9")}},
+        {tmeth::GetReserveLMS, [](ITellane &t) { t.GetReserveLMS("9"); }, {std::string("9")}},
+        {tmeth::EditReserveExSMS,
+         [](ITellane &t) { t.EditReserveExSMS("02", "8", "text", "2026-12-24 09:00:00"); },
+         {std::string("02"), std::string("8"), std::string("text"), std::string("2026-12-24 09:00:00")}},
+        {tmeth::DelBlockList,
+         [](ITellane &t) { t.DelBlockList(2, 1, "02", "010"); },
+         {int16_t{2}, int16_t{1}, std::string("02"), std::string("010")}},
+        {tmeth::GetBlockList,
+         [](ITellane &t) { t.GetBlockList(1, 2, "02"); },
+         {int16_t{1}, int16_t{2}, std::string("02")}},
+        {tmeth::GetRecordText, [](ITellane &t) { t.GetRecordText("9", 0); }, {std::string("9"), int32_t{0}}},
+        {tmeth::FindRecordText,
+         [](ITellane &t) { t.FindRecordText("2024-01-01", "2024-02-29", "010", "02", "key"); },
+         {std::string("2024-01-01"), std::string("2024-02-29"), std::string("010"), std::string("02"),
+          std::string("key")}},
+        {tmeth::GetRecordSummary, [](ITellane &t) { t.GetRecordSummary("9"); }, {std::string("9")}},
+        {tmeth::GetRecordSummaryRequest, [](ITellane &t) { t.GetRecordSummaryRequest("9"); }, {std::string("9")}},
     };
     EXPECT_EQ(std::size(cases), AllTellaneMethods().size()) << "a method without a case here";
     for (const Case &c : cases) {
@@ -152,6 +186,10 @@ TEST(CTellaneInvoker, AnswersBecomeTypedResultsAndFailuresGiveTheirDetail)
     const auto auth = [](ITellane &t) { return std::to_string(t.GetAddressbookAuth()); };
     const auto env = [](ITellane &t) { return t.GetEnv("AUTH", "NAME"); };
     const auto lines = [](ITellane &t) { return Show(t.GetUserPhoneList()); };
+    const auto sms = [](ITellane &t) {
+        const auto obj = t.GetSms("1");
+        return obj ? "object:" + obj->TypeName() : std::string("no data");
+    };
     const Case cases[] = {
         {"unscripted status", [](CTellaneFake &) {}, login, "200", 200, false},
         {"service refusal", [](CTellaneFake &f) { f.Script(tmeth::Login, TellaneValue::Number(301), 301); }, login,
@@ -191,6 +229,11 @@ TEST(CTellaneInvoker, AnswersBecomeTypedResultsAndFailuresGiveTheirDetail)
          kTellaneErrBadReply, true},
         {"list, link down", [](CTellaneFake &f) { f.ScriptLinkDown(tmeth::GetUserPhoneList); }, lines, "no data",
          kTellaneErrLinkDown, false},
+        {"object", [&](CTellaneFake &f) { f.Script(tmeth::GetSms, TellaneValue::Object(thanks)); }, sms,
+         "object:HVDValueData", 200, false},
+        {"null object", [](CTellaneFake &f) { f.Script(tmeth::GetSms, TellaneValue()); }, sms, "no data", 200, false},
+        {"list for an object", [&](CTellaneFake &f) { f.Script(tmeth::GetSms, TellaneValue::List({thanks})); }, sms,
+         "no data", kTellaneErrBadReply, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -230,6 +273,39 @@ TEST(CTellaneInvoker, LastResultIsKeptPerCallingThread)
     }).join();
     EXPECT_EQ(fake.GetLastResult(), 401);
     EXPECT_EQ(otherThreadsDetail, kTellaneErrLinkDown);
+}
+
+// The recording download thread calls while the main thread does: the
+// exchanges must take turns, as the control serves one call at a time.
+TEST(CTellaneInvoker, CallsFromSeveralThreadsTakeTurns)
+{
+    class Counting final : public CTellaneInvoker {
+    public:
+        Counting() : CTellaneInvoker(nullptr) {}
+        std::atomic<int> inFlight{0};
+        std::atomic<int> mostAtOnce{0};
+
+    protected:
+        TellaneReply Invoke(const TellaneMethod &, const std::vector<TellaneArg> &) override
+        {
+            const int now = ++inFlight;
+            int seen = mostAtOnce.load();
+            while (now > seen && !mostAtOnce.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::yield();
+            --inFlight;
+            return {true, TellaneValue::Text("x"), kTellaneResultOk};
+        }
+    };
+    Counting control;
+    std::thread worker([&] {
+        for (int i = 0; i < 2000; ++i)
+            control.GetRecordFile("1", 0);
+    });
+    for (int i = 0; i < 2000; ++i)
+        control.GetEnv("AUTH", "NAME");
+    worker.join();
+    EXPECT_EQ(control.mostAtOnce.load(), 1);
 }
 
 TEST(CTellaneFake, AnswersFromItsQueueThenItsDefault)

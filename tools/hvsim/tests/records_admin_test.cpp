@@ -1,0 +1,105 @@
+// The admin commands of recordings, transcripts, block lists and messages:
+// what they inject and how bad ones are refused.
+#include "DemoSeed.h"
+#include "SimTestServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace hvsim_test;
+
+namespace {
+
+class HvsimRecordsAdmin : public ::testing::Test {
+protected:
+    static Json::Value Body(std::initializer_list<std::pair<const char *, Json::Value>> members)
+    {
+        Json::Value body(Json::objectValue);
+        body["user"] = hvsim::kDemoUser;
+        for (const auto &[name, value] : members)
+            body[name] = value;
+        return body;
+    }
+
+    TempFolder folder;
+    SimTestServer server{folder.Path()};
+    SimClient a{server.Port(), kClientA};
+    SimClient admin{server.Port(), kClientB};
+};
+
+TEST_F(HvsimRecordsAdmin, ANewRecordingReachesTheLoggedInClientAsASyncRecordEvent)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    a.Events(1000); // the login's own events
+    const Answer added = admin.Admin("add-recording", Body({{"callNo", "9000000001"},
+                                                            {"recordingId", 2},
+                                                            {"caller", "01011112222"},
+                                                            {"callee", "0212345678"},
+                                                            {"callTime", "2026-12-01 10:00:00"},
+                                                            {"endTime", "2026-12-01 10:03:00"}}));
+    ASSERT_EQ(added.status, 200);
+    EXPECT_TRUE(added.body["notified"].asBool());
+    const Json::Value events = WithoutSeq(a.Events(2000));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"].asString(), "SyncRecord");
+    EXPECT_EQ(events[0]["dispid"].asInt(), 21);
+    EXPECT_EQ(events[0]["args"], Args({0, "9000000001", 2, "2026-12-01 10:00:00", "2026-12-01 10:03:00", 1, ""}));
+
+    const Answer records = a.Call("GetRecord", Args({"9000000001"}));
+    ASSERT_EQ(records.Result().size(), 1u);
+    EXPECT_EQ(records.Result()[0]["props"]["ID"].asInt(), 2);
+}
+
+TEST_F(HvsimRecordsAdmin, BadCommandsAreRefused)
+{
+    struct Case {
+        const char *command;
+        Json::Value body;
+        int status;
+    };
+    const Case cases[] = {
+        {"add-recording", Body({{"callNo", "0"}, {"caller", "1"}, {"callee", "2"}, {"callTime", "t"}}), 400},
+        {"add-recording", Body({{"callNo", "5"}, {"caller", "1"}}), 400},
+        {"add-transcript", Body({{"callNo", "5"}}), 404},
+        {"block-number", Body({{"line", "0212345678"}, {"number", "010"}, {"kind", 3}}), 400},
+        {"block-number", Body({{"line", "0299999999"}, {"number", "010"}}), 404},
+        {"add-message", Body({{"smsNo", "1"}, {"caller", "1"}, {"callee", "2"}, {"date", "d"}, {"pictures", 9}}), 400},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(admin.Admin(c.command, c.body).status, c.status) << c.command << c.body.toStyledString();
+}
+
+TEST_F(HvsimRecordsAdmin, TranscriptsAnswerTheirStateAndMessagesCarryTheirPicture)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    ASSERT_EQ(
+        admin
+            .Admin("add-recording",
+                   Body({{"callNo", "77"}, {"caller", "1"}, {"callee", "2"}, {"callTime", "2026-12-01 10:00:00"}}))
+            .status,
+        200);
+    ASSERT_EQ(admin.Admin("add-transcript", Body({{"callNo", "77"}, {"state", 201}})).status, 200);
+    const Answer converting = a.Call("GetRecordText", Args({"77", 0}));
+    EXPECT_TRUE(converting.Result().isNull());
+    EXPECT_EQ(converting.LastResult(), 201);
+
+    ASSERT_EQ(admin
+                  .Admin("add-message", Body({{"smsNo", "5"},
+                                              {"type", 2},
+                                              {"caller", "01011112222"},
+                                              {"callee", "0212345678"},
+                                              {"kind", 3},
+                                              {"date", "2026-12-01 10:00:00"},
+                                              {"pictures", 1}}))
+                  .status,
+              200);
+    const Answer mms = a.Call("GetMmsData", Args({"5"}));
+    ASSERT_EQ(mms.Result().size(), 1u);
+    const std::string path = mms.Result()[0]["props"]["Path"].asString();
+    httplib::Client http("127.0.0.1", server.Port());
+    const auto picture = http.Get(path);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+}
+
+} // namespace
