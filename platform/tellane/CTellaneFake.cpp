@@ -12,6 +12,7 @@ TellaneReply SuccessOf(const TellaneMethod &method)
     case TellaneResultKind::Text:
         return {true, TellaneValue::Text(""), kTellaneResultOk};
     case TellaneResultKind::List:
+    case TellaneResultKind::Object:
     case TellaneResultKind::None:
         break;
     }

@@ -37,14 +37,34 @@ public:
     int32_t LoginKickOut() override;
     void Logout() override;
     HVDList GetUserPhoneList() override;
+    HVDList GetAbsenceCallList() override;
+    HVDList GetAbsenceSmsList() override;
     std::string GetModulePath() override;
+    std::string NewCallMemo(int16_t nMemoType, const std::string &strCallLogNo, const std::string &strTitle,
+                            const std::string &strGroup, const std::string &strProgress,
+                            const std::string &strMemo) override;
+    int32_t EditCallMemo(int16_t nMemoType, const std::string &strCallMemoNo, const std::string &strTitle,
+                         const std::string &strGroup, const std::string &strProgress,
+                         const std::string &strMemo) override;
+    int32_t DelCallMemo(int16_t nMemoType, const std::string &strCallMemoNo) override;
+    HVDList GetCallList(int16_t nCallKind, int32_t nStartIdx, int32_t nCount) override;
+    int32_t GetCallCount(int16_t nCallKind) override;
+    int32_t GetSmsCount(int16_t nSmsKind) override;
+    std::optional<HVDObject> GetCall(const std::string &strCallLogNo) override;
+    HVDList GetCallMemoList(int16_t nMemoType, int32_t nStartIdx, int32_t nCount) override;
+    int32_t GetCallMemoCount(int16_t nMemoType) override;
+    std::optional<HVDObject> GetCallMemo(int16_t nMemoType, const std::string &strCallMemoNo) override;
+    int32_t DelSms(const std::string &strSmsLogNo) override;
+    int32_t DelCall(const std::string &strCallLogNo) override;
     int32_t LineJoin(const std::string &strAuthKey) override;
     void FindPasswdEx(int32_t nType) override;
     void UserJoinEx(int32_t nType) override;
+    int32_t SetLineState(const std::string &strPhone, int16_t nState, const std::string &strForwardPhone) override;
     std::string GetEnv(const std::string &strSection, const std::string &strKey) override;
     int32_t GetAddressbookAuth() override;
     int32_t ChangePasswdRequest(const std::string &strOldPasswd, const std::string &strNewPasswd) override;
     int32_t ChangePasswdLater() override;
+    int32_t DelRecord(const std::string &strCallLogNo) override;
     HVDList GetSmsThankList() override;
     int32_t GetLastResult() override;
     HVDList GetCallTerminateMent(const std::string &strSvcNum) override;
@@ -60,6 +80,7 @@ private:
     int32_t CallLong(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     std::string CallText(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     HVDList CallList(const TellaneMethod &method, const std::vector<TellaneArg> &args);
+    std::optional<HVDObject> CallObject(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     void CallNone(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     void WarnBadReply(const TellaneMethod &method, const char *problem);
     void SetLastResult(int32_t value);

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-enum class TellaneResultKind { None, Long, Text, List };
+enum class TellaneResultKind { None, Long, Text, List, Object };
 
 struct TellaneMethod {
     std::string_view name;
@@ -32,15 +32,33 @@ inline constexpr TellaneMethod Login{"Login", 1, "lttt", TellaneResultKind::Long
 inline constexpr TellaneMethod LoginKickOut{"LoginKickOut", 2, "", TellaneResultKind::Long};
 inline constexpr TellaneMethod Logout{"Logout", 3, "", TellaneResultKind::None};
 inline constexpr TellaneMethod GetUserPhoneList{"GetUserPhoneList", 6, "", TellaneResultKind::List};
+inline constexpr TellaneMethod GetAbsenceCallList{"GetAbsenceCallList", 7, "", TellaneResultKind::List};
+inline constexpr TellaneMethod GetAbsenceSmsList{"GetAbsenceSmsList", 8, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetModulePath{"GetModulePath", 17, "", TellaneResultKind::Text};
+inline constexpr TellaneMethod NewCallMemo{"NewCallMemo", 18, "sttttt", TellaneResultKind::Text};
+inline constexpr TellaneMethod EditCallMemo{"EditCallMemo", 19, "sttttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod DelCallMemo{"DelCallMemo", 20, "st", TellaneResultKind::Long};
+inline constexpr TellaneMethod GetCallList{"GetCallList", 34, "sll", TellaneResultKind::List};
+// Counts: a failed call counts nothing, so no caller mistakes its detail code
+// for a number of rows.
+inline constexpr TellaneMethod GetCallCount{"GetCallCount", 36, "s", TellaneResultKind::Long, 0};
+inline constexpr TellaneMethod GetSmsCount{"GetSmsCount", 37, "s", TellaneResultKind::Long, 0};
+inline constexpr TellaneMethod GetCall{"GetCall", 38, "t", TellaneResultKind::Object};
+inline constexpr TellaneMethod GetCallMemoList{"GetCallMemoList", 40, "sll", TellaneResultKind::List};
+inline constexpr TellaneMethod GetCallMemoCount{"GetCallMemoCount", 41, "s", TellaneResultKind::Long, 0};
+inline constexpr TellaneMethod GetCallMemo{"GetCallMemo", 42, "st", TellaneResultKind::Object};
+inline constexpr TellaneMethod DelSms{"DelSms", 46, "t", TellaneResultKind::Long};
+inline constexpr TellaneMethod DelCall{"DelCall", 47, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod LineJoin{"LineJoin", 48, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod FindPasswdEx{"FindPasswdEx", 71, "l", TellaneResultKind::None};
 inline constexpr TellaneMethod UserJoinEx{"UserJoinEx", 72, "l", TellaneResultKind::None};
+inline constexpr TellaneMethod SetLineState{"SetLineState", 78, "tst", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetEnv{"GetEnv", 83, "tt", TellaneResultKind::Text};
 // Feature bits: a failed call must not grant any book.
 inline constexpr TellaneMethod GetAddressbookAuth{"GetAddressbookAuth", 87, "", TellaneResultKind::Long, 0};
 inline constexpr TellaneMethod ChangePasswdRequest{"ChangePasswdRequest", 103, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdLater{"ChangePasswdLater", 104, "", TellaneResultKind::Long};
+inline constexpr TellaneMethod DelRecord{"DelRecord", 107, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetSmsThankList{"GetSmsThankList", 120, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetCallTerminateMent{"GetCallTerminateMent", 127, "t", TellaneResultKind::List};
 

@@ -2,6 +2,7 @@
 
 #include "AccountStates.h"
 #include "DemoSeed.h"
+#include "HistoryMethods.h"
 #include "LoginLog.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
@@ -219,7 +220,8 @@ const std::vector<AdminCommand> &Table()
 {
     using K = ParamKind;
     const AdminParam user{"user", K::Text, true, "account identifier"};
-    static const std::vector<AdminCommand> table{
+    static const std::vector<AdminCommand> table = [&] {
+        std::vector<AdminCommand> all{
         {"force-logout", {user}, "end the account's login by force (Login event 400)", ForceLogout},
         {"service-logout", {user}, "log the account out as the service does (Login event 300)", ServiceLogout},
         {"demand-password-change",
@@ -286,7 +288,11 @@ const std::vector<AdminCommand> &Table()
          SetVersion},
         {"version-requests", {}, "list the version checks and patch requests received (the last 100)",
          ListVersionRequests},
-    };
+        };
+        for (AdminCommand &c : HistoryAdminCommands())
+            all.push_back(std::move(c));
+        return all;
+    }();
     return table;
 }
 } // namespace

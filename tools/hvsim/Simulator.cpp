@@ -2,6 +2,7 @@
 
 #include "AdminCommands.h"
 #include "DemoSeed.h"
+#include "HistoryMethods.h"
 #include "ResultCodes.h"
 #include "SessionMethods.h"
 #include "SimError.h"
@@ -24,6 +25,7 @@ void CreateTables(SimContext &ctx)
     ctx.sessions.CreateTables();
     ctx.loginLog.CreateTables();
     ctx.versionServer.CreateTables();
+    CreateHistoryTables(ctx);
     tx.Commit();
 }
 
@@ -46,6 +48,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterLineMethods(m_methods);
     RegisterEnvironmentMethods(m_methods);
     RegisterTemplateMethods(m_methods);
+    RegisterHistoryMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {
