@@ -41,6 +41,7 @@ CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager 
     if (!m_env.clock)
         m_env.clock = [] { return std::chrono::system_clock::now(); };
     m_stLastLogoutTime = SameTimeInYear2000(Now());
+    m_pCallLog = std::make_unique<CCallLogService>(*this, m_tellane, m_ui, m_db, m_log);
 }
 
 void CTellaneService::WriteLog(const char *format, ...)

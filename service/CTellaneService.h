@@ -18,6 +18,7 @@
 
 #include "app_titles.h"
 
+#include "CCallLogService.h"
 #include "IServiceUi.h"
 #include "ITellane.h"
 #include "ITellaneEvents.h"
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,9 @@ public:
                                      std::vector<std::string> &listText);
     std::string Tellane_GetModulePath();
 
+    // ---- call and message histories, call memos ----
+    CCallLogService &CallLog() { return *m_pCallLog; }
+
     // ---- the session events ----
     void OnEvent_Tellane_Login(int32_t nResult);
     void OnEvent_Tellane_Connect(int32_t nResult);
@@ -235,4 +240,5 @@ private:
     int64_t m_llMiSeqNo = 0;
     CUserPhone_Info_DataList m_listUserPhone;
     CSmsThankTemplateDataList m_listSmsThankTemplate;
+    std::unique_ptr<CCallLogService> m_pCallLog;
 };

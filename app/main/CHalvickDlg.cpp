@@ -14,6 +14,7 @@
 #include "CTrayIconHelper.h"
 #include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
+#include "MainCallLogViews.h"
 #include "MainWindowIds.h"
 #include "MainWindowLayout.h"
 #include "MessageBoxes.h"
@@ -71,6 +72,8 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pTellane->SetUi(m_pTellaneUi.get());
     m_pService = std::make_unique<CTellaneService>(*m_pTellane, *this, m_QDBManager, m_log,
                                                    CTellaneService::Environment::Default(m_log));
+    m_pCallLogViews = std::make_unique<CMainCallLogViews>(m_log, [this] { return m_pProgressDlg; });
+    m_pService->CallLog().SetViews(m_pCallLogViews.get());
     // Called on the stand-in's event thread: it only schedules the pump.
     m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
 

@@ -44,6 +44,7 @@ class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
 class CProgressDlg;
+class CMainCallLogViews;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
@@ -251,6 +252,7 @@ private:
     std::unique_ptr<CTellaneWxUi> m_pTellaneUi;
     std::unique_ptr<CTellaneSim> m_pTellane;
     std::unique_ptr<CTellaneService> m_pService;
+    std::unique_ptr<CMainCallLogViews> m_pCallLogViews;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
