@@ -37,8 +37,8 @@ public:
     // The message list request (message retrieval): a page of the user's
     // messages of a kind, newest first, appended to the list; *pnErrDetail the
     // control's detail when the request itself failed, else 0.
-    using SmsListFn = std::function<int(int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list,
-                                        int *pnErrDetail)>;
+    using SmsListFn =
+        std::function<int(int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list, int *pnErrDetail)>;
 
     CCallLogService(CTellaneService &owner, ITellane &tellane, IServiceUi &ui, CQDBManager &db, CDailyLog &log);
     CCallLogService(const CCallLogService &) = delete;
@@ -74,6 +74,10 @@ public:
     void Download_SmsLogAll(int nSmsKind);
     void Download_SmsLogOffline();
     void Download_CallMemoAll_Public();
+    // The applying step of the full call download: the kind's calls (but the
+    // recorded ones) give way to the list's, in one transaction; false, with
+    // the earlier history whole, when that could not be done.
+    bool ReplaceCallLog(int nCallKind, CCallLogTbDataList &list);
 
     // ---- memo requests ----
     int CallMemoMod(int64_t llCallMemoNo, int64_t llCallLogNo, const std::string &strCallTitle,

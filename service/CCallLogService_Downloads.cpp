@@ -47,7 +47,8 @@ void CCallLogService::Download_CallLog(int nCallKind, int nCount)
 
 void CCallLogService::Download_CallLogAll(int nCallKind)
 {
-    WriteLog("CHalvickDlg::Download_CallLogAll() nCallKind=%d(1 전체, 2 발신, 3 수신, 4 부재중, 5 실패, 기타)", nCallKind);
+    WriteLog("CHalvickDlg::Download_CallLogAll() nCallKind=%d(1 전체, 2 발신, 3 수신, 4 부재중, 5 실패, 기타)",
+             nCallKind);
     int nCount = m_tellane.GetCallCount(static_cast<int16_t>(nCallKind));
     if (const int nDetail = FailedDetail(); nDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::Download_CallLogAll() GetCallCount() 실패. nErrDetail=%d. 기존 통화내역 유지.",
@@ -68,15 +69,22 @@ void CCallLogService::Download_CallLogAll(int nCallKind)
                  nErrDetail);
         return;
     }
+    ReplaceCallLog(nCallKind, list);
+}
+
+bool CCallLogService::ReplaceCallLog(int nCallKind, CCallLogTbDataList &list)
+{
     CDbTransaction tx(m_db, DownloadName("Download_CallLogAll"));
     // The recorded calls stay: their recordings live only here.
     if (m_db.CallLog_DelAll(nCallKind, true) != DBRET_OK) {
         WriteLog("[ERROR] CHalvickDlg::Download_CallLogAll() CallLog_DelAll() 실패. 기존 통화내역 유지.");
-        return;
+        return false;
     }
     StoreCalls("Download_CallLogAll", list);
-    if (!tx.Commit())
-        WriteLog("[ERROR] CHalvickDlg::Download_CallLogAll() CommitTransaction 실패. 기존 통화내역 유지.");
+    if (tx.Commit())
+        return true;
+    WriteLog("[ERROR] CHalvickDlg::Download_CallLogAll() CommitTransaction 실패. 기존 통화내역 유지.");
+    return false;
 }
 
 void CCallLogService::Download_CallLogOffline()
@@ -264,8 +272,7 @@ void CCallLogService::Download_CallMemoAll_Public()
         if (nRet != DBRET_OK)
             WriteLog("CHalvickDlg::Download_CallMemoAll_Public() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), "
                      "llCallMemoNo=%lld, nMemoType=%d, strMemoTitle=%s",
-                     nRet, static_cast<long long>(rec->m_llCallMemoNo), rec->m_nMemoType,
-                     rec->m_strMemoTitle.c_str());
+                     nRet, static_cast<long long>(rec->m_llCallMemoNo), rec->m_nMemoType, rec->m_strMemoTitle.c_str());
         // A call names only a memo that is stored.
         if (nRet == DBRET_OK || nRet == DBRET_PK_DUPLICATE)
             m_db.CallLog_Mod_CallMemoNo(rec->m_llCallLogNo, rec->m_llCallMemoNo);

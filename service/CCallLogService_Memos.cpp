@@ -44,8 +44,9 @@ int CCallLogService::CallMemoDel(int64_t llCallMemoNo)
         Views().CallMemoInput_Destroy();
     CCallMemoTbData memo;
     const int nRet = m_db.CallMemo_Get(llCallMemoNo, memo);
-    WriteLog("CHalvickDlg::CallMemoDel() m_QDBManager.CallMemo_Get() nRet=%d, 조회된 objCallMemoData.m_llCallLogNo=%lld",
-             nRet, static_cast<long long>(memo.m_llCallLogNo));
+    WriteLog(
+        "CHalvickDlg::CallMemoDel() m_QDBManager.CallMemo_Get() nRet=%d, 조회된 objCallMemoData.m_llCallLogNo=%lld",
+        nRet, static_cast<long long>(memo.m_llCallLogNo));
     if (nRet != DBRET_OK)
         return nRet;
     if (memo.m_nMemoType == 1) {

@@ -23,8 +23,8 @@ std::string Trimmed(const std::string &text)
 }
 
 // Each element as the typed object; one of another kind is left out with a WARN.
-template <class T, class Fn> void ForEachOfType(const std::vector<HVDObject> &items, CDailyLog &log, const char *where,
-                                                Fn fn)
+template <class T, class Fn>
+void ForEachOfType(const std::vector<HVDObject> &items, CDailyLog &log, const char *where, Fn fn)
 {
     for (const HVDObject &item : items) {
         const std::optional<T> obj = HVDAs<T>(item);
@@ -49,20 +49,22 @@ int CCallLogService::Tellane_GetAbsenceCallList(CCallLogTbDataList &list, int *p
         WriteLog("CHalvickDlg::Tellane_GetAbsenceCallList() EMPTY.");
         return 0;
     }
-    ForEachOfType<HVDCallData>(*answer, m_log, "CHalvickDlg::Tellane_GetAbsenceCallList()", [&](const HVDCallData &obj) {
-        auto rec = std::make_unique<CCallLogTbData>();
-        FillCallBasic(obj, m_db.GetUserID(), *rec);
-        if (const auto entry = FindAddressEntry(m_db, PeerNumberOf(*rec))) {
-            rec->m_nAgType = entry->m_nAgType;
-            rec->m_llArNo = entry->m_llArNo;
-            rec->m_strPeerName = entry->m_strArName;
-        }
-        WriteLog("CHalvickDlg::Tellane_GetAbsenceCallList() llCallLogNo=%lld, strCallTime=%s, strCallerPhone=%s, "
-                 "strCalleePhone=%s, nCallResult=%d, nCallKind=%d",
-                 static_cast<long long>(rec->m_llCallLogNo), rec->m_strCallTime.c_str(), rec->m_strCallerPhone.c_str(),
-                 rec->m_strCalleePhone.c_str(), rec->m_nCallResult, rec->m_nCallKind);
-        list.m_listData.push_back(std::move(rec));
-    });
+    ForEachOfType<HVDCallData>(
+        *answer, m_log, "CHalvickDlg::Tellane_GetAbsenceCallList()", [&](const HVDCallData &obj) {
+            auto rec = std::make_unique<CCallLogTbData>();
+            FillCallBasic(obj, m_db.GetUserID(), *rec);
+            if (const auto entry = FindAddressEntry(m_db, PeerNumberOf(*rec))) {
+                rec->m_nAgType = entry->m_nAgType;
+                rec->m_llArNo = entry->m_llArNo;
+                rec->m_strPeerName = entry->m_strArName;
+            }
+            WriteLog("CHalvickDlg::Tellane_GetAbsenceCallList() llCallLogNo=%lld, strCallTime=%s, strCallerPhone=%s, "
+                     "strCalleePhone=%s, nCallResult=%d, nCallKind=%d",
+                     static_cast<long long>(rec->m_llCallLogNo), rec->m_strCallTime.c_str(),
+                     rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str(), rec->m_nCallResult,
+                     rec->m_nCallKind);
+            list.m_listData.push_back(std::move(rec));
+        });
     return 0;
 }
 
@@ -143,8 +145,7 @@ int CCallLogService::Tellane_GetCall(int64_t llCallLogNo, CCallLogTbData &rec, s
     if (GetDigitsOnly(rec.m_strCallerPhone).size() < 2)
         rec.m_strCallerPhone = kWithheldCallerText;
     WriteLog("CHalvickDlg::Tellane_GetCall() llCallLogNo=%lld, strCallTime=%s, nCallResult=%d, nCallKind=%d",
-             static_cast<long long>(rec.m_llCallLogNo), rec.m_strCallTime.c_str(), rec.m_nCallResult,
-             rec.m_nCallKind);
+             static_cast<long long>(rec.m_llCallLogNo), rec.m_strCallTime.c_str(), rec.m_nCallResult, rec.m_nCallKind);
     NamePeerOfCall(rec, strInfoName);
     return 0;
 }
@@ -174,8 +175,8 @@ void CCallLogService::NamePeerOfCall(CCallLogTbData &rec, const std::string &str
         rec.m_strPeerName = found.m_listData.front()->m_strPeerName;
 }
 
-int CCallLogService::Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, int32_t nCount,
-                                         CCallLogTbDataList &list, int *pnErrDetail)
+int CCallLogService::Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, int32_t nCount, CCallLogTbDataList &list,
+                                         int *pnErrDetail)
 {
     WriteLog("CHalvickDlg::Tellane_GetCallList() START nCallKind=%d, nStartIdx=%d, nCount=%d", nCallKind, nStartIdx,
              nCount);
@@ -211,8 +212,8 @@ int CCallLogService::Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, i
                  "nAiRecord=%d, nAiMemo=%d",
                  static_cast<long long>(rec->m_llCallLogNo), rec->m_strCallTime.c_str(), rec->m_strCallerPhone.c_str(),
                  rec->m_strCalleePhone.c_str(), rec->m_nCallResult, rec->m_nCallKind, rec->m_nAgType,
-                 static_cast<long long>(rec->m_llArNo), obj.GetLong("Status"), rec->m_bIsRecordFile,
-                 rec->m_nAiRecord, rec->m_nAiMemo);
+                 static_cast<long long>(rec->m_llArNo), obj.GetLong("Status"), rec->m_bIsRecordFile, rec->m_nAiRecord,
+                 rec->m_nAiMemo);
         list.m_listData.push_back(std::move(rec));
     });
     WriteLog("CHalvickDlg::Tellane_GetCallList() END");
@@ -231,32 +232,32 @@ int CCallLogService::Tellane_GetCallMemoList(int16_t nMemoType, int32_t nStartId
         WriteLog("CHalvickDlg::Tellane_GetCallMemoList() EMPTY.");
         return 0;
     }
-    ForEachOfType<HVDCallMemoData>(*answer, m_log, "CHalvickDlg::Tellane_GetCallMemoList()",
-                                   [&](const HVDCallMemoData &obj) {
-        auto rec = std::make_unique<CCallMemoTbData>();
-        FillCallMemo(obj, m_db.GetUserID(), nMemoType, *rec);
-        rec->m_strPeerPhone = m_owner.GetPeerPhone(MemoFirstNumber(obj), MemoSecondNumber(obj));
-        rec->m_strCallTitle = FormatPhoneNumber(rec->m_strPeerPhone);
-        CCallLogTbData call;
-        m_db.CallLog_Get(rec->m_llCallLogNo, call);
-        if (rec->m_strPeerPhone.empty() && call.m_llCallLogNo > 0)
-            rec->m_strPeerPhone = call.m_nCallDirect == 1 ? call.m_strCalleePhone : call.m_strCallerPhone;
-        if (!call.m_strPeerName.empty()) {
-            rec->m_strCallTitle = call.m_strPeerName + "\r\n(" + FormatPhoneNumber(rec->m_strPeerPhone) + ")";
-        } else if (!rec->m_strPeerPhone.empty()) {
+    ForEachOfType<HVDCallMemoData>(
+        *answer, m_log, "CHalvickDlg::Tellane_GetCallMemoList()", [&](const HVDCallMemoData &obj) {
+            auto rec = std::make_unique<CCallMemoTbData>();
+            FillCallMemo(obj, m_db.GetUserID(), nMemoType, *rec);
+            rec->m_strPeerPhone = m_owner.GetPeerPhone(MemoFirstNumber(obj), MemoSecondNumber(obj));
             rec->m_strCallTitle = FormatPhoneNumber(rec->m_strPeerPhone);
-            if (const auto entry = FindAddressEntry(m_db, rec->m_strPeerPhone))
-                rec->m_strCallTitle = entry->m_strArName + "\r\n(" + rec->m_strCallTitle + ")";
-        } else {
-            rec->m_strCallTitle = "미 가입번호 내역";
-        }
-        WriteLog("CHalvickDlg::Tellane_GetCallMemoList() llCallMemoNo=%lld, nMemoType=%d, strCallTitle=%s, "
-                 "strMemoTitle=%s, llCallLogNo=%lld, strPeerPhone=%s, strInsTime=%s, strModTime=%s",
-                 static_cast<long long>(rec->m_llCallMemoNo), rec->m_nMemoType, rec->m_strCallTitle.c_str(),
-                 rec->m_strMemoTitle.c_str(), static_cast<long long>(rec->m_llCallLogNo),
-                 rec->m_strPeerPhone.c_str(), rec->m_strInsTime.c_str(), rec->m_strModTime.c_str());
-        list.m_listData.push_back(std::move(rec));
-    });
+            CCallLogTbData call;
+            m_db.CallLog_Get(rec->m_llCallLogNo, call);
+            if (rec->m_strPeerPhone.empty() && call.m_llCallLogNo > 0)
+                rec->m_strPeerPhone = call.m_nCallDirect == 1 ? call.m_strCalleePhone : call.m_strCallerPhone;
+            if (!call.m_strPeerName.empty()) {
+                rec->m_strCallTitle = call.m_strPeerName + "\r\n(" + FormatPhoneNumber(rec->m_strPeerPhone) + ")";
+            } else if (!rec->m_strPeerPhone.empty()) {
+                rec->m_strCallTitle = FormatPhoneNumber(rec->m_strPeerPhone);
+                if (const auto entry = FindAddressEntry(m_db, rec->m_strPeerPhone))
+                    rec->m_strCallTitle = entry->m_strArName + "\r\n(" + rec->m_strCallTitle + ")";
+            } else {
+                rec->m_strCallTitle = "미 가입번호 내역";
+            }
+            WriteLog("CHalvickDlg::Tellane_GetCallMemoList() llCallMemoNo=%lld, nMemoType=%d, strCallTitle=%s, "
+                     "strMemoTitle=%s, llCallLogNo=%lld, strPeerPhone=%s, strInsTime=%s, strModTime=%s",
+                     static_cast<long long>(rec->m_llCallMemoNo), rec->m_nMemoType, rec->m_strCallTitle.c_str(),
+                     rec->m_strMemoTitle.c_str(), static_cast<long long>(rec->m_llCallLogNo),
+                     rec->m_strPeerPhone.c_str(), rec->m_strInsTime.c_str(), rec->m_strModTime.c_str());
+            list.m_listData.push_back(std::move(rec));
+        });
     return 0;
 }
 

@@ -15,6 +15,26 @@ int64_t NumberOf(const std::string &text)
 {
     return ParseDecimalInt64(text).value_or(0);
 }
+
+// A memo change's record as the add stores it (its call title comes later).
+CCallMemoTbData MemoOf(int nMemoType, const std::string &strCallMemoNo, const std::string &strCallLogNo,
+                       const std::string &strPeerPhone, const std::string &strMemoTitle,
+                       const std::string &strMemoGroup, const std::string &strProgStatus, const std::string &strMemo,
+                       const std::string &strInsTime, const std::string &strModTime)
+{
+    CCallMemoTbData rec;
+    rec.m_llCallMemoNo = NumberOf(strCallMemoNo);
+    rec.m_nMemoType = nMemoType;
+    rec.m_strPeerPhone = strPeerPhone;
+    rec.m_strMemoTitle = strMemoTitle;
+    rec.m_strMemoGroup = strMemoGroup;
+    rec.m_strProgStatus = strProgStatus;
+    rec.m_strMemo = strMemo;
+    rec.m_llCallLogNo = NumberOf(strCallLogNo);
+    rec.m_strInsTime = strInsTime;
+    rec.m_strModTime = strModTime;
+    return rec;
+}
 } // namespace
 
 CCallMemoSync::CCallMemoSync(CQDBManager &db, IServiceUi &ui, ViewsFn views, CDailyLog &log, PeerPhoneFn peerPhone)
@@ -129,21 +149,20 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo(int nMode, int nMemoType, const s
 {
     WriteLog("CHalvickDlg::Event_Tellane_SyncCallMemo() nMode=%d, nMemoType=%d, strCallMemoNo=%s, strCallLogNo=%s, "
              "strPeerPhone=%s, strUserPhone=%s",
-             nMode, nMemoType, strCallMemoNo.c_str(), strCallLogNo.c_str(), strPeerPhone.c_str(),
-             strUserPhone.c_str());
+             nMode, nMemoType, strCallMemoNo.c_str(), strCallLogNo.c_str(), strPeerPhone.c_str(), strUserPhone.c_str());
     const bool bPageRefresh = pbPageRefresh && *pbPageRefresh;
     const int64_t llCallMemoNo = NumberOf(strCallMemoNo);
     const int64_t llCallLogNo = NumberOf(strCallLogNo);
     switch (nMode) {
     case kSyncCallMemoModeAdd: {
+        CCallLogTbData call;
+        m_db.CallLog_Get(llCallLogNo, call);
         int type = TakeRequestType(m_mapCallMemoAddRequest, llCallLogNo);
         if (type == 0) {
             type = 2;
             WriteLog("CHalvickDlg::Event_Tellane_SyncCallMemo() 트랜잭션 조회되지 않음(nMode=추가) -> 상대방이 "
                      "추가한 것으로 간주.");
-            CCallLogTbData call;
-            if (m_db.CallLog_Get(llCallLogNo, call) == DBRET_OK && call.m_llCallLogNo > 0 &&
-                call.m_llCallMemoNo > 0 && call.m_llCallMemoNo != llCallMemoNo) {
+            if (call.m_llCallLogNo > 0 && call.m_llCallMemoNo > 0 && call.m_llCallMemoNo != llCallMemoNo) {
                 CCallMemoTbData old;
                 if (m_db.CallMemo_Get(call.m_llCallMemoNo, old) == DBRET_OK && old.m_llCallMemoNo > 0) {
                     // Only the local copy goes: the old memo may be another
@@ -157,8 +176,9 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo(int nMode, int nMemoType, const s
                 }
             }
         }
-        Event_Tellane_SyncCallMemo_Add(type, strCallMemoNo, strCallLogNo, strPeerPhone, strUserPhone, strMemoTitle,
-                                       strMemoGroup, strProgStatus, strMemo, strInsTime, strModTime, bPageRefresh);
+        CCallMemoTbData rec = MemoOf(type, strCallMemoNo, strCallLogNo, strPeerPhone, strMemoTitle, strMemoGroup,
+                                     strProgStatus, strMemo, strInsTime, strModTime);
+        ApplyAdd(rec, call, bPageRefresh);
         break;
     }
     case kSyncCallMemoModeMod: {
@@ -185,45 +205,42 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo_Add(int nMemoType, const std::str
                                                    const std::string &strMemo, const std::string &strInsTime,
                                                    const std::string &strModTime, bool bPageRefresh)
 {
-    const int64_t llCallMemoNo = NumberOf(strCallMemoNo);
-    const int64_t llCallLogNo = NumberOf(strCallLogNo);
-    std::string strCallTitle = FormatPhoneNumber(strPeerPhone);
+    CCallMemoTbData rec = MemoOf(nMemoType, strCallMemoNo, strCallLogNo, strPeerPhone, strMemoTitle, strMemoGroup,
+                                 strProgStatus, strMemo, strInsTime, strModTime);
     CCallLogTbData call;
-    const bool bCallStored = m_db.CallLog_Get(llCallLogNo, call) == DBRET_OK && call.m_llCallLogNo > 0;
+    m_db.CallLog_Get(rec.m_llCallLogNo, call);
+    ApplyAdd(rec, call, bPageRefresh);
+}
+
+void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh)
+{
+    const std::string &strPeerPhone = rec.m_strPeerPhone;
+    rec.m_strCallTitle = FormatPhoneNumber(strPeerPhone);
+    const bool bCallStored = call.m_llCallLogNo > 0;
     if (bCallStored) {
         if (!call.m_strPeerName.empty())
-            strCallTitle = call.m_strPeerName + "\r\n(" + FormatPhoneNumber(strPeerPhone) + ")";
+            rec.m_strCallTitle = call.m_strPeerName + "\r\n(" + FormatPhoneNumber(strPeerPhone) + ")";
     } else if (const auto entry = FindAddressEntry(m_db, strPeerPhone)) {
-        strCallTitle = entry->m_strArName + "\r\n(" + FormatPhoneNumber(strPeerPhone) + ")";
+        rec.m_strCallTitle = entry->m_strArName + "\r\n(" + FormatPhoneNumber(strPeerPhone) + ")";
     }
-
-    CCallMemoTbData rec;
-    rec.m_llCallMemoNo = llCallMemoNo;
-    rec.m_nMemoType = nMemoType;
-    rec.m_strCallTitle = strCallTitle;
-    rec.m_strPeerPhone = strPeerPhone;
-    rec.m_strMemoTitle = strMemoTitle;
-    rec.m_strMemoGroup = strMemoGroup;
-    rec.m_strProgStatus = strProgStatus;
-    rec.m_strMemo = strMemo;
-    rec.m_llCallLogNo = llCallLogNo;
-    rec.m_strInsTime = strInsTime;
-    rec.m_strModTime = strModTime;
+    rec.m_strUserID = m_db.GetUserID();
     const int nRet = m_db.CallMemo_Add(rec);
     if (nRet == DBRET_PK_DUPLICATE) {
         if (!strPeerPhone.empty()) {
-            const int nRet2 = m_db.CallMemo_Mod_CallTitlePeerPhone(llCallMemoNo, strCallTitle, strPeerPhone);
+            const int nRet2 =
+                m_db.CallMemo_Mod_CallTitlePeerPhone(rec.m_llCallMemoNo, rec.m_strCallTitle, strPeerPhone);
             if (nRet2 != DBRET_OK)
                 WriteLog("CHalvickDlg::Event_Tellane_SyncCallMemo_Add() CallMemo_Mod_CallTitlePeerPhone() nRet=%d",
                          nRet2);
         }
     } else if (nRet != DBRET_OK) {
-        ShowFailure(StringFormat("통화메모 등록에 실패했습니다.\n통화메모 데이터 파일에 등록 실패.\n\n에러번호 = %d", nRet));
+        ShowFailure(
+            StringFormat("통화메모 등록에 실패했습니다.\n통화메모 데이터 파일에 등록 실패.\n\n에러번호 = %d", nRet));
         return;
     }
     // Only a memo that is stored names its call.
     if (bCallStored)
-        m_db.CallLog_Mod_CallMemoNo(llCallLogNo, llCallMemoNo);
+        m_db.CallLog_Mod_CallMemoNo(rec.m_llCallLogNo, rec.m_llCallMemoNo);
     if (bPageRefresh)
         ReloadPages();
 }
@@ -251,7 +268,8 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo_Mod(int, const std::string &strCa
     rec.m_strModTime = strModTime;
     const int nRet = m_db.CallMemo_Mod(rec);
     if (nRet != DBRET_OK) {
-        ShowFailure(StringFormat("통화메모 수정에 실패했습니다.\n통화메모 데이터 파일에 수정 실패.\n\n에러번호 = %d", nRet));
+        ShowFailure(
+            StringFormat("통화메모 수정에 실패했습니다.\n통화메모 데이터 파일에 수정 실패.\n\n에러번호 = %d", nRet));
         return;
     }
     if (bPageRefresh)

@@ -79,6 +79,8 @@ private:
     void ReloadPages();
     int TakeRequestType(std::unordered_map<int64_t, int> &requests, int64_t key);
     void ApplyQueue(int nMode, std::vector<CCallMemoTbData> &queue);
+    // The add of a memo whose call was read already (number 0: not stored).
+    void ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh);
 
     CQDBManager &m_db;
     IServiceUi &m_ui;

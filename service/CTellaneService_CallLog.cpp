@@ -7,6 +7,6 @@ void CTellaneService::OnSyncCallMemo(int32_t nMode, int16_t nCmType, const std::
                                      const std::string &sCallGroup, const std::string &sProgGroup,
                                      const std::string &sMemo, const std::string &sIDate, const std::string &sUDate)
 {
-    m_pCallLog->MemoSync().OnEvent_Tellane_SyncCallMemo(nMode, nCmType, sCmSeqno, sClSeqno, sCaller, sCallee,
-                                                        sCallName, sCallGroup, sProgGroup, sMemo, sIDate, sUDate);
+    m_pCallLog->MemoSync().OnEvent_Tellane_SyncCallMemo(nMode, nCmType, sCmSeqno, sClSeqno, sCaller, sCallee, sCallName,
+                                                        sCallGroup, sProgGroup, sMemo, sIDate, sUDate);
 }

@@ -92,12 +92,12 @@ std::unique_ptr<CAddressTbData> FindAddressEntry(CQDBManager &db, const std::str
 
 CAddressNumberMap::CAddressNumberMap(CQDBManager &db)
 {
-    if (db.Address_Search_ByQuery(CQDBManager::AddressFilter::All, "",
-                                  CQDBManager::AddressOrder::BookDesc_NumberDesc, m_entries) != DBRET_OK)
+    if (db.Address_Search_ByQuery(CQDBManager::AddressFilter::All, "", CQDBManager::AddressOrder::BookDesc_NumberDesc,
+                                  m_entries) != DBRET_OK)
         return;
     for (const auto &entry : m_entries.m_listData) {
-        for (const std::string *number : {&entry->m_strMobilePhone, &entry->m_strOfficePhone, &entry->m_strHomePhone,
-                                          &entry->m_strFaxPhone}) {
+        for (const std::string *number :
+             {&entry->m_strMobilePhone, &entry->m_strOfficePhone, &entry->m_strHomePhone, &entry->m_strFaxPhone}) {
             if (!number->empty())
                 m_byNumber[*number] = entry.get();
         }

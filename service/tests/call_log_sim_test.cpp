@@ -58,8 +58,8 @@ protected:
     void LogIn()
     {
         int detail = -1;
-        ASSERT_EQ(svc->Tellane_Login(kServerTypeService, svc->GetServiceKey(), hvsim::kDemoUser,
-                                     hvsim::kDemoPassword, &detail),
+        ASSERT_EQ(svc->Tellane_Login(kServerTypeService, svc->GetServiceKey(), hvsim::kDemoUser, hvsim::kDemoPassword,
+                                     &detail),
                   kLoginRequestAccepted);
         ASSERT_TRUE(PumpUntil([&] { return svc->IsLogined(); }));
         svc->Reload_GetUserPhoneList();
@@ -175,7 +175,8 @@ TEST_F(CallLogSim, SharedMemoChangesOfTheServiceReachTheLocalTableInOneBatch)
     svc->CallLog().Download_CallLogAll(1);
     int64_t memoNo = 0;
     int detail = -1;
-    ASSERT_EQ(svc->CallLog().Tellane_NewCallMemo(2, std::stoll(call), "공유 메모", "", "", "내용", &memoNo, &detail), 0);
+    ASSERT_EQ(svc->CallLog().Tellane_NewCallMemo(2, std::stoll(call), "공유 메모", "", "", "내용", &memoNo, &detail),
+              0);
     Json::Value other;
     other["user"] = hvsim::kDemoUser;
     other["memo"] = std::to_string(memoNo);

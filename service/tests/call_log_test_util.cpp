@@ -52,8 +52,7 @@ CallLogTest::CallLogTest()
     PrepareDatabaseAtStart(m_prog.db);
     m_prog.db.SetUserID("demo01");
     m_prog.db.SetLogEnable(true);
-    m_fake.SetDefault(tellane_method::GetUserPhoneList,
-                      TellaneValue::List({MakeLine("0212345678", "07045671001")}));
+    m_fake.SetDefault(tellane_method::GetUserPhoneList, TellaneValue::List({MakeLine("0212345678", "07045671001")}));
     m_svc->Reload_GetUserPhoneList();
     m_fake.ClearCalls();
 }

@@ -21,8 +21,8 @@ protected:
     CCallLogService &CallLog() { return m_svc->CallLog(); }
     CQDBManager &Db() { return m_prog.db; }
     // A stored call of the user.
-    CCallLogTbData StoredCall(int64_t id, const std::string &time, const std::string &caller,
-                              const std::string &callee, int kind = 3);
+    CCallLogTbData StoredCall(int64_t id, const std::string &time, const std::string &caller, const std::string &callee,
+                              int kind = 3);
     void AddAddress(int nAgType, int64_t llArNo, const std::string &name, const std::string &mobile,
                     const std::string &office = "");
     int CountRows(const char *table);

@@ -35,7 +35,8 @@ protected:
     // Calls of the memo methods that would reach the service.
     size_t ServiceMemoCalls()
     {
-        return m_fake.CallsOf(tellane_method::NewCallMemo).size() + m_fake.CallsOf(tellane_method::EditCallMemo).size() +
+        return m_fake.CallsOf(tellane_method::NewCallMemo).size() +
+               m_fake.CallsOf(tellane_method::EditCallMemo).size() +
                m_fake.CallsOf(tellane_method::DelCallMemo).size() + m_fake.CallsOf(tellane_method::GetCallMemo).size();
     }
 };
@@ -53,8 +54,7 @@ TEST_F(CallMemos, ABurstOfEventsIsAppliedInOneBatchAfterTheLastOne)
         EXPECT_EQ(Memo(600 + at).m_llCallMemoNo, 0) << "nothing is applied before the timer";
     }
     EXPECT_EQ(dueAt, 1300);
-    const size_t batchesBefore =
-        Count("BeginTransaction() strWhere=CHalvickDlg::CallMemo_SyncData_BatchProcess()");
+    const size_t batchesBefore = Count("BeginTransaction() strWhere=CHalvickDlg::CallMemo_SyncData_BatchProcess()");
     const size_t beginsBefore = Count("BeginTransaction() strWhere=");
     CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
     EXPECT_EQ(Count("BeginTransaction() strWhere=CHalvickDlg::CallMemo_SyncData_BatchProcess()"), batchesBefore + 1);
@@ -223,8 +223,8 @@ TEST_F(CallMemos, AFailedAddIsReportedAfterTheBatchCommitsTheOthers)
     Db().Connection().execDML("CREATE TEMP TRIGGER refuse_memo_66 BEFORE INSERT ON CallMemo WHEN NEW.nCallMemoNo = 66 "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     for (int64_t memo : {65, 66, 67})
-        sync.OnEvent_Tellane_SyncCallMemo(0, 2, std::to_string(memo), "0", "01066660005", "0212345678", "제목", "",
-                                          "", "", "", "");
+        sync.OnEvent_Tellane_SyncCallMemo(0, 2, std::to_string(memo), "0", "01066660005", "0212345678", "제목", "", "",
+                                          "", "", "");
     sync.CallMemo_SyncData_BatchProcess();
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "통화메모 등록에 실패했습니다.\n통화메모 데이터 파일에 등록 실패.\n\n에러번호 = -100");

@@ -146,10 +146,10 @@ Json::Value CallHistoryStore::CallPage(const std::string &account, int kind, int
 
 Json::Value CallHistoryStore::TakeAbsentCalls(const std::string &account)
 {
-    CppSQLite3Statement st = m_db.compileStatement(
-        (std::string("SELECT ") + kCallColumns +
-         " FROM call_history WHERE account = ? AND absent = 1 ORDER BY call_time, id")
-            .c_str());
+    CppSQLite3Statement st =
+        m_db.compileStatement((std::string("SELECT ") + kCallColumns +
+                               " FROM call_history WHERE account = ? AND absent = 1 ORDER BY call_time, id")
+                                  .c_str());
     st.bind(1, account);
     Json::Value list(Json::arrayValue);
     for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
@@ -167,7 +167,8 @@ bool CallHistoryStore::DeleteCall(const std::string &account, int64_t id)
 
 bool CallHistoryStore::ClearRecording(const std::string &account, int64_t id)
 {
-    return DeleteById(m_db, "UPDATE call_history SET recorded = 0, ai_record = 0, ai_memo = 0 WHERE account = ? AND id = ?",
+    return DeleteById(m_db,
+                      "UPDATE call_history SET recorded = 0, ai_record = 0, ai_memo = 0 WHERE account = ? AND id = ?",
                       account, id);
 }
 

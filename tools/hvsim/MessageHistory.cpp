@@ -32,7 +32,8 @@ void MessageHistoryStore::CreateTables()
                  " msg_time TEXT NOT NULL, caller TEXT NOT NULL, callee TEXT NOT NULL,"
                  " kind INTEGER NOT NULL, type INTEGER NOT NULL, message TEXT NOT NULL,"
                  " reserve TEXT NOT NULL, block INTEGER NOT NULL, absent INTEGER NOT NULL)");
-    m_db.execDML("CREATE INDEX IF NOT EXISTS message_history_page ON message_history (account, msg_time DESC, id DESC)");
+    m_db.execDML(
+        "CREATE INDEX IF NOT EXISTS message_history_page ON message_history (account, msg_time DESC, id DESC)");
 }
 
 int64_t MessageHistoryStore::Add(const std::string &account, const MessageRow &row)

@@ -19,7 +19,7 @@
 namespace hvsim {
 
 struct MessageRow {
-    int64_t id = 0; // 0: the store numbers it
+    int64_t id = 0;   // 0: the store numbers it
     std::string time; // "YYYY-MM-DD HH:MM:SS"
     std::string caller;
     std::string callee;
