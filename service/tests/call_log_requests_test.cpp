@@ -175,4 +175,31 @@ TEST_F(CallLogRequests, CallListNamesFromTheNumberMapAndTakesTheHighestMemoOfACa
     EXPECT_EQ(list.m_listData.front()->m_llCallMemoNo, 7);
 }
 
+TEST_F(CallLogRequests, TheLineStateGoesOutWithTheOperatorNumberWhenTheLineHasOne)
+{
+    struct Case {
+        std::string line;
+        int answer;
+        std::string sent;
+        int result;
+        int detail;
+    };
+    const Case cases[] = {
+        {"0212345678", 200, "07045671001", 0, 0},
+        {"01099990000", 200, "01099990000", 0, 0}, // not a line of the user: as given
+        {"0212345678", 4110, "07045671001", -101, 4110},
+    };
+    for (const Case &c : cases) {
+        m_fake.ClearCalls();
+        m_fake.Script(tellane_method::SetLineState, TellaneValue::Number(c.answer));
+        int detail = -1;
+        EXPECT_EQ(CallLog().Tellane_SetLineState(c.line, 1, "01011112222", &detail), c.result) << c.line;
+        EXPECT_EQ(detail, c.detail) << c.line;
+        const auto calls = m_fake.CallsOf(tellane_method::SetLineState);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(std::get<std::string>(calls[0].args[0]), c.sent);
+        EXPECT_EQ(std::get<int16_t>(calls[0].args[1]), 1);
+    }
+}
+
 } // namespace

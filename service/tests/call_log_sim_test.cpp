@@ -195,4 +195,18 @@ TEST_F(CallLogSim, SharedMemoChangesOfTheServiceReachTheLocalTableInOneBatch)
     EXPECT_EQ(linked.m_llCallMemoNo, memoNo);
 }
 
+TEST_F(CallLogSim, AHistoryAboveTheLimitIsCappedAtThirtyThousandCalls)
+{
+    Json::Value seed;
+    seed["user"] = hvsim::kDemoUser;
+    seed["calls"] = 30001;
+    seed["messages"] = 0;
+    ASSERT_EQ(admin.Admin("seed-history", seed).status, 200);
+    LogIn();
+    svc->CallLog().Download_CallLogAll(1);
+    EXPECT_EQ(Count("CallLog"), 30000);
+    EXPECT_NE(prog.ReadLog().find("CHalvickDlg::Download_CallLogAll() 통화내역 관리 개수 제한 초과. 30000 개만 조회 요청."),
+              std::string::npos);
+}
+
 } // namespace

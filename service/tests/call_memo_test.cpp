@@ -119,6 +119,25 @@ TEST_F(CallMemos, ARemoteAddReplacesTheLocalMemoOnlyAndNamesThePeer)
     EXPECT_EQ(Count("[WARN] CHalvickDlg::OnEvent_Tellane_SyncCallMemo()"), 1u);
 }
 
+TEST_F(CallMemos, ANewSharedMemoTakesTheServicesNumberWholeOrIsRefused)
+{
+    struct Case {
+        const char *answer;
+        int result;
+        int64_t number;
+    };
+    for (const Case c : {Case{"4294967296", 0, 4294967296}, Case{"0", -101, 0}, Case{"없음", -101, 0}}) {
+        m_fake.Script(tellane_method::NewCallMemo, TellaneValue::Text(c.answer));
+        int64_t newNo = -1;
+        int detail = -1;
+        EXPECT_EQ(CallLog().Tellane_NewCallMemo(2, 70, "제목", "", "", "", &newNo, &detail), c.result) << c.answer;
+        EXPECT_EQ(newNo, c.number) << c.answer;
+        EXPECT_EQ(detail, 0) << c.answer;
+        // A refused request leaves no entry behind.
+        EXPECT_EQ(CallLog().MemoSync().AddRequests().count(70), c.result == 0 ? 1u : 0u) << c.answer;
+    }
+}
+
 TEST_F(CallMemos, EditAnswersAsTheServiceDecides)
 {
     struct Case {
