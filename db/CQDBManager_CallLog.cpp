@@ -82,7 +82,7 @@ RecordFlags FlagsOfMode(int nMode)
 
 } // namespace
 
-int CQDBManager::CallLog_Get(int64_t llCallLogNo, CCallLogTbData &rec)
+int CQDBManager::CallLog_Get(int64_t llCallLogNo, CCallLogTbData& rec)
 {
     CppSQLite3Query q;
     if (!ExecSelect(q, kSelectByNo, {GetUserID(), llCallLogNo}))
@@ -90,7 +90,7 @@ int CQDBManager::CallLog_Get(int64_t llCallLogNo, CCallLogTbData &rec)
     try {
         if (!q.eof())
             CallLogRow::Read(q, GetUserID(), rec);
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const CppSQLite3Exception& e) {
         WriteLog("CQDBManager::CallLog_Get() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(), e.errorMessage(),
                  kSelectByNo.c_str());
         return DBRET_SQL_ERROR;
@@ -98,21 +98,41 @@ int CQDBManager::CallLog_Get(int64_t llCallLogNo, CCallLogTbData &rec)
     return DBRET_OK;
 }
 
-int CQDBManager::CallLog_Add(const CCallLogTbData &rec)
+int CQDBManager::CallLog_Get_MemoLink(int64_t llCallLogNo, CCallLogTbData& rec)
+{
+    static const char kQuery[] =
+        "SELECT nCallLogNo, nCallMemoNo, szPeerName FROM CallLog WHERE szUserID = ? AND nCallLogNo = ?";
+    CppSQLite3Query q;
+    if (!ExecSelect(q, kQuery, {GetUserID(), llCallLogNo}))
+        return DBRET_SQL_ERROR;
+    try {
+        if (!q.eof()) {
+            rec.m_llCallLogNo = q.getInt64Field(0);
+            rec.m_llCallMemoNo = q.getInt64Field(1);
+            rec.m_strPeerName = q.getStringField(2);
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallLog_Get_MemoLink() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+int CQDBManager::CallLog_Add(const CCallLogTbData& rec)
 {
     // A failed read counts as no row: the insert then tells.
     CCallLogTbData stored;
     CallLog_Get(rec.m_llCallLogNo, stored);
 
-    const char *sql = nullptr;
+    const char* sql = nullptr;
     DbParams params;
     if (stored.m_llCallLogNo <= 0) {
         sql = kInsert;
-        params = {GetUserID(),         rec.m_llCallLogNo,    rec.m_nCallDirect,    rec.m_strCallTime,
-                  rec.m_strCallTime,   rec.m_strCallerPhone, rec.m_strCalleePhone, rec.m_nCallResult,
-                  rec.m_nCallKind,     rec.m_nAgType,        rec.m_llArNo,         rec.m_strPeerName,
-                  rec.m_llCallMemoNo,  rec.m_nRecordUsed,    rec.m_nRecordFlag,    rec.m_strCallIdForRecord,
-                  rec.m_bIsRecordFile, rec.m_nAiRecord,      rec.m_nAiMemo};
+        params = {GetUserID(),          rec.m_llCallLogNo,    rec.m_nCallDirect,        rec.m_strCallTime,
+                  rec.m_strCallTime,        rec.m_strCallerPhone, rec.m_strCalleePhone, rec.m_nCallResult,        rec.m_nCallKind,
+                  rec.m_nAgType,        rec.m_llArNo,         rec.m_strPeerName,        rec.m_llCallMemoNo,
+                  rec.m_nRecordUsed,    rec.m_nRecordFlag,    rec.m_strCallIdForRecord, rec.m_bIsRecordFile,
+                  rec.m_nAiRecord,      rec.m_nAiMemo};
     } else if (stored.m_strCallTime.empty() && !rec.m_strCallTime.empty()) {
         sql = kComplete;
         params = {rec.m_nCallDirect,
@@ -156,29 +176,28 @@ int CQDBManager::CallLog_Add(const CCallLogTbData &rec)
     return ExecQuery_Ret(sql, params);
 }
 
-int CQDBManager::CallLog_Mod(const CCallLogTbData &rec)
+int CQDBManager::CallLog_Mod(const CCallLogTbData& rec)
 {
     if (rec.m_strCallIdForRecord.empty()) {
         return ExecQuery_Ret(kModByNo,
-                             {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone,
-                              rec.m_strCalleePhone, rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo,
-                              rec.m_strPeerName, rec.m_llCallMemoNo, rec.m_nRecordFlag, rec.m_nRecordUsed,
-                              rec.m_nAiRecord, rec.m_nAiMemo, GetUserID(), rec.m_llCallLogNo});
+                             {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
+                              rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo, rec.m_strPeerName,
+                              rec.m_llCallMemoNo, rec.m_nRecordFlag, rec.m_nRecordUsed, rec.m_nAiRecord, rec.m_nAiMemo,
+                              GetUserID(), rec.m_llCallLogNo});
     }
     return ExecQuery_Ret(kModByNoOrCallId,
-                         {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone,
-                          rec.m_strCalleePhone, rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo,
-                          rec.m_strPeerName, rec.m_llCallMemoNo, rec.m_strCallIdForRecord, rec.m_nRecordFlag,
-                          rec.m_nRecordUsed, rec.m_nAiRecord, rec.m_nAiMemo, GetUserID(), rec.m_llCallLogNo,
-                          rec.m_strCallIdForRecord});
+                         {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
+                          rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo, rec.m_strPeerName,
+                          rec.m_llCallMemoNo, rec.m_strCallIdForRecord, rec.m_nRecordFlag, rec.m_nRecordUsed,
+                          rec.m_nAiRecord, rec.m_nAiMemo, GetUserID(), rec.m_llCallLogNo, rec.m_strCallIdForRecord});
 }
 
-int CQDBManager::CallLog_Mod_WithoutRecord(const CCallLogTbData &rec)
+int CQDBManager::CallLog_Mod_WithoutRecord(const CCallLogTbData& rec)
 {
     return ExecQuery_Ret(kModWithoutRecord,
-                         {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone,
-                          rec.m_strCalleePhone, rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo,
-                          rec.m_strPeerName, rec.m_llCallMemoNo, GetUserID(), rec.m_llCallLogNo});
+                         {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
+                          rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo, rec.m_strPeerName,
+                          rec.m_llCallMemoNo, GetUserID(), rec.m_llCallLogNo});
 }
 
 int CQDBManager::CallLog_Mod_CallMemoNo(int64_t llCallLogNo, int64_t llCallMemoNo)
@@ -196,8 +215,8 @@ int CQDBManager::CallLog_Reset_PublicCallMemoNo()
                          {GetUserID(), GetUserID()});
 }
 
-int CQDBManager::CallLog_Mod_CallLogNo(int64_t llCallLogNo, int64_t *pllFoundNo, int nCallResult,
-                                       const std::string &strCallerPhone, const std::string &strCalleePhone)
+int CQDBManager::CallLog_Mod_CallLogNo(int64_t llCallLogNo, int64_t* pllFoundNo, int nCallResult,
+                                       const std::string& strCallerPhone, const std::string& strCalleePhone)
 {
     *pllFoundNo = -1;
     if (llCallLogNo <= 0)
@@ -259,7 +278,7 @@ int CQDBManager::CallLog_DelAll(int nCallKind, bool bKeepRecorded)
     return ExecQuery_Ret(sql, params);
 }
 
-int CQDBManager::CallLog_Get_CallIdForRecord(int64_t llCallLogNo, std::string &strCallId)
+int CQDBManager::CallLog_Get_CallIdForRecord(int64_t llCallLogNo, std::string& strCallId)
 {
     static const char kQuery[] = "SELECT szCallIdForRecord FROM CallLog WHERE szUserID = ? AND nCallLogNo = ?";
     CppSQLite3Query q;
@@ -268,7 +287,7 @@ int CQDBManager::CallLog_Get_CallIdForRecord(int64_t llCallLogNo, std::string &s
     try {
         if (!q.eof())
             strCallId = q.getStringField(0, "");
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const CppSQLite3Exception& e) {
         WriteLog("CQDBManager::CallLog_Get_CallIdForRecord() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
                  e.errorMessage(), kQuery);
         return DBRET_SQL_ERROR;
@@ -276,12 +295,12 @@ int CQDBManager::CallLog_Get_CallIdForRecord(int64_t llCallLogNo, std::string &s
     return DBRET_OK;
 }
 
-int CQDBManager::CallLog_GetCount(int &nCount)
+int CQDBManager::CallLog_GetCount(int& nCount)
 {
     return GetCount_ByQuery("SELECT COUNT(*) FROM CallLog WHERE szUserID = ?", {GetUserID()}, &nCount);
 }
 
-int CQDBManager::CallLog_GetCallLogNo_AIRecordPrevNext(int64_t llCallLogNo, int64_t *pllPrev, int64_t *pllNext)
+int CQDBManager::CallLog_GetCallLogNo_AIRecordPrevNext(int64_t llCallLogNo, int64_t* pllPrev, int64_t* pllNext)
 {
     static const char kQuery[] =
         "SELECT nCallLogNo FROM CallLog WHERE szUserID = ? AND ((szCallerPhone = ? AND szCalleePhone = ?) OR "
@@ -289,8 +308,8 @@ int CQDBManager::CallLog_GetCallLogNo_AIRecordPrevNext(int64_t llCallLogNo, int6
 
     CCallLogTbData call;
     CallLog_Get(llCallLogNo, call);
-    const std::string &a = call.m_strCallerPhone;
-    const std::string &b = call.m_strCalleePhone;
+    const std::string& a = call.m_strCallerPhone;
+    const std::string& b = call.m_strCalleePhone;
 
     CppSQLite3Query q;
     if (!ExecSelect(q, kQuery, {GetUserID(), a, b, b, a}))
@@ -307,7 +326,7 @@ int CQDBManager::CallLog_GetCallLogNo_AIRecordPrevNext(int64_t llCallLogNo, int6
             }
             before = no;
         }
-    } catch (const CppSQLite3Exception &e) {
+    } catch (const CppSQLite3Exception& e) {
         WriteLog("CQDBManager::CallLog_GetCallLogNo_AIRecordPrevNext() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s",
                  e.errorCode(), e.errorMessage(), kQuery);
         return DBRET_SQL_ERROR;

@@ -156,7 +156,7 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo(int nMode, int nMemoType, const s
     switch (nMode) {
     case kSyncCallMemoModeAdd: {
         CCallLogTbData call;
-        m_db.CallLog_Get(llCallLogNo, call);
+        m_db.CallLog_Get_MemoLink(llCallLogNo, call);
         int type = TakeRequestType(m_mapCallMemoAddRequest, llCallLogNo);
         if (type == 0) {
             type = 2;
@@ -208,7 +208,7 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo_Add(int nMemoType, const std::str
     CCallMemoTbData rec = MemoOf(nMemoType, strCallMemoNo, strCallLogNo, strPeerPhone, strMemoTitle, strMemoGroup,
                                  strProgStatus, strMemo, strInsTime, strModTime);
     CCallLogTbData call;
-    m_db.CallLog_Get(rec.m_llCallLogNo, call);
+    m_db.CallLog_Get_MemoLink(rec.m_llCallLogNo, call);
     ApplyAdd(rec, call, bPageRefresh);
 }
 

@@ -122,7 +122,7 @@ HttpAnswer ChangeSharedMemo(SimContext &ctx, const Json::Value &body, bool remov
 
 std::string SeedTime(int i)
 {
-    // One row a minute back from the start of 2026, newest first.
+    // A valid time for every row, spread over the days of 2024.
     const int minutes = 1000000 - i;
     char buf[32];
     std::snprintf(buf, sizeof buf, "2024-%02d-%02d %02d:%02d:00", 1 + (minutes / (28 * 24 * 60)) % 12,
