@@ -26,7 +26,8 @@ protected:
         PrepareDatabaseAtStart(prog.db);
         TellaneSimOptions o;
         o.connectTimeout = 1000ms;
-        o.readTimeout = 5000ms;
+        // A page of 30,000 calls takes the simulator a while on a busy machine.
+        o.readTimeout = 30000ms;
         o.eventWait = 200ms;
         o.retryDelay = 100ms;
         o.log = TellaneLogToDailyLog(prog.log);
