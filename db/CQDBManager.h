@@ -197,6 +197,9 @@ public:
     // a recording identifier.
     int CallLog_DelAll(int nCallKind, bool bKeepRecorded);
     int CallLog_Get(int64_t llCallLogNo, CCallLogTbData& rec);
+    // Only the number, the memo number and the peer's name of the call (the
+    // rest of rec untouched): what a memo needs of its call.
+    int CallLog_Get_MemoLink(int64_t llCallLogNo, CCallLogTbData& rec);
     int CallLog_Get_CallIdForRecord(int64_t llCallLogNo, std::string& strCallId);
     int CallLog_GetCount(int& nCount);
     // Neighbours among the user's transcribed calls between the same two

@@ -11,10 +11,15 @@ namespace {
 const std::string kSelectByNo =
     std::string("SELECT ") + CallLogRow::kColumns + " FROM CallLog WHERE szUserID = ? AND nCallLogNo = ?";
 
+// The call's time, bound twice: a time the engine cannot read is stored as the
+// current time, as the message tables store theirs, so that the row does not
+// pass for a placeholder without the call's data; an empty time stays empty.
+#define HV_CALL_TIME "COALESCE(DATETIME(?), CASE WHEN ? = '' THEN NULL ELSE DATETIME('NOW', 'LOCALTIME') END)"
+
 const char kInsert[] =
     "INSERT INTO CallLog(szUserID, nCallLogNo, nCallDirect, dtCallTime, szCallerPhone, szCalleePhone, nCallResult, "
     "nCallKind, nAgType, nArNo, szPeerName, nCallMemoNo, nRecordUsed, nRecordFlag, szCallIdForRecord, bIsRecordFile, "
-    "nAiRecord, nAiMemo) VALUES(?, ?, ?, DATETIME(?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "nAiRecord, nAiMemo) VALUES(?, ?, ?, " HV_CALL_TIME ", ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 const char kMergeSix[] =
     "UPDATE CallLog SET nCallMemoNo = ?, nAgType = ?, nArNo = ?, szPeerName = ?, nAiRecord = ?, nAiMemo = ? "
@@ -30,20 +35,20 @@ const char kComplete[] =
     "nAiMemo = MAX(COALESCE(nAiMemo, 0), ?) WHERE szUserID = ? AND nCallLogNo = ?";
 
 const char kModByNo[] =
-    "UPDATE CallLog SET nCallDirect = ?, dtCallTime = DATETIME(?), szCallerPhone = ?, szCalleePhone = ?, "
+    "UPDATE CallLog SET nCallDirect = ?, dtCallTime = " HV_CALL_TIME ", szCallerPhone = ?, szCalleePhone = ?, "
     "nCallResult = ?, nCallKind = ?, nAgType = ?, nArNo = ?, szPeerName = ?, nCallMemoNo = ?, nRecordFlag = ?, "
     "nRecordUsed = ?, nAiRecord = ?, nAiMemo = ? WHERE szUserID = ? AND nCallLogNo = ?";
 
 // Rows filed under the same recording identifier (exactly) take the call's
 // values too, each keeping its own number.
 const char kModByNoOrCallId[] =
-    "UPDATE CallLog SET nCallDirect = ?, dtCallTime = DATETIME(?), szCallerPhone = ?, szCalleePhone = ?, "
+    "UPDATE CallLog SET nCallDirect = ?, dtCallTime = " HV_CALL_TIME ", szCallerPhone = ?, szCalleePhone = ?, "
     "nCallResult = ?, nCallKind = ?, nAgType = ?, nArNo = ?, szPeerName = ?, nCallMemoNo = ?, szCallIdForRecord = ?, "
     "nRecordFlag = ?, nRecordUsed = ?, nAiRecord = ?, nAiMemo = ? "
     "WHERE szUserID = ? AND (nCallLogNo = ? OR szCallIdForRecord = ?)";
 
 const char kModWithoutRecord[] =
-    "UPDATE CallLog SET nCallDirect = ?, dtCallTime = DATETIME(?), szCallerPhone = ?, szCalleePhone = ?, "
+    "UPDATE CallLog SET nCallDirect = ?, dtCallTime = " HV_CALL_TIME ", szCallerPhone = ?, szCalleePhone = ?, "
     "nCallResult = ?, nCallKind = ?, nAgType = ?, nArNo = ?, szPeerName = ?, nCallMemoNo = ? "
     "WHERE szUserID = ? AND nCallLogNo = ?";
 
@@ -93,6 +98,26 @@ int CQDBManager::CallLog_Get(int64_t llCallLogNo, CCallLogTbData& rec)
     return DBRET_OK;
 }
 
+int CQDBManager::CallLog_Get_MemoLink(int64_t llCallLogNo, CCallLogTbData& rec)
+{
+    static const char kQuery[] =
+        "SELECT nCallLogNo, nCallMemoNo, szPeerName FROM CallLog WHERE szUserID = ? AND nCallLogNo = ?";
+    CppSQLite3Query q;
+    if (!ExecSelect(q, kQuery, {GetUserID(), llCallLogNo}))
+        return DBRET_SQL_ERROR;
+    try {
+        if (!q.eof()) {
+            rec.m_llCallLogNo = q.getInt64Field(0);
+            rec.m_llCallMemoNo = q.getInt64Field(1);
+            rec.m_strPeerName = q.getStringField(2);
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallLog_Get_MemoLink() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
 int CQDBManager::CallLog_Add(const CCallLogTbData& rec)
 {
     // A failed read counts as no row: the insert then tells.
@@ -104,7 +129,7 @@ int CQDBManager::CallLog_Add(const CCallLogTbData& rec)
     if (stored.m_llCallLogNo <= 0) {
         sql = kInsert;
         params = {GetUserID(),          rec.m_llCallLogNo,    rec.m_nCallDirect,        rec.m_strCallTime,
-                  rec.m_strCallerPhone, rec.m_strCalleePhone, rec.m_nCallResult,        rec.m_nCallKind,
+                  rec.m_strCallTime,        rec.m_strCallerPhone, rec.m_strCalleePhone, rec.m_nCallResult,        rec.m_nCallKind,
                   rec.m_nAgType,        rec.m_llArNo,         rec.m_strPeerName,        rec.m_llCallMemoNo,
                   rec.m_nRecordUsed,    rec.m_nRecordFlag,    rec.m_strCallIdForRecord, rec.m_bIsRecordFile,
                   rec.m_nAiRecord,      rec.m_nAiMemo};
@@ -155,13 +180,13 @@ int CQDBManager::CallLog_Mod(const CCallLogTbData& rec)
 {
     if (rec.m_strCallIdForRecord.empty()) {
         return ExecQuery_Ret(kModByNo,
-                             {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
+                             {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
                               rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo, rec.m_strPeerName,
                               rec.m_llCallMemoNo, rec.m_nRecordFlag, rec.m_nRecordUsed, rec.m_nAiRecord, rec.m_nAiMemo,
                               GetUserID(), rec.m_llCallLogNo});
     }
     return ExecQuery_Ret(kModByNoOrCallId,
-                         {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
+                         {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
                           rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo, rec.m_strPeerName,
                           rec.m_llCallMemoNo, rec.m_strCallIdForRecord, rec.m_nRecordFlag, rec.m_nRecordUsed,
                           rec.m_nAiRecord, rec.m_nAiMemo, GetUserID(), rec.m_llCallLogNo, rec.m_strCallIdForRecord});
@@ -170,7 +195,7 @@ int CQDBManager::CallLog_Mod(const CCallLogTbData& rec)
 int CQDBManager::CallLog_Mod_WithoutRecord(const CCallLogTbData& rec)
 {
     return ExecQuery_Ret(kModWithoutRecord,
-                         {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
+                         {rec.m_nCallDirect, rec.m_strCallTime, rec.m_strCallTime, rec.m_strCallerPhone, rec.m_strCalleePhone,
                           rec.m_nCallResult, rec.m_nCallKind, rec.m_nAgType, rec.m_llArNo, rec.m_strPeerName,
                           rec.m_llCallMemoNo, GetUserID(), rec.m_llCallLogNo});
 }

@@ -135,9 +135,12 @@ int ListByMemoType(CQDBManager& db, int nMemoType, CallMemoOrder order, int nLim
 
 int CQDBManager::CallMemo_Add(const CCallMemoTbData& callMemo)
 {
-    CCallMemoTbData existing;
-    CallMemo_Get(callMemo.m_llCallMemoNo, existing);
-    if (existing.m_llCallMemoNo > 0)
+    // Whether the memo is stored, without reading its side tables: the sync
+    // batches add memos by the thousand.
+    int nExisting = 0;
+    GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE szUserID = ? AND nCallMemoNo = ? AND nCallMemoNo > 0",
+                     {GetUserID(), callMemo.m_llCallMemoNo}, &nExisting);
+    if (nExisting > 0)
         return DBRET_PK_DUPLICATE;
     return ExecQuery_Ret(
         "INSERT INTO CallMemo(szUserID, nCallMemoNo, nMemoType, szCallTitle, szPeerPhone, szMemoTitle, szMemoGroup, "

@@ -3,6 +3,7 @@
 #include "AddressNumberMap.h"
 #include "CQDBManager.h"
 #include "HVDTypes.h"
+#include "TellaneResult.h"
 #include "daily_log.h"
 
 #include <cstdarg>
@@ -43,12 +44,17 @@ void CSmsRetrievalService::WriteLog(const char *format, ...)
 }
 
 int CSmsRetrievalService::Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx, int32_t nCount,
-                                             CSmsLogTbDataList &list)
+                                             CSmsLogTbDataList &list, int *pnErrDetail)
 {
     WriteLog("CHalvickDlg::Tellane_GetSmsList() nSmsKind=%d, nStartIdx=%d, nCount=%d", nSmsKind, nStartIdx, nCount);
+    if (pnErrDetail)
+        *pnErrDetail = 0;
     const HVDList answer = m_deps.tellane.GetSmsList(nSmsKind, nStartIdx, nCount);
     if (!answer) {
-        WriteLog("CHalvickDlg::Tellane_GetSmsList() EMPTY");
+        const int32_t nLast = m_deps.tellane.GetLastResult();
+        WriteLog("CHalvickDlg::Tellane_GetSmsList() EMPTY. GetLastResult=%d", nLast);
+        if (pnErrDetail && nLast != kTellaneResultOk)
+            *pnErrDetail = nLast;
         return 0;
     }
 

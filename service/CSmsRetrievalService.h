@@ -35,8 +35,11 @@ public:
     int Tellane_GetSms_forRecvSms(int64_t llSmsLogNo, CSmsLogTbData &rec);
     // Kind 1 all, 2 sent, 3 received, 5 failed, 6 scheduled; appends the page
     // in the service's order (newest first). Always 0; an empty answer leaves
-    // the list as it was.
-    int Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx, int32_t nCount, CSmsLogTbDataList &list);
+    // the list as it was. *pnErrDetail (when given): 0, or the control's detail
+    // when the request itself failed, so that a download can tell a failed
+    // page from an empty one.
+    int Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx, int32_t nCount, CSmsLogTbDataList &list,
+                           int *pnErrDetail = nullptr);
 
 private:
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));

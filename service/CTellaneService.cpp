@@ -56,15 +56,21 @@ CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager 
     abEnv.strUserDataHome = m_env.strUserDataHome;
     abEnv.dataBackup = [this] { DataBackup(); };
     m_pAddressbook = std::make_unique<CAddressbookService>(tellane, ui, db, log, std::move(abEnv));
+    m_pCallLog = std::make_unique<CCallLogService>(*this, m_tellane, m_ui, m_db, m_log);
+    m_pCallLog->SetSmsListSource(
+        [this](int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list, int *pnErrDetail) {
+            return m_smsRetrievalService.Tellane_GetSmsList(static_cast<int16_t>(nSmsKind), nStartIdx, nCount, list,
+                                                            pnErrDetail);
+        });
 }
 
 int CTellaneService::FetchCall(int64_t llCallLogNo, CCallLogTbData &rec)
 {
     if (m_fetchCall)
         return m_fetchCall(llCallLogNo, rec);
-    // The call detail request comes with the call-history operations.
-    WriteLog("CHalvickDlg::Tellane_GetCall() 준비중. llCallLogNo=%lld", static_cast<long long>(llCallLogNo));
-    return -1;
+    std::string strCompanyName, strSpamDesc;
+    int nSpamCount = 0, nErrDetail = 0;
+    return m_pCallLog->Tellane_GetCall(llCallLogNo, rec, strCompanyName, strSpamDesc, &nSpamCount, &nErrDetail);
 }
 
 void CTellaneService::WriteLog(const char *format, ...)

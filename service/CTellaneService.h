@@ -23,6 +23,7 @@
 #include "CRecordService.h"
 #include "CSmsRetrievalService.h"
 #include "CTranscriptOpener.h"
+#include "CCallLogService.h"
 #include "IServiceUi.h"
 #include "ITellane.h"
 #include "ITellaneEvents.h"
@@ -167,9 +168,12 @@ public:
     CTranscriptOpener &TranscriptOpener() { return m_transcriptOpener; }
     // The window side of the record operations; null (the default) shows nothing.
     void SetRecordUi(IRecordUi *recordUi) { m_recordUiSlot.Set(recordUi); }
-    // The call detail of the service (Tellane_GetCall) the record operations
-    // use; until one is set they find no call.
+    // Replaces the call detail the record operations use (the service's
+    // Tellane_GetCall); tests hand in their own.
     void SetCallFetcher(CallFetchFn fetchCall) { m_fetchCall = std::move(fetchCall); }
+
+    // ---- call and message histories, call memos ----
+    CCallLogService &CallLog() { return *m_pCallLog; }
 
     // ---- the session events ----
     void OnEvent_Tellane_Login(int32_t nResult);
@@ -265,4 +269,5 @@ private:
     CBlockReserveService m_blockReserveService;
     CSmsRetrievalService m_smsRetrievalService;
     CTranscriptOpener m_transcriptOpener;
+    std::unique_ptr<CCallLogService> m_pCallLog;
 };

@@ -20,16 +20,6 @@ void CTellaneService::OnCTC(const std::string &sCaller, const std::string &sCall
              sCaller.c_str(), sCallee.c_str(), sResult.c_str(), sMiSeqno.c_str());
 }
 
-void CTellaneService::OnSyncCallMemo(int32_t nMode, int16_t nCmType, const std::string &sCmSeqno,
-                                     const std::string &sClSeqno, const std::string &, const std::string &,
-                                     const std::string &, const std::string &, const std::string &, const std::string &,
-                                     const std::string &, const std::string &)
-{
-    WriteLog("CHalvickDlg::OnEvent_Tellane_SyncCallMemo() not handled yet. nMode=%d, nCmType=%d, sCmSeqno=%s, "
-             "sClSeqno=%s",
-             nMode, nCmType, sCmSeqno.c_str(), sClSeqno.c_str());
-}
-
 void CTellaneService::OnMMS(const std::string &sCaller, const std::string &sCallee, const std::string &,
                             const std::string &sSlSeqno, int16_t nType, const std::string &sResult, int16_t nMode)
 {

@@ -16,6 +16,7 @@
 #include "CTrayIconHelper.h"
 #include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
+#include "MainCallLogViews.h"
 #include "MainWindowIds.h"
 #include "MainWindowLayout.h"
 #include "MessageBoxes.h"
@@ -77,6 +78,8 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pService->Addressbook().SetAddressbookUi(m_pAddressbookUi.get());
     m_pRecordWindows = std::make_unique<CRecordWindows>(m_log);
     m_pService->SetRecordUi(m_pRecordWindows.get());
+    m_pCallLogViews = std::make_unique<CMainCallLogViews>(m_log, [this] { return m_pProgressDlg; });
+    m_pService->CallLog().SetViews(m_pCallLogViews.get());
     // Called on the stand-in's event thread: it only schedules the pump.
     m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
 

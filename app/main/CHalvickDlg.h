@@ -47,6 +47,7 @@ class CLoginDlg;
 class CPostedMessageEvent;
 class CProgressDlg;
 class CRecordWindows;
+class CMainCallLogViews;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
@@ -264,6 +265,7 @@ private:
     // Declared before the service, which holds it, so it outlives the service.
     std::unique_ptr<CRecordWindows> m_pRecordWindows;
     std::unique_ptr<CTellaneService> m_pService;
+    std::unique_ptr<CMainCallLogViews> m_pCallLogViews;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;
     std::map<int, std::unique_ptr<wxTimer>> m_timers;

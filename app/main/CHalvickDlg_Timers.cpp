@@ -62,9 +62,11 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
     case TIMER_SHOW_CLIENTNOTI:
         PostMessage(UM_SHOW_CLIENTNOTI, 0, 0);
         break;
+    case TIMER_SYNC_CALLMEMO:
+        m_pService->CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+        break;
     case TIMER_CTC_ANNOUNCE_NATIVE:
     case TIMER_RELOAD_ADDRESSBOOK:
-    case TIMER_SYNC_CALLMEMO:
     case TIMER_REFRESH_CALLLOG:
     case TIMER_REFRESH_SMSLOG:
     case TIMER_RESTORE_CURSOR:

@@ -112,6 +112,16 @@ HVDList CTellaneInvoker::GetUserPhoneList()
     return CallList(tellane_method::GetUserPhoneList, {});
 }
 
+HVDList CTellaneInvoker::GetAbsenceCallList()
+{
+    return CallList(tellane_method::GetAbsenceCallList, {});
+}
+
+HVDList CTellaneInvoker::GetAbsenceSmsList()
+{
+    return CallList(tellane_method::GetAbsenceSmsList, {});
+}
+
 std::string CTellaneInvoker::GetModulePath()
 {
     return CallText(tellane_method::GetModulePath, {});
@@ -175,6 +185,70 @@ int32_t CTellaneInvoker::DelAddressGroup(int16_t nAgType, const std::string &sAg
     return CallLong(tellane_method::DelAddressGroup, {nAgType, sAgNo});
 }
 
+std::string CTellaneInvoker::NewCallMemo(int16_t nMemoType, const std::string &strCallLogNo,
+                                         const std::string &strTitle, const std::string &strGroup,
+                                         const std::string &strProgress, const std::string &strMemo)
+{
+    return CallText(tellane_method::NewCallMemo, {nMemoType, strCallLogNo, strTitle, strGroup, strProgress, strMemo});
+}
+
+int32_t CTellaneInvoker::EditCallMemo(int16_t nMemoType, const std::string &strCallMemoNo, const std::string &strTitle,
+                                      const std::string &strGroup, const std::string &strProgress,
+                                      const std::string &strMemo)
+{
+    return CallLong(tellane_method::EditCallMemo, {nMemoType, strCallMemoNo, strTitle, strGroup, strProgress, strMemo});
+}
+
+int32_t CTellaneInvoker::DelCallMemo(int16_t nMemoType, const std::string &strCallMemoNo)
+{
+    return CallLong(tellane_method::DelCallMemo, {nMemoType, strCallMemoNo});
+}
+
+HVDList CTellaneInvoker::GetCallList(int16_t nCallKind, int32_t nStartIdx, int32_t nCount)
+{
+    return CallList(tellane_method::GetCallList, {nCallKind, nStartIdx, nCount});
+}
+
+int32_t CTellaneInvoker::GetCallCount(int16_t nCallKind)
+{
+    return CallLong(tellane_method::GetCallCount, {nCallKind});
+}
+
+int32_t CTellaneInvoker::GetSmsCount(int16_t nSmsKind)
+{
+    return CallLong(tellane_method::GetSmsCount, {nSmsKind});
+}
+
+std::optional<HVDObject> CTellaneInvoker::GetCall(const std::string &strCallLogNo)
+{
+    return CallObject(tellane_method::GetCall, {strCallLogNo});
+}
+
+HVDList CTellaneInvoker::GetCallMemoList(int16_t nMemoType, int32_t nStartIdx, int32_t nCount)
+{
+    return CallList(tellane_method::GetCallMemoList, {nMemoType, nStartIdx, nCount});
+}
+
+int32_t CTellaneInvoker::GetCallMemoCount(int16_t nMemoType)
+{
+    return CallLong(tellane_method::GetCallMemoCount, {nMemoType});
+}
+
+std::optional<HVDObject> CTellaneInvoker::GetCallMemo(int16_t nMemoType, const std::string &strCallMemoNo)
+{
+    return CallObject(tellane_method::GetCallMemo, {nMemoType, strCallMemoNo});
+}
+
+int32_t CTellaneInvoker::DelSms(const std::string &strSmsLogNo)
+{
+    return CallLong(tellane_method::DelSms, {strSmsLogNo});
+}
+
+int32_t CTellaneInvoker::DelCall(const std::string &strCallLogNo)
+{
+    return CallLong(tellane_method::DelCall, {strCallLogNo});
+}
+
 int32_t CTellaneInvoker::LineJoin(const std::string &strAuthKey)
 {
     return CallLong(tellane_method::LineJoin, {strAuthKey});
@@ -188,6 +262,11 @@ void CTellaneInvoker::FindPasswdEx(int32_t nType)
 void CTellaneInvoker::UserJoinEx(int32_t nType)
 {
     CallNone(tellane_method::UserJoinEx, {nType});
+}
+
+int32_t CTellaneInvoker::SetLineState(const std::string &strPhone, int16_t nState, const std::string &strForwardPhone)
+{
+    return CallLong(tellane_method::SetLineState, {strPhone, nState, strForwardPhone});
 }
 
 std::string CTellaneInvoker::GetEnv(const std::string &strSection, const std::string &strKey)
@@ -213,6 +292,11 @@ int32_t CTellaneInvoker::ChangePasswdRequest(const std::string &strOldPasswd, co
 int32_t CTellaneInvoker::ChangePasswdLater()
 {
     return CallLong(tellane_method::ChangePasswdLater, {});
+}
+
+int32_t CTellaneInvoker::DelRecord(const std::string &strCallLogNo)
+{
+    return CallLong(tellane_method::DelRecord, {strCallLogNo});
 }
 
 HVDList CTellaneInvoker::GetSmsThankList()

@@ -38,7 +38,6 @@ public:
     void Logout() override;
     HVDList GetUserPhoneList() override;
     HVDList GetRecvPhone() override;
-    std::string GetModulePath() override;
     HVDList GetAddressGroupList(int16_t nAgType, const std::string &sAgParentNo) override;
     HVDList GetAddressDataList(int16_t nAgType, const std::string &sAgNo) override;
     std::string NewAddressData(int16_t nAgType, const std::string &sAgNo, const TellaneAddressFields &f) override;
@@ -52,9 +51,29 @@ public:
     int32_t CancelReserveSMS(const std::string &strCallerPhone, const std::string &strGroupNo) override;
     HVDList GetSmsList(int16_t nSmsKind, int32_t nStartIdx, int32_t nCount) override;
     std::optional<HVDObject> GetSms(const std::string &strSmsLogNo) override;
+    HVDList GetAbsenceCallList() override;
+    HVDList GetAbsenceSmsList() override;
+    std::string GetModulePath() override;
+    std::string NewCallMemo(int16_t nMemoType, const std::string &strCallLogNo, const std::string &strTitle,
+                            const std::string &strGroup, const std::string &strProgress,
+                            const std::string &strMemo) override;
+    int32_t EditCallMemo(int16_t nMemoType, const std::string &strCallMemoNo, const std::string &strTitle,
+                         const std::string &strGroup, const std::string &strProgress,
+                         const std::string &strMemo) override;
+    int32_t DelCallMemo(int16_t nMemoType, const std::string &strCallMemoNo) override;
+    HVDList GetCallList(int16_t nCallKind, int32_t nStartIdx, int32_t nCount) override;
+    int32_t GetCallCount(int16_t nCallKind) override;
+    int32_t GetSmsCount(int16_t nSmsKind) override;
+    std::optional<HVDObject> GetCall(const std::string &strCallLogNo) override;
+    HVDList GetCallMemoList(int16_t nMemoType, int32_t nStartIdx, int32_t nCount) override;
+    int32_t GetCallMemoCount(int16_t nMemoType) override;
+    std::optional<HVDObject> GetCallMemo(int16_t nMemoType, const std::string &strCallMemoNo) override;
+    int32_t DelSms(const std::string &strSmsLogNo) override;
+    int32_t DelCall(const std::string &strCallLogNo) override;
     int32_t LineJoin(const std::string &strAuthKey) override;
     void FindPasswdEx(int32_t nType) override;
     void UserJoinEx(int32_t nType) override;
+    int32_t SetLineState(const std::string &strPhone, int16_t nState, const std::string &strForwardPhone) override;
     std::string GetEnv(const std::string &strSection, const std::string &strKey) override;
     int32_t GetAddressbookAuth() override;
     int32_t ReSyncAddress(int16_t nAgType) override;
@@ -73,6 +92,7 @@ public:
     int32_t DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
                          const std::string &strBlockPhone) override;
     HVDList GetBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone) override;
+    int32_t DelRecord(const std::string &strCallLogNo) override;
     HVDList GetSmsThankList() override;
     int32_t GetLastResult() override;
     HVDList GetRecordText(const std::string &strCallLogNo, int32_t nRecordingId) override;

@@ -14,6 +14,7 @@
 #include "TellaneValue.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class ITellane {
@@ -29,11 +30,25 @@ public:
     virtual void Logout() = 0;
     // 6: the user's lines (HVDUserPhoneData); no data or empty when none.
     virtual HVDList GetUserPhoneList() = 0;
+    // 7: calls that reached the user's lines while logged out (HVDCallData).
+    virtual HVDList GetAbsenceCallList() = 0;
+    // 8: messages that arrived while logged out (HVDSmsData).
+    virtual HVDList GetAbsenceSmsList() = 0;
     // 13: the message numbers of the recipients of the last scheduled send
     // (HVDRecvPhoneData "smsLogNo"), in the order of the send.
     virtual HVDList GetRecvPhone() = 0;
     // 17: the path of the loaded control module.
     virtual std::string GetModulePath() = 0;
+    // 18: a shared memo for a call; the new memo's number as decimal text.
+    virtual std::string NewCallMemo(int16_t nMemoType, const std::string &strCallLogNo, const std::string &strTitle,
+                                    const std::string &strGroup, const std::string &strProgress,
+                                    const std::string &strMemo) = 0;
+    // 19: 200 request accepted, 0 no such memo.
+    virtual int32_t EditCallMemo(int16_t nMemoType, const std::string &strCallMemoNo, const std::string &strTitle,
+                                 const std::string &strGroup, const std::string &strProgress,
+                                 const std::string &strMemo) = 0;
+    // 20: 200 request accepted, 0 no such memo.
+    virtual int32_t DelCallMemo(int16_t nMemoType, const std::string &strCallMemoNo) = 0;
     // 23: cancels a reserved short-message group; 200 done.
     virtual int32_t CancelReserveSMS(const std::string &strCallerPhone, const std::string &strGroupNo) = 0;
     // 24: the child groups of a group (HVDAddressGroupData); no data when none.
@@ -55,17 +70,36 @@ public:
                                      const std::string &sAgNo) = 0;
     // 32: 200 or 4401 done, 0 a transient failure.
     virtual int32_t DelAddressGroup(int16_t nAgType, const std::string &sAgNo) = 0;
+    // 34: a page of the call history, newest first (HVDCallData).
+    virtual HVDList GetCallList(int16_t nCallKind, int32_t nStartIdx, int32_t nCount) = 0;
     // 35: one page of the message list of a kind (1 all, 2 sent, 3 received,
     // 5 failed, 6 scheduled), newest first (HVDSmsData).
     virtual HVDList GetSmsList(int16_t nSmsKind, int32_t nStartIdx, int32_t nCount) = 0;
+    // 36, 37: the number of calls or messages of a kind; 0 when the call failed
+    // (GetLastResult then tells a failure from an empty history).
+    virtual int32_t GetCallCount(int16_t nCallKind) = 0;
+    virtual int32_t GetSmsCount(int16_t nSmsKind) = 0;
+    // 38: one call with its caller information (HVDCallData); nullopt for no answer.
+    virtual std::optional<HVDObject> GetCall(const std::string &strCallLogNo) = 0;
     // 39: one message (HVDSmsData); nullopt when the service has none.
     virtual std::optional<HVDObject> GetSms(const std::string &strSmsLogNo) = 0;
+    // 40: a page of the call memos of a type (HVDCallMemoData).
+    virtual HVDList GetCallMemoList(int16_t nMemoType, int32_t nStartIdx, int32_t nCount) = 0;
+    // 41: the number of call memos of a type; 0 when the call failed.
+    virtual int32_t GetCallMemoCount(int16_t nMemoType) = 0;
+    // 42: one call memo (HVDCallMemoData); nullopt for no answer.
+    virtual std::optional<HVDObject> GetCallMemo(int16_t nMemoType, const std::string &strCallMemoNo) = 0;
+    // 46, 47: deletes a message or a call on the service; 200 done.
+    virtual int32_t DelSms(const std::string &strSmsLogNo) = 0;
+    virtual int32_t DelCall(const std::string &strCallLogNo) = 0;
     // 48: asks for a new line.
     virtual int32_t LineJoin(const std::string &strAuthKey) = 0;
     // 71: the control's own password-recovery window.
     virtual void FindPasswdEx(int32_t nType) = 0;
     // 72: the control's own sign-up window.
     virtual void UserJoinEx(int32_t nType) = 0;
+    // 78: forwarding or absence announcement of a line; 200 accepted.
+    virtual int32_t SetLineState(const std::string &strPhone, int16_t nState, const std::string &strForwardPhone) = 0;
     // 83: one environment value, e.g. ("AUTH", "SEQNO").
     virtual std::string GetEnv(const std::string &strSection, const std::string &strKey) = 0;
     // 87: address-book feature bits (1 shared, 2 company, 4 personal backup).
@@ -84,6 +118,8 @@ public:
     virtual HVDList GetRecord(const std::string &strCallLogNo) = 0;
     // 106: one recording's MP3 data as Base64; "" when there is none.
     virtual std::string GetRecordFile(const std::string &strCallLogNo, int32_t nRecordingId) = 0;
+    // 107: deletes a call's recording on the service; 200 done.
+    virtual int32_t DelRecord(const std::string &strCallLogNo) = 0;
     // 111: changes a reserved long message; 200 done.
     virtual int32_t EditReserveLMS(const std::string &strCallerPhone, const std::string &strSmsLogNo,
                                    const std::string &strMessage, const std::string &strReserveDateTime) = 0;

@@ -33,8 +33,13 @@ inline constexpr TellaneMethod Login{"Login", 1, "lttt", TellaneResultKind::Long
 inline constexpr TellaneMethod LoginKickOut{"LoginKickOut", 2, "", TellaneResultKind::Long};
 inline constexpr TellaneMethod Logout{"Logout", 3, "", TellaneResultKind::None};
 inline constexpr TellaneMethod GetUserPhoneList{"GetUserPhoneList", 6, "", TellaneResultKind::List};
+inline constexpr TellaneMethod GetAbsenceCallList{"GetAbsenceCallList", 7, "", TellaneResultKind::List};
+inline constexpr TellaneMethod GetAbsenceSmsList{"GetAbsenceSmsList", 8, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetRecvPhone{"GetRecvPhone", 13, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetModulePath{"GetModulePath", 17, "", TellaneResultKind::Text};
+inline constexpr TellaneMethod NewCallMemo{"NewCallMemo", 18, "sttttt", TellaneResultKind::Text};
+inline constexpr TellaneMethod EditCallMemo{"EditCallMemo", 19, "sttttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod DelCallMemo{"DelCallMemo", 20, "st", TellaneResultKind::Long};
 inline constexpr TellaneMethod CancelReserveSMS{"CancelReserveSMS", 23, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetAddressGroupList{"GetAddressGroupList", 24, "st", TellaneResultKind::List};
 inline constexpr TellaneMethod GetAddressDataList{"GetAddressDataList", 25, "st", TellaneResultKind::List};
@@ -45,11 +50,23 @@ inline constexpr TellaneMethod DelAddressData{"DelAddressData", 28, "stt", Tella
 inline constexpr TellaneMethod NewAddressGroup{"NewAddressGroup", 30, "stt", TellaneResultKind::Text};
 inline constexpr TellaneMethod EditAddressGroup{"EditAddressGroup", 31, "sttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod DelAddressGroup{"DelAddressGroup", 32, "st", TellaneResultKind::Long};
+inline constexpr TellaneMethod GetCallList{"GetCallList", 34, "sll", TellaneResultKind::List};
 inline constexpr TellaneMethod GetSmsList{"GetSmsList", 35, "sll", TellaneResultKind::List};
+// Counts: a failed call counts nothing, so no caller mistakes its detail code
+// for a number of rows.
+inline constexpr TellaneMethod GetCallCount{"GetCallCount", 36, "s", TellaneResultKind::Long, 0};
+inline constexpr TellaneMethod GetSmsCount{"GetSmsCount", 37, "s", TellaneResultKind::Long, 0};
+inline constexpr TellaneMethod GetCall{"GetCall", 38, "t", TellaneResultKind::Object};
 inline constexpr TellaneMethod GetSms{"GetSms", 39, "t", TellaneResultKind::Object};
+inline constexpr TellaneMethod GetCallMemoList{"GetCallMemoList", 40, "sll", TellaneResultKind::List};
+inline constexpr TellaneMethod GetCallMemoCount{"GetCallMemoCount", 41, "s", TellaneResultKind::Long, 0};
+inline constexpr TellaneMethod GetCallMemo{"GetCallMemo", 42, "st", TellaneResultKind::Object};
+inline constexpr TellaneMethod DelSms{"DelSms", 46, "t", TellaneResultKind::Long};
+inline constexpr TellaneMethod DelCall{"DelCall", 47, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod LineJoin{"LineJoin", 48, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod FindPasswdEx{"FindPasswdEx", 71, "l", TellaneResultKind::None};
 inline constexpr TellaneMethod UserJoinEx{"UserJoinEx", 72, "l", TellaneResultKind::None};
+inline constexpr TellaneMethod SetLineState{"SetLineState", 78, "tst", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetEnv{"GetEnv", 83, "tt", TellaneResultKind::Text};
 // Feature bits: a failed call must not grant any book.
 inline constexpr TellaneMethod GetAddressbookAuth{"GetAddressbookAuth", 87, "", TellaneResultKind::Long, 0};
@@ -60,6 +77,7 @@ inline constexpr TellaneMethod ChangePasswdRequest{"ChangePasswdRequest", 103, "
 inline constexpr TellaneMethod ChangePasswdLater{"ChangePasswdLater", 104, "", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetRecord{"GetRecord", 105, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod GetRecordFile{"GetRecordFile", 106, "tl", TellaneResultKind::Text};
+inline constexpr TellaneMethod DelRecord{"DelRecord", 107, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod EditReserveLMS{"EditReserveLMS", 111, "tttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod CancelReserveLMS{"CancelReserveLMS", 112, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetReserveLMS{"GetReserveLMS", 113, "t", TellaneResultKind::List};

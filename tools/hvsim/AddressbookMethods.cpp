@@ -463,16 +463,6 @@ void RaiseSyncEntry(SimContext &ctx, const std::string &owner, int kind, int mod
     RaiseToOwner(ctx, owner, kind, onlyClient, kEventSyncEntry, kDispidSyncEntry, EntryEventArgs(kind, mode, entry));
 }
 
-std::string SimNowText()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    return text;
-}
-
 void RegisterAddressbookMethods(MethodTable &table)
 {
     using K = ArgKind;

@@ -5,6 +5,8 @@
 // changing client included.
 #pragma once
 
+#include "SimTime.h"
+
 #include "AddressBooks.h"
 
 #include <optional>
@@ -33,7 +35,5 @@ void RaiseSyncGroup(SimContext &ctx, const std::string &owner, int kind, int mod
 void RaiseSyncEntry(SimContext &ctx, const std::string &owner, int kind, int mode, const SimAddressEntry &entry,
                     const std::string &onlyClient = {});
 
-// "YYYY-MM-DD HH:MM:SS", local time: the service's time stamps.
-std::string SimNowText();
 
 } // namespace hvsim

@@ -4,6 +4,7 @@
 #include "AddressbookAdmin.h"
 #include "BlockLists.h"
 #include "DemoSeed.h"
+#include "HistoryMethods.h"
 #include "LoginLog.h"
 #include "Recordings.h"
 #include "ResultCodes.h"
@@ -224,7 +225,8 @@ const std::vector<AdminCommand> &Table()
 {
     using K = ParamKind;
     const AdminParam user{"user", K::Text, true, "account identifier"};
-    static const std::vector<AdminCommand> table{
+    static const std::vector<AdminCommand> table = [&] {
+        std::vector<AdminCommand> all{
         {"force-logout", {user}, "end the account's login by force (Login event 400)", ForceLogout},
         {"service-logout", {user}, "log the account out as the service does (Login event 300)", ServiceLogout},
         {"demand-password-change",
@@ -384,7 +386,11 @@ const std::vector<AdminCommand> &Table()
           {"pictures", K::Int, false, "attached pictures, 0 to 3"}},
          "add a message to the account's messages",
          AdminAddMessage},
-    };
+        };
+        for (AdminCommand &c : HistoryAdminCommands())
+            all.push_back(std::move(c));
+        return all;
+    }();
     return table;
 }
 } // namespace

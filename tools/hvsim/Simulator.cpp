@@ -5,6 +5,7 @@
 #include "BlockLists.h"
 #include "DemoSeed.h"
 #include "Recordings.h"
+#include "HistoryMethods.h"
 #include "ResultCodes.h"
 #include "SessionMethods.h"
 #include "SimError.h"
@@ -34,6 +35,7 @@ void CreateTables(SimContext &ctx)
     RecordingStore(ctx.storage.Db()).CreateTables();
     BlockListStore(ctx.storage.Db()).CreateTables();
     SimMessageStore(ctx.storage.Db()).CreateTables();
+    CreateHistoryTables(ctx);
     tx.Commit();
 }
 
@@ -60,6 +62,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterRecordingMethods(m_methods);
     RegisterBlockListMethods(m_methods);
     RegisterSimMessageMethods(m_methods);
+    RegisterHistoryMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {

@@ -74,16 +74,40 @@ TEST(CTellaneInvoker, TypedMethodsSendTheirMethodAndArguments)
         {tmeth::LoginKickOut, [](ITellane &t) { t.LoginKickOut(); }, {}},
         {tmeth::Logout, [](ITellane &t) { t.Logout(); }, {}},
         {tmeth::GetUserPhoneList, [](ITellane &t) { t.GetUserPhoneList(); }, {}},
+        {tmeth::GetAbsenceCallList, [](ITellane &t) { t.GetAbsenceCallList(); }, {}},
+        {tmeth::GetAbsenceSmsList, [](ITellane &t) { t.GetAbsenceSmsList(); }, {}},
         {tmeth::GetModulePath, [](ITellane &t) { t.GetModulePath(); }, {}},
+        {tmeth::NewCallMemo,
+         [](ITellane &t) { t.NewCallMemo(2, "7", "t", "g", "p", "m"); },
+         {int16_t{2}, std::string("7"), std::string("t"), std::string("g"), std::string("p"), std::string("m")}},
+        {tmeth::EditCallMemo,
+         [](ITellane &t) { t.EditCallMemo(2, "8", "t", "g", "p", "m"); },
+         {int16_t{2}, std::string("8"), std::string("t"), std::string("g"), std::string("p"), std::string("m")}},
+        {tmeth::DelCallMemo, [](ITellane &t) { t.DelCallMemo(2, "8"); }, {int16_t{2}, std::string("8")}},
+        {tmeth::GetCallList, [](ITellane &t) { t.GetCallList(1, 0, 10); }, {int16_t{1}, int32_t{0}, int32_t{10}}},
+        {tmeth::GetCallCount, [](ITellane &t) { t.GetCallCount(3); }, {int16_t{3}}},
+        {tmeth::GetSmsCount, [](ITellane &t) { t.GetSmsCount(6); }, {int16_t{6}}},
+        {tmeth::GetCall, [](ITellane &t) { t.GetCall("9"); }, {std::string("9")}},
+        {tmeth::GetCallMemoList,
+         [](ITellane &t) { t.GetCallMemoList(2, 5, 20); },
+         {int16_t{2}, int32_t{5}, int32_t{20}}},
+        {tmeth::GetCallMemoCount, [](ITellane &t) { t.GetCallMemoCount(2); }, {int16_t{2}}},
+        {tmeth::GetCallMemo, [](ITellane &t) { t.GetCallMemo(2, "8"); }, {int16_t{2}, std::string("8")}},
+        {tmeth::DelSms, [](ITellane &t) { t.DelSms("11"); }, {std::string("11")}},
+        {tmeth::DelCall, [](ITellane &t) { t.DelCall("9"); }, {std::string("9")}},
         {tmeth::LineJoin, [](ITellane &t) { t.LineJoin("KEY"); }, {std::string("KEY")}},
         {tmeth::FindPasswdEx, [](ITellane &t) { t.FindPasswdEx(1); }, {int32_t{1}}},
         {tmeth::UserJoinEx, [](ITellane &t) { t.UserJoinEx(1); }, {int32_t{1}}},
+        {tmeth::SetLineState,
+         [](ITellane &t) { t.SetLineState("0212345678", 1, "01012345678"); },
+         {std::string("0212345678"), int16_t{1}, std::string("01012345678")}},
         {tmeth::GetEnv, [](ITellane &t) { t.GetEnv("AUTH", "SEQNO"); }, {std::string("AUTH"), std::string("SEQNO")}},
         {tmeth::GetAddressbookAuth, [](ITellane &t) { t.GetAddressbookAuth(); }, {}},
         {tmeth::ChangePasswdRequest,
          [](ITellane &t) { t.ChangePasswdRequest("old", "new"); },
          {std::string("old"), std::string("new")}},
         {tmeth::ChangePasswdLater, [](ITellane &t) { t.ChangePasswdLater(); }, {}},
+        {tmeth::DelRecord, [](ITellane &t) { t.DelRecord("9"); }, {std::string("9")}},
         {tmeth::GetSmsThankList, [](ITellane &t) { t.GetSmsThankList(); }, {}},
         {tmeth::GetCallTerminateMent,
          [](ITellane &t) { t.GetCallTerminateMent("0212345678"); },
@@ -190,6 +214,11 @@ TEST(CTellaneInvoker, AnswersBecomeTypedResultsAndFailuresGiveTheirDetail)
         const auto obj = t.GetSms("1");
         return obj ? "object:" + obj->TypeName() : std::string("no data");
     };
+    const auto call = [](ITellane &t) {
+        const std::optional<HVDObject> obj = t.GetCall("9");
+        return obj ? "object:" + obj->TypeName() : std::string("no data");
+    };
+    const auto count = [](ITellane &t) { return std::to_string(t.GetCallCount(1)); };
     const Case cases[] = {
         {"unscripted status", [](CTellaneFake &) {}, login, "200", 200, false},
         {"service refusal", [](CTellaneFake &f) { f.Script(tmeth::Login, TellaneValue::Number(301), 301); }, login,
@@ -234,6 +263,13 @@ TEST(CTellaneInvoker, AnswersBecomeTypedResultsAndFailuresGiveTheirDetail)
         {"null object", [](CTellaneFake &f) { f.Script(tmeth::GetSms, TellaneValue()); }, sms, "no data", 200, false},
         {"list for an object", [&](CTellaneFake &f) { f.Script(tmeth::GetSms, TellaneValue::List({thanks})); }, sms,
          "no data", kTellaneErrBadReply, true},
+        {"object", [&](CTellaneFake &f) { f.Script(tmeth::GetCall, TellaneValue::Object(thanks)); }, call,
+         "object:HVDValueData", 200, false},
+        {"null object", [](CTellaneFake &f) { f.Script(tmeth::GetCall, TellaneValue()); }, call, "no data", 200, false},
+        {"list for an object", [&](CTellaneFake &f) { f.Script(tmeth::GetCall, TellaneValue::List({thanks})); }, call,
+         "no data", kTellaneErrBadReply, true},
+        {"count, link down", [](CTellaneFake &f) { f.ScriptLinkDown(tmeth::GetCallCount); }, count, "0",
+         kTellaneErrLinkDown, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,0 +1,32 @@
+#include "MainCallLogViews.h"
+
+#include "CProgressDlg.h"
+#include "daily_log.h"
+
+CMainCallLogViews::CMainCallLogViews(CDailyLog &log, std::function<CProgressDlg *()> progress)
+    : m_log(log), m_progress(std::move(progress))
+{
+}
+
+void CMainCallLogViews::CallMemoView_ReloadData()
+{
+    m_log.WriteF("CCallMemoViewDlg::ReloadData() (통화메모 화면 준비중)");
+}
+
+void CMainCallLogViews::CallLogView_ReloadData()
+{
+    m_log.WriteF("CCallLogViewDlg::ReloadData(TRUE) (통화내역 화면 준비중)");
+}
+
+void CMainCallLogViews::CallMemoInput_Show(int64_t llCallMemoNo, int64_t llCallLogNo, const std::string &,
+                                           const std::string &, const CCallMemoTbData &)
+{
+    m_log.WriteF("CCallMemoInputDlg::SetCallMemoData() (통화메모 입력창 준비중) llCallMemoNo=%lld, llCallLogNo=%lld",
+                 static_cast<long long>(llCallMemoNo), static_cast<long long>(llCallLogNo));
+}
+
+void CMainCallLogViews::Progress_SetPos(int nPos)
+{
+    if (CProgressDlg *dlg = m_progress())
+        dlg->SetPos(nPos, true);
+}

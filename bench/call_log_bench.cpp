@@ -1,0 +1,270 @@
+// The history work against raw prepared sqlite3 statements on the same rows:
+// a full download of 30,000 calls as the simulator answers them, applied by
+// the facade (delete the kind, add each call, one transaction: the applying
+// step alone, the fetched records ready), and a batch of
+// 1,000 call-memo synchronisation events. Target: within 1.5x of raw SQLite.
+#include "CQDBManager.h"
+#include "CTellaneFake.h"
+#include "CTellaneService.h"
+#include "CallHistory.h"
+#include "delivered_files.h"
+#include "schema_upgrade.h"
+
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCalls = 30000;
+constexpr int kMemoEvents = 1000;
+const char kUser[] = "bench";
+
+// What the facade needs of windows: nothing, here.
+class NullUi final : public IServiceUi {
+public:
+    MsgBoxAnswer MessageBox(const std::string &, const std::string &, MsgBoxKind) override { return MsgBoxAnswer::Ok; }
+    void ShowUserMsg(const std::string &, int, int, int) override {}
+    void SetTimer(int, int) override {}
+    void KillTimer(int) override {}
+    void PostMessage(int, intptr_t, intptr_t) override {}
+    void Progress_Begin(int, const std::string &, int) override {}
+    void Progress_End() override {}
+    void LoadData() override {}
+    void Logout_ResetUserSession() override {}
+    void TrayIcon_Update() override {}
+    void SetConnectStatusButton(int, const std::string &) override {}
+    void SetUserPhoneStatusText(const std::string &) override {}
+    void UserPhoneList_Changed() override {}
+    void Addressbook_CloseEntryWindows() override {}
+    std::string LoginDlg_GetUserID() override { return kUser; }
+    void LoginDlg_ClearPassword() override {}
+    void LoginDlg_ShowNotice(const std::string &) override {}
+};
+
+struct Folder {
+    Folder()
+    {
+        dir = fs::temp_directory_path() / ("hv_calllog_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Log");
+        std::string error;
+        CreateDeliveredDatabases(dir.string() + "/", true, error);
+    }
+    ~Folder() { fs::remove_all(dir); }
+    std::string Path() const { return dir.string() + "/"; }
+    std::string File() const { return (dir / "Halvick.dat").string(); }
+    fs::path dir;
+};
+
+// The simulator's answer to GetCallList(1, 0, 30000) for a seeded history:
+// its own store makes the page.
+std::vector<HVDObject> SimulatorCallPage()
+{
+    CppSQLite3DB sim;
+    sim.open(":memory:");
+    hvsim::CallHistoryStore store(sim);
+    store.CreateTables();
+    sim.execDML("BEGIN");
+    for (int i = 0; i < kCalls; ++i) {
+        hvsim::CallRow r;
+        r.time = "2026-01-01 09:00:00";
+        r.kind = 2 + i % 4;
+        const bool outgoing = r.kind == 2 || r.kind == 5;
+        const std::string peer = "010" + std::to_string(20000000 + i % 5000);
+        r.caller = outgoing ? "0212345678" : peer;
+        r.callee = outgoing ? peer : "0212345678";
+        store.AddCall(kUser, r);
+    }
+    sim.execDML("COMMIT");
+    std::vector<HVDObject> objects;
+    for (const Json::Value &v : store.CallPage(kUser, 1, 0, kCalls))
+        objects.push_back(*HVDObject::FromJson(v, nullptr));
+    return objects;
+}
+
+struct Facade {
+    explicit Facade(const Folder &folder) : log(folder.Path(), "HalvickLog")
+    {
+        std::string error;
+        db.OpenDB(folder.Path(), "Halvick.dat", error);
+        PrepareDatabaseAtStart(db);
+        db.SetUserID(kUser);
+        CTellaneService::Environment env;
+        env.strProgramFolder = folder.Path();
+        svc = std::make_unique<CTellaneService>(fake, ui, db, log, env);
+    }
+    CQDBManager db;
+    CDailyLog log;
+    CTellaneFake fake;
+    NullUi ui;
+    std::unique_ptr<CTellaneService> svc;
+};
+
+void BM_FullCallDownload_Facade(benchmark::State &state)
+{
+    Folder folder;
+    Facade f(folder);
+    f.fake.SetDefault(tellane_method::GetCallList, TellaneValue::List(SimulatorCallPage()));
+    CCallLogTbDataList fetched;
+    int detail = 0;
+    f.svc->CallLog().Tellane_GetCallList(1, 0, kCalls, fetched, &detail);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CCallLogTbDataList list;
+        for (const auto &rec : fetched.m_listData)
+            list.AddTail_Copy(rec.get());
+        state.ResumeTiming();
+        f.svc->CallLog().ReplaceCallLog(1, list);
+    }
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+
+const char kRawInsertCall[] =
+    "INSERT INTO CallLog(szUserID, nCallLogNo, nCallDirect, dtCallTime, szCallerPhone, szCalleePhone, nCallResult, "
+    "nCallKind, nAgType, nArNo, szPeerName, nCallMemoNo, nRecordUsed, nRecordFlag, szCallIdForRecord, bIsRecordFile, "
+    "nAiRecord, nAiMemo) VALUES(?, ?, ?, DATETIME(?), ?, ?, ?, ?, 0, 0, '', 0, 0, 0, '', 0, 0, 0)";
+
+void BM_FullCallDownload_RawSqlite(benchmark::State &state)
+{
+    Folder folder;
+    {
+        Facade setup(folder);
+    }
+    const std::vector<HVDObject> page = SimulatorCallPage();
+    sqlite3 *db = nullptr;
+    sqlite3_open(folder.File().c_str(), &db);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DELETE FROM CallLog WHERE szUserID = 'bench'", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, kRawInsertCall, -1, &st, nullptr);
+        for (const HVDObject &o : page) {
+            const int kind = o.GetShort("Kind");
+            sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(st, 2, o.GetInt64("DBID"));
+            sqlite3_bind_int(st, 3, kind == 2 || kind == 5 ? 1 : 2);
+            sqlite3_bind_text(st, 4, o.GetText("Date").c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 5, o.GetText("Caller").c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 6, o.GetText("Callee").c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 7, o.GetLong("Result"));
+            sqlite3_bind_int(st, 8, kind);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+
+void StoreMemoCalls(CQDBManager &db)
+{
+    CDbTransaction tx(db, "bench");
+    for (int i = 1; i <= kMemoEvents; ++i) {
+        CCallLogTbData c;
+        c.m_llCallLogNo = i;
+        c.m_nCallDirect = 2;
+        c.m_strCallTime = "2026-01-01 09:00:00";
+        c.m_strCallerPhone = "010" + std::to_string(30000000 + i);
+        c.m_strCalleePhone = "0212345678";
+        c.m_nCallKind = 3;
+        db.CallLog_Add(c);
+    }
+    (void)tx.Commit();
+}
+
+void BM_MemoSyncBatch_Facade(benchmark::State &state)
+{
+    Folder folder;
+    Facade f(folder);
+    StoreMemoCalls(f.db);
+    CCallMemoSync &sync = f.svc->CallLog().MemoSync();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.db.ExecQuery("DELETE FROM CallMemo");
+        f.db.ExecQuery("UPDATE CallLog SET nCallMemoNo = 0");
+        for (int i = 1; i <= kMemoEvents; ++i)
+            sync.OnEvent_Tellane_SyncCallMemo(0, 2, std::to_string(i), std::to_string(i),
+                                              "010" + std::to_string(30000000 + i), "0212345678", "제목", "그룹",
+                                              "진행", "내용", "2026-01-01 10:00:00", "2026-01-01 10:00:00");
+        state.ResumeTiming();
+        sync.CallMemo_SyncData_BatchProcess();
+    }
+    state.SetItemsProcessed(state.iterations() * kMemoEvents);
+}
+
+void BM_MemoSyncBatch_RawSqlite(benchmark::State &state)
+{
+    Folder folder;
+    {
+        Facade setup(folder);
+        StoreMemoCalls(setup.db);
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open(folder.File().c_str(), &db);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(db, "DELETE FROM CallMemo; UPDATE CallLog SET nCallMemoNo = 0", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *ins = nullptr;
+        sqlite3_stmt *link = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO CallMemo(szUserID, nCallMemoNo, nMemoType, szCallTitle, szPeerPhone, "
+                           "szMemoTitle, szMemoGroup, szProgStatus, szMemo, nCallLogNo, dtInsTime, dtModTime) "
+                           "VALUES(?, ?, 2, ?, ?, '제목', '그룹', '진행', '내용', ?, DATETIME(?), DATETIME(?))",
+                           -1, &ins, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE CallLog SET nCallMemoNo = ? WHERE szUserID = ? AND nCallLogNo = ?", -1, &link,
+                           nullptr);
+        for (int i = 1; i <= kMemoEvents; ++i) {
+            const std::string peer = "010" + std::to_string(30000000 + i);
+            sqlite3_bind_text(ins, 1, kUser, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(ins, 2, i);
+            sqlite3_bind_text(ins, 3, peer.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 4, peer.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(ins, 5, i);
+            sqlite3_bind_text(ins, 6, "2026-01-01 10:00:00", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 7, "2026-01-01 10:00:00", -1, SQLITE_STATIC);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+            sqlite3_bind_int64(link, 1, i);
+            sqlite3_bind_text(link, 2, kUser, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(link, 3, i);
+            sqlite3_step(link);
+            sqlite3_reset(link);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_finalize(link);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kMemoEvents);
+}
+
+BENCHMARK(BM_FullCallDownload_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullCallDownload_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoSyncBatch_Facade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoSyncBatch_RawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    reporter.AddRatio("full download of 30,000 calls", "BM_FullCallDownload_Facade", "BM_FullCallDownload_RawSqlite",
+                      1.5);
+    reporter.AddRatio("memo-sync batch of 1,000 events", "BM_MemoSyncBatch_Facade", "BM_MemoSyncBatch_RawSqlite", 1.5);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,120 @@
+// The main window's call and message history work on the operator control:
+// the absence lists, the call list, detail and memo requests, the seven
+// history downloads, the memo requests (new, edit, delete, open the editor),
+// the service deletes of calls, recordings and messages, and the line-state
+// request. It owns the call-memo synchronisation, which the memo requests
+// feed. The operations keep the system's names; their definitions are split:
+// CCallLogService_Requests.cpp (reading the control's lists and objects),
+// CCallLogService_Downloads.cpp, CCallLogService_Memos.cpp.
+//
+// Main thread only. Every list record belongs to the caller's list.
+#pragma once
+
+#include "CCallMemoSync.h"
+#include "ICallLogViews.h"
+#include "IServiceUi.h"
+#include "ITellane.h"
+#include "call_records.h"
+#include "sms_records.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CDailyLog;
+class CQDBManager;
+class CTellaneService;
+
+// Rows the full downloads and the message download ask for at most.
+inline constexpr int kHistoryDownloadLimit = 30000;
+// Results of the memo and delete requests.
+inline constexpr int kCallLogRequestRefused = -101;
+inline constexpr int kCallLogRequestNoLocalNumber = -102;
+
+class CCallLogService {
+public:
+    // The message list request (message retrieval): a page of the user's
+    // messages of a kind, newest first, appended to the list; *pnErrDetail the
+    // control's detail when the request itself failed, else 0.
+    using SmsListFn =
+        std::function<int(int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list, int *pnErrDetail)>;
+
+    CCallLogService(CTellaneService &owner, ITellane &tellane, IServiceUi &ui, CQDBManager &db, CDailyLog &log);
+    CCallLogService(const CCallLogService &) = delete;
+    CCallLogService &operator=(const CCallLogService &) = delete;
+
+    // The windows; null returns to the views that only log.
+    void SetViews(ICallLogViews *views);
+    void SetSmsListSource(SmsListFn fn) { m_smsList = std::move(fn); }
+    CCallMemoSync &MemoSync() { return m_memoSync; }
+
+    // ---- absence lists ----
+    int Tellane_GetAbsenceCallList(CCallLogTbDataList &list, int *pnErrDetail);
+    int Tellane_GetAbsenceSmsList(CSmsLogTbDataList &list, int *pnErrDetail);
+
+    // ---- call and memo requests ----
+    // 0 done, -1 no answer, -2 not a call object (the out-values unchanged).
+    int Tellane_GetCall(int64_t llCallLogNo, CCallLogTbData &rec, std::string &strCallerInfoCompanyName,
+                        std::string &strCallerInfoSpamDesc, int *pnCallerInfoSpamCount, int *pnErrDetail);
+    // Always 0; *pnErrDetail is the control's detail when the request itself
+    // failed (no answer from the service, or one that cannot be read), else 0.
+    int Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, int32_t nCount, CCallLogTbDataList &list,
+                            int *pnErrDetail);
+    int Tellane_GetCallMemoList(int16_t nMemoType, int32_t nStartIdx, int32_t nCount, CCallMemoTbDataList &list,
+                                int *pnErrDetail);
+    // 0 done, -1 no answer, -2 not a memo object.
+    int Tellane_GetCallMemo_Public(int64_t llCallMemoNo, CCallMemoTbData &memo, int *pnErrDetail);
+
+    // ---- downloads ----
+    void Download_CallLog(int nCallKind, int nCount);
+    void Download_CallLogAll(int nCallKind);
+    void Download_CallLogOffline();
+    void Download_SmsLog(int nSmsKind, int nCount);
+    void Download_SmsLogAll(int nSmsKind);
+    void Download_SmsLogOffline();
+    void Download_CallMemoAll_Public();
+    // The applying step of the full call download: the kind's calls (but the
+    // recorded ones) give way to the list's, in one transaction; false, with
+    // the earlier history whole, when that could not be done.
+    bool ReplaceCallLog(int nCallKind, CCallLogTbDataList &list);
+
+    // ---- memo requests ----
+    int CallMemoMod(int64_t llCallMemoNo, int64_t llCallLogNo, const std::string &strCallTitle,
+                    const std::string &strCallTimeText);
+    int CallMemoDel(int64_t llCallMemoNo);
+    int Tellane_EditCallMemo(int nMemoType, int64_t llCallMemoNo, const std::string &strMemoTitle,
+                             const std::string &strMemoGroup, const std::string &strProgStatus,
+                             const std::string &strMemo, int *pnErrDetail);
+    int Tellane_NewCallMemo(int nMemoType, int64_t llCallLogNo, const std::string &strMemoTitle,
+                            const std::string &strMemoGroup, const std::string &strProgStatus,
+                            const std::string &strMemo, int64_t *pllNewCallMemoNo, int *pnErrDetail);
+
+    // ---- service deletes and the line state ----
+    int Tellane_DelCall(int64_t llCallLogNo, int *pnErrDetail);
+    int Tellane_DelRecord(int64_t llCallLogNo, int *pnErrDetail);
+    int Tellane_DelSms(int64_t llSmsLogNo, int *pnErrDetail);
+    int Tellane_SetLineState(const std::string &strUserPhone, int16_t nState, const std::string &strForwardPhone,
+                             int *pnErrDetail);
+
+private:
+    void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    ICallLogViews &Views();
+    // The control's detail of the last call when it failed, else 0.
+    int FailedDetail();
+    void NamePeerOfCall(CCallLogTbData &rec, const std::string &strCallerInfoName);
+    void StoreCalls(const char *where, CCallLogTbDataList &list);
+    void StoreSms(const char *where, CSmsLogTbDataList &list);
+    bool FetchSms(const char *where, int nSmsKind, int nCount, CSmsLogTbDataList &list);
+    void ApplyPrivateMemoDelete(const CCallMemoTbData &memo, int64_t llCallMemoNo);
+
+    CTellaneService &m_owner;
+    ITellane &m_tellane;
+    IServiceUi &m_ui;
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+    ICallLogViews *m_pViews = nullptr;
+    std::unique_ptr<ICallLogViews> m_loggedViews;
+    SmsListFn m_smsList;
+    CCallMemoSync m_memoSync;
+};

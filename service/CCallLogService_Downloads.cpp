@@ -1,0 +1,283 @@
+// The seven history downloads. Each writes its rows in one transaction. A
+// full download fetches first and replaces the kind's rows only once the
+// service has answered, inside that transaction: a fetch that fails (the
+// service cannot be reached, a reply that cannot be read) leaves the earlier
+// history whole.
+#include "CCallLogService.h"
+
+#include "CQDBManager.h"
+#include "cp949.h"
+#include "daily_log.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+std::string DownloadName(const char *name)
+{
+    return std::string("CHalvickDlg::") + name + "()";
+}
+} // namespace
+
+void CCallLogService::StoreCalls(const char *where, CCallLogTbDataList &list)
+{
+    for (const auto &rec : list.m_listData) {
+        const int nRet = m_db.CallLog_Add(*rec);
+        if (nRet != DBRET_OK)
+            WriteLog("CHalvickDlg::%s() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), llCallLogNo=%lld, nCallKind=%d, "
+                     "strCallTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                     where, nRet, static_cast<long long>(rec->m_llCallLogNo), rec->m_nCallKind,
+                     rec->m_strCallTime.c_str(), rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
+    }
+    list.RemoveAll();
+}
+
+void CCallLogService::Download_CallLog(int nCallKind, int nCount)
+{
+    WriteLog("CHalvickDlg::Download_CallLog() nCallKind=%d(1 전체, 2 발신, 3 수신, 4 부재중, 5 실패, 기타), nCount=%d",
+             nCallKind, nCount);
+    CCallLogTbDataList list;
+    int nErrDetail = 0;
+    Tellane_GetCallList(static_cast<int16_t>(nCallKind), 0, nCount, list, &nErrDetail);
+    CDbTransaction tx(m_db, DownloadName("Download_CallLog"));
+    StoreCalls("Download_CallLog", list);
+    if (!tx.Commit())
+        WriteLog("[ERROR] CHalvickDlg::Download_CallLog() CommitTransaction 실패.");
+}
+
+void CCallLogService::Download_CallLogAll(int nCallKind)
+{
+    WriteLog("CHalvickDlg::Download_CallLogAll() nCallKind=%d(1 전체, 2 발신, 3 수신, 4 부재중, 5 실패, 기타)",
+             nCallKind);
+    int nCount = m_tellane.GetCallCount(static_cast<int16_t>(nCallKind));
+    if (const int nDetail = FailedDetail(); nDetail != 0) {
+        WriteLog("[WARN] CHalvickDlg::Download_CallLogAll() GetCallCount() 실패. nErrDetail=%d. 기존 통화내역 유지.",
+                 nDetail);
+        return;
+    }
+    WriteLog("CHalvickDlg::Download_CallLogAll() m_ctlTellane.GetCallCount() nCallKind=%d, nCallLogCount=%d", nCallKind,
+             nCount);
+    if (nCount > kHistoryDownloadLimit) {
+        nCount = kHistoryDownloadLimit;
+        WriteLog("CHalvickDlg::Download_CallLogAll() 통화내역 관리 개수 제한 초과. %d 개만 조회 요청.", nCount);
+    }
+    CCallLogTbDataList list;
+    int nErrDetail = 0;
+    Tellane_GetCallList(static_cast<int16_t>(nCallKind), 0, nCount, list, &nErrDetail);
+    if (nErrDetail != 0) {
+        WriteLog("[WARN] CHalvickDlg::Download_CallLogAll() 통화내역 조회 실패. nErrDetail=%d. 기존 통화내역 유지.",
+                 nErrDetail);
+        return;
+    }
+    ReplaceCallLog(nCallKind, list);
+}
+
+bool CCallLogService::ReplaceCallLog(int nCallKind, CCallLogTbDataList &list)
+{
+    CDbTransaction tx(m_db, DownloadName("Download_CallLogAll"));
+    // The recorded calls stay: their recordings live only here.
+    if (m_db.CallLog_DelAll(nCallKind, true) != DBRET_OK) {
+        WriteLog("[ERROR] CHalvickDlg::Download_CallLogAll() CallLog_DelAll() 실패. 기존 통화내역 유지.");
+        return false;
+    }
+    StoreCalls("Download_CallLogAll", list);
+    if (tx.Commit())
+        return true;
+    WriteLog("[ERROR] CHalvickDlg::Download_CallLogAll() CommitTransaction 실패. 기존 통화내역 유지.");
+    return false;
+}
+
+void CCallLogService::Download_CallLogOffline()
+{
+    WriteLog("CHalvickDlg::Download_CallLogOffline()");
+    CCallLogTbDataList list;
+    int nErrDetail = 0;
+    Tellane_GetAbsenceCallList(list, &nErrDetail);
+    CDbTransaction tx(m_db, DownloadName("Download_CallLogOffline"));
+    for (const auto &rec : list.m_listData) {
+        WriteLog("CHalvickDlg::Download_CallLogOffline() 조회된 통화내역 -> llCallLogNo=%lld, nCallKind=%d, "
+                 "strCallTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                 static_cast<long long>(rec->m_llCallLogNo), rec->m_nCallKind, rec->m_strCallTime.c_str(),
+                 rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
+        const int nRet = m_db.CallLog_Add(*rec);
+        if (nRet == DBRET_PK_DUPLICATE) {
+            const int nRet2 = m_db.CallLog_Mod_WithoutRecord(*rec);
+            WriteLog("CHalvickDlg::Download_CallLogOffline() 이미존재하여 UPDATE함. m_QDBManager.CallLog_Mod() "
+                     "nRet2=%d, objCallLogData : m_llCallLogNo=%lld, m_nCallResult=%d, m_nCallKind=%d",
+                     nRet2, static_cast<long long>(rec->m_llCallLogNo), rec->m_nCallResult, rec->m_nCallKind);
+        } else if (nRet != DBRET_OK) {
+            WriteLog("CHalvickDlg::Download_CallLogOffline() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), "
+                     "llCallLogNo=%lld, nCallKind=%d, strCallTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                     nRet, static_cast<long long>(rec->m_llCallLogNo), rec->m_nCallKind, rec->m_strCallTime.c_str(),
+                     rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
+        }
+    }
+    list.RemoveAll();
+    if (!tx.Commit())
+        WriteLog("[ERROR] CHalvickDlg::Download_CallLogOffline() CommitTransaction 실패.");
+}
+
+bool CCallLogService::FetchSms(const char *where, int nSmsKind, int nCount, CSmsLogTbDataList &list)
+{
+    int nErrDetail = 0;
+    try {
+        m_smsList(nSmsKind, 0, nCount, list, &nErrDetail);
+    } catch (const std::exception &e) {
+        WriteLog("[ERROR] CHalvickDlg::%s() Tellane_GetSmsList() 예외. %s", where, e.what());
+        return false;
+    }
+    if (nErrDetail != 0) {
+        WriteLog("[WARN] CHalvickDlg::%s() 문자내역 조회 실패. nErrDetail=%d", where, nErrDetail);
+        return false;
+    }
+    return true;
+}
+
+void CCallLogService::StoreSms(const char *where, CSmsLogTbDataList &list)
+{
+    for (const auto &rec : list.m_listData) {
+        // The message is the user's correspondence: its length is logged, not its text.
+        WriteLog("CHalvickDlg::%s() llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, "
+                 "strCalleePhone=%s, nSmsType=%d, strMessage(byte=%zu)",
+                 where, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
+                 rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str(), rec->m_nSmsType,
+                 Cp949ByteLength(rec->m_strMessage));
+        if (rec->m_nBlock > 0) {
+            const int nRet = m_db.SmsBlockedLog_Add(*rec);
+            if (nRet != DBRET_OK)
+                WriteLog("CHalvickDlg::%s() SmsBlockedLog DB ERROR. nRet=%d (-10 차단문자아님, -100 SQL에러), "
+                         "llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                         where, nRet, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind,
+                         rec->m_strSmsTime.c_str(), rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
+            continue;
+        }
+        const int nRet = m_db.SmsLog_Add(*rec);
+        if (std::string(where) == "Download_SmsLog")
+            WriteLog("CHalvickDlg::Download_SmsLog() m_QDBManager.SmsLog_Add() nRet=%d", nRet);
+        if (nRet == DBRET_OK)
+            continue;
+        WriteLog("CHalvickDlg::%s() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), llSmsLogNo=%lld, nSmsKind=%d, "
+                 "strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                 where, nRet, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
+                 rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
+        if (nRet == DBRET_PK_DUPLICATE) {
+            m_db.SmsLog_Mod(*rec);
+            WriteLog("CHalvickDlg::%s() PK중복발생하여 DB Update로 재처리함. llSmsLogNo=%lld, nSmsKind=%d, "
+                     "strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                     where, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
+                     rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
+        }
+    }
+    list.RemoveAll();
+}
+
+void CCallLogService::Download_SmsLog(int nSmsKind, int nCount)
+{
+    WriteLog("CHalvickDlg::Download_SmsLog() nSmsKind=%d(1 전체, 2 발신, 3 수신, 5 실패, 6 예약, 기타), nCount=%d",
+             nSmsKind, nCount);
+    if (nCount > kHistoryDownloadLimit) {
+        nCount = kHistoryDownloadLimit;
+        WriteLog("CHalvickDlg::Download_SmsLog() 문자내역 관리 개수 제한 초과. %d 개만 조회 요청.", nCount);
+    }
+    CSmsLogTbDataList list;
+    FetchSms("Download_SmsLog", nSmsKind, nCount, list);
+    CDbTransaction tx(m_db, DownloadName("Download_SmsLog"));
+    StoreSms("Download_SmsLog", list);
+    if (!tx.Commit())
+        WriteLog("[ERROR] CHalvickDlg::Download_SmsLog() CommitTransaction 실패.");
+}
+
+void CCallLogService::Download_SmsLogAll(int nSmsKind)
+{
+    WriteLog("CHalvickDlg::Download_SmsLogAll() nSmsKind=%d(1 전체, 2 발신, 3 수신, 5 실패, 6 예약, 기타)", nSmsKind);
+    int nCount = m_tellane.GetSmsCount(static_cast<int16_t>(nSmsKind));
+    if (const int nDetail = FailedDetail(); nDetail != 0) {
+        WriteLog("[WARN] CHalvickDlg::Download_SmsLogAll() GetSmsCount() 실패. nErrDetail=%d. 기존 문자내역 유지.",
+                 nDetail);
+        return;
+    }
+    WriteLog("CHalvickDlg::Download_SmsLogAll() m_ctlTellane.GetSmsCount() nSmsKind=%d, nSmsLogCount=%d", nSmsKind,
+             nCount);
+    if (nCount > kHistoryDownloadLimit) {
+        nCount = kHistoryDownloadLimit;
+        WriteLog("CHalvickDlg::Download_SmsLogAll() 문자내역 관리 개수 제한 초과. %d 개만 조회 요청.", nCount);
+    }
+    CSmsLogTbDataList list;
+    if (!FetchSms("Download_SmsLogAll", nSmsKind, nCount, list)) {
+        WriteLog("[WARN] CHalvickDlg::Download_SmsLogAll() 기존 문자내역 유지.");
+        return;
+    }
+    CDbTransaction tx(m_db, DownloadName("Download_SmsLogAll"));
+    if (m_db.SmsLog_DelAll(nSmsKind) != DBRET_OK) {
+        WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() SmsLog_DelAll() 실패. 기존 문자내역 유지.");
+        return;
+    }
+    StoreSms("Download_SmsLogAll", list);
+    if (!tx.Commit())
+        WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() CommitTransaction 실패. 기존 문자내역 유지.");
+}
+
+void CCallLogService::Download_SmsLogOffline()
+{
+    WriteLog("CHalvickDlg::Download_SmsLogOffline()");
+    CSmsLogTbDataList list;
+    int nErrDetail = 0;
+    Tellane_GetAbsenceSmsList(list, &nErrDetail);
+    if (list.IsEmpty()) {
+        WriteLog("CHalvickDlg::Download_SmsLogOffline() (nRet != 0) || (listSmsLog.GetCount() == 0) return.");
+        return;
+    }
+    CDbTransaction tx(m_db, DownloadName("Download_SmsLogOffline"));
+    for (const auto &rec : list.m_listData) {
+        // An absence message already stored keeps what it has.
+        const int nRet = rec->m_nBlock > 0 ? m_db.SmsBlockedLog_Add(*rec) : m_db.SmsLog_Add(*rec);
+        if (nRet != DBRET_OK)
+            WriteLog("CHalvickDlg::Download_SmsLogOffline() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), "
+                     "llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                     nRet, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
+                     rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
+    }
+    list.RemoveAll();
+    if (!tx.Commit())
+        WriteLog("[ERROR] CHalvickDlg::Download_SmsLogOffline() CommitTransaction 실패.");
+}
+
+void CCallLogService::Download_CallMemoAll_Public()
+{
+    WriteLog("CHalvickDlg::Download_CallMemoAll_Public()");
+    const int nCount = m_tellane.GetCallMemoCount(2);
+    if (const int nDetail = FailedDetail(); nDetail != 0) {
+        WriteLog("[WARN] CHalvickDlg::Download_CallMemoAll_Public() GetCallMemoCount() 실패. nErrDetail=%d. 기존 "
+                 "공유메모 유지.",
+                 nDetail);
+        return;
+    }
+    WriteLog("CHalvickDlg::Download_CallMemoAll_Public() nCallMemoCount=%d", nCount);
+    CCallMemoTbDataList list;
+    int nErrDetail = 0;
+    Tellane_GetCallMemoList(2, 0, nCount, list, &nErrDetail);
+    if (nErrDetail != 0) {
+        WriteLog("[WARN] CHalvickDlg::Download_CallMemoAll_Public() 공유메모 조회 실패. nErrDetail=%d. 기존 공유메모 "
+                 "유지.",
+                 nErrDetail);
+        return;
+    }
+    CDbTransaction tx(m_db, DownloadName("Download_CallMemoAll_Public"));
+    if (m_db.CallMemo_DelAll(2) != DBRET_OK) {
+        WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CallMemo_DelAll() 실패. 기존 공유메모 유지.");
+        return;
+    }
+    for (const auto &rec : list.m_listData) {
+        const int nRet = m_db.CallMemo_Add(*rec);
+        if (nRet != DBRET_OK)
+            WriteLog("CHalvickDlg::Download_CallMemoAll_Public() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), "
+                     "llCallMemoNo=%lld, nMemoType=%d, strMemoTitle=%s",
+                     nRet, static_cast<long long>(rec->m_llCallMemoNo), rec->m_nMemoType, rec->m_strMemoTitle.c_str());
+        // A call names only a memo that is stored.
+        if (nRet == DBRET_OK || nRet == DBRET_PK_DUPLICATE)
+            m_db.CallLog_Mod_CallMemoNo(rec->m_llCallLogNo, rec->m_llCallMemoNo);
+    }
+    list.RemoveAll();
+    if (!tx.Commit())
+        WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CommitTransaction 실패. 기존 공유메모 유지.");
+}

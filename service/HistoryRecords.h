@@ -1,0 +1,56 @@
+// How the control's call, message and memo objects become records of the
+// local tables, and how the other party of a record is named from the
+// address book. No control call and no window here.
+#pragma once
+
+#include "CQDBManager.h"
+#include "HVDTypes.h"
+#include "call_records.h"
+#include "sms_records.h"
+
+#include <string>
+#include <unordered_map>
+
+// The text that stands for a caller who withheld the number.
+inline constexpr char kWithheldCallerText[] = "발신번호 표시 제한된 전화";
+// Caller-information names are kept to this many CP949 bytes.
+inline constexpr size_t kCallerInfoNameBytes = 30;
+
+// A number with fewer than two digits (empty, withheld, the withheld text):
+// it names nobody, so it is never looked up.
+bool IsWithheldNumber(const std::string &number);
+
+// The basic fill of a call: identifier, number, time, both numbers, result,
+// kind and the direction the kind gives (2 and 5 outgoing, else incoming).
+void FillCallBasic(const HVDCallData &obj, const std::string &strUserID, CCallLogTbData &rec);
+// The other party of a call by its direction.
+const std::string &PeerNumberOf(const CCallLogTbData &rec);
+// A received message of the absence list.
+void FillAbsenceSms(const HVDSmsData &obj, const std::string &strUserID, CSmsLogTbData &rec);
+// A memo object; the peer number is left to the caller (it needs the lines).
+void FillCallMemo(const HVDCallMemoData &obj, const std::string &strUserID, int nMemoType, CCallMemoTbData &rec);
+// The memo object's two numbers (the call's first and second).
+std::string MemoFirstNumber(const HVDCallMemoData &obj);
+std::string MemoSecondNumber(const HVDCallMemoData &obj);
+
+// The caller-information name as the call detail keeps it: at most 30 CP949
+// bytes, never half a two-byte character.
+std::string CutCallerInfoName(const std::string &name);
+
+// The address-book entry of a number as the service gave it: personal before
+// shared before company, within a book the highest entry number. Null when
+// none (or the number is withheld, or the search failed).
+std::unique_ptr<CAddressTbData> FindAddressEntry(CQDBManager &db, const std::string &number);
+
+// Every number of every entry to its entry, the lowest book kind and within
+// it the lowest entry number winning, for naming a whole page of calls.
+class CAddressNumberMap {
+public:
+    explicit CAddressNumberMap(CQDBManager &db);
+    // Null when the number names nobody.
+    const CAddressTbData *Find(const std::string &number) const;
+
+private:
+    CAddressTbDataList m_entries;
+    std::unordered_map<std::string, const CAddressTbData *> m_byNumber;
+};

@@ -1,0 +1,256 @@
+// Call-memo synchronisation and the memo requests: the batch after a burst,
+// the memo type from the program's own requests, what a remote change may
+// touch, and that private memos stay local.
+#include "call_log_test_util.h"
+
+#include "ServiceUiIds.h"
+
+namespace {
+
+class CallMemos : public CallLogTest {
+protected:
+    // A SyncCallMemo event as the service sends it.
+    void Event(int mode, int64_t memo, int64_t call, const std::string &caller, const std::string &callee,
+               const std::string &title)
+    {
+        FireAndPump<&ITellaneEvents::OnSyncCallMemo>(mode, int16_t{2}, std::to_string(memo), std::to_string(call),
+                                                     caller, callee, title, std::string("그룹"), std::string("진행"),
+                                                     std::string("내용"), std::string("2026-01-01 10:00:00"),
+                                                     std::string("2026-01-01 10:00:00"));
+    }
+    CCallMemoTbData Memo(int64_t no)
+    {
+        CCallMemoTbData memo;
+        Db().CallMemo_Get(no, memo);
+        return memo;
+    }
+    size_t Count(const std::string &text)
+    {
+        const std::string log = Log();
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // Calls of the memo methods that would reach the service.
+    size_t ServiceMemoCalls()
+    {
+        return m_fake.CallsOf(tellane_method::NewCallMemo).size() +
+               m_fake.CallsOf(tellane_method::EditCallMemo).size() +
+               m_fake.CallsOf(tellane_method::DelCallMemo).size() + m_fake.CallsOf(tellane_method::GetCallMemo).size();
+    }
+};
+
+TEST_F(CallMemos, ABurstOfEventsIsAppliedInOneBatchAfterTheLastOne)
+{
+    // Events at 0, 400 and 800 ms; each restarts the one-shot timer.
+    int dueAt = -1;
+    for (int at : {0, 400, 800}) {
+        ASSERT_EQ(Db().CallLog_Add(StoredCall(at + 1, "2026-01-01 09:00:00", "01066660000", "0212345678")), DBRET_OK);
+        Event(0, 600 + at, at + 1, "01066660000", "0212345678", "메모");
+        ASSERT_FALSE(m_ui.timersSet.empty());
+        EXPECT_EQ(m_ui.timersSet.back(), std::make_pair(TIMER_SYNC_CALLMEMO, kSyncCallMemoDelayMs));
+        dueAt = at + m_ui.timersSet.back().second;
+        EXPECT_EQ(Memo(600 + at).m_llCallMemoNo, 0) << "nothing is applied before the timer";
+    }
+    EXPECT_EQ(dueAt, 1300);
+    const size_t batchesBefore = Count("BeginTransaction() strWhere=CHalvickDlg::CallMemo_SyncData_BatchProcess()");
+    const size_t beginsBefore = Count("BeginTransaction() strWhere=");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    EXPECT_EQ(Count("BeginTransaction() strWhere=CHalvickDlg::CallMemo_SyncData_BatchProcess()"), batchesBefore + 1);
+    EXPECT_EQ(Count("BeginTransaction() strWhere="), beginsBefore + 1);
+    for (int at : {0, 400, 800})
+        EXPECT_EQ(Memo(600 + at).m_nMemoType, 2);
+    EXPECT_EQ(CallLog().MemoSync().QueuedCount(), 0u);
+}
+
+TEST_F(CallMemos, TheMemoTypeComesFromTheProgramsOwnRequestsElseShared)
+{
+    ASSERT_EQ(Db().CallLog_Add(StoredCall(61, "2026-01-01 09:00:00", "01066660001", "0212345678")), DBRET_OK);
+    m_fake.Script(tellane_method::NewCallMemo, TellaneValue::Text("7001"));
+    int64_t newNo = 0;
+    int detail = -1;
+    ASSERT_EQ(CallLog().Tellane_NewCallMemo(2, 61, "제목", "", "", "", &newNo, &detail), 0);
+    EXPECT_EQ(newNo, 7001);
+    // The request entry of call 61 (type 2) is taken by the first add.
+    CallLog().MemoSync().AddRequests()[61] = 5; // a type only the entry could give
+    Event(0, 7001, 61, "01066660001", "0212345678", "제목");
+    Event(0, 7002, 62, "01066660002", "0212345678", "남의 것");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    EXPECT_EQ(Memo(7001).m_nMemoType, 5);
+    EXPECT_EQ(Memo(7002).m_nMemoType, 2);
+    EXPECT_TRUE(CallLog().MemoSync().AddRequests().empty());
+}
+
+TEST_F(CallMemos, ARemoteAddReplacesTheLocalMemoOnlyAndNamesThePeer)
+{
+    CCallLogTbData call = StoredCall(63, "2026-01-01 09:00:00", "0212345678", "01066660003", 2);
+    call.m_strPeerName = "상대";
+    ASSERT_EQ(Db().CallLog_Add(call), DBRET_OK);
+    CCallMemoTbData old;
+    old.m_strUserID = "demo01";
+    old.m_llCallMemoNo = 3;
+    old.m_nMemoType = 2;
+    old.m_llCallLogNo = 63;
+    ASSERT_EQ(Db().CallMemo_Add(old), DBRET_OK);
+    ASSERT_EQ(Db().CallLog_Mod_CallMemoNo(63, 3), DBRET_OK);
+
+    // Outgoing call: the caller is the user's own line.
+    Event(0, 7, 63, "0212345678", "01066660003", "새 메모");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    EXPECT_EQ(Memo(3).m_llCallMemoNo, 0);
+    EXPECT_EQ(Memo(7).m_strPeerPhone, "01066660003");
+    EXPECT_EQ(Memo(7).m_strCallTitle, "상대\r\n(010-6666-0003)");
+    CCallLogTbData after;
+    Db().CallLog_Get(63, after);
+    EXPECT_EQ(after.m_llCallMemoNo, 7);
+    EXPECT_EQ(m_fake.CallsOf(tellane_method::DelCallMemo).size(), 0u);
+    EXPECT_EQ(Count("를 로컬에서만 삭제함"), 1u);
+
+    // A modify for a memo that is not stored stays unapplied, silently.
+    Event(1, 99, 63, "0212345678", "01066660003", "없는 메모");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    EXPECT_EQ(Memo(99).m_llCallMemoNo, 0);
+    EXPECT_TRUE(m_ui.boxes.empty());
+
+    // A malformed event is skipped with a WARN.
+    Event(0, 0, 63, "0212345678", "01066660003", "번호 없음");
+    EXPECT_EQ(CallLog().MemoSync().QueuedCount(), 0u);
+    EXPECT_EQ(Count("[WARN] CHalvickDlg::OnEvent_Tellane_SyncCallMemo()"), 1u);
+}
+
+TEST_F(CallMemos, ANewSharedMemoTakesTheServicesNumberWholeOrIsRefused)
+{
+    struct Case {
+        const char *answer;
+        int result;
+        int64_t number;
+    };
+    for (const Case c : {Case{"4294967296", 0, 4294967296}, Case{"0", -101, 0}, Case{"없음", -101, 0}}) {
+        m_fake.Script(tellane_method::NewCallMemo, TellaneValue::Text(c.answer));
+        int64_t newNo = -1;
+        int detail = -1;
+        EXPECT_EQ(CallLog().Tellane_NewCallMemo(2, 70, "제목", "", "", "", &newNo, &detail), c.result) << c.answer;
+        EXPECT_EQ(newNo, c.number) << c.answer;
+        EXPECT_EQ(detail, 0) << c.answer;
+        // A refused request leaves no entry behind.
+        EXPECT_EQ(CallLog().MemoSync().AddRequests().count(70), c.result == 0 ? 1u : 0u) << c.answer;
+    }
+}
+
+TEST_F(CallMemos, EditAnswersAsTheServiceDecides)
+{
+    struct Case {
+        int answer;
+        int expected;
+        int detail;
+    };
+    for (const Case c : {Case{200, 0, 0}, Case{0, 1, 0}, Case{409, -101, 409}}) {
+        m_fake.Script(tellane_method::EditCallMemo, TellaneValue::Number(c.answer));
+        int detail = -1;
+        EXPECT_EQ(CallLog().Tellane_EditCallMemo(2, 8, "제목", "", "", "", &detail), c.expected) << c.answer;
+        EXPECT_EQ(detail, c.detail) << c.answer;
+        // Only an accepted request waits for its event.
+        EXPECT_EQ(CallLog().MemoSync().EditRequests().count(8), c.answer == 200 ? 1u : 0u) << c.answer;
+    }
+}
+
+TEST_F(CallMemos, DeletesAnswerAsTheServiceDecides)
+{
+    CCallMemoTbData shared;
+    shared.m_strUserID = "demo01";
+    shared.m_llCallMemoNo = 12;
+    shared.m_nMemoType = 2;
+    ASSERT_EQ(Db().CallMemo_Add(shared), DBRET_OK);
+    m_fake.Script(tellane_method::DelCallMemo, TellaneValue::Number(0));
+    EXPECT_EQ(CallLog().CallMemoDel(12), 0);
+    EXPECT_EQ(Memo(12).m_llCallMemoNo, 0) << "the service had it no more: deleted here too";
+
+    struct Case {
+        const TellaneMethod *method;
+        std::function<int(int *)> run;
+    };
+    const Case cases[] = {
+        {&tellane_method::DelCall, [&](int *d) { return CallLog().Tellane_DelCall(5, d); }},
+        {&tellane_method::DelRecord, [&](int *d) { return CallLog().Tellane_DelRecord(5, d); }},
+        {&tellane_method::DelSms, [&](int *d) { return CallLog().Tellane_DelSms(5, d); }},
+    };
+    for (const Case &c : cases) {
+        m_fake.Script(*c.method, TellaneValue::Number(0));
+        int detail = -1;
+        EXPECT_EQ(c.run(&detail), -101) << c.method->name;
+        EXPECT_EQ(detail, 0) << c.method->name;
+        m_fake.Script(*c.method, TellaneValue::Number(200));
+        EXPECT_EQ(c.run(&detail), 0) << c.method->name;
+    }
+}
+
+TEST_F(CallMemos, PrivateMemosNeverReachTheService)
+{
+    ASSERT_EQ(Db().CallLog_Add(StoredCall(64, "2026-01-01 09:00:00", "0212345678", "01066660004", 2)), DBRET_OK);
+    int64_t newNo = 0;
+    int detail = -1;
+    ASSERT_EQ(CallLog().Tellane_NewCallMemo(1, 64, "개인", "", "", "비밀", &newNo, &detail), 0);
+    EXPECT_GE(newNo, 500001);
+    const CCallMemoTbData stored = Memo(newNo);
+    EXPECT_EQ(stored.m_nMemoType, 1);
+    EXPECT_EQ(stored.m_strPeerPhone, "01066660004");
+
+    EXPECT_EQ(CallLog().Tellane_EditCallMemo(1, newNo, "바뀐 제목", "", "", "", &detail), 0);
+    EXPECT_EQ(Memo(newNo).m_strMemoTitle, "바뀐 제목");
+    EXPECT_EQ(CallLog().CallMemoDel(newNo), 0);
+    EXPECT_EQ(Memo(newNo).m_llCallMemoNo, 0);
+    EXPECT_EQ(ServiceMemoCalls(), 0u);
+}
+
+// A window that notes whether a transaction was open when a box came up.
+class TransactionWatchUi : public FakeServiceUi {
+public:
+    explicit TransactionWatchUi(CQDBManager &db) : m_db(db) {}
+    MsgBoxAnswer MessageBox(const std::string &text, const std::string &caption, MsgBoxKind kind) override
+    {
+        openDuringBox |= m_db.InTransaction();
+        return FakeServiceUi::MessageBox(text, caption, kind);
+    }
+    bool openDuringBox = false;
+
+private:
+    CQDBManager &m_db;
+};
+
+class NoViews final : public ICallLogViews {
+public:
+    void CallMemoView_ReloadData() override { ++reloads; }
+    void CallLogView_ReloadData() override {}
+    void CallMemoInput_Show(int64_t, int64_t, const std::string &, const std::string &,
+                            const CCallMemoTbData &) override
+    {
+    }
+    int64_t CallMemoInput_GetCallMemoNo() override { return -1; }
+    void CallMemoInput_Destroy() override {}
+    void Progress_SetPos(int) override {}
+    int reloads = 0;
+};
+
+TEST_F(CallMemos, AFailedAddIsReportedAfterTheBatchCommitsTheOthers)
+{
+    TransactionWatchUi ui(Db());
+    NoViews views;
+    CCallMemoSync sync(
+        Db(), ui, [&]() -> ICallLogViews & { return views; }, m_prog.log,
+        [](const std::string &a, const std::string &) { return a; });
+    Db().Connection().execDML("CREATE TEMP TRIGGER refuse_memo_66 BEFORE INSERT ON CallMemo WHEN NEW.nCallMemoNo = 66 "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    for (int64_t memo : {65, 66, 67})
+        sync.OnEvent_Tellane_SyncCallMemo(0, 2, std::to_string(memo), "0", "01066660005", "0212345678", "제목", "", "",
+                                          "", "", "");
+    sync.CallMemo_SyncData_BatchProcess();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "통화메모 등록에 실패했습니다.\n통화메모 데이터 파일에 등록 실패.\n\n에러번호 = -100");
+    EXPECT_FALSE(ui.openDuringBox);
+    EXPECT_EQ(Memo(65).m_llCallMemoNo, 65);
+    EXPECT_EQ(Memo(67).m_llCallMemoNo, 67);
+    EXPECT_EQ(views.reloads, 1);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// The histories and shared memos: pages newest first, counts by kind, the
+// absence lists read once, the service deletes, and the memo changes raised
+// to the account's logged-in client.
+#include "SimTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace hvsim_test;
+
+namespace {
+
+class HvsimHistory : public ::testing::Test {
+protected:
+    std::string AddCall(const std::string &time, int kind)
+    {
+        Json::Value body;
+        body["user"] = "demo01";
+        body["caller"] = "01099998888";
+        body["callee"] = "0212345678";
+        body["kind"] = kind;
+        body["time"] = time;
+        const Answer r = a.Admin("add-call", body);
+        EXPECT_EQ(r.status, 200);
+        return r.body["id"].asString();
+    }
+    static Json::Value Args(std::initializer_list<Json::Value> values)
+    {
+        Json::Value args(Json::arrayValue);
+        for (const Json::Value &v : values)
+            args.append(v);
+        return args;
+    }
+
+    TempFolder folder;
+    SimTestServer server{folder.Path()};
+    SimClient a{server.Port(), kClientA};
+};
+
+TEST_F(HvsimHistory, CallPagesComeNewestFirstAndCountByKind)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    const std::string oldest = AddCall("2026-01-01 09:00:00", 3);
+    const std::string newest = AddCall("2026-01-03 09:00:00", 2);
+    const std::string middle = AddCall("2026-01-02 09:00:00", 4);
+
+    const Answer page = a.Call("GetCallList", Args({1, 0, 2}));
+    ASSERT_EQ(page.Result().size(), 2u);
+    EXPECT_EQ(page.Result()[0]["props"]["DBID"], newest);
+    EXPECT_EQ(page.Result()[1]["props"]["DBID"], middle);
+    EXPECT_EQ(a.Call("GetCallList", Args({1, 2, 5})).Result()[0]["props"]["DBID"], oldest);
+    EXPECT_EQ(a.Call("GetCallCount", Args({1})).Result(), 3);
+    EXPECT_EQ(a.Call("GetCallCount", Args({4})).Result(), 1);
+    EXPECT_EQ(a.Call("GetCall", Args({middle})).Result()["props"]["Kind"], 4);
+    EXPECT_TRUE(a.Call("GetCall", Args({"1"})).Result().isNull());
+}
+
+TEST_F(HvsimHistory, AbsenceListsAreReadOnce)
+{
+    const std::string call = AddCall("2026-01-01 09:00:00", 4); // logged out: absent
+    Json::Value msg;
+    msg["user"] = "demo01";
+    msg["caller"] = "01099998888";
+    msg["callee"] = "0212345678";
+    msg["message"] = "안녕하세요";
+    ASSERT_EQ(a.Admin("add-message", msg).status, 200);
+    ASSERT_EQ(a.LoginDemo(), 200);
+    AddCall("2026-01-02 09:00:00", 3); // logged in: not absent
+
+    const Answer calls = a.Call("GetAbsenceCallList");
+    ASSERT_EQ(calls.Result().size(), 1u);
+    EXPECT_EQ(calls.Result()[0]["props"]["DBID"], call);
+    EXPECT_EQ(a.Call("GetAbsenceSmsList").Result()[0]["props"]["Message"], "안녕하세요");
+    EXPECT_EQ(a.Call("GetAbsenceCallList").Result().size(), 0u);
+    EXPECT_EQ(a.Call("GetAbsenceSmsList").Result().size(), 0u);
+}
+
+TEST_F(HvsimHistory, SharedMemoChangesReachTheLoggedInClient)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    a.Events(200);
+    const std::string call = AddCall("2026-01-01 09:00:00", 3);
+
+    const Answer created = a.Call("NewCallMemo", Args({2, call, "제목", "그룹", "진행", "내용"}));
+    const std::string memo = created.Result().asString();
+    ASSERT_NE(memo, "0");
+    EXPECT_EQ(a.Call("EditCallMemo", Args({2, memo, "새 제목", "", "", ""})).Result(), 200);
+    EXPECT_EQ(a.Call("DelCallMemo", Args({2, memo})).Result(), 200);
+    EXPECT_EQ(a.Call("DelCallMemo", Args({2, memo})).Result(), 0);
+    EXPECT_EQ(a.Call("EditCallMemo", Args({2, memo, "x", "", "", ""})).Result(), 0);
+    EXPECT_EQ(a.Call("NewCallMemo", Args({1, call, "개인", "", "", ""})).Result(), "0");
+
+    Json::Value events(Json::arrayValue);
+    for (int i = 0; i < 50 && events.size() < 3; ++i)
+        for (const Json::Value &e : a.Events(200))
+            events.append(e);
+    ASSERT_EQ(events.size(), 3u);
+    for (Json::ArrayIndex i = 0; i < 3; ++i) {
+        EXPECT_EQ(events[i]["name"], "SyncCallMemo");
+        EXPECT_EQ(events[i]["args"][0], static_cast<int>(i)); // add, modify, delete
+        EXPECT_EQ(events[i]["args"][2], memo);
+        EXPECT_EQ(events[i]["args"][3], call);
+    }
+}
+
+TEST_F(HvsimHistory, ServiceDeletesAnswer200OnlyForRecordsItHolds)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    const std::string call = AddCall("2026-01-01 09:00:00", 3);
+    EXPECT_EQ(a.Call("DelRecord", Args({call})).Result(), 200);
+    EXPECT_EQ(a.Call("DelCall", Args({call})).Result(), 200);
+    EXPECT_EQ(a.Call("DelCall", Args({call})).Result(), 0);
+    EXPECT_EQ(a.Call("DelSms", Args({"12345"})).Result(), 0);
+    EXPECT_EQ(a.Call("SetLineState", Args({"0212345678", 1, "01011112222"})).Result(), 200);
+    EXPECT_EQ(a.Call("SetLineState", Args({"0299999999", 1, ""})).Result(), 404);
+}
+
+} // namespace
