@@ -4,8 +4,6 @@
 
 #include "CTellaneSim.h"
 #include "DemoSeed.h"
-#include "HistoryRecords.h"
-#include "MessageHistory.h"
 #include "SimTestServer.h"
 #include "TellaneDailyLog.h"
 #include "schema_upgrade.h"
@@ -88,26 +86,6 @@ protected:
         body["message"] = "시험";
         ASSERT_EQ(admin.Admin("add-message", body).status, 200);
     }
-    // Message retrieval's page request stands in as a reader of the
-    // simulator's message store.
-    void UseSimulatorMessagePages()
-    {
-        svc->CallLog().SetSmsListSource([this](int kind, int start, int count, CSmsLogTbDataList &list, int *detail) {
-            *detail = 0;
-            CppSQLite3DB db;
-            db.open((simDir.Path() / "hvsim.db").string());
-            const Json::Value page = hvsim::MessageHistoryStore(db).MessagePage(hvsim::kDemoUser, kind, start, count);
-            for (const Json::Value &v : page) {
-                const auto obj = HVDObject::FromJson(v, nullptr);
-                auto rec = std::make_unique<CSmsLogTbData>();
-                FillAbsenceSms(HVDSmsData(*obj), hvsim::kDemoUser, *rec);
-                rec->m_nSmsKind = obj->GetShort("Kind");
-                rec->m_nSmsDirect = rec->m_nSmsKind == 3 ? 2 : 1;
-                list.m_listData.push_back(std::move(rec));
-            }
-            return 0;
-        });
-    }
     int Count(const char *table)
     {
         int n = -1;
@@ -134,7 +112,6 @@ TEST_F(CallLogSim, TheNewestDownloadsFillCallLogAndSmsLog)
     AddMessage("2026-01-01 09:00:00", 2);
     AddMessage("2026-01-02 09:00:00", 3);
     LogIn();
-    UseSimulatorMessagePages();
 
     // The handset-dialled call's download: the newest outgoing call only.
     svc->CallLog().Download_CallLog(2, 1);

@@ -216,7 +216,7 @@ TEST_F(RecordsOnSimulator, ReservedShortMessagesAreCancelledByGroup)
         body["groupNo"] = group;
         body["caller"] = "0212345678";
         body["callee"] = "0101111000" + std::string(no).substr(3);
-        body["date"] = "2026-12-01 10:00:00";
+        body["time"] = "2026-12-01 10:00:00";
         body["reserve"] = "2026-12-24 09:00:00";
         Admin("add-message", body);
     }
@@ -296,7 +296,7 @@ TEST_F(RecordsOnSimulator, MessageTimeAndPeerRulesOfTheSingleAndThePageReads)
         body["kind"] = c.kind;
         body["caller"] = c.caller;
         body["callee"] = c.callee;
-        body["date"] = c.date;
+        body["time"] = c.date;
         body["reserve"] = c.reserve;
         body["message"] = c.name;
         Admin("add-message", body);

@@ -10,7 +10,6 @@
 #include "ResultCodes.h"
 #include "SimContext.h"
 #include "SimError.h"
-#include "SimMessages.h"
 #include "WireJson.h"
 
 #include <array>
@@ -369,23 +368,6 @@ const std::vector<AdminCommand> &Table()
           {"mode", K::Int, false, "1 (default) or 2"}},
          "add a number to a line's block list",
          AdminBlockNumber},
-        {"add-message",
-         {user,
-          {"smsNo", K::Int64, true, "the message's record number"},
-          {"kind", K::Int, false, "2 sent (default), 3 received, 5 failed, 6 scheduled"},
-          {"type", K::Int, false, "1 short (default), 2 long or multimedia"},
-          {"groupNo", K::Int64, false, "group of a scheduled short message"},
-          {"caller", K::Text, true, "sending number"},
-          {"callee", K::Text, true, "receiving number"},
-          {"date", K::Text, true, "message time, YYYY-MM-DD HH:MM:SS"},
-          {"reserve", K::Text, false, "scheduled time"},
-          {"result", K::Text, false, "result text"},
-          {"status", K::Int, false, "status (default by kind: 2200, 1200, 2900)"},
-          {"block", K::Int, false, "the service's blocked mark"},
-          {"message", K::Text, false, "message text"},
-          {"pictures", K::Int, false, "attached pictures, 0 to 3"}},
-         "add a message to the account's messages",
-         AdminAddMessage},
         };
         for (AdminCommand &c : HistoryAdminCommands())
             all.push_back(std::move(c));

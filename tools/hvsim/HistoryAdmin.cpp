@@ -61,16 +61,25 @@ HttpAnswer AddMessage(SimContext &ctx, const Json::Value &body)
 {
     const std::string user = RequireUser(ctx, body);
     MessageRow r;
-    OptionalInt64(body, "id", r.id);
+    OptionalInt64(body, "smsNo", r.id);
     r.caller = RequiredText(body, "caller");
     r.callee = RequiredText(body, "callee");
     r.time = SimNowText();
     OptionalText(body, "time", r.time);
     OptionalInt(body, "kind", r.kind);
     OptionalInt(body, "type", r.type);
+    OptionalInt64(body, "groupNo", r.groupNo);
+    OptionalText(body, "result", r.result);
+    r.status = DefaultMessageStatus(r.kind);
+    OptionalInt(body, "status", r.status);
     OptionalText(body, "message", r.message);
     OptionalText(body, "reserve", r.reserve);
     OptionalInt(body, "block", r.block);
+    OptionalInt(body, "pictures", r.pictures);
+    if (r.id < 0)
+        throw BadRequest("\"smsNo\" must be a record number above 0");
+    if (r.pictures < 0 || r.pictures > 3)
+        throw BadRequest("\"pictures\" must be from 0 to 3");
     r.absent = AbsentFlag(ctx, body, user);
     return Created(MessageHistoryStore(ctx.storage.Db()).Add(user, r));
 }
@@ -157,6 +166,7 @@ HttpAnswer SeedHistory(SimContext &ctx, const Json::Value &body)
         MessageRow r;
         r.time = SeedTime(i);
         r.kind = i % 2 ? 2 : 3;
+        r.status = DefaultMessageStatus(r.kind);
         const std::string peer = "010" + std::to_string(30000000 + i % 5000);
         r.caller = r.kind == 2 ? "0212345678" : peer;
         r.callee = r.kind == 2 ? peer : "0212345678";
@@ -198,15 +208,19 @@ std::vector<AdminCommand> HistoryAdminCommands()
          {user,
           {"caller", K::Text, true, "sending number"},
           {"callee", K::Text, true, "receiving number"},
-          {"kind", K::Int, false, "2 sent, 3 received (default), 5 failed, 6 reserved"},
-          {"type", K::Int, false, "1 short (default), 2 long or picture"},
+          {"kind", K::Int, false, "2 sent, 3 received (default), 5 failed, 6 scheduled"},
+          {"type", K::Int, false, "1 short (default), 2 long or multimedia"},
           {"message", K::Text, false, "the text"},
-          {"reserve", K::Text, false, "reserved sending time"},
-          {"block", K::Int, false, "1 or 2: the service blocked it"},
           {"time", K::Text, false, "YYYY-MM-DD HH:MM:SS (default now)"},
-          {"id", K::Int64, false, "the message's number (default: the next)"},
+          {"reserve", K::Text, false, "scheduled sending time"},
+          {"groupNo", K::Int64, false, "the group of a scheduled short message"},
+          {"result", K::Text, false, "result text"},
+          {"status", K::Int, false, "status (default by kind: 1200 received, 2900 scheduled, else 2200)"},
+          {"block", K::Int, false, "1 or 2: the service blocked it"},
+          {"pictures", K::Int, false, "attached pictures, 0 to 3"},
+          {"smsNo", K::Int64, false, "the message's number (default: the next); replaces one of that number"},
           absent},
-         "add a message to the account's message history; answers its number",
+         "add a message to the account's messages; answers its number",
          AddMessage},
         {"add-shared-memo",
          {user,

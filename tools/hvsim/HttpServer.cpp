@@ -1,8 +1,8 @@
 #include "HttpServer.h"
 
+#include "MessageHistory.h"
 #include "SimAssets.h"
 #include "SimError.h"
-#include "SimMessages.h"
 #include "TellaneWire.h"
 #include "WireJson.h"
 #include "WorkerPool.h"

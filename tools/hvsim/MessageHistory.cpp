@@ -5,55 +5,69 @@
 namespace hvsim {
 
 namespace {
-constexpr char kColumns[] = "id, msg_time, caller, callee, kind, type, message, reserve, block, absent";
+constexpr char kColumns[] =
+    "id, msg_time, caller, callee, kind, type, group_no, result, status, message, reserve, block";
 
-MessageRow ReadRow(CppSQLite3Query &q)
+// The properties every reader of HVDSmsData takes: the message retrieval,
+// the history downloads and the absence list.
+Json::Value ToHvd(CppSQLite3Query &q)
 {
-    MessageRow r;
-    r.id = q.getInt64Field(0);
-    r.time = q.getStringField(1);
-    r.caller = q.getStringField(2);
-    r.callee = q.getStringField(3);
-    r.kind = q.getIntField(4);
-    r.type = q.getIntField(5);
-    r.message = q.getStringField(6);
-    r.reserve = q.getStringField(7);
-    r.block = q.getIntField(8);
-    r.absent = q.getIntField(9) != 0;
-    return r;
+    Json::Value p(Json::objectValue);
+    p["DBID"] = std::to_string(q.getInt64Field(0));
+    p["Date"] = q.getStringField(1);
+    p["Caller"] = q.getStringField(2);
+    p["Callee"] = q.getStringField(3);
+    p["Kind"] = q.getIntField(4);
+    p["Type"] = q.getIntField(5);
+    p["Group"] = std::to_string(q.getInt64Field(6));
+    p["Result"] = q.getStringField(7);
+    p["Status"] = q.getIntField(8);
+    p["Message"] = q.getStringField(9);
+    p["Reserve"] = q.getStringField(10);
+    p["Block"] = q.getIntField(11);
+    return ResultObject("HVDSmsData", std::move(p));
 }
 } // namespace
 
+int DefaultMessageStatus(int kind)
+{
+    return kind == kMessageKindScheduled ? 2900 : kind == kMessageKindReceived ? 1200 : 2200;
+}
+
 void MessageHistoryStore::CreateTables()
 {
-    m_db.execDML("CREATE TABLE IF NOT EXISTS message_history ("
+    m_db.execDML("CREATE TABLE IF NOT EXISTS messages ("
                  " account TEXT NOT NULL REFERENCES accounts(identifier) ON DELETE CASCADE,"
                  " id INTEGER NOT NULL PRIMARY KEY,"
                  " msg_time TEXT NOT NULL, caller TEXT NOT NULL, callee TEXT NOT NULL,"
-                 " kind INTEGER NOT NULL, type INTEGER NOT NULL, message TEXT NOT NULL,"
-                 " reserve TEXT NOT NULL, block INTEGER NOT NULL, absent INTEGER NOT NULL)");
-    m_db.execDML(
-        "CREATE INDEX IF NOT EXISTS message_history_page ON message_history (account, msg_time DESC, id DESC)");
+                 " kind INTEGER NOT NULL, type INTEGER NOT NULL, group_no INTEGER NOT NULL, result TEXT NOT NULL,"
+                 " status INTEGER NOT NULL, message TEXT NOT NULL, reserve TEXT NOT NULL, block INTEGER NOT NULL,"
+                 " pictures INTEGER NOT NULL, absent INTEGER NOT NULL)");
+    m_db.execDML("CREATE INDEX IF NOT EXISTS messages_page ON messages (account, msg_time DESC, id DESC)");
 }
 
 int64_t MessageHistoryStore::Add(const std::string &account, const MessageRow &row)
 {
     CppSQLite3Statement st = m_db.compileStatement(
-        "INSERT INTO message_history (account, id, msg_time, caller, callee, kind, type, message, reserve, block, "
-        "absent) VALUES (?, CASE WHEN ? > 0 THEN ? ELSE (SELECT COALESCE(MAX(id), 8000000000) + 1 FROM "
-        "message_history) END, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "INSERT OR REPLACE INTO messages (account, id, msg_time, caller, callee, kind, type, group_no, result,"
+        " status, message, reserve, block, pictures, absent) VALUES (?1, CASE WHEN ?2 > 0 THEN ?2 ELSE"
+        " (SELECT COALESCE(MAX(id), 8000000000) + 1 FROM messages) END, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+        " ?12, ?13, ?14, ?15)");
     st.bind(1, account);
     st.bind(2, static_cast<int64_t>(row.id));
-    st.bind(3, static_cast<int64_t>(row.id));
-    st.bind(4, row.time);
-    st.bind(5, row.caller);
-    st.bind(6, row.callee);
-    st.bind(7, row.kind);
-    st.bind(8, row.type);
-    st.bind(9, row.message);
-    st.bind(10, row.reserve);
-    st.bind(11, row.block);
-    st.bind(12, row.absent ? 1 : 0);
+    st.bind(3, row.time);
+    st.bind(4, row.caller);
+    st.bind(5, row.callee);
+    st.bind(6, row.kind);
+    st.bind(7, row.type);
+    st.bind(8, static_cast<int64_t>(row.groupNo));
+    st.bind(9, row.result);
+    st.bind(10, row.status);
+    st.bind(11, row.message);
+    st.bind(12, row.reserve);
+    st.bind(13, row.block);
+    st.bind(14, row.pictures);
+    st.bind(15, row.absent ? 1 : 0);
     st.execDML();
     return m_db.lastRowId();
 }
@@ -61,69 +75,155 @@ int64_t MessageHistoryStore::Add(const std::string &account, const MessageRow &r
 int MessageHistoryStore::Count(const std::string &account, int kind)
 {
     CppSQLite3Statement st =
-        m_db.compileStatement("SELECT COUNT(*) FROM message_history WHERE account = ? AND (? = 1 OR kind = ?)");
+        m_db.compileStatement("SELECT COUNT(*) FROM messages WHERE account = ?1 AND (?2 = 1 OR kind = ?2)");
     st.bind(1, account);
     st.bind(2, kind);
-    st.bind(3, kind);
     return static_cast<int>(st.execQuery().getInt64Field(0));
 }
 
-Json::Value MessageHistoryStore::Select(const std::string &sql, const std::string &account, int kind, int start,
-                                        int count)
+Json::Value MessageHistoryStore::Rows(CppSQLite3Statement &st)
 {
-    CppSQLite3Statement st = m_db.compileStatement(sql.c_str());
-    st.bind(1, account);
-    st.bind(2, kind);
-    st.bind(3, kind);
-    st.bind(4, count);
-    st.bind(5, start);
     Json::Value list(Json::arrayValue);
     for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
-        list.append(ToHvd(ReadRow(q)));
+        list.append(ToHvd(q));
     return list;
 }
 
 Json::Value MessageHistoryStore::MessagePage(const std::string &account, int kind, int start, int count)
 {
-    return Select(std::string("SELECT ") + kColumns +
-                      " FROM message_history WHERE account = ? AND (? = 1 OR kind = ?)"
-                      " ORDER BY msg_time DESC, id DESC LIMIT ? OFFSET ?",
-                  account, kind, start < 0 ? 0 : start, count < 0 ? 0 : count);
+    CppSQLite3Statement st = m_db.compileStatement(std::string("SELECT ") + kColumns +
+                                                   " FROM messages WHERE account = ?1 AND (?2 = 1 OR kind = ?2)"
+                                                   " ORDER BY msg_time DESC, id DESC LIMIT ?3 OFFSET ?4");
+    st.bind(1, account);
+    st.bind(2, kind);
+    st.bind(3, count < 0 ? 0 : count);
+    st.bind(4, start < 0 ? 0 : start);
+    return Rows(st);
+}
+
+std::optional<Json::Value> MessageHistoryStore::One(const std::string &account, int64_t id)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement(std::string("SELECT ") + kColumns + " FROM messages WHERE account = ? AND id = ?");
+    st.bind(1, account);
+    st.bind(2, static_cast<int64_t>(id));
+    Json::Value list = Rows(st);
+    if (list.empty())
+        return std::nullopt;
+    return list[0];
 }
 
 Json::Value MessageHistoryStore::TakeAbsent(const std::string &account)
 {
-    Json::Value list = Select(std::string("SELECT ") + kColumns +
-                                  " FROM message_history WHERE account = ? AND absent = 1 AND ? = ?"
-                                  " ORDER BY msg_time, id LIMIT ? OFFSET ?",
-                              account, 0, 0, -1);
-    CppSQLite3Statement st = m_db.compileStatement("UPDATE message_history SET absent = 0 WHERE account = ?");
+    CppSQLite3Statement st = m_db.compileStatement(std::string("SELECT ") + kColumns +
+                                                   " FROM messages WHERE account = ? AND absent = 1"
+                                                   " ORDER BY msg_time, id");
     st.bind(1, account);
-    st.execDML();
+    Json::Value list = Rows(st);
+    CppSQLite3Statement clear = m_db.compileStatement("UPDATE messages SET absent = 0 WHERE account = ?");
+    clear.bind(1, account);
+    clear.execDML();
     return list;
 }
 
 bool MessageHistoryStore::Delete(const std::string &account, int64_t id)
 {
-    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM message_history WHERE account = ? AND id = ?");
+    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM messages WHERE account = ? AND id = ?");
     st.bind(1, account);
     st.bind(2, static_cast<int64_t>(id));
     return st.execDML() > 0;
 }
 
-Json::Value MessageHistoryStore::ToHvd(const MessageRow &row)
+Json::Value MessageHistoryStore::Reserved(const std::string &account, int64_t id, bool shortMessage)
 {
-    Json::Value p(Json::objectValue);
-    p["DBID"] = std::to_string(row.id);
-    p["Date"] = row.time;
-    p["Caller"] = row.caller;
-    p["Callee"] = row.callee;
-    p["Kind"] = row.kind;
-    p["Type"] = row.type;
-    p["Message"] = row.message;
-    p["Reserve"] = row.reserve;
-    p["Block"] = row.block;
-    return ResultObject("HVDSmsData", std::move(p));
+    CppSQLite3Statement st = m_db.compileStatement(
+        std::string("SELECT ") + kColumns +
+        " FROM messages m WHERE account = ?1 AND kind = 6 AND (id = ?2 OR (?3 AND group_no != 0 AND group_no ="
+        " (SELECT group_no FROM messages WHERE account = m.account AND id = ?2)))"
+        " ORDER BY id != ?2, id");
+    st.bind(1, account);
+    st.bind(2, static_cast<int64_t>(id));
+    st.bind(3, shortMessage ? 1 : 0);
+    return Rows(st);
+}
+
+// ?1 account, ?2 caller, ?3 the group or message number, ?4 text, ?5 reserve.
+int MessageHistoryStore::Change(const char *sql, const std::string &account, const std::string &caller, int64_t number,
+                                const std::string *text, const std::string *reserve)
+{
+    CppSQLite3Statement st = m_db.compileStatement(sql);
+    st.bind(1, account);
+    st.bind(2, caller);
+    st.bind(3, static_cast<int64_t>(number));
+    if (text && reserve) {
+        st.bind(4, *text);
+        st.bind(5, *reserve);
+    }
+    return st.execDML();
+}
+
+int MessageHistoryStore::CancelGroup(const std::string &account, const std::string &caller, int64_t groupNo)
+{
+    return Change("DELETE FROM messages WHERE account = ?1 AND kind = 6 AND type = 1 AND caller = ?2"
+                  " AND group_no = ?3",
+                  account, caller, groupNo, nullptr, nullptr);
+}
+
+int MessageHistoryStore::CancelOne(const std::string &account, const std::string &caller, int64_t id)
+{
+    return Change("DELETE FROM messages WHERE account = ?1 AND kind = 6 AND type != 1 AND caller = ?2 AND id = ?3",
+                  account, caller, id, nullptr, nullptr);
+}
+
+int MessageHistoryStore::EditGroup(const std::string &account, const std::string &caller, int64_t groupNo,
+                                   const std::string &text, const std::string &reserve)
+{
+    return Change("UPDATE messages SET message = ?4, reserve = ?5 WHERE account = ?1 AND kind = 6 AND type = 1"
+                  " AND caller = ?2 AND group_no = ?3",
+                  account, caller, groupNo, &text, &reserve);
+}
+
+int MessageHistoryStore::EditOne(const std::string &account, const std::string &caller, int64_t id,
+                                 const std::string &text, const std::string &reserve)
+{
+    return Change("UPDATE messages SET message = ?4, reserve = ?5 WHERE account = ?1 AND kind = 6 AND type != 1"
+                  " AND caller = ?2 AND id = ?3",
+                  account, caller, id, &text, &reserve);
+}
+
+Json::Value MessageHistoryStore::LastSendNumbers(const std::string &account)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("SELECT id FROM messages WHERE account = ?1 AND kind = 6 AND group_no ="
+                              " (SELECT MAX(group_no) FROM messages WHERE account = ?1 AND kind = 6) ORDER BY id");
+    st.bind(1, account);
+    Json::Value list(Json::arrayValue);
+    for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
+        Json::Value props(Json::objectValue);
+        props["DBID"] = std::to_string(q.getInt64Field(0));
+        list.append(ResultObject("HVDRecvPhoneData", std::move(props)));
+    }
+    return list;
+}
+
+Json::Value MessageHistoryStore::Attachments(const std::string &account, int64_t id)
+{
+    CppSQLite3Statement st = m_db.compileStatement("SELECT pictures FROM messages WHERE account = ? AND id = ?");
+    st.bind(1, account);
+    st.bind(2, static_cast<int64_t>(id));
+    CppSQLite3Query q = st.execQuery();
+    const int pictures = q.eof() ? 0 : q.getIntField(0);
+    Json::Value list(Json::arrayValue);
+    for (int i = 1; i <= pictures; ++i) {
+        Json::Value props(Json::objectValue);
+        props["DBID"] = std::to_string(id * 100 + i);
+        props["Index"] = i;
+        props["Type"] = "image/png";
+        props["Name"] = "picture" + std::to_string(i) + ".png";
+        props["Path"] = kMmsPicturePath;
+        list.append(ResultObject("HVDMmsData", std::move(props)));
+    }
+    return list;
 }
 
 } // namespace hvsim

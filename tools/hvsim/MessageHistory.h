@@ -1,12 +1,16 @@
-// The message history the service keeps per account: every message sent or
-// received on the account's lines, newest first by time (then by number).
-// This is the one store of messages in the simulator: the message list
-// pages, counts, absence list and deletes read and write it, and so does
-// whatever else serves messages (MessagePage gives a page as the wire's
-// HVDSmsData objects, ready for a list answer).
+// The messages the service keeps per account (table `messages`): every
+// message sent, received, failed or scheduled on the account's lines. Every
+// message method and admin command reads and writes this one store: list
+// pages and counts by kind, one message, the absence list, deletes, the
+// scheduled messages with their cancel and change, the numbers of the last
+// scheduled send and the attachments of multimedia messages (each a small
+// picture the simulator serves at kMmsPicturePath).
 //
-// Kinds (the service's numbering): 2 sent, 3 received, 5 failed, 6 reserved;
-// a query of kind 1 means every kind.
+// Kinds (the service's numbering): 2 sent, 3 received, 5 failed, 6 scheduled;
+// a query of kind 1 means every kind. Pages are newest first by time, then by
+// number. A scheduled short message (type 1) belongs to a group that is
+// cancelled and changed as a whole; a scheduled long one is cancelled and
+// changed by its own number. Cancelled and deleted messages leave the store.
 #pragma once
 
 #include "CppSQLite3.h"
@@ -14,41 +18,69 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace hvsim {
 
+inline constexpr const char *kMmsPicturePath = "/tellane/mms/picture.png";
+inline constexpr int kMessageKindReceived = 3;
+inline constexpr int kMessageKindScheduled = 6;
+
 struct MessageRow {
-    int64_t id = 0;   // 0: the store numbers it
+    int64_t id = 0;   // 0: the store numbers it (from 8000000001)
     std::string time; // "YYYY-MM-DD HH:MM:SS"
     std::string caller;
     std::string callee;
-    int kind = 3;
-    int type = 1; // 1 short, 2 long or picture
+    int kind = kMessageKindReceived;
+    int type = 1;        // 1 short, 2 long or multimedia
+    int64_t groupNo = 0; // the group of a scheduled short message
+    std::string result;
+    int status = 1200;
     std::string message;
-    std::string reserve; // reserved sending time; "" when not reserved
+    std::string reserve; // scheduled sending time; "" when not scheduled
     int block = 0;       // above 0: the service blocked it
+    int pictures = 0;    // attachments of a multimedia message
     bool absent = false; // arrived while the account was logged out
 };
+
+// The status the service gives a message of the kind.
+int DefaultMessageStatus(int kind);
 
 class MessageHistoryStore {
 public:
     explicit MessageHistoryStore(CppSQLite3DB &db) : m_db(db) {}
 
     void CreateTables();
-    // The row's number.
+    // The row's number; a message of the same number is replaced.
     int64_t Add(const std::string &account, const MessageRow &row);
     int Count(const std::string &account, int kind);
-    // Rows nStart .. nStart + nCount - 1 of the kind, newest first, as HVDSmsData.
+    // Rows start .. start + count - 1 of the kind, newest first, as HVDSmsData.
     Json::Value MessagePage(const std::string &account, int kind, int start, int count);
+    std::optional<Json::Value> One(const std::string &account, int64_t id);
     // The absent rows, oldest first, as HVDSmsData; they are absent no more.
     Json::Value TakeAbsent(const std::string &account);
     bool Delete(const std::string &account, int64_t id);
 
-    static Json::Value ToHvd(const MessageRow &row);
+    // The members of a scheduled message: its group's for a short one, the
+    // asked one first.
+    Json::Value Reserved(const std::string &account, int64_t id, bool shortMessage);
+    // Rows changed.
+    int CancelGroup(const std::string &account, const std::string &caller, int64_t groupNo);
+    int CancelOne(const std::string &account, const std::string &caller, int64_t id);
+    int EditGroup(const std::string &account, const std::string &caller, int64_t groupNo, const std::string &text,
+                  const std::string &reserve);
+    int EditOne(const std::string &account, const std::string &caller, int64_t id, const std::string &text,
+                const std::string &reserve);
+    // The members of the newest scheduled group, as HVDRecvPhoneData.
+    Json::Value LastSendNumbers(const std::string &account);
+    // As HVDMmsData.
+    Json::Value Attachments(const std::string &account, int64_t id);
 
 private:
-    Json::Value Select(const std::string &sql, const std::string &account, int kind, int start, int count);
+    Json::Value Rows(CppSQLite3Statement &st);
+    int Change(const char *sql, const std::string &account, const std::string &caller, int64_t number,
+               const std::string *text, const std::string *reserve);
     CppSQLite3DB &m_db;
 };
 

@@ -6,10 +6,10 @@
 #include "DemoSeed.h"
 #include "Recordings.h"
 #include "HistoryMethods.h"
+#include "MessageMethods.h"
 #include "ResultCodes.h"
 #include "SessionMethods.h"
 #include "SimError.h"
-#include "SimMessages.h"
 #include "WireJson.h"
 
 namespace hvsim {
@@ -34,7 +34,6 @@ void CreateTables(SimContext &ctx)
     ctx.addressBooks.CreateTables();
     RecordingStore(ctx.storage.Db()).CreateTables();
     BlockListStore(ctx.storage.Db()).CreateTables();
-    SimMessageStore(ctx.storage.Db()).CreateTables();
     CreateHistoryTables(ctx);
     tx.Commit();
 }
@@ -61,7 +60,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterAddressbookMethods(m_methods);
     RegisterRecordingMethods(m_methods);
     RegisterBlockListMethods(m_methods);
-    RegisterSimMessageMethods(m_methods);
+    RegisterMessageMethods(m_methods);
     RegisterHistoryMethods(m_methods);
 
     CreateTables(m_ctx);

@@ -1,6 +1,7 @@
 // The histories and shared memos: pages newest first, counts by kind, the
-// absence lists read once, the service deletes, and the memo changes raised
-// to the account's logged-in client.
+// absence lists read once, the service deletes, every message method over the
+// one message store, and the memo changes raised to the account's logged-in
+// client.
 #include "SimTestServer.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,59 @@ TEST_F(HvsimHistory, AbsenceListsAreReadOnce)
     EXPECT_EQ(a.Call("GetAbsenceSmsList").Result()[0]["props"]["Message"], "안녕하세요");
     EXPECT_EQ(a.Call("GetAbsenceCallList").Result().size(), 0u);
     EXPECT_EQ(a.Call("GetAbsenceSmsList").Result().size(), 0u);
+}
+
+TEST_F(HvsimHistory, EveryMessageMethodReadsAndChangesTheSameMessages)
+{
+    Json::Value received;
+    received["user"] = "demo01";
+    received["caller"] = "01099998888";
+    received["callee"] = "0212345678";
+    received["time"] = "2026-01-01 09:00:00";
+    received["message"] = "받은 문자";
+    const Answer added = a.Admin("add-message", received);
+    ASSERT_EQ(added.status, 200);
+    const std::string first = added.body["id"].asString();
+    Json::Value scheduled;
+    scheduled["user"] = "demo01";
+    scheduled["smsNo"] = "8500";
+    scheduled["kind"] = 6;
+    scheduled["type"] = 2;
+    scheduled["caller"] = "0212345678";
+    scheduled["callee"] = "01011112222";
+    scheduled["time"] = "2026-01-02 09:00:00";
+    scheduled["reserve"] = "2026-01-03 09:00:00";
+    scheduled["pictures"] = 2;
+    ASSERT_EQ(a.Admin("add-message", scheduled).status, 200);
+    Json::Value seed;
+    seed["user"] = "demo01";
+    seed["calls"] = 0;
+    seed["messages"] = 3; // older: two received, one sent
+    ASSERT_EQ(a.Admin("seed-history", seed).status, 200);
+    ASSERT_EQ(a.LoginDemo(), 200);
+
+    EXPECT_EQ(a.Call("GetSmsCount", Args({1})).Result(), 5);
+    EXPECT_EQ(a.Call("GetSmsCount", Args({3})).Result(), 3);
+    const Json::Value page = a.Call("GetSmsList", Args({1, 0, 2})).Result();
+    ASSERT_EQ(page.size(), 2u);
+    EXPECT_EQ(page[0]["props"]["DBID"], "8500");
+    EXPECT_EQ(page[0]["props"]["Status"], 2900);
+    EXPECT_EQ(page[0]["props"]["Reserve"], "2026-01-03 09:00:00");
+    EXPECT_EQ(page[1]["props"]["DBID"], first);
+    EXPECT_EQ(page[1]["props"]["Status"], 1200);
+    EXPECT_EQ(a.Call("GetSmsList", Args({3, 0, 10})).Result().size(), 3u);
+    EXPECT_EQ(a.Call("GetSms", Args({first})).Result()["props"]["Message"], "받은 문자");
+    EXPECT_EQ(a.Call("GetMmsData", Args({"8500"})).Result().size(), 2u);
+    EXPECT_EQ(a.Call("GetReserveLMS", Args({"8500"})).Result().size(), 1u);
+    const Json::Value absent = a.Call("GetAbsenceSmsList").Result();
+    ASSERT_EQ(absent.size(), 2u); // what arrived while logged out, oldest first
+    EXPECT_EQ(absent[0]["props"]["DBID"], first);
+
+    EXPECT_EQ(a.Call("DelSms", Args({first})).Result(), 200);
+    EXPECT_TRUE(a.Call("GetSms", Args({first})).Result().isNull());
+    EXPECT_EQ(a.Call("CancelReserveLMS", Args({"0212345678", "8500"})).Result(), 200);
+    EXPECT_EQ(a.Call("GetSmsCount", Args({1})).Result(), 3);
+    EXPECT_EQ(a.Call("GetSmsList", Args({1, 0, 10})).Result().size(), 3u);
 }
 
 TEST_F(HvsimHistory, SharedMemoChangesReachTheLoggedInClient)

@@ -62,7 +62,7 @@ TEST_F(HvsimRecordsAdmin, BadCommandsAreRefused)
         {"add-transcript", Body({{"callNo", "5"}}), 404},
         {"block-number", Body({{"line", "0212345678"}, {"number", "010"}, {"kind", 3}}), 400},
         {"block-number", Body({{"line", "0299999999"}, {"number", "010"}}), 404},
-        {"add-message", Body({{"smsNo", "1"}, {"caller", "1"}, {"callee", "2"}, {"date", "d"}, {"pictures", 9}}), 400},
+        {"add-message", Body({{"smsNo", "1"}, {"caller", "1"}, {"callee", "2"}, {"time", "d"}, {"pictures", 9}}), 400},
     };
     for (const Case &c : cases)
         EXPECT_EQ(admin.Admin(c.command, c.body).status, c.status) << c.command << c.body.toStyledString();
@@ -88,7 +88,7 @@ TEST_F(HvsimRecordsAdmin, TranscriptsAnswerTheirStateAndMessagesCarryTheirPictur
                                               {"caller", "01011112222"},
                                               {"callee", "0212345678"},
                                               {"kind", 3},
-                                              {"date", "2026-12-01 10:00:00"},
+                                              {"time", "2026-12-01 10:00:00"},
                                               {"pictures", 1}}))
                   .status,
               200);
