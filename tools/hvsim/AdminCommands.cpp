@@ -3,6 +3,7 @@
 #include "AccountStates.h"
 #include "AddressbookAdmin.h"
 #include "BlockLists.h"
+#include "CallEventsAdmin.h"
 #include "DemoSeed.h"
 #include "HistoryMethods.h"
 #include "LoginLog.h"
@@ -388,6 +389,8 @@ const std::vector<AdminCommand> &Table()
          AdminAddMessage},
         };
         for (AdminCommand &c : HistoryAdminCommands())
+            all.push_back(std::move(c));
+        for (AdminCommand &c : CallEventAdminCommands())
             all.push_back(std::move(c));
         return all;
     }();
