@@ -141,8 +141,7 @@ void CCallEventHandler::OnEvent_Tellane_CID(const std::string &sCaller, const st
     if (const CUserPhone_Info_Data *line = m_owner.GetUserPhoneInfo(sCallee)) {
         nUserPhoneState = line->nUserPhoneState;
         strForwardPhone = line->strForwardPhone;
-        if (!line->strHVPhone.empty() && strCallee == line->strHVPhone)
-            strCallee = line->strUserPhone;
+        strCallee = UserLineNumber(strCallee, line);
         if (nResult == kCallResultHandled && !HasResult206(llNo) && line->nCallTermEnable == 1)
             bForceEnd = line->nCallTermEnableInc == 1;
     }
@@ -211,8 +210,12 @@ void CCallEventHandler::OnEvent_Tellane_CallTerminate(const std::string &sDBID, 
         return number.empty() ? std::string(kCallNumbersUnknownText)
                               : ApplyWithheldNumber(number, kWithheldCallerText);
     };
+    // The popups of the call name the line as the incoming call did (its own
+    // number); a detail that names the operator's number would close none.
+    const std::string strCallee =
+        UserLineNumber(call.rec.m_strCalleePhone, m_owner.GetUserPhoneInfo(call.rec.m_strCalleePhone));
     m_views->CallList_SetRecordState(*no, -1);
-    m_popups->RecvCid_Call({CIDKIND_CALL_RECV, shown(call.rec.m_strCallerPhone), shown(call.rec.m_strCalleePhone),
+    m_popups->RecvCid_Call({CIDKIND_CALL_RECV, shown(call.rec.m_strCallerPhone), shown(strCallee),
                             call.rec.m_llCallLogNo, call.rec.m_strCallTime, kCallResultEnded, -1, "",
                             call.strSpamDesc, call.strCompanyName, call.nSpamCount, "", false});
 }
@@ -268,8 +271,7 @@ void CCallEventHandler::OnEvent_Tellane_CTC(const std::string &sCaller, const st
     std::string strCaller = sCaller;
     bool bForceEnd = false;
     if (const CUserPhone_Info_Data *line = m_owner.GetUserPhoneInfo(sCaller)) {
-        if (!line->strHVPhone.empty() && strCaller == line->strHVPhone)
-            strCaller = line->strUserPhone;
+        strCaller = UserLineNumber(strCaller, line);
         if ((nResult == kCallResultHandled || nResult == kCallResultEnded) && line->nCallTermEnable == 1)
             bForceEnd = line->nCallTermEnableOut == 1;
     }

@@ -98,8 +98,7 @@ void CSmsEventHandler::Event_Tellane_RecvMsg(const std::string &sCaller, const s
     if (const CUserPhone_Info_Data *line = m_owner.GetUserPhoneInfo(sCallee)) {
         nUserPhoneState = line->nUserPhoneState;
         strForwardPhone = line->strForwardPhone;
-        if (!line->strHVPhone.empty() && strCallee == line->strHVPhone)
-            strCallee = line->strUserPhone;
+        strCallee = UserLineNumber(strCallee, line);
     }
 
     CSmsLogTbData rec;

@@ -73,3 +73,10 @@ std::string ApplyWithheldNumber(const std::string &number, const std::string &wi
         return withheldText;
     return number;
 }
+
+std::string UserLineNumber(const std::string &number, const CUserPhone_Info_Data *line)
+{
+    if (line && !line->strHVPhone.empty() && number == line->strHVPhone)
+        return line->strUserPhone;
+    return number;
+}

@@ -5,6 +5,7 @@
 
 #include "ICallEventViews.h"
 #include "ICidPopups.h"
+#include "UserPhoneInfo.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ std::optional<int64_t> ReadEventRecordNo(const std::string &text);
 // A number that is not empty but keeps fewer than two digits is a withheld
 // caller: it is shown as withheldText. Other numbers come back as they are.
 std::string ApplyWithheldNumber(const std::string &number, const std::string &withheldText);
+
+// The event's number of one of the user's lines as the user knows it: the
+// line's operator number becomes the line's own (line may be null).
+std::string UserLineNumber(const std::string &number, const CUserPhone_Info_Data *line);
 
 // What stands in while no windows are set: nothing shows.
 ICidPopups &NoCidPopups();

@@ -23,6 +23,11 @@ class FakeWindows final : public ICidPopups, public ICallEventViews {
 public:
     void RecvCid_Call(const CidCallEvent &ev) override
     {
+        CCallLogTbData row;
+        if (db && ev.llLogNo != 0) {
+            db->CallLog_Get(ev.llLogNo, row);
+            storedBeforePopup.push_back(row.m_llCallLogNo == ev.llLogNo);
+        }
         calls.push_back(ev);
         journal.push_back("Call(" + std::to_string(ev.nCidKind) + "," + std::to_string(ev.nCallResult) + ")");
     }
@@ -67,6 +72,9 @@ public:
     std::vector<CidCallEvent> calls;
     std::vector<std::string> journal;
     std::optional<SmsChatPeer> chat;
+    // Whether each call's row was in the history when its popup was told.
+    CQDBManager *db = nullptr;
+    std::vector<bool> storedBeforePopup;
 };
 
 class CallEventsTest : public CallLogTest {
@@ -87,6 +95,7 @@ protected:
         m_fake.SetDefault(tellane_method::GetUserPhoneList, TellaneValue::List({line}));
         m_svc->Reload_GetUserPhoneList();
         m_svc->SetCallEventWindows(&m_win, &m_win);
+        ResetWindows();
         FireAndPump<&ITellaneEvents::OnLogin>(200);
         m_ui = FakeServiceUi();
         m_fake.ClearCalls();
@@ -113,6 +122,12 @@ protected:
     {
         return static_cast<int>(std::count_if(m_ui.timersSet.begin(), m_ui.timersSet.end(),
                                               [&](const auto &t) { return t.first == timer && t.second == 200; }));
+    }
+
+    void ResetWindows()
+    {
+        m_win = FakeWindows();
+        m_win.db = &Db();
     }
 
     FakeWindows m_win;
@@ -167,7 +182,7 @@ TEST_F(CallEventsTest, IncomingCallSequencesStoreEachCallBeforeItsPopup)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Db().CallLog_Del(9000000001);
-        m_win = FakeWindows();
+        ResetWindows();
         m_ui = FakeServiceUi();
         int shownCids = 0;
         for (const Step &s : c.steps) {
@@ -179,9 +194,8 @@ TEST_F(CallEventsTest, IncomingCallSequencesStoreEachCallBeforeItsPopup)
             } else {
                 Terminate(9000000001);
             }
-            // Stored before the popup was told (the fetch answered the row).
-            ASSERT_TRUE(Stored(9000000001).has_value());
         }
+        EXPECT_EQ(m_win.storedBeforePopup, std::vector<bool>(m_win.calls.size(), true));
         EXPECT_EQ(m_win.journal, c.journal);
         ASSERT_EQ(m_win.calls.size(), c.forceEnd.size());
         for (size_t i = 0; i < c.forceEnd.size(); ++i) {
@@ -237,7 +251,7 @@ TEST_F(CallEventsTest, NumbersOutsideTheUsersLinesAndWithheldCallersAndMalformed
                       TellaneValue::Object(CallObject(9000000003, "2026-03-02 09:59:00", kPeer, kLine, 3, 200)));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_win = FakeWindows();
+        ResetWindows();
         m_fake.ClearCalls();
         FireAndPump<&ITellaneEvents::OnCID>(std::string(c.caller), std::string(c.callee), std::string(c.result),
                                             std::string(c.no), std::string());
@@ -266,10 +280,20 @@ TEST_F(CallEventsTest, AnEndedCallWhoseDetailsCannotBeFetchedStillClosesItsPopup
     EXPECT_EQ(Refreshes(TIMER_REFRESH_CALLLOG), 0);
 }
 
+TEST_F(CallEventsTest, AnEndedCallNamesTheLineAsItsIncomingPopupsDo)
+{
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(9000000013, "2026-03-02 09:59:00", kPeer, kHvLine, 3, 200)));
+    Terminate(9000000013);
+    ASSERT_EQ(m_win.calls.size(), 1u);
+    EXPECT_EQ(m_win.calls[0].strCalleePhone, kLine);
+    EXPECT_EQ(m_win.calls[0].strCallerPhone, kPeer);
+}
+
 TEST_F(CallEventsTest, WhileLoggedOutTheCallIsStoredWithoutAPopup)
 {
     FireAndPump<&ITellaneEvents::OnLogin>(300);
-    m_win = FakeWindows();
+    ResetWindows();
     AnswerCall(9000000009, 201);
     Cid(kPeer, kLine, "201", 9000000009);
     EXPECT_TRUE(Stored(9000000009).has_value());
@@ -330,7 +354,7 @@ TEST_F(CallEventsTest, ClickToCallTakesTheNewestRecentCallOfTheTwoNumbers)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_win = FakeWindows();
+        ResetWindows();
         m_ui = FakeServiceUi();
         list(c.calls);
         FireAndPump<&ITellaneEvents::OnCTC>(std::string(kHvLine), std::string(kPeer), std::string(c.result),
@@ -380,7 +404,7 @@ TEST_F(CallEventsTest, AHandsetCallOnARecordingLineIsStoredAndShown)
     EXPECT_EQ(Stored(9000000302)->m_nCallResult, 0);
     EXPECT_EQ(Stored(9000000302)->m_strCallIdForRecord, "c-4");
     // A call whose numbers differ from the event's is not this one.
-    m_win = FakeWindows();
+    ResetWindows();
     m_fake.Script(tellane_method::GetCall,
                   TellaneValue::Object(CallObject(9000000303, "2026-03-02 09:59:00", kLine, "0101", 2, 200)));
     FireAndPump<&ITellaneEvents::OnDTC>(std::string("9000000303"), std::string(kLine), std::string(kPeer), 200,
@@ -404,14 +428,15 @@ TEST_F(CallEventsTest, RecordingStatesReachThePopupAndTheList)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.result);
-        m_win = FakeWindows();
+        ResetWindows();
         m_ui = FakeServiceUi();
         FireAndPump<&ITellaneEvents::OnRecord>(std::string("7"), std::string(kPeer), std::string(kLine), c.result, 0,
                                                std::string());
         EXPECT_EQ(m_win.journal, c.journal);
         ASSERT_EQ(m_ui.boxes.size(), c.boxes);
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(m_ui.boxes[0].text, kPartialRecordingLimitText);
+        }
     }
 }
 
@@ -440,7 +465,7 @@ TEST_F(CallEventsTest, ARecordingsRealNumberMovesThePopupAndTheRow)
                                                         "SetRecordingState(9000000401,0,0)"}));
     EXPECT_TRUE(Stored(9000000401).has_value());
     // Nothing to move: the old number is -1.
-    m_win = FakeWindows();
+    ResetWindows();
     FireAndPump<&ITellaneEvents::OnRecord>(std::string("9000000402"), std::string("0109"), std::string(kLine), 200, 1,
                                            std::string());
     EXPECT_EQ(m_win.journal.at(0), "ChangeCidLogNo(9000000402,-1)");
@@ -505,7 +530,7 @@ TEST_F(SmsEventsTest, AReceivedMessageIsStoredThenShown)
     int64_t id = 9000000501;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_win = FakeWindows();
+        ResetWindows();
         m_ui = FakeServiceUi();
         HVDObject sms = SmsObject(id, "2026-03-02 09:59:00", c.caller, kLine, "안녕하세요");
         sms.SetNumber("Type", c.type);
@@ -552,7 +577,7 @@ TEST_F(SmsEventsTest, TheOpenConversationGetsItsPeersMessagesUnlessItSearches)
     int64_t id = 9000000701;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_win = FakeWindows();
+        ResetWindows();
         m_win.chat = c.chat;
         Receive(id, SmsObject(id, "2026-03-02 09:59:00", kPeer, kLine, "안녕하세요"));
         const bool added = std::find(m_win.journal.begin(), m_win.journal.end(),
@@ -592,7 +617,7 @@ TEST_F(SmsEventsTest, DeliveryResultsSetTheStoredState)
         sent.m_strCalleePhone = kPeer;
         sent.m_nSmsResult = 2400;
         ASSERT_EQ(Db().SmsLog_Add(sent), 0);
-        m_win = FakeWindows();
+        ResetWindows();
         m_win.chat = SmsChatPeer{"010-1111-2222", "", false};
         // The event names the other party as the caller of a sent message.
         FireAndPump<&ITellaneEvents::OnMMS>(std::string(kPeer), std::string(kLine), std::string(),

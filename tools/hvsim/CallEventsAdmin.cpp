@@ -7,6 +7,7 @@
 #include "SimTime.h"
 #include "WireJson.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -86,31 +87,48 @@ HttpAnswer Call(SimContext &ctx, const Json::Value &body)
     // outcome's course.
     int result = 0;
     const bool oneResult = OptionalInt(body, "result", result);
-    bool ends = oneResult ? false : outcome.ends;
-    OptionalBool(body, "end", ends);
 
-    const auto client = ctx.sessions.ClientOf(user);
+    CallHistoryStore store(ctx.storage.Db());
     CallRow row;
     OptionalInt64(body, "id", row.id);
-    row.caller = RequiredText(body, "from");
-    row.callee = RequiredText(body, "to");
-    row.time = SimNowText();
-    row.kind = oneResult ? kCallKindIncoming : outcome.kind;
-    row.result = oneResult ? result : outcome.finalResult;
-    row.recorded = recorded ? 1 : 0;
-    OptionalText(body, "callerInfoName", row.callerInfoName);
-    OptionalText(body, "spamDesc", row.spamDesc);
-    row.absent = !client.has_value();
-    const int64_t id = CallHistoryStore(ctx.storage.Db()).AddCall(user, row);
-
+    // A call the account has already goes on: only the result and the end
+    // asked for are reported, and the call keeps the last result.
+    const std::optional<CallRow> earlier = row.id > 0 ? store.FindCall(user, row.id) : std::nullopt;
+    bool ends = earlier || oneResult ? false : outcome.ends;
+    OptionalBool(body, "end", ends);
     std::vector<int> reported;
     if (oneResult)
         reported.push_back(result);
-    else {
+    else if (!earlier) {
         reported.push_back(kResultRinging);
         if (outcome.finalResult != kResultRinging)
             reported.push_back(outcome.finalResult);
     }
+
+    const auto client = ctx.sessions.ClientOf(user);
+    if (earlier) {
+        row = *earlier;
+        recorded = recorded || row.recorded != 0;
+        if (oneResult) {
+            row.result = result;
+            store.DeleteCall(user, row.id);
+            store.AddCall(user, row);
+        }
+    } else {
+        row.caller = RequiredText(body, "from");
+        row.callee = RequiredText(body, "to");
+        row.time = SimNowText();
+        row.kind = oneResult ? kCallKindIncoming : outcome.kind;
+        row.result = oneResult ? result : outcome.finalResult;
+        row.recorded = recorded ? 1 : 0;
+        OptionalInt(body, "aiMemo", row.aiMemo);
+        OptionalText(body, "callerInfoName", row.callerInfoName);
+        OptionalText(body, "spamDesc", row.spamDesc);
+        row.absent = !client.has_value();
+        row.id = store.AddCall(user, row);
+    }
+    const int64_t id = row.id;
+
     int events = 0;
     if (client) {
         const std::string eventData = recorded ? RecodeText(id) : "";
@@ -119,7 +137,7 @@ HttpAnswer Call(SimContext &ctx, const Json::Value &body)
                             Args({row.caller, row.callee, std::to_string(r), std::to_string(id), eventData}));
             ++events;
         }
-        if (recorded && row.result == kResultAnswered) {
+        if (recorded && std::find(reported.begin(), reported.end(), kResultAnswered) != reported.end()) {
             ctx.events.Push(*client, kEventRecord, kDispidRecord,
                             Args({std::to_string(id), row.caller, row.callee, 120, 0, eventData}));
             ++events;
@@ -217,15 +235,16 @@ std::vector<AdminCommand> CallEventAdminCommands()
     return {
         {"call",
          {user,
-          {"from", K::Text, true, "calling number"},
-          {"to", K::Text, true, "one of the account's lines"},
+          {"from", K::Text, false, "calling number (required for a new call)"},
+          {"to", K::Text, false, "one of the account's lines (required for a new call)"},
           {"outcome", K::Text, false, "ringing, answered (default), missed, absent or busy"},
           {"record", K::Bool, false, "the call is recorded (recording details in its events)"},
           {"result", K::Int, false, "report this one result instead of the outcome's course"},
           {"end", K::Bool, false, "end the call afterwards (default: every outcome but ringing)"},
+          {"aiMemo", K::Int, false, "1: the call has a transcript memo"},
           {"callerInfoName", K::Text, false, "the caller-information name of the number"},
           {"spamDesc", K::Text, false, "the caller-information spam description"},
-          {"id", K::Int64, false, "the call's number (default: the next)"}},
+          {"id", K::Int64, false, "the call's number (default: the next); a call of the account goes on"}},
          "an incoming call on a line: stored in the account's call history, then CID events and its end "
          "(CallTerminate) to the logged-in client; answers its number",
          Call},
