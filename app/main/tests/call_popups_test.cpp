@@ -97,11 +97,7 @@ protected:
     }
     std::string Admin(const char *command, std::initializer_list<std::pair<const char *, Json::Value>> members)
     {
-        Json::Value body(Json::objectValue);
-        body["user"] = hvsim::kDemoUser;
-        for (const auto &[name, value] : members)
-            body[name] = value;
-        const hvsim_test::Answer a = m_admin.Admin(command, body);
+        const hvsim_test::Answer a = m_admin.Admin(command, hvsim_test::UserBody(hvsim::kDemoUser, members));
         EXPECT_EQ(a.status, 200) << a.body;
         return a.body["id"].asString();
     }

@@ -24,11 +24,7 @@ protected:
     }
     static Json::Value Body(std::initializer_list<std::pair<const char *, Json::Value>> members)
     {
-        Json::Value body(Json::objectValue);
-        body["user"] = hvsim::kDemoUser;
-        for (const auto &[name, value] : members)
-            body[name] = value;
-        return body;
+        return UserBody(hvsim::kDemoUser, members);
     }
     // "CID 201", "CallTerminate", ... for the events that arrived.
     std::vector<std::string> Arrived()
