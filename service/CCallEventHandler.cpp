@@ -55,8 +55,26 @@ void CCallEventHandler::SetWindows(ICidPopups *popups, ICallEventViews *views)
 bool CCallEventHandler::IsCidPopupResult(int nResult)
 {
     switch (nResult) {
-    case 101: case 102: case 111: case 112: case 200: case 201: case 202: case 203: case 204: case 209:
-    case 291: case 401: case 404: case 405: case 406: case 407: case 408: case 421: case 700: case 701:
+    case 101:
+    case 102:
+    case 111:
+    case 112:
+    case 200:
+    case 201:
+    case 202:
+    case 203:
+    case 204:
+    case 209:
+    case 291:
+    case 401:
+    case 404:
+    case 405:
+    case 406:
+    case 407:
+    case 408:
+    case 421:
+    case 700:
+    case 701:
         return true;
     default:
         return false;
@@ -177,16 +195,14 @@ void CCallEventHandler::OnEvent_Tellane_CID(const std::string &sCaller, const st
         else if (nResult == kCallResultEnded)
             m_views->CallList_SetRecordState(llNo, -1);
     }
-    m_popups->RecvCid_Call({nKind, strCaller, strCallee, llNo, strCallTime, nResult, nUserPhoneState,
-                            strForwardPhone, call.strSpamDesc, call.strCompanyName, call.nSpamCount, sEventData,
-                            bForceEnd});
+    m_popups->RecvCid_Call({nKind, strCaller, strCallee, llNo, strCallTime, nResult, nUserPhoneState, strForwardPhone,
+                            call.strSpamDesc, call.strCompanyName, call.nSpamCount, sEventData, bForceEnd});
     RestartCallLogRefresh();
 }
 
 void CCallEventHandler::OnEvent_Tellane_CallTerminate(const std::string &sDBID, int16_t nMode, int32_t nTime)
 {
-    WriteLog("CHalvickDlg::OnEvent_Tellane_CallTerminate() sDBID=%s, nMode=%d, nTime=%d", sDBID.c_str(), nMode,
-             nTime);
+    WriteLog("CHalvickDlg::OnEvent_Tellane_CallTerminate() sDBID=%s, nMode=%d, nTime=%d", sDBID.c_str(), nMode, nTime);
     const std::optional<int64_t> no = ReadEventRecordNo(sDBID);
     if (!no) {
         WriteLog("CHalvickDlg::OnEvent_Tellane_CallTerminate() WARN. 통화번호가 올바르지 않아 버림.");
@@ -207,8 +223,7 @@ void CCallEventHandler::OnEvent_Tellane_CallTerminate(const std::string &sDBID, 
         return;
     }
     const auto shown = [](const std::string &number) {
-        return number.empty() ? std::string(kCallNumbersUnknownText)
-                              : ApplyWithheldNumber(number, kWithheldCallerText);
+        return number.empty() ? std::string(kCallNumbersUnknownText) : ApplyWithheldNumber(number, kWithheldCallerText);
     };
     // The popups of the call name the line as the incoming call did (its own
     // number); a detail that names the operator's number would close none.
@@ -216,8 +231,8 @@ void CCallEventHandler::OnEvent_Tellane_CallTerminate(const std::string &sDBID, 
         UserLineNumber(call.rec.m_strCalleePhone, m_owner.GetUserPhoneInfo(call.rec.m_strCalleePhone));
     m_views->CallList_SetRecordState(*no, -1);
     m_popups->RecvCid_Call({CIDKIND_CALL_RECV, shown(call.rec.m_strCallerPhone), shown(strCallee),
-                            call.rec.m_llCallLogNo, call.rec.m_strCallTime, kCallResultEnded, -1, "",
-                            call.strSpamDesc, call.strCompanyName, call.nSpamCount, "", false});
+                            call.rec.m_llCallLogNo, call.rec.m_strCallTime, kCallResultEnded, -1, "", call.strSpamDesc,
+                            call.strCompanyName, call.nSpamCount, "", false});
 }
 
 bool CCallEventHandler::FindCtcCall(const std::string &caller, const std::string &callee, CCallLogTbData &found)

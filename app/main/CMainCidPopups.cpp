@@ -19,8 +19,8 @@ void CMainCidPopups::RecvCid_Sms(int nCidKind, const std::string &strCallerPhone
                                  int nUserPhoneState, const std::string &strForwardPhone, const CSmsLogTbData *record)
 {
     if (CCidManagerDlg *manager = m_manager())
-        manager->RecvCid_Sms(nCidKind, strCallerPhone, strCalleePhone, llLogNo, strLogTime, strSmsMsg,
-                             nUserPhoneState, strForwardPhone, record);
+        manager->RecvCid_Sms(nCidKind, strCallerPhone, strCalleePhone, llLogNo, strLogTime, strSmsMsg, nUserPhoneState,
+                             strForwardPhone, record);
 }
 
 void CMainCidPopups::ChangeCidLogNo(int64_t llNewLogNo, int64_t llOldLogNo)

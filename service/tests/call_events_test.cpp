@@ -166,11 +166,7 @@ TEST_F(CallEventsTest, IncomingCallSequencesStoreEachCallBeforeItsPopup)
          {"SetRecordState(9000000001,0)", "Call(1,200)", "SetRecordState(9000000001,-1)", "Call(1,291)"},
          {true, false},
          200},
-        {"206 then 200 without force-end",
-         {{"CID", "206", 206}, {"CID", "200", 200}},
-         {"Call(1,200)"},
-         {false},
-         200},
+        {"206 then 200 without force-end", {{"CID", "206", 206}, {"CID", "200", 200}}, {"Call(1,200)"}, {false}, 200},
         {"the end forgets the 206",
          {{"CID", "206", 206}, {"END", "", 200}, {"CID", "200", 200}},
          {"SetRecordState(9000000001,-1)", "Call(1,291)", "Call(1,200)"},
@@ -209,7 +205,7 @@ TEST_F(CallEventsTest, IncomingCallSequencesStoreEachCallBeforeItsPopup)
     }
 }
 
-TEST_F(CallEventsTest, TheIncomingPopupCarriesTheLineAndTheCallersInformation)
+TEST_F(CallEventsTest, ACallOnAForwardingLineCarriesItsStateForwardingNumberAndCallerInformation)
 {
     HVDObject call = CallObject(9000000002, "2026-03-02 09:59:00", kPeer, kLine, 3, 200);
     call.SetText("CallerInfoName", "누리상사").SetText("SpamDesc", "광고").SetNumber("SpamCount", 3);
@@ -460,9 +456,9 @@ TEST_F(CallEventsTest, ARecordingsRealNumberMovesThePopupAndTheRow)
     // The event names the numbers the other way round.
     FireAndPump<&ITellaneEvents::OnRecord>(std::string("9000000401"), std::string(kPeer), std::string(kLine), 200, 1,
                                            std::string());
-    EXPECT_EQ(m_win.journal, (std::vector<std::string>{"ChangeCidLogNo(9000000401,5)",
-                                                        "ChangeRecordCallLogNo(9000000401,5)",
-                                                        "SetRecordingState(9000000401,0,0)"}));
+    EXPECT_EQ(m_win.journal,
+              (std::vector<std::string>{"ChangeCidLogNo(9000000401,5)", "ChangeRecordCallLogNo(9000000401,5)",
+                                        "SetRecordingState(9000000401,0,0)"}));
     EXPECT_TRUE(Stored(9000000401).has_value());
     // Nothing to move: the old number is -1.
     ResetWindows();
@@ -482,7 +478,7 @@ TEST_F(CallEventsTest, TheServicesAutomaticCallEnd)
     FireAndPump<&ITellaneEvents::OnV2CallTerminateExtend>(std::string("11"), std::string("c-9"), 200, cancelled);
     FireAndPump<&ITellaneEvents::OnV2CallTerminateExtend>(std::string("11"), std::string("c-9"), 500, data);
     EXPECT_EQ(m_win.journal, (std::vector<std::string>{"ShowCallEndNotice(11,c-9,60,10)", "SetCallEndTime(11,60,10)",
-                                                        "DisableCallExtend(11)"}));
+                                                       "DisableCallExtend(11)"}));
 }
 
 TEST_F(CallEventsTest, ASummaryReachesTheRecordingWindowsAndReloadsTheHistory)
@@ -499,8 +495,8 @@ protected:
     void Receive(int64_t id, HVDObject answer, const std::string &caller = kPeer)
     {
         m_fake.Script(tellane_method::GetSms, TellaneValue::Object(std::move(answer)));
-        FireAndPump<&ITellaneEvents::OnMMS>(caller, std::string(kHvLine), std::string("안녕하세요"),
-                                            std::to_string(id), int16_t{1}, std::string("1200"), int16_t{2});
+        FireAndPump<&ITellaneEvents::OnMMS>(caller, std::string(kHvLine), std::string("안녕하세요"), std::to_string(id),
+                                            int16_t{1}, std::string("1200"), int16_t{2});
     }
     CSmsLogTbData StoredSms(int64_t id)
     {
@@ -593,8 +589,7 @@ TEST_F(SmsEventsTest, AFailedFetchReloadsTheReceivedMessagesAndStillShowsThePopu
     FireAndPump<&ITellaneEvents::OnMMS>(std::string(kPeer), std::string(kLine), std::string("hi"),
                                         std::string("9000000801"), int16_t{1}, std::string(""), int16_t{2});
     EXPECT_FALSE(m_fake.CallsOf(tellane_method::GetSmsList).empty());
-    EXPECT_EQ(m_win.journal,
-              std::vector<std::string>{"Sms(2,01011112222,0212345678,9000000801,,hi,0)"});
+    EXPECT_EQ(m_win.journal, std::vector<std::string>{"Sms(2,01011112222,0212345678,9000000801,,hi,0)"});
 }
 
 TEST_F(SmsEventsTest, DeliveryResultsSetTheStoredState)
@@ -620,11 +615,11 @@ TEST_F(SmsEventsTest, DeliveryResultsSetTheStoredState)
         ResetWindows();
         m_win.chat = SmsChatPeer{"010-1111-2222", "", false};
         // The event names the other party as the caller of a sent message.
-        FireAndPump<&ITellaneEvents::OnMMS>(std::string(kPeer), std::string(kLine), std::string(),
-                                            std::to_string(id), int16_t{1}, std::string(c.result), int16_t{1});
+        FireAndPump<&ITellaneEvents::OnMMS>(std::string(kPeer), std::string(kLine), std::string(), std::to_string(id),
+                                            int16_t{1}, std::string(c.result), int16_t{1});
         EXPECT_EQ(StoredSms(id).m_nSmsResult, c.state);
-        EXPECT_EQ(m_win.journal, std::vector<std::string>{"RefreshMessageResult(" + std::to_string(id) + "," +
-                                                          c.result + ")"});
+        EXPECT_EQ(m_win.journal,
+                  std::vector<std::string>{"RefreshMessageResult(" + std::to_string(id) + "," + c.result + ")"});
         ++id;
     }
     // Neither a malformed result nor a message that is not stored is written.

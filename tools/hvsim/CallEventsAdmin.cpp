@@ -159,11 +159,10 @@ HttpAnswer Call(SimContext &ctx, const Json::Value &body)
 // new for every message of the simulator's run.
 int64_t NextMessageNo()
 {
-    static std::atomic<int64_t> next{
-        9'000'000'000 + std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                                .count() %
-                            1'000'000'000};
+    static std::atomic<int64_t> next{9'000'000'000 + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         std::chrono::system_clock::now().time_since_epoch())
+                                                             .count() %
+                                                         1'000'000'000};
     return next++;
 }
 
@@ -216,8 +215,7 @@ HttpAnswer Record(SimContext &ctx, const Json::Value &body)
     int events = 0;
     if (const auto client = ctx.sessions.ClientOf(user)) {
         ctx.events.Push(*client, kEventRecord, kDispidRecord,
-                        Args({std::to_string(callNo), call->caller, call->callee, result, source,
-                              RecodeText(callNo)}));
+                        Args({std::to_string(callNo), call->caller, call->callee, result, source, RecodeText(callNo)}));
         ++events;
     }
     Json::Value out(Json::objectValue);

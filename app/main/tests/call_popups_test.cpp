@@ -200,8 +200,8 @@ TEST_F(CallPopupsTest, AReceivedMessageIsStoredThenShownUnlessTheServiceBlockedI
     } cases[] = {{false, 2}, {true, 21}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        const std::string id = Admin("message", {{"from", kPeer}, {"to", kLine}, {"text", "안녕하세요"},
-                                                 {"picture", c.picture}});
+        const std::string id =
+            Admin("message", {{"from", kPeer}, {"to", kLine}, {"text", "안녕하세요"}, {"picture", c.picture}});
         ASSERT_TRUE(PumpUntil([&] { return PopupOf(id) != nullptr; }));
         EXPECT_TRUE(storedSms(id));
         EXPECT_EQ(PopupOf(id)->nCidKind, c.kind);
@@ -211,8 +211,8 @@ TEST_F(CallPopupsTest, AReceivedMessageIsStoredThenShownUnlessTheServiceBlockedI
     const std::string blocked = Admin("message", {{"from", kPeer}, {"to", kLine}, {"text", "광고"}, {"block", 1}});
     int count = 0;
     ASSERT_TRUE(PumpUntil([&] {
-        m_dlg->GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM SmsBlockedLog WHERE nSmsLogNo = ?",
-                                        {std::stoll(blocked)}, &count);
+        m_dlg->GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM SmsBlockedLog WHERE nSmsLogNo = ?", {std::stoll(blocked)},
+                                        &count);
         return count == 1;
     }));
     EXPECT_FALSE(storedSms(blocked));
@@ -226,11 +226,9 @@ TEST_F(CallPopupsTest, ARecordingOfARecentCallWithATranscriptMemoShowsTheAiMemoP
     Popups().CloseAllCidWindows();
     CCallLogTbData call;
     m_dlg->GetDB().CallLog_Get(std::stoll(id), call);
-    Admin("add-recording", {{"callNo", id},
-                            {"caller", kPeer},
-                            {"callee", "0212345678"},
-                            {"callTime", call.m_strCallTime},
-                            {"aiMemo", 1}});
+    Admin(
+        "add-recording",
+        {{"callNo", id}, {"caller", kPeer}, {"callee", "0212345678"}, {"callTime", call.m_strCallTime}, {"aiMemo", 1}});
     ASSERT_TRUE(PumpUntil([&] { return PopupOf(id) && PopupOf(id)->nCidKind == 41; }));
 }
 

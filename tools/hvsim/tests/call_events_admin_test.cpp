@@ -77,13 +77,14 @@ TEST_F(HvsimCallEvents, EachOutcomeIsStoredAndReportedInItsCourse)
 
 TEST_F(HvsimCallEvents, ACallGoesOnByItsNumberAndCarriesItsRecordingDetails)
 {
-    const Answer a = admin.Admin("call", Body({{"from", kPeer}, {"to", kLine}, {"outcome", "ringing"}, {"record", true}}));
+    const Answer a =
+        admin.Admin("call", Body({{"from", kPeer}, {"to", kLine}, {"outcome", "ringing"}, {"record", true}}));
     ASSERT_EQ(a.status, 200);
     const std::string id = a.body["id"].asString();
     const Json::Value first = WithoutSeq(client.Events(2000));
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first[0]["args"], Args({kPeer, kLine, "201", id, "{\"recode\":{\"call_id\":\"sim-" + id +
-                                                                   "\",\"flag\":1,\"used\":1}}"}));
+    EXPECT_EQ(first[0]["args"],
+              Args({kPeer, kLine, "201", id, "{\"recode\":{\"call_id\":\"sim-" + id + "\",\"flag\":1,\"used\":1}}"}));
     ASSERT_EQ(admin.Admin("call", Body({{"id", id}, {"result", 200}})).status, 200);
     EXPECT_EQ(Arrived(), (std::vector<std::string>{"CID 200", "Record 120"}));
     EXPECT_EQ(StoredResult(id), "200");
@@ -104,7 +105,8 @@ TEST_F(HvsimCallEvents, ACallGoesOnByItsNumberAndCarriesItsRecordingDetails)
 
 TEST_F(HvsimCallEvents, AReceivedMessageIsKeptAndReported)
 {
-    const Answer a = admin.Admin("message", Body({{"from", kPeer}, {"to", kLine}, {"text", "안녕하세요"}, {"picture", true}}));
+    const Answer a =
+        admin.Admin("message", Body({{"from", kPeer}, {"to", kLine}, {"text", "안녕하세요"}, {"picture", true}}));
     ASSERT_EQ(a.status, 200) << a.body;
     const std::string id = a.body["id"].asString();
     const Json::Value events = WithoutSeq(client.Events(2000));
