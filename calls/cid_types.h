@@ -3,15 +3,10 @@
 // over, and what the manager needs to know of one of the user's lines.
 #pragma once
 
+#include "cid_event.h"
+
 #include <cstdint>
 #include <string>
-
-inline constexpr int CIDKIND_CALL_RECV = 1;
-inline constexpr int CIDKIND_CALL_SEND = 11;
-inline constexpr int CIDKIND_SMS = 2;
-inline constexpr int CIDKIND_MMS = 21;
-inline constexpr int CIDKIND_AIMEMO = 4;
-inline constexpr int CIDKIND_AIMEMO_SYNC = 41;
 
 // Posted by a popup to its manager: wParam the popup's id, lParam its class.
 inline constexpr unsigned UM_CID_WINDOW_CLOSE = 0x405;
@@ -22,23 +17,6 @@ inline constexpr int CID_CLASS_HTML = 2;
 // Popup classes of the option CidType.
 inline constexpr int CIDTYPE_NATIVE = 1;
 inline constexpr int CIDTYPE_HTML = 2;
-
-// One call event for RecvCid_Call.
-struct CidCallEvent {
-    int nCidKind = CIDKIND_CALL_RECV;
-    std::string strCallerPhone;
-    std::string strCalleePhone;
-    int64_t llLogNo = 0;
-    std::string strLogTime;
-    int nCallResult = 0;
-    int nUserPhoneState = -1;
-    std::string strForwardPhone;
-    std::string strCallerInfoSpamDesc;
-    std::string strCallerInfoCompanyName;
-    int nCallerInfoSpamCount = 0;
-    std::string strEventData;
-    bool bIsCallForceEnd = false;
-};
 
 // What the popups use of one of the user's lines.
 struct CidLineInfo {

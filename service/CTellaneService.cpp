@@ -62,6 +62,14 @@ CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager 
             return m_smsRetrievalService.Tellane_GetSmsList(static_cast<int16_t>(nSmsKind), nStartIdx, nCount, list,
                                                             pnErrDetail);
         });
+    m_pCallEvents = std::make_unique<CCallEventHandler>(*this, m_ui, m_db, m_log, [this] { return Now(); });
+    m_pSmsEvents = std::make_unique<CSmsEventHandler>(*this, m_ui, m_db, m_log);
+}
+
+void CTellaneService::SetCallEventWindows(ICidPopups *popups, ICallEventViews *views)
+{
+    m_pCallEvents->SetWindows(popups, views);
+    m_pSmsEvents->SetWindows(popups, views);
 }
 
 int CTellaneService::FetchCall(int64_t llCallLogNo, CCallLogTbData &rec)

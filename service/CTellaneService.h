@@ -23,7 +23,9 @@
 #include "CRecordService.h"
 #include "CSmsRetrievalService.h"
 #include "CTranscriptOpener.h"
+#include "CCallEventHandler.h"
 #include "CCallLogService.h"
+#include "CSmsEventHandler.h"
 #include "IServiceUi.h"
 #include "ITellane.h"
 #include "ITellaneEvents.h"
@@ -175,6 +177,11 @@ public:
     // ---- call and message histories, call memos ----
     CCallLogService &CallLog() { return *m_pCallLog; }
 
+    // ---- the call and message events ----
+    // The popup manager and the pages the events reach; null shows nothing.
+    void SetCallEventWindows(ICidPopups *popups, ICallEventViews *views);
+    CCallEventHandler &CallEvents() { return *m_pCallEvents; }
+
     // ---- the session events ----
     void OnEvent_Tellane_Login(int32_t nResult);
     void OnEvent_Tellane_Connect(int32_t nResult);
@@ -270,4 +277,6 @@ private:
     CSmsRetrievalService m_smsRetrievalService;
     CTranscriptOpener m_transcriptOpener;
     std::unique_ptr<CCallLogService> m_pCallLog;
+    std::unique_ptr<CCallEventHandler> m_pCallEvents;
+    std::unique_ptr<CSmsEventHandler> m_pSmsEvents;
 };

@@ -9,6 +9,7 @@
 #include "CLoginDlg.h"
 #include "CPostedMessageEvent.h"
 #include "CProgressDlg.h"
+#include "CMainCidPopups.h"
 #include "CRecordWindows.h"
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
@@ -76,7 +77,9 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
                                                    CTellaneService::Environment::Default(m_log));
     m_pAddressbookUi = std::make_unique<CMainAddressbookUi>(m_log, [this] { return m_pProgressDlg; });
     m_pService->Addressbook().SetAddressbookUi(m_pAddressbookUi.get());
-    m_pRecordWindows = std::make_unique<CRecordWindows>(m_log);
+    m_pCidPopups = std::make_unique<CMainCidPopups>(m_log, [this] { return m_pCidManagerDlg; });
+    m_pService->SetCallEventWindows(m_pCidPopups.get(), m_pCidPopups.get());
+    m_pRecordWindows = std::make_unique<CRecordWindows>(m_log, *m_pCidPopups);
     m_pService->SetRecordUi(m_pRecordWindows.get());
     m_pCallLogViews = std::make_unique<CMainCallLogViews>(m_log, [this] { return m_pProgressDlg; });
     m_pService->CallLog().SetViews(m_pCallLogViews.get());

@@ -46,6 +46,7 @@ class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
 class CProgressDlg;
+class CMainCidPopups;
 class CRecordWindows;
 class CMainCallLogViews;
 class CTellaneService;
@@ -262,6 +263,9 @@ private:
     std::unique_ptr<CTellaneSim> m_pTellane;
     // The address-book facade's window side; outlives m_pService, which calls it.
     std::unique_ptr<CMainAddressbookUi> m_pAddressbookUi;
+    // The popups and pages of the call and message events; the record windows
+    // and the service hold it, so it is declared before both.
+    std::unique_ptr<CMainCidPopups> m_pCidPopups;
     // Declared before the service, which holds it, so it outlives the service.
     std::unique_ptr<CRecordWindows> m_pRecordWindows;
     std::unique_ptr<CTellaneService> m_pService;

@@ -2,9 +2,10 @@
 
 #include "daily_log.h"
 
-void CRecordWindows::ShowAiMemoPopup(const CCallLogTbData &call, const std::string &)
+void CRecordWindows::ShowAiMemoPopup(const CCallLogTbData &call, const std::string &strEventData)
 {
-    m_log.WriteF("CHalvickDlg::RecvCid_Call(41) 준비중. llCallLogNo=%lld", static_cast<long long>(call.m_llCallLogNo));
+    m_popups.RecvCid_Call({CIDKIND_AIMEMO_SYNC, call.m_strCallerPhone, call.m_strCalleePhone, call.m_llCallLogNo,
+                           call.m_strCallTime, call.m_nCallResult, 0, "", "", "", 0, strEventData, false});
 }
 
 void CRecordWindows::AIScript_Open(const AIScriptWindowFields &fields)

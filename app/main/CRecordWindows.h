@@ -1,16 +1,18 @@
 // The main window's side of the record operations (IRecordUi): the caller
-// popup of a transcript memo and the transcript window CAIScriptDlg. Both
-// windows come with the caller popups and the web windows; until then each
-// request is written to the log and the transcript window counts as closed.
+// popup of a transcript memo, shown by the popup manager, and the transcript
+// window CAIScriptDlg, which comes with the web windows; until then its
+// requests are written to the log and it counts as closed.
 #pragma once
 
+#include "ICidPopups.h"
 #include "IRecordUi.h"
 
 class CDailyLog;
 
 class CRecordWindows final : public IRecordUi {
 public:
-    explicit CRecordWindows(CDailyLog &log) : m_log(log) {}
+    // popups outlives the windows.
+    CRecordWindows(CDailyLog &log, ICidPopups &popups) : m_log(log), m_popups(popups) {}
 
     void ShowAiMemoPopup(const CCallLogTbData &call, const std::string &strEventData) override;
 
@@ -24,4 +26,5 @@ public:
 
 private:
     CDailyLog &m_log;
+    ICidPopups &m_popups;
 };

@@ -178,8 +178,7 @@ TEST_F(SessionEventsTest, EventsWithoutAHandlerOfTheirOwnAreLoggedAndTouchNothin
                                                   "t1", int32_t{30}, int32_t{2}, "send.tif");
     m_fake.Fire<&ITellaneEvents::OnFaxRecvDetail>(int16_t{0}, int32_t{9}, int32_t{2}, int32_t{3}, "0277778888", "t0",
                                                   "t1", int32_t{30}, int32_t{2}, "recv.tif");
-    m_fake.Fire<&ITellaneEvents::OnCID>("0101", "0212345678", "200", "9000000001", "{}");
-    EXPECT_EQ(m_events.Pump(*m_svc), 6u);
+    EXPECT_EQ(m_events.Pump(*m_svc), 5u);
     EXPECT_TRUE(m_ui.journal.empty());
 
     const std::string log = m_prog.ReadLog();
@@ -187,7 +186,7 @@ TEST_F(SessionEventsTest, EventsWithoutAHandlerOfTheirOwnAreLoggedAndTouchNothin
          {"OnEvent_Tellane_AddinCall() nSelectType=3, nAddinType=1, nCount=2",
           "OnEvent_Tellane_CON() sCaller=0212345678, sCallee=01099998888, sCallBackID=cb-17",
           "OnEvent_Tellane_FaxRecv() nMsgID=41", "OnEvent_Tellane_FaxSendDetail() nRetCode=0",
-          "OnEvent_Tellane_FaxRecvDetail() nRetCode=0, nMbnNo=9", "OnEvent_Tellane_CID() not handled yet."})
+          "OnEvent_Tellane_FaxRecvDetail() nRetCode=0, nMbnNo=9"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 

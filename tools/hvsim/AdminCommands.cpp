@@ -3,6 +3,7 @@
 #include "AccountStates.h"
 #include "AddressbookAdmin.h"
 #include "BlockLists.h"
+#include "CallEventsAdmin.h"
 #include "DemoSeed.h"
 #include "HistoryMethods.h"
 #include "LoginLog.h"
@@ -370,6 +371,8 @@ const std::vector<AdminCommand> &Table()
          AdminBlockNumber},
         };
         for (AdminCommand &c : HistoryAdminCommands())
+            all.push_back(std::move(c));
+        for (AdminCommand &c : CallEventAdminCommands())
             all.push_back(std::move(c));
         return all;
     }();

@@ -126,6 +126,15 @@ Json::Value Args(std::initializer_list<Json::Value> values)
     return args;
 }
 
+Json::Value UserBody(const std::string &user, std::initializer_list<std::pair<const char *, Json::Value>> members)
+{
+    Json::Value body(Json::objectValue);
+    body["user"] = user;
+    for (const auto &[name, value] : members)
+        body[name] = value;
+    return body;
+}
+
 Json::Value Event(const char *name, int dispid, const Json::Value &arg)
 {
     Json::Value e(Json::objectValue);

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace hvsim_test {
 
@@ -80,6 +82,8 @@ private:
 };
 
 Json::Value Args(std::initializer_list<Json::Value> values);
+// An admin command's body for an account: "user" and the members given.
+Json::Value UserBody(const std::string &user, std::initializer_list<std::pair<const char *, Json::Value>> members);
 // A one-parameter session event as it appears on the wire.
 Json::Value Event(const char *name, int dispid, const Json::Value &arg);
 // The events without their seq numbers, for comparisons.

@@ -7,6 +7,8 @@ struct CidRecode {
     std::string strCallId;
     int nFlag = 0;
     int nUsed = 0;
+    // The text held a "recode" object (its members may still be missing).
+    bool bPresent = false;
 };
 
 // The object "recode" of the event text: "call_id", "flag", "used". A text

@@ -18,6 +18,7 @@ CidRecode ParseCidRecode(const std::string &strEventData)
     const Json::Value &rec = root["recode"];
     if (!rec.isObject())
         return recode;
+    recode.bPresent = true;
     if (rec["call_id"].isString())
         recode.strCallId = rec["call_id"].asString();
     if (rec["flag"].isInt())

@@ -1,0 +1,95 @@
+#include "CMainCidPopups.h"
+
+#include "CCidManagerDlg.h"
+#include "daily_log.h"
+
+CMainCidPopups::CMainCidPopups(CDailyLog &log, std::function<CCidManagerDlg *()> manager)
+    : m_log(log), m_manager(std::move(manager))
+{
+}
+
+void CMainCidPopups::RecvCid_Call(const CidCallEvent &ev)
+{
+    if (CCidManagerDlg *manager = m_manager())
+        manager->RecvCid_Call(ev);
+}
+
+void CMainCidPopups::RecvCid_Sms(int nCidKind, const std::string &strCallerPhone, const std::string &strCalleePhone,
+                                 int64_t llLogNo, const std::string &strLogTime, const std::string &strSmsMsg,
+                                 int nUserPhoneState, const std::string &strForwardPhone, const CSmsLogTbData *record)
+{
+    if (CCidManagerDlg *manager = m_manager())
+        manager->RecvCid_Sms(nCidKind, strCallerPhone, strCalleePhone, llLogNo, strLogTime, strSmsMsg, nUserPhoneState,
+                             strForwardPhone, record);
+}
+
+void CMainCidPopups::ChangeCidLogNo(int64_t llNewLogNo, int64_t llOldLogNo)
+{
+    if (CCidManagerDlg *manager = m_manager())
+        manager->ChangeCidLogNo(llNewLogNo, llOldLogNo);
+}
+
+void CMainCidPopups::SetRecordingState(int64_t llLogNo, bool bStarted, bool bHideButton)
+{
+    if (CCidManagerDlg *manager = m_manager())
+        manager->SetRecordingState(llLogNo, bStarted, bHideButton);
+}
+
+void CMainCidPopups::ShowCallEndNotice(int64_t llLogNo, const std::string &strCallId, int nExecTime, int nNotiTime)
+{
+    if (CCidManagerDlg *manager = m_manager())
+        manager->ShowCallEndNotice(llLogNo, strCallId, nExecTime, nNotiTime);
+}
+
+void CMainCidPopups::SetCallEndTime(int64_t llLogNo, int nExecTime, int nNotiTime)
+{
+    if (CCidManagerDlg *manager = m_manager())
+        manager->SetCallEndTime(llLogNo, nExecTime, nNotiTime);
+}
+
+void CMainCidPopups::DisableCallExtend(int64_t llLogNo)
+{
+    if (CCidManagerDlg *manager = m_manager())
+        manager->DisableCallExtend(llLogNo);
+}
+
+void CMainCidPopups::CallList_SetRecordState(int64_t llCallLogNo, int nState)
+{
+    m_log.WriteF("CQListDlg::SetRecordState() (통화내역 목록 준비중) llCallLogNo=%lld, nState=%d",
+                 static_cast<long long>(llCallLogNo), nState);
+}
+
+void CMainCidPopups::CallList_ChangeRecordCallLogNo(int64_t llNewLogNo, int64_t llOldLogNo)
+{
+    m_log.WriteF("CQListDlg::ChangeRecordCallLogNo() (통화내역 목록 준비중) llNewLogNo=%lld, llOldLogNo=%lld",
+                 static_cast<long long>(llNewLogNo), static_cast<long long>(llOldLogNo));
+}
+
+void CMainCidPopups::CallLogView_ReloadData(bool bListFocus)
+{
+    m_log.WriteF("CCallLogViewDlg::ReloadData(%s) (통화내역 화면 준비중)", bListFocus ? "TRUE" : "FALSE");
+}
+
+void CMainCidPopups::RecordList_SetSummary(const CRecordSummaryData &summary)
+{
+    m_log.WriteF("CRecordListDlg::SetSummary() (녹취 창 준비중) llCallLogNo=%lld",
+                 static_cast<long long>(summary.m_llCallLogNo));
+}
+
+void CMainCidPopups::RecordSearch_UpdateRecordSummary(const CRecordSummaryData &summary)
+{
+    m_log.WriteF("CRecordSearchDlg::UpdateRecordSummary() (녹취 검색 창 준비중) llCallLogNo=%lld",
+                 static_cast<long long>(summary.m_llCallLogNo));
+}
+
+void CMainCidPopups::SmsChat_AddRecvMessage(const CSmsLogTbData &record)
+{
+    m_log.WriteF("CSmsChatHtmlView::AddRecvMessage() (대화창 준비중) llSmsLogNo=%lld",
+                 static_cast<long long>(record.m_llSmsLogNo));
+}
+
+void CMainCidPopups::SmsChat_RefreshMessageResult(int64_t llSmsLogNo, int nResult)
+{
+    m_log.WriteF("CSmsChatHtmlView::RefreshMessageResult() (대화창 준비중) llSmsLogNo=%lld, nResult=%d",
+                 static_cast<long long>(llSmsLogNo), nResult);
+}

@@ -1,0 +1,46 @@
+// The main window's side of the call and message events: the popup
+// manager's entry points, forwarded to the main window's CCidManagerDlg
+// (nothing shows before it exists), and the pages and windows the events
+// reach. The call-history list, the recording windows and the conversation
+// window come with their pages; until then their part writes to the log and
+// the conversation window counts as closed.
+#pragma once
+
+#include "ICallEventViews.h"
+#include "ICidPopups.h"
+
+#include <functional>
+
+class CCidManagerDlg;
+class CDailyLog;
+
+class CMainCidPopups final : public ICidPopups, public ICallEventViews {
+public:
+    // manager gives the popup manager, or null.
+    CMainCidPopups(CDailyLog &log, std::function<CCidManagerDlg *()> manager);
+
+    // ---- ICidPopups ----
+    void RecvCid_Call(const CidCallEvent &ev) override;
+    void RecvCid_Sms(int nCidKind, const std::string &strCallerPhone, const std::string &strCalleePhone,
+                     int64_t llLogNo, const std::string &strLogTime, const std::string &strSmsMsg, int nUserPhoneState,
+                     const std::string &strForwardPhone, const CSmsLogTbData *record) override;
+    void ChangeCidLogNo(int64_t llNewLogNo, int64_t llOldLogNo) override;
+    void SetRecordingState(int64_t llLogNo, bool bStarted, bool bHideButton) override;
+    void ShowCallEndNotice(int64_t llLogNo, const std::string &strCallId, int nExecTime, int nNotiTime) override;
+    void SetCallEndTime(int64_t llLogNo, int nExecTime, int nNotiTime) override;
+    void DisableCallExtend(int64_t llLogNo) override;
+
+    // ---- ICallEventViews ----
+    void CallList_SetRecordState(int64_t llCallLogNo, int nState) override;
+    void CallList_ChangeRecordCallLogNo(int64_t llNewLogNo, int64_t llOldLogNo) override;
+    void CallLogView_ReloadData(bool bListFocus) override;
+    void RecordList_SetSummary(const CRecordSummaryData &summary) override;
+    void RecordSearch_UpdateRecordSummary(const CRecordSummaryData &summary) override;
+    std::optional<SmsChatPeer> SmsChat_Peer() override { return std::nullopt; }
+    void SmsChat_AddRecvMessage(const CSmsLogTbData &record) override;
+    void SmsChat_RefreshMessageResult(int64_t llSmsLogNo, int nResult) override;
+
+private:
+    CDailyLog &m_log;
+    std::function<CCidManagerDlg *()> m_manager;
+};

@@ -1,0 +1,170 @@
+#include "CSmsEventHandler.h"
+
+#include "CQDBManager.h"
+#include "CTellaneService.h"
+#include "CallEventSupport.h"
+#include "ServiceUiIds.h"
+#include "daily_log.h"
+#include "text_util.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+
+const char *const kWithheldSenderText = "발신번호 표시 제한";
+
+namespace {
+
+constexpr int kSmsLogRefreshMs = 200;
+constexpr int kSmsKindReceived = 3;
+constexpr int16_t kMmsModeSent = 1;
+constexpr int16_t kMmsModeReceived = 2;
+constexpr int kSmsTypeLong = 2;
+
+bool EqualsIgnoringCase(const std::string &a, const std::string &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+} // namespace
+
+int SmsStateForSendResult(int nResult, int nCurrentState)
+{
+    switch (nResult) {
+    case 0:
+        return 2000;
+    case 200:
+    case 1000:
+        return 2200;
+    case 900:
+        return 2900;
+    case 901:
+    case 902:
+        return 2901;
+    default:
+        return nCurrentState;
+    }
+}
+
+CSmsEventHandler::CSmsEventHandler(CTellaneService &owner, IServiceUi &ui, CQDBManager &db, CDailyLog &log)
+    : m_owner(owner), m_ui(ui), m_db(db), m_log(log), m_popups(&NoCidPopups()), m_views(&NoCallEventViews())
+{
+}
+
+void CSmsEventHandler::SetWindows(ICidPopups *popups, ICallEventViews *views)
+{
+    m_popups = popups ? popups : &NoCidPopups();
+    m_views = views ? views : &NoCallEventViews();
+}
+
+void CSmsEventHandler::OnEvent_Tellane_MMS(const std::string &sCaller, const std::string &sCallee,
+                                           const std::string &sMessage, const std::string &sSlSeqno, int16_t nType,
+                                           const std::string &sResult, int16_t nMode)
+{
+    // The text is the user's correspondence: only its length goes to the log.
+    WriteLog("CHalvickDlg::OnEvent_Tellane_MMS() sCaller=%s, sCallee=%s, sSlSeqno=%s, nType=%d, sResult=%s, "
+             "nMode=%d, nMessageLength=%zu",
+             sCaller.c_str(), sCallee.c_str(), sSlSeqno.c_str(), nType, sResult.c_str(), nMode, sMessage.size());
+    if (nMode == kMmsModeSent)
+        Event_Tellane_SendMsg(sCaller, sCallee, sSlSeqno, nType, sMessage, sResult);
+    else if (nMode == kMmsModeReceived)
+        Event_Tellane_RecvMsg(sCaller, sCallee, sSlSeqno, nType, sMessage);
+}
+
+bool CSmsEventHandler::ChatShows(const std::string &strPeer, const std::string &strUserPhone)
+{
+    const std::optional<SmsChatPeer> chat = m_views->SmsChat_Peer();
+    return chat && !chat->bSearchMode && EqualsIgnoringCase(chat->strPeerPhone, FormatPhoneNumber(strPeer)) &&
+           (chat->strUserPhone.empty() || EqualsIgnoringCase(chat->strUserPhone, strUserPhone));
+}
+
+void CSmsEventHandler::Event_Tellane_RecvMsg(const std::string &sCaller, const std::string &sCallee,
+                                             const std::string &sSlSeqno, int16_t nType, const std::string &sMessage)
+{
+    WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() sCaller=%s, sCallee=%s, sSlSeqno=%s, nType=%d, sMessage=[생략..]",
+             sCaller.c_str(), sCallee.c_str(), sSlSeqno.c_str(), nType);
+    const std::optional<int64_t> no = ReadEventRecordNo(sSlSeqno);
+    if (!no) {
+        WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() WARN. 문자번호가 올바르지 않아 버림.");
+        return;
+    }
+    const int64_t llNo = *no;
+
+    std::string strCallee = sCallee;
+    int nUserPhoneState = -1;
+    std::string strForwardPhone;
+    if (const CUserPhone_Info_Data *line = m_owner.GetUserPhoneInfo(sCallee)) {
+        nUserPhoneState = line->nUserPhoneState;
+        strForwardPhone = line->strForwardPhone;
+        strCallee = UserLineNumber(strCallee, line);
+    }
+
+    CSmsLogTbData rec;
+    const int nRet = m_owner.SmsRetrieval().Tellane_GetSms_forRecvSms(llNo, rec);
+    WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() Tellane_GetSms_forRecvSms()=%d, llSmsLogNo=%lld, nBlock=%d", nRet,
+             static_cast<long long>(rec.m_llSmsLogNo), rec.m_nBlock);
+
+    std::string strSmsTime;
+    if (rec.m_llSmsLogNo == 0) {
+        m_owner.CallLog().Download_SmsLogAll(kSmsKindReceived);
+    } else if (rec.m_nBlock > 0) {
+        const int nAdd = m_db.SmsBlockedLog_Add(rec);
+        if (nAdd != DBRET_OK)
+            WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() SmsBlockedLog_Add() 실패(-10 차단문자아님, -100 SQL에러). "
+                     "nRet=%d",
+                     nAdd);
+        return;
+    } else {
+        const int nAdd = m_db.SmsLog_Add(rec);
+        if (nAdd != DBRET_OK)
+            WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() SmsLog_Add() 실패. nRet=%d", nAdd);
+        strSmsTime = rec.m_strSmsTime;
+    }
+
+    const std::string strCaller = ApplyWithheldNumber(sCaller, kWithheldSenderText);
+    bool bPictures = false;
+    if (rec.m_nSmsType == kSmsTypeLong) {
+        if (!rec.m_pMmsDataList)
+            rec.m_pMmsDataList = std::make_unique<std::vector<_MMS_DATA>>();
+        m_owner.BlockReserve().Tellane_GetMmsData(rec.m_llSmsLogNo, *rec.m_pMmsDataList);
+        bPictures = !rec.m_pMmsDataList->empty();
+    }
+    if (ChatShows(rec.m_strCallerPhone, rec.m_strCalleePhone))
+        m_views->SmsChat_AddRecvMessage(rec);
+    m_popups->RecvCid_Sms(bPictures ? CIDKIND_MMS : CIDKIND_SMS, strCaller, strCallee, llNo, strSmsTime, sMessage,
+                          nUserPhoneState, strForwardPhone, &rec);
+    m_ui.SetTimer(TIMER_REFRESH_SMSLOG, kSmsLogRefreshMs);
+}
+
+void CSmsEventHandler::Event_Tellane_SendMsg(const std::string &sCaller, const std::string &sCallee,
+                                             const std::string &sSlSeqno, int16_t nType, const std::string &sMessage,
+                                             const std::string &sResult)
+{
+    WriteLog("CHalvickDlg::Event_Tellane_SendMsg() sCaller=%s, sCallee=%s, sSlSeqno=%s, nType=%d, sResult=%s, "
+             "nMessageLength=%zu",
+             sCaller.c_str(), sCallee.c_str(), sSlSeqno.c_str(), nType, sResult.c_str(), sMessage.size());
+    const std::optional<int64_t> no = ReadEventRecordNo(sSlSeqno);
+    const std::optional<int> result = ReadEventInt(sResult);
+    if (!no || !result) {
+        WriteLog("CHalvickDlg::Event_Tellane_SendMsg() WARN. 문자번호나 결과가 올바르지 않아 버림.");
+        return;
+    }
+    CSmsLogTbData rec;
+    m_db.SmsLog_Get(*no, rec);
+    // A message that is not stored has no state to change.
+    if (rec.m_llSmsLogNo == *no && *no != 0) {
+        rec.m_nSmsResult = SmsStateForSendResult(*result, rec.m_nSmsResult);
+        m_db.SmsLog_Mod(rec);
+    }
+    if (ChatShows(sCaller, sCallee))
+        m_views->SmsChat_RefreshMessageResult(*no, *result);
+}
+
+void CSmsEventHandler::WriteLog(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    m_log.VWriteF(format, args);
+    va_end(args);
+}

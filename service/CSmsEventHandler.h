@@ -1,0 +1,55 @@
+// The message event of the operator control (MMS): a message received on
+// one of the user's lines is stored (or, when the service blocked it, kept
+// only among the blocked messages) before its popup shows; the delivery
+// result of a sent message changes its stored state and the conversation
+// window's bubble. Owned by CTellaneService, which forwards the event. Main
+// thread only.
+#pragma once
+
+#include "ICallEventViews.h"
+#include "ICidPopups.h"
+#include "IServiceUi.h"
+
+#include <cstdint>
+#include <string>
+
+class CDailyLog;
+class CQDBManager;
+class CTellaneService;
+
+extern const char *const kWithheldSenderText;
+
+// The stored state of a sent message for the service's delivery result;
+// results the service does not name leave the current state.
+int SmsStateForSendResult(int nResult, int nCurrentState);
+
+class CSmsEventHandler {
+public:
+    // Every reference outlives the handler.
+    CSmsEventHandler(CTellaneService &owner, IServiceUi &ui, CQDBManager &db, CDailyLog &log);
+    CSmsEventHandler(const CSmsEventHandler &) = delete;
+    CSmsEventHandler &operator=(const CSmsEventHandler &) = delete;
+
+    // Null shows nothing (headless runs).
+    void SetWindows(ICidPopups *popups, ICallEventViews *views);
+
+    void OnEvent_Tellane_MMS(const std::string &sCaller, const std::string &sCallee, const std::string &sMessage,
+                             const std::string &sSlSeqno, int16_t nType, const std::string &sResult, int16_t nMode);
+    void Event_Tellane_RecvMsg(const std::string &sCaller, const std::string &sCallee, const std::string &sSlSeqno,
+                               int16_t nType, const std::string &sMessage);
+    void Event_Tellane_SendMsg(const std::string &sCaller, const std::string &sCallee, const std::string &sSlSeqno,
+                               int16_t nType, const std::string &sMessage, const std::string &sResult);
+
+private:
+    // The open conversation window shows this peer on this line (or on any
+    // line) and is not showing search results.
+    bool ChatShows(const std::string &strPeer, const std::string &strUserPhone);
+    void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+    CTellaneService &m_owner;
+    IServiceUi &m_ui;
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+    ICidPopups *m_popups;
+    ICallEventViews *m_views;
+};
