@@ -3,13 +3,11 @@
 #include "CallHistory.h"
 #include "SimContext.h"
 #include "SimError.h"
-#include "SimMessages.h"
+#include "MessageHistory.h"
 #include "SimTime.h"
 #include "WireJson.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 
 namespace hvsim {
 
@@ -157,43 +155,35 @@ HttpAnswer Call(SimContext &ctx, const Json::Value &body)
 
 // Message numbers of this command: above those the seeds and tests use, and
 // new for every message of the simulator's run.
-int64_t NextMessageNo()
-{
-    static std::atomic<int64_t> next{9'000'000'000 + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                         std::chrono::system_clock::now().time_since_epoch())
-                                                             .count() %
-                                                         1'000'000'000};
-    return next++;
-}
-
 HttpAnswer Message(SimContext &ctx, const Json::Value &body)
 {
     const std::string user = RequireAccount(ctx, body);
     bool picture = false;
     OptionalBool(body, "picture", picture);
-    SimMessage m;
-    m.smsNo = NextMessageNo();
-    OptionalInt64(body, "id", m.smsNo);
-    m.kind = 3;
+    MessageRow m;
+    OptionalInt64(body, "id", m.id);
+    m.kind = kMessageKindReceived;
     m.type = picture ? 2 : 1;
     m.caller = RequiredText(body, "from");
     m.callee = RequiredText(body, "to");
     m.message = RequiredText(body, "text");
-    m.date = SimNowText();
-    m.status = 1200;
+    m.time = SimNowText();
+    m.status = DefaultMessageStatus(m.kind);
     m.pictures = picture ? 1 : 0;
     OptionalInt(body, "block", m.block);
-    SimMessageStore(ctx.storage.Db()).Add(user, m);
+    const auto client = ctx.sessions.ClientOf(user);
+    m.absent = !client;
+    m.id = MessageHistoryStore(ctx.storage.Db()).Add(user, m);
 
     int events = 0;
-    if (const auto client = ctx.sessions.ClientOf(user)) {
+    if (client) {
         ctx.events.Push(*client, kEventMMS, kDispidMMS,
-                        Args({m.caller, m.callee, m.message, std::to_string(m.smsNo), m.type, "1200", 2}));
+                        Args({m.caller, m.callee, m.message, std::to_string(m.id), m.type, "1200", 2}));
         ++events;
     }
     Json::Value out(Json::objectValue);
     out["ok"] = true;
-    out["id"] = std::to_string(m.smsNo);
+    out["id"] = std::to_string(m.id);
     out["events"] = events;
     return {200, std::move(out)};
 }
