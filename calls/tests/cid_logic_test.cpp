@@ -1,5 +1,6 @@
 // The popups' pure decisions: time texts, event data, placement, sizes,
 // buttons and layout.
+#include "cid_address_button.h"
 #include "cid_buttons.h"
 #include "cid_layout.h"
 #include "cid_marquee.h"
@@ -243,4 +244,26 @@ TEST(CidMarquee, FitsStaysCentredWiderSlidesAndRepeats)
     for (int i = 1; i < 361; ++i)
         wide.Step(1);
     EXPECT_EQ(wide.FirstX(), 0); // one period: width + gap
+}
+
+TEST(CidAddressButton, AMissingEntryIsReportedNeverDeleted)
+{
+    struct Case {
+        int64_t llArNo;
+        bool bTreeHoldsEntry;
+        CidAddressAction expected;
+    };
+    const Case cases[] = {
+        {5000000001, true, CidAddressAction::EditEntry},
+        {5000000001, false, CidAddressAction::EntryMissing},
+        {0, false, CidAddressAction::NewEntry},
+        {-1, true, CidAddressAction::NewEntry},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DecideCidAddressAction(c.llArNo, c.bTreeHoldsEntry), c.expected) << c.llArNo;
+
+    EXPECT_EQ(CidNewEntryNumbersFor("01012345678").strMobilePhone, "01012345678");
+    EXPECT_EQ(CidNewEntryNumbersFor("01012345678").strOfficePhone, "");
+    EXPECT_EQ(CidNewEntryNumbersFor("0212345678").strOfficePhone, "0212345678");
+    EXPECT_EQ(CidNewEntryNumbersFor("0212345678").strMobilePhone, "");
 }
