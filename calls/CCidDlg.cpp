@@ -206,9 +206,17 @@ void CCidDlg::SetCidSize(int nSizeIndex)
         SetCidStyle(nSizeIndex, m_data.nTitleIndex, m_nIconVariant);
 }
 
+// The popup's size is fixed by its size index; the window may not have
+// taken a new size yet when its controls are laid out for it.
+wxSize CCidDlg::DesignedSize() const
+{
+    const int s = m_data.nSizeIndex;
+    return {CidPictureCell(CidPicture::Background, s).width, CidPictureCell(CidPicture::Background, s).height};
+}
+
 CidLayoutInput CCidDlg::LayoutInput() const
 {
-    const wxSize client = GetClientSize();
+    const wxSize client = DesignedSize();
     CidLayoutInput in;
     in.nSizeIndex = m_data.nSizeIndex;
     in.nCidKind = m_data.nCidKind;
@@ -224,7 +232,7 @@ CidLayoutInput CCidDlg::LayoutInput() const
 
 void CCidDlg::LayoutCidWindow()
 {
-    const wxSize client = GetClientSize();
+    const wxSize client = DesignedSize();
     if (client.x <= 0 || client.y <= 0)
         return;
     const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());

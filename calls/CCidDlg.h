@@ -70,6 +70,7 @@ public:
 private:
     void CreateControls();
     CidLayoutInput LayoutInput() const;
+    wxSize DesignedSize() const;
     CHoverButton &EnsureButton(int id);
     void LoadButtonPicture(CHoverButton &button);
     void StartMarquee();
