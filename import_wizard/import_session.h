@@ -1,0 +1,19 @@
+// One import: who imports, the two database files and what Step 2's
+// duplicate test matched, which Step 3 settles.
+#pragma once
+
+#include "import_records.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+using ImportRows = std::vector<std::vector<std::string>>;
+
+struct ImportSession {
+    std::string strUserID;
+    std::string strMainDBPath;
+    std::string strImportDBPath;
+    // Work row -> the main-database entry it matched, both by book and number.
+    std::map<EntryKey, EntryKey> duplicates;
+};
