@@ -357,10 +357,8 @@ bool QExDBManager::Address_Insert(const ImportEntry &e)
 }
 
 namespace {
-constexpr const char kListHead[] = "SELECT AR.nAgType, AR.nAgNo, AR.nArNo, AGP.szAgPath, ";
-constexpr const char kListFrom[] =
-    ", AR.nBirthdayType, AR.nOpFlag, AR.nOvrArNo, AR.nDisplaySeq FROM Address AR, AddressGroupPath AGP "
-    "WHERE AR.szUserID = ?1 AND AGP.szUserID = ?1 AND AR.nAgType = AGP.nAgType AND AR.nAgNo = AGP.nAgNo ";
+constexpr const char kListHead[] = "SELECT nAgType, nAgNo, nArNo, ";
+constexpr const char kListTail[] = ", nBirthdayType, nOpFlag, nOvrArNo, nDisplaySeq FROM Address WHERE szUserID = ?1 ";
 
 ImportEntry ReadListed(const CppSQLite3Query &q)
 {
@@ -368,44 +366,87 @@ ImportEntry ReadListed(const CppSQLite3Query &q)
     e.nAgType = q.getIntField(0);
     e.llAgNo = q.getInt64Field(1);
     e.llArNo = q.getInt64Field(2);
-    e.strAgPath = q.getStringField(3);
-    ReadTexts(q, 4, e.texts);
-    e.nBirthdayType = q.getIntField(4 + kEntryTextCount);
-    e.nOpFlag = q.getIntField(5 + kEntryTextCount);
-    e.llOvrArNo = q.getInt64Field(6 + kEntryTextCount);
-    e.nDisplaySeq = q.getIntField(7 + kEntryTextCount);
+    ReadTexts(q, 3, e.texts);
+    e.nBirthdayType = q.getIntField(3 + kEntryTextCount);
+    e.nOpFlag = q.getIntField(4 + kEntryTextCount);
+    e.llOvrArNo = q.getInt64Field(5 + kEntryTextCount);
+    e.nDisplaySeq = q.getIntField(6 + kEntryTextCount);
     return e;
 }
 }  // namespace
 
+bool QExDBManager::PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &out)
+{
+    return Run("SELECT nAgType, nAgNo, szAgPath FROM AddressGroupPath WHERE szUserID = ?", [&](CppSQLite3Statement &st) {
+        st.bind(1, m_strUserID);
+        for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
+            out.emplace(std::make_pair(q.getIntField(0), q.getInt64Field(1)), q.getStringField(2));
+    });
+}
+
+// The rows are joined with their group's path here rather than in SQL: the
+// path table has no index on the group, and a join would read it once per row.
 bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly, int opFlag)
 {
-    static const std::string all = WithEntryColumns(kListHead, std::string(kListFrom).append("ORDER BY AR.nDisplaySeq ASC").c_str());
+    static const std::string all = WithEntryColumns(kListHead, std::string(kListTail).append("ORDER BY nDisplaySeq ASC").c_str());
     static const std::string dup =
-        WithEntryColumns(kListHead, std::string(kListFrom).append("AND AR.nDupFlag = 1 ORDER BY AR.nDisplaySeq ASC").c_str());
+        WithEntryColumns(kListHead, std::string(kListTail).append("AND nDupFlag = 1 ORDER BY nDisplaySeq ASC").c_str());
     static const std::string byOp =
-        WithEntryColumns(kListHead, std::string(kListFrom).append("AND AR.nOpFlag = ?2 ORDER BY AR.nDisplaySeq ASC").c_str());
+        WithEntryColumns(kListHead, std::string(kListTail).append("AND nOpFlag = ?2 ORDER BY nDisplaySeq ASC").c_str());
+    std::map<std::pair<int, int64_t>, std::string> paths;
+    if (!PathsByGroup(paths))
+        return false;
     const std::string &sql = opFlag != 0 ? byOp : dupOnly ? dup : all;
+    // Growing a vector of this many entries step by step costs more than the
+    // query itself.
+    Run("SELECT COUNT(*) FROM Address WHERE szUserID = ?", [&](CppSQLite3Statement &st) {
+        st.bind(1, m_strUserID);
+        CppSQLite3Query q = st.execQuery();
+        if (!q.eof())
+            out.reserve(out.size() + static_cast<size_t>(q.getInt64Field(0)));
+    });
     return Run(sql.c_str(), [&](CppSQLite3Statement &st) {
         st.bind(1, m_strUserID);
         if (opFlag != 0)
             st.bind(2, opFlag);
-        for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
-            out.push_back(ReadListed(q));
+        for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
+            ImportEntry e = ReadListed(q);
+            const auto path = paths.find({e.nAgType, e.llAgNo});
+            if (path == paths.end())
+                continue;
+            e.strAgPath = path->second;
+            out.push_back(std::move(e));
+        }
     });
 }
 
 std::optional<ImportEntry> QExDBManager::Address_GetWithPath(const EntryKey &key)
 {
-    static const std::string sql = WithEntryColumns(
-        kListHead, std::string(kListFrom).append("AND AR.nAgType = ?2 AND AR.nArNo = ?3").c_str());
+    static const std::string sql =
+        WithEntryColumns(kListHead, std::string(kListTail).append("AND nAgType = ?2 AND nArNo = ?3").c_str());
     std::optional<ImportEntry> found;
     Run(sql.c_str(), [&](CppSQLite3Statement &st) {
-        BindUserBookNo(st, 1, m_strUserID, key.nAgType, key.llArNo);
+        st.bind(1, m_strUserID);
+        st.bind(2, key.nAgType);
+        st.bind(3, key.llArNo);
         CppSQLite3Query q = st.execQuery();
         if (!q.eof())
             found = ReadListed(q);
     });
+    if (!found)
+        return found;
+    bool hasPath = false;
+    Run("SELECT szAgPath FROM AddressGroupPath WHERE szUserID = ? AND nAgType = ? AND nAgNo = ?",
+        [&](CppSQLite3Statement &st) {
+            BindUserBookNo(st, 1, m_strUserID, found->nAgType, found->llAgNo);
+            CppSQLite3Query q = st.execQuery();
+            if (!q.eof()) {
+                hasPath = true;
+                found->strAgPath = q.getStringField(0);
+            }
+        });
+    if (!hasPath)
+        found.reset();
     return found;
 }
 
@@ -547,16 +588,14 @@ bool QExDBManager::AddressGroup_ListMade(std::vector<CAddressGroupTbData> &out)
                });
 }
 
-int QExDBManager::Address_CountToAdd(int nAgType, int64_t llAgNo)
+bool QExDBManager::Address_CountsToAdd(std::map<std::pair<int, int64_t>, int> &out)
 {
-    int count = 0;
-    const bool ok = Run("SELECT COUNT(*) FROM Address WHERE szUserID = ? AND nAgType = ? AND nAgNo = ? AND nOpFlag = 1",
-                        [&](CppSQLite3Statement &st) {
-                            BindUserBookNo(st, 1, m_strUserID, nAgType, llAgNo);
-                            CppSQLite3Query q = st.execQuery();
-                            count = q.eof() ? 0 : q.getIntField(0);
-                        });
-    return ok ? count : -1;
+    return Run("SELECT nAgType, nAgNo, COUNT(*) FROM Address WHERE szUserID = ? AND nOpFlag = 1 GROUP BY nAgType, nAgNo",
+               [&](CppSQLite3Statement &st) {
+                   st.bind(1, m_strUserID);
+                   for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
+                       out[{q.getIntField(0), q.getInt64Field(1)}] = q.getIntField(2);
+               });
 }
 
 bool QExDBManager::AddressGroup_MarkAdd(int nAgType, int64_t llAgNo)

@@ -9,6 +9,7 @@
 #include "CppSQLite3.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,13 +85,15 @@ public:
     bool AddressGroup_ResetAddFlags();
     // Groups made during the import: (book, parent, number).
     bool AddressGroup_ListMade(std::vector<CAddressGroupTbData> &out);
-    int Address_CountToAdd(int nAgType, int64_t llAgNo);
+    // Entries to add per (book, group).
+    bool Address_CountsToAdd(std::map<std::pair<int, int64_t>, int> &out);
     bool AddressGroup_MarkAdd(int nAgType, int64_t llAgNo);
     std::optional<int64_t> AddressGroup_GetMadeParent(int nAgType, int64_t llAgNo);
     // Groups marked to create: (book, path), by book and path.
     bool AddressGroup_ListToAdd(std::vector<std::pair<int, std::string>> &out);
 
 private:
+    bool PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &out);
     CppSQLite3Statement &Statement(const char *sql);
     bool Run(const char *what, const std::function<void(CppSQLite3Statement &)> &bindAndRun);
     void Fail(const char *what, const CppSQLite3Exception &e);
@@ -99,7 +102,8 @@ private:
     bool m_bOpen = false;
     std::string m_strUserID;
     FailureReport m_report;
-    std::unordered_map<std::string, std::unique_ptr<CppSQLite3Statement>> m_statements;
+    // By the address of their text: every text is a literal or a static string.
+    std::unordered_map<const char *, std::unique_ptr<CppSQLite3Statement>> m_statements;
     std::vector<std::unique_ptr<CppSQLite3Statement>> m_busy;
 };
 

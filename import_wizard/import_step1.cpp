@@ -45,6 +45,7 @@ Step1Listing ListRowsForStep1(const ImportRows &rows)
 {
     WriteLog("CImportStep1Dlg::Listing_AddrData() START");
     Step1Listing listing;
+    listing.items.reserve(rows.size());
     for (const auto &row : rows) {
         if (std::all_of(row.begin(), row.end(), [](const std::string &c) { return c.empty(); }))
             continue;
@@ -173,9 +174,10 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
             continue;
         ++ticked;
         const int row = static_cast<int>(i) + 1;
-        auto cell = [&](int field) {
+        static const std::string kNone;
+        auto cell = [&](int field) -> const std::string & {
             const int c = columns[field];
-            return c >= 0 && static_cast<size_t>(c) < items[i].size() ? items[i][c] : std::string();
+            return c >= 0 && static_cast<size_t>(c) < items[i].size() ? items[i][c] : kNone;
         };
 
         // Group text: non-empty segments, each at most 30 bytes.

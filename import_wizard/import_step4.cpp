@@ -6,6 +6,8 @@
 
 #include "daily_log.h"
 
+#include <map>
+
 namespace {
 
 constexpr const char kProduct[] = "HV 다온폰 office";
@@ -19,8 +21,11 @@ bool MarkGroups(QExDBManager &db)
     std::vector<CAddressGroupTbData> made;
     if (!db.AddressGroup_ListMade(made))
         return false;
+    std::map<std::pair<int, int64_t>, int> counts;
+    if (!db.Address_CountsToAdd(counts))
+        return false;
     for (const CAddressGroupTbData &g : made) {
-        if (db.Address_CountToAdd(g.m_nAgType, g.m_llAgNo) <= 0)
+        if (counts[{g.m_nAgType, g.m_llAgNo}] <= 0)
             continue;
         int64_t current = g.m_llAgNo;
         for (int depth = 0; current != 0 && depth <= 100; ++depth) {

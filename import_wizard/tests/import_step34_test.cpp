@@ -7,6 +7,7 @@
 #include "import_step3.h"
 #include "import_step4.h"
 #include "import_wizard_loop.h"
+#include "headless_steps.h"
 
 #include <fstream>
 #include <sstream>
@@ -171,42 +172,6 @@ TEST_F(ImportStep34Test, Step4WithoutItsWorkDatabaseDoesNotFinish)
     EXPECT_EQ(Step4FinishResult(summary), kStepCancel);
 }
 
-// The four steps' logic as the windows drive it, with every row ticked.
-class LogicSteps : public IWizardSteps {
-public:
-    LogicSteps(ImportSession &session, IImportUi &ui, ImportRows rows) : m_session(session), m_ui(ui), m_rows(rows) {}
-    int RunStep1() override
-    {
-        const Step1Listing listing = ListRowsForStep1(m_rows);
-        std::vector<bool> ticks(listing.items.size(), true);
-        CImportStep1Writer writer(m_session, m_ui);
-        return writer.Next(Titles(), listing.items, ticks) ? kStepNext : kStepCancel;
-    }
-    int RunStep2(int *duplicates) override
-    {
-        CImportStep2Logic step(m_session, m_ui);
-        std::vector<ImportEntry> items = step.List();
-        std::vector<bool> ticks(items.size(), true);
-        const bool next = step.Next(items, ticks);
-        *duplicates = step.DuplicationCount();
-        return next ? kStepNext : kStepCancel;
-    }
-    int RunStep3() override
-    {
-        CImportStep3Logic step(m_session, m_ui);
-        std::vector<Step3Row> rows = step.List();
-        std::vector<bool> ticks(rows.size(), true);
-        step.ChangeOperationFlag(kOpOverwrite, rows, ticks);
-        return kStepNext;
-    }
-    int RunStep4() override { return Step4FinishResult(PrepareStep4(m_session, m_ui)); }
-
-private:
-    ImportSession &m_session;
-    IImportUi &m_ui;
-    ImportRows m_rows;
-};
-
 std::string FileBytes(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -218,7 +183,7 @@ std::string FileBytes(const std::string &path)
 TEST_F(ImportStep34Test, TheWholeImportEndsWithOneAndNeverWritesTheMainDatabase)
 {
     const std::string before = FileBytes(session.strMainDBPath);
-    LogicSteps steps(session, ui, {{"성명", "그룹", "휴대폰"}, {"홍길동", "/새", "010-1111-2222"}, {"새사람", "/새", "01033334444"}});
+    HeadlessSteps steps(session, ui, Titles(), {{"성명", "그룹", "휴대폰"}, {"홍길동", "/새", "010-1111-2222"}, {"새사람", "/새", "01033334444"}});
     EXPECT_EQ(RunImport(session, ui, steps), 1);
     EXPECT_EQ(FileBytes(session.strMainDBPath), before);
     EXPECT_EQ(Work("SELECT szArName, nAgType, nArNo, nOpFlag FROM Address ORDER BY nDisplaySeq"),
