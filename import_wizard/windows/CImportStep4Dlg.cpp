@@ -54,7 +54,9 @@ void CImportStep4Dlg::LayoutStep()
     const int w = std::max(client.x - 20, 908);
     const int h = std::max((client.y - 228) / 2, 100);
     m_adds->SetSize(10, 160, w, h);
-    FindWindow(kStep4OverwriteCount)->SetSize(10, h + 172, w, 12);
+    // The designed 12 pixels would clip the text in this font.
+    wxWindow *overwriteCount = FindWindow(kStep4OverwriteCount);
+    overwriteCount->SetSize(10, h + 172 - 2, w, std::max(12, overwriteCount->GetBestSize().y));
     m_overwrites->SetSize(10, h + 188, w, h);
     FindWindow(kStep4Finish)->SetSize(w - 70, 2 * h + 200, 80, 20);
     FindWindow(kStep4Restart)->SetSize(w - 160, 2 * h + 200, 80, 20);

@@ -16,8 +16,6 @@ std::vector<std::pair<std::string, int>> EntryListColumns()
 void AppendEntryRow(CDataListCtrl *list, long row, int first, const std::string &bookName, const std::string &path,
                     const ImportEntry &entry)
 {
-    if (first > 0)
-        list->SetCellText(row, 0, "");
     list->SetCellText(row, first, bookName);
     int column = first + 1;
     for (const ImportField &f : ImportFields()) {

@@ -11,7 +11,8 @@ class CDataListCtrl;
 
 // "구분", "성명", "그룹", the phones ... "관심사": 21 columns of width 98.
 std::vector<std::pair<std::string, int>> EntryListColumns();
-// Appends the entry as a row from column `first` on (book name, name, path,
+// Fills the entry's cells from column `first` on; column 0 inserts the row,
+// so with a later first column the caller has inserted it (book name, name, path,
 // the other texts, the birthday type as a number).
 void AppendEntryRow(CDataListCtrl *list, long row, int first, const std::string &bookName, const std::string &path,
                     const ImportEntry &entry);
