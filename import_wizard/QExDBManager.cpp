@@ -2,6 +2,7 @@
 
 #include "import_log.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -358,7 +359,10 @@ bool QExDBManager::Address_Insert(const ImportEntry &e)
 
 namespace {
 constexpr const char kListHead[] = "SELECT nAgType, nAgNo, nArNo, ";
-constexpr const char kListTail[] = ", nBirthdayType, nOpFlag, nOvrArNo, nDisplaySeq FROM Address WHERE szUserID = ?1 ";
+// "+szUserID" keeps the engine off the key index: a plain scan reads the rows
+// in the order they were written, which is their display order, without a
+// look-up of each row through the index.
+constexpr const char kListTail[] = ", nBirthdayType, nOpFlag, nOvrArNo, nDisplaySeq FROM Address WHERE +szUserID = ?1 ";
 
 ImportEntry ReadListed(const CppSQLite3Query &q)
 {
@@ -388,11 +392,11 @@ bool QExDBManager::PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &
 // path table has no index on the group, and a join would read it once per row.
 bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly, int opFlag)
 {
-    static const std::string all = WithEntryColumns(kListHead, std::string(kListTail).append("ORDER BY nDisplaySeq ASC").c_str());
-    static const std::string dup =
-        WithEntryColumns(kListHead, std::string(kListTail).append("AND nDupFlag = 1 ORDER BY nDisplaySeq ASC").c_str());
-    static const std::string byOp =
-        WithEntryColumns(kListHead, std::string(kListTail).append("AND nOpFlag = ?2 ORDER BY nDisplaySeq ASC").c_str());
+    // Sorted here, not by the engine: its sorter would copy every whole row,
+    // and the rows come in display order already.
+    static const std::string all = WithEntryColumns(kListHead, kListTail);
+    static const std::string dup = WithEntryColumns(kListHead, std::string(kListTail).append("AND nDupFlag = 1").c_str());
+    static const std::string byOp = WithEntryColumns(kListHead, std::string(kListTail).append("AND nOpFlag = ?2").c_str());
     std::map<std::pair<int, int64_t>, std::string> paths;
     if (!PathsByGroup(paths))
         return false;
@@ -417,13 +421,17 @@ bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupO
             e.strAgPath = path->second;
             out.push_back(std::move(e));
         }
+        auto bySeq = [](const ImportEntry &a, const ImportEntry &b) { return a.nDisplaySeq < b.nDisplaySeq; };
+        if (!std::is_sorted(out.begin(), out.end(), bySeq))
+            std::stable_sort(out.begin(), out.end(), bySeq);
     });
 }
 
 std::optional<ImportEntry> QExDBManager::Address_GetWithPath(const EntryKey &key)
 {
     static const std::string sql =
-        WithEntryColumns(kListHead, std::string(kListTail).append("AND nAgType = ?2 AND nArNo = ?3").c_str());
+        WithEntryColumns(kListHead, ", nBirthdayType, nOpFlag, nOvrArNo, nDisplaySeq FROM Address WHERE szUserID = ?1 "
+                                    "AND nAgType = ?2 AND nArNo = ?3");
     std::optional<ImportEntry> found;
     Run(sql.c_str(), [&](CppSQLite3Statement &st) {
         st.bind(1, m_strUserID);

@@ -70,6 +70,8 @@ void CImportStep3Logic::ChangeOperationFlag(int nOpFlag, std::vector<Step3Row> &
     ReportFailuresTo(work, m_ui);
 
     const size_t count = std::min(rows.size(), ticks.size());
+    // One read lock on the main database for all rows, not one per query.
+    ImportTransaction mainRead(main);
     ImportTransaction tx(work);
     int ticked = 0;
     for (size_t i = 0; i < count; ++i)
