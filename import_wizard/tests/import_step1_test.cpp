@@ -205,6 +205,21 @@ TEST_F(ImportStep1Test, AnotherPassDropsRowsAndGroupsBelowMinusThousandWithTheir
     EXPECT_EQ(Work("SELECT nAgNo FROM AddressGroup WHERE nAgNo < 0"), std::vector<std::string>{"-1"});
 }
 
+TEST_F(ImportStep1Test, AFailedClearingOfTheEarlierPassKeepsItAndShowsOnlyACode)
+{
+    std::vector<bool> ticks = {true};
+    ASSERT_TRUE(Next({Row("a", "/A", "01012345678")}, ticks));
+    Exec(session.strImportDBPath, "CREATE TRIGGER refuse BEFORE DELETE ON Address BEGIN SELECT RAISE(ABORT, "
+                                  "'secret row text'); END");
+    ui = FakeImportUi{};
+    ticks = {true};
+    EXPECT_FALSE(Next({Row("b", "/B", "01087654321")}, ticks));
+    EXPECT_EQ(Work("SELECT szArName FROM Address"), std::vector<std::string>{"a"});
+    EXPECT_TRUE(Work("SELECT * FROM AddressGroupPath WHERE szAgPath = '/B'").empty());
+    ASSERT_EQ(ui.informs.size(), 1u);
+    EXPECT_EQ(ui.informs[0], "QExDBManager::ExecQuery() eNo=19");
+}
+
 TEST_F(ImportStep1Test, UnmappedFieldsTouchNothing)
 {
     std::vector<bool> ticks = {true};

@@ -3,7 +3,9 @@
 #include "gui_test_support.h"
 
 #include "CDataListCtrl.h"
+#include "CAddressGroupInputDlg.h"
 #include "CImportAddrbook.h"
+#include "QExDBManager.h"
 #include "CImportStep1Dlg.h"
 #include "CImportStep2Dlg.h"
 #include "CImportStep3Dlg.h"
@@ -289,6 +291,125 @@ TEST(SorrelWizard, FiftyRowsThroughTheFourStepsByClicks)
     for (const std::string &text : script.m_boxes)
         askedForDuplicates |= text.find("중복 검사를 하시겠습니까?") != std::string::npos;
     EXPECT_TRUE(askedForDuplicates);
+}
+
+}  // namespace
+
+namespace {
+
+// The group selection over a work database with one shared group.
+class GroupSelection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(CreateDeliveredDatabases(m_folder.Path().string() + "/", true, error)) << error;
+        const std::string work = (m_folder.Path() / "AddressbookImport.dat").string();
+        {
+            CppSQLite3DB db;
+            db.open(work);
+            db.execDML("INSERT INTO AddressGroup (szUserID, nAgType, nAgNo, nAgParentNo, szAgName, nExpandFlag) "
+                       "VALUES ('demo01', 2, 20, 0, '팀', 1), ('demo01', 2, 21, 20, '하위', 0)");
+        }
+        ASSERT_TRUE(m_db.OpenDB(work, "demo01"));
+        m_page.reset(new wxFrame(nullptr, wxID_ANY, "page", wxPoint(0, 0), wxSize(200, 100)));
+        ShowAndSettle(m_page.get());
+    }
+
+    // Runs the dialog; `act` is called once it is on screen, then every box
+    // is answered with OK. The dialog's result.
+    int Run(CAddressGroupInputDlg &dlg, const std::function<void()> &act)
+    {
+        bool acted = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            if (CMessageBox *box = WizardDriver::ShownBox()) {
+                m_boxes.push_back(box->GetMessage().utf8_string());
+                box->EndModal(wxID_OK);
+            } else if (!acted && dlg.IsShownOnScreen()) {
+                acted = true;
+                act();
+            } else if (acted && !m_boxes.empty() && dlg.IsModal()) {
+                dlg.EndModal(wxID_CANCEL);
+            }
+        });
+        timer.Start(150);
+        const int result = dlg.ShowModal();
+        timer.Stop();
+        return result;
+    }
+    void SelectAndClick(CAddressGroupInputDlg &dlg, const std::string &text)
+    {
+        wxTreeCtrl *tree = dlg.GetTree();
+        std::function<wxTreeItemId(wxTreeItemId)> find = [&](wxTreeItemId parent) -> wxTreeItemId {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie)) {
+                if (tree->GetItemText(c).utf8_string() == text)
+                    return c;
+                if (wxTreeItemId deeper = find(c); deeper.IsOk())
+                    return deeper;
+            }
+            return {};
+        };
+        const wxTreeItemId item = find(tree->GetRootItem());
+        ASSERT_TRUE(item.IsOk()) << text;
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
+        ClickAt(tree->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        ASSERT_TRUE(PumpUntil([&] { return tree->GetSelection() == item; }));
+        ClickAt(CentreOf(dlg.FindWindow(SorrelIds::kGroupSelect)));
+    }
+
+    TempFolder m_folder{"sorrel-group"};
+    QExDBManager m_db;
+    FramePtr<wxFrame> m_page;
+    std::vector<std::string> m_boxes;
+};
+
+TEST_F(GroupSelection, ABookItselfIsChosenOnlyWhenAllowed)
+{
+    struct Case {
+        int rootSelectable;
+        int result;
+        std::string box;
+    };
+    for (const Case &c : {Case{1, wxID_OK, ""}, Case{0, wxID_CANCEL, "주소록 그룹을 선택 해 주십시오.\n선택할 수 없는 항목임"}}) {
+        m_boxes.clear();
+        CAddressGroupInputDlg dlg(m_page.get());
+        dlg.m_pDBManager = &m_db;
+        dlg.m_bShowPersonal = 1;
+        dlg.m_bShowShared = 1;
+        dlg.m_bRootSelectable = c.rootSelectable;
+        EXPECT_EQ(Run(dlg, [&] { SelectAndClick(dlg, "공유주소록"); }), c.result);
+        if (c.result == wxID_OK) {
+            EXPECT_EQ(dlg.m_nAgType, 2);
+            EXPECT_EQ(dlg.m_llAgNo, 0);
+            EXPECT_EQ(dlg.m_strAgName, "공유주소록");
+        } else {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_EQ(m_boxes[0], c.box);
+        }
+    }
+}
+
+TEST_F(GroupSelection, ExpandedGroupsOpenAndTheGivenGroupIsSelected)
+{
+    CAddressGroupInputDlg dlg(m_page.get());
+    dlg.m_pDBManager = &m_db;
+    dlg.m_bShowShared = 1;
+    dlg.m_nAgType = 2;
+    dlg.m_llAgNo = 21;
+    EXPECT_EQ(Run(dlg,
+                  [&] {
+                      SaveWindowScreenshot(dlg.GetScreenRect(), Shot("sorrel_group_selection.png"));
+                      wxTreeCtrl *tree = dlg.GetTree();
+                      EXPECT_EQ(tree->GetItemText(tree->GetSelection()).utf8_string(), "하위");
+                      EXPECT_TRUE(tree->IsExpanded(tree->GetItemParent(tree->GetSelection())));
+                      SelectAndClick(dlg, "하위");
+                  }),
+              wxID_OK);
+    EXPECT_EQ(dlg.m_llAgNo, 21);
+    EXPECT_EQ(dlg.m_strAgName, "하위");
 }
 
 }  // namespace
