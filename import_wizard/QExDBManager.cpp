@@ -388,26 +388,21 @@ bool QExDBManager::PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &
     });
 }
 
-// The rows are joined with their group's path here rather than in SQL: the
-// path table has no index on the group, and a join would read it once per row.
-bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly, int opFlag)
+// The rows are joined with their group's path here rather than in SQL: a
+// join would look the path up once per row.
+bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string &sql, int opFlag,
+                              const std::function<void(ImportEntry &&, bool hasPath)> &take)
 {
-    // Sorted here, not by the engine: its sorter would copy every whole row,
-    // and the rows come in display order already.
-    static const std::string all = WithEntryColumns(kListHead, kListTail);
-    static const std::string dup = WithEntryColumns(kListHead, std::string(kListTail).append("AND nDupFlag = 1").c_str());
-    static const std::string byOp = WithEntryColumns(kListHead, std::string(kListTail).append("AND nOpFlag = ?2").c_str());
     std::map<std::pair<int, int64_t>, std::string> paths;
     if (!PathsByGroup(paths))
         return false;
-    const std::string &sql = opFlag != 0 ? byOp : dupOnly ? dup : all;
     // Growing a vector of this many entries step by step costs more than the
     // query itself.
     Run("SELECT COUNT(*) FROM Address WHERE szUserID = ?", [&](CppSQLite3Statement &st) {
         st.bind(1, m_strUserID);
         CppSQLite3Query q = st.execQuery();
         if (!q.eof())
-            out.reserve(out.size() + static_cast<size_t>(q.getInt64Field(0)));
+            sized.reserve(sized.size() + static_cast<size_t>(q.getInt64Field(0)));
     });
     return Run(sql.c_str(), [&](CppSQLite3Statement &st) {
         st.bind(1, m_strUserID);
@@ -416,15 +411,56 @@ bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupO
         for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
             ImportEntry e = ReadListed(q);
             const auto path = paths.find({e.nAgType, e.llAgNo});
-            if (path == paths.end())
-                continue;
-            e.strAgPath = path->second;
-            out.push_back(std::move(e));
+            const bool hasPath = path != paths.end();
+            if (hasPath)
+                e.strAgPath = path->second;
+            take(std::move(e), hasPath);
         }
-        auto bySeq = [](const ImportEntry &a, const ImportEntry &b) { return a.nDisplaySeq < b.nDisplaySeq; };
-        if (!std::is_sorted(out.begin(), out.end(), bySeq))
-            std::stable_sort(out.begin(), out.end(), bySeq);
     });
+}
+
+namespace {
+// Sorted here, not by the engine: its sorter would copy every whole row, and
+// the rows come in display order already.
+void SortByDisplaySeq(std::vector<ImportEntry> &out)
+{
+    auto bySeq = [](const ImportEntry &a, const ImportEntry &b) { return a.nDisplaySeq < b.nDisplaySeq; };
+    if (!std::is_sorted(out.begin(), out.end(), bySeq))
+        std::stable_sort(out.begin(), out.end(), bySeq);
+}
+}  // namespace
+
+bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly, int opFlag)
+{
+    static const std::string all = WithEntryColumns(kListHead, kListTail);
+    static const std::string dup = WithEntryColumns(kListHead, std::string(kListTail).append("AND nDupFlag = 1").c_str());
+    static const std::string byOp = WithEntryColumns(kListHead, std::string(kListTail).append("AND nOpFlag = ?2").c_str());
+    const std::string &sql = opFlag != 0 ? byOp : dupOnly ? dup : all;
+    const bool ok = ScanListed(out, sql, opFlag, [&](ImportEntry &&e, bool hasPath) {
+        if (hasPath)
+            out.push_back(std::move(e));
+    });
+    SortByDisplaySeq(out);
+    return ok;
+}
+
+bool QExDBManager::Address_ListToApply(std::vector<ImportEntry> &adds, std::vector<ImportEntry> &overwrites,
+                                       std::map<std::pair<int, int64_t>, int> &addCounts)
+{
+    static const std::string all = WithEntryColumns(kListHead, kListTail);
+    const bool ok = ScanListed(adds, all, 0, [&](ImportEntry &&e, bool hasPath) {
+        if (e.nOpFlag == kOpAdd)
+            ++addCounts[{e.nAgType, e.llAgNo}];
+        if (!hasPath)
+            return;
+        if (e.nOpFlag == kOpAdd)
+            adds.push_back(std::move(e));
+        else if (e.nOpFlag == kOpOverwrite)
+            overwrites.push_back(std::move(e));
+    });
+    SortByDisplaySeq(adds);
+    SortByDisplaySeq(overwrites);
+    return ok;
 }
 
 std::optional<ImportEntry> QExDBManager::Address_GetWithPath(const EntryKey &key)
@@ -593,16 +629,6 @@ bool QExDBManager::AddressGroup_ListMade(std::vector<CAddressGroupTbData> &out)
                        g.m_llAgNo = q.getInt64Field(2);
                        out.push_back(std::move(g));
                    }
-               });
-}
-
-bool QExDBManager::Address_CountsToAdd(std::map<std::pair<int, int64_t>, int> &out)
-{
-    return Run("SELECT nAgType, nAgNo, COUNT(*) FROM Address WHERE szUserID = ? AND nOpFlag = 1 GROUP BY nAgType, nAgNo",
-               [&](CppSQLite3Statement &st) {
-                   st.bind(1, m_strUserID);
-                   for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
-                       out[{q.getIntField(0), q.getInt64Field(1)}] = q.getIntField(2);
                });
 }
 

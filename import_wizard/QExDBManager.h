@@ -69,6 +69,11 @@ public:
     // The rows with their group's path, in display order; dupOnly: only the
     // matched ones.
     bool Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly = false, int opFlag = 0);
+    // In one read: the rows to add and to overwrite, each in display order,
+    // and the number of rows to add per (book, group), rows without a path
+    // counted too.
+    bool Address_ListToApply(std::vector<ImportEntry> &adds, std::vector<ImportEntry> &overwrites,
+                             std::map<std::pair<int, int64_t>, int> &addCounts);
     std::optional<ImportEntry> Address_GetWithPath(const EntryKey &key);
     bool Address_Move(const EntryKey &key, int nNewAgType, std::optional<int64_t> llNewAgNo);
     bool Address_Delete(const EntryKey &key);
@@ -85,8 +90,6 @@ public:
     bool AddressGroup_ResetAddFlags();
     // Groups made during the import: (book, parent, number).
     bool AddressGroup_ListMade(std::vector<CAddressGroupTbData> &out);
-    // Entries to add per (book, group).
-    bool Address_CountsToAdd(std::map<std::pair<int, int64_t>, int> &out);
     bool AddressGroup_MarkAdd(int nAgType, int64_t llAgNo);
     std::optional<int64_t> AddressGroup_GetMadeParent(int nAgType, int64_t llAgNo);
     // Groups marked to create: (book, path), by book and path.
@@ -94,6 +97,10 @@ public:
 
 private:
     bool PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &out);
+    // Reads the rows of sql (parameter 1 the user, 2 opFlag unless 0) with
+    // their group's path; `sized` is reserved for all of the user's rows.
+    bool ScanListed(std::vector<ImportEntry> &sized, const std::string &sql, int opFlag,
+                    const std::function<void(ImportEntry &&, bool hasPath)> &take);
     CppSQLite3Statement &Statement(const char *sql);
     bool Run(const char *what, const std::function<void(CppSQLite3Statement &)> &bindAndRun);
     void Fail(const char *what, const CppSQLite3Exception &e);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char kProduct[] = "HV 다온폰 office";
 
-bool MarkGroups(QExDBManager &db)
+bool MarkGroups(QExDBManager &db, const std::map<std::pair<int, int64_t>, int> &counts)
 {
     ImportTransaction tx(db);
     // Marks of an earlier pass would keep groups whose rows were since left out.
@@ -21,11 +21,8 @@ bool MarkGroups(QExDBManager &db)
     std::vector<CAddressGroupTbData> made;
     if (!db.AddressGroup_ListMade(made))
         return false;
-    std::map<std::pair<int, int64_t>, int> counts;
-    if (!db.Address_CountsToAdd(counts))
-        return false;
     for (const CAddressGroupTbData &g : made) {
-        if (counts[{g.m_nAgType, g.m_llAgNo}] <= 0)
+        if (const auto count = counts.find({g.m_nAgType, g.m_llAgNo}); count == counts.end() || count->second <= 0)
             continue;
         int64_t current = g.m_llAgNo;
         for (int depth = 0; current != 0 && depth <= 100; ++depth) {
@@ -76,11 +73,13 @@ Step4Summary PrepareStep4(const ImportSession &session, IImportUi &ui)
         return summary;
     }
     ReportFailuresTo(db, ui);
-    if (!MarkGroups(db))
+    // The marking leaves the rows alone, so one read of them serves both the
+    // counts it needs and the two lists.
+    std::map<std::pair<int, int64_t>, int> counts;
+    const bool listed = db.Address_ListToApply(summary.adds, summary.overwrites, counts);
+    if (!listed || !MarkGroups(db, counts))
         WriteLog("CImportStep4Dlg::OnInitDialog() marking of the groups rolled back");
-    summary.opened = db.AddressGroup_ListToAdd(summary.groups) &&
-                     db.Address_ListWithPath(summary.adds, false, kOpAdd) &&
-                     db.Address_ListWithPath(summary.overwrites, false, kOpOverwrite);
+    summary.opened = listed && db.AddressGroup_ListToAdd(summary.groups);
     return summary;
 }
 
