@@ -346,8 +346,10 @@ bool QExDBManager::Address_Insert(const ImportEntry &e)
     return Run(sql.c_str(), [&](CppSQLite3Statement &st) {
         BindUserBookNo(st, 1, m_strUserID, e.nAgType, e.llAgNo);
         st.bind(4, e.llArNo);
+        // Step 1 writes every row through here: the entry outlives the run,
+        // so its texts need no copies.
         for (int i = 0; i < kEntryTextCount; ++i)
-            st.bind(5 + i, e.texts[i]);
+            st.bindNoCopy(5 + i, e.texts[i]);
         st.bind(23, e.nBirthdayType);
         st.bind(24, e.nOpFlag);
         st.bind(25, 0);
@@ -417,6 +419,21 @@ bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string
             take(std::move(e), hasPath);
         }
     });
+}
+
+bool QExDBManager::GroupPaths_Attach(std::vector<ImportEntry> &entries)
+{
+    std::map<std::pair<int, int64_t>, std::string> paths;
+    if (!PathsByGroup(paths))
+        return false;
+    std::erase_if(entries, [&](ImportEntry &e) {
+        const auto path = paths.find({e.nAgType, e.llAgNo});
+        if (path == paths.end())
+            return true;
+        e.strAgPath = path->second;
+        return false;
+    });
+    return true;
 }
 
 namespace {

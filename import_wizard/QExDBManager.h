@@ -64,6 +64,9 @@ public:
     std::optional<std::pair<int, int64_t>> GroupPath_Find(const std::string &strPath, bool *pFailed = nullptr);
     std::optional<int64_t> GroupPath_FindInBook(int nAgType, const std::string &strPath, bool *pFailed = nullptr);
     bool Address_Insert(const ImportEntry &entry);
+    // Gives each entry its group's path and drops those whose group has
+    // none, as the listing of the rows does.
+    bool GroupPaths_Attach(std::vector<ImportEntry> &entries);
 
     // --- steps 2 to 4 --------------------------------------------------------
     // The rows with their group's path, in display order; dupOnly: only the

@@ -5,6 +5,7 @@
 #include "import_records.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,4 +17,8 @@ struct ImportSession {
     std::string strImportDBPath;
     // Work row -> the main-database entry it matched, both by book and number.
     std::map<EntryKey, EntryKey> duplicates;
+    // The rows Step 1 has just written, each with its group's path, in
+    // display order: Step 2's first listing, without reading them back.
+    // Taken by that listing; dropped by every other write of the rows.
+    std::optional<std::vector<ImportEntry>> step1Written;
 };

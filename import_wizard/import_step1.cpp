@@ -158,6 +158,9 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
     }
     ReportFailuresTo(db, m_ui);
     m_mapAddressbook_Validate_AgPath.clear();
+    m_session.step1Written.reset();
+    std::vector<ImportEntry> written;
+    written.reserve(items.size());
 
     ImportTransaction tx(db);
     // What an earlier pass wrote must go as a whole, or the rows below would
@@ -262,6 +265,7 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
             WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbAddrbookImport.ExecQuery() ERROR. continue.");
             continue;
         }
+        written.push_back(std::move(entry));
         // Only this step writes rows while it runs, so the next number is
         // one below the last without asking the database again.
         --nextArNo;
@@ -289,6 +293,9 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
                                "건에 대해서 다음 단계로 진행 하겠습니까?",
                                ticked, ticked - valid, valid)))
         return false;
+    // Without the paths Step 2 reads the rows back itself.
+    if (db.GroupPaths_Attach(written))
+        m_session.step1Written = std::move(written);
     WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() END");
     return true;
 }

@@ -32,10 +32,11 @@ std::string FieldMenuText(const std::string &fieldName, const std::string &colum
 
 class CImportStep1Writer {
 public:
-    CImportStep1Writer(const ImportSession &session, IImportUi &ui) : m_session(session), m_ui(ui) {}
+    CImportStep1Writer(ImportSession &session, IImportUi &ui) : m_session(session), m_ui(ui) {}
 
     // "다음": writes the ticked valid rows; unticks the invalid and the cut
-    // ones in ticks. True when the step goes on.
+    // ones in ticks. True when the step goes on; the rows written are then
+    // kept in the session for Step 2's listing.
     bool Next(const std::vector<std::string> &titles, const std::vector<std::vector<std::string>> &items,
               std::vector<bool> &ticks);
 
@@ -43,7 +44,7 @@ private:
     // The book and group of a normalised group text, made when missing.
     std::pair<int, int64_t> FindGroup(QExDBManager &db, const std::string &path, int row);
 
-    const ImportSession &m_session;
+    ImportSession &m_session;
     IImportUi &m_ui;
     std::map<std::string, std::pair<int, int64_t>> m_mapAddressbook_Validate_AgPath;
 };

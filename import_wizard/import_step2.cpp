@@ -61,13 +61,20 @@ bool MovesBetweenBooks(int current, int chosen)
 
 }  // namespace
 
-std::vector<ImportEntry> CImportStep2Logic::List() const
+std::vector<ImportEntry> CImportStep2Logic::List()
 {
     std::vector<ImportEntry> items;
-    QExDBManager db;
-    if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
+    if (m_session.step1Written) {
+        items = std::move(*m_session.step1Written);
+        m_session.step1Written.reset();
+    } else {
+        QExDBManager db;
+        if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
+            return items;
+        db.Address_ListWithPath(items);
+    }
+    if (!ImportLog().IsEnabled())
         return items;
-    db.Address_ListWithPath(items);
     for (size_t i = 0; i < items.size(); ++i)
         WriteLog("Step2Dlg::Listing_AddrData() nRow=%zu, strAgTypeName=%s, llArNo=%lld", i,
                  GetAgTypeName(items[i].nAgType).c_str(), static_cast<long long>(items[i].llArNo));
@@ -79,6 +86,7 @@ std::vector<size_t> CImportStep2Logic::MoveTicked(const std::vector<ImportEntry>
 {
     std::vector<size_t> moved;
     chosen = false;
+    m_session.step1Written.reset();
     QExDBManager db;
     if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
         return moved;
@@ -199,6 +207,7 @@ bool CImportStep2Logic::Next(std::vector<ImportEntry> &items, std::vector<bool> 
 bool CImportStep2Logic::RunDuplicateTest(const std::vector<ImportEntry> &items, const std::vector<bool> &ticks,
                                          bool test)
 {
+    m_session.step1Written.reset();
     QExDBManager main, work;
     if (!main.OpenDB(m_session.strMainDBPath, m_session.strUserID) ||
         !work.OpenDB(m_session.strImportDBPath, m_session.strUserID))

@@ -12,8 +12,8 @@ public:
     CImportStep2Logic(ImportSession &session, IImportUi &ui) : m_session(session), m_ui(ui) {}
 
     // The rows with their paths, in display order; empty when the work
-    // database cannot be opened.
-    std::vector<ImportEntry> List() const;
+    // database cannot be opened. Right after Step 1, the rows it wrote.
+    std::vector<ImportEntry> List();
 
     // "그룹 지정" on the ticked items: moves them to the chosen group or book
     // and lists again; the items moved are ticked, all others unticked.

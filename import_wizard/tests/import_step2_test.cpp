@@ -35,6 +35,59 @@ protected:
     }
 };
 
+// Every field the steps show or use, as one text.
+std::string Fields(const ImportEntry &e)
+{
+    std::string text = std::to_string(e.nAgType) + "|" + std::to_string(e.llAgNo) + "|" + std::to_string(e.llArNo) +
+                       "|" + e.strAgPath + "|" + std::to_string(e.nBirthdayType) + "|" + std::to_string(e.nOpFlag) +
+                       "|" + std::to_string(e.llOvrArNo) + "|" + std::to_string(e.nDisplaySeq);
+    for (const std::string &t : e.texts)
+        text += "|" + t;
+    return text;
+}
+
+std::vector<std::string> AllFields(const std::vector<ImportEntry> &items)
+{
+    std::vector<std::string> out;
+    for (const ImportEntry &e : items)
+        out.push_back(Fields(e));
+    return out;
+}
+
+TEST_F(ImportStep2Test, TheListingRightAfterStep1IsWhatTheDatabaseHolds)
+{
+    // Existing, made and nested groups, the root, a row left out as invalid
+    // and a row left out of another user.
+    Exec(session.strImportDBPath, "INSERT INTO Address (szUserID, nAgType, nArNo, szArName, nDisplaySeq) "
+                                  "VALUES ('other', 1, -1, 'x', 1)");
+    WriteRows({{"a", "/A/B", "01011112222", "0211113333"},
+               {"", "/A", "01022223333"},
+               {"b", "", "01033334444"},
+               {"c", "/새/하위", "", "", "0311112222"},
+               {"d\n끝", "/A", "010-4444-5555"}});
+    ASSERT_TRUE(session.step1Written.has_value());
+    CImportStep2Logic step(session, ui);
+    const std::vector<std::string> first = AllFields(step.List());
+    EXPECT_FALSE(session.step1Written.has_value());
+    const std::vector<std::string> read = AllFields(step.List());
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(first, read);
+}
+
+TEST_F(ImportStep2Test, AMoveBeforeTheFirstListingIsListed)
+{
+    WriteRows({{"a", "/A/B", "01011112222"}, {"b", "", "01033334444"}});
+    std::vector<ImportEntry> items = *session.step1Written;
+    CImportStep2Logic step(session, ui);
+    ui.choice = GroupChoice{1, 11, "B"};
+    std::vector<bool> ticks = {false, true};
+    step.AssignGroup(items, ticks);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].llAgNo, 11);
+    EXPECT_EQ(items[1].strAgPath, "/A/B");
+    EXPECT_FALSE(session.step1Written.has_value());
+}
+
 TEST_F(ImportStep2Test, MoveToTheOtherBookKeepsThePath)
 {
     WriteRows({{"a", "/A/B", "01011112222"}, {"b", "/A", "01033334444"}, {"c", "", "01055556666"}});

@@ -168,6 +168,15 @@ void CppSQLite3Statement::bind(int param, std::string_view value)
     check(sqlite3_bind_text(m_stmt.get(), param, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
 }
 
+void CppSQLite3Statement::bindNoCopy(int param, std::string_view value)
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    // A text without characters may have no address, which binds NULL.
+    check(sqlite3_bind_text(m_stmt.get(), param, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
+                            SQLITE_STATIC));
+}
+
 void CppSQLite3Statement::bind(int param, int value)
 {
     if (!m_stmt)

@@ -29,6 +29,23 @@ TEST(Tessin, BoundValuesRoundTripExactly)
     EXPECT_TRUE(q.eof());
 }
 
+TEST(Tessin, TextsBoundWithoutACopyRoundTripAndEmptyStaysText)
+{
+    CppSQLite3DB db;
+    db.open(":memory:");
+    db.execDML("CREATE TABLE t (a TEXT, b TEXT)");
+    const std::string withNul("가\0나", 7);
+    auto ins = db.compileStatement("INSERT INTO t VALUES (?, ?)");
+    ins.bindNoCopy(1, withNul);
+    ins.bindNoCopy(2, std::string_view());
+    EXPECT_EQ(ins.execDML(), 1);
+    auto q = db.execQuery("SELECT a, b IS NULL, length(b) FROM t");
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.getStringField(0), withNul);
+    EXPECT_EQ(q.getIntField(1), 0);
+    EXPECT_EQ(q.getIntField(2), 0);
+}
+
 TEST(Tessin, NullsReadAsTheGivenNullValue)
 {
     CppSQLite3DB db;
