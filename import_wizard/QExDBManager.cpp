@@ -137,6 +137,12 @@ bool QExDBManager::ClearWorkTables()
     return true;
 }
 
+bool QExDBManager::GroupPath_EnsureIndex()
+{
+    return Run("CREATE INDEX IF NOT EXISTS user_index_AddressGroupPath_2 ON AddressGroupPath (szUserID, nAgType, nAgNo)",
+               [](CppSQLite3Statement &st) { st.execDML(); });
+}
+
 bool QExDBManager::MainGroups_GetList(std::vector<CAddressGroupTbData> &out)
 {
     return Run("SELECT szUserID, nAgType, nAgNo, nAgParentNo, szAgName, nExpandFlag FROM AddressGroup "

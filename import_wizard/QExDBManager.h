@@ -41,6 +41,9 @@ public:
     // --- preparation -------------------------------------------------------
     // Empties the three work tables for every user.
     bool ClearWorkTables();
+    // The delivered file indexes the paths by text only; the steps also find
+    // a group's path by its book and number.
+    bool GroupPath_EnsureIndex();
     // The user's groups of the main database, by book, parent and name.
     bool MainGroups_GetList(std::vector<CAddressGroupTbData> &out);
     bool AddressGroup_Insert(const CAddressGroupTbData &group);

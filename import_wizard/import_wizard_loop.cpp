@@ -25,6 +25,9 @@ bool PrepareWorkDatabase(const ImportSession &session, IImportUi &ui)
         WriteLog("CImportAddrbook::OpenGetAddress() DB Open fail. bRet1=%d, bRet2=%d", bRet1, bRet2);
         return false;
     }
+    // Only slower without it: a failure is logged, never shown.
+    if (!work.GroupPath_EnsureIndex())
+        WriteLog("CImportAddrbook::OpenGetAddress() dbImport index on the group paths not made");
     ReportFailuresTo(work, ui);
 
     std::vector<CAddressGroupTbData> groups;

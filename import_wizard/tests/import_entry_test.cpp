@@ -39,6 +39,18 @@ TEST_F(ImportEntryTest, PreparationCopiesTheUsersGroupsWithTheirPaths)
     EXPECT_TRUE(ui.informs.empty());
 }
 
+TEST_F(ImportEntryTest, PreparationIndexesThePathsByGroupAndKeepsTheTables)
+{
+    const std::string tables = "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name";
+    const std::vector<std::string> before = Work(tables);
+    for (int pass = 0; pass < 2; ++pass)
+        ASSERT_TRUE(PrepareWorkDatabase(session, ui)) << pass;
+    EXPECT_EQ(Work(tables), before);
+    EXPECT_EQ(Work("SELECT name FROM pragma_index_info('user_index_AddressGroupPath_2')"),
+              (std::vector<std::string>{"szUserID", "nAgType", "nAgNo"}));
+    EXPECT_TRUE(ui.informs.empty());
+}
+
 TEST_F(ImportEntryTest, UserWithoutGroupsGetsTheTwoRootsOnly)
 {
     ASSERT_TRUE(PrepareWorkDatabase(session, ui));

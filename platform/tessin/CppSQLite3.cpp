@@ -126,9 +126,12 @@ double CppSQLite3Query::getFloatField(int field, double nullValue) const
 
 std::string CppSQLite3Query::getStringField(int field, const std::string& nullValue) const
 {
-    if (fieldIsNull(field))
-        return nullValue;
+    checkField(field);
+    // Only a NULL (or an empty blob) comes without an address, so the type
+    // is asked only then: lists read many texts per row through here.
     const auto* text = sqlite3_column_text(m_stmt.get(), field);
+    if (!text)
+        return sqlite3_column_type(m_stmt.get(), field) == SQLITE_NULL ? nullValue : std::string();
     const int len = sqlite3_column_bytes(m_stmt.get(), field);
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(len));
 }

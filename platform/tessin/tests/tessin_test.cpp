@@ -57,6 +57,22 @@ TEST(Tessin, NullsReadAsTheGivenNullValue)
     EXPECT_TRUE(q.fieldIsNull(2));
 }
 
+TEST(Tessin, OnlyANullReadsAsTheNullText)
+{
+    struct Case {
+        const char *value;
+        std::string expected;
+    };
+    const Case cases[] = {{"NULL", "x"}, {"''", ""}, {"x''", ""}, {"12", "12"}, {"'가나'", "가나"}};
+    CppSQLite3DB db;
+    db.open(":memory:");
+    for (const Case &c : cases) {
+        auto q = db.execQuery(std::string("SELECT ") + c.value);
+        ASSERT_FALSE(q.eof()) << c.value;
+        EXPECT_EQ(q.getStringField(0, "x"), c.expected) << c.value;
+    }
+}
+
 TEST(Tessin, EngineFailuresThrowWithCodeAndMessage)
 {
     CppSQLite3DB db;
