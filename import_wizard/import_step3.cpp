@@ -74,10 +74,13 @@ void CImportStep3Logic::ChangeOperationFlag(int nOpFlag, std::vector<Step3Row> &
     ImportTransaction mainRead(main);
     ImportTransaction tx(work);
     int ticked = 0;
+    // An overwrite's flag is set row by row below: a takeover sets it with
+    // the new key, and writing it twice would touch every row twice.
     for (size_t i = 0; i < count; ++i)
         if (ticks[i]) {
             ++ticked;
-            work.Address_SetOpFlag(rows[i].entry.Key(), nOpFlag);
+            if (nOpFlag != kOpOverwrite)
+                work.Address_SetOpFlag(rows[i].entry.Key(), nOpFlag);
         }
 
     auto refuse = [&](size_t i, const char *why) {
@@ -102,12 +105,15 @@ void CImportStep3Logic::ChangeOperationFlag(int nOpFlag, std::vector<Step3Row> &
             continue;
         }
         const std::optional<CAddressTbData> target = main.MainAddress_Get(row.matched);
-        if (!target)
+        if (!target) {
+            work.Address_SetOpFlag(row.entry.Key(), kOpOverwrite);
             continue;
+        }
         row.strChoice = OperationName(kOpOverwrite);
         row.strBookName = GetAgTypeName(target->m_nAgType);
         row.strPath = GetAgPath(main, target->m_nAgType, target->m_llAgNo);
         if (row.entry.Key() == row.matched) {
+            work.Address_SetOpFlag(row.entry.Key(), kOpOverwrite);
             row.entry.nOpFlag = kOpOverwrite;
             continue;
         }

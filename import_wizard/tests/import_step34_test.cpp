@@ -103,6 +103,23 @@ TEST_F(ImportStep34Test, ASecondOverwriteOfOneEntryIsRefusedAndLeftOut)
               (std::vector<std::string>{"1|7|1", "1|-2|3"}));
 }
 
+TEST_F(ImportStep34Test, AnOverwriteWhoseEntryIsGoneKeepsTheRowAndItsFlag)
+{
+    ThroughStep2({{"홍길동", "", "01012345678"}, {"김철수", "", "01087654321"}});
+    Exec(session.strMainDBPath, "DELETE FROM Address WHERE szArName = '홍길동'");
+    CImportStep3Logic step3(session, ui);
+    std::vector<Step3Row> rows = step3.List();
+    ASSERT_EQ(rows.size(), 2u);
+    // Excluded first, so the overwrite must write its flag itself.
+    std::vector<bool> ticks = {true, true};
+    step3.ChangeOperationFlag(kOpExclude, rows, ticks);
+    ticks = {true, true};
+    step3.ChangeOperationFlag(kOpOverwrite, rows, ticks);
+    EXPECT_EQ(ticks, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Work("SELECT szArName, nAgType, nArNo, nOpFlag FROM Address ORDER BY nDisplaySeq"),
+              (std::vector<std::string>{"홍길동|1|-1|2", "김철수|2|7|2"}));
+}
+
 TEST_F(ImportStep34Test, AChoiceWithoutTicksAsksForThem)
 {
     ThroughStep2({{"홍길동", "", "01012345678"}});
