@@ -605,15 +605,22 @@ CAddressTbData ReadMainEntry(const CppSQLite3Query &q, const std::string &user)
 
 bool QExDBManager::MainAddress_ListForDuplicates(std::vector<CAddressTbData> &out)
 {
-    static const std::string sql =
-        WithEntryColumns("SELECT nAgType, nAgNo, nArNo, ",
-                         ", nBirthdayType FROM Address WHERE szUserID = ? AND nAgType != 3 "
-                         "ORDER BY nAgType DESC, nArNo DESC");
-    return Run(sql.c_str(), [&](CppSQLite3Statement &st) {
-        st.bind(1, m_strUserID);
-        for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
-            out.push_back(ReadMainEntry(q, m_strUserID));
-    });
+    return Run("SELECT nAgType, nAgNo, nArNo, szArName, szMobilePhone, szOfficePhone, szHomePhone FROM Address "
+               "WHERE szUserID = ? AND nAgType != 3 ORDER BY nAgType DESC, nArNo DESC",
+               [&](CppSQLite3Statement &st) {
+                   st.bind(1, m_strUserID);
+                   for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
+                       CAddressTbData e;
+                       e.m_strUserID = m_strUserID;
+                       e.m_nAgType = q.getIntField(0);
+                       e.m_llAgNo = q.getInt64Field(1);
+                       e.m_llArNo = q.getInt64Field(2);
+                       int column = 3;
+                       for (int field : {kName, kMobile, kOffice, kHome})
+                           e.texts[field] = q.getStringField(column++);
+                       out.push_back(std::move(e));
+                   }
+               });
 }
 
 std::optional<CAddressTbData> QExDBManager::MainAddress_Get(const EntryKey &key)
@@ -627,6 +634,19 @@ std::optional<CAddressTbData> QExDBManager::MainAddress_Get(const EntryKey &key)
         if (!q.eof())
             found = ReadMainEntry(q, m_strUserID);
     });
+    return found;
+}
+
+std::optional<std::pair<int, int64_t>> QExDBManager::MainAddress_GetPlace(const EntryKey &key)
+{
+    std::optional<std::pair<int, int64_t>> found;
+    Run("SELECT nAgType, nAgNo FROM Address WHERE szUserID = ? AND nAgType = ? AND nArNo = ?",
+        [&](CppSQLite3Statement &st) {
+            BindUserBookNo(st, 1, m_strUserID, key.nAgType, key.llArNo);
+            CppSQLite3Query q = st.execQuery();
+            if (!q.eof())
+                found = std::make_pair(q.getIntField(0), q.getInt64Field(1));
+        });
     return found;
 }
 

@@ -89,9 +89,12 @@ public:
     int Address_Exists(const EntryKey &key);
     bool Address_TakeOver(const EntryKey &from, const EntryKey &to, int64_t llToAgNo);
     // Entries of the main database's personal and shared books, lowest book
-    // and number last.
+    // and number last; of the texts only the name and the three phones the
+    // duplicate test compares are read.
     bool MainAddress_ListForDuplicates(std::vector<CAddressTbData> &out);
     std::optional<CAddressTbData> MainAddress_Get(const EntryKey &key);
+    // The book and group of an entry of the main database.
+    std::optional<std::pair<int, int64_t>> MainAddress_GetPlace(const EntryKey &key);
 
     bool AddressGroup_ResetAddFlags();
     // Groups made during the import: (book, parent, number).

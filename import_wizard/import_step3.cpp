@@ -104,14 +104,15 @@ void CImportStep3Logic::ChangeOperationFlag(int nOpFlag, std::vector<Step3Row> &
             }
             continue;
         }
-        const std::optional<CAddressTbData> target = main.MainAddress_Get(row.matched);
+        const std::optional<std::pair<int, int64_t>> target = main.MainAddress_GetPlace(row.matched);
         if (!target) {
             work.Address_SetOpFlag(row.entry.Key(), kOpOverwrite);
             continue;
         }
         row.strChoice = OperationName(kOpOverwrite);
-        row.strBookName = GetAgTypeName(target->m_nAgType);
-        row.strPath = GetAgPath(main, target->m_nAgType, target->m_llAgNo);
+        const auto [book, group] = *target;
+        row.strBookName = GetAgTypeName(book);
+        row.strPath = GetAgPath(main, book, group);
         if (row.entry.Key() == row.matched) {
             work.Address_SetOpFlag(row.entry.Key(), kOpOverwrite);
             row.entry.nOpFlag = kOpOverwrite;
@@ -122,13 +123,13 @@ void CImportStep3Logic::ChangeOperationFlag(int nOpFlag, std::vector<Step3Row> &
             refuse(i, "dbImport.ExecSelect() ERROR.");
         } else if (exists > 0) {
             refuse(i, "ERROR. UPDATE Address를 수행할 경우 PK 중복이 발생함.");
-        } else if (!work.Address_TakeOver(row.entry.Key(), row.matched, target->m_llAgNo)) {
+        } else if (!work.Address_TakeOver(row.entry.Key(), row.matched, group)) {
             refuse(i, "dbImport.ExecQuery() ERROR.");
         } else {
             m_session.duplicates.erase(row.entry.Key());
             m_session.duplicates[row.matched] = row.matched;
             row.entry.nAgType = row.matched.nAgType;
-            row.entry.llAgNo = target->m_llAgNo;
+            row.entry.llAgNo = group;
             row.entry.llArNo = row.matched.llArNo;
             row.entry.nOpFlag = kOpOverwrite;
         }
