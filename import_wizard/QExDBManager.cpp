@@ -398,7 +398,7 @@ bool QExDBManager::PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &
 
 // The rows are joined with their group's path here rather than in SQL: a
 // join would look the path up once per row.
-bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string &sql, int opFlag,
+bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string &sql,
                               const std::function<void(ImportEntry &&, bool hasPath)> &take)
 {
     std::map<std::pair<int, int64_t>, std::string> paths;
@@ -414,8 +414,6 @@ bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string
     });
     return Run(sql.c_str(), [&](CppSQLite3Statement &st) {
         st.bind(1, m_strUserID);
-        if (opFlag != 0)
-            st.bind(2, opFlag);
         for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
             ImportEntry e = ReadListed(q);
             const auto path = paths.find({e.nAgType, e.llAgNo});
@@ -453,13 +451,11 @@ void SortByDisplaySeq(std::vector<ImportEntry> &out)
 }
 }  // namespace
 
-bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly, int opFlag)
+bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly)
 {
     static const std::string all = WithEntryColumns(kListHead, kListTail);
     static const std::string dup = WithEntryColumns(kListHead, std::string(kListTail).append("AND nDupFlag = 1").c_str());
-    static const std::string byOp = WithEntryColumns(kListHead, std::string(kListTail).append("AND nOpFlag = ?2").c_str());
-    const std::string &sql = opFlag != 0 ? byOp : dupOnly ? dup : all;
-    const bool ok = ScanListed(out, sql, opFlag, [&](ImportEntry &&e, bool hasPath) {
+    const bool ok = ScanListed(out, dupOnly ? dup : all, [&](ImportEntry &&e, bool hasPath) {
         if (hasPath)
             out.push_back(std::move(e));
     });
@@ -471,7 +467,7 @@ bool QExDBManager::Address_ListToApply(std::vector<ImportEntry> &adds, std::vect
                                        std::map<std::pair<int, int64_t>, int> &addCounts)
 {
     static const std::string all = WithEntryColumns(kListHead, kListTail);
-    const bool ok = ScanListed(adds, all, 0, [&](ImportEntry &&e, bool hasPath) {
+    const bool ok = ScanListed(adds, all, [&](ImportEntry &&e, bool hasPath) {
         if (e.nOpFlag == kOpAdd)
             ++addCounts[{e.nAgType, e.llAgNo}];
         if (!hasPath)

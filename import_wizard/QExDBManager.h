@@ -74,7 +74,7 @@ public:
     // --- steps 2 to 4 --------------------------------------------------------
     // The rows with their group's path, in display order; dupOnly: only the
     // matched ones.
-    bool Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly = false, int opFlag = 0);
+    bool Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly = false);
     // In one read: the rows to add and to overwrite, each in display order,
     // and the number of rows to add per (book, group), rows without a path
     // counted too.
@@ -106,9 +106,9 @@ public:
 
 private:
     bool PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &out);
-    // Reads the rows of sql (parameter 1 the user, 2 opFlag unless 0) with
-    // their group's path; `sized` is reserved for all of the user's rows.
-    bool ScanListed(std::vector<ImportEntry> &sized, const std::string &sql, int opFlag,
+    // Reads the rows of sql (parameter 1 the user) with their group's path;
+    // `sized` is reserved for all of the user's rows.
+    bool ScanListed(std::vector<ImportEntry> &sized, const std::string &sql,
                     const std::function<void(ImportEntry &&, bool hasPath)> &take);
     CppSQLite3Statement &Statement(const char *sql);
     bool Run(const char *what, const std::function<void(CppSQLite3Statement &)> &bindAndRun);

@@ -165,6 +165,30 @@ TEST_F(ImportStep34Test, Step4MarksMadeGroupsWithEntriesToAddAndTheirMadeAncesto
     EXPECT_EQ(Step4FinishResult(summary), kStepNext);
 }
 
+TEST_F(ImportStep34Test, Step4ListsAddsAndOverwritesEachInDisplayOrderAndLeavesOutTheExcluded)
+{
+    ThroughStep2({{"a", "", "01011111111"}, {"홍길동", "/W", "01033333333"}, {"b", "/Z", "01022222222"},
+                  {"김철수", "", "01044444444"}, {"c", "", "01055555555"}});
+    CImportStep3Logic step3(session, ui);
+    std::vector<Step3Row> rows = step3.List();
+    ASSERT_EQ(rows.size(), 2u);
+    std::vector<bool> ticks = {true, false};
+    step3.ChangeOperationFlag(kOpOverwrite, rows, ticks);
+    ticks = {false, true};
+    step3.ChangeOperationFlag(kOpExclude, rows, ticks);
+
+    const Step4Summary summary = PrepareStep4(session, ui);
+    auto names = [](const std::vector<ImportEntry> &entries) {
+        std::vector<std::string> out;
+        for (const ImportEntry &e : entries)
+            out.push_back(e.texts[kName] + "|" + e.strAgPath);
+        return out;
+    };
+    EXPECT_EQ(names(summary.adds), (std::vector<std::string>{"a|/", "b|/Z", "c|/"}));
+    EXPECT_EQ(names(summary.overwrites), std::vector<std::string>{"홍길동|/기존"});
+    EXPECT_EQ(summary.groups, (std::vector<std::pair<int, std::string>>{{1, "/Z"}}));
+}
+
 TEST(ImportStep4Notice, LongWordingAboveAThousand)
 {
     struct Case {
