@@ -207,6 +207,7 @@ void CFlatHeaderCtrl::DrawItem(wxDC &dc, const wxRect &rect, const Item &item) c
         const wxString shown =
             wxControl::Ellipsize(wxString::FromUTF8(title), dc, wxELLIPSIZE_END, r.width, wxELLIPSIZE_FLAGS_NONE);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetTextForeground(!m_strAlertTitle.empty() && item.title == m_strAlertTitle ? m_clrAlertText : m_clrText);
         dc.DrawLabel(shown, r, (p.titleAtRight ? wxALIGN_RIGHT : wxALIGN_CENTER_HORIZONTAL) | wxALIGN_CENTER_VERTICAL);
     }
 }

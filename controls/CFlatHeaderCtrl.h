@@ -81,6 +81,10 @@ public:
     wxColour m_clrShadow{56, 100, 169};
     wxColour m_clrBack{200, 220, 250};
     wxColour m_clrText;
+    // A text drawn in another colour than m_clrText: an item whose title is
+    // exactly m_strAlertTitle is drawn in m_clrAlertText (empty: none).
+    std::string m_strAlertTitle;
+    wxColour m_clrAlertText{255, 0, 0};
 
 protected:
     // Items with the owner-draw format; nothing by default.

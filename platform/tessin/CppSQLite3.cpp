@@ -126,9 +126,12 @@ double CppSQLite3Query::getFloatField(int field, double nullValue) const
 
 std::string CppSQLite3Query::getStringField(int field, const std::string& nullValue) const
 {
-    if (fieldIsNull(field))
-        return nullValue;
+    checkField(field);
+    // Only a NULL (or an empty blob) comes without an address, so the type
+    // is asked only then: lists read many texts per row through here.
     const auto* text = sqlite3_column_text(m_stmt.get(), field);
+    if (!text)
+        return sqlite3_column_type(m_stmt.get(), field) == SQLITE_NULL ? nullValue : std::string();
     const int len = sqlite3_column_bytes(m_stmt.get(), field);
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(len));
 }
@@ -166,6 +169,15 @@ void CppSQLite3Statement::bind(int param, std::string_view value)
     if (!m_stmt)
         throw CppSQLite3Exception(kNoStatement, "statement not prepared");
     check(sqlite3_bind_text(m_stmt.get(), param, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+}
+
+void CppSQLite3Statement::bindNoCopy(int param, std::string_view value)
+{
+    if (!m_stmt)
+        throw CppSQLite3Exception(kNoStatement, "statement not prepared");
+    // A text without characters may have no address, which binds NULL.
+    check(sqlite3_bind_text(m_stmt.get(), param, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
+                            SQLITE_STATIC));
 }
 
 void CppSQLite3Statement::bind(int param, int value)

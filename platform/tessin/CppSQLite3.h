@@ -79,6 +79,9 @@ public:
     void bind(int param, std::string_view value);
     void bind(int param, const char* value) { bind(param, std::string_view(value ? value : "")); }
     void bind(int param, const std::string& value) { bind(param, std::string_view(value)); }
+    // Binds without a copy, for many texts per row on a hot path: the text
+    // must stay alive and unchanged until the statement has run.
+    void bindNoCopy(int param, std::string_view value);
     void bind(int param, int value);
     void bind(int param, int64_t value);
     void bind(int param, double value);

@@ -29,6 +29,23 @@ TEST(Tessin, BoundValuesRoundTripExactly)
     EXPECT_TRUE(q.eof());
 }
 
+TEST(Tessin, TextsBoundWithoutACopyRoundTripAndEmptyStaysText)
+{
+    CppSQLite3DB db;
+    db.open(":memory:");
+    db.execDML("CREATE TABLE t (a TEXT, b TEXT)");
+    const std::string withNul("가\0나", 7);
+    auto ins = db.compileStatement("INSERT INTO t VALUES (?, ?)");
+    ins.bindNoCopy(1, withNul);
+    ins.bindNoCopy(2, std::string_view());
+    EXPECT_EQ(ins.execDML(), 1);
+    auto q = db.execQuery("SELECT a, b IS NULL, length(b) FROM t");
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.getStringField(0), withNul);
+    EXPECT_EQ(q.getIntField(1), 0);
+    EXPECT_EQ(q.getIntField(2), 0);
+}
+
 TEST(Tessin, NullsReadAsTheGivenNullValue)
 {
     CppSQLite3DB db;
@@ -38,6 +55,22 @@ TEST(Tessin, NullsReadAsTheGivenNullValue)
     EXPECT_EQ(q.getIntField(0, -7), -7);
     EXPECT_EQ(q.getStringField(1, "x"), "x");
     EXPECT_TRUE(q.fieldIsNull(2));
+}
+
+TEST(Tessin, OnlyANullReadsAsTheNullText)
+{
+    struct Case {
+        const char *value;
+        std::string expected;
+    };
+    const Case cases[] = {{"NULL", "x"}, {"''", ""}, {"x''", ""}, {"12", "12"}, {"'가나'", "가나"}};
+    CppSQLite3DB db;
+    db.open(":memory:");
+    for (const Case &c : cases) {
+        auto q = db.execQuery(std::string("SELECT ") + c.value);
+        ASSERT_FALSE(q.eof()) << c.value;
+        EXPECT_EQ(q.getStringField(0, "x"), c.expected) << c.value;
+    }
 }
 
 TEST(Tessin, EngineFailuresThrowWithCodeAndMessage)

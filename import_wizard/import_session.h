@@ -1,0 +1,24 @@
+// One import: who imports, the two database files and what Step 2's
+// duplicate test matched, which Step 3 settles.
+#pragma once
+
+#include "import_records.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+using ImportRows = std::vector<std::vector<std::string>>;
+
+struct ImportSession {
+    std::string strUserID;
+    std::string strMainDBPath;
+    std::string strImportDBPath;
+    // Work row -> the main-database entry it matched, both by book and number.
+    std::map<EntryKey, EntryKey> duplicates;
+    // The rows Step 1 has just written, each with its group's path, in
+    // display order: Step 2's first listing, without reading them back.
+    // Taken by that listing; dropped by every other write of the rows.
+    std::optional<std::vector<ImportEntry>> step1Written;
+};

@@ -1,0 +1,301 @@
+#include "import_step1.h"
+
+#include "QExDBManager.h"
+#include "import_log.h"
+#include "import_text.h"
+#include "import_ui.h"
+
+#include "cp949.h"
+#include "daily_log.h"
+#include "text_util.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kGroupSegmentLimit = 30;
+
+bool KeepsLineBreaks(size_t column)
+{
+    // The memo, how-met and interests columns of the initial layout.
+    return column == 14 || column == 18 || column == 20;
+}
+
+std::string WithoutLineBreaks(std::string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    return text;
+}
+
+std::string LengthMessage(int row, const std::string &name)
+{
+    return StringFormat(
+        "선택한 주소록 중에 데이터 길이를 초과하는 항목이 있습니다.\n(%d 번째 줄, 성명이 '%s'로 시작하는 항목)\n\n"
+        "이후, 데이터 길이를 초과하는 항목은 이 메시지 없이 허용 길이 만큼만 사용하여 계속 진행합니다.\n\n"
+        "참고) 주소록 데이터 최대 길이. Byte(한글)\n      그룹명 %d(%d), 성명 %d(%d), 전화번호 %d, 회사명/부서명 %d(%d),\n"
+        "      직책 %d(%d), 담당업무 %d(%d), 우편번호 %d, 주소/이메일 %d(%d),\n      인물메모 %d(%d), 생년월일 %d, "
+        "인맥분류 %d(%d),\n      만난상황 %d(%d), 추천인 %d(%d), 관심사 %d(%d)",
+        row, name.c_str(), 30, 15, 30, 15, 13, 100, 50, 50, 25, 100, 50, 6, 100, 50, 256, 128, 8, 50, 25, 256, 128,
+        100, 50, 256, 128);
+}
+
+}  // namespace
+
+Step1Listing ListRowsForStep1(const ImportRows &rows)
+{
+    WriteLog("CImportStep1Dlg::Listing_AddrData() START");
+    Step1Listing listing;
+    listing.items.reserve(rows.size());
+    for (const auto &row : rows) {
+        if (std::all_of(row.begin(), row.end(), [](const std::string &c) { return c.empty(); }))
+            continue;
+        std::vector<std::string> cells(kFieldCount);
+        for (size_t k = 0; k < row.size() && k < static_cast<size_t>(kFieldCount); ++k)
+            cells[k] = KeepsLineBreaks(k + 1) ? row[k] : WithoutLineBreaks(row[k]);
+        listing.items.push_back(std::move(cells));
+    }
+    if (!listing.items.empty()) {
+        std::string joined;
+        for (const auto &cell : listing.items.front())
+            joined += cell;
+        listing.firstItemTicked = GetDigitsOnly(joined).size() >= 8;
+    }
+    WriteLog("CImportStep1Dlg::Listing_AddrData() END");
+    return listing;
+}
+
+std::array<int, kFieldCount> MapFieldColumns(const std::vector<std::string> &titles)
+{
+    std::array<int, kFieldCount> columns;
+    columns.fill(-1);
+    for (size_t c = 0; c < titles.size(); ++c) {
+        const int field = ImportFieldIndex(titles[c]);
+        if (field >= 0)
+            columns[field] = static_cast<int>(c);
+    }
+    return columns;
+}
+
+std::string MissingFieldsText(const std::array<int, kFieldCount> &columns)
+{
+    const bool noName = columns[0] < 0;
+    const bool noPhone = columns[2] < 0 && columns[3] < 0 && columns[4] < 0;
+    if (!noName && !noPhone)
+        return "";
+    std::string text = "이름과 전화번호(휴대폰, 사무실 전화, 집 전화 중 최소 1개)는 반드시 지정되어야 합니다.\n";
+    if (noName)
+        text += "\n- 성명 항목이 지정되지 않음";
+    if (noPhone)
+        text += "\n- 전화번호 항목이 지정되지 않음";
+    return text;
+}
+
+std::string FieldMenuText(const std::string &fieldName, const std::string &columnTitle)
+{
+    return (fieldName == columnTitle ? "▶ " : "   ") + fieldName;
+}
+
+std::pair<int, int64_t> CImportStep1Writer::FindGroup(QExDBManager &db, const std::string &path, int row)
+{
+    const std::string key = path.empty() ? path : path.substr(1);
+    if (auto known = m_mapAddressbook_Validate_AgPath.find(key); known != m_mapAddressbook_Validate_AgPath.end())
+        return known->second;
+
+    std::pair<int, int64_t> place{kPersonalBook, 0};
+    if (auto found = db.GroupPath_Find(path.empty() ? "/" : path)) {
+        place = *found;
+    } else {
+        std::string prefix;
+        for (const std::string &segment : SplitGroupPath(path)) {
+            prefix += "/" + segment;
+            if (auto existing = db.GroupPath_Find(prefix)) {
+                place = *existing;
+                continue;
+            }
+            int64_t llAgNo = 0;
+            const int nRet = db.AddressGroup_GetNewAgNo(&llAgNo);
+            if (nRet != 0) {
+                WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() nRow=%d, dbImport.AddressGroup_GetNewAgNo() ERROR. "
+                         "nRet=%d. break.", row, nRet);
+                break;
+            }
+            CAddressGroupTbData group;
+            group.m_nAgType = place.first;
+            group.m_llAgNo = llAgNo;
+            group.m_llAgParentNo = place.second;
+            group.m_strAgName = segment;
+            group.m_nExpandFlag = 1;
+            group.m_nNewAgFlag = 1;
+            group.m_nAddFlag = 0;
+            if (!db.AddressGroup_Insert(group) || !db.AddressGroupPath_Insert(place.first, llAgNo, prefix)) {
+                WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() nRow=%d, dbAddrbookImport.ExecQuery() ERROR. break.",
+                         row);
+                break;
+            }
+            place.second = llAgNo;
+        }
+    }
+    m_mapAddressbook_Validate_AgPath[key] = place;
+    return place;
+}
+
+bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
+                              const std::vector<std::vector<std::string>> &items, std::vector<bool> &ticks)
+{
+    WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() START");
+    const std::array<int, kFieldCount> columns = MapFieldColumns(titles);
+    if (const std::string missing = MissingFieldsText(columns); !missing.empty()) {
+        m_ui.Inform(missing);
+        return false;
+    }
+
+    QExDBManager db;
+    WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbImport.OpenDB(%s, %s)", m_session.strImportDBPath.c_str(),
+             LogMask(m_session.strUserID).c_str());
+    if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID)) {
+        WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbImport.OpenDB() FAIL");
+        return false;
+    }
+    ReportFailuresTo(db, m_ui);
+    m_mapAddressbook_Validate_AgPath.clear();
+    m_session.step1Written.reset();
+    std::vector<ImportEntry> written;
+    written.reserve(items.size());
+
+    ImportTransaction tx(db);
+    // What an earlier pass wrote must go as a whole, or the rows below would
+    // mix with it.
+    if (!tx.Begun() || !db.DeleteEarlierPass())
+        return false;
+
+    int nDisplaySeq = 1, ticked = 0, valid = 0, firstInvalidRow = 0;
+    bool lengthShown = false, validityShown = false;
+    int64_t nextArNo = 0;
+    bool haveArNo = false;
+    for (size_t i = 0; i < items.size() && i < ticks.size(); ++i) {
+        if (!ticks[i])
+            continue;
+        ++ticked;
+        const int row = static_cast<int>(i) + 1;
+        static const std::string kNone;
+        auto cell = [&](int field) -> const std::string & {
+            const int c = columns[field];
+            return c >= 0 && static_cast<size_t>(c) < items[i].size() ? items[i][c] : kNone;
+        };
+
+        // Group text: non-empty segments, each at most 30 bytes.
+        std::string groupPath;
+        for (std::string segment : SplitGroupPath(cell(1))) {
+            const size_t length = Cp949ByteLength(segment);
+            if (length > kGroupSegmentLimit) {
+                ticks[i] = false;
+                segment = Cp949Cut(segment, kGroupSegmentLimit);
+                if (!lengthShown) {
+                    WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() nRow=%d, 필드명(길이, 제한) -> Group(%zu, %d)",
+                             row, length, kGroupSegmentLimit);
+                    m_ui.Inform(LengthMessage(row, cell(0)));
+                    lengthShown = true;
+                }
+            }
+            groupPath += "/" + segment;
+        }
+
+        ImportEntry entry;
+        bool overLong = false;
+        for (int f = 0; f < kFieldCount; ++f) {
+            const ImportField &field = ImportFields()[f];
+            if (field.entryField < 0)
+                continue;
+            std::string value = field.digitsOnly ? GetDigitsOnly(cell(f)) : cell(f);
+            if (Cp949ByteLength(value) > static_cast<size_t>(field.limit)) {
+                overLong = true;
+                value = Cp949Cut(value, field.limit);
+            }
+            entry.texts[field.entryField] = std::move(value);
+        }
+        entry.nBirthdayType = cell(15) == "0" ? 0 : 1;
+        if (overLong) {
+            WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() nRow=%d 번째 건 데이터 길이 초과. 유효길이만 가져옴.", row);
+            ticks[i] = false;
+            if (!lengthShown) {
+                m_ui.Inform(LengthMessage(row, cell(0)));
+                lengthShown = true;
+            }
+        } else {
+            WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() nRow=%d 번째 건 유효길이 검사 중.", row);
+        }
+
+        const bool nameOk = !entry.texts[kName].empty();
+        const bool phoneOk = entry.texts[kMobile].size() >= 8 || entry.texts[kOffice].size() >= 8 ||
+                             entry.texts[kHome].size() >= 8;
+        if (!nameOk || !phoneOk) {
+            WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() nRow=%d, ! (bValidate_Name && bValidate_Phone). continue.",
+                     row);
+            ticks[i] = false;
+            if (firstInvalidRow == 0)
+                firstInvalidRow = row;
+            if (!validityShown) {
+                m_ui.Inform(StringFormat(
+                    "선택한 주소록 중에 성명이나 전화번호가 없는 항목이 있습니다.\n(%d 번째 줄 항목)\n\n이후, 성명이나 "
+                    "전화번호가 없는 항목은 이 메시지 없이 체크 해제 후 계속 진행합니다.\n\n참고) 성명과 전화번호(번호가 "
+                    "8자리 이상인 휴대폰, 사무실 전화, 집 전화 중 적어도 1개)는 있어야 함.",
+                    row));
+                validityShown = true;
+            }
+            continue;
+        }
+        ++valid;
+
+        const auto [book, group] = FindGroup(db, groupPath, row);
+        if (!haveArNo) {
+            const int nRet = db.Address_GetNewArNo(&nextArNo);
+            if (nRet != 0) {
+                WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbImport.Address_GetNewArNo() ERROR. nRet=%d. continue.",
+                         nRet);
+                continue;
+            }
+            haveArNo = true;
+        }
+        entry.nAgType = book;
+        entry.llAgNo = group;
+        entry.llArNo = nextArNo;
+        entry.nOpFlag = kOpAdd;
+        entry.nDisplaySeq = nDisplaySeq;
+        if (!db.Address_Insert(entry)) {
+            WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbAddrbookImport.ExecQuery() ERROR. continue.");
+            continue;
+        }
+        written.push_back(std::move(entry));
+        // Only this step writes rows while it runs, so the next number is
+        // one below the last without asking the database again.
+        --nextArNo;
+        ++nDisplaySeq;
+    }
+    WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() 유효길이 검사 완료. dbImport.CommitTransaction()");
+    if (!tx.Commit())
+        return false;
+
+    if (ticked == 0) {
+        m_ui.Inform("등록할 주소록 리스트를 선택 해 주십시오.");
+        return false;
+    }
+    if (valid == 0) {
+        m_ui.Inform(StringFormat(
+            "선택한 주소록 리스트는 유효한 주소록 데이터를 가지고 있지 않습니다.\n(%d 번째 줄)\n\n주소록에 등록하기 "
+            "위해서는 성명과 전화번호(휴대폰, 사무실 전화, 집 전화 중 최소 1개)가 있어야 합니다.\n(전화번호는 숫자가 "
+            "8자 이상이어야 함)",
+            firstInvalidRow));
+        return false;
+    }
+    if (valid < ticked &&
+        !m_ui.Ask(StringFormat("선택한 %d 건 중에 무효한 주소록 데이터가 %d 건 있습니다.\n(성명나 전화번호가 없거나 "
+                               "전화번호가 숫자 8자리 미만인 무효한 건은 자동 선택 해제된 상태임)\n\n이 건을 제외한 %d "
+                               "건에 대해서 다음 단계로 진행 하겠습니까?",
+                               ticked, ticked - valid, valid)))
+        return false;
+    // Without the paths Step 2 reads the rows back itself.
+    if (db.GroupPaths_Attach(written))
+        m_session.step1Written = std::move(written);
+    WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() END");
+    return true;
+}

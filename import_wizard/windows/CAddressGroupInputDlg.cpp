@@ -1,0 +1,91 @@
+#include "CAddressGroupInputDlg.h"
+
+#include "CMessageBox.h"
+#include "QExDBManager.h"
+#include "SorrelIds.h"
+#include "import_text.h"
+
+#include <wx/button.h>
+
+namespace {
+
+struct GroupItemData : wxTreeItemData {
+    GroupItemData(int book, int64_t no, std::string name) : nAgType(book), llAgNo(no), strAgName(std::move(name)) {}
+    int nAgType;
+    int64_t llAgNo;
+    std::string strAgName;
+};
+
+}  // namespace
+
+CAddressGroupInputDlg::CAddressGroupInputDlg(wxWindow *parent)
+    : wxDialog(parent, wxID_ANY, "Dialog", wxDefaultPosition, wxSize(300, 330), wxCAPTION | wxCLOSE_BOX)
+{
+    m_ctlGroupTree = new wxTreeCtrl(this, SorrelIds::kGroupTree, wxPoint(10, 10), wxSize(276, 250),
+                                    wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxBORDER_SIMPLE);
+    auto *select = new wxButton(this, SorrelIds::kGroupSelect, wxString::FromUTF8("선택"), wxPoint(111, 270),
+                                wxSize(75, 23));
+    select->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSelect(); });
+    // Enter does nothing; Escape and the close box cancel.
+    SetAffirmativeId(wxID_NONE);
+    SetEscapeId(wxID_CANCEL);
+}
+
+int CAddressGroupInputDlg::ShowModal()
+{
+    SetTitle(wxString::FromUTF8(m_strCaption));
+    Fill();
+    return wxDialog::ShowModal();
+}
+
+void CAddressGroupInputDlg::Fill()
+{
+    m_ctlGroupTree->DeleteAllItems();
+    const wxTreeItemId root = m_ctlGroupTree->AddRoot("");
+    if (!m_pDBManager)
+        return;
+    const int shown[3] = {m_bShowPersonal, m_bShowShared, m_bShowCompany};
+    for (int book = kPersonalBook; book <= kCompanyBook; ++book) {
+        if (!shown[book - 1])
+            continue;
+        CAddressbookTreeInfo tree;
+        m_pDBManager->Addressbook_GetRoot(book, GetAgTypeName(book), tree);
+        InsertNode(root, tree, true);
+    }
+}
+
+void CAddressGroupInputDlg::InsertNode(const wxTreeItemId &parent, const CAddressbookTreeInfo &node, bool top)
+{
+    const CAddressGroupTbData &g = node.group;
+    const wxTreeItemId item = m_ctlGroupTree->AppendItem(parent, wxString::FromUTF8(g.m_strAgName), -1, -1,
+                                                         new GroupItemData(g.m_nAgType, g.m_llAgNo, g.m_strAgName));
+    for (const auto &child : node.children)
+        InsertNode(item, *child, false);
+    if (top) {
+        m_ctlGroupTree->SetItemBold(item);
+        m_ctlGroupTree->Expand(item);
+    } else if (g.m_nExpandFlag == 1) {
+        m_ctlGroupTree->Expand(item);
+    }
+    if (g.m_nAgType == m_nAgType && g.m_llAgNo == m_llAgNo)
+        m_ctlGroupTree->SelectItem(item);
+}
+
+bool CAddressGroupInputDlg::OnBnClicked_btnSelect()
+{
+    const wxTreeItemId item = m_ctlGroupTree->GetSelection();
+    auto *data = item.IsOk() ? dynamic_cast<GroupItemData *>(m_ctlGroupTree->GetItemData(item)) : nullptr;
+    if (!data)
+        return false;
+    if (data->llAgNo == 0 && !m_bRootSelectable) {
+        CMessageBox box(this, "주소록 그룹을 선택 해 주십시오.\n선택할 수 없는 항목임", kSorrelCaption,
+                        wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+        box.ShowModal();
+        return false;
+    }
+    m_nAgType = data->nAgType;
+    m_llAgNo = data->llAgNo;
+    m_strAgName = data->strAgName;
+    EndModal(wxID_OK);
+    return true;
+}
