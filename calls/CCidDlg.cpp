@@ -32,13 +32,13 @@ wxString U8(const std::string &text)
     return wxString::FromUTF8(text);
 }
 
-struct ButtonSpec {
+struct ButtonInfo {
     int id;
     const char *label; // for the log of the buttons whose windows come later
     CidPicture picture;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonInfo kButtons[] = {
     {IDC_CID_CLOSE, "X", CidPicture::Close},
     {IDC_CID_ADDRESS, "주소록 보기/추가", CidPicture::Address},
     {IDC_CID_CALL, "전화하기", CidPicture::Call},
@@ -58,11 +58,11 @@ constexpr ButtonSpec kButtons[] = {
     {IDC_CID_FORCE_END, "강제 종료", CidPicture::ForceEnd},
 };
 
-const ButtonSpec *SpecOf(int id)
+const ButtonInfo *InfoOf(int id)
 {
-    for (const ButtonSpec &spec : kButtons)
-        if (spec.id == id)
-            return &spec;
+    for (const ButtonInfo &info : kButtons)
+        if (info.id == id)
+            return &info;
     return nullptr;
 }
 
@@ -139,10 +139,10 @@ CHoverButton &CCidDlg::EnsureButton(int id)
 
 void CCidDlg::LoadButtonPicture(CHoverButton &button)
 {
-    const ButtonSpec *spec = SpecOf(button.GetId());
-    if (spec == nullptr)
+    const ButtonInfo *info = InfoOf(button.GetId());
+    if (info == nullptr)
         return;
-    CidPicture picture = spec->picture;
+    CidPicture picture = info->picture;
     if (picture == CidPicture::RecordStart && m_data.nRecordStatus == 1)
         picture = CidPicture::RecordStop;
     button.LoadBitmap(
@@ -522,8 +522,8 @@ void CCidDlg::OnButton(wxCommandEvent &event)
     default:
         break;
     }
-    if (const ButtonSpec *spec = SpecOf(id))
-        WriteLog("CCidDlg::OnBnClicked() '%s' (id=%d): 이 창은 아직 없음. llLogNo=%lld", spec->label, id,
+    if (const ButtonInfo *info = InfoOf(id))
+        WriteLog("CCidDlg::OnBnClicked() '%s' (id=%d): 이 창은 아직 없음. llLogNo=%lld", info->label, id,
                  static_cast<long long>(m_data.llLogNo));
 }
 
