@@ -268,8 +268,9 @@ private:
     std::unique_ptr<CMainCidPopups> m_pCidPopups;
     // Declared before the service, which holds it, so it outlives the service.
     std::unique_ptr<CRecordWindows> m_pRecordWindows;
-    std::unique_ptr<CTellaneService> m_pService;
+    // The history views of the service; outlives m_pService, which calls them.
     std::unique_ptr<CMainCallLogViews> m_pCallLogViews;
+    std::unique_ptr<CTellaneService> m_pService;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
