@@ -8,7 +8,10 @@
 #include "CPlaceholderPanel.h"
 #include "CHoverButton.h"
 #include "MainAreaTabs.h"
+#include "CopyDataSend.h"
+#include "ExtPhoneNumInfo.h"
 #include "MainWindowIds.h"
+#include "app_titles.h"
 #include "main_window_fixture.h"
 
 #include <fstream>
@@ -126,6 +129,25 @@ TEST_F(MainWindowHomeTest, TheMiniBarStandsForTheMainWindowUntilNormalMode)
     Click(bar->FindWindow(CMiniModeDlg::IDC_BTN_NORMAL_MODE));
     EXPECT_TRUE(PumpUntil([&] { return !bar->IsShown() && m_dlg->IsShown(); }));
     EXPECT_FALSE(m_dlg->LoginWindow()->IsMiniMode());
+}
+
+TEST_F(MainWindowHomeTest, NumbersFromTheSpreadsheetOpenTheirPanel)
+{
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetConnectStatus() == 1; }));
+    struct Case {
+        int callType;
+        bool dialPad;
+    };
+    const Case cases[] = {{kExtCallTypeDial, true}, {kExtCallTypeMessage, false}};
+    for (const Case &c : cases) {
+        const auto record = BuildExtPhoneNumInfo(c.callType, {"01012345678", "0212345678"});
+        ASSERT_TRUE(record.has_value());
+        ASSERT_TRUE(CopyDataSend(kMainWindowTitle, UM_EXTERNAL_PHONE_NUMBERS, *record, kCopyDataSendTimeoutMs));
+        ASSERT_TRUE(PumpUntil([&] {
+            const DeviceAreaState &state = m_dlg->DeviceAreaShown();
+            return c.dialPad ? state.ShowsDialPad() : state.ShowsSms();
+        })) << c.callType;
+    }
 }
 
 TEST_F(MainWindowHomeTest, ALineStateCommandForAnUnknownLineChangesNothing)
