@@ -31,6 +31,7 @@
 #include "LoginLogReply.h"
 #include "Registry.h"
 #include "StartValues.h"
+#include "TrayMenuState.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -62,12 +63,12 @@ class wxStaticText;
 
 class CHalvickDlg final : public wxFrame, public IServiceUi, public ILoginHost {
 public:
-    // Tray menu commands.
-    static constexpr int ID_TRAY_SIGNUP_PAGE = 32829;
-    static constexpr int ID_TRAY_NORMAL_MODE = 32834;
-    static constexpr int ID_TRAY_MINI_MODE = 32831;
-    static constexpr int ID_TRAY_LOGOUT = 32832;
-    static constexpr int ID_TRAY_EXIT = 32833;
+    // Tray menu commands (TrayMenuState.h).
+    static constexpr int ID_TRAY_SIGNUP_PAGE = ::ID_TRAY_SIGNUP_PAGE;
+    static constexpr int ID_TRAY_NORMAL_MODE = ::ID_TRAY_NORMAL_MODE;
+    static constexpr int ID_TRAY_MINI_MODE = ::ID_TRAY_MINI_MODE;
+    static constexpr int ID_TRAY_LOGOUT = ::ID_TRAY_LOGOUT;
+    static constexpr int ID_TRAY_EXIT = ::ID_TRAY_EXIT;
 
     // log outlives this window (the application object owns it).
     CHalvickDlg(HalvickStartValues values, CDailyLog &log);

@@ -13,11 +13,16 @@
 #include "MessageBoxes.h"
 #include "ModalWindows.h"
 #include "ServiceUiIds.h"
+#include "TrayMenuState.h"
 #include "daily_log.h"
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+
+// A memo number posted in wParam is a 64-bit record number; the message must
+// carry it whole.
+static_assert(sizeof(intptr_t) >= sizeof(int64_t));
 
 namespace {
 
@@ -238,10 +243,9 @@ wxMenu *CHalvickDlg::BuildTrayMenu()
     menu->Append(ID_TRAY_LOGOUT, wxString::FromUTF8("로그아웃"));
     menu->AppendSeparator();
     menu->Append(ID_TRAY_EXIT, wxString::FromUTF8("종료"));
-    if (!IsLogined()) {
-        for (const int id : {ID_TRAY_NORMAL_MODE, ID_TRAY_MINI_MODE, ID_TRAY_LOGOUT})
-            menu->Enable(id, false);
-    }
+    const bool bLoggedIn = IsLogined();
+    for (const int id : {ID_TRAY_SIGNUP_PAGE, ID_TRAY_NORMAL_MODE, ID_TRAY_MINI_MODE, ID_TRAY_LOGOUT, ID_TRAY_EXIT})
+        menu->Enable(id, IsTrayMenuItemEnabled(id, bLoggedIn));
     return menu;
 }
 
