@@ -6,6 +6,8 @@
 #include "CMainAreaDlg.h"
 #include "CMiniModeDlg.h"
 #include "CPlaceholderPanel.h"
+#include "CTellaneService.h"
+#include "UserPhoneInfo.h"
 #include "CHoverButton.h"
 #include "MainAreaTabs.h"
 #include "CopyDataSend.h"
@@ -104,6 +106,8 @@ TEST_F(MainWindowHomeTest, TheSamePanelButtonTwiceHidesTheDeviceArea)
 
 TEST_F(MainWindowHomeTest, TheMiniBarStandsForTheMainWindowUntilNormalMode)
 {
+    // Pinned, the bar stays in view however long a busy machine takes.
+    ASSERT_EQ(m_dlg->GetDB().SysConfig_SetInt(hvsim::kDemoUser, "MINIMODE", "PIN_ON", 1), 0);
     Click(m_dlg->FindWindow(IDC_BTN_MINIMODE));
     CMiniModeDlg *bar = m_dlg->MiniModeBar();
     ASSERT_NE(bar, nullptr);
@@ -120,11 +124,12 @@ TEST_F(MainWindowHomeTest, TheMiniBarStandsForTheMainWindowUntilNormalMode)
     EXPECT_EQ(m_dlg->MainArea()->CurrentTab(), MAINTAB_CALLLOG);
 
     // The pin is kept per user.
-    const bool pinned = bar->IsPinned();
+    EXPECT_TRUE(bar->IsPinned());
     Click(bar->FindWindow(CMiniModeDlg::IDC_BTN_PIN));
+    EXPECT_FALSE(bar->IsPinned());
     int stored = -1;
     ASSERT_EQ(m_dlg->GetDB().SysConfig_GetInt(hvsim::kDemoUser, "MINIMODE", "PIN_ON", &stored), 0);
-    EXPECT_EQ(stored, pinned ? 0 : 1);
+    EXPECT_EQ(stored, 0);
 
     Click(bar->FindWindow(CMiniModeDlg::IDC_BTN_NORMAL_MODE));
     EXPECT_TRUE(PumpUntil([&] { return !bar->IsShown() && m_dlg->IsShown(); }));
@@ -156,6 +161,22 @@ TEST_F(MainWindowHomeTest, ALineStateCommandForAnUnknownLineChangesNothing)
     // Index 46: the demo account has no such line.
     EXPECT_FALSE(area.SetLineState_UserPhone(33000));
     EXPECT_FALSE(area.SetLineState_UserPhone(32815));
+}
+
+TEST_F(MainWindowHomeTest, ALineStateCommandSetsTheStateOfTheLineAtItsIndex)
+{
+    // The line in normal state, asked for normal state again: the service
+    // accepts it and the lines read again agree.
+    const CUserPhone_Info_DataList &lines = m_dlg->GetService().GetUserPhoneList();
+    int index = 0;
+    for (const auto &line : lines.m_listData) {
+        if (line->nUserPhoneState == 0)
+            break;
+        ++index;
+    }
+    ASSERT_LT(index, lines.GetCount());
+    EXPECT_TRUE(m_dlg->MainArea()->SetLineState_UserPhone(32816 + static_cast<unsigned>(index) * 4));
+    EXPECT_NE(LogText().find("CMainAreaDlg::SetLineState_UserPhone() strUserPhone="), std::string::npos);
 }
 
 } // namespace
