@@ -180,3 +180,26 @@ TEST_F(MainWindowHomeTest, ALineStateCommandSetsTheStateOfTheLineAtItsIndex)
 }
 
 } // namespace
+
+namespace {
+
+class MainWindowMiniLoginTest : public MainWindowAutoLoginTest {
+protected:
+    void BeforeStart() override
+    {
+        MainWindowAutoLoginTest::BeforeStart();
+        CQDBManager db;
+        std::string error;
+        ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
+        ASSERT_EQ(db.SysConfig_Set("", "COMMON", "MINI_MODE", "1"), 0);
+    }
+};
+
+TEST_F(MainWindowMiniLoginTest, ALoginInMiniModeShowsTheBarInsteadOfTheMainWindow)
+{
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->MiniModeBar() != nullptr; }, 30s));
+    EXPECT_TRUE(m_dlg->MiniModeBar()->IsShown());
+    EXPECT_FALSE(m_dlg->IsShown());
+}
+
+} // namespace
