@@ -53,6 +53,27 @@ inline constexpr unsigned IDB_MAIN_BTN_CUSTOMER = 358;
 inline constexpr unsigned IDB_MAIN_CONNECT_NOT_IN_USE = 570;
 inline constexpr unsigned IDB_MAIN_CONNECT_CONNECTED = 206;
 inline constexpr unsigned IDB_MAIN_CONNECT_DISCONNECTED = 204;
+// Main area.
+inline constexpr unsigned IDB_MAINAREA_TAB_ADDRESSBOOK = 147;
+inline constexpr unsigned IDB_MAINAREA_TAB_CALLLOG = 148;
+inline constexpr unsigned IDB_MAINAREA_TAB_SMSLOG = 151;
+inline constexpr unsigned IDB_MAINAREA_TAB_CALLMEMO = 149;
+inline constexpr unsigned IDB_MAINAREA_TAB_TODOMEMO = 152;
+inline constexpr unsigned IDB_MAINAREA_BTN_SETTINGS = 196;
+inline constexpr unsigned IDB_MAINAREA_BTN_LINESTATE = 195;
+// Mini mode bar.
+inline constexpr unsigned IDB_MINI_BACKGROUND = 280;
+inline constexpr unsigned IDB_MINI_BTN_PHONE = 288;
+inline constexpr unsigned IDB_MINI_BTN_SMS = 289;
+inline constexpr unsigned IDB_MINI_BTN_ADDRESSBOOK = 281;
+inline constexpr unsigned IDB_MINI_BTN_CALLLOG = 282;
+inline constexpr unsigned IDB_MINI_BTN_SMSLOG = 290;
+inline constexpr unsigned IDB_MINI_BTN_CALLMEMO = 283;
+inline constexpr unsigned IDB_MINI_BTN_TODOMEMO = 291;
+inline constexpr unsigned IDB_MINI_BTN_PINNED = 285;
+inline constexpr unsigned IDB_MINI_BTN_UNPINNED = 286;
+inline constexpr unsigned IDB_MINI_BTN_NORMAL = 287;
+inline constexpr unsigned IDB_MINI_BTN_CLOSE = 284;
 // Help window.
 inline constexpr unsigned IDB_HELP_BTN_CLOSE = 301;
 // Launcher window: its background, and the cancel button's pictures

@@ -7,6 +7,8 @@
 #include "CCopyDataListener.h"
 #include "CopyDataRecords.h"
 #include "CLoginDlg.h"
+#include "CMainAreaDlg.h"
+#include "CMiniModeDlg.h"
 #include "CPostedMessageEvent.h"
 #include "CProgressDlg.h"
 #include "CMainCidPopups.h"
@@ -165,7 +167,7 @@ void CHalvickDlg::Start()
     }
 
     WriteLog("CHalvickDlg::OnInitDialog() 자식 윈도우들 재배치.");
-    RelayoutChildren(m_bDeviceAreaShown, kMainWindowWidth, kMainWindowHeight);
+    RelayoutChildren(m_deviceArea.IsShown(), kMainWindowWidth, kMainWindowHeight);
 
     WriteLog("CHalvickDlg::OnInitDialog() 로그인 윈도우 팝업.");
     PostMessage(UM_SHOW_LOGIN_DLG, 0, 0);
@@ -216,7 +218,7 @@ void CHalvickDlg::FinishStartAfterLoginShown()
 
     // The main window stays hidden until the login; its buttons come now.
     CreateChildren();
-    RelayoutChildren(m_bDeviceAreaShown, kMainWindowWidth, kMainWindowHeight);
+    RelayoutChildren(m_deviceArea.IsShown(), kMainWindowWidth, kMainWindowHeight);
 
     // Nothing before the login has a long operation to show.
     m_pProgressDlg = new CProgressDlg(this, [this](const std::string &text) {
@@ -347,6 +349,10 @@ void CHalvickDlg::Logout_ResetUserState()
     if (m_pCidManagerDlg)
         m_pCidManagerDlg->CloseAllCidWindows();
     m_bNoticeAbsenceMent = true;
+    if (m_pMainArea)
+        m_pMainArea->HideAllPopups();
+    if (m_pMiniModeDlg)
+        m_pMiniModeDlg->Hide();
 }
 
 void CHalvickDlg::EndBySignal()
@@ -419,6 +425,11 @@ void CHalvickDlg::OnDestroyWindow()
     if (m_pProgressDlg) {
         m_pProgressDlg->Destroy();
         m_pProgressDlg = nullptr;
+    }
+    // A top-level window of its own: it would keep the program running.
+    if (m_pMiniModeDlg) {
+        m_pMiniModeDlg->Destroy();
+        m_pMiniModeDlg = nullptr;
     }
     for (auto &entry : m_timers)
         entry.second->Stop();

@@ -20,15 +20,18 @@
 // CHalvickDlg_Layout.cpp (layout, painting, moving and resizing).
 #pragma once
 
+#include "BackupScheduler.h"
 #include "CMainAddressbookUi.h"
 #include "CProgramUserOptData.h"
 #include "CQDBManager.h"
 #include "CTellaneEventDispatcher.h"
+#include "DeviceAreaState.h"
 #include "ILoginHost.h"
 #include "IServiceUi.h"
 #include "LoginLogReply.h"
 #include "Registry.h"
 #include "StartValues.h"
+#include "TrayMenuState.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -42,6 +45,9 @@
 class CCidManagerDlg;
 class CCopyDataListener;
 class CDailyLog;
+class CDeviceAreaDlg;
+class CMainAreaDlg;
+class CMiniModeDlg;
 class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
@@ -58,12 +64,12 @@ class wxStaticText;
 
 class CHalvickDlg final : public wxFrame, public IServiceUi, public ILoginHost {
 public:
-    // Tray menu commands.
-    static constexpr int ID_TRAY_SIGNUP_PAGE = 32829;
-    static constexpr int ID_TRAY_NORMAL_MODE = 32834;
-    static constexpr int ID_TRAY_MINI_MODE = 32831;
-    static constexpr int ID_TRAY_LOGOUT = 32832;
-    static constexpr int ID_TRAY_EXIT = 32833;
+    // Tray menu commands (TrayMenuState.h).
+    static constexpr int ID_TRAY_SIGNUP_PAGE = ::ID_TRAY_SIGNUP_PAGE;
+    static constexpr int ID_TRAY_NORMAL_MODE = ::ID_TRAY_NORMAL_MODE;
+    static constexpr int ID_TRAY_MINI_MODE = ::ID_TRAY_MINI_MODE;
+    static constexpr int ID_TRAY_LOGOUT = ::ID_TRAY_LOGOUT;
+    static constexpr int ID_TRAY_EXIT = ::ID_TRAY_EXIT;
 
     // log outlives this window (the application object owns it).
     CHalvickDlg(HalvickStartValues values, CDailyLog &log);
@@ -143,6 +149,26 @@ public:
     // The options record's view of the main window.
     IUserOptHost &UserOptHost() { return m_userOptHost; }
 
+    // ---- areas and openers of other windows (CHalvickDlg_Openers.cpp) ----
+    CMainAreaDlg *MainArea() { return m_pMainArea; }
+    CDeviceAreaDlg *DeviceArea() { return m_pDeviceArea; }
+    CMiniModeDlg *MiniModeBar() { return m_pMiniModeDlg; }
+    const DeviceAreaState &DeviceAreaShown() const { return m_deviceArea; }
+    // The operator control's own information window on a page.
+    void Popup_SetMyInfo(int nPage);
+    // The options window on tab 1 to 3.
+    void Popup_ProgramUserOpt(int nTab);
+    void Popup_CallClassSetting();
+    void Popup_RecordSearch();
+    // Brings the main window back in front (the mini bar's buttons).
+    void ShowNormal();
+    // Leaves mini mode: the bar closes, the main window shows.
+    void OnMenu_NormalMode();
+    // The mini bar is the program's window; the main window hides.
+    void ShowMiniMode();
+    // Recordings of the call history are synchronised without a button.
+    bool IsRecordAutoSync() const { return m_bRecordAutoSync; }
+
 private:
     // What the options record needs. Its own object: its password-box
     // operations touch only the box, while the facade's LoginDlg_ClearPassword
@@ -210,11 +236,11 @@ private:
     void OnBnClicked_btnMinimize(wxCommandEvent &event);
     void OnBnClicked_btnLogout(wxCommandEvent &event);
     void OnBnClicked_btnMiniMode(wxCommandEvent &event);
+    void OnSetFocus_QListPageDlg_Checking();
     void OnBnClicked_btnOptions(wxCommandEvent &event);
     void OnBnClicked_btnHelp(wxCommandEvent &event);
     void OnBnClicked_btnCustomerCenter(wxCommandEvent &event);
     void OnBnClicked_btnDevicePanel(wxCommandEvent &event);
-    void OnMenu_NormalMode();
     void OnMenu_Try_Exit();
     void OnMenu_SignupPage();
     void OnTrayDoubleClick();
@@ -231,6 +257,11 @@ private:
     void OnPasswordChangedRelogin();
 
     // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
+    void Migration_TodoMemo();
+    // The backup of the user's data to the data server.
+    void UserDataServer_BackupProcess();
+    void ShowDeviceAndMainArea();
+    void OnShowDeviceArea(intptr_t wParam);
     void ProgressStep(const char *text, int position);
     void Load_CallClass();
     void UpdateConnectStatusButton();
@@ -293,7 +324,9 @@ private:
     CHoverButton *m_pBtnSmsPanel = nullptr;
     CHoverButton *m_pBtnConnectStatus = nullptr;
     CHoverButton *m_pBtnCustomerCenter = nullptr;
-    wxWindow *m_pMainArea = nullptr;
+    CMainAreaDlg *m_pMainArea = nullptr;
+    CDeviceAreaDlg *m_pDeviceArea = nullptr;
+    CMiniModeDlg *m_pMiniModeDlg = nullptr;
     wxWindow *m_pNoticePanel = nullptr;
     wxStaticText *m_pStatusText = nullptr;
 
@@ -301,13 +334,14 @@ private:
     bool m_bDestroyed = false;
     bool m_bEndPending = false;
     bool m_bStartFinished = false;
-    bool m_bDeviceAreaShown = false;
     bool m_bStartupNoticeScheduled = false;
     bool m_bNoticeAbsenceMent = true;
     // Long operations under way, and whether the control's events waited.
     int m_nLongOperationDepth = 0;
     bool m_bPumpDeferred = false;
-    unsigned m_uSchedulerCounter = 0;
+    BackupScheduler m_scheduler;
+    DeviceAreaState m_deviceArea;
+    bool m_bRecordAutoSync = true;
     // The notices of the last login-log reply; the notice windows that show
     // them come in their own step.
     std::vector<LoginNotice> m_listLoginNotice;

@@ -4,6 +4,7 @@
 // handed here by CallAfter.
 #include "CHalvickDlg.h"
 
+#include "CDeviceAreaDlg.h"
 #include "CLoginDlg.h"
 #include "ExtPhoneNumInfo.h"
 #include "MainWindowIds.h"
@@ -59,7 +60,10 @@ void CHalvickDlg::OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes)
     if (info->nCallType == kExtCallTypeDial) {
         WriteLog("CHalvickDlg::OnCopyData() pExtPhoneNumInfo->pPhoneNum[0].szPhoneNum=%s",
                  info->phoneNumbers.front().c_str());
-        // The dial pad comes with the device area.
+        // The parsed record holds digits only. The dial pad's number box and
+        // its dial command come with the dial pad; the area shows it here.
+        if (m_pDeviceArea && !m_deviceArea.ShowsDialPad())
+            m_pDeviceArea->OnBnClicked_btnPhone();
         return;
     }
     if (info->nCallType == kExtCallTypeMessage) {
@@ -67,12 +71,20 @@ void CHalvickDlg::OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes)
         for (size_t i = 0; i < recipients.numbers.size(); ++i)
             WriteLog("CHalvickDlg::OnCopyData() pExtPhoneNumInfo->pPhoneNum[%zu].szPhoneNum=%s", i,
                      recipients.numbers[i].c_str());
-        // The compose panel comes with the device area; it takes
-        // recipients.numbers and the message below.
+        // The compose panel's recipient rows come with the panel; it takes
+        // recipients.numbers, a copy the sender's record never sees.
         if (recipients.nSkipped > 0)
             ShowMessageBox(this,
                            StringFormat("%d 개 전화번호 중에 중복된 %d 개를 제외하고 추가했습니다.",
                                         static_cast<int>(info->phoneNumbers.size()), recipients.nSkipped),
                            kProductTitle, wxOK | wxICON_INFORMATION);
+        // Each run posts the panel to the main window, which toggles: twice
+        // when the panel already shows, so that it stays.
+        if (m_pDeviceArea) {
+            const bool twice = m_deviceArea.ShowsSms();
+            m_pDeviceArea->OnBnClicked_btnSms();
+            if (twice)
+                m_pDeviceArea->OnBnClicked_btnSms();
+        }
     }
 }

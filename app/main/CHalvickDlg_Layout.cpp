@@ -3,7 +3,9 @@
 // device area come in their own steps; their places are kept here already.
 #include "CHalvickDlg.h"
 
+#include "CDeviceAreaDlg.h"
 #include "CHoverButton.h"
+#include "CMainAreaDlg.h"
 #include "CTrayIconHelper.h"
 #include "MainWindowIds.h"
 #include "MainWindowLayout.h"
@@ -59,10 +61,8 @@ void CHalvickDlg::CreateChildren()
     // The skin strip carries the button's words; the number is its tooltip.
     m_pBtnCustomerCenter = button(IDC_BTN_CUSTOMER_CENTER, IDB_MAIN_BTN_CUSTOMER, kCustomerCenterCaption);
 
-    // The main area's pages come in their own step; until then a white area
-    // holds their place.
-    m_pMainArea = new wxPanel(this, wxID_ANY);
-    m_pMainArea->SetBackgroundColour(*wxWHITE);
+    m_pMainArea = new CMainAreaDlg(*this);
+    m_pDeviceArea = new CDeviceAreaDlg(*this);
     m_pNoticePanel = new wxPanel(this, wxID_ANY);
     m_pNoticePanel->SetBackgroundColour(kNoticeBand);
 
@@ -105,6 +105,7 @@ void CHalvickDlg::RelayoutChildren(bool bDeviceAreaShown, int cx, int cy)
         Place(m_pMainArea, l.mainArea);
     else if (m_pMainArea != nullptr)
         m_pMainArea->Move(l.mainArea.x, l.mainArea.y);
+    Place(m_pDeviceArea, l.deviceArea);
     Place(m_pBtnDialPad, l.dialPadButton);
     Place(m_pBtnSmsPanel, l.messagePanelButton);
     Place(m_pNoticePanel, l.noticePanel);
@@ -123,7 +124,7 @@ void CHalvickDlg::OnSize(wxSizeEvent &event)
     event.Skip();
     const wxSize size = GetClientSize();
     if (size.x >= 1 && size.y >= 1)
-        RelayoutChildren(m_bDeviceAreaShown, size.x, size.y);
+        RelayoutChildren(m_deviceArea.IsShown(), size.x, size.y);
 }
 
 void CHalvickDlg::OnPaint(wxPaintEvent &)
@@ -139,7 +140,7 @@ void CHalvickDlg::OnPaint(wxPaintEvent &)
         dc.DrawBitmap(grip, size.x - grip.GetWidth(), size.y - grip.GetHeight(), true);
 
     const MainWindowLayout l =
-        ComputeMainWindowLayout(m_bDeviceAreaShown, size.x, size.y, m_values.tokens.nAdvertisementH);
+        ComputeMainWindowLayout(m_deviceArea.IsShown(), size.x, size.y, m_values.tokens.nAdvertisementH);
     if (l.noticePanel.height > 0) {
         dc.SetBrush(wxBrush(kNoticeBand));
         dc.DrawRectangle(215, l.noticePanel.y - 2, size.x - 2 - 215, l.noticePanel.height + 2);

@@ -7,7 +7,10 @@
 #include "CLoginDlg.h"
 #include "CProgressDlg.h"
 #include "CTellaneService.h"
+#include "CMainAreaDlg.h"
+#include "CTellaneSim.h"
 #include "MainWindowIds.h"
+#include "PostLoginPlan.h"
 #include "ModalWindows.h"
 #include "SavedLogin.h"
 #include "ServiceUiIds.h"
@@ -35,7 +38,7 @@ void CHalvickDlg::LoadData()
         m_pCidManagerDlg->ApplyCidOptions(m_ProgramUserOptData.m_nCidType, m_ProgramUserOptData.m_nCidSize,
                                           m_ProgramUserOptData.m_nCidDisplayMode,
                                           m_ProgramUserOptData.m_nCidStartPos, m_ProgramUserOptData.m_nCidAutoClose);
-    ProgressStep("서버로부터 데이터 불러오는 중 ...", 60);
+    ProgressStep("서버로부터 데이터 불러오는 중 ...", kLoadProgressStart);
 
     const std::string strUserID = LoginDlg_GetUserID();
     m_QDBManager.SetUserID(strUserID);
@@ -45,10 +48,10 @@ void CHalvickDlg::LoadData()
     WriteLog("CHalvickDlg::Migration_UserAddrbookTodoMemo() %s 사용자 Todo메모 마이그레이션 진행 내역. "
              "nTodoMigrationFlag=%d(1 전에 진행했음)",
              LogMask(strUserID).c_str(), nTodoMigrationFlag);
-    // The first-use copy of the personal address book from the service; the
-    // previous program's to-do memos come with the memo pages.
-    if (nTodoMigrationFlag != 1)
+    if (nTodoMigrationFlag != 1) {
         m_pService->Addressbook().Migration_FirstUse();
+        Migration_TodoMemo();
+    }
 
     std::string strLastUserID;
     m_QDBManager.SysConfig_Get("", "AUTO_LOGIN", "USER_ID", strLastUserID);
@@ -61,33 +64,86 @@ void CHalvickDlg::LoadData()
 
     WriteLog("CHalvickDlg::LoadData() >> --- 서버와 데이터 동기화 절차 시작 --- <<");
     m_pService->Tellane_GetAddressbookAuth();
-    ProgressStep("데이터 불러오는 중 ...", 70);
-    ProgressStep("통화내역 불러오는 중 ...", 75);
+    ProgressStep("데이터 불러오는 중 ...", kLoadProgressData);
+    ProgressStep("통화내역 불러오는 중 ...", kLoadProgressCalls);
     Load_CallClass();
 
-    // The histories and shared memos are fetched by their own pages' steps;
-    // what the local database lacks is counted here already.
-    ProgressStep("문자내역 불러오는 중 ...", 80);
+    CCallLogService &callLog = m_pService->CallLog();
+    int nCallCount = 0;
+    const int nCallRet = m_QDBManager.CallLog_GetCount(nCallCount);
+    if (ChooseCallDownload(nCallRet, nCallCount) == HistoryDownload::Offline) {
+        WriteLog("CHalvickDlg::LoadData() >> 로그아웃 중 수신한 통화내역 조회 <<");
+        callLog.Download_CallLogOffline();
+    } else {
+        WriteLog("CHalvickDlg::LoadData() >> 통화내역 전체 다운로드 << (DB에 통화내역 개수가 없거나 조회 "
+                 "실패했음으로 전체 다운로드 진행) nRet=%d, DB=%d",
+                 nCallRet, nCallCount);
+        callLog.Download_CallLogAll(1);
+    }
+
+    ProgressStep("문자내역 불러오는 중 ...", kLoadProgressSms);
     int nSmsCount = 0;
     const int nSmsRet = m_QDBManager.SmsLog_GetCount(nSmsCount);
-    const bool bFullSmsDownload = nSmsRet != DBRET_OK || nSmsCount == 0;
+    int nWaiting = 0;
+    int nWaitingRet = DBRET_OK;
+    if (nSmsRet == DBRET_OK && nSmsCount != 0)
+        nWaitingRet = m_QDBManager.SmsLog_GetCount_SendWait(nWaiting);
+    const HistoryDownload smsDownload = ChooseSmsDownload(nSmsRet, nSmsCount, nWaitingRet, nWaiting);
+    if (nSmsRet != DBRET_OK || nSmsCount == 0) {
+        WriteLog("CHalvickDlg::LoadData() >> 문자내역 전체 다운로드 << (DB에 문자내역 개수가 없거나 조회 "
+                 "실패했음으로 전체 다운로드 진행) nRet=%d, DB=%d",
+                 nSmsRet, nSmsCount);
+        callLog.Download_SmsLogAll(1);
+    } else if (smsDownload == HistoryDownload::All) {
+        WriteLog("CHalvickDlg::LoadData() >> 문자내역 전체 다운로드 << 발송대기중(2000), 예약발송대기중(2900)인 "
+                 "건이 있어서 전체 다운로드 진행. 발송대기중인건수=%d",
+                 nWaiting);
+        callLog.Download_SmsLogAll(1);
+    } else {
+        WriteLog("CHalvickDlg::LoadData() >> 로그아웃 중 수신한 문자내역 조회 <<");
+        callLog.Download_SmsLogOffline();
+    }
+
+    WriteLog("CHalvickDlg::LoadData() >> 불필요한 예약문자 그룹 번호 삭제 <<");
+    m_QDBManager.ReserveSmsLog_DelUnnecessary();
     WriteLog("CHalvickDlg::LoadData() >> --- 서버와 데이터 동기화 절차 완료 --- <<");
-    ProgressStep("통화메모 불러오는 중 ...", 85);
-    ProgressStep(nullptr, 90);
-    ProgressStep(nullptr, 92);
+
+    ProgressStep("통화메모 불러오는 중 ...", kLoadProgressCallMemo);
+    int nMemoCount = 0;
+    const int nMemoRet = m_QDBManager.CallMemo_GetCount(kCallMemoTypePublic, nMemoCount);
+    const int nControlMemoCount = m_pTellane->GetCallMemoCount(kCallMemoTypePublic);
+    WriteLog("CHalvickDlg::LoadData() 공유통화메모개수. DB=%d, OpenAPI=%d", nMemoCount, nControlMemoCount);
+    if (NeedFullPublicMemoDownload(nMemoRet, nMemoCount, nControlMemoCount)) {
+        WriteLog("CHalvickDlg::LoadData() 공유통화메모 건에 대해 DB와 API 건 수가 다르거나 API 조회 실패 발생. nRet=%d",
+                 nMemoRet);
+        WriteLog("CHalvickDlg::LoadData() >> 통화메모 전체 다운로드 <<");
+        m_QDBManager.CallLog_Reset_PublicCallMemoNo();
+        callLog.Download_CallMemoAll_Public();
+    }
+
+    ProgressStep(nullptr, kLoadProgressPages);
+    // The to-do notes open with the to-do page's note manager.
+    if (m_pMainArea)
+        m_pMainArea->InitData();
+    ProgressStep(nullptr, kLoadProgressPagesLoaded);
+
+    ShowDeviceAndMainArea();
 
     WriteLog("CHalvickDlg::LoadData() m_nConnectStatus=%d (-1 : 수신 알림 미사용중, 0 ?, 1 접속성공, 2 접속실패)",
              m_pService->GetConnectStatus());
     UpdateConnectStatusButton();
 
-    // The mini bar comes in its own step; until then the main window shows.
-    ShowAndRaise(this);
-    Refresh();
+    if (m_pLoginDlg && m_pLoginDlg->IsMiniMode()) {
+        ShowMiniMode();
+    } else {
+        ShowAndRaise(this);
+        Refresh();
+    }
     WriteLog("CHalvickDlg::LoadData() GetConnectStatus()=%d (0 ?, 1 접속성공, 2 접속실패)",
              m_pService->GetConnectStatus());
     TrayIcon_Update();
 
-    const bool bFirstLoginAfterInstall = bNoEarlierLogin && bFullSmsDownload;
+    const bool bFirstLoginAfterInstall = IsFirstLoginAfterInstall(bNoEarlierLogin, nSmsRet, nSmsCount);
     int nCheckResult = 0;
     m_pService->Check_UserTeamCode(bFirstLoginAfterInstall, &nCheckResult);
     WriteLog("CHalvickDlg::LoadData() Check_UserTeamCode() nCheckResult=%d (부서변경 : 0 변경없음 또는 체크에러, 1 "
@@ -111,12 +167,12 @@ void CHalvickDlg::LoadData()
         // functions.
         WriteLog("CHalvickDlg::LoadData() need to Request_UserMyInfo");
 
-    if (bFirstLoginAfterInstall) {
-        ProgressStep("주소록 새로 받는 중 ... 기다려 주십시오.", 93);
+    const AddressbookLoadStep addressbookStep = ChooseAddressbookLoadStep(bFirstLoginAfterInstall);
+    ProgressStep(addressbookStep.text, addressbookStep.nPosition);
+    if (addressbookStep.bNoticeNewInstall)
         SetTimer(TIMER_NOTICE_NEW_INSTALL, 2000);
-    } else {
-        ProgressStep("주소록 불러오는 중 ...", 95);
-    }
+    if (m_pMainArea)
+        m_pMainArea->StartSearchFocusTimer(addressbookStep.nSearchFocusDelayMs);
     Progress_End();
 
     SetTimer(TIMER_NAVIGATE_ADVERTISEMENT, 100);
@@ -126,6 +182,12 @@ void CHalvickDlg::LoadData()
         SetTimer(TIMER_NOTICE_ABSENCE_MENT, 3000);
     }
     m_QDBManager.SysConfig_Set("", "FIRST_LOGIN_MARK", strUserID, "1");
+    if (m_pMainArea)
+        m_pMainArea->ResetWarnings();
+
+    m_bRecordAutoSync = ::IsRecordAutoSync(m_pService->Tellane_GetEnv("AUTH", "RECORD_SYNC"));
+    // The call-history page shows its manual button when this is off.
+    WriteLog("CHalvickDlg::LoadData() RECORD_SYNC 자동동기화=%d", m_bRecordAutoSync ? 1 : 0);
     WriteLog("CHalvickDlg::LoadData() End.");
 }
 

@@ -1,7 +1,11 @@
 // The main window's posted messages, commands, copy-data and tray menu.
 #include "CHalvickDlg.h"
 
+#include "CDeviceAreaDlg.h"
 #include "CLoginDlg.h"
+#include "CMainAreaDlg.h"
+#include "CMiniModeDlg.h"
+#include "CPlaceholderPanel.h"
 #include "CPostedMessageEvent.h"
 #include "CTellaneService.h"
 #include "CTrayIconHelper.h"
@@ -9,11 +13,16 @@
 #include "MessageBoxes.h"
 #include "ModalWindows.h"
 #include "ServiceUiIds.h"
+#include "TrayMenuState.h"
 #include "daily_log.h"
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+
+// A memo number posted in wParam is a 64-bit record number; the message must
+// carry it whole.
+static_assert(sizeof(intptr_t) >= sizeof(int64_t));
 
 namespace {
 
@@ -35,8 +44,14 @@ void CHalvickDlg::OnPostedMessage(CPostedMessageEvent &event)
         OnUserTeam_Changed();
         break;
     case UM_SETFOCUS_QLISTPAGE:
-        // The list pages come with the main area.
-        WriteLog("CHalvickDlg::OnSetFocus_QListPageDlg_Checking() START.");
+        OnSetFocus_QListPageDlg_Checking();
+        break;
+    case UM_SHOW_DEVICE_AREA:
+        OnShowDeviceArea(event.GetWParam());
+        break;
+    case UM_CALLMEMO_DELETE:
+        // The memo number travels whole: wParam holds 64 bits here.
+        m_pService->CallLog().CallMemoDel(static_cast<int64_t>(event.GetWParam()));
         break;
     case UM_SHOW_CLIENTNOTI:
         OnShowClientNoti(event.GetWParam());
@@ -120,7 +135,7 @@ void CHalvickDlg::OnBnClicked_btnLogout(wxCommandEvent &)
 void CHalvickDlg::Logout()
 {
     WriteLog("CHalvickDlg::OnBnClicked_btnLogout() UserDataServer_BackupProcess(FALSE, FALSE) 호출함.");
-    // The backup to the data server comes with the user-data functions.
+    UserDataServer_BackupProcess();
     m_pService->MarkLogoutRequest();
     m_pService->Tellane_Logout(true);
     Logout_ResetUserState();
@@ -130,14 +145,28 @@ void CHalvickDlg::Logout()
 
 void CHalvickDlg::OnBnClicked_btnMiniMode(wxCommandEvent &)
 {
-    // The mini bar comes in its own step.
     WriteLog("CHalvickDlg::OnBnClicked_btnMiniMode()");
+    ShowMiniMode();
+}
+
+void CHalvickDlg::OnSetFocus_QListPageDlg_Checking()
+{
+    WriteLog("CHalvickDlg::OnSetFocus_QListPageDlg_Checking() START.");
+    if (!m_pMainArea)
+        return;
+    const int tab = m_pMainArea->CurrentTab();
+    if (tab == MAINTAB_ADDRESSBOOK)
+        return;
+    // The list pages' first rows come with the pages; the page takes the
+    // focus meanwhile.
+    if (CPlaceholderPanel *page = m_pMainArea->CurrentPage(); page && page->IsShownOnScreen())
+        page->SetFocus();
 }
 
 void CHalvickDlg::OnBnClicked_btnOptions(wxCommandEvent &)
 {
-    // The options window comes with the user-data functions.
     WriteLog("CHalvickDlg::OnBnClicked_btnOptions()");
+    Popup_ProgramUserOpt(1);
 }
 
 void CHalvickDlg::OnBnClicked_btnHelp(wxCommandEvent &)
@@ -148,14 +177,28 @@ void CHalvickDlg::OnBnClicked_btnHelp(wxCommandEvent &)
 
 void CHalvickDlg::OnBnClicked_btnCustomerCenter(wxCommandEvent &)
 {
-    // The dial pad comes with the device area.
+    // The dial pad's number box comes with the dial pad; it then takes the
+    // customer centre's number here.
     WriteLog("CHalvickDlg::OnBnClicked_btnCustomerCenter()");
+    if (!m_deviceArea.IsShown() || m_deviceArea.Mode() == kDevicePanelSms)
+        CallAfter([this] {
+            if (!m_bDestroyed && m_pDeviceArea)
+                m_pDeviceArea->OnBnClicked_btnPhone();
+        });
 }
 
 void CHalvickDlg::OnBnClicked_btnDevicePanel(wxCommandEvent &event)
 {
-    // The device area comes in its own step.
-    WriteLog("CHalvickDlg::OnBnClicked_btnDevicePanel() id=%d", event.GetId());
+    // Posted to the device area, which shows the panel and reports back.
+    const bool phone = event.GetId() == IDC_BTN_DIALPAD;
+    CallAfter([this, phone] {
+        if (m_bDestroyed || !m_pDeviceArea)
+            return;
+        if (phone)
+            m_pDeviceArea->OnBnClicked_btnPhone();
+        else
+            m_pDeviceArea->OnBnClicked_btnSms();
+    });
 }
 
 void CHalvickDlg::OnTrayDoubleClick()
@@ -172,9 +215,11 @@ void CHalvickDlg::OnTrayMenu(int id)
     case ID_TRAY_NORMAL_MODE:
         OnMenu_NormalMode();
         break;
-    case ID_TRAY_MINI_MODE:
-        WriteLog("CHalvickDlg::OnBnClicked_btnMiniMode()");
+    case ID_TRAY_MINI_MODE: {
+        wxCommandEvent unused;
+        OnBnClicked_btnMiniMode(unused);
         break;
+    }
     case ID_TRAY_LOGOUT: {
         wxCommandEvent unused;
         OnBnClicked_btnLogout(unused);
@@ -198,10 +243,9 @@ wxMenu *CHalvickDlg::BuildTrayMenu()
     menu->Append(ID_TRAY_LOGOUT, wxString::FromUTF8("로그아웃"));
     menu->AppendSeparator();
     menu->Append(ID_TRAY_EXIT, wxString::FromUTF8("종료"));
-    if (!IsLogined()) {
-        for (const int id : {ID_TRAY_NORMAL_MODE, ID_TRAY_MINI_MODE, ID_TRAY_LOGOUT})
-            menu->Enable(id, false);
-    }
+    const bool bLoggedIn = IsLogined();
+    for (const int id : {ID_TRAY_SIGNUP_PAGE, ID_TRAY_NORMAL_MODE, ID_TRAY_MINI_MODE, ID_TRAY_LOGOUT, ID_TRAY_EXIT})
+        menu->Enable(id, IsTrayMenuItemEnabled(id, bLoggedIn));
     return menu;
 }
 
@@ -211,6 +255,8 @@ void CHalvickDlg::OnMenu_NormalMode()
         Iconize(false);
     ShowAndRaise(this);
     PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
+    if (m_pMiniModeDlg)
+        m_pMiniModeDlg->Hide();
     if (m_pLoginDlg)
         m_pLoginDlg->SetMiniMode(false);
 }
@@ -222,6 +268,7 @@ void CHalvickDlg::OnMenu_Try_Exit()
         wxID_YES)
         return;
     WriteLog("CHalvickDlg::OnMenu_Try_Exit() UserDataServer_BackupProcess(FALSE, FALSE) 호출함.");
+    UserDataServer_BackupProcess();
     m_pService->MarkLogoutRequest();
     m_pService->Tellane_Logout(true);
     EndProgram();

@@ -15,7 +15,6 @@ namespace {
 // A one-shot timer that fires while a long operation runs waits this long
 // and tries again.
 constexpr int kDeferWhileBusyMs = 100;
-constexpr unsigned kBackupEveryMinutes = 20;
 
 } // namespace
 
@@ -82,18 +81,21 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
 
 void CHalvickDlg::OnSchedulerMinute()
 {
-    ++m_uSchedulerCounter;
-    if (m_uSchedulerCounter % kBackupEveryMinutes != 0)
-        return;
-    if (IsLogined())
-        // The backup itself comes with the user-data functions.
+    switch (m_scheduler.OnMinute(IsLogined())) {
+    case SchedulerAction::Backup:
         WriteLog("CHalvickDlg::OnTimer() TIMER_SCHEDUER_UINT_1MINUTE. uScheduerCounter=%u, "
                  "UserDataServer_BackupProcess(FALSE, TRUE) 호출함.",
-                 m_uSchedulerCounter);
-    else
+                 m_scheduler.Counter());
+        UserDataServer_BackupProcess();
+        break;
+    case SchedulerAction::SkipNotLoggedIn:
         WriteLog("CHalvickDlg::OnTimer() TIMER_SCHEDUER_UINT_1MINUTE. uScheduerCounter=%u, 로그인중이지 않음. -> "
                  "사용자데이터 백업 기능 동작시키지 않음.",
-                 m_uSchedulerCounter);
+                 m_scheduler.Counter());
+        break;
+    case SchedulerAction::None:
+        break;
+    }
 }
 
 void CHalvickDlg::ShowAbsenceMentNotice()

@@ -4,6 +4,8 @@
 #pragma once
 
 // Posted messages.
+inline constexpr int UM_SHOW_DEVICE_AREA = 0x402;
+inline constexpr int UM_CALLMEMO_DELETE = 0x407;
 inline constexpr int UM_SETFOCUS_QLISTPAGE = 0x41B;
 inline constexpr int UM_SHOW_CLIENTNOTI = 0x420;
 

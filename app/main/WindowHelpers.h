@@ -8,3 +8,10 @@
 // window gets); with more than one monitor the second runs from the primary's
 // right edge to the right and bottom edges of all screens together.
 MonitorRects GetMonitorRects();
+
+class wxColour;
+class wxWindow;
+
+// A child surface of the main window painted in one colour, whose own
+// surface drags the main window as its caption would.
+void MakeSolidDragSurface(wxWindow *surface, wxWindow *mainWindow, const wxColour &colour);

@@ -195,6 +195,31 @@ dot main_connect_notinuse.png     '#A8ABAE'                        # 570
 dot main_connect_connected.png    '#2DB84C'                        # 206
 dot main_connect_disconnected.png '#E2403A'                        # 204
 
+# The main area's five tabs and its two buttons of the lines' call state.
+strip mainarea_tab_addressbook.png 69 64 tab 5 12 '주소록'          # 147
+strip mainarea_tab_calllog.png     69 64 tab 5 12 '통화내역'        # 148
+strip mainarea_tab_smslog.png      69 64 tab 5 12 '문자내역'        # 151
+strip mainarea_tab_callmemo.png    69 64 tab 5 12 '통화메모'        # 149
+strip mainarea_tab_todomemo.png    69 64 tab 5 12 '할일메모'        # 152
+strip mainarea_btn_settings.png    69 32 tab 5 11 '설정'            # 196
+strip mainarea_btn_linestate.png   69 32 tab 5 11 '회선상태'        # 195
+
+# The mini mode bar: its 654 x 37 background (280) and its buttons.
+"$CONVERT" -size 654x37 "xc:$PURPLE" +antialias -fill '#FFFFFF' -stroke none -draw 'rectangle 2,2 651,34' \
+  -antialias -fill "$PURPLE" -font "$BOLD" -pointsize 11 -gravity west -annotate +12+0 'HV 누리벨 Plus' \
+  "${PNGOPTS[@]}" "PNG24:$out/mini_bg.png"
+strip mini_btn_phone.png     62 17 white 3 10 '전화'               # 288
+strip mini_btn_sms.png       62 17 white 3 10 '문자'               # 289
+strip mini_btn_addressbook.png 62 17 white 3 10 '주소록'           # 281
+strip mini_btn_calllog.png   62 17 white 3 10 '통화내역'           # 282
+strip mini_btn_smslog.png    62 17 white 3 10 '문자내역'           # 290
+strip mini_btn_callmemo.png  62 17 white 3 10 '통화메모'           # 283
+strip mini_btn_todomemo.png  75 17 white 3 10 'Todo메모'           # 291
+strip mini_btn_pinned.png    16 17 white 3 0 '' 'stroke-width 2 line 8,3 8,13 line 4,13 12,13'   # 285
+strip mini_btn_unpinned.png  16 17 white 3 0 '' 'stroke-width 1 line 8,3 8,13 line 4,8 12,8'    # 286
+strip mini_btn_normal.png    16 17 white 3 0 '' 'fill-opacity 0 stroke-width 1 rectangle 3,4 12,13' # 287
+strip mini_btn_close.png     16 17 white 3 0 '' 'stroke-width 2 line 4,5 11,12 line 11,5 4,12'   # 284
+
 # The close button of the help window (301).
 strip help_btn_close.png     16 16 bar 3 0 '' 'stroke-width 2 line 4,4 11,11 line 11,4 4,11'
 

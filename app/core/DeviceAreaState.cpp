@@ -1,0 +1,13 @@
+#include "DeviceAreaState.h"
+
+bool DeviceAreaState::Apply(int nPanel)
+{
+    m_nChecked = nPanel == kDevicePanelDialPad || nPanel == kDevicePanelSms ? nPanel : 0;
+    if (nPanel != m_nMode) {
+        m_nMode = nPanel;
+        if (m_bShown)
+            return false;
+    }
+    m_bShown = !m_bShown;
+    return true;
+}

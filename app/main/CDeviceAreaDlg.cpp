@@ -1,0 +1,59 @@
+#include "CDeviceAreaDlg.h"
+
+#include "CHalvickDlg.h"
+#include "CPlaceholderPanel.h"
+#include "DeviceAreaState.h"
+#include "MainWindowIds.h"
+#include "WindowHelpers.h"
+#include "MainWindowLayout.h"
+
+namespace {
+
+const wxColour kBackground(31, 28, 94);
+
+} // namespace
+
+CDeviceAreaDlg::CDeviceAreaDlg(CHalvickDlg &host) : wxPanel(&host, wxID_ANY), m_host(host)
+{
+    MakeSolidDragSurface(this, &host, kBackground);
+    m_pPhoneDevice = new CPlaceholderPanel(this, "키패드", host.GetLog());
+    m_pSmsDevice = new CPlaceholderPanel(this, "문자 보내기", host.GetLog());
+    for (CPlaceholderPanel *panel : {m_pPhoneDevice, m_pSmsDevice})
+        panel->SetSize(0, 0, kDeviceAreaWidth, kMainWindowHeight);
+    // The dial pad is the visible panel from the start, even while the
+    // strip is hidden; nothing is reported yet.
+    m_pPhoneDevice->Show();
+}
+
+void CDeviceAreaDlg::OnBnClicked_btnPhone()
+{
+    m_pSmsDevice->Hide();
+    m_pPhoneDevice->Show();
+    m_pPhoneDevice->SetFocus();
+    m_host.PostMessage(UM_SHOW_DEVICE_AREA, kDevicePanelDialPad, 0);
+}
+
+void CDeviceAreaDlg::OnBnClicked_btnSms()
+{
+    m_pPhoneDevice->Hide();
+    m_pSmsDevice->Show();
+    m_pSmsDevice->SetFocus();
+    m_host.PostMessage(UM_SHOW_DEVICE_AREA, kDevicePanelSms, 0);
+}
+
+void CDeviceAreaDlg::HidePanels()
+{
+    m_pPhoneDevice->Hide();
+    m_pSmsDevice->Hide();
+    m_host.PostMessage(UM_SHOW_DEVICE_AREA, kDevicePanelNone, 0);
+}
+
+bool CDeviceAreaDlg::IsDialPadVisible() const
+{
+    return m_pPhoneDevice->IsShown();
+}
+
+bool CDeviceAreaDlg::IsSmsPanelVisible() const
+{
+    return m_pSmsDevice->IsShown();
+}

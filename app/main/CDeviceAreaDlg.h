@@ -1,0 +1,30 @@
+// The left-hand strip of the main window, 170 pixels wide, that holds the
+// dial pad and the message compose panel, one at a time. Until those panels
+// are built, named stand-ins hold their places. The area reports the panel
+// it shows to the main window, which shows or hides the strip.
+#pragma once
+
+#include <wx/panel.h>
+
+class CHalvickDlg;
+class CPlaceholderPanel;
+
+class CDeviceAreaDlg final : public wxPanel {
+public:
+    explicit CDeviceAreaDlg(CHalvickDlg &host);
+
+    // Show the dial pad (command 1000) or the message panel (1001), or
+    // neither (1002); each reports the panel to the main window.
+    void OnBnClicked_btnPhone();
+    void OnBnClicked_btnSms();
+    void HidePanels();
+
+    bool IsDialPadVisible() const;
+    bool IsSmsPanelVisible() const;
+
+private:
+
+    CHalvickDlg &m_host;
+    CPlaceholderPanel *m_pPhoneDevice = nullptr;
+    CPlaceholderPanel *m_pSmsDevice = nullptr;
+};

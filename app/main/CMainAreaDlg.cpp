@@ -1,0 +1,240 @@
+#include "CMainAreaDlg.h"
+
+#include "CCidManagerDlg.h"
+#include "CHalvickDlg.h"
+#include "CHoverButton.h"
+#include "CPlaceholderPanel.h"
+#include "CTellaneService.h"
+#include "LineStateCommand.h"
+#include "MainWindowIds.h"
+#include "WindowHelpers.h"
+#include "MessageBoxes.h"
+#include "UserPhoneInfo.h"
+#include "app_titles.h"
+#include "daily_log.h"
+#include "skin_names.h"
+#include "text_util.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr int kTabWidth = 69;
+constexpr int kTabHeight = 64;
+constexpr int kTabStep = 70;
+constexpr int kSideButtonHeight = 32;
+const wxColour kBackground(103, 98, 241);
+
+struct TabInfo {
+    unsigned strip;
+    const char *name;
+};
+constexpr TabInfo kTabInfo[kMainTabCount] = {
+    {IDB_MAINAREA_TAB_ADDRESSBOOK, "주소록"}, {IDB_MAINAREA_TAB_CALLLOG, "통화내역"},
+    {IDB_MAINAREA_TAB_SMSLOG, "문자내역"},    {IDB_MAINAREA_TAB_CALLMEMO, "통화메모"},
+    {IDB_MAINAREA_TAB_TODOMEMO, "할일메모"},
+};
+
+// The operator control's own settings window opened from the area.
+constexpr int kMyInfoPageSettings = 36897;
+
+} // namespace
+
+CMainAreaDlg::CMainAreaDlg(CHalvickDlg &host)
+    : wxPanel(&host, wxID_ANY), m_host(host), m_timerFocus(this, TIMER_FOCUS_ADDRESSBOOK_SEARCH)
+{
+    MakeSolidDragSurface(this, &host, kBackground);
+    for (int i = 0; i < kMainTabCount; ++i) {
+        m_tabs[i] = new CHoverButton(this, IDC_MAINAREA_TAB_FIRST + i, wxPoint(i * kTabStep, 0),
+                                     wxSize(kTabWidth, kTabHeight));
+        m_tabs[i]->LoadBitmap(kTabInfo[i].strip);
+        m_pages[i] = new CPlaceholderPanel(this, kTabInfo[i].name, host.GetLog());
+    }
+    m_pBtnSettings = new CHoverButton(this, IDC_MAINAREA_BTN_SETTINGS);
+    m_pBtnSettings->LoadBitmap(IDB_MAINAREA_BTN_SETTINGS);
+    m_pBtnLineState = new CHoverButton(this, IDC_MAINAREA_BTN_LINESTATE);
+    m_pBtnLineState->LoadBitmap(IDB_MAINAREA_BTN_LINESTATE);
+
+    Bind(wxEVT_BUTTON, &CMainAreaDlg::OnTabButton, this, IDC_MAINAREA_TAB_FIRST,
+         IDC_MAINAREA_TAB_FIRST + kMainTabCount - 1);
+    Bind(wxEVT_BUTTON, &CMainAreaDlg::OnSettingsButton, this, IDC_MAINAREA_BTN_SETTINGS);
+    Bind(wxEVT_BUTTON, &CMainAreaDlg::OnLineStateButton, this, IDC_MAINAREA_BTN_LINESTATE);
+    Bind(wxEVT_MENU, &CMainAreaDlg::OnLineStateMenu, this, kLineStateCommandFirst, kLineStateCommandLast);
+    Bind(wxEVT_SIZE, &CMainAreaDlg::OnSize, this);
+    Bind(wxEVT_TIMER, &CMainAreaDlg::OnFocusTimer, this, TIMER_FOCUS_ADDRESSBOOK_SEARCH);
+
+    ShowTab(MAINTAB_ADDRESSBOOK);
+}
+
+CMainAreaDlg::~CMainAreaDlg()
+{
+    m_timerFocus.Stop();
+}
+
+CPlaceholderPanel *CMainAreaDlg::CurrentPage()
+{
+    const auto index = MainTabIndex(m_nCurrentTab);
+    return index ? m_pages[*index] : nullptr;
+}
+
+void CMainAreaDlg::ShowTab(int nTabCode)
+{
+    for (int i = 0; i < kMainTabCount; ++i) {
+        m_pages[i]->Hide();
+        m_tabs[i]->SetCheck(0, 2);
+    }
+    if (const auto index = MainTabIndex(nTabCode)) {
+        m_tabs[*index]->SetCheck(1, 2);
+        m_pages[*index]->Show();
+    }
+    m_nCurrentTab = nTabCode;
+    m_host.PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
+
+    int nRows = 0;
+    CQDBManager &db = m_host.GetDB();
+    if (nTabCode == MAINTAB_CALLLOG && m_warnings.bCallLog)
+        db.CallLog_GetCount(nRows);
+    else if (nTabCode == MAINTAB_SMSLOG && m_warnings.bSmsLog)
+        db.SmsLog_GetCount(nRows);
+    else if (nTabCode == MAINTAB_CALLMEMO && m_warnings.bCallMemo)
+        db.CallMemo_GetCount(0, nRows);
+    ShowWarning(TakeMainAreaWarning(nTabCode, nRows, m_warnings));
+}
+
+void CMainAreaDlg::ShowWarning(MainAreaWarning warning)
+{
+    switch (warning) {
+    case MainAreaWarning::CallLog:
+        ShowMessageBox(&m_host,
+                       "통화내역 개수가 너무 많아서 성능이 저하될 수 있습니다.\n통화내역에서 '기간삭제' 버튼을 눌러 "
+                       "오래된 통화내역 삭제해주시기 바랍니다.\n\n통화내역 삭제 전 통화내역 내보내기, 레코딩 파일 "
+                       "저장을 해주시기 바랍니다.",
+                       kProductTitle, wxOK | wxICON_QUESTION);
+        break;
+    case MainAreaWarning::SmsLog:
+    case MainAreaWarning::CallMemo: {
+        const bool sms = warning == MainAreaWarning::SmsLog;
+        const std::string text = StringFormat(
+            "%s 개수가 너무 많습니다.\n마지막 페이지로 이동하여 오래된 내역을 '삭제' 하십시오.\n\n오래된 %s를 삭제 "
+            "하겠습니까?\n(프로그램 성능이 저하됨으로 삭제하여 %d 페이지 이하로 유지하십시오)",
+            sms ? "문자내역" : "통화메모", sms ? "문자내역" : "통화메모",
+            sms ? kSmsLogWarnKeepPages : kCallMemoWarnKeepPages);
+        if (ShowMessageBox(&m_host, text, kProductTitle, wxYES_NO | wxICON_QUESTION) == wxID_YES)
+            // The pages' last-page, check-all and delete commands come with
+            // the list pages.
+            m_host.WriteLog("CMainAreaDlg::ShowTab() %s 오래된 내역 삭제는 목록 화면과 함께 제공됨.",
+                            sms ? "문자내역" : "통화메모");
+        break;
+    }
+    case MainAreaWarning::None:
+        break;
+    }
+}
+
+void CMainAreaDlg::InitData()
+{
+    m_host.WriteLog("CMainAreaDlg::InitData() 데이터 화면 로딩 시작.");
+    for (CPlaceholderPanel *page : m_pages) {
+        page->InitData();
+        m_host.WriteLog("CMainAreaDlg::InitData() %s 로딩 완료.", page->Name().c_str());
+    }
+    m_host.WriteLog("CMainAreaDlg::InitData() 데이터 화면 로딩 완료.");
+}
+
+void CMainAreaDlg::StartSearchFocusTimer(int nDelayMs)
+{
+    m_timerFocus.StartOnce(std::max(nDelayMs, 1));
+}
+
+void CMainAreaDlg::OnFocusTimer(wxTimerEvent &)
+{
+    m_timerFocus.Stop();
+    // The address book's search box comes with the address-book page.
+    m_host.WriteLog("CMainAreaDlg::OnTimer() 주소록 검색창 포커스 (주소록 화면과 함께 제공됨)");
+}
+
+void CMainAreaDlg::HideAllPopups()
+{
+    // The entry windows, the special-character picker, the call-settings
+    // pop-up and the export window come with their pages.
+}
+
+bool CMainAreaDlg::SetLineState_UserPhone(unsigned id)
+{
+    const auto cmd = DecodeLineStateCommand(id);
+    if (!cmd)
+        return false;
+    CTellaneService &service = m_host.GetService();
+    const CUserPhone_Info_DataList &lines = service.GetUserPhoneList();
+    if (cmd->nLineIndex >= lines.GetCount())
+        return false;
+    // A copy: reloading the lines below replaces the list's records.
+    const CUserPhone_Info_Data line = **std::next(lines.m_listData.begin(), cmd->nLineIndex);
+    const std::string display = FormatPhoneNumber(line.strUserPhone);
+
+    if (LineStateNeedsForwardNumber(cmd->nState) && line.strForwardPhone.size() < kForwardPhoneMinLength) {
+        ShowMessageBox(&m_host, LineStateForwardNumberText(display, line.strForwardPhone), kProductTitle,
+                       wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+        m_host.Popup_SetMyInfo(kMyInfoPageSettings);
+        return false;
+    }
+
+    int nDetail = 0;
+    const int nRet = service.CallLog().Tellane_SetLineState(line.strUserPhone, static_cast<int16_t>(cmd->nState),
+                                                            line.strForwardPhone, &nDetail);
+    m_host.WriteLog("CMainAreaDlg::SetLineState_UserPhone() strUserPhone=%s, nState=%d, nRet=%d, nErrDetail=%d",
+                    LogMask(line.strUserPhone).c_str(), cmd->nState, nRet, nDetail);
+    if (nRet != 0) {
+        ShowMessageBox(&m_host, LineStateFailureText(display, nRet, nDetail), kProductTitle,
+                       wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+        return false;
+    }
+
+    service.Reload_GetUserPhoneList();
+    const CUserPhone_Info_Data *reloaded = service.GetUserPhoneInfo(line.strUserPhone);
+    if (reloaded == nullptr)
+        return true;
+    if (reloaded->nUserPhoneState != cmd->nState) {
+        ShowMessageBox(&m_host, LineStateMismatchText(display, cmd->nState), kProductTitle,
+                       wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
+        return false;
+    }
+    if (cmd->nState != 3 && m_host.CidManager() != nullptr)
+        m_host.CidManager()->HideNormalStateButton(line.strUserPhone);
+    return true;
+}
+
+void CMainAreaDlg::OnTabButton(wxCommandEvent &event)
+{
+    ShowTab(MainTabCode(event.GetId() - IDC_MAINAREA_TAB_FIRST));
+}
+
+void CMainAreaDlg::OnSettingsButton(wxCommandEvent &)
+{
+    m_host.Popup_SetMyInfo(kMyInfoPageSettings);
+}
+
+void CMainAreaDlg::OnLineStateButton(wxCommandEvent &)
+{
+    // The call-settings pop-up comes with the per-line call settings.
+    m_host.WriteLog("CMainAreaDlg::OnBnClicked_btnLineState() 통화설정 화면 준비중");
+    m_host.PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
+}
+
+void CMainAreaDlg::OnLineStateMenu(wxCommandEvent &event)
+{
+    SetLineState_UserPhone(static_cast<unsigned>(event.GetId()));
+    m_host.PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
+}
+
+void CMainAreaDlg::OnSize(wxSizeEvent &event)
+{
+    event.Skip();
+    const wxSize size = GetClientSize();
+    if (size.x < 1 || size.y < 1)
+        return;
+    m_pBtnSettings->SetSize(size.x - kTabStep, 0, kTabWidth, kSideButtonHeight);
+    m_pBtnLineState->SetSize(size.x - kTabStep, kSideButtonHeight, kTabWidth, kSideButtonHeight);
+    for (CPlaceholderPanel *page : m_pages)
+        page->SetSize(0, kTabHeight, size.x, std::max(size.y - kTabHeight, 1));
+}

@@ -1,0 +1,67 @@
+// The right-hand part of the main window: five tabs over the five list
+// pages, the two buttons of the lines' call state and the operator's
+// settings, and the pages themselves. It also sets a line's call state from
+// the line-state menu's commands.
+#pragma once
+
+#include "MainAreaTabs.h"
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <array>
+
+class CHalvickDlg;
+class CHoverButton;
+class CPlaceholderPanel;
+
+class CMainAreaDlg final : public wxPanel {
+public:
+    static constexpr int TIMER_FOCUS_ADDRESSBOOK_SEARCH = 19;
+
+    explicit CMainAreaDlg(CHalvickDlg &host);
+    ~CMainAreaDlg() override;
+
+    void ShowTab(int nTabCode);
+    int CurrentTab() const { return m_nCurrentTab; }
+    // The shown page, or null when the current code names none.
+    CPlaceholderPanel *CurrentPage();
+
+    // The five pages load their first list page after a login.
+    void InitData();
+    // The warnings may be shown once more in this login.
+    void ResetWarnings() { m_warnings = MainAreaWarningFlags{}; }
+    // After the delay the address book's search box takes the focus.
+    void StartSearchFocusTimer(int nDelayMs);
+
+    // The line-state menu's command: false when the line is unknown or the
+    // state could not be set.
+    bool SetLineState_UserPhone(unsigned id);
+
+    // Windows the area opened that must not outlive the login.
+    void HideAllPopups();
+
+    void OnBnClicked_btnAddressbook() { ShowTab(MAINTAB_ADDRESSBOOK); }
+    void OnBnClicked_btnCallLog() { ShowTab(MAINTAB_CALLLOG); }
+    void OnBnClicked_btnSmsLog() { ShowTab(MAINTAB_SMSLOG); }
+    void OnBnClicked_btnCallMemo() { ShowTab(MAINTAB_CALLMEMO); }
+    void OnBnClicked_btnTodoMemo() { ShowTab(MAINTAB_TODOMEMO); }
+
+private:
+    void OnTabButton(wxCommandEvent &event);
+    void OnLineStateButton(wxCommandEvent &event);
+    void OnSettingsButton(wxCommandEvent &event);
+    void OnLineStateMenu(wxCommandEvent &event);
+    void OnSize(wxSizeEvent &event);
+    void OnFocusTimer(wxTimerEvent &event);
+    void ShowWarning(MainAreaWarning warning);
+
+    CHalvickDlg &m_host;
+    std::array<CHoverButton *, kMainTabCount> m_tabs{};
+    std::array<CPlaceholderPanel *, kMainTabCount> m_pages{};
+    CHoverButton *m_pBtnSettings = nullptr;
+    CHoverButton *m_pBtnLineState = nullptr;
+    int m_nCurrentTab = 0;
+    MainAreaWarningFlags m_warnings;
+    wxTimer m_timerFocus;
+};

@@ -1,0 +1,159 @@
+// The main window against the simulator: a fixture that starts the main
+// window with its login window, and helpers of its tests.
+#pragma once
+
+#include "CHalvickDlg.h"
+#include "CLoginDlg.h"
+#include "CProgressDlg.h"
+#include "CQDBManager.h"
+#include "CTellaneNoticeDlg.h"
+#include "DemoSeed.h"
+#include "Q_Edit.h"
+#include "Registry.h"
+#include "SavedPassword.h"
+#include "ScreenCapture.h"
+#include "ServiceSettings.h"
+#include "SimTestServer.h"
+#include "StartValues.h"
+#include "UserDataFolder.h"
+#include "daily_log.h"
+#include "delivered_files.h"
+#include "main_gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace main_window_test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// An environment value for the test's life.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const fs::path &value) : m_name(name)
+    {
+        if (const char *old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    std::optional<std::string> m_old;
+};
+
+inline void Shot(wxWindow &window, const std::string &name)
+{
+    PumpUntil([&] { return window.IsShownOnScreen(); });
+    // Paint what changed just now before the screen is read.
+    window.Refresh();
+    window.Update();
+    wxYield();
+    EXPECT_TRUE(SaveWindowScreenshot(window.GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
+}
+
+class MainWindowLoginTest : public ::testing::Test {
+protected:
+    MainWindowLoginTest()
+        : m_config("XDG_CONFIG_HOME", m_folder.Path() / "config"), m_data("XDG_DATA_HOME", m_folder.Path() / "data"),
+          m_log(ProgramFolder(), "HalvickLog")
+    {
+    }
+    // What the program finds saved before it starts.
+    virtual void BeforeStart() {}
+
+    void SetUp() override
+    {
+        fs::create_directories(m_folder.Path() / "Log");
+        std::string error;
+        ASSERT_TRUE(CreateDeliveredDatabases(ProgramFolder(), false, error)) << error;
+        m_log.SetEnabled(true);
+        // The shortest wait the setting allows keeps the test quick.
+        CRegistry registry((m_folder.Path() / "config").string());
+        ASSERT_TRUE(
+            registry.SetDword(RegistryRoot::HKEY_CURRENT_USER, kServiceSettingsKeyPath, kLoginEventWaitValueName, 1));
+
+        HalvickStartValues values;
+        values.strProgramFolder = ProgramFolder();
+        values.strFileVersion = "1.0.0.0";
+        values.tellaneSim = {"127.0.0.1", m_server.Port()};
+        BeforeStart();
+        m_dlg = new CHalvickDlg(values, m_log);
+        m_dlg->Start();
+        if (Login().IsAutoLogin())
+            return;
+        // The progress window comes once the login window has been drawn.
+        ASSERT_TRUE(PumpUntil([&] { return Login().IsShown() && m_dlg->ProgressWindow(); }, 10s));
+    }
+    void TearDown() override
+    {
+        for (wxWindow *w : wxTopLevelWindows)
+            if (dynamic_cast<CTellaneNoticeDlg *>(w))
+                w->Destroy();
+        if (m_dlg) {
+            m_dlg->Close(true);
+            PumpUntil([&] { return !m_dlg; }, 10s);
+        }
+    }
+
+    std::string ProgramFolder() const { return m_folder.Path().string() + "/"; }
+    CLoginDlg &Login() { return *m_dlg->LoginWindow(); }
+    Q_Edit &Box(int id) { return *dynamic_cast<Q_Edit *>(Login().FindWindow(id)); }
+    void LogIn(const std::string &user, const std::string &password)
+    {
+        Box(CLoginDlg::IDC_EDIT_USERID).SetText(user);
+        Box(CLoginDlg::IDC_EDIT_PASSWORD).SetText(password);
+        Login().OnBnClicked_btnLogin();
+    }
+    void Press(int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(Login().FindWindow(id));
+        Login().ProcessWindowEvent(click);
+    }
+    int Admin(const char *command, bool withheld)
+    {
+        Json::Value body(Json::objectValue);
+        body["user"] = hvsim::kDemoUser;
+        body["withheld"] = withheld;
+        return m_admin.Admin(command, body).status;
+    }
+
+    hvsim_test::TempFolder m_folder;
+    ScopedEnv m_config;
+    ScopedEnv m_data;
+    CDailyLog m_log;
+    hvsim_test::TempFolder m_simDir;
+    hvsim_test::SimTestServer m_server{m_simDir.Path()};
+    hvsim_test::SimClient m_admin{m_server.Port(), hvsim_test::kClientB};
+    wxWeakRef<CHalvickDlg> m_dlg;
+};
+
+class MainWindowAutoLoginTest : public MainWindowLoginTest {
+protected:
+    void BeforeStart() override
+    {
+        CQDBManager db;
+        std::string error;
+        ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
+        const std::string cipher = GetEncryptedPassword(InstallKeyPathOf(DefaultUserDataHome()), hvsim::kDemoPassword);
+        ASSERT_FALSE(cipher.empty());
+        ASSERT_EQ(db.SysConfig_Set("", "AUTO_LOGIN", "USER_ID", hvsim::kDemoUser), 0);
+        ASSERT_EQ(db.SysConfig_Set("", "AUTO_LOGIN", "USER_PASSWORD", cipher), 0);
+    }
+};
+
+} // namespace main_window_test

@@ -1,0 +1,123 @@
+// The database share of the loading after a login, with 100,000 calls and
+// 100,000 messages stored for the user: the counts that choose the history
+// downloads and the shared-memo download, and the clean-up of reservations,
+// through the data layer and the loading's decisions, against the same
+// statements on raw sqlite3. Target: within 2x of raw SQLite.
+#include "PostLoginPlan.h"
+#include "bench_database.h"
+
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kRows = 100000;
+const char kUser[] = "bench";
+
+const char *const kLoadingStatements[] = {
+    "SELECT COUNT(*) FROM CallLog WHERE szUserID = ?",
+    "SELECT COUNT(*) FROM SmsLog WHERE szUserID = ?",
+    "SELECT COUNT(*) FROM SmsLog WHERE (szUserID = ?) AND ((nSmsResult = 2000) Or (nSmsResult = 2900 and "
+    "(dtReserveTime > DATETIME('NOW', 'LOCALTIME', '-48 hours') and dtReserveTime < DATETIME('NOW', 'LOCALTIME', "
+    "'+24 hours')) ))",
+    "DELETE FROM ReserveSmsLog WHERE nSmsLogNo IN (SELECT nSmsLogNo FROM SmsLog WHERE szUserID = ? AND nSmsKind != 6) "
+    "OR nSmsLogNo NOT IN (SELECT nSmsLogNo FROM SmsLog)",
+    "SELECT COUNT(*) FROM CallMemo WHERE szUserID = ? AND nMemoType = 2",
+};
+
+// One database for the whole run: filling it is not what is measured.
+BenchDatabase &Database()
+{
+    static BenchDatabase *bench = [] {
+        auto *b = new BenchDatabase("hv_post_login_bench", kUser);
+        sqlite3 *db = nullptr;
+        sqlite3_open((b->dir / "Halvick.dat").c_str(), &db);
+        sqlite3_exec(db, "begin transaction;", nullptr, nullptr, nullptr);
+        sqlite3_stmt *call = nullptr;
+        sqlite3_stmt *sms = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO CallLog VALUES(?, ?, 2, DATETIME('2026-01-01', ?), '01012345678', "
+                           "'0212345678', 200, 3, 0, 0, '홍길동', 0, NULL, 0, 0, '', 0, 0)",
+                           -1, &call, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO SmsLog VALUES(?, ?, 2, DATETIME('2026-01-01', ?), '0212345678', "
+                           "'01012345678', '', 1, '안녕하세요 문자 본문입니다', 1200, 3, 0, 0, '', 0, "
+                           "DATETIME('2026-01-01', ?))",
+                           -1, &sms, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const std::string offset = "+" + std::to_string(i * 37) + " seconds";
+            for (sqlite3_stmt *st : {call, sms}) {
+                sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
+                sqlite3_bind_int64(st, 2, 5000000000LL + i);
+                sqlite3_bind_text(st, 3, offset.c_str(), -1, SQLITE_TRANSIENT);
+                if (st == sms)
+                    sqlite3_bind_text(st, 4, offset.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+        }
+        sqlite3_finalize(call);
+        sqlite3_finalize(sms);
+        sqlite3_exec(db, "commit transaction;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return b;
+    }();
+    return *bench;
+}
+
+void BM_LoadingSteps_DataLayer(benchmark::State &state)
+{
+    CQDBManager &db = Database().db;
+    for (auto _ : state) {
+        int nCalls = 0, nSms = 0, nWaiting = 0, nMemos = 0;
+        const int nCallRet = db.CallLog_GetCount(nCalls);
+        const int nSmsRet = db.SmsLog_GetCount(nSms);
+        const int nWaitRet = db.SmsLog_GetCount_SendWait(nWaiting);
+        db.ReserveSmsLog_DelUnnecessary();
+        const int nMemoRet = db.CallMemo_GetCount(kCallMemoTypePublic, nMemos);
+        benchmark::DoNotOptimize(ChooseCallDownload(nCallRet, nCalls));
+        benchmark::DoNotOptimize(ChooseSmsDownload(nSmsRet, nSms, nWaitRet, nWaiting));
+        benchmark::DoNotOptimize(NeedFullPublicMemoDownload(nMemoRet, nMemos, 0));
+        if (nCalls != kRows || nSms != kRows)
+            state.SkipWithError("the history is not what was stored");
+    }
+}
+
+void BM_LoadingSteps_RawSqlite(benchmark::State &state)
+{
+    Database();
+    sqlite3 *db = nullptr;
+    sqlite3_open((Database().dir / "Halvick.dat").c_str(), &db);
+    for (auto _ : state) {
+        for (const char *sql : kLoadingStatements) {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_LoadingSteps_DataLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadingSteps_RawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    reporter.AddRatio("loading steps (100,000 + 100,000)", "BM_LoadingSteps_DataLayer", "BM_LoadingSteps_RawSqlite",
+                      2.0);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
