@@ -177,8 +177,8 @@ cid_jobs+=($!)
 (
 
 # Memo pager arrows.
-for spec in '492 11 <' '493 11 >' '518 13 <' '519 13 >' '544 18 <' '545 18 >'; do
-  read -r id c dir <<<"$spec"
+for entry in '492 11 <' '493 11 >' '518 13 <' '519 13 >' '544 18 <' '545 18 >'; do
+  read -r id c dir <<<"$entry"
   if [ "$dir" = '<' ]; then
     glyph="polygon $((c - 3)),2 2,$((c / 2)) $((c - 3)),$((c - 3))"
   else
@@ -188,8 +188,8 @@ for spec in '492 11 <' '493 11 >' '518 13 <' '519 13 >' '544 18 <' '545 18 >'; d
 done
 
 # Recording markers: a white dot on a pink disc.
-for spec in '876 15' '906 15' '884 18' '910 18' '892 22' '914 22'; do
-  read -r id c <<<"$spec"
+for entry in '876 15' '906 15' '884 18' '910 18' '892 22' '914 22'; do
+  read -r id c <<<"$entry"
   "$CONVERT" -size "${c}x${c}" "xc:$KEY" +antialias -stroke none -fill '#E8457F' \
     -draw "circle $((c / 2)),$((c / 2)) $((c / 2)),0" -fill '#FFFFFF' \
     -draw "circle $((c / 2)),$((c / 2)) $((c / 2)),$((c / 2 - c / 5))" \
