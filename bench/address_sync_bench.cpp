@@ -6,6 +6,7 @@
 #include "CQDBManager.h"
 #include "IServiceUi.h"
 #include "daily_log.h"
+#include "bench_folder.h"
 #include "delivered_files.h"
 #include "schema_upgrade.h"
 
@@ -14,11 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,20 +27,6 @@ const char kInsertAddress[] =
     "nBirthdayType, szRelatedName, szHowKnow, szRecommender, szFavority, nPhonePriority, dtInsTime, dtModTime) "
     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, DATETIME(?), DATETIME(?))";
 const char kNow[] = "2026-12-13 10:00:00.000";
-
-struct Folder {
-    Folder()
-    {
-        dir = fs::temp_directory_path() / ("hv_address_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::string error;
-        CreateDeliveredDatabases(dir.string() + "/", true, error);
-    }
-    ~Folder() { fs::remove_all(dir); }
-    std::string File() const { return (dir / "Halvick.dat").string(); }
-    fs::path dir;
-};
 
 // The windows do nothing here: only the batch's own work is measured.
 class NoWindows final : public IServiceUi {
@@ -73,7 +57,7 @@ std::string Name(int i)
 
 void BM_SyncBatch_Facade(benchmark::State &state)
 {
-    Folder folder;
+    BenchFolder folder("hv_address_bench_");
     CQDBManager db;
     std::string error;
     db.OpenDB(folder.dir.string() + "/", "Halvick.dat", error);
@@ -107,7 +91,7 @@ void BM_SyncBatch_Facade(benchmark::State &state)
 
 void BM_SyncBatch_RawSqlite(benchmark::State &state)
 {
-    Folder folder;
+    BenchFolder folder("hv_address_bench_");
     {
         CQDBManager db;
         std::string error;

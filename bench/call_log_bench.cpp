@@ -7,6 +7,7 @@
 #include "CTellaneFake.h"
 #include "CTellaneService.h"
 #include "CallHistory.h"
+#include "bench_folder.h"
 #include "delivered_files.h"
 #include "schema_upgrade.h"
 
@@ -15,10 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,21 +46,6 @@ public:
     void LoginDlg_ShowNotice(const std::string &) override {}
 };
 
-struct Folder {
-    Folder()
-    {
-        dir = fs::temp_directory_path() / ("hv_calllog_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "Log");
-        std::string error;
-        CreateDeliveredDatabases(dir.string() + "/", true, error);
-    }
-    ~Folder() { fs::remove_all(dir); }
-    std::string Path() const { return dir.string() + "/"; }
-    std::string File() const { return (dir / "Halvick.dat").string(); }
-    fs::path dir;
-};
-
 // The simulator's answer to GetCallList(1, 0, 30000) for a seeded history:
 // its own store makes the page.
 std::vector<HVDObject> SimulatorCallPage()
@@ -90,7 +73,7 @@ std::vector<HVDObject> SimulatorCallPage()
 }
 
 struct Facade {
-    explicit Facade(const Folder &folder) : log(folder.Path(), "HalvickLog")
+    explicit Facade(const BenchFolder &folder) : log(folder.Path(), "HalvickLog")
     {
         std::string error;
         db.OpenDB(folder.Path(), "Halvick.dat", error);
@@ -109,7 +92,7 @@ struct Facade {
 
 void BM_FullCallDownload_Facade(benchmark::State &state)
 {
-    Folder folder;
+    BenchFolder folder("hv_calllog_bench_", true);
     Facade f(folder);
     f.fake.SetDefault(tellane_method::GetCallList, TellaneValue::List(SimulatorCallPage()));
     CCallLogTbDataList fetched;
@@ -133,7 +116,7 @@ const char kRawInsertCall[] =
 
 void BM_FullCallDownload_RawSqlite(benchmark::State &state)
 {
-    Folder folder;
+    BenchFolder folder("hv_calllog_bench_", true);
     {
         Facade setup(folder);
     }
@@ -183,7 +166,7 @@ void StoreMemoCalls(CQDBManager &db)
 
 void BM_MemoSyncBatch_Facade(benchmark::State &state)
 {
-    Folder folder;
+    BenchFolder folder("hv_calllog_bench_", true);
     Facade f(folder);
     StoreMemoCalls(f.db);
     CCallMemoSync &sync = f.svc->CallLog().MemoSync();
@@ -203,7 +186,7 @@ void BM_MemoSyncBatch_Facade(benchmark::State &state)
 
 void BM_MemoSyncBatch_RawSqlite(benchmark::State &state)
 {
-    Folder folder;
+    BenchFolder folder("hv_calllog_bench_", true);
     {
         Facade setup(folder);
         StoreMemoCalls(setup.db);

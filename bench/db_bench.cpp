@@ -1,6 +1,7 @@
 // The data layer against raw prepared sqlite3 statements on the same work.
 // Target: within 1.3x of raw SQLite. The ratio is printed at the end.
 #include "CQDBManager.h"
+#include "bench_folder.h"
 #include "delivered_files.h"
 #include "schema_upgrade.h"
 
@@ -11,11 +12,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <unistd.h>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,23 +22,9 @@ const char kInsertCall[] =
     "INSERT INTO CallLog (szUserID, nCallLogNo, nCallDirect, dtCallTime, szCallerPhone, szCalleePhone, nCallResult, "
     "nCallKind, nAgType, nArNo, szPeerName, nCallMemoNo) VALUES (?, ?, ?, DATETIME(?), ?, ?, ?, ?, ?, ?, ?, ?)";
 
-struct Folder {
-    Folder()
-    {
-        dir = fs::temp_directory_path() / ("hv_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::string error;
-        CreateDeliveredDatabases(dir.string() + "/", true, error);
-    }
-    ~Folder() { fs::remove_all(dir); }
-    std::string File() const { return (dir / "Halvick.dat").string(); }
-    fs::path dir;
-};
-
 void BM_InsertBatch_DataLayer(benchmark::State& state)
 {
-    Folder folder;
+    BenchFolder folder("hv_bench_");
     CQDBManager db;
     std::string error;
     db.OpenDB(folder.dir.string() + "/", "Halvick.dat", error);
@@ -62,7 +46,7 @@ void BM_InsertBatch_DataLayer(benchmark::State& state)
 
 void BM_InsertBatch_RawSqlite(benchmark::State& state)
 {
-    Folder folder;
+    BenchFolder folder("hv_bench_");
     {
         CQDBManager db;
         std::string error;
@@ -103,7 +87,7 @@ void BM_InsertBatch_RawSqlite(benchmark::State& state)
 
 void BM_Settings_DataLayer(benchmark::State& state)
 {
-    Folder folder;
+    BenchFolder folder("hv_bench_");
     CQDBManager db;
     std::string error;
     db.OpenDB(folder.dir.string() + "/", "Halvick.dat", error);
@@ -118,7 +102,7 @@ void BM_Settings_DataLayer(benchmark::State& state)
 
 void BM_Settings_RawSqlite(benchmark::State& state)
 {
-    Folder folder;
+    BenchFolder folder("hv_bench_");
     sqlite3* db = nullptr;
     sqlite3_open(folder.File().c_str(), &db);
     sqlite3_stmt *del = nullptr, *ins = nullptr, *sel = nullptr;
