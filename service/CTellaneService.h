@@ -260,9 +260,6 @@ private:
     // one must not log in behind the login window.
     bool m_bLoginEventGivenUp = false;
     int m_nLastLoginResult = 0;
-    // Address-book synchronisation events since the last login request; their
-    // handler advances its progress window by it.
-    int m_nSyncAddressEventCount = 0;
     int m_nAddressbookAuth = 0;
     int64_t m_llMiSeqNo = 0;
     CUserPhone_Info_DataList m_listUserPhone;

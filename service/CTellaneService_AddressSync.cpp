@@ -5,7 +5,6 @@ void CTellaneService::OnSyncAddressGroup(int32_t nMode, int16_t nAgType, const s
                                          const std::string &sAgParentSeqno, const std::string &sAgSeqno,
                                          const std::string &, const std::string &)
 {
-    ++m_nSyncAddressEventCount;
     m_pAddressbook->Sync().OnEvent_Tellane_SyncAddressGroup(nMode, nAgType, sAgName, sAgParentSeqno, sAgSeqno);
 }
 
@@ -21,7 +20,6 @@ void CTellaneService::OnSyncAddressData(int32_t nMode, int16_t nAdType, const st
                                         const std::string &sNgName, const std::string &sAdMetChance,
                                         const std::string &sAdKeyman, const std::string &sAdFavorite)
 {
-    ++m_nSyncAddressEventCount;
     const std::string texts[] = {sAdParentSeqno, sAdSeqno,   sAdName,    sAdMNumber,  sAdONumber,   sAdHNumber,
                                  sAdFNumber,     sAdCompany, sAdTeam,    sAdTitle,    sAdBusiness,  sAdZipCode,
                                  sAdAddress,     sAdEmail,   sAdMemo,    sAdBirthDay, sAdBirthType, sNgName,

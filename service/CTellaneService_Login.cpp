@@ -101,7 +101,6 @@ int CTellaneService::Tellane_Login(int32_t nServerType, const std::string &strAu
     const int32_t nRet = m_tellane.Login(nServerType, strAuthKey, strUserID, strUserPassword);
     m_nLastLoginResult = nRet;
     WriteLog("CHalvickDlg::Tellane_Login() m_ctlTellane.Login() nRet=%d", nRet);
-    m_nSyncAddressEventCount = 0;
     m_pAddressbook->Sync().ResetSharedSyncCount();
 
     if (nRet == kTellaneResultOk) {
