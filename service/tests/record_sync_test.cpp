@@ -161,8 +161,9 @@ TEST_F(RecordSyncTest, LinesThatCannotBeAppliedYetStayForTheNextApplyUpToSevenDa
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CRecordLogTbData rec;
-        if (rec.LoadFromCsv(c.line.c_str()) && rec.m_llCallLogNo > 0)
+        if (rec.LoadFromCsv(c.line.c_str()) && rec.m_llCallLogNo > 0) {
             EXPECT_EQ(RecordRows(rec.m_llCallLogNo), c.applied ? 1 : 0);
+        }
         EXPECT_EQ(std::count(left.begin(), left.end(), c.line), c.kept ? 1 : 0);
     }
     EXPECT_EQ(IsRecordFile(201), 1);
