@@ -1,7 +1,8 @@
 #include "CDeviceAreaDlg.h"
 
 #include "CHalvickDlg.h"
-#include "CPlaceholderPanel.h"
+#include "CMainAreaPage.h"
+#include "MainAreaPages.h"
 #include "DeviceAreaState.h"
 #include "MainWindowIds.h"
 #include "WindowHelpers.h"
@@ -16,9 +17,9 @@ const wxColour kBackground(31, 28, 94);
 CDeviceAreaDlg::CDeviceAreaDlg(CHalvickDlg &host) : wxPanel(&host, wxID_ANY), m_host(host)
 {
     MakeSolidDragSurface(this, &host, kBackground);
-    m_pPhoneDevice = new CPlaceholderPanel(this, "키패드", host.GetLog());
-    m_pSmsDevice = new CPlaceholderPanel(this, "문자 보내기", host.GetLog());
-    for (CPlaceholderPanel *panel : {m_pPhoneDevice, m_pSmsDevice})
+    m_pPhoneDevice = CreatePhoneDevicePanel(this, host);
+    m_pSmsDevice = CreateSmsDevicePanel(this, host);
+    for (CMainAreaPage *panel : {m_pPhoneDevice, m_pSmsDevice})
         panel->SetSize(0, 0, kDeviceAreaWidth, kMainWindowHeight);
     // The dial pad is the visible panel from the start, even while the
     // strip is hidden; nothing is reported yet.

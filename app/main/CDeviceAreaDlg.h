@@ -7,7 +7,7 @@
 #include <wx/panel.h>
 
 class CHalvickDlg;
-class CPlaceholderPanel;
+class CMainAreaPage;
 
 class CDeviceAreaDlg final : public wxPanel {
 public:
@@ -25,6 +25,6 @@ public:
 private:
 
     CHalvickDlg &m_host;
-    CPlaceholderPanel *m_pPhoneDevice = nullptr;
-    CPlaceholderPanel *m_pSmsDevice = nullptr;
+    CMainAreaPage *m_pPhoneDevice = nullptr;
+    CMainAreaPage *m_pSmsDevice = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "CLoginDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMiniModeDlg.h"
-#include "CPlaceholderPanel.h"
+#include "CMainAreaPage.h"
 #include "CPostedMessageEvent.h"
 #include "CTellaneService.h"
 #include "CTrayIconHelper.h"
@@ -159,7 +159,7 @@ void CHalvickDlg::OnSetFocus_QListPageDlg_Checking()
         return;
     // The list pages' first rows come with the pages; the page takes the
     // focus meanwhile.
-    if (CPlaceholderPanel *page = m_pMainArea->CurrentPage(); page && page->IsShownOnScreen())
+    if (CMainAreaPage *page = m_pMainArea->CurrentPage(); page && page->IsShownOnScreen())
         page->SetFocus();
 }
 

@@ -3,9 +3,10 @@
 #include "CCidManagerDlg.h"
 #include "CHalvickDlg.h"
 #include "CHoverButton.h"
-#include "CPlaceholderPanel.h"
+#include "CMainAreaPage.h"
 #include "CTellaneService.h"
 #include "LineStateCommand.h"
+#include "MainAreaPages.h"
 #include "MainWindowIds.h"
 #include "WindowHelpers.h"
 #include "MessageBoxes.h"
@@ -25,14 +26,9 @@ constexpr int kTabStep = 70;
 constexpr int kSideButtonHeight = 32;
 const wxColour kBackground(103, 98, 241);
 
-struct TabInfo {
-    unsigned strip;
-    const char *name;
-};
-constexpr TabInfo kTabInfo[kMainTabCount] = {
-    {IDB_MAINAREA_TAB_ADDRESSBOOK, "주소록"}, {IDB_MAINAREA_TAB_CALLLOG, "통화내역"},
-    {IDB_MAINAREA_TAB_SMSLOG, "문자내역"},    {IDB_MAINAREA_TAB_CALLMEMO, "통화메모"},
-    {IDB_MAINAREA_TAB_TODOMEMO, "할일메모"},
+constexpr unsigned kTabStrips[kMainTabCount] = {
+    IDB_MAINAREA_TAB_ADDRESSBOOK, IDB_MAINAREA_TAB_CALLLOG, IDB_MAINAREA_TAB_SMSLOG,
+    IDB_MAINAREA_TAB_CALLMEMO,    IDB_MAINAREA_TAB_TODOMEMO,
 };
 
 // The operator control's own settings window opened from the area.
@@ -47,8 +43,8 @@ CMainAreaDlg::CMainAreaDlg(CHalvickDlg &host)
     for (int i = 0; i < kMainTabCount; ++i) {
         m_tabs[i] = new CHoverButton(this, IDC_MAINAREA_TAB_FIRST + i, wxPoint(i * kTabStep, 0),
                                      wxSize(kTabWidth, kTabHeight));
-        m_tabs[i]->LoadBitmap(kTabInfo[i].strip);
-        m_pages[i] = new CPlaceholderPanel(this, kTabInfo[i].name, host.GetLog());
+        m_tabs[i]->LoadBitmap(kTabStrips[i]);
+        m_pages[i] = CreateMainAreaPage(this, host, i);
     }
     m_pBtnSettings = new CHoverButton(this, IDC_MAINAREA_BTN_SETTINGS);
     m_pBtnSettings->LoadBitmap(IDB_MAINAREA_BTN_SETTINGS);
@@ -71,7 +67,7 @@ CMainAreaDlg::~CMainAreaDlg()
     m_timerFocus.Stop();
 }
 
-CPlaceholderPanel *CMainAreaDlg::CurrentPage()
+CMainAreaPage *CMainAreaDlg::CurrentPage()
 {
     const auto index = MainTabIndex(m_nCurrentTab);
     return index ? m_pages[*index] : nullptr;
@@ -134,7 +130,7 @@ void CMainAreaDlg::ShowWarning(MainAreaWarning warning)
 void CMainAreaDlg::InitData()
 {
     m_host.WriteLog("CMainAreaDlg::InitData() 데이터 화면 로딩 시작.");
-    for (CPlaceholderPanel *page : m_pages) {
+    for (CMainAreaPage *page : m_pages) {
         page->InitData();
         m_host.WriteLog("CMainAreaDlg::InitData() %s 로딩 완료.", page->Name().c_str());
     }
@@ -155,8 +151,8 @@ void CMainAreaDlg::OnFocusTimer(wxTimerEvent &)
 
 void CMainAreaDlg::HideAllPopups()
 {
-    // The entry windows, the special-character picker, the call-settings
-    // pop-up and the export window come with their pages.
+    for (CMainAreaPage *page : m_pages)
+        page->HideAllPopups();
 }
 
 bool CMainAreaDlg::SetLineState_UserPhone(unsigned id)
@@ -235,6 +231,6 @@ void CMainAreaDlg::OnSize(wxSizeEvent &event)
         return;
     m_pBtnSettings->SetSize(size.x - kTabStep, 0, kTabWidth, kSideButtonHeight);
     m_pBtnLineState->SetSize(size.x - kTabStep, kSideButtonHeight, kTabWidth, kSideButtonHeight);
-    for (CPlaceholderPanel *page : m_pages)
+    for (CMainAreaPage *page : m_pages)
         page->SetSize(0, kTabHeight, size.x, std::max(size.y - kTabHeight, 1));
 }

@@ -13,7 +13,7 @@
 
 class CHalvickDlg;
 class CHoverButton;
-class CPlaceholderPanel;
+class CMainAreaPage;
 
 class CMainAreaDlg final : public wxPanel {
 public:
@@ -25,7 +25,7 @@ public:
     void ShowTab(int nTabCode);
     int CurrentTab() const { return m_nCurrentTab; }
     // The shown page, or null when the current code names none.
-    CPlaceholderPanel *CurrentPage();
+    CMainAreaPage *CurrentPage();
 
     // The five pages load their first list page after a login.
     void InitData();
@@ -58,7 +58,7 @@ private:
 
     CHalvickDlg &m_host;
     std::array<CHoverButton *, kMainTabCount> m_tabs{};
-    std::array<CPlaceholderPanel *, kMainTabCount> m_pages{};
+    std::array<CMainAreaPage *, kMainTabCount> m_pages{};
     CHoverButton *m_pBtnSettings = nullptr;
     CHoverButton *m_pBtnLineState = nullptr;
     int m_nCurrentTab = 0;

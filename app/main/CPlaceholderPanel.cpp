@@ -6,16 +6,15 @@
 #include <wx/dcbuffer.h>
 
 CPlaceholderPanel::CPlaceholderPanel(wxWindow *parent, std::string strName, CDailyLog &log)
-    : wxPanel(parent, wxID_ANY), m_strName(std::move(strName)), m_log(log)
+    : CMainAreaPage(parent, std::move(strName)), m_log(log)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CPlaceholderPanel::OnPaint, this);
-    Hide();
 }
 
 void CPlaceholderPanel::InitData()
 {
-    m_log.WriteF("CPlaceholderPanel::InitData() %s 화면 준비중", m_strName.c_str());
+    m_log.WriteF("CPlaceholderPanel::InitData() %s 화면 준비중", Name().c_str());
 }
 
 void CPlaceholderPanel::OnPaint(wxPaintEvent &)
@@ -27,7 +26,7 @@ void CPlaceholderPanel::OnPaint(wxPaintEvent &)
     dc.DrawRectangle(0, 0, size.x, size.y);
     dc.SetFont(SkinFont("", 14, true));
     dc.SetTextForeground(wxColour(103, 98, 241));
-    const wxString title = wxString::FromUTF8(m_strName);
+    const wxString title = wxString::FromUTF8(Name());
     const wxSize text = dc.GetTextExtent(title);
     dc.DrawText(title, (size.x - text.x) / 2, size.y / 3);
     dc.SetFont(SkinFont("", 12, false));

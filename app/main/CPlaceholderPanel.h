@@ -3,23 +3,20 @@
 // the layout and the loading after a login already work.
 #pragma once
 
-#include <wx/panel.h>
+#include "CMainAreaPage.h"
 
 #include <string>
 
 class CDailyLog;
 
-class CPlaceholderPanel final : public wxPanel {
+class CPlaceholderPanel final : public CMainAreaPage {
 public:
     CPlaceholderPanel(wxWindow *parent, std::string strName, CDailyLog &log);
 
-    const std::string &Name() const { return m_strName; }
-    // The page loads its first list page after a login.
-    void InitData();
+    void InitData() override;
 
 private:
     void OnPaint(wxPaintEvent &event);
 
-    std::string m_strName;
     CDailyLog &m_log;
 };

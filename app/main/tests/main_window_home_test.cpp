@@ -5,7 +5,7 @@
 #include "CDeviceAreaDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMiniModeDlg.h"
-#include "CPlaceholderPanel.h"
+#include "CMainAreaPage.h"
 #include "CTellaneService.h"
 #include "UserPhoneInfo.h"
 #include "CHoverButton.h"

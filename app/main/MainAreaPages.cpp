@@ -1,0 +1,59 @@
+#include "MainAreaPages.h"
+
+#include "CHalvickDlg.h"
+#include "CPlaceholderPanel.h"
+
+namespace {
+
+CMainAreaPage *CreateAddressbookPage(wxWindow *parent, CHalvickDlg &host)
+{
+    return new CPlaceholderPanel(parent, "주소록", host.GetLog());
+}
+
+CMainAreaPage *CreateCallLogPage(wxWindow *parent, CHalvickDlg &host)
+{
+    return new CPlaceholderPanel(parent, "통화내역", host.GetLog());
+}
+
+CMainAreaPage *CreateSmsLogPage(wxWindow *parent, CHalvickDlg &host)
+{
+    return new CPlaceholderPanel(parent, "문자내역", host.GetLog());
+}
+
+CMainAreaPage *CreateCallMemoPage(wxWindow *parent, CHalvickDlg &host)
+{
+    return new CPlaceholderPanel(parent, "통화메모", host.GetLog());
+}
+
+CMainAreaPage *CreateTodoMemoPage(wxWindow *parent, CHalvickDlg &host)
+{
+    return new CPlaceholderPanel(parent, "할일메모", host.GetLog());
+}
+
+} // namespace
+
+CMainAreaPage *CreateMainAreaPage(wxWindow *parent, CHalvickDlg &host, int nTabIndex)
+{
+    switch (nTabIndex) {
+    case 0:
+        return CreateAddressbookPage(parent, host);
+    case 1:
+        return CreateCallLogPage(parent, host);
+    case 2:
+        return CreateSmsLogPage(parent, host);
+    case 3:
+        return CreateCallMemoPage(parent, host);
+    default:
+        return CreateTodoMemoPage(parent, host);
+    }
+}
+
+CMainAreaPage *CreatePhoneDevicePanel(wxWindow *parent, CHalvickDlg &host)
+{
+    return new CPlaceholderPanel(parent, "키패드", host.GetLog());
+}
+
+CMainAreaPage *CreateSmsDevicePanel(wxWindow *parent, CHalvickDlg &host)
+{
+    return new CPlaceholderPanel(parent, "문자 보내기", host.GetLog());
+}

@@ -1,0 +1,28 @@
+// A panel the main window hosts: one of the area's list pages or one of the
+// device strip's panels. The main window loads it after a login, hands it
+// the focus and closes what it opened when the login ends; what the page
+// shows is its own.
+#pragma once
+
+#include <wx/panel.h>
+
+#include <string>
+#include <utility>
+
+class CMainAreaPage : public wxPanel {
+public:
+    CMainAreaPage(wxWindow *parent, std::string strName) : wxPanel(parent, wxID_ANY), m_strName(std::move(strName))
+    {
+        Hide();
+    }
+
+    const std::string &Name() const { return m_strName; }
+
+    // The page loads its first list page after a login.
+    virtual void InitData() = 0;
+    // Windows the page opened that must not outlive the login.
+    virtual void HideAllPopups() {}
+
+private:
+    std::string m_strName;
+};
