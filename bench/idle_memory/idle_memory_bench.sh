@@ -2,8 +2,10 @@
 # Memory of the program idle after a login, with 100,000 calls and 100,000
 # messages stored for the user, against an empty wx frame program: both on
 # the same virtual display, each measured (resident set, from /proc) after it
-# has shown its window and stood idle for a while. Prints both and their
-# difference (target: at most 30 MB).
+# has shown its window and stood idle for a while, and the frame ended before
+# the program starts. Two measures: the resident set (the target applies to
+# it: at most 30 MB more), and of it the anonymous memory (heap, stacks),
+# what the process allocated itself apart from the libraries it maps.
 #
 #   bench/idle_memory/idle_memory_bench.sh [build folder] [idle seconds]
 set -euo pipefail
@@ -28,6 +30,7 @@ trap cleanup EXIT
 source "$source_dir/tests/support/e2e_common.sh"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+anon_kb() { awk '/^Anonymous:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 # HALVICK_BENCH_DETAIL=1 lists where a process's memory lies, largest first.
 detail() {
   [ -n "${HALVICK_BENCH_DETAIL:-}" ] || return 0
@@ -90,6 +93,9 @@ started+=("$frame")
 wait_until 300 has_window_of_size "$frame" 637x610 || fail "no empty frame"
 sleep "$idle"
 frame_kb=$(rss_kb "$frame")
+frame_anon_kb=$(anon_kb "$frame")
+kill -TERM "$frame"
+wait "$frame" || true
 detail "$frame" "the empty frame"
 
 step "the program, logged in"
@@ -110,9 +116,11 @@ wait_until 1200 log_has_end || fail "the loading after the login did not end: $(
 wait_until 300 has_window_of_size "$halvick" 637x610 || fail "no main window"
 sleep "$idle"
 program_kb=$(rss_kb "$halvick")
+program_anon_kb=$(anon_kb "$halvick")
 detail "$halvick" Halvick
 
-echo "resident memory after ${idle} s idle:"
-echo "  empty wx frame:          $((frame_kb / 1024)) MB"
-echo "  Halvick after the login: $((program_kb / 1024)) MB"
-awk -v p="$program_kb" -v f="$frame_kb" 'BEGIN { printf "  difference: %.1f MB (target <= 30 MB)\n", (p - f) / 1024 }'
+echo "memory after ${idle} s idle (resident set / of it anonymous):"
+echo "  empty wx frame:          $((frame_kb / 1024)) MB / $((frame_anon_kb / 1024)) MB"
+echo "  Halvick after the login: $((program_kb / 1024)) MB / $((program_anon_kb / 1024)) MB"
+awk -v p="$program_kb" -v f="$frame_kb" -v pa="$program_anon_kb" -v fa="$frame_anon_kb" 'BEGIN {
+  printf "  difference: %.1f MB resident (target <= 30 MB), %.1f MB anonymous\n", (p - f) / 1024, (pa - fa) / 1024 }'
