@@ -13,7 +13,7 @@
 #include <vector>
 
 struct SpreadsheetLimits {
-    std::uintmax_t nMaxFileBytes = 64u << 20;          // the file on disk
+    std::uintmax_t nMaxFileBytes = 64u << 20;         // the file on disk
     std::uintmax_t nMaxUncompressedBytes = 256u << 20; // all xlsx members read, summed
     std::size_t nMaxZipEntries = 10000;
     std::size_t nMaxRows = 100000;

@@ -12,10 +12,10 @@
 using SheetRow = std::vector<std::string>;
 
 struct SheetTable {
-    std::string strSheetName;         // e.g. "CallLog Sheet"
-    SheetRow headers;                 // the first row; may be empty
-    std::vector<SheetRow> rows;       // each row as many cells as it has
-    std::vector<double> columnWidths; // optional, in characters; 0 keeps the default
+    std::string strSheetName;           // e.g. "CallLog Sheet"
+    SheetRow headers;                   // the first row; may be empty
+    std::vector<SheetRow> rows;         // each row as many cells as it has
+    std::vector<double> columnWidths;   // optional, in characters; 0 keeps the default
 };
 
 // False, with a reason in *pstrError, when the file could not be written.
