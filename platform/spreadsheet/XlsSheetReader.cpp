@@ -31,28 +31,51 @@ std::string CellText(const FreeXL_CellValue &cell)
     }
 }
 
+// freexl lays out a cell for every place the sheet's declared dimensions
+// cover as soon as it opens the file, so a few bytes declaring 65536 x 256
+// would cost hundreds of megabytes. The declared size is read first, without
+// the cells, and checked against the limits; the cells count against the
+// same budget as an .xlsx's unpacked contents.
+bool CheckDimensions(const std::filesystem::path &file, const SpreadsheetLimits &limits, std::string &reason)
+{
+    constexpr std::uintmax_t kBytesPerCell = 16;
+    const void *raw = nullptr;
+    const int opened = freexl_open_info(file.c_str(), &raw);
+    XlsHandle handle(raw);
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (opened != FREEXL_OK || !handle || freexl_select_active_worksheet(handle.get(), 0) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle.get(), &rows, &cols) != FREEXL_OK) {
+        reason = "not a readable .xls workbook (freexl error " + std::to_string(opened) + ")";
+        return false;
+    }
+    if (rows > limits.nMaxRows || cols > limits.nMaxColumns ||
+        std::uintmax_t{rows} * cols * kBytesPerCell > limits.nMaxUncompressedBytes) {
+        reason =
+            "sheet of " + std::to_string(rows) + " rows and " + std::to_string(cols) + " columns is over the limits";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SpreadsheetRows ReadXlsSheet(const std::filesystem::path &file, const SpreadsheetLimits &limits)
 {
     SheetGrid grid(limits);
+    std::string reason;
+    if (!CheckDimensions(file, limits, reason)) {
+        grid.Fail(reason);
+        return grid.Take();
+    }
     const void *raw = nullptr;
     const int opened = freexl_open(file.c_str(), &raw);
     XlsHandle handle(raw);
-    if (opened != FREEXL_OK || !handle) {
-        grid.Fail("not a readable .xls workbook (freexl error " + std::to_string(opened) + ")");
-        return grid.Take();
-    }
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (freexl_select_active_worksheet(handle.get(), 0) != FREEXL_OK ||
+    if (opened != FREEXL_OK || !handle || freexl_select_active_worksheet(handle.get(), 0) != FREEXL_OK ||
         freexl_worksheet_dimensions(handle.get(), &rows, &cols) != FREEXL_OK) {
-        grid.Fail("the workbook has no readable first sheet");
-        return grid.Take();
-    }
-    if (rows > limits.nMaxRows || cols > limits.nMaxColumns) {
-        grid.Fail("sheet of " + std::to_string(rows) + " rows and " + std::to_string(cols) +
-                  " columns is over the limits");
+        grid.Fail("not a readable .xls workbook (freexl error " + std::to_string(opened) + ")");
         return grid.Take();
     }
     for (unsigned int row = 0; row < rows; ++row) {
@@ -62,7 +85,10 @@ SpreadsheetRows ReadXlsSheet(const std::filesystem::path &file, const Spreadshee
                 grid.Fail("cannot read a cell");
                 return grid.Take();
             }
-            if (!grid.Put(row, col, CellText(cell)))
+            // Only cells with text widen the sheet, so a sheet that declares
+            // far more than it holds costs no more than what it holds.
+            std::string text = CellText(cell);
+            if (!text.empty() && !grid.Put(row, col, std::move(text)))
                 return grid.Take();
         }
     }

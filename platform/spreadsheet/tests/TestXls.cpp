@@ -80,7 +80,8 @@ std::string CellHead(std::size_t row, std::size_t col)
     return data;
 }
 
-std::string WorkbookStream(const std::vector<std::vector<TestXlsCell>> &rows)
+std::string WorkbookStream(const std::vector<std::vector<TestXlsCell>> &rows, std::uint32_t declaredRows,
+                           std::uint16_t declaredCols)
 {
     std::vector<std::string> strings;
     std::string sheet;
@@ -90,9 +91,9 @@ std::string WorkbookStream(const std::vector<std::vector<TestXlsCell>> &rows)
         cols = std::max(cols, row.size());
     std::string dims;
     Put32(dims, 0);
-    Put32(dims, static_cast<std::uint32_t>(rows.size()));
+    Put32(dims, declaredRows != 0 ? declaredRows : static_cast<std::uint32_t>(rows.size()));
     Put16(dims, 0);
-    Put16(dims, static_cast<std::uint16_t>(cols));
+    Put16(dims, declaredCols != 0 ? declaredCols : static_cast<std::uint16_t>(cols));
     Put16(dims, 0);
     Record(sheet, 0x0200, dims);
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -165,9 +166,10 @@ std::string DirEntry(const std::string &name, std::uint8_t type, std::uint32_t c
 
 } // namespace
 
-bool WriteTestXls(const std::filesystem::path &file, const std::vector<std::vector<TestXlsCell>> &rows)
+bool WriteTestXls(const std::filesystem::path &file, const std::vector<std::vector<TestXlsCell>> &rows,
+                  std::uint32_t declaredRows, std::uint16_t declaredCols)
 {
-    std::string stream = WorkbookStream(rows);
+    std::string stream = WorkbookStream(rows, declaredRows, declaredCols);
     // Streams under 4096 bytes would belong in the mini stream; padding past
     // the last record keeps this one in ordinary sectors.
     const std::uint32_t streamSize = static_cast<std::uint32_t>(std::max<std::size_t>(stream.size(), 4096));

@@ -2,6 +2,7 @@
 // compound file), since no writer of that format is at hand on the machine.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -11,4 +12,7 @@
 // record; an int an RK record.
 using TestXlsCell = std::variant<std::string, double, int>;
 
-bool WriteTestXls(const std::filesystem::path &file, const std::vector<std::vector<TestXlsCell>> &rows);
+// declaredRows and declaredCols, when not 0, are what the sheet claims to
+// span instead of what it holds.
+bool WriteTestXls(const std::filesystem::path &file, const std::vector<std::vector<TestXlsCell>> &rows,
+                  std::uint32_t declaredRows = 0, std::uint16_t declaredCols = 0);

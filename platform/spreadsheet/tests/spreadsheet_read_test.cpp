@@ -173,6 +173,31 @@ TEST(SpreadsheetReadTest, HostileOrBrokenFilesGiveAReasonAndNoRows)
     }
 }
 
+TEST(SpreadsheetReadTest, XlsDeclaringMoreThanTheLimitsIsRefusedBeforeItsCells)
+{
+    TempFolder folder;
+    SpreadsheetLimits few;
+    few.nMaxRows = 3;
+    few.nMaxColumns = 3;
+    struct Case {
+        std::uint32_t rows;
+        std::uint16_t cols;
+        SpreadsheetLimits limits;
+    };
+    // The last: within the rows and columns, but a cell for each of 65536 x
+    // 256 places is more memory than the budget for unpacked contents.
+    SpreadsheetLimits smallBudget;
+    smallBudget.nMaxUncompressedBytes = 1u << 20;
+    const Case cases[] = {{4, 1, few}, {1, 4, few}, {65536, 256, smallBudget}};
+    for (const Case &c : cases) {
+        const fs::path file = folder.Path() / "wide.xls";
+        ASSERT_TRUE(WriteTestXls(file, {{std::string("a")}}, c.rows, c.cols));
+        const SpreadsheetRows read = ReadSpreadsheet(file, c.limits);
+        EXPECT_NE(read.strError.find("over the limits"), std::string::npos) << c.rows << "x" << c.cols;
+        EXPECT_TRUE(read.rows.empty());
+    }
+}
+
 TEST(SpreadsheetReadTest, TruncatedFilesGiveAReasonAndNoRows)
 {
     TempFolder folder;
