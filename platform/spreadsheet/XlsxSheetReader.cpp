@@ -1,4 +1,5 @@
 #include "PlainNumber.h"
+#include "SerialDate.h"
 #include "SheetGrid.h"
 #include "SheetReaders.h"
 #include "XlsxArchive.h"
@@ -97,10 +98,9 @@ public:
             m_grid.Fail(m_archive.Error());
             return m_grid.Take();
         }
-        std::string sheetPath;
-        std::string stringsPath;
-        if (FindParts(sheetPath, stringsPath) && LoadSharedStrings(stringsPath))
-            ReadSheet(sheetPath);
+        Parts parts;
+        if (FindParts(parts) && LoadSharedStrings(parts.strings) && LoadDateStyles(parts.styles))
+            ReadSheet(parts.sheet);
         return m_grid.Take();
     }
 
@@ -108,6 +108,19 @@ private:
     XlsxArchive m_archive;
     SheetGrid m_grid;
     std::vector<std::string> m_sharedStrings;
+    std::vector<SerialDateKind> m_styleDates; // by cell style index
+    bool m_b1904 = false;
+
+    struct Parts {
+        std::string sheet;
+        std::string strings;
+        std::string styles;
+    };
+
+    static bool EndsWith(const std::string &text, const std::string &end)
+    {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
 
     bool Load(const std::string &member, pugi::xml_document &doc, bool required)
     {
@@ -133,13 +146,14 @@ private:
         return "xl/" + target;
     }
 
-    bool FindParts(std::string &sheetPath, std::string &stringsPath)
+    bool FindParts(Parts &parts)
     {
         pugi::xml_document workbook;
         pugi::xml_document rels;
         if (!Load("xl/workbook.xml", workbook, true) || !Load("xl/_rels/workbook.xml.rels", rels, true))
             return false;
         const pugi::xml_node firstSheet = Child(Child(workbook.first_child(), "sheets"), "sheet");
+        m_b1904 = Child(workbook.first_child(), "workbookPr").attribute("date1904").as_bool();
         std::string sheetId;
         for (pugi::xml_attribute attr : firstSheet.attributes()) {
             const char *colon = std::strchr(attr.name(), ':');
@@ -152,12 +166,15 @@ private:
             if (!IsNamed(rel, "Relationship"))
                 continue;
             const std::string type = rel.attribute("Type").value();
+            const std::string target = PartPath(rel.attribute("Target").value());
             if (sheetId == rel.attribute("Id").value())
-                sheetPath = PartPath(rel.attribute("Target").value());
-            else if (type.size() >= 14 && type.compare(type.size() - 14, 14, "/sharedStrings") == 0)
-                stringsPath = PartPath(rel.attribute("Target").value());
+                parts.sheet = target;
+            else if (EndsWith(type, "/sharedStrings"))
+                parts.strings = target;
+            else if (EndsWith(type, "/styles"))
+                parts.styles = target;
         }
-        return sheetPath.empty() ? m_grid.Fail("the first sheet's part is not listed") : true;
+        return parts.sheet.empty() ? m_grid.Fail("the first sheet's part is not listed") : true;
     }
 
     bool LoadSharedStrings(const std::string &path)
@@ -172,6 +189,40 @@ private:
                 m_sharedStrings.push_back(StringItemText(item));
         }
         return true;
+    }
+
+    // Which cell styles show their number as a date or a time.
+    bool LoadDateStyles(const std::string &path)
+    {
+        if (path.empty())
+            return true;
+        pugi::xml_document doc;
+        if (!Load(path, doc, false))
+            return false;
+        std::vector<std::pair<unsigned, std::string>> codes;
+        for (pugi::xml_node format : Child(doc.first_child(), "numFmts").children()) {
+            if (IsNamed(format, "numFmt"))
+                codes.emplace_back(format.attribute("numFmtId").as_uint(), format.attribute("formatCode").value());
+        }
+        for (pugi::xml_node xf : Child(doc.first_child(), "cellXfs").children()) {
+            if (!IsNamed(xf, "xf"))
+                continue;
+            const unsigned id = xf.attribute("numFmtId").as_uint();
+            std::string code;
+            for (const auto &[codeId, text] : codes) {
+                if (codeId == id)
+                    code = text;
+            }
+            m_styleDates.push_back(SerialDateKindOfFormat(id, code));
+        }
+        return true;
+    }
+
+    SerialDateKind DateKindOf(const pugi::xml_node &cell) const
+    {
+        const pugi::xml_attribute style = cell.attribute("s");
+        const unsigned index = style.as_uint();
+        return style && index < m_styleDates.size() ? m_styleDates[index] : SerialDateKind::None;
     }
 
     bool CellText(const pugi::xml_node &cell, std::string &text)
@@ -193,7 +244,13 @@ private:
         } else {
             char *end = nullptr;
             const double number = std::strtod(value, &end);
-            text = (end != value && *end == '\0') ? PlainNumber(number) : value;
+            if (end == value || *end != '\0') {
+                text = value;
+                return true;
+            }
+            text = SerialDateText(number, DateKindOf(cell), m_b1904);
+            if (text.empty())
+                text = PlainNumber(number);
         }
         return true;
     }

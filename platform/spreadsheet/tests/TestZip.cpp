@@ -47,7 +47,8 @@ bool WriteTestZip(const std::filesystem::path &file, const std::vector<TestZipMe
     return zipClose(zip.release(), nullptr) == ZIP_OK;
 }
 
-std::vector<TestZipMember> TestWorkbook(const std::string &sheetData, const std::string &sharedStrings)
+std::vector<TestZipMember> TestWorkbook(const std::string &sheetData, const std::string &sharedStrings,
+                                        const std::string &styles)
 {
     const std::string ns = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
                            R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
@@ -57,6 +58,8 @@ std::vector<TestZipMember> TestWorkbook(const std::string &sheetData, const std:
                        rel + R"(worksheet" Target="worksheets/sheet1.xml"/>)";
     if (!sharedStrings.empty())
         rels += R"(<Relationship Id="rId2" Type=")" + rel + R"(sharedStrings" Target="/xl/sharedStrings.xml"/>)";
+    if (!styles.empty())
+        rels += R"(<Relationship Id="rId3" Type=")" + rel + R"(styles" Target="styles.xml"/>)";
     rels += "</Relationships>";
     std::vector<TestZipMember> members = {
         {"xl/workbook.xml",
@@ -67,5 +70,7 @@ std::vector<TestZipMember> TestWorkbook(const std::string &sheetData, const std:
     };
     if (!sharedStrings.empty())
         members.push_back({"xl/sharedStrings.xml", "<sst" + ns + ">" + sharedStrings + "</sst>", {}});
+    if (!styles.empty())
+        members.push_back({"xl/styles.xml", "<styleSheet" + ns + ">" + styles + "</styleSheet>", {}});
     return members;
 }

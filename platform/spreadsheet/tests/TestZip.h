@@ -17,5 +17,6 @@ struct TestZipMember {
 bool WriteTestZip(const std::filesystem::path &file, const std::vector<TestZipMember> &members);
 
 // The parts of a one-sheet workbook around the given sheet XML (and shared
-// strings, when not empty).
-std::vector<TestZipMember> TestWorkbook(const std::string &sheetData, const std::string &sharedStrings = "");
+// strings and the styles part's contents, when not empty).
+std::vector<TestZipMember> TestWorkbook(const std::string &sheetData, const std::string &sharedStrings = "",
+                                        const std::string &styles = "");

@@ -1,4 +1,5 @@
 #include "PlainNumber.h"
+#include "SerialDate.h"
 #include "SpreadsheetReader.h"
 #include "SpreadsheetWriter.h"
 #include "TempFolder.h"
@@ -97,6 +98,67 @@ TEST(SpreadsheetReadTest, XlsxCellsByReferenceWithRichTextBooleansAndNumbers)
         {"", "1012345678", "TRUE", " 앞뒤 "},
         {"010", "2.5", "", ""},
     };
+    EXPECT_EQ(read.rows, expected);
+}
+
+TEST(SpreadsheetReadTest, SerialDatesAsTheXlsReaderWritesThem)
+{
+    struct Case {
+        double serial;
+        SerialDateKind kind;
+        bool b1904;
+        const char *text;
+    };
+    const Case cases[] = {
+        {45000, SerialDateKind::Date, false, "2023-03-15"},
+        {1, SerialDateKind::Date, false, "1900-01-01"},
+        {60, SerialDateKind::Date, false, "1900-02-29"},
+        {61, SerialDateKind::Date, false, "1900-03-01"},
+        {1, SerialDateKind::Date, true, "1904-01-02"},
+        {45000.75, SerialDateKind::DateTime, false, "2023-03-15 18:00:00"},
+        {0.5000001, SerialDateKind::Time, false, "12:00:00"},
+        {45000, SerialDateKind::None, false, ""},
+        {-1, SerialDateKind::Date, false, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SerialDateText(c.serial, c.kind, c.b1904), c.text) << c.serial;
+
+    struct Format {
+        unsigned id;
+        const char *code;
+        SerialDateKind kind;
+    };
+    const Format formats[] = {
+        {14, "", SerialDateKind::Date},
+        {22, "", SerialDateKind::DateTime},
+        {21, "", SerialDateKind::Time},
+        {31, "", SerialDateKind::Date}, // the Korean locale's yyyy"년" mm"월" dd"일"
+        {0, "", SerialDateKind::None},
+        {49, "", SerialDateKind::None},
+        {164, "yyyy-mm-dd hh:mm", SerialDateKind::DateTime},
+        {165, "[$-412]yyyy\"년\" m\"월\"", SerialDateKind::Date},
+        {166, "h:mm", SerialDateKind::Time},
+        {167, "#,##0\"일\"", SerialDateKind::None},
+        {168, "[Red]0.00;\"d\"", SerialDateKind::None},
+    };
+    for (const Format &f : formats)
+        EXPECT_EQ(SerialDateKindOfFormat(f.id, f.code), f.kind) << f.id << " " << f.code;
+}
+
+TEST(SpreadsheetReadTest, XlsxDatesWhereTheCellStyleSaysSo)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "dates.xlsx";
+    const std::string styles =
+        R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy/mm/dd"/></numFmts>)"
+        R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="22"/></cellXfs>)";
+    const std::string sheet = R"(<row r="1"><c r="A1"><v>45000</v></c><c r="B1" s="0"><v>45000</v></c>)"
+                              R"(<c r="C1" s="1"><v>45000</v></c><c r="D1" s="2"><v>45000.25</v></c>)"
+                              R"(<c r="E1" s="9"><v>45000</v></c></row>)";
+    ASSERT_TRUE(WriteTestZip(file, TestWorkbook(sheet, "", styles)));
+    const SpreadsheetRows read = ReadSpreadsheet(file);
+    ASSERT_TRUE(read.Ok()) << read.strError;
+    const Rows expected = {{"45000", "45000", "2023-03-15", "2023-03-15 06:00:00", "45000"}};
     EXPECT_EQ(read.rows, expected);
 }
 
