@@ -3,6 +3,7 @@
 #include "CMessageBox.h"
 #include "app_titles.h"
 
+#include <wx/dialog.h>
 #include <wx/window.h>
 
 #include <memory>
@@ -73,6 +74,17 @@ void PaintBandAndBody(wxDC &dc, const wxSize &size, const wxColour &band, int le
     dc.DrawRectangle(0, 0, size.x, size.y);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(left, top, size.x - left - right, size.y - top - bottom);
+}
+
+void EndModalOrHide(wxWindow *window, int code)
+{
+    if (auto *dialog = dynamic_cast<wxDialog *>(window); dialog && dialog->IsModal()) {
+        dialog->EndModal(code);
+        return;
+    }
+    if (auto *dialog = dynamic_cast<wxDialog *>(window))
+        dialog->SetReturnCode(code);
+    window->Hide();
 }
 
 void MakeBodyDraggable(wxWindow *window)

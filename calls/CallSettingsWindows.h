@@ -21,5 +21,9 @@ void ShowCallSettingsMessage(wxWindow *owner, const std::string &text, long styl
 // The client area in `band` with a white body inset by the given margins.
 void PaintBandAndBody(wxDC &dc, const wxSize &size, const wxColour &band, int left, int top, int right, int bottom);
 
+// Closes a window of the call settings as a dialog would with `code`: a
+// modal one ends its loop, a modeless one is hidden.
+void EndModalOrHide(wxWindow *window, int code);
+
 // A left-button press on the window's body (not on a child) moves it.
 void MakeBodyDraggable(wxWindow *window);
