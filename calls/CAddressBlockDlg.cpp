@@ -35,7 +35,6 @@ CAddressBlockDlg::CAddressBlockDlg(wxWindow *parent, CTellaneService &service, C
       m_refreshBlockMarks(std::move(refreshBlockMarks))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(340, 332);
     wxStaticText *title = Label(this, 1025, "통화/문자 수신 차단", wxRect(10, 10, 200, 20), 13);
     title->SetForegroundColour(*wxWHITE);
     title->SetBackgroundColour(kTitle);

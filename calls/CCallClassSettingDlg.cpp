@@ -26,7 +26,6 @@ CCallClassSettingDlg::CCallClassSettingDlg(wxWindow *parent, CQDBManager &db, CD
       m_db(db), m_log(log), m_strUser(std::move(user)), m_saved(std::move(saved))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(280, 330);
     auto *title = new wxStaticText(this, 1025, wxString::FromUTF8("통화 구분 설정"), wxPoint(15, 10), wxSize(100, 14));
     title->SetFont(SkinFont("돋움", 13, true));
     title->SetForegroundColour(*wxWHITE);

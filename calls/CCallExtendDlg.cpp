@@ -24,7 +24,6 @@ CCallExtendDlg::CCallExtendDlg(wxWindow *parent, CTellaneService &service, CDail
       m_service(service), m_log(log), m_timerWarning(this, TIMER_CALL_END_BALLOON)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(300, 270);
     auto *title = new wxStaticText(this, 1025, wxString::FromUTF8("통화연장"), wxPoint(10, 10), wxSize(200, 14));
     title->SetFont(SkinFont("돋움", 13, true));
     title->SetForegroundColour(*wxWHITE);

@@ -34,7 +34,6 @@ CCallForceEndDlg::CCallForceEndDlg(wxWindow *parent, CTellaneService &service, C
       m_service(service), m_log(log)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(340, 347);
     Label(this, 1025, "통화강제종료", wxPoint(10, 10), wxSize(200, 14), 13, true, *wxWHITE)->SetBackgroundColour(kBand);
     Label(this, 1026, "통화 종료 멘트를 선택해 주세요.", wxPoint(20, 50), wxSize(299, 14), 12, true, *wxBLACK)
         ->SetBackgroundColour(*wxWHITE);

@@ -21,7 +21,6 @@ CCallSettingDlg::CCallSettingDlg(wxWindow *parent, CallSettingDeps deps)
       m_deps(std::move(deps))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(330, 204);
     m_pTitle = new wxStaticText(this, 1025, wxString::FromUTF8("통화설정"), wxPoint(15, 11), wxSize(200, 16));
     m_pTitle->SetFont(SkinFont("돋움", 13, true));
     m_pTitle->SetForegroundColour(*wxWHITE);

@@ -53,7 +53,7 @@ CCallSettingItemDlg::CCallSettingItemDlg(wxWindow *parent, const CallSettingDeps
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_pNumber = new Q_Edit(this, IDC_ITEM_NUMBER, "", wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-    m_pNumber->SetTextFont("돋움", 13, false);
+    m_pNumber->SetTextFont("돋움", 12, false);
     m_pNumber->SetTextColour(wxColour(87, 87, 87));
     m_pButton = new CHoverButton(this, IDC_ITEM_BUTTON);
     m_pButton->LoadBitmap(nItemMode == kModeLine ? IDB_CALLSET_BTN_STATE : IDB_CALLSET_BTN_SAVE);
