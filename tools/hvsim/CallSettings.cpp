@@ -231,6 +231,23 @@ HttpAnswer DenyCallBlock(SimContext &ctx, const Json::Value &body)
     return {200, Ok()};
 }
 
+HttpAnswer SetLineStateAdmin(SimContext &ctx, const Json::Value &body)
+{
+    const std::string user = RequireAccount(ctx, body);
+    const std::string line = RequiredText(body, "line");
+    int state = 0;
+    OptionalInt(body, "state", state);
+    std::string forward;
+    OptionalText(body, "forward", forward);
+    if (state < 0 || state > 5 || state == 4)
+        throw BadRequest("\"state\" must be 0, 1, 2, 3 or 5");
+    if (!forward.empty() && !AllDigits(forward))
+        throw BadRequest("\"forward\" must be digits");
+    if (!ctx.lines.SetState(user, line, state, forward))
+        throw NotFound("\"" + line + "\" is not a line of \"" + user + "\"");
+    return {200, Ok()};
+}
+
 HttpAnswer CallEndNotice(SimContext &ctx, const Json::Value &body)
 {
     const std::string user = RequireAccount(ctx, body);
@@ -384,6 +401,14 @@ std::vector<AdminCommand> CallSettingsAdminCommands()
           {"notice", K::Int, false, "seconds from the answer to the end notice (default: 30 before the end)"}},
          "set the forced end of the line's answered calls",
          SetForceEnd},
+        {"set-line-state",
+         {user,
+          {"line", K::Text, true, "the line (user or operator number)"},
+          {"state", K::Int, true, "0 normal, 1 forwarding, 2 forwarding when unanswered, 3 absence announcement, "
+                                  "5 absence AI memo"},
+          {"forward", K::Text, false, "the forwarding number (digits; default none)"}},
+         "set a line's state as the service's own settings would",
+         SetLineStateAdmin},
         {"fail-next-settings",
          {user, {"count", K::Int, false, "how many requests fail (default 1; 0 withdraws)"}},
          "make the account's next call-settings, block-list or call-end requests fail with a network error "

@@ -68,7 +68,8 @@ void ArmCallTermOnAnswer(SimContext &ctx, const std::string &account, int64_t ca
 // CallTerminateCancel (129), CallForceEnd (130).
 void RegisterCallSettingsMethods(MethodTable &table);
 
-// set-force-end, fail-next-settings, deny-call-block, call-end-notice.
+// set-line-state, set-force-end, fail-next-settings, deny-call-block,
+// call-end-notice.
 std::vector<AdminCommand> CallSettingsAdminCommands();
 
 } // namespace hvsim

@@ -90,6 +90,14 @@ TEST_F(HvsimCallSettings, LineStatesAreStoredAndCheckedAsTheServiceDoes)
     }
 }
 
+TEST_F(HvsimCallSettings, TheAdminSetsTheStatesTheClientCannot)
+{
+    ASSERT_EQ(admin.Admin("set-line-state", Body({{"line", kMobile}, {"state", 5}})).status, 200);
+    EXPECT_EQ(Line(kMobile)["nUserPhoneState"].asInt(), 5);
+    EXPECT_EQ(admin.Admin("set-line-state", Body({{"line", kMobile}, {"state", 4}})).status, 400);
+    EXPECT_EQ(admin.Admin("set-line-state", Body({{"line", "0299999999"}, {"state", 0}})).status, 404);
+}
+
 TEST_F(HvsimCallSettings, BlockListRequestsAnswerThePartsCodes)
 {
     ASSERT_EQ(admin.Admin("deny-call-block", Body({{"line", kMobile}})).status, 200);
