@@ -291,6 +291,15 @@ TEST_F(CallClassTest, ClearingAClassRemovesItFromItsCallsAndKeepsTheOthers)
     EXPECT_EQ(call.m_nClass, 1);
 }
 
+TEST_F(CallClassTest, AFailedStoreChangesNothing)
+{
+    ASSERT_TRUE(SaveCallClasses(m_db, "user1", CallClassNames{"고객", "협력사"}));
+    // Removing class 2 from the calls fails: the stored names stay as they were.
+    ASSERT_TRUE(m_db.ExecQuery("DROP TABLE CallClass"));
+    EXPECT_FALSE(SaveCallClasses(m_db, "user1", CallClassNames{"고객", "", "새 구분"}));
+    EXPECT_EQ(LoadCallClasses(m_db, "user1"), (std::map<int, std::string>{{1, "고객"}, {2, "협력사"}}));
+}
+
 TEST(CallClassName, PlaceholderIsNoNameAndNamesAreCutAtFifteenBytes)
 {
     EXPECT_EQ(CallClassNameOf(kCallClassPlaceholder), "");
