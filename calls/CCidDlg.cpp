@@ -1,5 +1,8 @@
 #include "CCidDlg.h"
 
+#include "CCallExtendDlg.h"
+#include "CCallForceEndDlg.h"
+
 #include "CHoverButton.h"
 #include "CPostedMessageEvent.h"
 #include "CQDBManager.h"
@@ -395,6 +398,8 @@ void CCidDlg::ShowCallEndNotice(int nExecTime, int nNotiTime)
     m_nElapsedSec = nNotiTime;
     m_bCallEndWarning = true;
     m_strCallEndText = "곧 통화가 종료됩니다.";
+    if (m_pCallExtendDlg)
+        m_pCallExtendDlg->ShowEndWarning();
     Refresh();
 }
 
@@ -519,12 +524,71 @@ void CCidDlg::OnButton(wxCommandEvent &event)
     case IDC_CID_NEXT:
         PageMemo('R');
         return;
+    case IDC_CID_EXTEND:
+        if (OpenCallExtend())
+            return;
+        break;
+    case IDC_CID_FORCE_END:
+        if (OpenCallForceEnd())
+            return;
+        break;
     default:
         break;
     }
     if (const ButtonInfo *info = InfoOf(id))
         WriteLog("CCidDlg::OnBnClicked() '%s' (id=%d): 이 창은 아직 없음. llLogNo=%lld", info->label, id,
                  static_cast<long long>(m_data.llLogNo));
+}
+
+namespace {
+
+// Centred over the popup, kept on its display.
+void CentreOver(wxWindow &window, const wxWindow &popup)
+{
+    const wxRect over = popup.GetScreenRect();
+    const wxSize size = window.GetSize();
+    window.Move(over.x + (over.width - size.x) / 2, over.y + (over.height - size.y) / 2);
+}
+
+template <class Dlg> void Replace(Dlg *&slot, Dlg *next)
+{
+    if (slot)
+        slot->Destroy();
+    slot = next;
+}
+
+} // namespace
+
+CCallExtendDlg *CCidDlg::OpenCallExtend()
+{
+    if (!m_pCallEndService)
+        return nullptr;
+    auto *dlg = new CCallExtendDlg(this, *m_pCallEndService, m_log);
+    Replace(m_pCallExtendDlg, dlg);
+    dlg->m_llCallLogNo = m_data.llLogNo;
+    dlg->m_strCallId = m_data.strCallId;
+    dlg->m_nCallType = m_data.IsOutgoing() ? 1 : 2;
+    CentreOver(*dlg, *this);
+    dlg->Show();
+    dlg->Raise();
+    return dlg;
+}
+
+CCallForceEndDlg *CCidDlg::OpenCallForceEnd()
+{
+    if (!m_pCallEndService)
+        return nullptr;
+    auto *dlg = new CCallForceEndDlg(this, *m_pCallEndService, m_log);
+    Replace(m_pCallForceEndDlg, dlg);
+    dlg->m_llCallLogNo = m_data.llLogNo;
+    dlg->m_strCallId = m_data.strCallId;
+    dlg->m_strSvcNum = m_data.IsOutgoing() ? m_data.strCallerPhone : m_data.strCalleePhone;
+    dlg->m_nCallType = m_data.IsOutgoing() ? 1 : 2;
+    dlg->LoadCallEndMents();
+    CentreOver(*dlg, *this);
+    dlg->Show();
+    dlg->Raise();
+    return dlg;
 }
 
 void CCidDlg::PageMemo(char direction)

@@ -5,8 +5,9 @@
 //
 // Texts are drawn as plain text, never as markup. The windows its buttons
 // open (address entry, message compose, memos, histories, transcript,
-// recording, line state, call extension) come with their own windows; until
-// then each button only logs.
+// recording, line state) come with their own windows; until then each
+// button only logs. The call-extension and forced-end buttons open their
+// windows over the popup.
 #pragma once
 
 #include "ICidPopupView.h"
@@ -22,7 +23,10 @@
 #include <map>
 #include <string>
 
+class CCallExtendDlg;
+class CCallForceEndDlg;
 class CDailyLog;
+class CTellaneService;
 class CHoverButton;
 class CQDBManager;
 class Q_Edit;
@@ -67,6 +71,14 @@ public:
 
     bool AcceptsFocus() const override { return false; }
 
+    // The service its call-extension and forced-end windows ask; null: the
+    // buttons only log.
+    void SetCallEndService(CTellaneService *service) { m_pCallEndService = service; }
+    // The extension button's and the forced-end button's windows, each
+    // replacing one it opened before; null when there is no service.
+    CCallExtendDlg *OpenCallExtend();
+    CCallForceEndDlg *OpenCallForceEnd();
+
 private:
     void CreateControls();
     CidLayoutInput LayoutInput() const;
@@ -109,6 +121,10 @@ private:
     int m_nElapsedSec = 0;
     bool m_bCallEndWarning = false;
     bool m_bCallExtendCancelled = false;
+    CTellaneService *m_pCallEndService = nullptr;
+    // Children of the popup: they go with it.
+    CCallExtendDlg *m_pCallExtendDlg = nullptr;
+    CCallForceEndDlg *m_pCallForceEndDlg = nullptr;
     bool m_bCallEndAreaShown = false;
     bool m_bCallEndFirstSkip = false;
     std::string m_strCallEndText;

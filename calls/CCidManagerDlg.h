@@ -18,6 +18,7 @@ class CDailyLog;
 class CPostedMessageEvent;
 class CProgramUserOptData;
 class CQDBManager;
+class CTellaneService;
 
 class CCidManagerDlg final : public wxDialog, private ICidManagerHost {
 public:
@@ -61,6 +62,9 @@ public:
     void CloseAllCidWindows() { m_core.CloseAllCidWindows(); }
 
     CCidManagerCore &Core() { return m_core; }
+    // The service the popups' call-extension and forced-end windows ask;
+    // without it their buttons only log.
+    void SetCallEndService(CTellaneService *service) { m_pCallEndService = service; }
 
 private:
     // ---- ICidManagerHost ----
@@ -75,6 +79,7 @@ private:
     CQDBManager &m_db;
     CDailyLog &m_log;
     LineLookup m_lines;
+    CTellaneService *m_pCallEndService = nullptr;
     CCidManagerCore m_core;
     // The HTML popups; none until their window exists.
     std::list<std::unique_ptr<CCidThankyouDlg>> m_listCidThankyouDlg;

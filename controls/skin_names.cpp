@@ -68,6 +68,22 @@ constexpr std::array kSkins{
     SkinInfo{IDI_TRAY_LOGIN, "tray_login.png", 32, 32, 1},
     SkinInfo{IDI_TRAY_LOGOUT, "tray_logout.png", 32, 32, 1},
     SkinInfo{IDI_LAUNCHER_ICON, "launcher_icon.png", 32, 32, 1},
+    SkinInfo{IDB_CALLSET_TAB_LINES, "callset_tab_lines.png", 140, 24, 4},
+    SkinInfo{IDB_CALLSET_TAB_NUMBERS, "callset_tab_numbers.png", 140, 24, 4},
+    SkinInfo{IDB_CALLSET_BTN_STATE, "callset_btn_state.png", 180, 20, 4},
+    SkinInfo{IDB_CALLSET_BTN_SAVE, "callset_btn_save.png", 130, 20, 4},
+    SkinInfo{IDB_CALLSET_BTN_STORE, "callset_btn_store.png", 86, 26, 4},
+    SkinInfo{IDB_CALLSET_BTN_CHECK_ALL, "callset_btn_check_all.png", 60, 20, 4},
+    SkinInfo{IDB_CALLSET_BTN_UNCHECK_ALL, "callset_btn_uncheck_all.png", 60, 20, 4},
+    SkinInfo{0, "callset_btn_cancel.png", 86, 26, 4},
+    SkinInfo{851, "callclass_mark_851.png", 10, 10, 1},
+    SkinInfo{852, "callclass_mark_852.png", 10, 10, 1},
+    SkinInfo{853, "callclass_mark_853.png", 10, 10, 1},
+    SkinInfo{854, "callclass_mark_854.png", 10, 10, 1},
+    SkinInfo{855, "callclass_mark_855.png", 10, 10, 1},
+    SkinInfo{856, "callclass_mark_856.png", 10, 10, 1},
+    SkinInfo{857, "callclass_mark_857.png", 10, 10, 1},
+    SkinInfo{858, "callclass_mark_858.png", 10, 10, 1},
 };
 
 } // namespace

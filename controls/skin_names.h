@@ -94,3 +94,14 @@ inline constexpr unsigned IDI_MAIN_ICON = 130;
 inline constexpr unsigned IDI_TRAY_LOGIN = 292;
 inline constexpr unsigned IDI_TRAY_LOGOUT = 293;
 inline constexpr unsigned IDI_LAUNCHER_ICON = 128;
+// Call settings, number blocking, call classes and the call-end windows.
+inline constexpr unsigned IDB_CALLSET_TAB_LINES = 414;
+inline constexpr unsigned IDB_CALLSET_TAB_NUMBERS = 415;
+inline constexpr unsigned IDB_CALLSET_BTN_STATE = 434;
+inline constexpr unsigned IDB_CALLSET_BTN_SAVE = 435;
+inline constexpr unsigned IDB_CALLSET_BTN_STORE = 447;
+inline constexpr unsigned IDB_CALLSET_BTN_CHECK_ALL = 239;
+inline constexpr unsigned IDB_CALLSET_BTN_UNCHECK_ALL = 238;
+inline constexpr const char *kCallEndCancelSkin = "callset_btn_cancel.png";
+// Markers of call classes 1 to 8: 851 to 858.
+inline constexpr unsigned IDB_CALLCLASS_MARK_FIRST = 851;

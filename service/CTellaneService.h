@@ -20,6 +20,7 @@
 
 #include "CAddressbookService.h"
 #include "CBlockReserveService.h"
+#include "CCallControlService.h"
 #include "CRecordService.h"
 #include "CSmsRetrievalService.h"
 #include "CTranscriptOpener.h"
@@ -166,6 +167,8 @@ public:
     // ---- recordings, transcripts, block lists, reserved messages, messages ----
     CRecordService &Records() { return m_recordService; }
     CBlockReserveService &BlockReserve() { return m_blockReserveService; }
+    // Block-list entries, call extension, cancelled and forced end.
+    CCallControlService &CallControl() { return m_callControlService; }
     CSmsRetrievalService &SmsRetrieval() { return m_smsRetrievalService; }
     CTranscriptOpener &TranscriptOpener() { return m_transcriptOpener; }
     // The window side of the record operations; null (the default) shows nothing.
@@ -271,6 +274,7 @@ private:
     CallFetchFn m_fetchCall;
     CRecordService m_recordService;
     CBlockReserveService m_blockReserveService;
+    CCallControlService m_callControlService{m_tellane, m_log};
     CSmsRetrievalService m_smsRetrievalService;
     CTranscriptOpener m_transcriptOpener;
     std::unique_ptr<CCallLogService> m_pCallLog;

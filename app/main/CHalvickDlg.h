@@ -21,6 +21,8 @@
 #pragma once
 
 #include "BackupScheduler.h"
+#include "CallSettingDeps.h"
+#include "CallSettingNumbers.h"
 #include "CMainAddressbookUi.h"
 #include "CProgramUserOptData.h"
 #include "CQDBManager.h"
@@ -42,6 +44,8 @@
 #include <string>
 #include <vector>
 
+class CAddressBlockDlg;
+class CCallClassSettingDlg;
 class CCidManagerDlg;
 class CCopyDataListener;
 class CDailyLog;
@@ -159,6 +163,18 @@ public:
     // The options window on tab 1 to 3.
     void Popup_ProgramUserOpt(int nTab);
     void Popup_CallClassSetting();
+    // ---- call settings (CHalvickDlg_CallSettings.cpp) ----
+    // Opens the blocking of a number on every line over rcCaller (empty:
+    // the main window's area right of the device area).
+    void Popup_AddressBlock(const std::string &strPhone, wxRect rcCaller);
+    CAddressBlockDlg *AddressBlockWindow() { return m_pAddressBlockDlg; }
+    CCallClassSettingDlg *CallClassSettingWindow() { return m_pCallClassSettingDlg; }
+    // The registered forwarding numbers, read again from the user's data.
+    void UserDataServer_Download_UserCallSettingData();
+    CCallSettingNumbers &CallSettingNumbers() { return m_callSettingNumbers; }
+    // What the call-settings page needs of this window.
+    CallSettingDeps MakeCallSettingDeps();
+    const std::map<int, std::string> &CallClasses() const { return m_mapCallClass; }
     void Popup_RecordSearch();
     // Brings the main window back in front (the mini bar's buttons).
     void ShowNormal();
@@ -314,6 +330,10 @@ private:
     CLoginDlg *m_pLoginDlg = nullptr;
     CProgressDlg *m_pProgressDlg = nullptr;
     CCidManagerDlg *m_pCidManagerDlg = nullptr;
+    // Call settings: children of this window, replaced at each opening.
+    CCallClassSettingDlg *m_pCallClassSettingDlg = nullptr;
+    CAddressBlockDlg *m_pAddressBlockDlg = nullptr;
+    CCallSettingNumbers m_callSettingNumbers;
     CHoverButton *m_pBtnHelp = nullptr;
     CHoverButton *m_pBtnOptions = nullptr;
     CHoverButton *m_pBtnLogout = nullptr;

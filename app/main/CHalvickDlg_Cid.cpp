@@ -16,5 +16,6 @@ void CHalvickDlg::CreateCidManager()
             return std::optional<CidLineInfo>(
                 CidLineInfo{line->nUserPhoneState, line->nCallTermExecTime, line->nCallTermNotiTime});
         });
+    m_pCidManagerDlg->SetCallEndService(m_pService.get());
     WriteLog("CHalvickDlg::OnInitDialog() m_CidManagerDlg 생성.");
 }

@@ -26,13 +26,6 @@ void CHalvickDlg::Popup_ProgramUserOpt(int nTab)
     WriteLog("CHalvickDlg::Popup_ProgramUserOpt() nTab=%d (옵션 화면 준비중)", nTab);
 }
 
-void CHalvickDlg::Popup_CallClassSetting()
-{
-    // The call-class editor comes with the call classes.
-    WriteLog("CHalvickDlg::Popup_CallClassSetting() 통화구분 설정 화면 준비중, 통화구분 %zu개",
-             m_mapCallClass.size());
-}
-
 void CHalvickDlg::Popup_RecordSearch()
 {
     // The recording search comes with the call-history page.

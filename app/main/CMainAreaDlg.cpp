@@ -1,5 +1,6 @@
 #include "CMainAreaDlg.h"
 
+#include "CCallSettingDlg.h"
 #include "CCidManagerDlg.h"
 #include "CHalvickDlg.h"
 #include "CHoverButton.h"
@@ -153,6 +154,8 @@ void CMainAreaDlg::HideAllPopups()
 {
     for (CMainAreaPage *page : m_pages)
         page->HideAllPopups();
+    if (m_pCallSettingDlg)
+        m_pCallSettingDlg->Hide();
 }
 
 bool CMainAreaDlg::SetLineState_UserPhone(unsigned id)
@@ -212,9 +215,23 @@ void CMainAreaDlg::OnSettingsButton(wxCommandEvent &)
 
 void CMainAreaDlg::OnLineStateButton(wxCommandEvent &)
 {
-    // The call-settings pop-up comes with the per-line call settings.
-    m_host.WriteLog("CMainAreaDlg::OnBnClicked_btnLineState() 통화설정 화면 준비중");
+    OpenCallSettings();
+}
+
+CCallSettingDlg *CMainAreaDlg::OpenCallSettings()
+{
+    m_host.UserDataServer_Download_UserCallSettingData();
+    if (m_pCallSettingDlg)
+        m_pCallSettingDlg->Destroy();
+    m_pCallSettingDlg = new CCallSettingDlg(this, m_host.MakeCallSettingDeps());
+    m_pCallSettingDlg->Show();
+    // Under the button, right edges aligned.
+    const wxRect button = m_pBtnLineState->GetScreenRect();
+    m_pCallSettingDlg->Move(button.GetRight() + 1 - m_pCallSettingDlg->GetClientSize().x, button.GetBottom() + 1);
+    m_pCallSettingDlg->Raise();
+    m_pCallSettingDlg->ReloadData();
     m_host.PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
+    return m_pCallSettingDlg;
 }
 
 void CMainAreaDlg::OnLineStateMenu(wxCommandEvent &event)

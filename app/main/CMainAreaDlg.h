@@ -11,6 +11,7 @@
 
 #include <array>
 
+class CCallSettingDlg;
 class CHalvickDlg;
 class CHoverButton;
 class CMainAreaPage;
@@ -40,6 +41,9 @@ public:
 
     // Windows the area opened that must not outlive the login.
     void HideAllPopups();
+    // The call-settings page under the line-state button (a new one each time).
+    CCallSettingDlg *OpenCallSettings();
+    CCallSettingDlg *CallSettingWindow() { return m_pCallSettingDlg; }
 
     void OnBnClicked_btnAddressbook() { ShowTab(MAINTAB_ADDRESSBOOK); }
     void OnBnClicked_btnCallLog() { ShowTab(MAINTAB_CALLLOG); }
@@ -64,4 +68,6 @@ private:
     int m_nCurrentTab = 0;
     MainAreaWarningFlags m_warnings;
     wxTimer m_timerFocus;
+    // A child of the area: wx destroys it with the area.
+    CCallSettingDlg *m_pCallSettingDlg = nullptr;
 };

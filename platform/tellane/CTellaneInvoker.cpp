@@ -309,6 +309,24 @@ HVDList CTellaneInvoker::GetCallTerminateMent(const std::string &strSvcNum)
     return CallList(tellane_method::GetCallTerminateMent, {strSvcNum});
 }
 
+int32_t CTellaneInvoker::CallExtend(const std::string &strCallLogNo, const std::string &strCallId, int16_t nCallType,
+                                    int16_t nSeconds)
+{
+    return CallLong(tellane_method::CallExtend, {strCallLogNo, strCallId, nCallType, nSeconds});
+}
+
+int32_t CTellaneInvoker::CallTerminateCancel(const std::string &strCallLogNo, const std::string &strCallId,
+                                             int16_t nCallType)
+{
+    return CallLong(tellane_method::CallTerminateCancel, {strCallLogNo, strCallId, nCallType});
+}
+
+int32_t CTellaneInvoker::CallForceEnd(const std::string &strCallLogNo, const std::string &strCallId, int16_t nCallType,
+                                      const std::string &strMentId)
+{
+    return CallLong(tellane_method::CallForceEnd, {strCallLogNo, strCallId, nCallType, strMentId});
+}
+
 int32_t CTellaneInvoker::AddressRemoteBackup(int16_t nAgType)
 {
     return CallLong(tellane_method::AddressRemoteBackup, {nAgType});
@@ -389,6 +407,12 @@ int32_t CTellaneInvoker::EditReserveExSMS(const std::string &strCallerPhone, con
                                           const std::string &strMessage, const std::string &strReserveDateTime)
 {
     return CallLong(tellane_method::EditReserveExSMS, {strCallerPhone, strGroupNo, strMessage, strReserveDateTime});
+}
+
+int32_t CTellaneInvoker::SetBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
+                                      const std::string &strBlockPhone)
+{
+    return CallLong(tellane_method::SetBlockList, {nKind, nMode, strUserPhone, strBlockPhone});
 }
 
 int32_t CTellaneInvoker::DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,

@@ -89,6 +89,8 @@ public:
     HVDList GetReserveLMS(const std::string &strSmsLogNo) override;
     int32_t EditReserveExSMS(const std::string &strCallerPhone, const std::string &strGroupNo,
                              const std::string &strMessage, const std::string &strReserveDateTime) override;
+    int32_t SetBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
+                         const std::string &strBlockPhone) override;
     int32_t DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
                          const std::string &strBlockPhone) override;
     HVDList GetBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone) override;
@@ -101,6 +103,12 @@ public:
     HVDList GetRecordSummary(const std::string &strCallLogNo) override;
     int32_t GetRecordSummaryRequest(const std::string &strCallLogNo) override;
     HVDList GetCallTerminateMent(const std::string &strSvcNum) override;
+    int32_t CallExtend(const std::string &strCallLogNo, const std::string &strCallId, int16_t nCallType,
+                       int16_t nSeconds) override;
+    int32_t CallTerminateCancel(const std::string &strCallLogNo, const std::string &strCallId,
+                                int16_t nCallType) override;
+    int32_t CallForceEnd(const std::string &strCallLogNo, const std::string &strCallId, int16_t nCallType,
+                         const std::string &strMentId) override;
     int32_t AddressRemoteBackup(int16_t nAgType) override;
     int32_t AddressRemoteRecover(int16_t nAgType, const HVDObject &backupInfo) override;
     std::optional<HVDObject> AddressRemoteBackupInfo(int16_t nAgType) override;

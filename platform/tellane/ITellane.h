@@ -130,6 +130,10 @@ public:
     // 114: changes a reserved short-message group; 200 done.
     virtual int32_t EditReserveExSMS(const std::string &strCallerPhone, const std::string &strGroupNo,
                                      const std::string &strMessage, const std::string &strReserveDateTime) = 0;
+    // 115: adds a number to a line's block list of a kind (1 calls, 2 message
+    // notices) and mode; 200 done.
+    virtual int32_t SetBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
+                                 const std::string &strBlockPhone) = 0;
     // 116: removes a number from a line's block list; 200 done.
     virtual int32_t DelBlockList(int16_t nKind, int16_t nMode, const std::string &strUserPhone,
                                  const std::string &strBlockPhone) = 0;
@@ -153,6 +157,15 @@ public:
     virtual int32_t GetRecordSummaryRequest(const std::string &strCallLogNo) = 0;
     // 127: call-end announcements of a line (HVDValueData with "id", "text").
     virtual HVDList GetCallTerminateMent(const std::string &strSvcNum) = 0;
+    // 128: extends a call that the service is about to end by nSeconds; 200 done.
+    virtual int32_t CallExtend(const std::string &strCallLogNo, const std::string &strCallId, int16_t nCallType,
+                               int16_t nSeconds) = 0;
+    // 129: cancels the automatic end of a call; 200 done.
+    virtual int32_t CallTerminateCancel(const std::string &strCallLogNo, const std::string &strCallId,
+                                        int16_t nCallType) = 0;
+    // 130: ends a call after the announcement (empty: the service's default); 200 done.
+    virtual int32_t CallForceEnd(const std::string &strCallLogNo, const std::string &strCallId, int16_t nCallType,
+                                 const std::string &strMentId) = 0;
     // 132: stores the text given by AddressXmlImport as the backup copy.
     virtual int32_t AddressRemoteBackup(int16_t nAgType) = 0;
     // 133: restores the backup described by the value of

@@ -82,6 +82,7 @@ inline constexpr TellaneMethod EditReserveLMS{"EditReserveLMS", 111, "tttt", Tel
 inline constexpr TellaneMethod CancelReserveLMS{"CancelReserveLMS", 112, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetReserveLMS{"GetReserveLMS", 113, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod EditReserveExSMS{"EditReserveExSMS", 114, "tttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod SetBlockList{"SetBlockList", 115, "sstt", TellaneResultKind::Long};
 inline constexpr TellaneMethod DelBlockList{"DelBlockList", 116, "sstt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetBlockList{"GetBlockList", 117, "sst", TellaneResultKind::List};
 inline constexpr TellaneMethod GetSmsThankList{"GetSmsThankList", 120, "", TellaneResultKind::List};
@@ -90,6 +91,9 @@ inline constexpr TellaneMethod FindRecordText{"FindRecordText", 123, "ttttt", Te
 inline constexpr TellaneMethod GetRecordSummary{"GetRecordSummary", 124, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod GetRecordSummaryRequest{"GetRecordSummaryRequest", 125, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetCallTerminateMent{"GetCallTerminateMent", 127, "t", TellaneResultKind::List};
+inline constexpr TellaneMethod CallExtend{"CallExtend", 128, "ttss", TellaneResultKind::Long};
+inline constexpr TellaneMethod CallTerminateCancel{"CallTerminateCancel", 129, "tts", TellaneResultKind::Long};
+inline constexpr TellaneMethod CallForceEnd{"CallForceEnd", 130, "ttst", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteBackup{"AddressRemoteBackup", 132, "s", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteRecover{"AddressRemoteRecover", 133, "sd", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteBackupInfo{"AddressRemoteBackupInfo", 134, "s", TellaneResultKind::Object};

@@ -4,6 +4,7 @@
 #include "AddressbookAdmin.h"
 #include "BlockLists.h"
 #include "CallEventsAdmin.h"
+#include "CallSettings.h"
 #include "DemoSeed.h"
 #include "HistoryMethods.h"
 #include "LoginLog.h"
@@ -371,6 +372,8 @@ const std::vector<AdminCommand> &Table()
          AdminBlockNumber},
         };
         for (AdminCommand &c : HistoryAdminCommands())
+            all.push_back(std::move(c));
+        for (AdminCommand &c : CallSettingsAdminCommands())
             all.push_back(std::move(c));
         for (AdminCommand &c : CallEventAdminCommands())
             all.push_back(std::move(c));

@@ -1,5 +1,7 @@
 #include "BlockLists.h"
 
+#include "CallSettings.h"
+
 #include "HttpAnswer.h"
 #include "MethodTable.h"
 #include "ResultCodes.h"
@@ -24,6 +26,8 @@ CallResult GetBlockList(SimContext &ctx, const CallRequest &req)
     const auto account = ctx.SessionAccount(req.clientId);
     if (!account)
         return {Json::Value(), kNotLoggedIn};
+    if (CallSettingsStore(ctx.storage.Db()).TakeFault(*account))
+        return {Json::Value(), kSettingsNetworkError};
     if (!IsAccountLine(ctx, *account, req.Text(2)))
         return {Json::Value(), kBlockLineUnknown};
     Json::Value list = BlockListStore(ctx.storage.Db()).Numbers(*account, req.Text(2), req.Long(0), req.Long(1));
@@ -35,6 +39,8 @@ CallResult DelBlockList(SimContext &ctx, const CallRequest &req)
     const auto account = ctx.SessionAccount(req.clientId);
     if (!account)
         return {kNotLoggedIn, kNotLoggedIn};
+    if (CallSettingsStore(ctx.storage.Db()).TakeFault(*account))
+        return {kSettingsNetworkError, kSettingsNetworkError};
     if (!IsAccountLine(ctx, *account, req.Text(2)))
         return {kBlockLineUnknown, kBlockLineUnknown};
     const bool removed =

@@ -1,6 +1,7 @@
 #include "CallEventsAdmin.h"
 
 #include "CallHistory.h"
+#include "CallSettings.h"
 #include "SimContext.h"
 #include "SimError.h"
 #include "MessageHistory.h"
@@ -126,6 +127,12 @@ HttpAnswer Call(SimContext &ctx, const Json::Value &body)
         row.id = store.AddCall(user, row);
     }
     const int64_t id = row.id;
+    // An answered call on a line with the forced end starts its end time;
+    // an ended call has none left.
+    if (std::find(reported.begin(), reported.end(), kResultAnswered) != reported.end())
+        ArmCallTermOnAnswer(ctx, user, id, "sim-" + std::to_string(id), row.callee);
+    if (ends)
+        CallSettingsStore(ctx.storage.Db()).DropCallTerm(user, id);
 
     int events = 0;
     if (client) {

@@ -188,19 +188,6 @@ CallResult DelRecord(SimContext &ctx, const CallRequest &req)
     });
 }
 
-CallResult SetLineState(SimContext &ctx, const CallRequest &req)
-{
-    return ForAccount(ctx, req, Json::Value(kNotLoggedIn), [&](const std::string &a) {
-        const std::string number = req.Text(0);
-        const int state = req.Long(1);
-        if (state < 0 || state > 3)
-            return CallResult{Json::Value(kBadRequest), kResultOk};
-        for (const LineRecord &line : ctx.lines.ForAccount(a))
-            if (line.strUserPhone == number || line.strHVPhone == number)
-                return CallResult{Json::Value(kResultOk), kResultOk};
-        return CallResult{Json::Value(kNoSuchLine), kResultOk};
-    });
-}
 } // namespace
 
 void CreateHistoryTables(SimContext &ctx)
@@ -227,7 +214,6 @@ void RegisterHistoryMethods(MethodTable &table)
     table.Add({"GetCallMemo", 42, {K::Short, K::Text}, GetCallMemo});
     table.Add({"DelSms", 46, {K::Text}, DelSms});
     table.Add({"DelCall", 47, {K::Text}, DelCall});
-    table.Add({"SetLineState", 78, {K::Text, K::Short, K::Text}, SetLineState});
     table.Add({"DelRecord", 107, {K::Text}, DelRecord});
 }
 

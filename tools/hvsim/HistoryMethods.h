@@ -28,7 +28,7 @@ void CreateHistoryTables(SimContext &ctx);
 // GetAbsenceCallList (7), GetAbsenceSmsList (8), NewCallMemo (18),
 // EditCallMemo (19), DelCallMemo (20), GetCallList (34), GetCallCount (36),
 // GetSmsCount (37), GetCall (38), GetCallMemoList (40), GetCallMemoCount (41),
-// GetCallMemo (42), DelSms (46), DelCall (47), SetLineState (78), DelRecord (107).
+// GetCallMemo (42), DelSms (46), DelCall (47), DelRecord (107).
 void RegisterHistoryMethods(MethodTable &table);
 
 // The memo's change to the account's logged-in client, if it has one.

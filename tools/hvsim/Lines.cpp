@@ -193,6 +193,36 @@ std::optional<std::vector<CallTermMent>> LineStore::Ments(const std::string &acc
     return out;
 }
 
+bool LineStore::SetState(const std::string &account, const std::string &number, int state,
+                         const std::string &forward)
+{
+    CppSQLite3Statement st = m_db.compileStatement("UPDATE lines SET nUserPhoneState = ?, strForwardPhone = ?"
+                                                   " WHERE account = ? AND (strUserPhone = ? OR strHVPhone = ?)");
+    st.bind(1, state);
+    st.bind(2, forward);
+    st.bind(3, account);
+    st.bind(4, number);
+    st.bind(5, number);
+    return st.execDML() > 0;
+}
+
+bool LineStore::SetCallTerm(const std::string &account, const std::string &number, int execTime, int notiTime)
+{
+    const int enable = execTime > 0 ? 1 : 0;
+    CppSQLite3Statement st = m_db.compileStatement(
+        "UPDATE lines SET nCallTermEnable = ?, nCallTermEnableInc = ?, nCallTermEnableOut = ?, nCallTermExecTime = ?,"
+        " nCallTermNotiTime = ? WHERE account = ? AND (strUserPhone = ? OR strHVPhone = ?)");
+    st.bind(1, enable);
+    st.bind(2, enable);
+    st.bind(3, enable);
+    st.bind(4, execTime);
+    st.bind(5, notiTime);
+    st.bind(6, account);
+    st.bind(7, number);
+    st.bind(8, number);
+    return st.execDML() > 0;
+}
+
 bool LineStore::AddMent(const std::string &account, const std::string &hvPhone, const CallTermMent &ment)
 {
     CppSQLite3Statement has = m_db.compileStatement("SELECT 1 FROM lines WHERE account = ? AND strHVPhone = ?");

@@ -83,6 +83,13 @@ public:
     // Announcements of the account's line whose user or operator number is
     // `number`; nullopt when the account has no such line.
     std::optional<std::vector<CallTermMent>> Ments(const std::string &account, const std::string &number);
+    // The line's call state and forwarding number; false when the account has
+    // no line whose user or operator number is `number`.
+    bool SetState(const std::string &account, const std::string &number, int state, const std::string &forward);
+    // The forced end of the line's calls: on after `execTime` seconds with the
+    // notice at `notiTime`; execTime 0 turns it off.
+    bool SetCallTerm(const std::string &account, const std::string &number, int execTime, int notiTime);
+
     // Returns false when the account has no line with that operator number.
     bool AddMent(const std::string &account, const std::string &hvPhone, const CallTermMent &ment);
 

@@ -3,6 +3,7 @@
 #include "AddressbookMethods.h"
 #include "AdminCommands.h"
 #include "BlockLists.h"
+#include "CallSettings.h"
 #include "DemoSeed.h"
 #include "Recordings.h"
 #include "HistoryMethods.h"
@@ -34,6 +35,7 @@ void CreateTables(SimContext &ctx)
     ctx.addressBooks.CreateTables();
     RecordingStore(ctx.storage.Db()).CreateTables();
     BlockListStore(ctx.storage.Db()).CreateTables();
+    CallSettingsStore(ctx.storage.Db()).CreateTables();
     CreateHistoryTables(ctx);
     tx.Commit();
 }
@@ -62,6 +64,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterBlockListMethods(m_methods);
     RegisterMessageMethods(m_methods);
     RegisterHistoryMethods(m_methods);
+    RegisterCallSettingsMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {

@@ -1,0 +1,269 @@
+// The call-settings windows in the main window against the simulator: the
+// per-line states and registered forwarding numbers, the call-extension and
+// forced-end windows over a caller popup, number blocking and the call
+// classes. Screenshots of each window are left in the build folder.
+#include "CAddressBlockDlg.h"
+#include "CCallClassSettingDlg.h"
+#include "CCallExtendDlg.h"
+#include "CCallForceEndDlg.h"
+#include "CCallSettingDlg.h"
+#include "CCallSettingItemDlg.h"
+#include "CCallSettingViewDlg.h"
+#include "CCidDlg.h"
+#include "CCidManagerDlg.h"
+#include "CMainAreaDlg.h"
+#include "CRadioListWnd.h"
+#include "CTellaneService.h"
+#include "CallSettingsWindows.h"
+#include "CHoverButton.h"
+#include "MainWindowIds.h"
+#include "main_window_fixture.h"
+
+#include <wx/checklst.h>
+#include <wx/stattext.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace main_window_test;
+
+constexpr const char *kOffice = "0212345678";
+constexpr const char *kOfficeHv = "07045671001";
+constexpr const char *kMobile = "01012345678";
+
+class CallSettingsGuiTest : public MainWindowAutoLoginTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowAutoLoginTest::SetUp();
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown() && m_dlg->CidManager(); }, 30s));
+        SetCallSettingsMessageHook([this](const std::string &text) { m_messages.push_back(text); });
+    }
+    void TearDown() override
+    {
+        SetCallSettingsMessageHook(nullptr);
+        MainWindowAutoLoginTest::TearDown();
+    }
+    Json::Value AdminOk(const char *command, std::initializer_list<std::pair<const char *, Json::Value>> members)
+    {
+        const hvsim_test::Answer a = m_admin.Admin(command, hvsim_test::UserBody(hvsim::kDemoUser, members));
+        EXPECT_EQ(a.status, 200) << command << " " << a.body;
+        return a.body;
+    }
+    void Click(wxWindow *button)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->ProcessWindowEvent(click);
+    }
+    const CUserPhone_Info_Data &Line(const char *number)
+    {
+        m_dlg->GetService().Reload_GetUserPhoneList();
+        return *m_dlg->GetService().GetUserPhoneInfo(number);
+    }
+    CCidDlg *PopupOf(const std::string &id)
+    {
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *dlg = dynamic_cast<CCidDlg *>(w); dlg && !dlg->IsBeingDeleted() && dlg->Data().llLogNo == std::stoll(id))
+                return dlg;
+        return nullptr;
+    }
+    bool LogHas(const std::string &text)
+    {
+        std::string all;
+        for (const auto &entry : fs::recursive_directory_iterator(m_folder.Path() / "Log")) {
+            std::ifstream in(entry.path());
+            all.append(std::istreambuf_iterator<char>(in), {});
+        }
+        return all.find(text) != std::string::npos;
+    }
+    std::string LastMessage() { return m_messages.empty() ? "" : m_messages.back(); }
+
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(CallSettingsGuiTest, LineStatesAndForwardingNumbersThroughThePage)
+{
+    CMainAreaDlg &area = *m_dlg->MainArea();
+    Click(area.FindWindow(IDC_MAINAREA_BTN_LINESTATE));
+    CCallSettingDlg *page = area.CallSettingWindow();
+    ASSERT_NE(page, nullptr);
+    const auto &rows = page->View().LineItems();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->ButtonCaption(), "정상통화");
+    EXPECT_EQ(rows[1]->ButtonCaption(), "부재중 착전(02-1234-5678)");
+    Shot(*page, "call_settings_lines");
+
+    // A number saved in slot 0: refused with a wrong prefix, stored in display form.
+    Click(page->FindWindow(CCallSettingDlg::IDC_TAB_NUMBERS));
+    EXPECT_TRUE(page->Note()->IsShown());
+    CCallSettingItemDlg &slot0 = *page->View().TransNoItems()[0];
+    slot0.NumberBox()->SetText("080-123-4567");
+    Click(slot0.ActionButton());
+    EXPECT_NE(LastMessage().find("착신전환 전화번호가 올바르지 않습니다."), std::string::npos);
+    slot0.NumberBox()->SetText("010-9876-5432");
+    Click(slot0.ActionButton());
+    EXPECT_EQ(slot0.NumberBox()->GetText(), "010-9876-5432");
+    EXPECT_EQ(m_dlg->CallSettingNumbers().At(0), "01098765432");
+    Shot(*page, "call_settings_numbers");
+
+    // The office line offers both targets in sub-menus; the registered one is chosen.
+    Click(page->FindWindow(CCallSettingDlg::IDC_TAB_LINES));
+    CCallSettingItemDlg &office = *rows[0];
+    const std::optional<CallSettingMenu> menu = office.BuildStateMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->items[1].sub.size(), 1u);
+    EXPECT_TRUE(office.SetLineState_UserPhone(menu->items[1].sub[0].id));
+    EXPECT_EQ(office.ButtonCaption(), "착신전환(010-9876-5432)");
+    EXPECT_EQ(Line(kOffice).nUserPhoneState, 1);
+    EXPECT_EQ(Line(kOffice).strForwardPhone, "01098765432");
+
+    // A network error is a failure with its text; the row keeps its state.
+    AdminOk("fail-next-settings", {});
+    EXPECT_FALSE(office.SetLineState_UserPhone(kCallSettingCmdFirst));
+    EXPECT_NE(LastMessage().find("(1600)\n네트웍 요청 에러."), std::string::npos) << LastMessage();
+    EXPECT_EQ(office.ButtonCaption(), "착신전환(010-9876-5432)");
+    EXPECT_TRUE(office.SetLineState_UserPhone(kCallSettingCmdFirst));
+    EXPECT_EQ(Line(kOffice).nUserPhoneState, 0);
+}
+
+TEST_F(CallSettingsGuiTest, ExtensionCancelAndForcedEndOfACallWithForcedEnd)
+{
+    m_dlg->UserOptions().m_nCidPopupEnable = 2;
+    m_dlg->UserOptions().m_nCidPopupTime = 60;
+    const std::string id = AdminOk("call", {{"from", "01077778888"}, {"to", kOfficeHv}, {"end", false}})["id"].asString();
+    CCidDlg *popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (popup = PopupOf(id)) && popup->IsShown() && popup->Data().bCallEndEnable; }));
+    EXPECT_TRUE(popup->IsButtonShown(IDC_CID_EXTEND));
+    EXPECT_TRUE(popup->IsButtonShown(IDC_CID_FORCE_END));
+    Shot(*popup, "call_end_popup");
+
+    // The preselected "no extension" closes the window without a request.
+    CCallExtendDlg *extend = popup->OpenCallExtend();
+    ASSERT_NE(extend, nullptr);
+    Shot(*extend, "call_extend");
+    extend->ShowEndWarning();
+    extend->ShowEndWarning(); // replaces the first line
+    ASSERT_NE(extend->WarningLine(), nullptr);
+    extend->OnBnClickedOk();
+    EXPECT_FALSE(extend->IsShown());
+
+    // "10분 연장" sends 600: the service's new end time reaches the popup.
+    extend = popup->OpenCallExtend();
+    extend->Choices().SetCurSel(2);
+    extend->OnBnClickedOk();
+    EXPECT_FALSE(extend->IsShown());
+    EXPECT_TRUE(PumpUntil([&] { return popup->Data().nCallTermExecTime == 180 + 600; }));
+
+    // The cancel turns the automatic end off.
+    extend = popup->OpenCallExtend();
+    extend->Choices().SetCurSel(4);
+    extend->OnBnClickedOk();
+    EXPECT_TRUE(PumpUntil([&] { return !popup->Button(IDC_CID_EXTEND)->IsEnabled(); }));
+
+    // Nothing left to extend: the service's 301 is shown and the window stays.
+    extend = popup->OpenCallExtend();
+    extend->Choices().SetCurSel(1);
+    extend->OnBnClickedOk();
+    EXPECT_EQ(LastMessage(), "통화 연장을 실패했습니다.\n권한이 없습니다.");
+    EXPECT_TRUE(extend->IsShown());
+    EXPECT_TRUE(extend->OkButton().IsEnabled());
+
+    // A second call: forced end with the line's second announcement.
+    const std::string second =
+        AdminOk("call", {{"from", "01055556666"}, {"to", kOfficeHv}, {"end", false}})["id"].asString();
+    CCidDlg *popup2 = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (popup2 = PopupOf(second)) && popup2->Data().bCallEndEnable; }));
+    CCallForceEndDlg *end = popup2->OpenCallForceEnd();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->Ments().GetItemCount(), 1 + static_cast<int>(end->m_listMentId.size()));
+    Shot(*end, "call_force_end");
+    end->Ments().SetCurSel(end->Ments().GetItemCount() - 1);
+    end->OnBnClickedOk();
+    EXPECT_EQ(end->IsShown(), false) << LastMessage();
+    // The service ends the call.
+    EXPECT_TRUE(PumpUntil([&] {
+        return LogHas("OnEvent_Tellane_CallTerminate() sDBID=" + second);
+    }));
+}
+
+TEST_F(CallSettingsGuiTest, BlockingANumberReadsEveryLineAndSavesEveryRow)
+{
+    AdminOk("block-number", {{"line", kMobile}, {"number", "01099998888"}, {"kind", 2}});
+    AdminOk("deny-call-block", {{"line", kMobile}});
+    m_dlg->Popup_AddressBlock("010-9999-8888", wxRect());
+    CAddressBlockDlg *block = m_dlg->AddressBlockWindow();
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->Lines().GetCount(), 2u);
+    EXPECT_FALSE(block->Lines().IsChecked(0));
+    EXPECT_TRUE(block->Lines().IsChecked(1));
+    Shot(*block, "address_block");
+
+    // Both rows checked: the mobile line may not block calls.
+    Click(block->FindWindow(CAddressBlockDlg::IDC_CHECK_ALL));
+    Click(block->FindWindow(CAddressBlockDlg::IDC_SAVE));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "통화 차단 권한이 없습니다\n아래 회선은 문자 팝업 차단만 적용됩니다.\n\n차단 권한이 없는 "
+                             "회선 : 010-1234-5678");
+
+    // A read that fails for a line refuses the save and removes nothing.
+    m_messages.clear();
+    AdminOk("fail-next-settings", {});
+    m_dlg->Popup_AddressBlock("01099998888", wxRect());
+    block = m_dlg->AddressBlockWindow();
+    EXPECT_TRUE(block->ReadFailed());
+    Click(block->FindWindow(CAddressBlockDlg::IDC_UNCHECK_ALL));
+    Click(block->FindWindow(CAddressBlockDlg::IDC_SAVE));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("저장할 수 없습니다"), std::string::npos);
+    m_dlg->Popup_AddressBlock("01099998888", wxRect());
+    block = m_dlg->AddressBlockWindow();
+    EXPECT_FALSE(block->ReadFailed());
+    EXPECT_TRUE(block->Lines().IsChecked(0));
+    EXPECT_TRUE(block->Lines().IsChecked(1));
+
+    // All unchecked: both kinds removed on every line.
+    m_messages.clear();
+    Click(block->FindWindow(CAddressBlockDlg::IDC_UNCHECK_ALL));
+    Click(block->FindWindow(CAddressBlockDlg::IDC_SAVE));
+    EXPECT_EQ(m_messages, std::vector<std::string>{"차단 해제 요청을 성공하였습니다."});
+    m_dlg->Popup_AddressBlock("01099998888", wxRect());
+    EXPECT_FALSE(m_dlg->AddressBlockWindow()->Lines().IsChecked(0));
+    EXPECT_FALSE(m_dlg->AddressBlockWindow()->Lines().IsChecked(1));
+}
+
+TEST_F(CallSettingsGuiTest, CallClassesAreNamedAndAnEmptiedOneLeavesItsCalls)
+{
+    m_dlg->Popup_CallClassSetting();
+    CCallClassSettingDlg *editor = m_dlg->CallClassSettingWindow();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->NameBox(1).GetText(), "통화구분명 입력");
+    editor->NameBox(1).SetText("VIP 고객");
+    editor->NameBox(3).SetText("민원");
+    Shot(*editor, "call_classes");
+    editor->OnBnClickedSave();
+    EXPECT_FALSE(editor->IsShown());
+    EXPECT_EQ(m_dlg->CallClasses(), (std::map<int, std::string>{{1, "VIP 고객"}, {3, "민원"}}));
+
+    CCallLogTbData call;
+    call.m_llCallLogNo = 424242;
+    call.m_nCallDirect = 2;
+    call.m_strCallTime = "2026-12-01 10:00:00";
+    call.m_strCallerPhone = "01099990000";
+    call.m_strCalleePhone = kOffice;
+    ASSERT_EQ(m_dlg->GetDB().CallLog_Add(call), 0);
+    ASSERT_EQ(m_dlg->GetDB().CallClass_Set(424242, 3), 0);
+
+    m_dlg->Popup_CallClassSetting();
+    editor = m_dlg->CallClassSettingWindow();
+    EXPECT_EQ(editor->NameBox(3).GetText(), "민원");
+    editor->NameBox(3).SetText("");
+    editor->OnBnClickedSave();
+    EXPECT_EQ(m_dlg->CallClasses(), (std::map<int, std::string>{{1, "VIP 고객"}}));
+    ASSERT_EQ(m_dlg->GetDB().CallClass_Get(call), 0);
+    EXPECT_EQ(call.m_nClass, 0);
+}
+
+} // namespace
