@@ -114,7 +114,7 @@ bool CCalcOffice::Register(const std::filesystem::path &programFolder, const std
             m_failure = "cannot hand the profile over";
             return false;
         }
-        args = {"env", "-u", "XDG_RUNTIME_DIR", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
     args.push_back((programFolder / "VerdellRegister").string());
     args.push_back("register");

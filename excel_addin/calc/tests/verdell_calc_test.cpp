@@ -74,8 +74,17 @@ protected:
         fs::permissions(program / "Verdell.oxt", fs::perms::owner_read | fs::perms::group_read |
                                                      fs::perms::others_read);
         g_office->office = std::make_unique<CCalcOffice>(program, root / "profile");
-        if (g_office->office->Ready())
-            g_office->document = g_office->office->Open(VERDELL_FIXTURE_ODS);
+        if (!g_office->office->Ready())
+            return;
+        try {
+            // A copy of its own: the office locks what it opens, and parallel
+            // runs must not find each other's lock.
+            const fs::path document = root / "numbers.ods";
+            fs::copy_file(VERDELL_FIXTURE_ODS, document);
+            g_office->document = g_office->office->Open(document);
+        } catch (const uno::Exception &e) {
+            ADD_FAILURE() << OUStringToOString(e.Message, RTL_TEXTENCODING_UTF8).getStr();
+        }
     }
     static void TearDownTestSuite()
     {
