@@ -6,12 +6,18 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSheetCellRange.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/util/NumberFormat.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <rtl/ustring.hxx>
+
+#include <algorithm>
 
 using namespace css;
 using css::uno::Reference;
@@ -33,6 +39,35 @@ std::string ToUtf8(const OUString &text)
 {
     const OString utf8 = OUStringToOString(text, RTL_TEXTENCODING_UTF8);
     return std::string(utf8.getStr(), static_cast<std::size_t>(utf8.getLength()));
+}
+
+// The part of a range that holds anything: a whole column is a million
+// cells, but only its used part can yield a number. nullptr when the range
+// lies wholly outside the used area.
+Reference<table::XCellRange> UsedPart(const Reference<table::XCellRange> &area)
+{
+    Reference<sheet::XCellRangeAddressable> addressable(area, UNO_QUERY);
+    Reference<sheet::XSheetCellRange> sheetRange(area, UNO_QUERY);
+    if (!addressable.is() || !sheetRange.is())
+        return area;
+    const Reference<sheet::XSpreadsheet> sheet = sheetRange->getSpreadsheet();
+    Reference<sheet::XUsedAreaCursor> cursor(sheet->createCursor(), UNO_QUERY);
+    Reference<sheet::XCellRangeAddressable> cursorAddress(cursor, UNO_QUERY);
+    if (!cursor.is() || !cursorAddress.is())
+        return area;
+    cursor->gotoStartOfUsedArea(false);
+    cursor->gotoEndOfUsedArea(true);
+    const table::CellRangeAddress used = cursorAddress->getRangeAddress();
+    const table::CellRangeAddress wanted = addressable->getRangeAddress();
+    const sal_Int32 left = std::max(used.StartColumn, wanted.StartColumn);
+    const sal_Int32 top = std::max(used.StartRow, wanted.StartRow);
+    const sal_Int32 right = std::min(used.EndColumn, wanted.EndColumn);
+    const sal_Int32 bottom = std::min(used.EndRow, wanted.EndRow);
+    if (left > right || top > bottom)
+        return nullptr;
+    if (left == wanted.StartColumn && top == wanted.StartRow && right == wanted.EndColumn && bottom == wanted.EndRow)
+        return area;
+    return sheet->getCellRangeByPosition(left, top, right, bottom);
 }
 
 } // namespace
@@ -97,15 +132,21 @@ std::optional<SelectionValue> CCalcSelection::AreaValue(long i)
     }
 }
 
-std::optional<SelectionValue> CCalcSelection::ReadArea(const Reference<table::XCellRange> &area)
+std::optional<SelectionValue> CCalcSelection::ReadArea(const Reference<table::XCellRange> &selected)
 {
+    SelectionValue value;
+    const Reference<table::XCellRange> area = UsedPart(selected);
+    if (!area.is()) {
+        // Empty cells only: one empty cell or an array without a number.
+        value.bIsArray = CellCount(selected) > 1;
+        return value;
+    }
     Reference<sheet::XCellRangeData> data(area, UNO_QUERY);
     if (!data.is())
         return std::nullopt;
     // One call for the values; only numbers need a second look, at their
     // format, since a date, a time or a truth value is a number here too.
     const uno::Sequence<uno::Sequence<uno::Any>> values = data->getDataArray();
-    SelectionValue value;
     for (sal_Int32 row = 0; row < values.getLength(); ++row) {
         std::vector<SelectionCell> cells;
         for (sal_Int32 column = 0; column < values[row].getLength(); ++column) {
@@ -121,7 +162,7 @@ std::optional<SelectionValue> CCalcSelection::ReadArea(const Reference<table::XC
         }
         value.rows.push_back(std::move(cells));
     }
-    if (value.rows.size() == 1 && value.rows.front().size() == 1) {
+    if (CellCount(selected) == 1) {
         value.single = value.rows.front().front();
         value.rows.clear();
     } else {

@@ -26,7 +26,7 @@ public:
     std::optional<SelectionValue> AreaValue(long i) override;
 
 private:
-    std::optional<SelectionValue> ReadArea(const css::uno::Reference<css::table::XCellRange> &area);
+    std::optional<SelectionValue> ReadArea(const css::uno::Reference<css::table::XCellRange> &selected);
     SelectionCell ReadNumberCell(const css::uno::Reference<css::table::XCellRange> &area, sal_Int32 column,
                                  sal_Int32 row, double value);
     bool IsDateTimeOrTruthFormat(sal_Int32 key);
