@@ -6,9 +6,6 @@
 #include "Verdell.h"
 #include "main_window_fixture.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 using namespace main_window_test;
@@ -19,16 +16,6 @@ protected:
     {
         MainWindowAutoLoginTest::SetUp();
         ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->GetConnectStatus() == 1; }, 30s));
-    }
-
-    std::string LogText()
-    {
-        std::string all;
-        for (const auto &entry : fs::recursive_directory_iterator(m_folder.Path() / "Log")) {
-            std::ifstream in(entry.path());
-            all.append(std::istreambuf_iterator<char>(in), {});
-        }
-        return all;
     }
 };
 
