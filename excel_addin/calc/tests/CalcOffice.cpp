@@ -21,6 +21,7 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,19 +46,29 @@ OUString Ascii(const std::string &text)
     return OUString::fromUtf8(text.c_str());
 }
 
+
+} // namespace
+
 std::string FileUrl(const std::filesystem::path &path)
 {
     return "file://" + std::filesystem::absolute(path).string();
 }
 
-int RunAndWait(const std::vector<std::string> &args)
+int RunAndWait(const std::vector<std::string> &args, const std::string &outputFile)
 {
     std::vector<char *> argv;
     for (const std::string &arg : args)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputFile.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
@@ -65,7 +76,17 @@ int RunAndWait(const std::vector<std::string> &args)
     return WEXITSTATUS(status);
 }
 
-} // namespace
+std::vector<std::string> AsProfileOwner(const std::filesystem::path &profile, std::vector<std::string> args)
+{
+    if (::geteuid() != 0)
+        return args;
+    // unopkg refuses root; the profile is made over to a plain user.
+    if (::chown(profile.c_str(), kUnprivilegedId, kUnprivilegedId) != 0)
+        return {};
+    std::vector<std::string> all = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
 
 bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds timeout)
 {
@@ -107,19 +128,9 @@ CCalcOffice::~CCalcOffice()
 bool CCalcOffice::Register(const std::filesystem::path &programFolder, const std::filesystem::path &profile)
 {
     std::filesystem::create_directories(profile);
-    std::vector<std::string> args;
-    if (::geteuid() == 0) {
-        // unopkg refuses root; the profile is made over to a plain user.
-        if (::chown(profile.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
-            m_failure = "cannot hand the profile over";
-            return false;
-        }
-        args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    }
-    args.push_back((programFolder / "VerdellRegister").string());
-    args.push_back("register");
-    args.push_back("-env:UserInstallation=" + FileUrl(profile));
-    if (RunAndWait(args) != 0) {
+    const std::vector<std::string> args = AsProfileOwner(
+        profile, {(programFolder / "VerdellRegister").string(), "register", "-env:UserInstallation=" + FileUrl(profile)});
+    if (args.empty() || RunAndWait(args) != 0) {
         m_failure = "VerdellRegister register failed";
         return false;
     }

@@ -49,5 +49,14 @@ private:
     css::uno::Reference<css::frame::XDesktop2> m_desktop;
 };
 
+// Runs a program and waits for it; its exit status, -1 when it did not run
+// or end normally. Its standard output goes to outputFile when one is given.
+int RunAndWait(const std::vector<std::string> &args, const std::string &outputFile = {});
+// args as the owner of an office profile may run them: unopkg refuses root,
+// so under root the profile goes to a plain user who runs them. Empty when
+// that fails.
+std::vector<std::string> AsProfileOwner(const std::filesystem::path &profile, std::vector<std::string> args);
+std::string FileUrl(const std::filesystem::path &path);
+
 // Waits for a condition without a fixed sleep; false after timeout.
 bool WaitFor(const std::function<bool()> &condition, std::chrono::seconds timeout);
