@@ -10,6 +10,7 @@ PACKAGES=(
   libbotan-2-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev libminizip-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-nanum imagemagick lame
+  libreoffice-calc libreoffice-dev
 )
 
 missing=()

@@ -26,6 +26,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace main_window_test {
@@ -130,6 +132,16 @@ protected:
         body["user"] = hvsim::kDemoUser;
         body["withheld"] = withheld;
         return m_admin.Admin(command, body).status;
+    }
+    // Every line the daily logs of the program folder hold.
+    std::string LogText()
+    {
+        std::string all;
+        for (const auto &entry : fs::recursive_directory_iterator(m_folder.Path() / "Log")) {
+            std::ifstream in(entry.path());
+            all.append(std::istreambuf_iterator<char>(in), {});
+        }
+        return all;
     }
 
     hvsim_test::TempFolder m_folder;

@@ -33,17 +33,6 @@ protected:
         ASSERT_NE(m_dlg->MainArea(), nullptr);
     }
 
-    // Every line the daily logs of the program folder hold.
-    std::string LogText()
-    {
-        std::string all;
-        for (const auto &entry : fs::recursive_directory_iterator(m_folder.Path() / "Log")) {
-            std::ifstream in(entry.path());
-            all.append(std::istreambuf_iterator<char>(in), {});
-        }
-        return all;
-    }
-
     void Click(wxWindow *button)
     {
         wxCommandEvent click(wxEVT_BUTTON, button->GetId());

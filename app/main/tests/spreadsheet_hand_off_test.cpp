@@ -1,0 +1,56 @@
+// The spreadsheet add-in's click entries (libVerdell.so) against the
+// running main window: the window shows itself on 1048 and opens the
+// panel that takes the numbers of the 1045 record.
+#include "CDeviceAreaDlg.h"
+#include "FakeSpreadsheet.h"
+#include "Verdell.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+using namespace main_window_test;
+
+class SpreadsheetHandOffTest : public MainWindowAutoLoginTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowAutoLoginTest::SetUp();
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->GetConnectStatus() == 1; }, 30s));
+    }
+};
+
+TEST_F(SpreadsheetHandOffTest, TheSelectedNumbersReachTheirPanel)
+{
+    struct Case {
+        const char *name;
+        void (*click)(ISpreadsheetHost &);
+        std::vector<std::vector<SelectionCell>> rows;
+        bool dialPad;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"message recipients", VerdellOnSendMessageClick, {{Text("010-1111-2222")}, {Num(1022223333)}}, false,
+         "pPhoneNum[1].szPhoneNum=1022223333"},
+        {"a number to dial", VerdellOnMakeCallClick, {{Empty()}, {Text("02-123-4567")}}, true,
+         "pPhoneNum[0].szPhoneNum=021234567"},
+    };
+    for (const Case &c : cases) {
+        FakeSpreadsheet spreadsheet;
+        spreadsheet.selection.emplace();
+        spreadsheet.selection->count = static_cast<long>(c.rows.size());
+        spreadsheet.selection->value = Rows(c.rows);
+        // Both sends return once the listener has queued them for the window.
+        c.click(spreadsheet);
+        EXPECT_TRUE(spreadsheet.messages.empty()) << c.name;
+        ASSERT_TRUE(PumpUntil([&] {
+            const DeviceAreaState &state = m_dlg->DeviceAreaShown();
+            return c.dialPad ? state.ShowsDialPad() : state.ShowsSms();
+        })) << c.name;
+        EXPECT_TRUE(m_dlg->IsShown()) << c.name;
+        const std::string log = LogText();
+        EXPECT_NE(log.find("CHalvickDlg::OnCopyData() pCopyDataStruct->dwData=1048"), std::string::npos) << c.name;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name;
+    }
+}
+
+} // namespace
