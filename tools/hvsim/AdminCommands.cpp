@@ -4,6 +4,7 @@
 #include "AddressbookAdmin.h"
 #include "BlockLists.h"
 #include "CallEventsAdmin.h"
+#include "SendingAdmin.h"
 #include "DemoSeed.h"
 #include "HistoryMethods.h"
 #include "LoginLog.h"
@@ -373,6 +374,8 @@ const std::vector<AdminCommand> &Table()
         for (AdminCommand &c : HistoryAdminCommands())
             all.push_back(std::move(c));
         for (AdminCommand &c : CallEventAdminCommands())
+            all.push_back(std::move(c));
+        for (AdminCommand &c : SendingAdminCommands())
             all.push_back(std::move(c));
         return all;
     }();

@@ -8,9 +8,13 @@
 #include "HistoryMethods.h"
 #include "MessageMethods.h"
 #include "ResultCodes.h"
+#include "SendingMethods.h"
+#include "Sending.h"
 #include "SessionMethods.h"
 #include "SimError.h"
 #include "WireJson.h"
+
+#include <condition_variable>
 
 namespace hvsim {
 
@@ -20,6 +24,7 @@ namespace {
 // company book holds up to 50000), so a queue holds that many.
 constexpr std::size_t kMaxQueuedEvents = 60000;
 constexpr std::size_t kMaxClients = 256;
+constexpr std::chrono::milliseconds kDeliveryTick{100};
 
 void CreateTables(SimContext &ctx)
 {
@@ -35,6 +40,7 @@ void CreateTables(SimContext &ctx)
     RecordingStore(ctx.storage.Db()).CreateTables();
     BlockListStore(ctx.storage.Db()).CreateTables();
     CreateHistoryTables(ctx);
+    SendingStore(ctx.storage.Db()).CreateTables();
     tx.Commit();
 }
 
@@ -62,6 +68,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterBlockListMethods(m_methods);
     RegisterMessageMethods(m_methods);
     RegisterHistoryMethods(m_methods);
+    RegisterSendingMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {
@@ -69,6 +76,16 @@ Simulator::Simulator(const SimulatorOptions &options)
         m_bSeeded = true;
     }
     m_sessions.Load();
+    // Delivery results and reserved sends fall due while nobody calls.
+    m_deliveryTicker = std::jthread([this](std::stop_token stop) {
+        std::mutex waitMutex;
+        std::condition_variable_any wake;
+        std::unique_lock waitLock(waitMutex);
+        while (!wake.wait_for(waitLock, stop, kDeliveryTick, [] { return false; })) {
+            std::lock_guard lock(m_mutex);
+            DeliverDueMessages(m_ctx);
+        }
+    });
 }
 
 bool Simulator::TouchClient(const std::string &clientId)
