@@ -57,17 +57,18 @@ int64_t SteadyMs()
 
 void SendingStore::CreateTables()
 {
-    m_db.execDML("CREATE TABLE IF NOT EXISTS send_pending (client TEXT NOT NULL, slot TEXT NOT NULL,"
+    // Temporary: the lists change with every recipient and mean nothing to a
+    // restarted simulator, so they never reach the file.
+    m_db.execDML("CREATE TEMP TABLE IF NOT EXISTS send_pending (client TEXT NOT NULL, slot TEXT NOT NULL,"
                  " position INTEGER PRIMARY KEY AUTOINCREMENT, value TEXT NOT NULL)");
     m_db.execDML("CREATE TABLE IF NOT EXISTS send_faults (account TEXT PRIMARY KEY, result INTEGER NOT NULL,"
-                 " remaining INTEGER NOT NULL)");
+                 " remaining INTEGER NOT NULL, passing INTEGER NOT NULL)");
     m_db.execDML("CREATE TABLE IF NOT EXISTS send_delivery (account TEXT PRIMARY KEY, result INTEGER NOT NULL,"
                  " delay_ms INTEGER NOT NULL)");
-    // Pending lists and steady-clock due times mean nothing to a restarted
-    // simulator; scheduled sends keep their wall-clock time.
+    // Steady-clock due times mean nothing to a restarted simulator;
+    // scheduled sends keep their wall-clock time.
     m_db.execDML("CREATE TABLE IF NOT EXISTS send_due (account TEXT NOT NULL, message_id INTEGER NOT NULL,"
                  " due_text TEXT NOT NULL, due_ms INTEGER NOT NULL, result INTEGER NOT NULL)");
-    m_db.execDML("DELETE FROM send_pending");
     m_db.execDML("DELETE FROM send_due WHERE due_text = ''");
 }
 
@@ -139,29 +140,34 @@ bool SendingStore::SetQuota(const std::string &account, const std::string &numbe
     return st.execDML() > 0;
 }
 
-void SendingStore::SetFault(const std::string &account, int result, int count)
+void SendingStore::SetFault(const std::string &account, int result, int count, int after)
 {
-    CppSQLite3Statement st =
-        m_db.compileStatement("INSERT OR REPLACE INTO send_faults (account, result, remaining) VALUES (?, ?, ?)");
+    CppSQLite3Statement st = m_db.compileStatement(
+        "INSERT OR REPLACE INTO send_faults (account, result, remaining, passing) VALUES (?, ?, ?, ?)");
     st.bind(1, account);
     st.bind(2, result);
     st.bind(3, count);
+    st.bind(4, after);
     st.execDML();
 }
 
 std::optional<int> SendingStore::TakeFault(const std::string &account)
 {
     CppSQLite3Statement st =
-        m_db.compileStatement("SELECT result FROM send_faults WHERE account = ? AND remaining > 0");
+        m_db.compileStatement("SELECT result, passing FROM send_faults WHERE account = ? AND remaining > 0");
     st.bind(1, account);
     CppSQLite3Query q = st.execQuery();
     if (q.eof())
         return std::nullopt;
     const int result = q.getIntField(0);
-    CppSQLite3Statement use =
-        m_db.compileStatement("UPDATE send_faults SET remaining = remaining - 1 WHERE account = ?");
+    const bool passes = q.getIntField(1) > 0;
+    CppSQLite3Statement use = m_db.compileStatement(
+        passes ? "UPDATE send_faults SET passing = passing - 1 WHERE account = ?"
+               : "UPDATE send_faults SET remaining = remaining - 1 WHERE account = ?");
     use.bind(1, account);
     use.execDML();
+    if (passes)
+        return std::nullopt;
     return result;
 }
 
@@ -222,6 +228,7 @@ void DeliverDueMessages(SimContext &ctx)
 {
     CppSQLite3DB &db = ctx.storage.Db();
     SendingStore store(db);
+    SimTransaction tx(db);
     for (const SendingStore::Due &due : store.TakeDue(SimNowText(), SteadyMs())) {
         const int status = StatusOfResult(due.result);
         const int kind = status == 2000 || status == 2901 ? kKindFailed : kKindSent;
@@ -253,6 +260,7 @@ void DeliverDueMessages(SimContext &ctx)
         args.append(kModeSent);
         ctx.events.Push(*client, kEventMMS, kDispidMMS, std::move(args));
     }
+    tx.Commit();
 }
 
 } // namespace hvsim

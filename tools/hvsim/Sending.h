@@ -66,8 +66,9 @@ public:
     // False when the account has no such line.
     bool SetQuota(const std::string &account, const std::string &number, int limit, std::optional<int> sent);
 
-    // The next `count` sends of the account answer `result`.
-    void SetFault(const std::string &account, int result, int count);
+    // After `after` sends that go through, the next `count` sends of the
+    // account answer `result`.
+    void SetFault(const std::string &account, int result, int count, int after);
     // The fault for this send, if one is left (and uses it up).
     std::optional<int> TakeFault(const std::string &account);
 

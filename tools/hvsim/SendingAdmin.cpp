@@ -44,9 +44,11 @@ HttpAnswer FailSends(SimContext &ctx, const Json::Value &body)
     OptionalInt(body, "result", result);
     int count = 1;
     OptionalInt(body, "count", count);
-    if (count < 0)
-        throw BadRequest("\"count\" must not be negative");
-    SendingStore(ctx.storage.Db()).SetFault(user, result, count);
+    int after = 0;
+    OptionalInt(body, "after", after);
+    if (count < 0 || after < 0)
+        throw BadRequest("\"count\" and \"after\" must not be negative");
+    SendingStore(ctx.storage.Db()).SetFault(user, result, count, after);
     return Ok();
 }
 
@@ -79,7 +81,8 @@ std::vector<AdminCommand> SendingAdminCommands()
         {"fail-sends",
          {user,
           {"result", K::Int, false, "what the failing requests answer (default 0)"},
-          {"count", K::Int, false, "how many of the next sends and click-to-calls fail (default 1; 0 none)"}},
+          {"count", K::Int, false, "how many of the next sends and click-to-calls fail (default 1; 0 none)"},
+          {"after", K::Int, false, "let this many go through first (default 0)"}},
          "make the next message sends and click-to-call requests of the account fail",
          FailSends},
         {"set-delivery",

@@ -6,6 +6,7 @@
 #include "ResultCodes.h"
 #include "Sending.h"
 #include "SimContext.h"
+#include "SimStorage.h"
 #include "SimTime.h"
 
 #include <cctype>
@@ -80,6 +81,7 @@ int Send(SimContext &ctx, const std::string &clientId, SendKind kind, const Send
     if (Reserved(kind) && dueText.empty())
         return 0;
 
+    SimTransaction tx(ctx.storage.Db());
     const int pictures = kind == SendKind::Long ? static_cast<int>(store.Pending(clientId, kSlotFile).size()) : 0;
     const DeliverySetting delivery = store.Delivery(*account);
     MessageHistoryStore messages(ctx.storage.Db());
@@ -106,6 +108,7 @@ int Send(SimContext &ctx, const std::string &clientId, SendKind kind, const Send
         store.ScheduleDelivery(*account, m.id, dueText, delivery.result, SteadyMs() + delivery.delayMs);
     }
     store.CountSent(*account, line->hvPhone, static_cast<int>(to.size()));
+    tx.Commit();
     return kResultOk;
 }
 

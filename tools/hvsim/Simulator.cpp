@@ -81,7 +81,10 @@ Simulator::Simulator(const SimulatorOptions &options)
         std::mutex waitMutex;
         std::condition_variable_any wake;
         std::unique_lock waitLock(waitMutex);
-        while (!wake.wait_for(waitLock, stop, kDeliveryTick, [] { return false; })) {
+        for (;;) {
+            wake.wait_for(waitLock, stop, kDeliveryTick, [] { return false; });
+            if (stop.stop_requested())
+                return;
             std::lock_guard lock(m_mutex);
             DeliverDueMessages(m_ctx);
         }
