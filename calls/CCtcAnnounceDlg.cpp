@@ -2,6 +2,8 @@
 
 #include "ctc_announce.h"
 
+#include "skin_bitmap.h"
+
 #include <wx/button.h>
 
 namespace {
@@ -33,11 +35,11 @@ CCtcAnnounceDlg::CCtcAnnounceDlg(wxWindow *parent)
     m_pMarquee->m_clrText = *wxWHITE;
     m_pOrg = new wxStaticText(this, 1117, "", wxPoint(10, 103), wxSize(320, 24), wxST_NO_AUTORESIZE);
     m_pOrg->SetForegroundColour(*wxWHITE);
-    m_pOrg->SetFont(wxFont(wxFontInfo(-12).FaceName(U("돋움"))));
+    m_pOrg->SetFont(SkinFont("돋움", 12, false));
     m_pMent = new wxStaticText(this, 1118, "", wxPoint(10, 153), wxSize(320, 14), wxST_NO_AUTORESIZE);
     m_pMent->SetForegroundColour(kMentText);
     m_pMent->SetBackgroundColour(kDeepTeal);
-    m_pMent->SetFont(wxFont(wxFontInfo(-12).FaceName(U("돋움")).Bold()));
+    m_pMent->SetFont(SkinFont("돋움", 12, true));
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { CloseAnnouncement(); }, kCtcAutoCloseTimerId);
     // Closing hides: the window serves the next call.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {

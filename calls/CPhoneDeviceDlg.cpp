@@ -5,6 +5,8 @@
 #include "daily_log.h"
 #include "text_util.h"
 
+#include "skin_bitmap.h"
+
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 
@@ -46,7 +48,7 @@ CPhoneDeviceDlg::CPhoneDeviceDlg(wxWindow *parent, std::unique_ptr<IPhoneDeviceH
     m_pEdit = new wxTextCtrl(this, IDC_EDIT_DIAL_NUMBER, "", wxPoint(27, 125), wxSize(120, 98),
                              wxTE_READONLY | wxTE_CENTRE | wxTE_MULTILINE | wxBORDER_NONE);
     m_pEdit->SetForegroundColour(kNumberText);
-    m_pEdit->SetFont(wxFont(wxFontInfo(-24).FaceName(U("돋움")).Bold()));
+    m_pEdit->SetFont(SkinFont("돋움", 24, true));
     for (const KeyPlace &k : kKeys) {
         auto *button = new wxButton(this, k.id, U(k.caption), wxPoint(k.x, k.y), wxSize(k.w, k.h));
         button->Bind(wxEVT_BUTTON, [this, k](wxCommandEvent &) {
@@ -65,7 +67,7 @@ CPhoneDeviceDlg::CPhoneDeviceDlg(wxWindow *parent, std::unique_ptr<IPhoneDeviceH
     m_pVersion = new wxStaticText(this, IDC_STATIC_VERSION, U("V" + m_host->DialPad_Version()), wxPoint(80, 540),
                                   wxSize(80, 15));
     m_pVersion->SetForegroundColour(kVersionText);
-    m_pVersion->SetFont(wxFont(wxFontInfo(-13).FaceName(U("돋움")).Bold()));
+    m_pVersion->SetFont(SkinFont("돋움", 13, true));
     // Digits typed on the keyboard work as the keys; Enter and Escape do nothing.
     Bind(wxEVT_CHAR_HOOK, &CPhoneDeviceDlg::OnKey, this);
 }
