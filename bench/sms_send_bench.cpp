@@ -13,6 +13,7 @@
 #include "bench_folder.h"
 #include "schema_upgrade.h"
 
+#include "null_service_ui.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -26,27 +27,6 @@ constexpr int kBatch = 32;
 constexpr const char kCaller[] = "07045671001";
 constexpr const char kReply[] = "0212345678";
 constexpr const char kText[] = "안녕하세요. 정기 점검 안내입니다.";
-
-class QuietUi final : public IServiceUi {
-public:
-    MsgBoxAnswer MessageBox(const std::string &, const std::string &, MsgBoxKind) override { return MsgBoxAnswer::Ok; }
-    void ShowUserMsg(const std::string &, int, int, int) override {}
-    void SetTimer(int, int) override {}
-    void KillTimer(int) override {}
-    void PostMessage(int, intptr_t, intptr_t) override {}
-    void Progress_Begin(int, const std::string &, int) override {}
-    void Progress_End() override {}
-    void LoadData() override {}
-    void Logout_ResetUserSession() override {}
-    void TrayIcon_Update() override {}
-    void SetConnectStatusButton(int, const std::string &) override {}
-    void SetUserPhoneStatusText(const std::string &) override {}
-    void UserPhoneList_Changed() override {}
-    void Addressbook_CloseEntryWindows() override {}
-    std::string LoginDlg_GetUserID() override { return hvsim::kDemoUser; }
-    void LoginDlg_ClearPassword() override {}
-    void LoginDlg_ShowNotice(const std::string &) override {}
-};
 
 std::vector<std::string> Recipients()
 {
@@ -102,7 +82,7 @@ struct SendingUnderTest {
     CTellaneSim sim;
     CQDBManager db;
     CDailyLog log;
-    QuietUi ui;
+    NullServiceUi ui{hvsim::kDemoUser};
     std::unique_ptr<CTellaneService> svc;
     const std::vector<std::string> numbers = Recipients();
 };
