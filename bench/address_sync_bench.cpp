@@ -10,6 +10,7 @@
 #include "delivered_files.h"
 #include "schema_upgrade.h"
 
+#include "null_service_ui.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -28,28 +29,6 @@ const char kInsertAddress[] =
     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, DATETIME(?), DATETIME(?))";
 const char kNow[] = "2026-12-13 10:00:00.000";
 
-// The windows do nothing here: only the batch's own work is measured.
-class NoWindows final : public IServiceUi {
-public:
-    MsgBoxAnswer MessageBox(const std::string &, const std::string &, MsgBoxKind) override { return MsgBoxAnswer::Ok; }
-    void ShowUserMsg(const std::string &, int, int, int) override {}
-    void SetTimer(int, int) override {}
-    void KillTimer(int) override {}
-    void PostMessage(int, intptr_t, intptr_t) override {}
-    void Progress_Begin(int, const std::string &, int) override {}
-    void Progress_End() override {}
-    void LoadData() override {}
-    void Logout_ResetUserSession() override {}
-    void TrayIcon_Update() override {}
-    void SetConnectStatusButton(int, const std::string &) override {}
-    void SetUserPhoneStatusText(const std::string &) override {}
-    void UserPhoneList_Changed() override {}
-    void Addressbook_CloseEntryWindows() override {}
-    std::string LoginDlg_GetUserID() override { return "bench"; }
-    void LoginDlg_ClearPassword() override {}
-    void LoginDlg_ShowNotice(const std::string &) override {}
-};
-
 std::string Name(int i)
 {
     return "연락처 " + std::to_string(i);
@@ -64,7 +43,7 @@ void BM_SyncBatch_Facade(benchmark::State &state)
     Fix_Halvick_Table(db);
     db.SetUserID("bench");
     CDailyLog log(folder.dir.string() + "/", "HalvickLog");
-    NoWindows ui;
+    NullServiceUi ui{"bench"};
     CAddressbookSync sync(db, ui, log, [] { return std::string(kNow); });
     for (auto _ : state) {
         state.PauseTiming();

@@ -11,6 +11,7 @@
 #include "delivered_files.h"
 #include "schema_upgrade.h"
 
+#include "null_service_ui.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -23,28 +24,6 @@ namespace {
 constexpr int kCalls = 30000;
 constexpr int kMemoEvents = 1000;
 const char kUser[] = "bench";
-
-// What the facade needs of windows: nothing, here.
-class NullUi final : public IServiceUi {
-public:
-    MsgBoxAnswer MessageBox(const std::string &, const std::string &, MsgBoxKind) override { return MsgBoxAnswer::Ok; }
-    void ShowUserMsg(const std::string &, int, int, int) override {}
-    void SetTimer(int, int) override {}
-    void KillTimer(int) override {}
-    void PostMessage(int, intptr_t, intptr_t) override {}
-    void Progress_Begin(int, const std::string &, int) override {}
-    void Progress_End() override {}
-    void LoadData() override {}
-    void Logout_ResetUserSession() override {}
-    void TrayIcon_Update() override {}
-    void SetConnectStatusButton(int, const std::string &) override {}
-    void SetUserPhoneStatusText(const std::string &) override {}
-    void UserPhoneList_Changed() override {}
-    void Addressbook_CloseEntryWindows() override {}
-    std::string LoginDlg_GetUserID() override { return kUser; }
-    void LoginDlg_ClearPassword() override {}
-    void LoginDlg_ShowNotice(const std::string &) override {}
-};
 
 // The simulator's answer to GetCallList(1, 0, 30000) for a seeded history:
 // its own store makes the page.
@@ -86,7 +65,7 @@ struct Facade {
     CQDBManager db;
     CDailyLog log;
     CTellaneFake fake;
-    NullUi ui;
+    NullServiceUi ui{kUser};
     std::unique_ptr<CTellaneService> svc;
 };
 

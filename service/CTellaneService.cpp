@@ -64,6 +64,7 @@ CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager 
         });
     m_pCallEvents = std::make_unique<CCallEventHandler>(*this, m_ui, m_db, m_log, [this] { return Now(); });
     m_pSmsEvents = std::make_unique<CSmsEventHandler>(*this, m_ui, m_db, m_log);
+    CreateSendingServices();
 }
 
 void CTellaneService::SetCallEventWindows(ICidPopups *popups, ICallEventViews *views)

@@ -26,6 +26,8 @@
 #include "CTranscriptOpener.h"
 #include "CCallEventHandler.h"
 #include "CCallLogService.h"
+#include "CClickToCallService.h"
+#include "CSmsSendService.h"
 #include "CSmsEventHandler.h"
 #include "IServiceUi.h"
 #include "ITellane.h"
@@ -177,6 +179,10 @@ public:
     // Tellane_GetCall); tests hand in their own.
     void SetCallFetcher(CallFetchFn fetchCall) { m_fetchCall = std::move(fetchCall); }
 
+    // ---- sending messages, click-to-call ----
+    CSmsSendService &SmsSend() { return *m_pSmsSend; }
+    CClickToCallService &ClickToCall() { return *m_pClickToCall; }
+
     // ---- call and message histories, call memos ----
     CCallLogService &CallLog() { return *m_pCallLog; }
 
@@ -246,6 +252,8 @@ private:
     int FetchCall(int64_t llCallLogNo, CCallLogTbData &rec);
     void ForgetSmsThankList();
     void SetConnectStatusButton();
+    // The sending road and click-to-call (CTellaneService_Sending.cpp).
+    void CreateSendingServices();
 
     ITellane &m_tellane;
     IServiceUi &m_ui;
@@ -280,4 +288,6 @@ private:
     std::unique_ptr<CCallLogService> m_pCallLog;
     std::unique_ptr<CCallEventHandler> m_pCallEvents;
     std::unique_ptr<CSmsEventHandler> m_pSmsEvents;
+    std::unique_ptr<CSmsSendService> m_pSmsSend;
+    std::unique_ptr<CClickToCallService> m_pClickToCall;
 };

@@ -17,6 +17,9 @@ inline constexpr int TIMER_SYNC_RECORD = 32;
 // This platform's own: the bound on the wait for the Login event after an
 // accepted login request.
 inline constexpr int TIMER_LOGIN_EVENT_WAIT = 40;
+// This platform's own: the completion notice of a reserved send, shown 2 s
+// after the request without blocking the window meanwhile.
+inline constexpr int TIMER_SMS_RESERVE_DONE = 41;
 
 inline constexpr int kAutoReloginDelayMs = 1000;
 

@@ -21,6 +21,7 @@ public:
 
     bool IsDialPadVisible() const;
     bool IsSmsPanelVisible() const;
+    CMainAreaPage *PhoneDevicePanel() const { return m_pPhoneDevice; }
 
 private:
 

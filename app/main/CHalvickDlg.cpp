@@ -3,6 +3,8 @@
 // end of the program.
 #include "CHalvickDlg.h"
 
+#include "CMainCtcViews.h"
+
 #include "CCidManagerDlg.h"
 #include "CCopyDataListener.h"
 #include "CopyDataRecords.h"
@@ -85,6 +87,8 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pService->SetRecordUi(m_pRecordWindows.get());
     m_pCallLogViews = std::make_unique<CMainCallLogViews>(m_log, [this] { return m_pProgressDlg; });
     m_pService->CallLog().SetViews(m_pCallLogViews.get());
+    m_pCtcViews = std::make_unique<CMainCtcViews>(*this, m_log);
+    m_pService->ClickToCall().SetViews(m_pCtcViews.get());
     // Called on the stand-in's event thread: it only schedules the pump.
     m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
 

@@ -57,6 +57,7 @@ class CLoginDlg;
 class CPostedMessageEvent;
 class CProgressDlg;
 class CMainCidPopups;
+class CMainCtcViews;
 class CRecordWindows;
 class CMainCallLogViews;
 class CTellaneService;
@@ -317,6 +318,8 @@ private:
     std::unique_ptr<CRecordWindows> m_pRecordWindows;
     // The history views of the service; outlives m_pService, which calls them.
     std::unique_ptr<CMainCallLogViews> m_pCallLogViews;
+    // The click-to-call windows; outlives m_pService, which calls them.
+    std::unique_ptr<CMainCtcViews> m_pCtcViews;
     std::unique_ptr<CTellaneService> m_pService;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;

@@ -6,6 +6,8 @@
 
 #include "CDeviceAreaDlg.h"
 #include "CLoginDlg.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
 #include "ExtPhoneNumInfo.h"
 #include "MainWindowIds.h"
 #include "MessageBoxes.h"
@@ -60,8 +62,14 @@ void CHalvickDlg::OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes)
     if (info->nCallType == kExtCallTypeDial) {
         WriteLog("CHalvickDlg::OnCopyData() pExtPhoneNumInfo->pPhoneNum[0].szPhoneNum=%s",
                  info->phoneNumbers.front().c_str());
-        // The parsed record holds digits only. The dial pad's number box and
-        // its dial command come with the dial pad; the area shows it here.
+        // The parsed record holds digits only; the call starts at once with
+        // the caller line the pad has selected, as the designed posted
+        // command 1063 did.
+        if (CPhoneDeviceDlg *pad = DialPadOf(*this)) {
+            pad->ClearDialNumber("");
+            pad->AppendDialNumber(info->phoneNumbers.front());
+            pad->CallAfter([pad] { pad->OnBnClicked_btnCall(); });
+        }
         if (m_pDeviceArea && !m_deviceArea.ShowsDialPad())
             m_pDeviceArea->OnBnClicked_btnPhone();
         return;

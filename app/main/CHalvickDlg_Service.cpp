@@ -2,6 +2,10 @@
 // login window (ILoginHost) ask of the main window.
 #include "CHalvickDlg.h"
 
+#include "CMainCtcViews.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
+
 #include "CHoverButton.h"
 #include "CLoginDlg.h"
 #include "CPostedMessageEvent.h"
@@ -95,6 +99,10 @@ void CHalvickDlg::Progress_End()
 
 void CHalvickDlg::Logout_ResetUserSession()
 {
+    // The dial pad forgets the number; the announcement goes with the login.
+    if (CPhoneDeviceDlg *pad = DialPadOf(*this))
+        pad->ClearDialNumber("");
+    m_pCtcViews->DestroyWindows();
     Logout_ResetUserState();
 }
 
@@ -128,6 +136,8 @@ void CHalvickDlg::UserPhoneList_Changed()
     // The dial pad, the compose panel and the history pages read the lines
     // again when they exist; none does yet.
     WriteLog("CHalvickDlg::UserPhoneList_Changed() 회선 %d개.", m_pService->GetUserPhoneList().GetCount());
+    if (CPhoneDeviceDlg *pad = DialPadOf(*this))
+        pad->CallerPhone_Init();
 }
 
 void CHalvickDlg::Addressbook_CloseEntryWindows()

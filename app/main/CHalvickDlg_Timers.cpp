@@ -2,6 +2,8 @@
 // the main thread, and the one-minute scheduler.
 #include "CHalvickDlg.h"
 
+#include "CMainCtcViews.h"
+
 #include "AbsenceMentNotice.h"
 #include "CLoginDlg.h"
 #include "CTellaneService.h"
@@ -65,11 +67,18 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
         m_pService->CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
         break;
     case TIMER_CTC_ANNOUNCE_NATIVE:
+        m_pCtcViews->OnTimer_AnnounceNative();
+        break;
+    case TIMER_CTC_ANNOUNCE_DLG:
+        m_pCtcViews->OnTimer_AnnounceDlg();
+        break;
+    case TIMER_SMS_RESERVE_DONE:
+        m_pService->SmsSend().OnTimer_ReserveSendDone();
+        break;
     case TIMER_RELOAD_ADDRESSBOOK:
     case TIMER_REFRESH_CALLLOG:
     case TIMER_REFRESH_SMSLOG:
     case TIMER_RESTORE_CURSOR:
-    case TIMER_CTC_ANNOUNCE_DLG:
         // Their windows and batches come with the pages, popups and
         // synchronisation they serve.
         WriteLog("CHalvickDlg::OnTimer() nIDEvent=%d (해당 기능 준비중)", id);

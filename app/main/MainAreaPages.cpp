@@ -1,6 +1,8 @@
 #include "MainAreaPages.h"
 
 #include "CHalvickDlg.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
 #include "CPlaceholderPanel.h"
 
 namespace {
@@ -50,7 +52,7 @@ CMainAreaPage *CreateMainAreaPage(wxWindow *parent, CHalvickDlg &host, int nTabI
 
 CMainAreaPage *CreatePhoneDevicePanel(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "키패드", host.GetLog());
+    return new CPhoneDeviceDlg(parent, std::make_unique<CMainDialPadHost>(host), host.GetLog());
 }
 
 CMainAreaPage *CreateSmsDevicePanel(wxWindow *parent, CHalvickDlg &host)

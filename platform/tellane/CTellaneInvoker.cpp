@@ -447,3 +447,52 @@ int32_t CTellaneInvoker::GetRecordSummaryRequest(const std::string &strCallLogNo
 {
     return CallLong(tellane_method::GetRecordSummaryRequest, {strCallLogNo});
 }
+
+int32_t CTellaneInvoker::SendCTC(const std::string &strCallerPhone, const std::string &strCalleePhone)
+{
+    return CallLong(tellane_method::SendCTC, {strCallerPhone, strCalleePhone});
+}
+
+int32_t CTellaneInvoker::SetRecvPhone(const std::string &strPhone)
+{
+    return CallLong(tellane_method::SetRecvPhone, {strPhone});
+}
+
+int32_t CTellaneInvoker::RemoveAllRecvPhone()
+{
+    return CallLong(tellane_method::RemoveAllRecvPhone, {});
+}
+
+int32_t CTellaneInvoker::SendSMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                                 const std::string &strMessage)
+{
+    return CallLong(tellane_method::SendSMS, {strCallerPhone, strReplyPhone, strMessage});
+}
+
+std::string CTellaneInvoker::SendReserveSMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                                            const std::string &strMessage, const std::string &strReserveDateTime)
+{
+    return CallText(tellane_method::SendReserveSMS, {strCallerPhone, strReplyPhone, strMessage, strReserveDateTime});
+}
+
+int32_t CTellaneInvoker::SetMmsFile(const std::string &strFilePath)
+{
+    return CallLong(tellane_method::SetMmsFile, {strFilePath});
+}
+
+int32_t CTellaneInvoker::RemoveAllMmsFile()
+{
+    return CallLong(tellane_method::RemoveAllMmsFile, {});
+}
+
+int32_t CTellaneInvoker::SendMMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                                 const std::string &strMessage)
+{
+    return CallLong(tellane_method::SendMMS, {strCallerPhone, strReplyPhone, strMessage});
+}
+
+int32_t CTellaneInvoker::SendReserveLMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                                        const std::string &strMessage, const std::string &strReserveDateTime)
+{
+    return CallLong(tellane_method::SendReserveLMS, {strCallerPhone, strReplyPhone, strMessage, strReserveDateTime});
+}

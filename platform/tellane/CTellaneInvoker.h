@@ -113,6 +113,20 @@ public:
     int32_t AddressRemoteRecover(int16_t nAgType, const HVDObject &backupInfo) override;
     std::optional<HVDObject> AddressRemoteBackupInfo(int16_t nAgType) override;
     int32_t AddressXmlImport(int16_t nAgType, const std::string &sXml) override;
+    // Sending and click-to-call.
+    int32_t SendCTC(const std::string &strCallerPhone, const std::string &strCalleePhone) override;
+    int32_t SetRecvPhone(const std::string &strPhone) override;
+    int32_t RemoveAllRecvPhone() override;
+    int32_t SendSMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                    const std::string &strMessage) override;
+    std::string SendReserveSMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                               const std::string &strMessage, const std::string &strReserveDateTime) override;
+    int32_t SetMmsFile(const std::string &strFilePath) override;
+    int32_t RemoveAllMmsFile() override;
+    int32_t SendMMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                    const std::string &strMessage) override;
+    int32_t SendReserveLMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                           const std::string &strMessage, const std::string &strReserveDateTime) override;
 
 protected:
     // Sends one call whose arguments already match the method's kinds. Called

@@ -28,15 +28,26 @@ public:
     virtual int32_t LoginKickOut() = 0;
     // 3
     virtual void Logout() = 0;
+    // 5: click-to-call: rings the caller line, then the callee; 200 accepted
+    // (the CTC events follow).
+    virtual int32_t SendCTC(const std::string &strCallerPhone, const std::string &strCalleePhone) = 0;
     // 6: the user's lines (HVDUserPhoneData); no data or empty when none.
     virtual HVDList GetUserPhoneList() = 0;
     // 7: calls that reached the user's lines while logged out (HVDCallData).
     virtual HVDList GetAbsenceCallList() = 0;
     // 8: messages that arrived while logged out (HVDSmsData).
     virtual HVDList GetAbsenceSmsList() = 0;
+    // 12: adds a number to the pending recipient list; 200 added.
+    virtual int32_t SetRecvPhone(const std::string &strPhone) = 0;
     // 13: the message numbers of the recipients of the last scheduled send
     // (HVDRecvPhoneData "smsLogNo"), in the order of the send.
     virtual HVDList GetRecvPhone() = 0;
+    // 15: empties the pending recipient list; 200 done.
+    virtual int32_t RemoveAllRecvPhone() = 0;
+    // 16: a short message to the pending recipients; 200 accepted, else the
+    // service's result (4001 no recipient, 4004 over the quota, 4006 too long...).
+    virtual int32_t SendSMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                            const std::string &strMessage) = 0;
     // 17: the path of the loaded control module.
     virtual std::string GetModulePath() = 0;
     // 18: a shared memo for a call; the new memo's number as decimal text.
@@ -49,6 +60,10 @@ public:
                                  const std::string &strMemo) = 0;
     // 20: 200 request accepted, 0 no such memo.
     virtual int32_t DelCallMemo(int16_t nMemoType, const std::string &strCallMemoNo) = 0;
+    // 21: a reserved short message to the pending recipients; the result
+    // as decimal text, 200 or more accepted.
+    virtual std::string SendReserveSMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                                       const std::string &strMessage, const std::string &strReserveDateTime) = 0;
     // 23: cancels a reserved short-message group; 200 done.
     virtual int32_t CancelReserveSMS(const std::string &strCallerPhone, const std::string &strGroupNo) = 0;
     // 24: the child groups of a group (HVDAddressGroupData); no data when none.
@@ -106,6 +121,13 @@ public:
     virtual int32_t GetAddressbookAuth() = 0;
     // 88: the attachments of a multimedia message (HVDMmsData).
     virtual HVDList GetMmsData(const std::string &strSmsLogNo) = 0;
+    // 89: attaches a picture file to the pending message; 200 attached.
+    virtual int32_t SetMmsFile(const std::string &strFilePath) = 0;
+    // 91: empties the pending attachment list; 200 done.
+    virtual int32_t RemoveAllMmsFile() = 0;
+    // 92: a long or multimedia message to the pending recipients; results as SendSMS.
+    virtual int32_t SendMMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                            const std::string &strMessage) = 0;
     // 97: the members of a reserved short message (HVDSmsData).
     virtual HVDList GetReserveSMS(const std::string &strSmsLogNo) = 0;
     // 101: 200 when the service will send the whole book again as events.
@@ -120,6 +142,9 @@ public:
     virtual std::string GetRecordFile(const std::string &strCallLogNo, int32_t nRecordingId) = 0;
     // 107: deletes a call's recording on the service; 200 done.
     virtual int32_t DelRecord(const std::string &strCallLogNo) = 0;
+    // 110: a reserved long message to the pending recipients; 200 accepted.
+    virtual int32_t SendReserveLMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
+                                   const std::string &strMessage, const std::string &strReserveDateTime) = 0;
     // 111: changes a reserved long message; 200 done.
     virtual int32_t EditReserveLMS(const std::string &strCallerPhone, const std::string &strSmsLogNo,
                                    const std::string &strMessage, const std::string &strReserveDateTime) = 0;

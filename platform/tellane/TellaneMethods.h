@@ -32,14 +32,19 @@ namespace tellane_method {
 inline constexpr TellaneMethod Login{"Login", 1, "lttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod LoginKickOut{"LoginKickOut", 2, "", TellaneResultKind::Long};
 inline constexpr TellaneMethod Logout{"Logout", 3, "", TellaneResultKind::None};
+inline constexpr TellaneMethod SendCTC{"SendCTC", 5, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetUserPhoneList{"GetUserPhoneList", 6, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetAbsenceCallList{"GetAbsenceCallList", 7, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetAbsenceSmsList{"GetAbsenceSmsList", 8, "", TellaneResultKind::List};
+inline constexpr TellaneMethod SetRecvPhone{"SetRecvPhone", 12, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetRecvPhone{"GetRecvPhone", 13, "", TellaneResultKind::List};
+inline constexpr TellaneMethod RemoveAllRecvPhone{"RemoveAllRecvPhone", 15, "", TellaneResultKind::Long};
+inline constexpr TellaneMethod SendSMS{"SendSMS", 16, "ttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetModulePath{"GetModulePath", 17, "", TellaneResultKind::Text};
 inline constexpr TellaneMethod NewCallMemo{"NewCallMemo", 18, "sttttt", TellaneResultKind::Text};
 inline constexpr TellaneMethod EditCallMemo{"EditCallMemo", 19, "sttttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod DelCallMemo{"DelCallMemo", 20, "st", TellaneResultKind::Long};
+inline constexpr TellaneMethod SendReserveSMS{"SendReserveSMS", 21, "tttt", TellaneResultKind::Text};
 inline constexpr TellaneMethod CancelReserveSMS{"CancelReserveSMS", 23, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetAddressGroupList{"GetAddressGroupList", 24, "st", TellaneResultKind::List};
 inline constexpr TellaneMethod GetAddressDataList{"GetAddressDataList", 25, "st", TellaneResultKind::List};
@@ -71,6 +76,9 @@ inline constexpr TellaneMethod GetEnv{"GetEnv", 83, "tt", TellaneResultKind::Tex
 // Feature bits: a failed call must not grant any book.
 inline constexpr TellaneMethod GetAddressbookAuth{"GetAddressbookAuth", 87, "", TellaneResultKind::Long, 0};
 inline constexpr TellaneMethod GetMmsData{"GetMmsData", 88, "t", TellaneResultKind::List};
+inline constexpr TellaneMethod SetMmsFile{"SetMmsFile", 89, "t", TellaneResultKind::Long};
+inline constexpr TellaneMethod RemoveAllMmsFile{"RemoveAllMmsFile", 91, "", TellaneResultKind::Long};
+inline constexpr TellaneMethod SendMMS{"SendMMS", 92, "ttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetReserveSMS{"GetReserveSMS", 97, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod ReSyncAddress{"ReSyncAddress", 101, "s", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdRequest{"ChangePasswdRequest", 103, "tt", TellaneResultKind::Long};
@@ -78,6 +86,7 @@ inline constexpr TellaneMethod ChangePasswdLater{"ChangePasswdLater", 104, "", T
 inline constexpr TellaneMethod GetRecord{"GetRecord", 105, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod GetRecordFile{"GetRecordFile", 106, "tl", TellaneResultKind::Text};
 inline constexpr TellaneMethod DelRecord{"DelRecord", 107, "t", TellaneResultKind::Long};
+inline constexpr TellaneMethod SendReserveLMS{"SendReserveLMS", 110, "tttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod EditReserveLMS{"EditReserveLMS", 111, "tttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod CancelReserveLMS{"CancelReserveLMS", 112, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetReserveLMS{"GetReserveLMS", 113, "t", TellaneResultKind::List};

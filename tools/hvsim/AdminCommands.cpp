@@ -5,6 +5,7 @@
 #include "BlockLists.h"
 #include "CallEventsAdmin.h"
 #include "CallSettings.h"
+#include "SendingAdmin.h"
 #include "DemoSeed.h"
 #include "HistoryMethods.h"
 #include "LoginLog.h"
@@ -376,6 +377,8 @@ const std::vector<AdminCommand> &Table()
         for (AdminCommand &c : CallSettingsAdminCommands())
             all.push_back(std::move(c));
         for (AdminCommand &c : CallEventAdminCommands())
+            all.push_back(std::move(c));
+        for (AdminCommand &c : SendingAdminCommands())
             all.push_back(std::move(c));
         return all;
     }();

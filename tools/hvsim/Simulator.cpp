@@ -9,9 +9,13 @@
 #include "HistoryMethods.h"
 #include "MessageMethods.h"
 #include "ResultCodes.h"
+#include "SendingMethods.h"
+#include "Sending.h"
 #include "SessionMethods.h"
 #include "SimError.h"
 #include "WireJson.h"
+
+#include <condition_variable>
 
 namespace hvsim {
 
@@ -21,6 +25,7 @@ namespace {
 // company book holds up to 50000), so a queue holds that many.
 constexpr std::size_t kMaxQueuedEvents = 60000;
 constexpr std::size_t kMaxClients = 256;
+constexpr std::chrono::milliseconds kDeliveryTick{100};
 
 void CreateTables(SimContext &ctx)
 {
@@ -37,6 +42,7 @@ void CreateTables(SimContext &ctx)
     BlockListStore(ctx.storage.Db()).CreateTables();
     CallSettingsStore(ctx.storage.Db()).CreateTables();
     CreateHistoryTables(ctx);
+    SendingStore(ctx.storage.Db()).CreateTables();
     tx.Commit();
 }
 
@@ -65,6 +71,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterMessageMethods(m_methods);
     RegisterHistoryMethods(m_methods);
     RegisterCallSettingsMethods(m_methods);
+    RegisterSendingMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {
@@ -72,6 +79,19 @@ Simulator::Simulator(const SimulatorOptions &options)
         m_bSeeded = true;
     }
     m_sessions.Load();
+    // Delivery results and reserved sends fall due while nobody calls.
+    m_deliveryTicker = std::jthread([this](std::stop_token stop) {
+        std::mutex waitMutex;
+        std::condition_variable_any wake;
+        std::unique_lock waitLock(waitMutex);
+        for (;;) {
+            wake.wait_for(waitLock, stop, kDeliveryTick, [] { return false; });
+            if (stop.stop_requested())
+                return;
+            std::lock_guard lock(m_mutex);
+            DeliverDueMessages(m_ctx);
+        }
+    });
 }
 
 bool Simulator::TouchClient(const std::string &clientId)

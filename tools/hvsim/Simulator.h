@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace hvsim {
 
@@ -92,6 +93,8 @@ private:
     MethodTable m_methods;
     const std::chrono::milliseconds m_loginIdleBound;
     bool m_bSeeded = false;
+    // Last: it stops (and joins) before the state it works on goes.
+    std::jthread m_deliveryTicker;
 };
 
 } // namespace hvsim

@@ -186,6 +186,23 @@ TEST(CTellaneInvoker, TypedMethodsSendTheirMethodAndArguments)
           std::string("key")}},
         {tmeth::GetRecordSummary, [](ITellane &t) { t.GetRecordSummary("9"); }, {std::string("9")}},
         {tmeth::GetRecordSummaryRequest, [](ITellane &t) { t.GetRecordSummaryRequest("9"); }, {std::string("9")}},
+        {tmeth::SendCTC, [](ITellane &t) { t.SendCTC("070", "02"); }, {std::string("070"), std::string("02")}},
+        {tmeth::SetRecvPhone, [](ITellane &t) { t.SetRecvPhone("010"); }, {std::string("010")}},
+        {tmeth::RemoveAllRecvPhone, [](ITellane &t) { t.RemoveAllRecvPhone(); }, {}},
+        {tmeth::SendSMS,
+         [](ITellane &t) { t.SendSMS("070", "02", "hi"); },
+         {std::string("070"), std::string("02"), std::string("hi")}},
+        {tmeth::SendReserveSMS,
+         [](ITellane &t) { t.SendReserveSMS("070", "02", "hi", "202612240900"); },
+         {std::string("070"), std::string("02"), std::string("hi"), std::string("202612240900")}},
+        {tmeth::SetMmsFile, [](ITellane &t) { t.SetMmsFile("/tmp/a.jpg"); }, {std::string("/tmp/a.jpg")}},
+        {tmeth::RemoveAllMmsFile, [](ITellane &t) { t.RemoveAllMmsFile(); }, {}},
+        {tmeth::SendMMS,
+         [](ITellane &t) { t.SendMMS("02", "02", "hi"); },
+         {std::string("02"), std::string("02"), std::string("hi")}},
+        {tmeth::SendReserveLMS,
+         [](ITellane &t) { t.SendReserveLMS("070", "02", "hi", "202612240900"); },
+         {std::string("070"), std::string("02"), std::string("hi"), std::string("202612240900")}},
     };
     EXPECT_EQ(std::size(cases), AllTellaneMethods().size()) << "a method without a case here";
     for (const Case &c : cases) {

@@ -1,0 +1,59 @@
+#include "CMainCtcViews.h"
+
+#include "CCtcAnnounceDlg.h"
+#include "CHalvickDlg.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
+#include "ctc_announce.h"
+#include "daily_log.h"
+
+CMainCtcViews::~CMainCtcViews()
+{
+    DestroyWindows();
+}
+
+void CMainCtcViews::CtcAnnounce_SetInfo(const CtcAnnouncement &info)
+{
+    if (info.nCidType == 2) {
+        m_htmlInfo = info;
+        return;
+    }
+    if (!m_pNative)
+        m_pNative = new CCtcAnnounceDlg(&m_host);
+    m_pNative->SetInfo(info);
+}
+
+void CMainCtcViews::ClearDialNumberAndRecipients()
+{
+    if (CPhoneDeviceDlg *pad = DialPadOf(m_host))
+        pad->ClearDialNumber("");
+    // The message panel's recipients are emptied here once the panel exists.
+}
+
+void CMainCtcViews::OnTimer_AnnounceNative()
+{
+    if (!m_pNative)
+        return;
+    const CtcAnnounceLook look = *CtcAnnounceLookOf(1);
+    m_pNative->SetSize(look.width, look.height);
+    m_pNative->Show();
+    m_pNative->Raise();
+    m_pNative->SetFocus();
+    m_pNative->ShowCtcInfo();
+}
+
+void CMainCtcViews::OnTimer_AnnounceDlg()
+{
+    m_log.WriteF("CHalvickDlg::OnTimer() TIMER_CTC_ANNOUNCE_DLG.");
+    // The page window comes with the program's web windows; until then the
+    // page announcement is left out, as the page popups of calls are.
+    m_log.WriteF("CHalvickDlg::OnTimer() TIMER_CTC_ANNOUNCE_DLG (해당 기능 준비중) callee=%s",
+                 m_htmlInfo.strCalleePhone.c_str());
+}
+
+void CMainCtcViews::DestroyWindows()
+{
+    if (m_pNative)
+        m_pNative->Destroy();
+    m_pNative = nullptr;
+}

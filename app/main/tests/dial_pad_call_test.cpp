@@ -1,0 +1,54 @@
+// The dial pad in the main window against the simulator: a number keyed in
+// and the call button make the click-to-call request, the announcement
+// shows, the pad is emptied, and the call's CTC events bring up its popup.
+// Screenshots are left in the build folder.
+#include "CCidManagerDlg.h"
+#include "CCtcAnnounceDlg.h"
+#include "CDeviceAreaDlg.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
+#include "main_window_fixture.h"
+
+namespace {
+
+using namespace main_window_test;
+
+class DialPadCallTest : public MainWindowAutoLoginTest {};
+
+CCtcAnnounceDlg *Announcement()
+{
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *dlg = dynamic_cast<CCtcAnnounceDlg *>(w))
+            return dlg;
+    return nullptr;
+}
+
+TEST_F(DialPadCallTest, DialFromThePadShowsTheAnnouncementThenThePopup)
+{
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown() && m_dlg->CidManager(); }, 30s));
+    m_dlg->UserOptions().m_nCidPopupEnable = 2;
+    m_dlg->UserOptions().m_nCidPopupTime = 60;
+    CPhoneDeviceDlg *pad = DialPadOf(*m_dlg);
+    ASSERT_NE(pad, nullptr);
+    m_dlg->DeviceArea()->OnBnClicked_btnPhone();
+    ASSERT_TRUE(PumpUntil([&] { return pad->IsShownOnScreen() && !pad->GetCallerPhone().empty(); }, 10s));
+    for (const char key : std::string("01077778888"))
+        pad->AppendDialNumber(std::string(1, key));
+    EXPECT_EQ(pad->GetDialText(), "010-7777-8888");
+    Shot(*m_dlg, "dial_pad_in_main_window");
+
+    pad->OnBnClicked_btnCall();
+    EXPECT_EQ(pad->GetDialText(), "");
+    ASSERT_TRUE(PumpUntil([&] { return Announcement() && Announcement()->IsShownOnScreen(); }, 10s));
+    EXPECT_EQ(Announcement()->Info().strCalleeLine, "010-7777-8888");
+    Shot(*Announcement(), "ctc_announcement_from_pad");
+
+    CCidManagerCore &core = m_dlg->CidManager()->Core();
+    ASSERT_TRUE(PumpUntil([&] { return core.GetCount() > 0; }, 15s));
+    PumpUntil([] { return false; }, 300ms); // let the popup paint
+    for (wxWindow *w : wxTopLevelWindows)
+        if (w != m_dlg && w != Announcement() && w->IsShownOnScreen() && w->GetSize().x < 500)
+            Shot(*w, "ctc_call_popup");
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// Sending one short message to 1,000 recipients through the facade's sending
+// road (quota check with the lines' reload, batches of 32, logging), against
+// the same control calls made directly with the stand-in's client: the
+// recipient list cleared per batch, each number set, each batch sent. Both
+// against the simulator in-process. Target: within 1.3x of the raw calls.
+#include "CQDBManager.h"
+#include "CTellaneService.h"
+#include "CTellaneSim.h"
+#include "DemoSeed.h"
+#include "HttpServer.h"
+#include "Sending.h"
+#include "Simulator.h"
+#include "bench_folder.h"
+#include "schema_upgrade.h"
+
+#include "null_service_ui.h"
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRecipients = 1000;
+constexpr int kBatch = 32;
+constexpr const char kCaller[] = "07045671001";
+constexpr const char kReply[] = "0212345678";
+constexpr const char kText[] = "안녕하세요. 정기 점검 안내입니다.";
+
+std::vector<std::string> Recipients()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < kRecipients; ++i) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "0107%07d", i);
+        out.emplace_back(buf);
+    }
+    return out;
+}
+
+struct SendingUnderTest {
+    SendingUnderTest()
+        : folder("hv_sms_bench_", true),
+          server(hvsim::SimulatorOptions{(folder.dir / "hvsim.db").string(), true, "bench"}, false),
+          port(server.Start(0)), sim("127.0.0.1", port, events), log(folder.Path(), "HalvickLog")
+    {
+        std::string error;
+        db.OpenDB(folder.Path(), "Halvick.dat", error);
+        PrepareDatabaseAtStart(db);
+        db.SetUserID(hvsim::kDemoUser);
+        CTellaneService::Environment env;
+        env.strProgramFolder = folder.Path();
+        svc = std::make_unique<CTellaneService>(sim, ui, db, log, env);
+        sim.Login(1, hvsim::kDefaultServiceKey, hvsim::kDemoUser, hvsim::kDemoPassword);
+        // Results come far later than the run, so only the sends are measured.
+        Json::Value delivery(Json::objectValue);
+        delivery["user"] = hvsim::kDemoUser;
+        delivery["delayMs"] = 3600000;
+        server.Sim().Admin("set-delivery", delivery);
+    }
+    ~SendingUnderTest()
+    {
+        svc.reset();
+        sim.Stop();
+        server.Stop();
+    }
+    void RefillQuota()
+    {
+        Json::Value quota(Json::objectValue);
+        quota["user"] = hvsim::kDemoUser;
+        quota["line"] = kReply;
+        quota["limit"] = 1000000000;
+        quota["sent"] = 0;
+        server.Sim().Admin("set-sms-quota", quota);
+    }
+
+    BenchFolder folder;
+    hvsim::HvSimServer server;
+    int port;
+    CTellaneEventDispatcher events;
+    CTellaneSim sim;
+    CQDBManager db;
+    CDailyLog log;
+    NullServiceUi ui{hvsim::kDemoUser};
+    std::unique_ptr<CTellaneService> svc;
+    const std::vector<std::string> numbers = Recipients();
+};
+
+SendingUnderTest &Under()
+{
+    static SendingUnderTest s;
+    return s;
+}
+
+void BM_Send1000_Facade(benchmark::State &state)
+{
+    SendingUnderTest &s = Under();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.RefillQuota();
+        state.ResumeTiming();
+        int sent = 0;
+        if (s.svc->SmsSend().SmsSend(kCaller, kText, s.numbers, kReply, sent) != 0 || sent != kRecipients)
+            state.SkipWithError("send failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kRecipients);
+}
+
+void BM_Send1000_RawCalls(benchmark::State &state)
+{
+    SendingUnderTest &s = Under();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.RefillQuota();
+        state.ResumeTiming();
+        bool ok = true;
+        for (int i = 0; i < kRecipients; ++i) {
+            if (i % kBatch == 0)
+                ok = s.sim.RemoveAllRecvPhone() == 200 && ok;
+            ok = s.sim.SetRecvPhone(s.numbers[static_cast<std::size_t>(i)]) == 200 && ok;
+            if ((i + 1) % kBatch == 0 || i + 1 == kRecipients)
+                ok = s.sim.SendSMS(kCaller, kReply, kText) == 200 && ok;
+        }
+        if (!ok)
+            state.SkipWithError("send failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kRecipients);
+}
+
+BENCHMARK(BM_Send1000_Facade)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Send1000_RawCalls)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    reporter.AddRatio("send to 1,000 recipients", "BM_Send1000_Facade/min_time:2.000",
+                      "BM_Send1000_RawCalls/min_time:2.000", 1.3,
+                      "raw control calls");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

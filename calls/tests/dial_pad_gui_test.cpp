@@ -1,0 +1,110 @@
+// The dial pad and the native announcement on a display of their own: keys
+// build the number, the call hands digits to the host, the caller combo
+// selects the stored line, and the announcement shows its texts and closes
+// itself. Screenshots are left in the build folder.
+#include "CCtcAnnounceDlg.h"
+#include "CPhoneDeviceDlg.h"
+#include "ScreenCapture.h"
+#include "daily_log.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+
+namespace {
+
+class FakeDialHost : public IPhoneDeviceHost {
+public:
+    std::vector<DialLine> DialPad_Lines() override
+    {
+        return {{"0212345678", "07045671001", 0}, {"01012345678", "07045671002", 1}};
+    }
+    std::string DialPad_StoredCaller() override { return "07045671002"; }
+    std::string DialPad_MainNumber() override { return "(null)"; }
+    std::string DialPad_Version() override { return "1.0.0.0"; }
+    void DialPad_CallStart(const std::string &caller, const std::string &callee) override
+    {
+        calls.emplace_back(caller, callee);
+    }
+    std::vector<std::pair<std::string, std::string>> calls;
+};
+
+void Click(wxWindow *parent, int id)
+{
+    wxWindow *button = parent->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+std::string Shot(wxWindow *window, const std::string &name)
+{
+    const std::string path = TestOutputFolder() + "/" + name + ".png";
+    EXPECT_TRUE(SaveWindowScreenshot(window->GetScreenRect(), path)) << path;
+    return path;
+}
+
+TEST(DialPadGui, KeysBuildTheNumberAndTheCallHandsDigitsOver)
+{
+    CDailyLog log("/nonexistent/", "HalvickLog");
+    FramePtr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "pad", wxPoint(20, 20), wxSize(170, 610)));
+    auto host = std::make_unique<FakeDialHost>();
+    FakeDialHost *fake = host.get();
+    auto *pad = new CPhoneDeviceDlg(frame.get(), std::move(host), log);
+    pad->SetSize(0, 0, 170, 610);
+    pad->Show();
+    pad->InitData();
+    ShowAndSettle(frame.get());
+
+    // The stored operator number selects its line.
+    EXPECT_EQ(pad->GetCallerPhone(), "01012345678");
+    for (int id : {1076, 1067, 1066, 1067, 1068, 1069, 1070, 1071, 1072, 1073})
+        Click(pad, id);
+    EXPECT_EQ(pad->GetDialText(), "02-1234-5678");
+    PumpFor(std::chrono::milliseconds(200));
+    Shot(frame.get(), "dial_pad_number");
+
+    Click(pad, IDC_BTN_DIAL_CALL);
+    ASSERT_EQ(fake->calls.size(), 1u);
+    EXPECT_EQ(fake->calls[0], std::make_pair(std::string("01012345678"), std::string("0212345678")));
+
+    Click(pad, IDC_BTN_DIAL_ERASE);
+    EXPECT_EQ(pad->GetDialText(), "02-123-4567");
+    Click(pad, IDC_BTN_DIAL_CANCEL);
+    EXPECT_EQ(pad->GetDialText(), "");
+}
+
+TEST(DialPadGui, TheAnnouncementShowsItsTextsAndClosesItself)
+{
+    FramePtr<wxFrame> owner(new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(20, 20), wxSize(200, 100)));
+    ShowAndSettle(owner.get());
+    auto *dlg = new CCtcAnnounceDlg(owner.get());
+    CtcAnnouncement info;
+    info.nCidType = 1;
+    info.strCalleeLine = "홍길동 (02-1234-5678)";
+    info.strOrgLine = "가나상사 / 영업팀";
+    info.strMent = "\"010-1234-5678\" 벨이 울리면 전화를 받아 주십시오.";
+    dlg->SetInfo(info);
+    dlg->SetSize(340, 200);
+    dlg->Show();
+    dlg->ShowCtcInfo();
+    ShowAndSettle(dlg);
+    EXPECT_TRUE(dlg->IsAutoCloseRunning());
+    EXPECT_EQ(dlg->GetSize(), wxSize(340, 200));
+    PumpFor(std::chrono::milliseconds(300));
+    Shot(dlg, "ctc_announce_native");
+
+    // The close button hides it for the next call and stops its timer.
+    wxWindow *close = dlg->FindWindow(1012);
+    ASSERT_NE(close, nullptr);
+    wxCommandEvent event(wxEVT_BUTTON, 1012);
+    event.SetEventObject(close);
+    close->GetEventHandler()->ProcessEvent(event);
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_FALSE(dlg->IsAutoCloseRunning());
+}
+
+} // namespace
