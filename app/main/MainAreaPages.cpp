@@ -2,6 +2,7 @@
 
 #include "CHalvickDlg.h"
 #include "CPlaceholderPanel.h"
+#include "MainCallLogPage.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ CMainAreaPage *CreateAddressbookPage(wxWindow *parent, CHalvickDlg &host)
 
 CMainAreaPage *CreateCallLogPage(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "통화내역", host.GetLog());
+    return new CMainCallLogPage(parent, host);
 }
 
 CMainAreaPage *CreateSmsLogPage(wxWindow *parent, CHalvickDlg &host)

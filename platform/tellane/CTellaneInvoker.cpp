@@ -309,6 +309,11 @@ HVDList CTellaneInvoker::GetCallTerminateMent(const std::string &strSvcNum)
     return CallList(tellane_method::GetCallTerminateMent, {strSvcNum});
 }
 
+int32_t CTellaneInvoker::SyncRecordData(const std::string &strSvcNumber)
+{
+    return CallLong(tellane_method::SyncRecordData, {strSvcNumber});
+}
+
 int32_t CTellaneInvoker::AddressRemoteBackup(int16_t nAgType)
 {
     return CallLong(tellane_method::AddressRemoteBackup, {nAgType});

@@ -101,6 +101,7 @@ public:
     HVDList GetRecordSummary(const std::string &strCallLogNo) override;
     int32_t GetRecordSummaryRequest(const std::string &strCallLogNo) override;
     HVDList GetCallTerminateMent(const std::string &strSvcNum) override;
+    int32_t SyncRecordData(const std::string &strSvcNumber) override;
     int32_t AddressRemoteBackup(int16_t nAgType) override;
     int32_t AddressRemoteRecover(int16_t nAgType, const HVDObject &backupInfo) override;
     std::optional<HVDObject> AddressRemoteBackupInfo(int16_t nAgType) override;

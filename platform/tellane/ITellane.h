@@ -153,6 +153,9 @@ public:
     virtual int32_t GetRecordSummaryRequest(const std::string &strCallLogNo) = 0;
     // 127: call-end announcements of a line (HVDValueData with "id", "text").
     virtual HVDList GetCallTerminateMent(const std::string &strSvcNum) = 0;
+    // 131: asks the service to send the recording records of a line as
+    // SyncRecord events; 200 accepted.
+    virtual int32_t SyncRecordData(const std::string &strSvcNumber) = 0;
     // 132: stores the text given by AddressXmlImport as the backup copy.
     virtual int32_t AddressRemoteBackup(int16_t nAgType) = 0;
     // 133: restores the backup described by the value of

@@ -62,6 +62,7 @@ constexpr std::array kAllMethods = {
     tellane_method::GetRecordSummary,
     tellane_method::GetRecordSummaryRequest,
     tellane_method::GetCallTerminateMent,
+    tellane_method::SyncRecordData,
     tellane_method::AddressRemoteBackup,
     tellane_method::AddressRemoteRecover,
     tellane_method::AddressRemoteBackupInfo,

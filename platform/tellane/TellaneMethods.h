@@ -90,6 +90,7 @@ inline constexpr TellaneMethod FindRecordText{"FindRecordText", 123, "ttttt", Te
 inline constexpr TellaneMethod GetRecordSummary{"GetRecordSummary", 124, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod GetRecordSummaryRequest{"GetRecordSummaryRequest", 125, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetCallTerminateMent{"GetCallTerminateMent", 127, "t", TellaneResultKind::List};
+inline constexpr TellaneMethod SyncRecordData{"SyncRecordData", 131, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteBackup{"AddressRemoteBackup", 132, "s", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteRecover{"AddressRemoteRecover", 133, "sd", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteBackupInfo{"AddressRemoteBackupInfo", 134, "s", TellaneResultKind::Object};

@@ -4,6 +4,7 @@
 #include "AdminCommands.h"
 #include "BlockLists.h"
 #include "DemoSeed.h"
+#include "RecordSyncMethod.h"
 #include "Recordings.h"
 #include "HistoryMethods.h"
 #include "MessageMethods.h"
@@ -59,6 +60,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterTemplateMethods(m_methods);
     RegisterAddressbookMethods(m_methods);
     RegisterRecordingMethods(m_methods);
+    RegisterRecordSyncMethod(m_methods);
     RegisterBlockListMethods(m_methods);
     RegisterMessageMethods(m_methods);
     RegisterHistoryMethods(m_methods);
