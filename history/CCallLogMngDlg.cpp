@@ -227,9 +227,10 @@ void CCallLogMngDlg::Reposition()
         return;
     m_pLine->SetSize(20, 8, 112, 26);
     m_pClass->SetSize(135, 8, 90, 26);
-    m_pSearch->SetSize(228, 12, std::max(cx - 300, 20), 20);
-    FindWindow(ID_BTN_SEARCH)->SetSize(cx - 68, 8, 32, 26);
-    FindWindow(ID_BTN_REFRESH)->SetSize(cx - 34, 8, 30, 26);
+    m_pClass->SetToolTip(U("통화구분"));
+    m_pSearch->SetSize(228, 12, std::max(cx - 340, 20), 20);
+    FindWindow(ID_BTN_SEARCH)->SetSize(cx - 106, 8, 42, 26);
+    FindWindow(ID_BTN_REFRESH)->SetSize(cx - 62, 8, 58, 26);
     for (size_t i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->SetSize(4 + 62 * static_cast<int>(i), 42, 61, 28);
     m_pCallLogViewDlg->SetSize(0, 70, cx, std::max(size.y - 70, 1));

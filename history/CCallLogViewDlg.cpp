@@ -26,6 +26,10 @@ wxString U(const std::string &text)
     return wxString::FromUTF8(text);
 }
 
+// The row commands' numbers lie above what wx takes as menu ids; the menu
+// carries them shifted down by this much.
+constexpr int kMenuIdShift = 30000;
+
 void AppendMenuItems(wxMenu &menu, const std::vector<RowMenuItem> &items)
 {
     for (const RowMenuItem &item : items) {
@@ -36,8 +40,8 @@ void AppendMenuItems(wxMenu &menu, const std::vector<RowMenuItem> &items)
         } else if (item.nCommand == 0) {
             menu.AppendSeparator();
         } else {
-            wxMenuItem *added = item.bChecked ? menu.AppendCheckItem(item.nCommand, U(item.strText))
-                                              : menu.Append(item.nCommand, U(item.strText));
+            const int id = item.nCommand - kMenuIdShift;
+            wxMenuItem *added = item.bChecked ? menu.AppendCheckItem(id, U(item.strText)) : menu.Append(id, U(item.strText));
             if (item.bChecked)
                 added->Check(true);
             added->Enable(item.bEnabled);
@@ -353,9 +357,9 @@ void CCallLogViewDlg::ShowRowMenu(int nIndex, const wxPoint &screenPt)
         return;
     wxMenu menu;
     AppendMenuItems(menu, BuildCallRowMenu(*call, m_host.CallClassNames(), m_host.ThankSubjects()));
-    const int nCommand = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screenPt));
-    if (nCommand != wxID_NONE)
-        RunRowCommand(nIndex, nCommand);
+    const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screenPt));
+    if (id != wxID_NONE)
+        RunRowCommand(nIndex, id + kMenuIdShift);
 }
 
 void CCallLogViewDlg::RunRowCommand(int nIndex, int nCommand)
