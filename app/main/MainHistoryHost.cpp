@@ -12,10 +12,7 @@
 
 int CMainHistoryHost::GetCall(int64_t llCallLogNo, CCallLogTbData &detail)
 {
-    std::string company, spam;
-    int nSpamCount = 0;
-    int nErr = 0;
-    return m_dlg.GetService().CallLog().Tellane_GetCall(llCallLogNo, detail, company, spam, &nSpamCount, &nErr);
+    return m_dlg.GetService().CallLog().Tellane_GetCallForDelete(llCallLogNo, detail);
 }
 
 int CMainHistoryHost::DelCall(int64_t llCallLogNo)
