@@ -143,6 +143,7 @@ CallLogRowContext CCallLogViewDlg::MakeRowContext()
         return memo.m_nProgress;
     };
     context.classNames = m_host.CallClassNames();
+    context.summaryTitle = [this](int64_t llCallLogNo) { return m_host.RecordSummaryTitle(llCallLogNo); };
     IHistoryHost &host = m_host;
     context.now = [&host] { return host.Now(); };
     return context;

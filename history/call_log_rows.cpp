@@ -25,6 +25,8 @@ ListRowView BuildCallLogRow(const CCallLogTbData &call, const CallLogRowContext 
                                                    context.now ? context.now() : std::chrono::system_clock::now());
     }
     row.nAiKind = call.m_nAiMemo == 1 ? 2 : call.m_nAiRecord == 1 ? 1 : 0;
+    if (row.nAiKind > 0 && context.summaryTitle)
+        row.strContentText = context.summaryTitle(call.m_llCallLogNo);
     row.nRecordState = nRecordState;
     row.nCallClass = call.m_nClass;
     row.strClassText = CallClassText(call.m_nClass, context.classNames);

@@ -24,6 +24,9 @@ struct CallLogRowContext {
     // The memo progress stored for a call (0 none).
     std::function<int(int64_t llCallLogNo)> memoProgress;
     std::map<int, std::string> classNames;
+    // The summary title of a call's AI recording or memo ("" for none); asked
+    // only for the rows that are shown.
+    std::function<std::string(int64_t llCallLogNo)> summaryTitle;
     std::function<std::chrono::system_clock::time_point()> now;
 };
 

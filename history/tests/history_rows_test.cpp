@@ -160,8 +160,18 @@ TEST(RowTexts, CallRowsMarkRecordingsByTheirLineAndKeepReportedRecordStates)
         return std::nullopt;
     };
     context.now = [now] { return now; };
+    std::vector<int64_t> summaries;
+    context.summaryTitle = [&summaries](int64_t no) {
+        summaries.push_back(no);
+        return std::string("배송 문의");
+    };
+    list.m_listData.front()->m_nAiMemo = 1;
     CCallLogRowSource rows(list, context);
     EXPECT_EQ(rows.Row(0).nRecordFileState, kRecordFilePlayable);
+    EXPECT_EQ(rows.Row(0).strContentText, "배송 문의");
+    EXPECT_EQ(rows.Row(0).nAiKind, 2);
+    EXPECT_EQ(rows.Row(1).strContentText, "");
+    EXPECT_EQ(summaries, std::vector<int64_t>{1}); // only the AI row, once
     EXPECT_EQ(rows.Row(1).nRecordFileState, kRecordFileExpired);
     EXPECT_EQ(rows.Row(2).nRecordFileState, kRecordFileNone);
     EXPECT_EQ(rows.Row(0).strClassText, "알 수 없음");
