@@ -252,6 +252,22 @@ TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
     ShowAndSettle(m_frame);
     m_page->InitData();
     CCallLogViewDlg &view = m_page->View();
+    // The save window as the user sees it, closed by Escape: nothing is written.
+    wxUIActionSimulator sim;
+    bool bShot = false;
+    wxTimer shot;
+    shot.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        for (wxWindow *top : wxTopLevelWindows) {
+            if (top != m_frame && top->IsShown())
+                bShot = SaveWindowScreenshot(top->GetScreenRect(), TestOutputFolder() + "/history_export_window.png");
+        }
+        sim.Char(WXK_ESCAPE);
+    });
+    shot.StartOnce(1500);
+    view.OnBnClicked_btnExport();
+    EXPECT_TRUE(bShot);
+    EXPECT_TRUE(m_host.boxes.empty());
+
     const std::string path = (m_dir / "calls.xlsx").string();
     std::string defaultName;
     view.SetChooseFile([&](const std::string &name) {
