@@ -6,6 +6,7 @@
 #include "IHistoryHost.h"
 #include "call_class_change.h"
 #include "desktop_open.h"
+#include "history_export_writer.h"
 #include "record_retention.h"
 #include "row_menu.h"
 
@@ -100,6 +101,7 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
             RunRowCommand(nIndex, ID_MENU_CALLMEMO_EDIT);
     });
     m_chooseFile = [this](const std::string &name) { return DefaultChooseFile(this, name); };
+    m_writeTable = WriteExportTable;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
     Bind(wxEVT_PAINT, &CCallLogViewDlg::OnPaint, this);
     Bind(wxEVT_SIZE, &CCallLogViewDlg::OnSize, this);

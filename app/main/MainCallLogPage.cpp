@@ -1,6 +1,5 @@
 #include "MainCallLogPage.h"
 
-#include "CCallLogViewDlg.h"
 
 namespace {
 constexpr char kCallLogPageName[] = "CCallLogMngDlg";

@@ -9,6 +9,7 @@
 #include "CRecordSyncSelfDlg.h"
 #include "IHistoryHost.h"
 #include "ScreenCapture.h"
+#include "SpreadsheetReader.h"
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
@@ -19,7 +20,8 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -257,10 +259,9 @@ TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
     bool bShot = false;
     wxTimer shot;
     shot.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        for (wxWindow *top : wxTopLevelWindows) {
-            if (top != m_frame && top->IsShown())
-                bShot = SaveWindowScreenshot(top->GetScreenRect(), TestOutputFolder() + "/history_export_window.png");
-        }
+        // The toolkit's own save window is no wx window: the whole screen.
+        bShot = SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                                     TestOutputFolder() + "/history_export_window.png");
         sim.Char(WXK_ESCAPE);
     });
     shot.StartOnce(1500);
@@ -295,6 +296,47 @@ TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0], "통화내역을 내보내기 완료하였습니다.\n\n" + path + "\n\ncalls.xlsx 파일을 열어 보시겠습니까?");
     EXPECT_EQ(opened, std::vector<std::string>{path});
+}
+
+TEST_F(HistoryGuiTest, TheExportedWorkbookReadsBackWithItsHeaderAndRows)
+{
+    AddCalls(3, 1);
+    m_db.CallLog_Mod_RecordFile(1000, 2);
+    CRecordLogTbData rec;
+    rec.m_llCallLogNo = 1000;
+    rec.m_nRecordingId = 0;
+    rec.m_strBeginTime = "2026-12-12 10:00:00";
+    rec.m_strEndTime = "2026-12-12 11:02:05";
+    ASSERT_EQ(m_db.RecordLog_Add(rec), 0);
+    ASSERT_TRUE(m_db.ExecQuery("UPDATE CallLog SET nRecordFlag = 2 WHERE nCallLogNo = 1000", {}));
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    const std::filesystem::path path = m_dir / "통화내역.xlsx";
+    view.SetChooseFile([&](const std::string &) { return path.string(); });
+    view.SetOpenFile([](const std::string &) {});
+    m_host.answerYes = false;
+    view.OnBnClicked_btnExport();
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0].rfind("통화내역을 내보내기 완료하였습니다.", 0), 0u);
+    const SpreadsheetRows sheet = ReadSpreadsheet(path);
+    ASSERT_TRUE(sheet.Ok()) << sheet.strError;
+    ASSERT_EQ(sheet.rows.size(), 4u);
+    EXPECT_EQ(sheet.rows[0][0], "발/착신");
+    EXPECT_EQ(sheet.rows[0][9], "레코딩 시간(시:분:초)");
+    const auto full = std::find_if(sheet.rows.begin(), sheet.rows.end(),
+                                   [](const std::vector<std::string> &row) { return row[8] == "전수"; });
+    ASSERT_NE(full, sheet.rows.end());
+    EXPECT_EQ((*full)[9], "01:02:05");
+    EXPECT_EQ((*full)[0], "발신");
+
+    // A folder that cannot be written: the reason, never the completion.
+    m_host.boxes.clear();
+    view.SetChooseFile([&](const std::string &) { return (m_dir / "missing" / "x.xlsx").string(); });
+    view.OnBnClicked_btnExport();
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0].rfind("통화내역을 내보내지 못했습니다.\n\n", 0), 0u);
+    EXPECT_GT(m_host.boxes[0].size(), std::string("통화내역을 내보내지 못했습니다.\n\n").size());
 }
 
 TEST_F(HistoryGuiTest, ManualRecordSyncOfAllLinesNamesTheFailedLine)
