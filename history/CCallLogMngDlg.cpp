@@ -35,16 +35,17 @@ CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host)
       m_classTimer(this, TIMER_SHOW_LIST_BY_CALLCLASS)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_pLine = new wxChoice(this, ID_COMBO_LINE);
-    m_pClass = new wxChoice(this, ID_COMBO_CLASS);
-    m_pSearch = new wxTextCtrl(this, ID_EDIT_SEARCH, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-    auto *search = new wxButton(this, ID_BTN_SEARCH, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    auto *refresh = new wxButton(this, ID_BTN_REFRESH, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    search->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSearch(); });
-    refresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { m_pCallLogViewDlg->RefreshCallLog(); });
-    const int tabIds[] = {1005, 1006, 1007, 1008, 1232, 1010};
+    // Window ids are the toolkit's own: the main area looks its tabs up by
+    // numbers that the designed ones of this page would shadow.
+    m_pLine = new wxChoice(this, wxID_ANY);
+    m_pClass = new wxChoice(this, wxID_ANY);
+    m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_pBtnSearch->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSearch(); });
+    m_pBtnRefresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { m_pCallLogViewDlg->RefreshCallLog(); });
     for (size_t i = 0; i < m_tabs.size(); ++i) {
-        m_tabs[i] = new wxToggleButton(this, tabIds[i], U(kTabTexts[i]));
+        m_tabs[i] = new wxToggleButton(this, wxID_ANY, U(kTabTexts[i]));
         const int nKind = kCallLogTabKinds[i];
         m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { ShowListByLogKind(nKind); });
     }
@@ -229,8 +230,8 @@ void CCallLogMngDlg::Reposition()
     m_pClass->SetSize(135, 8, 90, 26);
     m_pClass->SetToolTip(U("통화구분"));
     m_pSearch->SetSize(228, 12, std::max(cx - 340, 20), 20);
-    FindWindow(ID_BTN_SEARCH)->SetSize(cx - 106, 8, 42, 26);
-    FindWindow(ID_BTN_REFRESH)->SetSize(cx - 62, 8, 58, 26);
+    m_pBtnSearch->SetSize(cx - 106, 8, 42, 26);
+    m_pBtnRefresh->SetSize(cx - 62, 8, 58, 26);
     for (size_t i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->SetSize(4 + 62 * static_cast<int>(i), 42, 61, 28);
     m_pCallLogViewDlg->SetSize(0, 70, cx, std::max(size.y - 70, 1));

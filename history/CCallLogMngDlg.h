@@ -18,8 +18,7 @@ class wxToggleButton;
 
 class CCallLogMngDlg : public CMainAreaPage {
 public:
-    enum { ID_COMBO_LINE = 1202, ID_COMBO_CLASS = 1335, ID_EDIT_SEARCH = 1009, ID_BTN_SEARCH = 1004,
-           ID_BTN_REFRESH = 1268, TIMER_LINE_FILTER = 27, TIMER_SHOW_LIST_BY_CALLCLASS = 33 };
+    enum { TIMER_LINE_FILTER = 27, TIMER_SHOW_LIST_BY_CALLCLASS = 33 };
 
     CCallLogMngDlg(wxWindow *parent, IHistoryHost &host);
     ~CCallLogMngDlg() override;
@@ -64,6 +63,8 @@ private:
     wxChoice *m_pLine = nullptr;
     wxChoice *m_pClass = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
+    wxButton *m_pBtnSearch = nullptr;
+    wxButton *m_pBtnRefresh = nullptr;
     std::array<wxToggleButton *, 6> m_tabs{};
     wxTimer m_lineTimer;
     wxTimer m_classTimer;

@@ -70,8 +70,9 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_rows = std::make_unique<CCallLogRowSource>(m_listCallLog, MakeRowContext());
     const auto button = [this](int id, const char *label, auto handler) {
-        auto *btn = new wxButton(this, id, U(label), wxDefaultPosition, wxSize(60, 22), wxBU_EXACTFIT);
+        auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 22), wxBU_EXACTFIT);
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
+        m_buttons[id] = btn;
         return btn;
     };
     button(ID_BTN_CHECK_ALL, "전체선택", [this] { SetCheckAll(true); });
@@ -238,7 +239,7 @@ void CCallLogViewDlg::SetRecordAutoSync(bool bAutoSync)
 {
     m_bRecordAutoSync = bAutoSync;
     if (!bAutoSync && !m_pBtnRecordSync) {
-        m_pBtnRecordSync = new wxButton(this, ID_BTN_RECORD_SYNC, U("수동 동기화"), wxDefaultPosition, wxSize(92, 26));
+        m_pBtnRecordSync = new wxButton(this, wxID_ANY, U("수동 동기화"), wxDefaultPosition, wxSize(92, 26));
         m_pBtnRecordSync->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnRecordSync(); });
     }
     if (m_pBtnRecordSync)
@@ -459,8 +460,9 @@ void CCallLogViewDlg::Reposition()
     const wxSize size = GetClientSize();
     const int cx = size.x;
     const auto place = [this](int id, int x, int y, int w, int h) {
-        if (wxWindow *w0 = FindWindow(id))
-            w0->SetSize(x, y, w, h);
+        const auto it = m_buttons.find(id);
+        if (it != m_buttons.end())
+            it->second->SetSize(x, y, w, h);
     };
     place(ID_BTN_CHECK_ALL, 6, 29, 60, 22);
     place(ID_BTN_UNCHECK, 68, 29, 60, 22);

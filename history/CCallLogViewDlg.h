@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,9 @@ private:
     std::unique_ptr<CCallLogRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
     wxButton *m_pBtnRecordSync = nullptr;
+    // The list's buttons by their designed number (their window ids are the
+    // toolkit's own: the page lives among windows that find theirs by id).
+    std::map<int, wxButton *> m_buttons;
     std::string m_strSelectedUserPhone;
     std::string m_strSearchKeyword;
     int m_nLogKind = 0;

@@ -7,20 +7,22 @@
 CQListDlg::CQListDlg(wxWindow *parent, int nPageSize) : wxPanel(parent, wxID_ANY), m_model(nPageSize)
 {
     SetBackgroundColour(*wxWHITE);
-    const auto make = [this](int id, const char *label) {
-        auto *btn = new wxButton(this, id, label, wxDefaultPosition, wxSize(26, 18), wxBU_EXACTFIT | wxBORDER_NONE);
+    // No fixed ids: the page lives inside windows that look their own
+    // controls up by id.
+    const auto make = [this](const char *label) {
+        auto *btn = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxSize(26, 18), wxBU_EXACTFIT | wxBORDER_NONE);
         btn->SetBackgroundColour(*wxWHITE);
         return btn;
     };
-    m_pBtnFirst = make(ID_BTN_FIRST, "<<");
-    m_pBtnPrev = make(ID_BTN_PREV, "<");
+    m_pBtnFirst = make("<<");
+    m_pBtnPrev = make("<");
     for (int i = 0; i < kPageButtonsPerGroup; ++i) {
-        m_pageButtons[i] = make(ID_BTN_PAGE0 + i, "");
+        m_pageButtons[i] = make("");
         m_pageButtons[i]->Hide();
         m_pageButtons[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent &) { ClickPageButton(i); });
     }
-    m_pBtnNext = make(ID_BTN_NEXT, ">");
-    m_pBtnLast = make(ID_BTN_LAST, ">>");
+    m_pBtnNext = make(">");
+    m_pBtnLast = make(">>");
     m_pBtnFirst->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickFirst(); });
     m_pBtnPrev->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickPrev(); });
     m_pBtnNext->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickNext(); });

@@ -16,13 +16,6 @@ class wxButton;
 
 class CQListDlg : public wxPanel {
 public:
-    // Control ids of the page bar.
-    static constexpr int ID_BTN_FIRST = 1112;
-    static constexpr int ID_BTN_PREV = 1113;
-    static constexpr int ID_BTN_NEXT = 1114;
-    static constexpr int ID_BTN_LAST = 1115;
-    static constexpr int ID_BTN_PAGE0 = 1116;
-
     CQListDlg(wxWindow *parent, int nPageSize);
 
     // Shows a list: a page below 1 keeps the page shown now, one beyond the
