@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/wupdlock.h>
-#include <wx/utils.h>
 
 CQListDlg::CQListDlg(wxWindow *parent, int nPageSize) : wxPanel(parent, wxID_ANY), m_model(nPageSize)
 {
@@ -33,7 +32,9 @@ CQListDlg::CQListDlg(wxWindow *parent, int nPageSize) : wxPanel(parent, wxID_ANY
 
 void CQListDlg::Init(IListRowSource *source, int nPageNo)
 {
-    wxBusyCursor wait;
+    // No busy cursor: it lets the toolkit run pending events in the middle
+    // of the caller's work (the loading after a login), and a page is built
+    // from its shown rows only.
     wxWindowUpdateLocker lock(this);
     m_source = source;
     m_model.Init(source ? source->RowCount() : 0, nPageNo);
