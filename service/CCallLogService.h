@@ -91,6 +91,11 @@ public:
                             const std::string &strMemo, int64_t *pllNewCallMemoNo, int *pnErrDetail);
 
     // ---- service deletes and the line state ----
+    // The call's detail before a delete (CCallLogService_Delete.cpp): 0 with
+    // the detail; 0 with a record whose number stays 0 when the service
+    // answered that it has no such call; negative when the request failed
+    // (no answer, a broken link, an answer of another kind).
+    int Tellane_GetCallForDelete(int64_t llCallLogNo, CCallLogTbData &detail);
     int Tellane_DelCall(int64_t llCallLogNo, int *pnErrDetail);
     int Tellane_DelRecord(int64_t llCallLogNo, int *pnErrDetail);
     int Tellane_DelSms(int64_t llSmsLogNo, int *pnErrDetail);

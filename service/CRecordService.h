@@ -66,6 +66,10 @@ public:
     int Tellane_GetRecordText(CScriptTbDataList *pList, int *pnErrDetail);
     int Tellane_GetRecordSummary(CRecordSummaryData *pSummary, int *pnErrDetail);
     int Tellane_GetRecordSummaryRequest(int64_t llCallLogNo, int *pnErrDetail);
+    // Asks the service to send a line's recording records again (they come
+    // as SyncRecord events); 0 when it accepted, -1 otherwise
+    // (CRecordService_ManualSync.cpp).
+    int Tellane_SyncRecordData(const std::string &strSvcNumber);
     // First and last day as the search window gives them; 0 or -1.
     int Tellane_FindRecordText(const std::string &sDateStart, const std::string &sDateEnd, const std::string &sCaller,
                                const std::string &sSvcNumber, const std::string &sKeyword, CCallLogTbDataList *pList,

@@ -185,6 +185,8 @@ public:
     void ShowMiniMode();
     // Recordings of the call history are synchronised without a button.
     bool IsRecordAutoSync() const { return m_bRecordAutoSync; }
+    // The user's call-class names, class number (1-8) to name.
+    const std::map<int, std::string> &CallClassNames() const { return m_mapCallClass; }
 
 private:
     // What the options record needs. Its own object: its password-box

@@ -1,5 +1,8 @@
 #include "CMainCidPopups.h"
 
+#include "CCallLogViewDlg.h"
+#include "MainCallLogPage.h"
+
 #include "CCidManagerDlg.h"
 #include "daily_log.h"
 
@@ -55,19 +58,20 @@ void CMainCidPopups::DisableCallExtend(int64_t llLogNo)
 
 void CMainCidPopups::CallList_SetRecordState(int64_t llCallLogNo, int nState)
 {
-    m_log.WriteF("CQListDlg::SetRecordState() (통화내역 목록 준비중) llCallLogNo=%lld, nState=%d",
-                 static_cast<long long>(llCallLogNo), nState);
+    if (CCallLogMngDlg *page = FindCallLogPage())
+        page->View().SetRecordState(llCallLogNo, nState);
 }
 
 void CMainCidPopups::CallList_ChangeRecordCallLogNo(int64_t llNewLogNo, int64_t llOldLogNo)
 {
-    m_log.WriteF("CQListDlg::ChangeRecordCallLogNo() (통화내역 목록 준비중) llNewLogNo=%lld, llOldLogNo=%lld",
-                 static_cast<long long>(llNewLogNo), static_cast<long long>(llOldLogNo));
+    if (CCallLogMngDlg *page = FindCallLogPage())
+        page->View().ChangeRecordCallLogNo(llNewLogNo, llOldLogNo);
 }
 
 void CMainCidPopups::CallLogView_ReloadData(bool bListFocus)
 {
-    m_log.WriteF("CCallLogViewDlg::ReloadData(%s) (통화내역 화면 준비중)", bListFocus ? "TRUE" : "FALSE");
+    if (CCallLogMngDlg *page = FindCallLogPage())
+        page->View().ReloadData(bListFocus);
 }
 
 void CMainCidPopups::RecordList_SetSummary(const CRecordSummaryData &summary)

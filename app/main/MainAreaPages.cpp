@@ -4,6 +4,7 @@
 #include "CMainDialPadHost.h"
 #include "CPhoneDeviceDlg.h"
 #include "CPlaceholderPanel.h"
+#include "MainCallLogPage.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ CMainAreaPage *CreateAddressbookPage(wxWindow *parent, CHalvickDlg &host)
 
 CMainAreaPage *CreateCallLogPage(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "통화내역", host.GetLog());
+    return new CMainCallLogPage(parent, host);
 }
 
 CMainAreaPage *CreateSmsLogPage(wxWindow *parent, CHalvickDlg &host)

@@ -1,6 +1,8 @@
 #include "MainCallLogViews.h"
 
+#include "CCallLogViewDlg.h"
 #include "CProgressDlg.h"
+#include "MainCallLogPage.h"
 #include "daily_log.h"
 
 CMainCallLogViews::CMainCallLogViews(CDailyLog &log, std::function<CProgressDlg *()> progress)
@@ -15,7 +17,8 @@ void CMainCallLogViews::CallMemoView_ReloadData()
 
 void CMainCallLogViews::CallLogView_ReloadData()
 {
-    m_log.WriteF("CCallLogViewDlg::ReloadData(TRUE) (통화내역 화면 준비중)");
+    if (CCallLogMngDlg *page = FindCallLogPage())
+        page->View().ReloadData(true);
 }
 
 void CMainCallLogViews::CallMemoInput_Show(int64_t llCallMemoNo, int64_t llCallLogNo, const std::string &,

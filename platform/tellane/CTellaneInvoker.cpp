@@ -327,6 +327,11 @@ int32_t CTellaneInvoker::CallForceEnd(const std::string &strCallLogNo, const std
     return CallLong(tellane_method::CallForceEnd, {strCallLogNo, strCallId, nCallType, strMentId});
 }
 
+int32_t CTellaneInvoker::SyncRecordData(const std::string &strSvcNumber)
+{
+    return CallLong(tellane_method::SyncRecordData, {strSvcNumber});
+}
+
 int32_t CTellaneInvoker::AddressRemoteBackup(int16_t nAgType)
 {
     return CallLong(tellane_method::AddressRemoteBackup, {nAgType});

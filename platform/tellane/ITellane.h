@@ -191,6 +191,9 @@ public:
     // 130: ends a call after the announcement (empty: the service's default); 200 done.
     virtual int32_t CallForceEnd(const std::string &strCallLogNo, const std::string &strCallId, int16_t nCallType,
                                  const std::string &strMentId) = 0;
+    // 131: asks the service to send the recording records of a line as
+    // SyncRecord events; 200 accepted.
+    virtual int32_t SyncRecordData(const std::string &strSvcNumber) = 0;
     // 132: stores the text given by AddressXmlImport as the backup copy.
     virtual int32_t AddressRemoteBackup(int16_t nAgType) = 0;
     // 133: restores the backup described by the value of

@@ -75,6 +75,7 @@ constexpr std::array kAllMethods = {
     tellane_method::CallExtend,
     tellane_method::CallTerminateCancel,
     tellane_method::CallForceEnd,
+    tellane_method::SyncRecordData,
     tellane_method::AddressRemoteBackup,
     tellane_method::AddressRemoteRecover,
     tellane_method::AddressRemoteBackupInfo,

@@ -103,6 +103,7 @@ inline constexpr TellaneMethod GetCallTerminateMent{"GetCallTerminateMent", 127,
 inline constexpr TellaneMethod CallExtend{"CallExtend", 128, "ttss", TellaneResultKind::Long};
 inline constexpr TellaneMethod CallTerminateCancel{"CallTerminateCancel", 129, "tts", TellaneResultKind::Long};
 inline constexpr TellaneMethod CallForceEnd{"CallForceEnd", 130, "ttst", TellaneResultKind::Long};
+inline constexpr TellaneMethod SyncRecordData{"SyncRecordData", 131, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteBackup{"AddressRemoteBackup", 132, "s", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteRecover{"AddressRemoteRecover", 133, "sd", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteBackupInfo{"AddressRemoteBackupInfo", 134, "s", TellaneResultKind::Object};

@@ -5,6 +5,7 @@
 #include "BlockLists.h"
 #include "CallSettings.h"
 #include "DemoSeed.h"
+#include "RecordSyncMethod.h"
 #include "Recordings.h"
 #include "HistoryMethods.h"
 #include "MessageMethods.h"
@@ -67,6 +68,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterTemplateMethods(m_methods);
     RegisterAddressbookMethods(m_methods);
     RegisterRecordingMethods(m_methods);
+    RegisterRecordSyncMethod(m_methods);
     RegisterBlockListMethods(m_methods);
     RegisterMessageMethods(m_methods);
     RegisterHistoryMethods(m_methods);

@@ -124,6 +124,7 @@ TEST(CTellaneInvoker, TypedMethodsSendTheirMethodAndArguments)
         {tmeth::GetCallTerminateMent,
          [](ITellane &t) { t.GetCallTerminateMent("0212345678"); },
          {std::string("0212345678")}},
+        {tmeth::SyncRecordData, [](ITellane &t) { t.SyncRecordData("07045671001"); }, {std::string("07045671001")}},
         {tmeth::GetAddressGroupList,
          [](ITellane &t) { t.GetAddressGroupList(2, "0"); },
          {int16_t{2}, std::string("0")}},

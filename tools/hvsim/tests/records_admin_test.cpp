@@ -102,4 +102,27 @@ TEST_F(HvsimRecordsAdmin, TranscriptsAnswerTheirStateAndMessagesCarryTheirPictur
     EXPECT_EQ(picture->body.substr(1, 3), "PNG");
 }
 
+TEST_F(HvsimRecordsAdmin, SyncRecordDataSendsALinesRecordingsAgainAndRefusesOtherLines)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    ASSERT_EQ(admin.Admin("add-recording", Body({{"callNo", "9000000001"},
+                                                 {"recordingId", 1},
+                                                 {"caller", "01011112222"},
+                                                 {"callee", "0212345678"},
+                                                 {"callTime", "2026-12-01 10:00:00"},
+                                                 {"endTime", "2026-12-01 10:03:00"}}))
+                  .status,
+              200);
+    a.Events(1000); // the login's and the recording's own events
+
+    EXPECT_EQ(a.Call("SyncRecordData", Args({"07045671001"})).Result(), 200);
+    const Json::Value events = WithoutSeq(a.Events(2000));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["name"].asString(), "SyncRecord");
+    EXPECT_EQ(events[0]["args"], Args({0, "9000000001", 1, "2026-12-01 10:00:00", "2026-12-01 10:03:00", 1, ""}));
+    // The demo's second line has no recording service; an unknown line none.
+    EXPECT_EQ(a.Call("SyncRecordData", Args({"07045671002"})).Result(), 404);
+    EXPECT_EQ(a.Call("SyncRecordData", Args({"0299999999"})).Result(), 404);
+}
+
 } // namespace

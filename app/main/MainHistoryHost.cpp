@@ -1,0 +1,217 @@
+#include "MainHistoryHost.h"
+
+#include "CHalvickDlg.h"
+#include "CProgressDlg.h"
+#include "CTellaneService.h"
+#include "MessageBoxes.h"
+
+#include "app_titles.h"
+#include "daily_log.h"
+
+#include <wx/msgdlg.h>
+
+int CMainHistoryHost::GetCall(int64_t llCallLogNo, CCallLogTbData &detail)
+{
+    return m_dlg.GetService().CallLog().Tellane_GetCallForDelete(llCallLogNo, detail);
+}
+
+int CMainHistoryHost::DelCall(int64_t llCallLogNo)
+{
+    int nErr = 0;
+    return m_dlg.GetService().CallLog().Tellane_DelCall(llCallLogNo, &nErr);
+}
+
+int CMainHistoryHost::DelRecord(int64_t llCallLogNo)
+{
+    int nErr = 0;
+    return m_dlg.GetService().CallLog().Tellane_DelRecord(llCallLogNo, &nErr);
+}
+
+int CMainHistoryHost::DelSms(int64_t llSmsLogNo)
+{
+    int nErr = 0;
+    return m_dlg.GetService().CallLog().Tellane_DelSms(llSmsLogNo, &nErr);
+}
+
+std::map<std::string, int> CMainHistoryHost::RecordSvcTypes()
+{
+    return m_dlg.GetService().GetUserPhoneMap_RecordSvcType();
+}
+
+std::map<std::string, int> CMainHistoryHost::RecordPermissions()
+{
+    return m_dlg.GetService().GetUserPhoneMap_RecordPermission();
+}
+
+CQDBManager &CMainHistoryHost::Db()
+{
+    return m_dlg.GetDB();
+}
+
+CDailyLog &CMainHistoryHost::Log()
+{
+    return m_dlg.GetLog();
+}
+
+std::vector<HistoryLine> CMainHistoryHost::Lines()
+{
+    std::vector<HistoryLine> out;
+    for (const auto &line : m_dlg.GetService().GetUserPhoneList().m_listData)
+        out.push_back({line->strUserPhone, line->strHVPhone, line->nRecordSvcType, line->nRecordPermission});
+    return out;
+}
+
+void CMainHistoryHost::ReloadLines()
+{
+    m_dlg.GetService().Reload_GetUserPhoneList();
+}
+
+std::map<int, std::string> CMainHistoryHost::CallClassNames()
+{
+    return m_dlg.CallClassNames();
+}
+
+std::vector<std::string> CMainHistoryHost::ThankSubjects()
+{
+    std::vector<std::string> out;
+    for (const auto &tmpl : m_dlg.GetService().GetSmsThankTemplateList().m_listData) {
+        if (out.size() == 3)
+            break;
+        out.push_back(tmpl->m_strSubject);
+    }
+    out.resize(3);
+    return out;
+}
+
+bool CMainHistoryHost::RecordAutoSync()
+{
+    return m_dlg.IsRecordAutoSync();
+}
+
+bool CMainHistoryHost::MessageBox(const std::string &text, HistoryBox kind)
+{
+    long style = wxOK;
+    switch (kind) {
+    case HistoryBox::Information:
+        style = wxOK | wxICON_INFORMATION;
+        break;
+    case HistoryBox::Exclamation:
+        style = wxOK | wxICON_EXCLAMATION;
+        break;
+    case HistoryBox::Stop:
+        style = wxOK | wxICON_ERROR;
+        break;
+    case HistoryBox::Question:
+        style = wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP;
+        break;
+    case HistoryBox::Plain:
+        break;
+    }
+    const int answer = ShowMessageBox(&m_dlg, text, kProductTitle, style);
+    return answer == wxID_YES || answer == wxID_OK;
+}
+
+void CMainHistoryHost::ProgressBegin(int nTotal, const std::string &text)
+{
+    m_dlg.Progress_Begin(nTotal, text, 0);
+}
+
+void CMainHistoryHost::ProgressSetPos(int nPos)
+{
+    if (CProgressDlg *dlg = m_dlg.ProgressWindow())
+        dlg->SetPos(nPos, true);
+}
+
+void CMainHistoryHost::ProgressEnd()
+{
+    m_dlg.Progress_End();
+}
+
+void CMainHistoryHost::DownloadCallLogAll()
+{
+    m_dlg.GetService().CallLog().Download_CallLogAll(1);
+}
+
+int CMainHistoryHost::SyncRecordData(const std::string &strHVPhone)
+{
+    return m_dlg.GetService().Records().Tellane_SyncRecordData(strHVPhone);
+}
+
+std::string CMainHistoryHost::RecordSummaryTitle(int64_t llCallLogNo)
+{
+    CRecordSummaryData summary;
+    summary.m_llCallLogNo = llCallLogNo;
+    int nErr = 0;
+    if (m_dlg.GetService().Records().Tellane_GetRecordSummary(&summary, &nErr) < 0)
+        return {};
+    return summary.m_strTitle;
+}
+
+void CMainHistoryHost::Dial(const std::string &strPeer)
+{
+    m_dlg.WriteLog("CQListItemDlg::OnMenuDial() (다이얼 패드 준비중) strPeer=%s", LogMask(strPeer).c_str());
+}
+
+void CMainHistoryHost::SendSms(const std::string &, const std::string &strPeer)
+{
+    m_dlg.WriteLog("CQListItemDlg::OnMenuSendSms() (문자 보내기 준비중) strPeer=%s", LogMask(strPeer).c_str());
+}
+
+void CMainHistoryHost::SendThankSms(int nIndex, const std::string &strPeer)
+{
+    m_dlg.WriteLog("CQListItemDlg::OnMenuThankSms() (땡큐 문자 준비중) nIndex=%d, strPeer=%s", nIndex,
+                   LogMask(strPeer).c_str());
+}
+
+void CMainHistoryHost::ThankSmsSetting()
+{
+    m_dlg.Popup_SetMyInfo(36915);
+}
+
+void CMainHistoryHost::CallMemoEdit(const CCallLogTbData &call, const std::string &strPeerText,
+                                    const std::string &strTimeText)
+{
+    m_dlg.GetService().CallLog().CallMemoMod(call.m_llCallMemoNo, call.m_llCallLogNo, strPeerText, strTimeText);
+}
+
+void CMainHistoryHost::CallMemoDelete(int64_t llCallMemoNo)
+{
+    m_dlg.GetService().CallLog().CallMemoDel(llCallMemoNo);
+}
+
+void CMainHistoryHost::OpenProfile(int nAgType, int64_t llArNo)
+{
+    m_dlg.WriteLog("CQListItemDlg::OnMenuProfile() (주소록 화면 준비중) nAgType=%d, llArNo=%lld", nAgType,
+                   static_cast<long long>(llArNo));
+}
+
+void CMainHistoryHost::AddFriend(const std::string &strPeer)
+{
+    m_dlg.WriteLog("CQListItemDlg::OnMenuAddFriend() (주소록 화면 준비중) strPeer=%s", LogMask(strPeer).c_str());
+}
+
+void CMainHistoryHost::BlockNumber(const std::string &strPeer)
+{
+    m_dlg.WriteLog("CQListItemDlg::OnMenuBlock() (수신 차단 창 준비중) strPeer=%s", LogMask(strPeer).c_str());
+}
+
+void CMainHistoryHost::CallClassSetting()
+{
+    m_dlg.Popup_CallClassSetting();
+}
+
+void CMainHistoryHost::RecordSearch()
+{
+    m_dlg.Popup_RecordSearch();
+}
+
+void CMainHistoryHost::PlayRecording(const CCallLogTbData &call, const std::string &, bool bAi)
+{
+    m_dlg.WriteLog("CQListItemDlg::OnBnClickedBtnRecording() (레코딩 창 준비중) llCallLogNo=%lld, bAi=%d",
+                   static_cast<long long>(call.m_llCallLogNo), bAi ? 1 : 0);
+}
+
+void CMainHistoryHost::CallMemoReload()
+{
+    m_dlg.WriteLog("CCallMemoViewDlg::ReloadData() (통화메모 화면 준비중)");
+}

@@ -1,0 +1,109 @@
+// The call-history page filled with its first page after a login, with
+// 100,000 calls and 100,000 messages stored: the page's list read as the
+// page reads it (every call of the user, newest first, with its class) and
+// its first page of rows built, against raw SQLite reading the same rows.
+//
+// The whole login road (the control, the downloads, the main window) is not
+// driven here: what the page adds to it is this list and these rows, so the
+// benchmark times the page's InitData work without its window.
+#include "bench_database.h"
+#include "call_log_rows.h"
+#include "history_seed.h"
+#include "paged_list_model.h"
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+const char kUser[] = "bench";
+
+BenchDatabase &Database()
+{
+    static BenchDatabase *bench = [] {
+        auto *b = new BenchDatabase("hv_login_first_page_bench", kUser);
+        SeedCallsAndMessages(b->dir / "Halvick.dat", kUser, kRows);
+        return b;
+    }();
+    return *bench;
+}
+
+void BM_FirstPage_History(benchmark::State &state)
+{
+    CQDBManager &db = Database().db;
+    for (auto _ : state) {
+        CCallLogTbDataList list;
+        db.CallLog_GetList_ByLogKind("", 0, "", 0, list);
+        CallLogRowContext context;
+        context.lineRecordSvcType = [](const std::string &) -> std::optional<int> { return 2000; };
+        context.memoProgress = [&db](int64_t llCallLogNo) {
+            CCallMemoTbData memo;
+            memo.m_llCallLogNo = llCallLogNo;
+            db.CallMemoProgress_Get(memo);
+            return memo.m_nProgress;
+        };
+        context.now = [] { return std::chrono::system_clock::now(); };
+        CCallLogRowSource rows(list, context);
+        CPagedListModel paging(kCallLogPageSize);
+        paging.Init(rows.RowCount(), 1);
+        for (int i = paging.FirstIndex(); i < paging.FirstIndex() + paging.ShownCount(); ++i)
+            benchmark::DoNotOptimize(rows.Row(i).strPeerText.data());
+        if (rows.RowCount() != kRows || paging.ShownCount() != kCallLogPageSize)
+            state.SkipWithError("the history is not what was stored");
+    }
+}
+
+struct RawCall {
+    int64_t no;
+    std::string time, caller, callee, name;
+    int kind, result, cls;
+};
+
+void BM_FirstPage_RawSqlite(benchmark::State &state)
+{
+    Database();
+    sqlite3 *db = nullptr;
+    sqlite3_open((Database().dir / "Halvick.dat").c_str(), &db);
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT nCallLogNo, dtCallTime, szCallerPhone, szCalleePhone, szPeerName, nCallKind, "
+                           "nCallResult, (SELECT nClass FROM CallClass WHERE CallClass.nCallLogNo = CallLog.nCallLogNo)"
+                           " FROM CallLog WHERE szUserID = ? ORDER BY dtCallTime DESC, nCallLogNo DESC",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
+        std::vector<RawCall> rows;
+        const auto text = [st](int col) {
+            const unsigned char *t = sqlite3_column_text(st, col);
+            return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
+        };
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(st, 0), text(1), text(2), text(3), text(4), sqlite3_column_int(st, 5),
+                            sqlite3_column_int(st, 6), sqlite3_column_int(st, 7)});
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    sqlite3_close(db);
+}
+
+BENCHMARK(BM_FirstPage_History)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPage_RawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    reporter.AddRatio("call history's first page (100,000 calls)", "BM_FirstPage_History", "BM_FirstPage_RawSqlite",
+                      1.5);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

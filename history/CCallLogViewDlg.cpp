@@ -1,0 +1,506 @@
+#include "CCallLogViewDlg.h"
+
+#include "CDateDeleteDlg.h"
+#include "CQListDlg.h"
+#include "CRecordSyncSelfDlg.h"
+#include "IHistoryHost.h"
+#include "call_class_change.h"
+#include "desktop_open.h"
+#include "history_export_writer.h"
+#include "record_retention.h"
+#include "row_menu.h"
+
+#include "CQDBManager.h"
+#include "daily_log.h"
+
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+
+#include <ctime>
+
+namespace {
+
+wxString U(const std::string &text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// The row commands' numbers lie above what wx takes as menu ids; the menu
+// carries them shifted down by this much.
+constexpr int kMenuIdShift = 30000;
+
+void AppendMenuItems(wxMenu &menu, const std::vector<RowMenuItem> &items)
+{
+    for (const RowMenuItem &item : items) {
+        if (!item.submenu.empty()) {
+            auto *sub = new wxMenu;
+            AppendMenuItems(*sub, item.submenu);
+            menu.AppendSubMenu(sub, U(item.strText));
+        } else if (item.nCommand == 0) {
+            menu.AppendSeparator();
+        } else {
+            const int id = item.nCommand - kMenuIdShift;
+            wxMenuItem *added = item.bChecked ? menu.AppendCheckItem(id, U(item.strText)) : menu.Append(id, U(item.strText));
+            if (item.bChecked)
+                added->Check(true);
+            added->Enable(item.bEnabled);
+        }
+    }
+}
+
+std::string DefaultChooseFile(wxWindow *parent, const std::string &strDefaultName)
+{
+    wxFileDialog dlg(parent, wxFileSelectorPromptStr, wxEmptyString, U(strDefaultName), U("xlsx 파일(*.xlsx)|*.xlsx"),
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dlg.ShowModal() != wxID_OK)
+        return {};
+    std::string path = dlg.GetPath().utf8_string();
+    if (path.size() < 5 || path.compare(path.size() - 5, 5, ".xlsx") != 0)
+        path += ".xlsx";
+    return path;
+}
+
+} // namespace
+
+CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
+    : wxPanel(parent, wxID_ANY), m_host(host), m_refreshGate([] { return std::chrono::steady_clock::now(); })
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_rows = std::make_unique<CCallLogRowSource>(m_listCallLog, MakeRowContext());
+    const auto button = [this](int id, const char *label, auto handler) {
+        auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 22), wxBU_EXACTFIT);
+        btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
+        m_buttons[id] = btn;
+        return btn;
+    };
+    button(ID_BTN_CHECK_ALL, "전체선택", [this] { SetCheckAll(true); });
+    button(ID_BTN_UNCHECK, "선택해제", [this] { SetCheckAll(false); });
+    button(ID_BTN_DELETE, "삭제", [this] { OnBnClicked_btnDelete(); });
+    button(ID_BTN_DATE_DELETE, "기간삭제", [this] { OnBnClicked_btnDateDelete(); });
+    button(ID_BTN_SEND_SMS, "문자발송", [this] {
+        for (const int nIndex : m_pQListDlg->Page().CheckedIndices()) {
+            const CCallLogTbData *call = m_rows->Record(nIndex);
+            if (call) {
+                std::string label = m_rows->Row(nIndex).strPeerText;
+                for (size_t pos; (pos = label.find("\r\n")) != std::string::npos;)
+                    label.erase(pos, 2);
+                m_host.SendSms(label, CallPeerNumber(*call));
+            }
+        }
+        SetCheckAll(false);
+    });
+    button(ID_BTN_RECORD_SEARCH, "레코딩검색", [this] { m_host.RecordSearch(); });
+    button(ID_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
+    m_pQListDlg = new CQListDlg(this, kCallLogPageSize);
+    m_pQListDlg->Page().SetOnRowMenu([this](int nIndex, const wxPoint &pt) { ShowRowMenu(nIndex, pt); });
+    m_pQListDlg->Page().SetOnRowClick([this](int nIndex, RowHit hit, const wxPoint &) {
+        if (hit == RowHit::Play)
+            PlayRow(nIndex);
+        else if (hit == RowHit::Memo)
+            RunRowCommand(nIndex, ID_MENU_CALLMEMO_EDIT);
+    });
+    m_chooseFile = [this](const std::string &name) { return DefaultChooseFile(this, name); };
+    m_writeTable = WriteExportTable;
+    m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
+    Bind(wxEVT_PAINT, &CCallLogViewDlg::OnPaint, this);
+    Bind(wxEVT_SIZE, &CCallLogViewDlg::OnSize, this);
+}
+
+CCallLogViewDlg::~CCallLogViewDlg()
+{
+    HideAllPopups();
+}
+
+void CCallLogViewDlg::HideAllPopups()
+{
+    if (m_pDateDeleteDlg)
+        m_pDateDeleteDlg->Destroy();
+    if (m_pRecordSyncSelfDlg)
+        m_pRecordSyncSelfDlg->Destroy();
+    m_pDateDeleteDlg = nullptr;
+    m_pRecordSyncSelfDlg = nullptr;
+}
+
+CallLogRowContext CCallLogViewDlg::MakeRowContext()
+{
+    CallLogRowContext context;
+    std::map<std::string, int> plans;
+    for (const HistoryLine &line : m_host.Lines()) {
+        plans.emplace(line.strUserPhone, line.nRecordSvcType);
+        if (!line.strHVPhone.empty())
+            plans.emplace(line.strHVPhone, line.nRecordSvcType);
+    }
+    context.lineRecordSvcType = [plans](const std::string &number) -> std::optional<int> {
+        const auto it = plans.find(number);
+        if (it == plans.end())
+            return std::nullopt;
+        return it->second;
+    };
+    CQDBManager &db = m_host.Db();
+    context.memoProgress = [&db](int64_t llCallLogNo) {
+        CCallMemoTbData memo;
+        memo.m_llCallLogNo = llCallLogNo;
+        db.CallMemoProgress_Get(memo);
+        return memo.m_nProgress;
+    };
+    context.classNames = m_host.CallClassNames();
+    context.summaryTitle = [this](int64_t llCallLogNo) { return m_host.RecordSummaryTitle(llCallLogNo); };
+    IHistoryHost &host = m_host;
+    context.now = [&host] { return host.Now(); };
+    return context;
+}
+
+void CCallLogViewDlg::InitData(const std::string &strUserPhone, const std::string &strKeyword, int nLogKind,
+                               int nPageNo, int nCallClass, bool)
+{
+    CDailyLog &log = m_host.Log();
+    log.WriteF("CCallLogViewDlg::InitData() start. strSelectedUserPhone=%s, strSearchKeyword=%s, nLogKind=%d, "
+               "nPageNo=%d, nCallClass=%d",
+               LogMask(strUserPhone).c_str(), LogLength(strKeyword).c_str(), nLogKind, nPageNo, nCallClass);
+    m_listCallLog.RemoveAll();
+    m_host.Db().CallLog_GetList_ByLogKind(strUserPhone, nLogKind, strKeyword, nCallClass, m_listCallLog);
+    log.WriteF("CCallLogViewDlg::InitData() 데이터 건수=%d", m_listCallLog.GetCount());
+    m_strSelectedUserPhone = strUserPhone;
+    m_strSearchKeyword = strKeyword;
+    m_nLogKind = nLogKind;
+    m_nCallClass = nCallClass;
+    m_nListMode = 1;
+    ShowList(nPageNo);
+}
+
+void CCallLogViewDlg::SearchData(const std::string &strUserPhone, const std::string &strKeyword, int nPageNo,
+                                 int nCallClass, bool)
+{
+    m_host.Log().WriteF("CCallLogViewDlg::SearchData() strSelectedUserPhone=%s, strSearchKeyword=%s, nLogKind=%d",
+                        LogMask(strUserPhone).c_str(), LogLength(strKeyword).c_str(), m_nLogKind);
+    m_listCallLog.RemoveAll();
+    m_host.Db().CallLog_SearchList(strUserPhone, m_nLogKind, strKeyword, nCallClass, m_listCallLog);
+    m_strSelectedUserPhone = strUserPhone;
+    m_strSearchKeyword = strKeyword;
+    m_nListMode = 2;
+    ShowList(nPageNo);
+}
+
+void CCallLogViewDlg::ShowList(int nPageNo)
+{
+    // The rows point into the list just read: build them anew, with the
+    // lines and class names as they are now.
+    std::map<int64_t, int> states;
+    for (const auto &call : m_listCallLog.m_listData) {
+        const int nState = m_rows->RecordStateOf(call->m_llCallLogNo);
+        if (nState >= 0)
+            states[call->m_llCallLogNo] = nState;
+    }
+    m_rows = std::make_unique<CCallLogRowSource>(m_listCallLog, MakeRowContext());
+    for (const auto &[no, state] : states)
+        m_rows->SetRecordState(no, state);
+    m_pQListDlg->Init(m_rows.get(), nPageNo);
+}
+
+void CCallLogViewDlg::ReloadData(bool bListFocus)
+{
+    const int nPage = m_pQListDlg->CurPageNo();
+    if (m_nListMode == 2)
+        SearchData(m_strSelectedUserPhone, m_strSearchKeyword, nPage, m_nCallClass, bListFocus);
+    else
+        InitData(m_strSelectedUserPhone, m_strSearchKeyword, m_nLogKind, nPage, m_nCallClass, bListFocus);
+}
+
+void CCallLogViewDlg::SetRecordState(int64_t llCallLogNo, int nState)
+{
+    m_rows->SetRecordState(llCallLogNo, nState);
+    m_pQListDlg->Page().RefreshRows();
+}
+
+void CCallLogViewDlg::ChangeRecordCallLogNo(int64_t llNewCallLogNo, int64_t llOldCallLogNo)
+{
+    if (llNewCallLogNo == llOldCallLogNo)
+        return;
+    for (int i = 0; i < m_rows->RowCount(); ++i) {
+        CCallLogTbData *call = m_rows->Record(i);
+        if (call->m_llCallLogNo == llOldCallLogNo) {
+            call->m_llCallLogNo = llNewCallLogNo;
+            m_rows->Invalidate(i);
+            break;
+        }
+    }
+    const int nState = m_rows->RecordStateOf(llOldCallLogNo);
+    if (nState >= 0) {
+        if (m_rows->RecordStateOf(llNewCallLogNo) < 0)
+            m_rows->SetRecordState(llNewCallLogNo, nState);
+        m_rows->SetRecordState(llOldCallLogNo, -1);
+    }
+    m_pQListDlg->Page().RefreshRows();
+}
+
+void CCallLogViewDlg::SetRecordAutoSync(bool bAutoSync)
+{
+    m_bRecordAutoSync = bAutoSync;
+    if (!bAutoSync && !m_pBtnRecordSync) {
+        m_pBtnRecordSync = new wxButton(this, wxID_ANY, U("수동 동기화"), wxDefaultPosition, wxSize(92, 26));
+        m_pBtnRecordSync->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnRecordSync(); });
+    }
+    if (m_pBtnRecordSync)
+        m_pBtnRecordSync->Show(!bAutoSync);
+    Reposition();
+    Refresh(false);
+}
+
+void CCallLogViewDlg::RefreshCallLog()
+{
+    switch (m_refreshGate.Press()) {
+    case CRefreshGate::Answer::Refuse:
+        m_host.MessageBox("통화내역 '새로고침'을 잠시 후에 하십시오.", HistoryBox::Information);
+        return;
+    case CRefreshGate::Answer::Ask:
+        if (!m_host.MessageBox("'새로고침'이 빈번할 경우 프로그램에 부하를 줍니다.\n\n통화내역을 '새로고침' 하시겠습니까?",
+                               HistoryBox::Question))
+            return;
+        break;
+    case CRefreshGate::Answer::Go:
+        break;
+    }
+    m_host.DownloadCallLogAll();
+    ReloadData(true);
+}
+
+void CCallLogViewDlg::SetCheckAll(bool bChecked)
+{
+    m_pQListDlg->Page().SetCheckAll(bChecked);
+}
+
+void CCallLogViewDlg::OnBnClicked_btnDelete()
+{
+    bool bHasRecord = false;
+    const int n = m_pQListDlg->Page().GetCheckedItemCount(&bHasRecord);
+    if (n < 1)
+        return;
+    if (!m_host.MessageBox(bHasRecord ? "레코딩이 포함된 통화내역을 삭제하면 레코딩 정보도 함께 삭제됩니다.\n\n"
+                                        "선택한 통화내역을 삭제하겠습니까?"
+                                      : "선택한 통화내역을 삭제하겠습니까?",
+                           HistoryBox::Question))
+        return;
+    std::vector<const CCallLogTbData *> calls;
+    for (const int nIndex : m_pQListDlg->Page().CheckedIndices()) {
+        if (const CCallLogTbData *call = m_rows->Record(nIndex))
+            calls.push_back(call);
+    }
+    m_host.ProgressBegin(static_cast<int>(calls.size()), "선택한 내역 삭제 중 ... 기다려 주십시오.");
+    CHistoryDeleter deleter(m_host, m_host.Db(), m_host.Log());
+    const HistoryDeleteResult result = deleter.DeleteCalls(calls, "CQListPageDlg::DelCheckedItem()",
+                                                           [this](int nPos) { m_host.ProgressSetPos(nPos); });
+    m_host.ProgressEnd();
+    if (result.bKeptForPermission)
+        m_host.MessageBox("레코딩 삭제 권한이 없습니다.\n레코딩 이력을 제외한 통화 내역을 삭제했습니다.",
+                          HistoryBox::Information);
+    if (result.nDeleted >= 1)
+        ReloadData(true);
+}
+
+void CCallLogViewDlg::OnBnClicked_btnDateDelete()
+{
+    if (m_pDateDeleteDlg)
+        m_pDateDeleteDlg->Destroy();
+    m_pDateDeleteDlg = new CDateDeleteDlg(this, m_host, [this] { ReloadData(true); });
+    m_pDateDeleteDlg->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {
+        if (event.GetEventObject() == m_pDateDeleteDlg)
+            m_pDateDeleteDlg = nullptr;
+        event.Skip();
+    });
+    m_pDateDeleteDlg->Show();
+}
+
+void CCallLogViewDlg::OnBnClicked_btnRecordSync()
+{
+    if (m_pRecordSyncSelfDlg) {
+        m_pRecordSyncSelfDlg->Raise();
+        return;
+    }
+    m_pRecordSyncSelfDlg = new CRecordSyncSelfDlg(this, m_host);
+    m_pRecordSyncSelfDlg->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {
+        if (event.GetEventObject() == m_pRecordSyncSelfDlg)
+            m_pRecordSyncSelfDlg = nullptr;
+        event.Skip();
+    });
+    m_pRecordSyncSelfDlg->Show();
+}
+
+void CCallLogViewDlg::OnBnClicked_btnExport()
+{
+    CCallLogTbDataList calls;
+    if (m_host.Db().CallLog_GetList_ByLogKind("", m_nLogKind == 5 ? 5 : 0, m_strSearchKeyword, m_nCallClass, calls) !=
+        0)
+        return;
+    CQDBManager &db = m_host.Db();
+    const ExportTableRows table = BuildCallLogExport(
+        calls, [&db](int64_t llCallLogNo, CRecordLogTbDataList &list) { db.RecordLog_GetList(llCallLogNo, list); });
+    const std::time_t now = std::chrono::system_clock::to_time_t(m_host.Now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    const std::string path = m_chooseFile(CallLogExportFileName(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
+    if (path.empty())
+        return;
+    std::string strError;
+    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), table, &strError)) {
+        m_host.Log().WriteF("CCallLogViewDlg::OnBnClicked_btnExport() FAIL. %s", strError.c_str());
+        m_host.MessageBox("통화내역을 내보내지 못했습니다.\n\n" + strError, HistoryBox::Exclamation);
+        return;
+    }
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (m_host.MessageBox("통화내역을 내보내기 완료하였습니다.\n\n" + path + "\n\n" + name + " 파일을 열어 보시겠습니까?",
+                          HistoryBox::Question))
+        m_openFile(path);
+}
+
+void CCallLogViewDlg::ShowRowMenu(int nIndex, const wxPoint &screenPt)
+{
+    const CCallLogTbData *call = m_rows->Record(nIndex);
+    if (!call)
+        return;
+    wxMenu menu;
+    AppendMenuItems(menu, BuildCallRowMenu(*call, m_host.CallClassNames(), m_host.ThankSubjects()));
+    const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screenPt));
+    if (id != wxID_NONE)
+        RunRowCommand(nIndex, id + kMenuIdShift);
+}
+
+void CCallLogViewDlg::RunRowCommand(int nIndex, int nCommand)
+{
+    CCallLogTbData *call = m_rows->Record(nIndex);
+    if (!call)
+        return;
+    const ListRowView &row = m_rows->Row(nIndex);
+    std::string label = row.strPeerText;
+    for (size_t pos; (pos = label.find("\r\n")) != std::string::npos;)
+        label.erase(pos, 2);
+    const std::string &peer = CallPeerNumber(*call);
+    if (nCommand >= kMenuCallClassFirst && nCommand <= kMenuCallClassLast) {
+        const CallClassChange change =
+            ChangeCallClass(m_host.Db(), *call, nCommand - kMenuCallClassFirst, m_host.CallClassNames());
+        if (change.bFailed)
+            m_host.MessageBox("통화 구분을 저장하지 못했습니다.", HistoryBox::Exclamation);
+        if (change.bChanged) {
+            m_rows->Invalidate(nIndex);
+            m_pQListDlg->Page().RefreshRows();
+            m_host.CallMemoReload();
+        }
+        return;
+    }
+    if (nCommand >= ID_MENU_THANK_FIRST && nCommand < ID_MENU_THANK_FIRST + 3) {
+        m_host.SendThankSms(nCommand - ID_MENU_THANK_FIRST, peer);
+        return;
+    }
+    switch (nCommand) {
+    case ID_MENU_DIAL:
+        m_host.Dial(peer);
+        break;
+    case ID_MENU_SEND_SMS:
+        m_host.SendSms(label, peer);
+        break;
+    case ID_MENU_CALLMEMO_EDIT:
+        m_host.CallMemoEdit(*call, label, row.strTimeText);
+        break;
+    case ID_MENU_CALLMEMO_DELETE:
+        if (call->m_llCallMemoNo > 0)
+            m_host.CallMemoDelete(call->m_llCallMemoNo);
+        break;
+    case ID_MENU_PROFILE:
+        m_host.OpenProfile(call->m_nAgType, call->m_llArNo);
+        break;
+    case ID_MENU_ADD_FRIEND:
+        m_host.AddFriend(peer);
+        break;
+    case ID_MENU_BLOCK:
+        m_host.BlockNumber(peer);
+        break;
+    case ID_MENU_THANK_SETTING:
+        m_host.ThankSmsSetting();
+        break;
+    case ID_MENU_CLASS_SETTING:
+        m_host.CallClassSetting();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCallLogViewDlg::PlayRow(int nIndex)
+{
+    const CCallLogTbData *call = m_rows->Record(nIndex);
+    if (!call || call->m_bIsRecordFile == 0)
+        return;
+    const std::string &line = call->m_nCallKind == 2 ? call->m_strCallerPhone : call->m_strCalleePhone;
+    int nSvcType = -1;
+    int nPermission = -1;
+    bool bFound = false;
+    for (const HistoryLine &l : m_host.Lines()) {
+        if (l.strUserPhone == line || (!l.strHVPhone.empty() && l.strHVPhone == line)) {
+            nSvcType = l.nRecordSvcType;
+            nPermission = l.nRecordPermission;
+            bFound = true;
+            break;
+        }
+    }
+    if (!bFound || nPermission < 1) {
+        m_host.MessageBox("레코딩 청취 권한이 없습니다.\n관리자에게 문의하시기 바랍니다.", HistoryBox::Information);
+        return;
+    }
+    if (RecordFileState(nSvcType, call->m_strCallTime, m_host.Now()) == kRecordFileExpired) {
+        m_host.MessageBox("보관 기간이 만료된 레코딩입니다.", HistoryBox::Information);
+        return;
+    }
+    const ListRowView &row = m_rows->Row(nIndex);
+    m_host.PlayRecording(*call, row.strPeerText, row.nAiKind == 1);
+}
+
+void CCallLogViewDlg::Reposition()
+{
+    const wxSize size = GetClientSize();
+    const int cx = size.x;
+    const auto place = [this](int id, int x, int y, int w, int h) {
+        const auto it = m_buttons.find(id);
+        if (it != m_buttons.end())
+            it->second->SetSize(x, y, w, h);
+    };
+    place(ID_BTN_CHECK_ALL, 6, 29, 60, 22);
+    place(ID_BTN_UNCHECK, 68, 29, 60, 22);
+    place(ID_BTN_DELETE, 130, 29, 39, 22);
+    place(ID_BTN_DATE_DELETE, 171, 29, 60, 22);
+    place(ID_BTN_SEND_SMS, cx - 200, 5, 65, 22);
+    place(ID_BTN_RECORD_SEARCH, cx - 133, 5, 65, 22);
+    place(ID_BTN_EXPORT, cx - 66, 5, 60, 22);
+    if (m_pBtnRecordSync)
+        m_pBtnRecordSync->SetSize(cx - 112, 68, 92, 26);
+    const int top = m_bRecordAutoSync ? 54 : 107;
+    m_pQListDlg->SetSize(4, top, std::max(cx - 5, 1), std::max(size.y - top, 1));
+}
+
+void CCallLogViewDlg::OnSize(wxSizeEvent &event)
+{
+    Reposition();
+    event.Skip();
+}
+
+void CCallLogViewDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(235, 238, 239)));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 54, size.x - 1, size.y - 54);
+    dc.SetPen(wxPen(wxColour(103, 98, 241)));
+    dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
+    if (!m_bRecordAutoSync) {
+        dc.SetPen(wxPen(wxColour(235, 195, 189)));
+        dc.SetBrush(wxBrush(wxColour(244, 216, 211)));
+        dc.DrawRoundedRectangle(6, 60, size.x - 13, 46, 5);
+        dc.SetFont(wxFont(wxFontInfo(9).FaceName("NanumGothic")));
+        dc.SetTextForeground(wxColour(60, 60, 60));
+        dc.DrawText(U("레코딩 자동 동기화가 중지되었습니다."), 20, 69);
+        dc.DrawText(U("레코딩 동기화를 수동으로 진행해주세요."), 20, 84);
+    }
+}

@@ -1,0 +1,107 @@
+// The list window of the call-history page: it reads the calls of the local
+// database with the page's filters, keeps them, shows them through the paged
+// list, and carries the list's buttons (select all, clear, delete, delete by
+// period, message to the checked calls, recording search, export) and, while
+// the account does not synchronise its recordings by itself, the manual
+// synchronisation's notice and button.
+#pragma once
+
+#include "call_log_export.h"
+#include "call_log_rows.h"
+#include "refresh_gate.h"
+
+#include <wx/panel.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CDateDeleteDlg;
+class CQListDlg;
+class CRecordSyncSelfDlg;
+class IHistoryHost;
+class wxButton;
+
+class CCallLogViewDlg : public wxPanel {
+public:
+    enum { ID_BTN_CHECK_ALL = 1112, ID_BTN_UNCHECK = 1113, ID_BTN_DELETE = 1111, ID_BTN_DATE_DELETE = 1299,
+           ID_BTN_EXPORT = 1153, ID_BTN_SEND_SMS = 1011, ID_BTN_RECORD_SEARCH = 1267, ID_BTN_RECORD_SYNC = 1347 };
+
+    // Where the export goes: "" when the user cancelled the save dialog.
+    using ChooseFileFn = std::function<std::string(const std::string &strDefaultName)>;
+    using WriteTableFn =
+        std::function<bool(const std::filesystem::path &file, const ExportTableRows &table, std::string *pstrError)>;
+    using OpenFileFn = std::function<void(const std::string &path)>;
+
+    CCallLogViewDlg(wxWindow *parent, IHistoryHost &host);
+    ~CCallLogViewDlg() override;
+
+    void InitData(const std::string &strUserPhone, const std::string &strKeyword, int nLogKind, int nPageNo,
+                  int nCallClass, bool bListFocus);
+    void SearchData(const std::string &strUserPhone, const std::string &strKeyword, int nPageNo, int nCallClass,
+                    bool bListFocus);
+    // The last query again, at the page shown now.
+    void ReloadData(bool bListFocus);
+    void SetLogKind(int nLogKind) { m_nLogKind = nLogKind; }
+    int LogKind() const { return m_nLogKind; }
+    void SetRecordAutoSync(bool bAutoSync);
+    void RefreshCallLog();
+    // A recording-button state reported by the service (negative: forget it).
+    void SetRecordState(int64_t llCallLogNo, int nState);
+    // A call stored under a provisional number now has the service's number.
+    void ChangeRecordCallLogNo(int64_t llNewCallLogNo, int64_t llOldCallLogNo);
+
+    void OnBnClicked_btnDelete();
+    void OnBnClicked_btnExport();
+    void OnBnClicked_btnDateDelete();
+    void OnBnClicked_btnRecordSync();
+    void SetCheckAll(bool bChecked);
+    // The right-click menu of a row; ShowRowMenu shows it, RunRowCommand runs
+    // one of its commands.
+    void ShowRowMenu(int nIndex, const wxPoint &screenPt);
+    void RunRowCommand(int nIndex, int nCommand);
+    // The play button of a row.
+    void PlayRow(int nIndex);
+
+    CQListDlg &List() { return *m_pQListDlg; }
+    const CCallLogTbDataList &Calls() const { return m_listCallLog; }
+    CCallLogRowSource &Rows() { return *m_rows; }
+    CDateDeleteDlg *DateDeleteWindow() { return m_pDateDeleteDlg; }
+    CRecordSyncSelfDlg *RecordSyncWindow() { return m_pRecordSyncSelfDlg; }
+    void HideAllPopups();
+
+    void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
+    void SetWriteTable(WriteTableFn fn) { m_writeTable = std::move(fn); }
+    void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
+
+private:
+    void ShowList(int nPageNo);
+    CallLogRowContext MakeRowContext();
+    void Reposition();
+    void OnPaint(wxPaintEvent &event);
+    void OnSize(wxSizeEvent &event);
+
+    IHistoryHost &m_host;
+    CCallLogTbDataList m_listCallLog;
+    std::unique_ptr<CCallLogRowSource> m_rows;
+    CQListDlg *m_pQListDlg = nullptr;
+    wxButton *m_pBtnRecordSync = nullptr;
+    // The list's buttons by their designed number (their window ids are the
+    // toolkit's own: the page lives among windows that find theirs by id).
+    std::map<int, wxButton *> m_buttons;
+    std::string m_strSelectedUserPhone;
+    std::string m_strSearchKeyword;
+    int m_nLogKind = 0;
+    int m_nCallClass = 0;
+    int m_nListMode = 1; // 1 list, 2 search
+    bool m_bRecordAutoSync = true;
+    CRefreshGate m_refreshGate;
+    // Forgotten when the window goes (its destroy event).
+    CDateDeleteDlg *m_pDateDeleteDlg = nullptr;
+    CRecordSyncSelfDlg *m_pRecordSyncSelfDlg = nullptr;
+    ChooseFileFn m_chooseFile;
+    WriteTableFn m_writeTable;
+    OpenFileFn m_openFile;
+};

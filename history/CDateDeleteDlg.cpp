@@ -1,0 +1,167 @@
+#include "CDateDeleteDlg.h"
+
+#include "IHistoryHost.h"
+
+#include "CQDBManager.h"
+#include "daily_log.h"
+#include "text_util.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/frame.h>
+#include <wx/dateevt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+wxString U(const std::string &text)
+{
+    return wxString::FromUTF8(text);
+}
+
+std::string DayText(const wxDatePickerCtrl *picker)
+{
+    return picker->GetValue().FormatISODate().ToStdString();
+}
+
+} // namespace
+
+CDateDeleteDlg::CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::function<void()> reload)
+    : wxDialog(parent, wxID_ANY, U("통화내역 삭제"), wxDefaultPosition, wxSize(325, 250),
+               wxCAPTION | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT),
+      m_host(host), m_reload(std::move(reload))
+{
+    SetBackgroundColour(wxColour(240, 240, 240));
+    m_pTitle = new wxStaticText(this, 1025, U("통화내역 삭제"), wxPoint(10, 10), wxSize(200, 20));
+    new wxStaticText(this, 1191, U("▶ 삭제 기간"), wxPoint(20, 50), wxSize(80, 20));
+    const wxDateTime now = wxDateTime::Today();
+    m_pFrom = new wxDatePickerCtrl(this, 1283, now, wxPoint(100, 46), wxSize(90, 24), wxDP_DROPDOWN);
+    new wxStaticText(this, 1304, "-", wxPoint(194, 50), wxSize(8, 20));
+    m_pTo = new wxDatePickerCtrl(this, 1284, now, wxPoint(205, 46), wxSize(90, 24), wxDP_DROPDOWN);
+    m_pFrom->SetRange(wxDateTime(1, wxDateTime::Jan, 2020), now);
+    m_pTo->SetRange(now, now);
+    m_pFrom->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent &) {
+        m_pTo->SetRange(m_pFrom->GetValue(), wxDateTime::Today());
+        if (m_pTo->GetValue() < m_pFrom->GetValue())
+            m_pTo->SetValue(m_pFrom->GetValue());
+    });
+    new wxStaticText(this, 1300, U("▶ 가입 번호"), wxPoint(20, 80), wxSize(80, 20));
+    m_pLine = new wxChoice(this, 1202, wxPoint(100, 76), wxSize(190, 24));
+    new wxStaticText(this, 1301, U("▶ 상대 번호"), wxPoint(20, 110), wxSize(80, 20));
+    m_pPeer = new wxTextCtrl(this, 1274, wxEmptyString, wxPoint(100, 106), wxSize(190, 24));
+    m_pPeer->SetHint(U(" 숫자만 입력"));
+    new wxStaticText(this, 1302, U("▶ 수/발신 내역"), wxPoint(20, 140), wxSize(80, 20));
+    m_pDirection = new wxChoice(this, 1203, wxPoint(100, 136), wxSize(190, 24));
+    for (const char *item : {" 전체 이력 삭제", " 발신 이력 삭제", " 수신 이력 삭제"})
+        m_pDirection->Append(U(item));
+    m_pDirection->SetSelection(0);
+    m_pKeepRecorded = new wxCheckBox(this, 1303, U("레코딩 내역 삭제 안함"), wxPoint(30, 170), wxSize(180, 20));
+    m_pKeepRecorded->SetValue(true);
+    auto *del = new wxButton(this, ID_BTN_DELETE, U("삭제"), wxPoint(107, 198), wxSize(110, 28));
+    del->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedbtndelete(); });
+    FillLines();
+    SetClientSize(325, 235);
+}
+
+void CDateDeleteDlg::SetSmsLogMode()
+{
+    m_nType = 2;
+    SetTitle(U("문자내역 삭제"));
+    static_cast<wxStaticText *>(m_pTitle)->SetLabel(U("문자내역 삭제"));
+    m_pKeepRecorded->Hide();
+    FindWindow(ID_BTN_DELETE)->SetSize(107, 172, 110, 26);
+    SetClientSize(325, 210);
+}
+
+void CDateDeleteDlg::FillLines()
+{
+    m_pLine->Clear();
+    m_pLine->Append(U(" 전체 회선"));
+    for (const HistoryLine &line : m_host.Lines())
+        m_pLine->Append(U(" " + FormatPhoneNumber(GetDigitsOnly(line.strUserPhone))));
+    m_pLine->SetSelection(0);
+}
+
+PeriodDeleteFilter CDateDeleteDlg::Filter() const
+{
+    PeriodDeleteFilter f;
+    f.strFromDay = DayText(m_pFrom);
+    f.strToDay = DayText(m_pTo);
+    f.strLine = GetDigitsOnly(m_pLine->GetStringSelection().utf8_string());
+    f.strPeer = GetDigitsOnly(m_pPeer->GetValue().utf8_string());
+    f.nDirection = std::max(m_pDirection->GetSelection(), 0);
+    f.bKeepRecorded = m_nType == 1 && m_pKeepRecorded->GetValue();
+    return f;
+}
+
+void CDateDeleteDlg::SetFilter(const PeriodDeleteFilter &f)
+{
+    wxDateTime from, to;
+    from.ParseISODate(f.strFromDay);
+    to.ParseISODate(f.strToDay);
+    m_pFrom->SetRange(wxDateTime(1, wxDateTime::Jan, 2020), wxDateTime::Today());
+    m_pTo->SetRange(from, wxDateTime::Today());
+    m_pFrom->SetValue(from);
+    m_pTo->SetValue(to);
+    int nLine = 0;
+    for (unsigned i = 1; i < m_pLine->GetCount(); ++i) {
+        if (GetDigitsOnly(m_pLine->GetString(i).utf8_string()) == f.strLine)
+            nLine = static_cast<int>(i);
+    }
+    m_pLine->SetSelection(nLine);
+    m_pPeer->ChangeValue(U(f.strPeer));
+    m_pDirection->SetSelection(f.nDirection);
+    m_pKeepRecorded->SetValue(f.bKeepRecorded);
+}
+
+void CDateDeleteDlg::OnBnClickedbtndelete()
+{
+    CDailyLog &log = m_host.Log();
+    log.WriteF("CDateDeleteDlg::OnBnClickedbtndelete() Start.");
+    const bool bSms = m_nType == 2;
+    if (!m_host.MessageBox(bSms ? kPeriodDeleteSmsQuestion : kPeriodDeleteCallQuestion, HistoryBox::Question))
+        return;
+    const PeriodDeleteFilter filter = Filter();
+    log.WriteF("CDateDeleteDlg::OnBnClickedbtndelete() m_nType=%d, from=%s, to=%s, line=%s, peer=%s, direction=%d, "
+               "keepRecorded=%d",
+               m_nType, filter.strFromDay.c_str(), filter.strToDay.c_str(), LogMask(filter.strLine).c_str(),
+               LogLength(filter.strPeer).c_str(), filter.nDirection, filter.bKeepRecorded ? 1 : 0);
+    CCallLogTbDataList calls;
+    CSmsLogTbDataList messages;
+    const int nRet = bSms ? QueryPeriodSms(m_host.Db(), filter, messages) : QueryPeriodCalls(m_host.Db(), filter, calls);
+    if (nRet != 0) {
+        log.WriteF("CDateDeleteDlg::OnBnClickedbtndelete() FAIL. m_nType=%d, nRet=%d", m_nType, nRet);
+        m_host.MessageBox((bSms ? "문자 내역 검색을 실패했습니다.(" : "통화 내역 검색을 실패했습니다.(") +
+                              std::to_string(nRet) + ")",
+                          HistoryBox::Stop);
+        return;
+    }
+    const int nCount = bSms ? messages.GetCount() : calls.GetCount();
+    if (nCount == 0) {
+        m_host.MessageBox(bSms ? "삭제할 문자 내역이 없습니다." : "삭제할 통화 내역이 없습니다.", HistoryBox::Stop);
+        return;
+    }
+    m_host.ProgressBegin(nCount, "삭제 중...");
+    CHistoryDeleter deleter(m_host, m_host.Db(), log);
+    const auto progress = [this](int nPos) { m_host.ProgressSetPos(nPos); };
+    HistoryDeleteResult result;
+    if (bSms) {
+        std::vector<int64_t> numbers;
+        for (const auto &sms : messages.m_listData)
+            numbers.push_back(sms->m_llSmsLogNo);
+        result = deleter.DeleteSms(numbers, progress);
+    } else {
+        std::vector<const CCallLogTbData *> list;
+        for (const auto &call : calls.m_listData)
+            list.push_back(call.get());
+        result = deleter.DeleteCalls(list, "CDateDeleteDlg::OnBnClickedbtndelete()", progress);
+    }
+    m_host.ProgressEnd();
+    m_host.MessageBox(PeriodDeleteReport(bSms, result), HistoryBox::Information);
+    if (m_reload)
+        m_reload();
+    Hide();
+}

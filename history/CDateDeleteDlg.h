@@ -1,0 +1,46 @@
+// The delete by period: every call or message of a range of days, optionally
+// of one line, one other party and one direction; calls with a recording can
+// be kept. The service deletes first, then the local database.
+#pragma once
+
+#include "period_delete.h"
+
+#include <wx/dialog.h>
+
+#include <functional>
+
+class IHistoryHost;
+class wxCheckBox;
+class wxChoice;
+class wxDatePickerCtrl;
+class wxTextCtrl;
+
+class CDateDeleteDlg : public wxDialog {
+public:
+    enum { ID_BTN_DELETE = 1280, ID_BTN_CLOSE = 1012 };
+
+    // reload: the history list of the kind after a completed run.
+    CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::function<void()> reload);
+    // The message-history mode.
+    void SetSmsLogMode();
+    bool IsSmsLogMode() const { return m_nType == 2; }
+
+    // The window's inputs, as the delete reads them.
+    PeriodDeleteFilter Filter() const;
+    void SetFilter(const PeriodDeleteFilter &filter);
+    void OnBnClickedbtndelete();
+
+private:
+    void FillLines();
+
+    IHistoryHost &m_host;
+    std::function<void()> m_reload;
+    int m_nType = 1;
+    wxDatePickerCtrl *m_pFrom = nullptr;
+    wxDatePickerCtrl *m_pTo = nullptr;
+    wxChoice *m_pLine = nullptr;
+    wxTextCtrl *m_pPeer = nullptr;
+    wxChoice *m_pDirection = nullptr;
+    wxCheckBox *m_pKeepRecorded = nullptr;
+    wxWindow *m_pTitle = nullptr;
+};

@@ -1,0 +1,117 @@
+#include "CQListDlg.h"
+
+#include <wx/button.h>
+#include <wx/wupdlock.h>
+
+CQListDlg::CQListDlg(wxWindow *parent, int nPageSize) : wxPanel(parent, wxID_ANY), m_model(nPageSize)
+{
+    SetBackgroundColour(*wxWHITE);
+    // No fixed ids: the page lives inside windows that look their own
+    // controls up by id.
+    const auto make = [this](const char *label) {
+        auto *btn = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxSize(26, 18), wxBU_EXACTFIT | wxBORDER_NONE);
+        btn->SetBackgroundColour(*wxWHITE);
+        return btn;
+    };
+    m_pBtnFirst = make("<<");
+    m_pBtnPrev = make("<");
+    for (int i = 0; i < kPageButtonsPerGroup; ++i) {
+        m_pageButtons[i] = make("");
+        m_pageButtons[i]->Hide();
+        m_pageButtons[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent &) { ClickPageButton(i); });
+    }
+    m_pBtnNext = make(">");
+    m_pBtnLast = make(">>");
+    m_pBtnFirst->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickFirst(); });
+    m_pBtnPrev->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickPrev(); });
+    m_pBtnNext->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickNext(); });
+    m_pBtnLast->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickLast(); });
+    m_pPage = new CQListPageDlg(this);
+    Bind(wxEVT_SIZE, &CQListDlg::OnSize, this);
+}
+
+void CQListDlg::Init(IListRowSource *source, int nPageNo)
+{
+    // No busy cursor: it lets the toolkit run pending events in the middle
+    // of the caller's work (the loading after a login), and a page is built
+    // from its shown rows only.
+    wxWindowUpdateLocker lock(this);
+    m_source = source;
+    m_model.Init(source ? source->RowCount() : 0, nPageNo);
+    ShowModelPage();
+}
+
+void CQListDlg::ClickFirst()
+{
+    if (m_model.First())
+        ShowModelPage();
+}
+
+void CQListDlg::ClickPrev()
+{
+    if (m_model.PrevGroup())
+        ShowModelPage();
+}
+
+void CQListDlg::ClickNext()
+{
+    if (m_model.NextGroup())
+        ShowModelPage();
+}
+
+void CQListDlg::ClickLast()
+{
+    if (m_model.Last())
+        ShowModelPage();
+}
+
+void CQListDlg::ClickPageButton(int nButtonIndex)
+{
+    if (m_model.ClickButton(nButtonIndex))
+        ShowModelPage();
+}
+
+void CQListDlg::ShowModelPage()
+{
+    const int nPressed = m_model.PressedButton();
+    for (int i = 0; i < kPageButtonsPerGroup; ++i) {
+        wxButton *btn = m_pageButtons[i];
+        btn->SetLabel(wxString::FromUTF8(m_model.ButtonTexts()[i]));
+        btn->SetForegroundColour(i == nPressed ? wxColour(40, 90, 220) : wxColour(90, 90, 90));
+        wxFont font = btn->GetFont();
+        font.SetWeight(i == nPressed ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+        btn->SetFont(font);
+    }
+    m_pPage->SetRows(m_source, m_model.FirstIndex(), m_model.ShownCount());
+    RepositionPageBar();
+    if (m_onPageShown)
+        m_onPageShown();
+}
+
+void CQListDlg::RepositionPageBar()
+{
+    const wxSize size = GetClientSize();
+    int k = 0;
+    for (const std::string &text : m_model.ButtonTexts())
+        k += text.empty() ? 0 : 1;
+    const int x0 = (size.x - 27 * k - 60) / 2;
+    m_pBtnFirst->SetSize(x0 - 22, 4, 26, 18);
+    m_pBtnPrev->SetSize(x0 + 2, 4, 20, 18);
+    int x = x0 + 26;
+    for (int i = 0; i < kPageButtonsPerGroup; ++i) {
+        m_pageButtons[i]->SetSize(x, 4, 26, 18);
+        const bool bShown = !m_model.ButtonTexts()[i].empty();
+        m_pageButtons[i]->Show(bShown);
+        if (bShown)
+            x += 27;
+    }
+    m_pBtnNext->SetSize(x + 2, 4, 20, 18);
+    m_pBtnLast->SetSize(x + 22, 4, 26, 18);
+    m_pPage->SetSize(0, 26, size.x, std::max(size.y - 26, 1));
+}
+
+void CQListDlg::OnSize(wxSizeEvent &event)
+{
+    RepositionPageBar();
+    event.Skip();
+}

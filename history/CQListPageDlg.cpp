@@ -1,0 +1,303 @@
+#include "CQListPageDlg.h"
+
+#include "row_texts.h"
+#include "skin_bitmap.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+namespace {
+
+const wxColour kRowBack(255, 255, 255);
+const wxColour kFrame(0xC8, 0xC8, 0xC8);
+const wxColour kHeaderBand(0xF0, 0xF0, 0xF0);
+const wxColour kText(0x57, 0x57, 0x57);
+
+wxString U(const std::string &text)
+{
+    return wxString::FromUTF8(text);
+}
+
+// The kind icons by bitmap number, drawn here: green for answered and sent,
+// red for missed, grey for failed, blue for the rest.
+wxColour IconColour(int nBitmap)
+{
+    switch (nBitmap) {
+    case 357: case 219: case 227: case 610:
+        return {60, 170, 90};
+    case 355: case 356: case 354: case 842: case 843:
+        return {220, 70, 70};
+    case 228: case 224: case 572: case 611:
+        return {150, 150, 150};
+    default:
+        return {90, 110, 220};
+    }
+}
+
+wxColour ClassColour(int nClass)
+{
+    static const wxColour colours[] = {{230, 80, 80},  {240, 150, 40}, {220, 200, 40}, {90, 180, 80},
+                                       {60, 150, 220}, {90, 90, 210},  {160, 90, 200}, {120, 120, 120}};
+    return colours[(nClass - 1) % 8];
+}
+
+} // namespace
+
+CQListPageDlg::CQListPageDlg(wxWindow *parent)
+    : wxVScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxALWAYS_SHOW_SB)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetRowCount(0);
+    Bind(wxEVT_PAINT, &CQListPageDlg::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CQListPageDlg::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &CQListPageDlg::OnRightDown, this);
+    Bind(wxEVT_SIZE, &CQListPageDlg::OnSize, this);
+}
+
+void CQListPageDlg::SetRows(IListRowSource *source, int nFirst, int nCount)
+{
+    m_source = source;
+    m_nFirst = nFirst;
+    m_checked.clear();
+    if (!source || nFirst < 0 || nFirst >= source->RowCount())
+        nCount = 0;
+    m_heights.assign(static_cast<size_t>(std::max(nCount, 0)), 0);
+    Measure();
+    SetRowCount(m_heights.size());
+    ScrollToRow(0);
+    Refresh(false);
+}
+
+void CQListPageDlg::RefreshRows()
+{
+    Measure();
+    RefreshAll();
+    Refresh(false);
+}
+
+void CQListPageDlg::Measure()
+{
+    m_headers.assign(m_heights.size(), std::string());
+    const int cx = std::max(GetClientSize().x, 200) - 6;
+    std::string lastDate;
+    for (size_t i = 0; i < m_heights.size(); ++i) {
+        const ListRowView &row = m_source->Row(m_nFirst + static_cast<int>(i));
+        int h = LayoutListRow(row, cx).nHeight + kRowGap;
+        if (row.strTimeText.size() > 12 && (lastDate.empty() || row.strTimeText.find(lastDate) == std::string::npos)) {
+            lastDate = row.strTimeText.substr(0, 10);
+            m_headers[i] = DateHeaderText(row.strTimeText);
+            if (m_headers[i].empty())
+                m_headers[i] = "날짜 알 수 없음";
+            h += kDateHeaderHeight;
+        }
+        m_heights[i] = h;
+    }
+}
+
+wxCoord CQListPageDlg::OnGetRowHeight(size_t row) const
+{
+    return row < m_heights.size() ? m_heights[row] : 1;
+}
+
+const std::string &CQListPageDlg::HeaderOf(int nIndex) const
+{
+    static const std::string none;
+    const int i = nIndex - m_nFirst;
+    return i >= 0 && i < static_cast<int>(m_headers.size()) ? m_headers[static_cast<size_t>(i)] : none;
+}
+
+void CQListPageDlg::SetCheck(int nIndex, bool bChecked)
+{
+    if (bChecked)
+        m_checked.insert(nIndex);
+    else
+        m_checked.erase(nIndex);
+    Refresh(false);
+}
+
+void CQListPageDlg::SetCheckAll(bool bChecked)
+{
+    m_checked.clear();
+    if (bChecked) {
+        for (int i = 0; i < Count(); ++i)
+            m_checked.insert(m_nFirst + i);
+    }
+    Refresh(false);
+}
+
+int CQListPageDlg::GetCheckedItemCount(bool *pbHasRecord) const
+{
+    if (pbHasRecord)
+        *pbHasRecord = false;
+    for (const int nIndex : m_checked) {
+        if (pbHasRecord && m_source->Row(nIndex).nRecordFileState != -1)
+            *pbHasRecord = true;
+    }
+    return static_cast<int>(m_checked.size());
+}
+
+int CQListPageDlg::RowAt(const wxPoint &pt, RowHit *pHit) const
+{
+    if (!m_source)
+        return -1;
+    int y = 0;
+    for (size_t i = GetVisibleRowsBegin(); i < m_heights.size(); ++i) {
+        if (pt.y < y)
+            break;
+        const int header = m_headers[i].empty() ? 0 : kDateHeaderHeight;
+        if (pt.y < y + m_heights[i]) {
+            const int nIndex = m_nFirst + static_cast<int>(i);
+            const ListRowView &row = m_source->Row(nIndex);
+            const ListRowLayout layout = LayoutListRow(row, GetClientSize().x - 6);
+            const RowHit hit = HitListRow(row, layout, pt.x - 3, pt.y - y - header);
+            if (pHit)
+                *pHit = hit;
+            return hit == RowHit::None ? -1 : nIndex;
+        }
+        y += m_heights[i];
+    }
+    return -1;
+}
+
+void CQListPageDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(kRowBack));
+    dc.Clear();
+    if (!m_source)
+        return;
+    int y = 0;
+    const int height = GetClientSize().y;
+    for (size_t i = GetVisibleRowsBegin(); i < m_heights.size() && y < height; ++i) {
+        DrawRow(dc, m_nFirst + static_cast<int>(i), y, m_heights[i]);
+        y += m_heights[i];
+    }
+}
+
+void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
+{
+    const int cx = GetClientSize().x;
+    const size_t i = static_cast<size_t>(nIndex - m_nFirst);
+    if (!m_headers[i].empty()) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(kHeaderBand));
+        dc.DrawRectangle(3, y + 8, cx - 6, 20);
+        dc.SetFont(SkinFont("돋움", 12, true));
+        dc.SetTextForeground(kText);
+        dc.DrawText(U(m_headers[i]), 8, y + 11);
+        y += kDateHeaderHeight;
+        nHeight -= kDateHeaderHeight;
+    }
+    const ListRowView &row = m_source->Row(nIndex);
+    const ListRowLayout l = LayoutListRow(row, cx - 6);
+    const int x0 = 3;
+    dc.SetPen(wxPen(kFrame));
+    dc.SetBrush(wxBrush(kRowBack));
+    dc.DrawRectangle(x0, y, cx - 6, nHeight - kRowGap);
+
+    // Check box.
+    dc.SetPen(wxPen(wxColour(120, 120, 120)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(x0 + l.check.x, y + l.check.y, l.check.w, l.check.h);
+    if (IsChecked(nIndex)) {
+        dc.SetPen(wxPen(wxColour(40, 90, 200), 2));
+        dc.DrawLine(x0 + l.check.x + 3, y + l.check.y + 6, x0 + l.check.x + 6, y + l.check.y + 10);
+        dc.DrawLine(x0 + l.check.x + 6, y + l.check.y + 10, x0 + l.check.x + 11, y + l.check.y + 3);
+    }
+    // Kind icon.
+    if (row.nHeadBitmap > 0) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(IconColour(row.nHeadBitmap)));
+        dc.DrawRoundedRectangle(x0 + l.icon.x, y + l.icon.y, l.icon.w, l.icon.h, 4);
+    }
+    if (l.classMark.w > 0) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(ClassColour(row.nCallClass)));
+        dc.DrawEllipse(x0 + l.classMark.x, y + l.classMark.y, l.classMark.w, l.classMark.h);
+    }
+    dc.SetTextForeground(kText);
+    dc.SetFont(SkinFont("돋움", 12, false));
+    if (l.classText.w > 0 && !row.strClassText.empty())
+        dc.DrawText(U(row.strClassText), x0 + l.classText.x, y + l.classText.y);
+    wxString peer = U(row.strPeerText);
+    peer.Replace("\r\n", "\n");
+    dc.SetFont(SkinFont("돋움", 12, true));
+    dc.DrawLabel(peer, wxRect(x0 + l.peer.x, y + l.peer.y, std::max(l.peer.w, 1), l.peer.h + 2));
+    dc.SetFont(SkinFont("돋움", 11, false));
+    dc.DrawText(U(row.strClockText), x0 + l.time.x, y + l.time.y);
+    dc.SetFont(SkinFont("돋움", 12, false));
+    if (l.content.w > 0 && !row.strContentText.empty()) {
+        if (row.nType == QLISTITEM_TYPE_CALLLOG) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(kHeaderBand));
+            dc.DrawRoundedRectangle(x0 + 40, y + l.content.y - 2, 338, l.content.h + 4, 8);
+            dc.SetTextForeground(wxColour(96, 56, 182));
+            dc.DrawText(U("AI 요약 >"), x0 + 48, y + l.content.y);
+            dc.SetTextForeground(kText);
+        }
+        wxString content = U(row.strContentText);
+        content.Replace("\r\n", "\n");
+        dc.DrawLabel(content, wxRect(x0 + l.content.x, y + l.content.y, l.content.w, l.content.h));
+    }
+    if (l.progress.w > 0)
+        dc.DrawText(U(row.strProgressText), x0 + l.progress.x, y + l.progress.y);
+    if (l.memo.w > 0) {
+        dc.SetPen(wxPen(wxColour(200, 170, 60)));
+        dc.SetBrush(wxBrush(wxColour(255, 236, 150)));
+        dc.DrawRectangle(x0 + l.memo.x + 6, y + l.memo.y + 6, 13, 13);
+    }
+    if (row.nType == QLISTITEM_TYPE_CALLLOG && l.play.w > 0) {
+        const int px = x0 + l.play.x, py = y + l.play.y;
+        if (row.nRecordFileState >= 0) {
+            // Play: a triangle; grey once past retention, purple for AI.
+            const wxColour c = row.nRecordFileState == 0 ? wxColour(170, 170, 170)
+                               : row.nAiKind > 0         ? wxColour(120, 80, 200)
+                                                         : wxColour(40, 140, 220);
+            dc.SetPen(wxPen(c));
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawEllipse(px, py, 25, 25);
+            dc.SetBrush(wxBrush(c));
+            const wxPoint tri[] = {{px + 9, py + 6}, {px + 9, py + 19}, {px + 19, py + 12}};
+            dc.DrawPolygon(3, tri);
+        } else if (row.nRecordState >= 0 && row.nRecordState <= 2) {
+            const wxColour c = row.nRecordState == 2 ? wxColour(190, 190, 190) : wxColour(220, 60, 60);
+            dc.SetPen(wxPen(c));
+            dc.SetBrush(row.nRecordState == 1 ? wxBrush(c) : *wxWHITE_BRUSH);
+            dc.DrawEllipse(px + 4, py + 4, 17, 17);
+        }
+    }
+}
+
+void CQListPageDlg::OnLeftDown(wxMouseEvent &event)
+{
+    RowHit hit = RowHit::None;
+    const int nIndex = RowAt(event.GetPosition(), &hit);
+    if (nIndex < 0)
+        return;
+    if (hit == RowHit::Check) {
+        const bool bNow = !IsChecked(nIndex);
+        SetCheck(nIndex, bNow);
+        if (m_onCheck)
+            m_onCheck(nIndex, bNow);
+        return;
+    }
+    SetFocus();
+    if (m_onClick)
+        m_onClick(nIndex, hit, ClientToScreen(event.GetPosition()));
+}
+
+void CQListPageDlg::OnRightDown(wxMouseEvent &event)
+{
+    const int nIndex = RowAt(event.GetPosition(), nullptr);
+    if (nIndex >= 0 && m_onMenu)
+        m_onMenu(nIndex, ClientToScreen(event.GetPosition()));
+}
+
+void CQListPageDlg::OnSize(wxSizeEvent &event)
+{
+    if (m_source && !m_heights.empty()) {
+        Measure();
+        RefreshAll();
+    }
+    event.Skip();
+}

@@ -1,0 +1,138 @@
+#include "CRecordSyncSelfDlg.h"
+
+#include "IHistoryHost.h"
+#include "record_sync_lines.h"
+
+#include "daily_log.h"
+#include "text_util.h"
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace {
+
+wxString U(const std::string &text)
+{
+    return wxString::FromUTF8(text);
+}
+
+std::vector<RecordSyncLine> SyncLines(IHistoryHost &host)
+{
+    std::vector<RecordSyncLine> out;
+    for (const HistoryLine &line : host.Lines())
+        out.push_back({line.strUserPhone, line.strHVPhone});
+    return out;
+}
+
+} // namespace
+
+CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
+    : wxDialog(parent, wxID_ANY, U("통화 레코딩 동기화"), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT),
+      m_host(host)
+{
+    SetBackgroundColour(*wxWHITE);
+    new wxStaticText(this, 1025, U("통화 레코딩 동기화"), wxPoint(10, 10), wxSize(200, 20));
+    m_pNote1 = new wxStaticText(this, 1026,
+                                U("레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 "
+                                  "않습니다.\n수동으로 동기화를 진행해 주세요."),
+                                wxPoint(25, 45), wxSize(310, 50));
+    m_pNote2 = new wxStaticText(this, 1027,
+                                U("※ 전체 회선을 한 번에 동기화할 경우 레코딩에 가입된 회선이 많을 수록 소요 시간이 "
+                                  "오래 걸릴 수 있습니다. 가능한 회선별로 진행해 주세요."),
+                                wxPoint(25, 100), wxSize(310, 50));
+    m_pNote2->SetForegroundColour(wxColour(96, 90, 238));
+    m_pPerLine = new wxRadioButton(this, ID_RDO_PER_LINE, U("회선별"), wxPoint(91, 170), wxSize(90, 20), wxRB_GROUP);
+    m_pAllLines = new wxRadioButton(this, ID_RDO_ALL_LINES, U("전체 회선"), wxPoint(195, 170), wxSize(90, 20));
+    m_pPerLine->SetValue(true);
+    m_pOk = new wxButton(this, wxID_OK, U("확인"), wxPoint(91, 223), wxSize(86, 26));
+    m_pCancel = new wxButton(this, wxID_CANCEL, U("취소"), wxPoint(182, 223), wxSize(86, 26));
+    m_pOk->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedOk(); });
+    m_pCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Close(); });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Close(); });
+    SetClientSize(360, 280);
+}
+
+void CRecordSyncSelfDlg::ChoosePerLine(bool bPerLine)
+{
+    (bPerLine ? m_pPerLine : m_pAllLines)->SetValue(true);
+}
+
+void CRecordSyncSelfDlg::Close()
+{
+    Hide();
+    Destroy();
+}
+
+void CRecordSyncSelfDlg::OnBnClickedOk()
+{
+    // Enter after the list is shown must not build a second one.
+    if (!m_bChoiceMode)
+        return;
+    m_host.Log().WriteF("CRecordSyncSelfDlg::OnBnClickedOk() Start.");
+    m_host.ReloadLines();
+    if (m_pAllLines->GetValue()) {
+        std::string report;
+        {
+            wxBusyCursor wait;
+            report = SyncAllRecordLines(SyncLines(m_host), [this](const std::string &hv) {
+                return m_host.SyncRecordData(hv);
+            });
+        }
+        m_host.MessageBox(report, HistoryBox::Plain);
+        Close();
+        return;
+    }
+    m_bChoiceMode = false;
+    static_cast<wxStaticText *>(m_pNote1)
+        ->SetLabel(U("레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 않습니다.\n각 "
+                     "회선별로 수동으로 동기화를 진행해 주세요."));
+    m_pNote2->Hide();
+    m_pOk->Disable();
+    m_pOk->Hide();
+    m_pPerLine->Hide();
+    m_pAllLines->Hide();
+    m_pCancel->SetSize(136, 380, 86, 26);
+    m_pView = new wxScrolledWindow(this, ID_VIEW, wxPoint(10, 100), wxSize(340, 260), wxVSCROLL);
+    m_pView->SetBackgroundColour(wxColour(248, 248, 248));
+    for (const HistoryLine &line : m_host.Lines()) {
+        const int n = static_cast<int>(m_listed.size());
+        const int y = 10 + 25 * n;
+        m_listed.push_back(line.strUserPhone);
+        new wxStaticText(m_pView, wxID_ANY, U(FormatPhoneNumber(line.strUserPhone)), wxPoint(15, y + 3),
+                         wxSize(185, 17));
+        auto *btn = new wxButton(m_pView, ID_LINE_BUTTON0 + n, U("동기화"), wxPoint(240, y), wxSize(68, 20));
+        btn->Bind(wxEVT_BUTTON, [this, n](wxCommandEvent &) {
+            // Disabled before the request: a second press sends nothing.
+            m_buttons[static_cast<size_t>(n)]->Disable();
+            CallAfter([this, n] { OnButtonClick(n); });
+        });
+        m_buttons.push_back(btn);
+    }
+    m_pView->SetVirtualSize(340, 20 + 25 * static_cast<int>(m_listed.size()));
+    m_pView->SetScrollRate(0, 25);
+    SetClientSize(360, 438);
+}
+
+int CRecordSyncSelfDlg::OnButtonClick(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= LineCount())
+        return -1;
+    const std::string number = RecordSyncRequestNumber(m_listed[static_cast<size_t>(nIndex)], SyncLines(m_host));
+    wxButton *btn = m_buttons[static_cast<size_t>(nIndex)];
+    btn->Disable();
+    const int nRet = m_host.SyncRecordData(number);
+    if (nRet == 0) {
+        btn->SetLabel(U("완료"));
+        return 0;
+    }
+    m_host.Log().WriteF("CRecordSyncSelfViewWnd::OnButtonClick() FAIL. nRet=%d, strPhone=%s", nRet,
+                        LogMask(number).c_str());
+    m_host.MessageBox("통화 레코딩 수동 동기화를 실패했습니다.", HistoryBox::Plain);
+    btn->Enable();
+    return -1;
+}

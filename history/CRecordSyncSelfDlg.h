@@ -1,0 +1,43 @@
+// The manual recording synchronisation: per line (a list of the user's lines
+// with a button each) or all lines at once with one report.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <string>
+#include <vector>
+
+class IHistoryHost;
+class wxButton;
+class wxRadioButton;
+class wxScrolledWindow;
+
+class CRecordSyncSelfDlg : public wxDialog {
+public:
+    enum { ID_RDO_PER_LINE = 1348, ID_RDO_ALL_LINES = 1349, ID_VIEW = 24000, ID_LINE_BUTTON0 = 30000 };
+
+    CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host);
+
+    void ChoosePerLine(bool bPerLine);
+    void OnBnClickedOk();
+    // A line button of the per-line list; 0, or -1 when the request failed.
+    int OnButtonClick(int nIndex);
+    bool IsChoiceMode() const { return m_bChoiceMode; }
+    int LineCount() const { return static_cast<int>(m_listed.size()); }
+    wxButton *LineButton(int nIndex) { return m_buttons.at(static_cast<size_t>(nIndex)); }
+
+private:
+    void Close();
+
+    IHistoryHost &m_host;
+    bool m_bChoiceMode = true;
+    wxRadioButton *m_pPerLine = nullptr;
+    wxRadioButton *m_pAllLines = nullptr;
+    wxButton *m_pOk = nullptr;
+    wxButton *m_pCancel = nullptr;
+    wxWindow *m_pNote1 = nullptr;
+    wxWindow *m_pNote2 = nullptr;
+    wxScrolledWindow *m_pView = nullptr;
+    std::vector<std::string> m_listed;
+    std::vector<wxButton *> m_buttons;
+};

@@ -1,0 +1,70 @@
+// Deleting calls and messages of the history: on the service first, then
+// here, in one transaction. The checked rows and the delete by period both
+// come through here.
+//
+// A call is deleted here without the service only when the service answers
+// that it does not know it (its detail comes back without a call number); a
+// detail request that fails (no answer, an unreadable one) leaves the call,
+// so a network fault never loses a call the service still keeps.
+// Recordings go only where the line's permission allows it (2 or more).
+#pragma once
+
+#include "call_records.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CDailyLog;
+class CQDBManager;
+
+// What the deletion asks of the service; 0 is success everywhere.
+class IHistoryDeleteService {
+public:
+    virtual ~IHistoryDeleteService() = default;
+    // 0 with the call's detail (number 0 when the service has no such call);
+    // anything else: the request failed.
+    virtual int GetCall(int64_t llCallLogNo, CCallLogTbData &detail) = 0;
+    virtual int DelCall(int64_t llCallLogNo) = 0;
+    virtual int DelRecord(int64_t llCallLogNo) = 0;
+    virtual int DelSms(int64_t llSmsLogNo) = 0;
+    // Line -> recording plan and line -> recording permission, fresh.
+    virtual std::map<std::string, int> RecordSvcTypes() = 0;
+    virtual std::map<std::string, int> RecordPermissions() = 0;
+};
+
+struct HistoryDeleteResult {
+    int nDeleted = 0;
+    // A recorded call stayed because its line may not delete recordings.
+    bool bKeptForPermission = false;
+};
+
+using DeleteProgressFn = std::function<void(int nPos)>;
+
+class CHistoryDeleter {
+public:
+    CHistoryDeleter(IHistoryDeleteService &service, CQDBManager &db, CDailyLog &log)
+        : m_service(service), m_db(db), m_log(log)
+    {
+    }
+
+    // strWhere names the caller in the log lines.
+    HistoryDeleteResult DeleteCalls(const std::vector<const CCallLogTbData *> &calls, const char *strWhere,
+                                    const DeleteProgressFn &progress);
+    HistoryDeleteResult DeleteSms(const std::vector<int64_t> &smsNumbers, const DeleteProgressFn &progress);
+
+private:
+    enum class Outcome { Deleted, Kept, KeptForPermission };
+    Outcome DeleteCall(const CCallLogTbData &call, const std::map<std::string, int> &svc,
+                       const std::map<std::string, int> &perm, const char *strWhere);
+    void DeleteLocally(int64_t llCallLogNo);
+
+    IHistoryDeleteService &m_service;
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+};
+
+// The report at the end of a delete by period.
+std::string PeriodDeleteReport(bool bSms, const HistoryDeleteResult &result);

@@ -1,0 +1,36 @@
+// One row of a paged list as the window draws it, and where the rows come
+// from. The list asks only for the rows it shows, so a page costs what is
+// on the screen, whatever the list holds.
+#pragma once
+
+#include <string>
+
+// List types of the paged list.
+inline constexpr int QLISTITEM_TYPE_CALLLOG = 1;
+inline constexpr int QLISTITEM_TYPE_SMSLOG = 2;
+inline constexpr int QLISTITEM_TYPE_CALLMEMO = 3;
+inline constexpr int QLISTITEM_TYPE_TODOMEMO = 4;
+
+struct ListRowView {
+    int nType = 0;
+    int nHeadBitmap = 0;          // kind icon; 0 none
+    bool bHasMemo = false;        // the small memo icon of a call
+    std::string strPeerText;      // may hold "\r\n" (a name over a number)
+    std::string strTimeText;      // "YYYY-MM-DD(w) HH:MM:SS"
+    std::string strClockText;     // "오후 02:05:09"
+    std::string strContentText;   // summary, message or memo text
+    std::string strClassText;
+    std::string strProgressText;
+    int nRecordFileState = -1;    // record_retention.h
+    int nAiKind = 0;              // 1 AI recording, 2 AI memo
+    int nRecordState = -1;        // 0 start, 1 stop, 2 start disabled, else none
+    int nCallClass = 0;
+};
+
+class IListRowSource {
+public:
+    virtual ~IListRowSource() = default;
+    virtual int RowCount() const = 0;
+    // The row of the list at index (0 .. RowCount() - 1).
+    virtual const ListRowView &Row(int index) = 0;
+};

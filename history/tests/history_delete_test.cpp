@@ -1,0 +1,236 @@
+// Deleting calls and messages: the service first, then here; recordings only
+// where the line allows it; a failed detail request never deletes.
+#include "history_delete.h"
+#include "period_delete.h"
+
+#include "daily_log.h"
+#include "db_fixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kLine[] = "0211110000";
+constexpr char kOtherLine[] = "0222220000";
+
+class FakeDeleteService final : public IHistoryDeleteService {
+public:
+    int GetCall(int64_t no, CCallLogTbData &detail) override
+    {
+        requests.push_back("GetCall " + std::to_string(no));
+        if (failedDetails.count(no))
+            return -1;
+        if (unknownCalls.count(no))
+            return 0;
+        detail.m_llCallLogNo = no;
+        detail.m_bIsRecordFile = recorded.count(no) ? 1 : 0;
+        return 0;
+    }
+    int DelCall(int64_t no) override
+    {
+        requests.push_back("DelCall " + std::to_string(no));
+        return refusedCalls.count(no) ? -101 : 0;
+    }
+    int DelRecord(int64_t no) override
+    {
+        requests.push_back("DelRecord " + std::to_string(no));
+        return refusedRecords.count(no) ? -101 : 0;
+    }
+    int DelSms(int64_t no) override
+    {
+        requests.push_back("DelSms " + std::to_string(no));
+        return refusedSms.count(no) ? -101 : 0;
+    }
+    std::map<std::string, int> RecordSvcTypes() override { return svc; }
+    std::map<std::string, int> RecordPermissions() override { return perm; }
+
+    std::set<int64_t> failedDetails, unknownCalls, recorded, refusedCalls, refusedRecords, refusedSms;
+    std::map<std::string, int> svc = {{kLine, 2000}, {kOtherLine, 0}};
+    std::map<std::string, int> perm = {{kLine, 1}, {kOtherLine, 2}};
+    std::vector<std::string> requests;
+};
+
+class HistoryDeleteTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "u1");
+    }
+
+    void AddCall(int64_t no, int direct, const std::string &time, const std::string &line, const std::string &peer,
+                 int recordFile)
+    {
+        CCallLogTbData c;
+        c.m_llCallLogNo = no;
+        c.m_nCallDirect = direct;
+        c.m_nCallKind = direct == 1 ? 2 : 3;
+        c.m_strCallTime = time;
+        c.m_strCallerPhone = direct == 1 ? line : peer;
+        c.m_strCalleePhone = direct == 1 ? peer : line;
+        c.m_bIsRecordFile = recordFile;
+        ASSERT_EQ(m_db.CallLog_Add(c), 0);
+    }
+
+    std::vector<int64_t> Stored()
+    {
+        CCallLogTbDataList list;
+        m_db.CallLog_GetList_ByLogKind("", 0, "", 0, list);
+        std::vector<int64_t> out;
+        for (const auto &c : list.m_listData)
+            out.push_back(c->m_llCallLogNo);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    HistoryDeleteResult DeleteAll(const std::vector<int64_t> &numbers)
+    {
+        CCallLogTbDataList list;
+        m_db.CallLog_GetList_ByLogKind("", 0, "", 0, list);
+        std::vector<const CCallLogTbData *> chosen;
+        for (const auto &c : list.m_listData) {
+            if (std::find(numbers.begin(), numbers.end(), c->m_llCallLogNo) != numbers.end())
+                chosen.push_back(c.get());
+        }
+        CHistoryDeleter deleter(m_service, m_db, m_log);
+        return deleter.DeleteCalls(chosen, "test", {});
+    }
+
+    CQDBManager m_db;
+    CDailyLog m_log{"", "HistoryTestLog"};
+    FakeDeleteService m_service;
+};
+
+} // namespace
+
+TEST_F(HistoryDeleteTest, ARecordedCallOnALineWithoutDeletePermissionStays)
+{
+    AddCall(1, 2, "2026-12-01 10:00:00", kLine, "01012345678", 0);
+    AddCall(2, 2, "2026-12-01 11:00:00", kLine, "01012345678", 1);
+    AddCall(3, 1, "2026-12-01 12:00:00", kLine, "01012345678", 0);
+    m_service.recorded = {2};
+    const HistoryDeleteResult result = DeleteAll({1, 2, 3});
+    EXPECT_EQ(result.nDeleted, 2);
+    EXPECT_TRUE(result.bKeptForPermission);
+    EXPECT_EQ(Stored(), (std::vector<int64_t>{2}));
+    EXPECT_EQ(PeriodDeleteReport(false, result),
+              "레코딩 삭제 권한이 없습니다.\n레코딩 이력을 제외한 통화 내역을 삭제했습니다.\n\n2건의 통화 내역이 "
+              "삭제되었습니다.");
+}
+
+TEST_F(HistoryDeleteTest, EachServiceAnswerDecidesWhetherTheCallGoes)
+{
+    struct Case {
+        const char *name;
+        std::string line;
+        std::function<void(FakeDeleteService &)> arrange;
+        bool bDeleted;
+        std::vector<std::string> requests;
+    };
+    const std::vector<Case> cases = {
+        {"network error on the detail", kLine, [](FakeDeleteService &s) { s.failedDetails = {7}; }, false,
+         {"GetCall 7"}},
+        {"the service does not know the call", kLine, [](FakeDeleteService &s) { s.unknownCalls = {7}; }, true,
+         {"GetCall 7"}},
+        {"service refuses the call delete", kLine, [](FakeDeleteService &s) { s.refusedCalls = {7}; }, false,
+         {"GetCall 7", "DelCall 7"}},
+        {"recording deleted first with permission 2",
+         kLine,
+         [](FakeDeleteService &s) {
+             s.recorded = {7};
+             s.perm[kLine] = 2;
+         },
+         true,
+         {"GetCall 7", "DelRecord 7", "DelCall 7"}},
+        {"recording delete refused",
+         kLine,
+         [](FakeDeleteService &s) {
+             s.recorded = {7};
+             s.perm[kLine] = 2;
+             s.refusedRecords = {7};
+         },
+         false,
+         {"GetCall 7", "DelRecord 7"}},
+        {"a line without recording service never asks for the recording", kOtherLine,
+         [](FakeDeleteService &s) { s.recorded = {7}; }, true, {"GetCall 7", "DelCall 7"}},
+    };
+    for (const Case &c : cases) {
+        m_service = FakeDeleteService{};
+        c.arrange(m_service);
+        AddCall(7, 2, "2026-12-01 10:00:00", c.line, "01012345678", 1);
+        const HistoryDeleteResult result = DeleteAll({7});
+        EXPECT_EQ(result.nDeleted, c.bDeleted ? 1 : 0) << c.name;
+        EXPECT_FALSE(result.bKeptForPermission) << c.name;
+        EXPECT_EQ(Stored().empty(), c.bDeleted) << c.name;
+        EXPECT_EQ(m_service.requests, c.requests) << c.name;
+        m_db.CallLog_Del(7);
+    }
+}
+
+TEST_F(HistoryDeleteTest, APeriodReadsWholeDaysByDirectionLineAndPeerAndKeepsRecordedCalls)
+{
+    AddCall(1, 2, "2026-11-30 23:59:59", kLine, "01011112222", 0);
+    AddCall(2, 2, "2026-12-01 00:00:00", kLine, "01011112222", 0);
+    AddCall(3, 2, "2026-12-02 23:59:59", kLine, "01011112222", 1);
+    AddCall(4, 1, "2026-12-02 10:00:00", kLine, "01011112222", 0);
+    AddCall(5, 2, "2026-12-02 10:00:00", kOtherLine, "01011112222", 0);
+    AddCall(6, 2, "2026-12-02 11:00:00", kLine, "01099998888", 0);
+    AddCall(7, 2, "2026-12-03 00:00:00", kLine, "01011112222", 0);
+    struct Case {
+        PeriodDeleteFilter filter;
+        std::set<int64_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"2026-12-01", "2026-12-02", 0, "", "", true}, {2, 4, 5, 6}},
+        {{"2026-12-01", "2026-12-02", 0, "", "", false}, {2, 3, 4, 5, 6}},
+        {{"2026-12-01", "2026-12-02", 2, kLine, "", true}, {2, 6}},
+        {{"2026-12-01", "2026-12-02", 1, kLine, "", true}, {4}},
+        {{"2026-12-01", "2026-12-02", 0, "", "01011112222", true}, {2, 4, 5}},
+        // A text meant to widen the condition is only a value that matches nothing.
+        {{"2026-12-01", "2026-12-02", 0, "' OR '1'='1", "", false}, {}},
+    };
+    for (const Case &c : cases) {
+        CCallLogTbDataList list;
+        ASSERT_EQ(QueryPeriodCalls(m_db, c.filter, list), 0);
+        std::set<int64_t> got;
+        for (const auto &call : list.m_listData)
+            got.insert(call->m_llCallLogNo);
+        EXPECT_EQ(got, c.expected) << c.filter.nDirection << " " << c.filter.strLine << " " << c.filter.strPeer;
+    }
+}
+
+TEST_F(HistoryDeleteTest, MessagesOfAPeriodGoWhenTheServiceDeletedThem)
+{
+    for (int64_t no : {11, 12, 13}) {
+        CSmsLogTbData sms;
+        sms.m_llSmsLogNo = no;
+        sms.m_nSmsDirect = 2;
+        sms.m_nSmsKind = 3;
+        sms.m_strSmsTime = no == 13 ? "2026-12-05 10:00:00" : "2026-12-01 10:00:00";
+        sms.m_strReserveTime = sms.m_strSmsTime;
+        sms.m_strCallerPhone = "01011112222";
+        sms.m_strCalleePhone = kLine;
+        ASSERT_EQ(m_db.SmsLog_Add(sms), 0);
+    }
+    CSmsLogTbDataList list;
+    ASSERT_EQ(QueryPeriodSms(m_db, {"2026-12-01", "2026-12-01", 2, kLine, "", true}, list), 0);
+    ASSERT_EQ(list.GetCount(), 2);
+    m_service.refusedSms = {12};
+    CHistoryDeleter deleter(m_service, m_db, m_log);
+    int nLastPos = 0;
+    const HistoryDeleteResult result = deleter.DeleteSms({11, 12}, [&](int pos) { nLastPos = pos; });
+    EXPECT_EQ(result.nDeleted, 1);
+    EXPECT_EQ(nLastPos, 2);
+    EXPECT_EQ(PeriodDeleteReport(true, result), "1건의 문자 내역이 삭제되었습니다.");
+    CSmsLogTbData left;
+    m_db.SmsLog_Get(12, left);
+    EXPECT_EQ(left.m_llSmsLogNo, 12);
+    CSmsLogTbData gone;
+    m_db.SmsLog_Get(11, gone);
+    EXPECT_EQ(gone.m_llSmsLogNo, 0);
+}

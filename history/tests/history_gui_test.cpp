@@ -1,0 +1,412 @@
+// The call-history page on a display of its own: it opens on 100,000 calls,
+// pages and scrolls; the delete of checked rows, the delete by period, the
+// export and the manual recording sync, with the boxes they raise.
+// Screenshots are left in the build folder.
+#include "CCallLogMngDlg.h"
+#include "CCallLogViewDlg.h"
+#include "CDateDeleteDlg.h"
+#include "CQListDlg.h"
+#include "CRecordSyncSelfDlg.h"
+#include "IHistoryHost.h"
+#include "ScreenCapture.h"
+#include "SpreadsheetReader.h"
+#include "daily_log.h"
+#include "db_fixture.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kLine[] = "0211110000";
+constexpr char kLine2[] = "0222220000";
+
+// The program around the page: a database of the test's own, two lines, the
+// service's answers, and the boxes, answered as the test says.
+class FakeHost final : public IHistoryHost {
+public:
+    FakeHost(CQDBManager &db, CDailyLog &log) : m_db(db), m_log(log) {}
+
+    int GetCall(int64_t no, CCallLogTbData &detail) override
+    {
+        detail.m_llCallLogNo = no;
+        detail.m_bIsRecordFile = recorded.count(no) ? 1 : 0;
+        return 0;
+    }
+    int DelCall(int64_t no) override
+    {
+        deletedOnService.push_back(no);
+        return 0;
+    }
+    int DelRecord(int64_t) override { return 0; }
+    int DelSms(int64_t) override { return 0; }
+    std::map<std::string, int> RecordSvcTypes() override { return {{kLine, 2000}, {kLine2, 2000}}; }
+    std::map<std::string, int> RecordPermissions() override { return {{kLine, 1}, {kLine2, 2}}; }
+
+    CQDBManager &Db() override { return m_db; }
+    CDailyLog &Log() override { return m_log; }
+    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+    std::vector<HistoryLine> Lines() override
+    {
+        return {{kLine, "07011110000", 2000, 1}, {kLine2, "07022220000", 2000, 2}, {"0233330000", "07033330000", 0, 0}};
+    }
+    void ReloadLines() override {}
+    std::map<int, std::string> CallClassNames() override { return {{1, "상담"}, {2, "불만"}}; }
+    std::vector<std::string> ThankSubjects() override { return {"감사 인사", "", ""}; }
+    bool RecordAutoSync() override { return autoSync; }
+    bool MessageBox(const std::string &text, HistoryBox) override
+    {
+        boxes.push_back(text);
+        return answerYes;
+    }
+    void ProgressBegin(int, const std::string &) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressEnd() override {}
+    void DownloadCallLogAll() override {}
+    int SyncRecordData(const std::string &hv) override
+    {
+        synced.push_back(hv);
+        return hv == "07033330000" ? -1 : 0;
+    }
+    std::string RecordSummaryTitle(int64_t) override { return {}; }
+    void Dial(const std::string &peer) override { commands.push_back("dial " + peer); }
+    void SendSms(const std::string &, const std::string &peer) override { commands.push_back("sms " + peer); }
+    void SendThankSms(int, const std::string &) override {}
+    void ThankSmsSetting() override {}
+    void CallMemoEdit(const CCallLogTbData &, const std::string &, const std::string &) override {}
+    void CallMemoDelete(int64_t) override {}
+    void OpenProfile(int, int64_t) override {}
+    void AddFriend(const std::string &) override {}
+    void BlockNumber(const std::string &) override {}
+    void CallClassSetting() override {}
+    void RecordSearch() override {}
+    void PlayRecording(const CCallLogTbData &call, const std::string &, bool) override
+    {
+        commands.push_back("play " + std::to_string(call.m_llCallLogNo));
+    }
+    void CallMemoReload() override {}
+
+    std::set<int64_t> recorded;
+    std::vector<int64_t> deletedOnService;
+    std::vector<std::string> boxes, synced, commands;
+    bool answerYes = true;
+    bool autoSync = true;
+
+private:
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+};
+
+class HistoryGuiTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "demo01");
+        m_frame = new wxFrame(nullptr, wxID_ANY, "history", wxPoint(20, 20), wxSize(560, 700));
+        m_page = new CCallLogMngDlg(m_frame, m_host);
+        m_page->Show();
+        m_frame->SetClientSize(560, 700);
+        m_page->SetSize(m_frame->GetClientSize());
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        PumpFor(std::chrono::milliseconds(50));
+        m_db.CloseDB();
+        DbFolderTest::TearDown();
+    }
+
+    void AddCalls(int count, int recordEvery = 0)
+    {
+        m_db.BeginTransaction("test");
+        for (int i = 0; i < count; ++i) {
+            CCallLogTbData c;
+            c.m_llCallLogNo = 1000 + i;
+            c.m_nCallDirect = i % 3 == 0 ? 1 : 2;
+            c.m_nCallKind = i % 3 == 0 ? 2 : (i % 3 == 1 ? 3 : 4);
+            c.m_nCallResult = i % 3 == 2 ? 202 : 200;
+            char time[32];
+            std::snprintf(time, sizeof time, "2026-12-%02d %02d:%02d:00", 12 - (i / 60) % 12, 23 - (i % 60) / 3,
+                          (i * 7) % 60);
+            c.m_strCallTime = time;
+            c.m_strCallerPhone = c.m_nCallDirect == 1 ? kLine : "01012345678";
+            c.m_strCalleePhone = c.m_nCallDirect == 1 ? "0298765432" : kLine;
+            c.m_strPeerName = i % 2 ? "홍길동" : "";
+            c.m_bIsRecordFile = recordEvery > 0 && i % recordEvery == 0 ? 1 : 0;
+            m_db.CallLog_Add(c);
+        }
+        ASSERT_TRUE(m_db.CommitTransaction("test"));
+    }
+
+    void Screenshot(wxWindow *window, const char *name)
+    {
+        PumpFor(std::chrono::milliseconds(300));
+        const std::string path = TestOutputFolder() + "/" + name;
+        EXPECT_TRUE(SaveWindowScreenshot(window->GetScreenRect(), path)) << path;
+    }
+
+    CQDBManager m_db;
+    CDailyLog m_log{"", "HistoryGuiLog"};
+    FakeHost m_host{m_db, m_log};
+    wxFrame *m_frame = nullptr;
+    CCallLogMngDlg *m_page = nullptr;
+};
+
+} // namespace
+
+TEST_F(HistoryGuiTest, OneHundredThousandCallsOpenPageAndScroll)
+{
+    AddCalls(100000);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CQListDlg &list = m_page->View().List();
+    EXPECT_EQ(list.Model().PageCount(), 1000);
+    EXPECT_EQ(list.CurPageNo(), 1);
+    EXPECT_EQ(list.Page().Count(), 100);
+    EXPECT_EQ(list.Model().ButtonTexts().back(), "10");
+    EXPECT_FALSE(list.Page().HeaderOf(0).empty());
+    list.Page().ScrollToRow(50);
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(list.Page().GetVisibleRowsBegin(), 50u);
+    Screenshot(m_frame, "history_page_100000.png");
+    list.ClickNext();
+    EXPECT_EQ(list.CurPageNo(), 11);
+    EXPECT_EQ(list.Model().ButtonTexts()[0], "11");
+    list.ClickLast();
+    EXPECT_EQ(list.CurPageNo(), 1000);
+    EXPECT_EQ(list.Page().Count(), 100);
+    list.ClickFirst();
+    EXPECT_EQ(list.CurPageNo(), 1);
+}
+
+TEST_F(HistoryGuiTest, PagesOfOneHundredAndOneCallsWithTheirDayHeaders)
+{
+    AddCalls(101);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CQListDlg &list = m_page->View().List();
+    EXPECT_EQ(list.Model().PageCount(), 2);
+    EXPECT_EQ(list.Page().HeaderOf(0), "2026년 12월 12일 (토)");
+    EXPECT_EQ(list.Page().HeaderOf(1), "");
+    EXPECT_EQ(list.Page().HeaderOf(60), "2026년 12월 11일 (금)");
+    Screenshot(m_frame, "history_page.png");
+    list.ClickPageButton(1);
+    EXPECT_EQ(list.CurPageNo(), 2);
+    EXPECT_EQ(list.Page().Count(), 1);
+}
+
+TEST_F(HistoryGuiTest, CheckedCallsAreDeletedButARecordingTheLineMayNotDelete)
+{
+    AddCalls(3);
+    m_db.CallLog_Mod_IsRecordFile(1001, 1);
+    m_host.recorded = {1001};
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->View().SetCheckAll(true);
+    m_page->View().OnBnClicked_btnDelete();
+    ASSERT_EQ(m_host.boxes.size(), 2u);
+    EXPECT_EQ(m_host.boxes[0], "레코딩이 포함된 통화내역을 삭제하면 레코딩 정보도 함께 삭제됩니다.\n\n선택한 통화내역을 "
+                               "삭제하겠습니까?");
+    EXPECT_EQ(m_host.boxes[1], "레코딩 삭제 권한이 없습니다.\n레코딩 이력을 제외한 통화 내역을 삭제했습니다.");
+    EXPECT_EQ(m_page->View().Calls().GetCount(), 1);
+    EXPECT_EQ(m_page->View().Calls().m_listData.front()->m_llCallLogNo, 1001);
+
+    m_host.boxes.clear();
+    m_page->View().OnBnClicked_btnDelete(); // nothing checked after the reload
+    EXPECT_TRUE(m_host.boxes.empty());
+}
+
+TEST_F(HistoryGuiTest, DeleteByPeriodReportsItsCountAndReloads)
+{
+    AddCalls(30, 10);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->View().OnBnClicked_btnDateDelete();
+    CDateDeleteDlg *dlg = m_page->View().DateDeleteWindow();
+    ASSERT_NE(dlg, nullptr);
+    PeriodDeleteFilter filter{"2026-12-12", "2026-12-12", 2, kLine, "", true};
+    dlg->SetFilter(filter);
+    EXPECT_EQ(dlg->Filter().strLine, kLine);
+    EXPECT_EQ(dlg->Filter().nDirection, 2);
+    PumpFor(std::chrono::milliseconds(200));
+    Screenshot(dlg, "history_date_delete.png");
+    dlg->OnBnClickedbtndelete();
+    // Incoming calls on the line, without the recorded ones (every tenth).
+    ASSERT_EQ(m_host.boxes.size(), 2u);
+    EXPECT_EQ(m_host.boxes[1], "18건의 통화 내역이 삭제되었습니다.");
+    EXPECT_EQ(m_page->View().Calls().GetCount(), 12);
+}
+
+TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
+{
+    AddCalls(5);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    // The save window as the user sees it, closed by Escape: nothing is written.
+    wxUIActionSimulator sim;
+    bool bShot = false;
+    wxTimer shot;
+    shot.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        // The toolkit's own save window is no wx window: the whole screen.
+        bShot = SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                                     TestOutputFolder() + "/history_export_window.png");
+        sim.Char(WXK_ESCAPE);
+    });
+    shot.StartOnce(1500);
+    view.OnBnClicked_btnExport();
+    EXPECT_TRUE(bShot);
+    EXPECT_TRUE(m_host.boxes.empty());
+
+    const std::string path = (m_dir / "calls.xlsx").string();
+    std::string defaultName;
+    view.SetChooseFile([&](const std::string &name) {
+        defaultName = name;
+        return path;
+    });
+    std::vector<std::string> opened;
+    view.SetOpenFile([&](const std::string &p) { opened.push_back(p); });
+    size_t rows = 0;
+    view.SetWriteTable([&](const std::filesystem::path &, const ExportTableRows &table, std::string *err) {
+        rows = table.rows.size();
+        *err = "디스크가 가득 찼습니다.";
+        return false;
+    });
+    view.OnBnClicked_btnExport();
+    EXPECT_EQ(rows, 5u);
+    EXPECT_NE(defaultName.find(" - 통화내역("), std::string::npos);
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0], "통화내역을 내보내지 못했습니다.\n\n디스크가 가득 찼습니다.");
+    EXPECT_TRUE(opened.empty());
+
+    m_host.boxes.clear();
+    view.SetWriteTable([](const std::filesystem::path &, const ExportTableRows &, std::string *) { return true; });
+    view.OnBnClicked_btnExport();
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0], "통화내역을 내보내기 완료하였습니다.\n\n" + path + "\n\ncalls.xlsx 파일을 열어 보시겠습니까?");
+    EXPECT_EQ(opened, std::vector<std::string>{path});
+}
+
+TEST_F(HistoryGuiTest, TheExportedWorkbookReadsBackWithItsHeaderAndRows)
+{
+    AddCalls(3, 1);
+    m_db.CallLog_Mod_RecordFile(1000, 2);
+    CRecordLogTbData rec;
+    rec.m_llCallLogNo = 1000;
+    rec.m_nRecordingId = 0;
+    rec.m_strBeginTime = "2026-12-12 10:00:00";
+    rec.m_strEndTime = "2026-12-12 11:02:05";
+    ASSERT_EQ(m_db.RecordLog_Add(rec), 0);
+    ASSERT_TRUE(m_db.ExecQuery("UPDATE CallLog SET nRecordFlag = 2 WHERE nCallLogNo = 1000", {}));
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    const std::filesystem::path path = m_dir / "통화내역.xlsx";
+    view.SetChooseFile([&](const std::string &) { return path.string(); });
+    view.SetOpenFile([](const std::string &) {});
+    m_host.answerYes = false;
+    view.OnBnClicked_btnExport();
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0].rfind("통화내역을 내보내기 완료하였습니다.", 0), 0u);
+    const SpreadsheetRows sheet = ReadSpreadsheet(path);
+    ASSERT_TRUE(sheet.Ok()) << sheet.strError;
+    ASSERT_EQ(sheet.rows.size(), 4u);
+    EXPECT_EQ(sheet.rows[0][0], "발/착신");
+    EXPECT_EQ(sheet.rows[0][9], "레코딩 시간(시:분:초)");
+    const auto full = std::find_if(sheet.rows.begin(), sheet.rows.end(),
+                                   [](const std::vector<std::string> &row) { return row[8] == "전수"; });
+    ASSERT_NE(full, sheet.rows.end());
+    EXPECT_EQ((*full)[9], "01:02:05");
+    EXPECT_EQ((*full)[0], "발신");
+
+    // A folder that cannot be written: the reason, never the completion.
+    m_host.boxes.clear();
+    view.SetChooseFile([&](const std::string &) { return (m_dir / "missing" / "x.xlsx").string(); });
+    view.OnBnClicked_btnExport();
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0].rfind("통화내역을 내보내지 못했습니다.\n\n", 0), 0u);
+    EXPECT_GT(m_host.boxes[0].size(), std::string("통화내역을 내보내지 못했습니다.\n\n").size());
+}
+
+TEST_F(HistoryGuiTest, ManualRecordSyncOfAllLinesNamesTheFailedLine)
+{
+    m_host.autoSync = false;
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    Screenshot(m_frame, "history_page_manual_sync.png");
+    m_page->View().OnBnClicked_btnRecordSync();
+    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    ASSERT_NE(dlg, nullptr);
+    PumpFor(std::chrono::milliseconds(200));
+    Screenshot(dlg, "history_record_sync.png");
+    dlg->ChoosePerLine(false);
+    dlg->OnBnClickedOk();
+    EXPECT_EQ(m_host.synced, (std::vector<std::string>{"07011110000", "07022220000", "07033330000"}));
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0], "레코딩 동기화를 완료하였습니다.\n\n동기화를 실패한 회선이 있습니다.\n02-3333-0000");
+    EXPECT_TRUE(PumpUntil([&] { return m_page->View().RecordSyncWindow() == nullptr; }));
+}
+
+TEST_F(HistoryGuiTest, PerLineRecordSyncRetriesAFailedLine)
+{
+    m_host.autoSync = false;
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->View().OnBnClicked_btnRecordSync();
+    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    ASSERT_NE(dlg, nullptr);
+    dlg->ChoosePerLine(true);
+    dlg->OnBnClickedOk();
+    dlg->OnBnClickedOk(); // Enter again builds no second list
+    ASSERT_EQ(dlg->LineCount(), 3);
+    EXPECT_EQ(dlg->OnButtonClick(0), 0);
+    EXPECT_FALSE(dlg->LineButton(0)->IsEnabled());
+    EXPECT_EQ(dlg->OnButtonClick(2), -1);
+    EXPECT_TRUE(dlg->LineButton(2)->IsEnabled());
+    EXPECT_EQ(m_host.boxes, std::vector<std::string>{"통화 레코딩 수동 동기화를 실패했습니다."});
+}
+
+TEST_F(HistoryGuiTest, RowMenuAndPlayFollowTheRowAndItsLine)
+{
+    AddCalls(3, 1); // all recorded, on the line with permission 1
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    // The class change shows once stored.
+    view.RunRowCommand(0, 32879);
+    CCallLogTbData stored;
+    stored.m_llCallLogNo = view.Rows().Record(0)->m_llCallLogNo;
+    m_db.CallClass_Get(stored);
+    EXPECT_EQ(stored.m_nClass, 1);
+    EXPECT_EQ(view.Rows().Row(0).strClassText, "상담");
+    view.RunRowCommand(0, 32810);
+    EXPECT_EQ(m_host.commands.back(), "dial " + std::string(view.Rows().Record(0)->m_nCallDirect == 1
+                                                                  ? view.Rows().Record(0)->m_strCalleePhone
+                                                                  : view.Rows().Record(0)->m_strCallerPhone));
+    view.PlayRow(0);
+    EXPECT_EQ(m_host.commands.back(), "play " + std::to_string(view.Rows().Record(0)->m_llCallLogNo));
+
+    // The menu on the screen, closed again by Escape.
+    wxUIActionSimulator sim;
+    bool bShot = false;
+    wxTimer shot;
+    shot.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        bShot = SaveWindowScreenshot(m_frame->GetScreenRect(), TestOutputFolder() + "/history_row_menu.png");
+        sim.Char(WXK_ESCAPE);
+    });
+    shot.StartOnce(700);
+    const wxPoint at = view.List().Page().ClientToScreen(wxPoint(200, 60));
+    view.ShowRowMenu(0, at);
+    EXPECT_TRUE(bShot);
+}
