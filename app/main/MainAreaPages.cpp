@@ -1,13 +1,14 @@
 #include "MainAreaPages.h"
 
 #include "CHalvickDlg.h"
+#include "CMainAddressbookHost.h"
 #include "CPlaceholderPanel.h"
 
 namespace {
 
 CMainAreaPage *CreateAddressbookPage(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "주소록", host.GetLog());
+    return new CMainAddressbookPage(parent, host);
 }
 
 CMainAreaPage *CreateCallLogPage(wxWindow *parent, CHalvickDlg &host)
