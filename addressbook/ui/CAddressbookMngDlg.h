@@ -51,6 +51,7 @@ public:
     CAddressbookViewDlg &View() { return *m_pAddressbookViewDlg; }
     CAddressbookTree &Tree();
     wxTextCtrl *SearchEdit() { return m_pSearch; }
+    IAddressbookPageHost &Host() { return m_page; }
 
 private:
     void Layout(const wxSize &size);
