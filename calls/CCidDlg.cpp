@@ -519,6 +519,12 @@ void CCidDlg::OnButton(wxCommandEvent &event)
     case IDC_CID_NEXT:
         PageMemo('R');
         return;
+    case IDC_CID_ADDRESS:
+        if (m_onAddressButton) {
+            m_onAddressButton(m_data);
+            return;
+        }
+        break;
     default:
         break;
     }

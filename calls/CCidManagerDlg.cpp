@@ -61,7 +61,9 @@ std::unique_ptr<ICidPopupView> CCidManagerDlg::CreateCidPopup(CidPopupData &data
 {
     // Popups belong to the desktop, not to the main window: they show while
     // the main window is hidden in the tray.
-    return std::make_unique<CCidDlg>(data, this, m_db, m_log);
+    auto popup = std::make_unique<CCidDlg>(data, this, m_db, m_log);
+    popup->SetAddressButtonHandler(m_onAddressButton);
+    return popup;
 }
 
 CidRect CCidManagerDlg::GetWorkArea() const

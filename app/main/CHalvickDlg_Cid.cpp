@@ -4,6 +4,7 @@
 #include "CHalvickDlg.h"
 
 #include "CCidManagerDlg.h"
+#include "CMainAddressbookHost.h"
 #include "CTellaneService.h"
 
 void CHalvickDlg::CreateCidManager()
@@ -16,5 +17,6 @@ void CHalvickDlg::CreateCidManager()
             return std::optional<CidLineInfo>(
                 CidLineInfo{line->nUserPhoneState, line->nCallTermExecTime, line->nCallTermNotiTime});
         });
+    m_pCidManagerDlg->SetAddressButtonHandler([this](const CidPopupData &data) { OpenCidAddressEntry(*this, data); });
     WriteLog("CHalvickDlg::OnInitDialog() m_CidManagerDlg 생성.");
 }

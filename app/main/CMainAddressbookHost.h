@@ -8,6 +8,7 @@
 #include "IAddressbookPageHost.h"
 
 class CHalvickDlg;
+struct CidPopupData;
 
 class CMainAddressbookHost final : public IAddressbookPageHost {
 public:
@@ -56,3 +57,8 @@ public:
     {
     }
 };
+
+// The caller popup's address-book button: the matched entry's window, the
+// offer to reload when the tree no longer holds it, or a new shared entry
+// with the peer's number.
+void OpenCidAddressEntry(CHalvickDlg &dlg, const CidPopupData &data);
