@@ -14,6 +14,8 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+
 namespace {
 
 wxString W(const std::string &text)
@@ -39,10 +41,13 @@ CAddressbookMngDlg::CAddressbookMngDlg(wxWindow *parent, IAddressbookPageHost &p
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const wxFont font(wxFontInfo(8).FaceName("NanumGothic"));
-    m_pSearch = new wxTextCtrl(this, IDC_EDIT_SEARCH, wxString(), wxDefaultPosition, wxDefaultSize,
+    // The page lives among the main area's own controls, whose ids overlap
+    // the page's designed ones; the page's controls take ids of their own
+    // and are reached through their members.
+    m_pSearch = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                wxBORDER_NONE | wxTE_PROCESS_ENTER);
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        m_buttons[i] = new wxButton(this, kButtons[i].id, W(kButtons[i].caption), wxDefaultPosition,
+        m_buttons[i] = new wxButton(this, wxID_ANY, W(kButtons[i].caption), wxDefaultPosition,
                                     wxDefaultSize, wxBU_EXACTFIT);
         m_buttons[i]->SetFont(font);
     }
@@ -59,15 +64,17 @@ CAddressbookMngDlg::CAddressbookMngDlg(wxWindow *parent, IAddressbookPageHost &p
         [this](int nAgType, int nKind, int64_t llNo) { return AddressTree_FindItem(nAgType, nKind, llNo); },
         [this](int ms) { ReloadTimer(ms); },
     });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnSearch(); }, IDC_BTN_SEARCH);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnHome(); }, ID_ADDRESSBOOK_HOME);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Tree().Editor().AddressGroup_Add(); Tree().Refresh(false); },
-         IDC_BTN_GROUP_ADD);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Tree().Editor().Address_New(); }, IDC_BTN_ADDRESS_ADD);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Tree().Editor().SendSms_CheckedItems(); Tree().Refresh(false); },
-         IDC_BTN_SMS);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnAddressbook_Export(); }, IDC_BTN_EXPORT);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnAddressbook_Import(); }, IDC_BTN_IMPORT);
+    const std::pair<int, std::function<void()>> actions[] = {
+        {IDC_BTN_SEARCH, [this] { OnSearch(); }},
+        {ID_ADDRESSBOOK_HOME, [this] { OnHome(); }},
+        {IDC_BTN_GROUP_ADD, [this] { Tree().Editor().AddressGroup_Add(); Tree().Refresh(false); }},
+        {IDC_BTN_ADDRESS_ADD, [this] { Tree().Editor().Address_New(); }},
+        {IDC_BTN_SMS, [this] { Tree().Editor().SendSms_CheckedItems(); Tree().Refresh(false); }},
+        {IDC_BTN_EXPORT, [this] { OnBnClicked_btnAddressbook_Export(); }},
+        {IDC_BTN_IMPORT, [this] { OnBnClicked_btnAddressbook_Import(); }},
+    };
+    for (size_t i = 0; i < std::size(actions); ++i)
+        m_buttons[i]->Bind(wxEVT_BUTTON, [action = actions[i].second](wxCommandEvent &) { action(); });
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { ShowExportWindow(); }, ID_MENU_EXPORT_EXCEL);
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { m_page.ExportToCloud(); }, ID_MENU_EXPORT_CLOUD);
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { OnMenu_Addressbook_Import_Excel(); }, ID_MENU_IMPORT_EXCEL);

@@ -15,7 +15,7 @@ CAddressbookViewDlg::CAddressbookViewDlg(wxWindow *parent, IAddressbookPageHost 
     : wxPanel(parent, wxID_ANY), m_page(page)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_pTree = new CAddressbookTree(this, IDC_ADDRESSBOOK_TREE, page);
+    m_pTree = new CAddressbookTree(this, wxID_ANY, page);
     Bind(wxEVT_MENU, [this](wxCommandEvent &e) { OnTreeCommand(e.GetId()); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent &e) {
         const wxSize size = e.GetSize();

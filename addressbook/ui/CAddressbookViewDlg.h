@@ -15,8 +15,6 @@ class IAddressbookPageHost;
 
 class CAddressbookViewDlg : public wxPanel {
 public:
-    static constexpr int IDC_ADDRESSBOOK_TREE = 1021;
-
     CAddressbookViewDlg(wxWindow *parent, IAddressbookPageHost &page);
 
     void InitData();
