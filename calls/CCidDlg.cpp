@@ -532,6 +532,12 @@ void CCidDlg::OnButton(wxCommandEvent &event)
         if (OpenCallForceEnd())
             return;
         break;
+    case IDC_CID_ADDRESS:
+        if (m_onAddressButton) {
+            m_onAddressButton(m_data);
+            return;
+        }
+        break;
     default:
         break;
     }

@@ -20,6 +20,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -42,6 +43,12 @@ public:
     // posted messages; db serves the memo pages and the recording id.
     CCidDlg(CidPopupData &data, wxEvtHandler *notify, CQDBManager &db, CDailyLog &log);
     ~CCidDlg() override;
+
+    // The address-book button's action; without one the button only logs.
+    void SetAddressButtonHandler(std::function<void(const CidPopupData &)> handler)
+    {
+        m_onAddressButton = std::move(handler);
+    }
 
     // ---- ICidPopupView ----
     void SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant) override;
@@ -136,4 +143,5 @@ private:
     wxTimer m_timerMarqueeStep;
     bool m_bDragging = false;
     wxPoint m_ptDragOffset;
+    std::function<void(const CidPopupData &)> m_onAddressButton;
 };

@@ -63,6 +63,7 @@ std::unique_ptr<ICidPopupView> CCidManagerDlg::CreateCidPopup(CidPopupData &data
     // the main window is hidden in the tray.
     auto popup = std::make_unique<CCidDlg>(data, this, m_db, m_log);
     popup->SetCallEndService(m_pCallEndService);
+    popup->SetAddressButtonHandler(m_onAddressButton);
     return popup;
 }
 

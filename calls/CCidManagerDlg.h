@@ -30,6 +30,10 @@ public:
                    LineLookup lines);
     ~CCidManagerDlg() override;
 
+    // What the popups' address-book button (1013) does with their data.
+    using AddressButtonHandler = std::function<void(const CidPopupData &)>;
+    void SetAddressButtonHandler(AddressButtonHandler handler) { m_onAddressButton = std::move(handler); }
+
     int RecvCid_Call(int nCidKind, const std::string &strCallerPhone, const std::string &strCalleePhone,
                      int64_t llLogNo, const std::string &strLogTime, int nCallResult, int nUserPhoneState,
                      const std::string &strForwardPhone, const std::string &strCallerInfoSpamDesc,
@@ -83,4 +87,5 @@ private:
     CCidManagerCore m_core;
     // The HTML popups; none until their window exists.
     std::list<std::unique_ptr<CCidThankyouDlg>> m_listCidThankyouDlg;
+    AddressButtonHandler m_onAddressButton;
 };

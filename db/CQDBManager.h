@@ -166,6 +166,13 @@ public:
                                      CAddressbookTreeInfo* pRoot);
     int Addressbook_GetSubTree_BySearch(const CAddressGroupTbData* pGroup, const std::string& strSearch,
                                         CAddressbookTreeInfo* pNode);
+    // The address-book import's work database (this object opened on
+    // "AddressbookImport.dat", its user set): the groups to add (nAddFlag 1),
+    // and the entries to add (nOpFlag 1, entry number nArNo) or to overwrite
+    // (nOpFlag 2, entry number nOvrArNo), in the import's order. The records
+    // carry the stored texts as they are.
+    int AddressImport_GetGroupsToAdd(CAddressGroupTbDataList& list);
+    int AddressImport_GetEntries(bool bOverwrites, CAddressTbDataList& list);
     // END address-book operations
 
     // ---- call history, side tables, recordings and transcripts (CQDBManager_Call*.cpp, CQDBManager_Record*.cpp) ----

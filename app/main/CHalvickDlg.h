@@ -50,6 +50,7 @@ class CCidManagerDlg;
 class CCopyDataListener;
 class CDailyLog;
 class CDeviceAreaDlg;
+class CAddressbookMngDlg;
 class CMainAreaDlg;
 class CMiniModeDlg;
 class CHoverButton;
@@ -156,6 +157,8 @@ public:
 
     // ---- areas and openers of other windows (CHalvickDlg_Openers.cpp) ----
     CMainAreaDlg *MainArea() { return m_pMainArea; }
+    // The address-book page of the main area; null before it is made.
+    CAddressbookMngDlg *AddressbookPage();
     CDeviceAreaDlg *DeviceArea() { return m_pDeviceArea; }
     CMiniModeDlg *MiniModeBar() { return m_pMiniModeDlg; }
     const DeviceAreaState &DeviceAreaShown() const { return m_deviceArea; }

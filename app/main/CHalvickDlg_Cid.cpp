@@ -4,6 +4,7 @@
 #include "CHalvickDlg.h"
 
 #include "CCidManagerDlg.h"
+#include "CMainAddressbookHost.h"
 #include "CTellaneService.h"
 
 void CHalvickDlg::CreateCidManager()
@@ -17,5 +18,6 @@ void CHalvickDlg::CreateCidManager()
                 CidLineInfo{line->nUserPhoneState, line->nCallTermExecTime, line->nCallTermNotiTime});
         });
     m_pCidManagerDlg->SetCallEndService(m_pService.get());
+    m_pCidManagerDlg->SetAddressButtonHandler([this](const CidPopupData &data) { OpenCidAddressEntry(*this, data); });
     WriteLog("CHalvickDlg::OnInitDialog() m_CidManagerDlg 생성.");
 }

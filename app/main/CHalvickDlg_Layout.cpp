@@ -62,6 +62,7 @@ void CHalvickDlg::CreateChildren()
     m_pBtnCustomerCenter = button(IDC_BTN_CUSTOMER_CENTER, IDB_MAIN_BTN_CUSTOMER, kCustomerCenterCaption);
 
     m_pMainArea = new CMainAreaDlg(*this);
+    m_pAddressbookUi->SetPageLookup([this] { return AddressbookPage(); });
     m_pDeviceArea = new CDeviceAreaDlg(*this);
     m_pNoticePanel = new wxPanel(this, wxID_ANY);
     m_pNoticePanel->SetBackgroundColour(kNoticeBand);

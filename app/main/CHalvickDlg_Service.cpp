@@ -1,6 +1,8 @@
 // What the facade (IServiceUi), the options record (IUserOptHost) and the
 // login window (ILoginHost) ask of the main window.
 #include "CHalvickDlg.h"
+#include "CAddressbookMngDlg.h"
+#include "CMainAreaDlg.h"
 
 #include "CMainCtcViews.h"
 #include "CMainDialPadHost.h"
@@ -142,7 +144,13 @@ void CHalvickDlg::UserPhoneList_Changed()
 
 void CHalvickDlg::Addressbook_CloseEntryWindows()
 {
-    // The address book's entry windows come with the address-book page.
+    if (CAddressbookMngDlg *page = AddressbookPage())
+        page->HideAllPopups();
+}
+
+CAddressbookMngDlg *CHalvickDlg::AddressbookPage()
+{
+    return m_pMainArea ? dynamic_cast<CAddressbookMngDlg *>(m_pMainArea->Page(0)) : nullptr;
 }
 
 std::string CHalvickDlg::LoginDlg_GetUserID()

@@ -1,5 +1,6 @@
 #include "CMainAddressbookUi.h"
 
+#include "CAddressbookMngDlg.h"
 #include "CProgressDlg.h"
 
 #include <wx/utils.h>
@@ -58,4 +59,20 @@ void CMainAddressbookUi::SetWaitCursor(bool bWait)
         wxBeginBusyCursor();
     else
         wxEndBusyCursor();
+}
+
+void CMainAddressbookUi::Addressbook_Reload(bool bClearSearch)
+{
+    if (CAddressbookMngDlg *page = m_page ? m_page() : nullptr)
+        page->Addressbook_Reload(bClearSearch);
+    else
+        CAddressbookUiPlaceholder::Addressbook_Reload(bClearSearch);
+}
+
+void CMainAddressbookUi::Addressbook_PostReloadCommand()
+{
+    if (CAddressbookMngDlg *page = m_page ? m_page() : nullptr)
+        page->PostHomeCommand();
+    else
+        CAddressbookUiPlaceholder::Addressbook_PostReloadCommand();
 }

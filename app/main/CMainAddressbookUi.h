@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CAddressbookMngDlg;
 class CProgressDlg;
 
 class CMainAddressbookUi final : public CAddressbookUiPlaceholder {
@@ -25,7 +26,13 @@ public:
     bool Progress_PollCancel() override;
     void SetWaitCursor(bool bWait) override;
 
+    // The address-book page, once the main area made it; null before.
+    void SetPageLookup(std::function<CAddressbookMngDlg *()> page) { m_page = std::move(page); }
+    void Addressbook_Reload(bool bClearSearch) override;
+    void Addressbook_PostReloadCommand() override;
+
 private:
     std::function<CProgressDlg *()> m_progress;
     bool m_bBusyCursor = false;
+    std::function<CAddressbookMngDlg *()> m_page;
 };

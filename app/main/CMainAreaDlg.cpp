@@ -1,6 +1,7 @@
 #include "CMainAreaDlg.h"
 
 #include "CCallSettingDlg.h"
+#include "CAddressbookMngDlg.h"
 #include "CCidManagerDlg.h"
 #include "CHalvickDlg.h"
 #include "CHoverButton.h"
@@ -146,8 +147,8 @@ void CMainAreaDlg::StartSearchFocusTimer(int nDelayMs)
 void CMainAreaDlg::OnFocusTimer(wxTimerEvent &)
 {
     m_timerFocus.Stop();
-    // The address book's search box comes with the address-book page.
-    m_host.WriteLog("CMainAreaDlg::OnTimer() 주소록 검색창 포커스 (주소록 화면과 함께 제공됨)");
+    if (auto *page = dynamic_cast<CAddressbookMngDlg *>(m_pages[0]))
+        page->SetFocus_SearchEdit();
 }
 
 void CMainAreaDlg::HideAllPopups()

@@ -27,6 +27,8 @@ public:
     int CurrentTab() const { return m_nCurrentTab; }
     // The shown page, or null when the current code names none.
     CMainAreaPage *CurrentPage();
+    // The page of a tab index (0 address book .. 4 to-do memos).
+    CMainAreaPage *Page(int nTabIndex) { return m_pages[static_cast<size_t>(nTabIndex)]; }
 
     // The five pages load their first list page after a login.
     void InitData();

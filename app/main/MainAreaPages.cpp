@@ -3,6 +3,7 @@
 #include "CHalvickDlg.h"
 #include "CMainDialPadHost.h"
 #include "CPhoneDeviceDlg.h"
+#include "CMainAddressbookHost.h"
 #include "CPlaceholderPanel.h"
 #include "MainCallLogPage.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 CMainAreaPage *CreateAddressbookPage(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "주소록", host.GetLog());
+    return new CMainAddressbookPage(parent, host);
 }
 
 CMainAreaPage *CreateCallLogPage(wxWindow *parent, CHalvickDlg &host)

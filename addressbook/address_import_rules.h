@@ -1,0 +1,41 @@
+// The rules of the address-book import road: which reader a file takes,
+// the duration notice and the shared-book question by the numbers to
+// import, and how the wizard's rows become records for the facade.
+#pragma once
+
+#include "address_records.h"
+
+#include <string>
+#include <vector>
+
+// ".csv" (any case) after the last dot (at a position over 0) is read as
+// comma-separated; anything else, no extension included, as a spreadsheet.
+bool IsCsvImportFile(const std::string &strPath);
+
+// What the import holds per book (1 personal, 2 shared; other books count
+// nowhere).
+struct AddressImportCounts {
+    int nPrivateGroups = 0, nPrivateAdds = 0, nPrivateOverwrites = 0;
+    int nPublicGroups = 0, nPublicAdds = 0, nPublicOverwrites = 0;
+    int PrivateTotal() const { return nPrivateGroups + nPrivateAdds + nPrivateOverwrites; }
+    int PublicTotal() const { return nPublicGroups + nPublicAdds + nPublicOverwrites; }
+};
+
+// The notice before a large personal import; empty for none.
+std::string ImportDurationNotice(int nPrivateTotal);
+// The question before a large shared import; empty for none.
+std::string SharedImportQuestion(int nPublicTotal);
+
+// The wizard's entry as the facade takes it: the preferred phone from the
+// first number present (before the numbers are cleaned), the name trimmed,
+// the numbers digits only, the postal code too unless it is an overwrite.
+void SettleImportedEntry(CAddressTbData &entry, bool bOverwrite);
+
+void CountImportedGroup(const CAddressGroupTbData &group, AddressImportCounts &counts);
+void CountImportedEntry(const CAddressTbData &entry, bool bOverwrite, AddressImportCounts &counts);
+
+// The rows a file gives the wizard: a comma-separated file's first record
+// is its header and is dropped; a spreadsheet keeps its first row.
+std::vector<std::vector<std::string>> ImportRowsOf(std::vector<std::vector<std::string>> rows, bool bCsv);
+// Whether the rows hold anything to import (a first row with columns).
+bool HasImportRows(const std::vector<std::vector<std::string>> &rows);

@@ -1,0 +1,150 @@
+#include "AddressbookImportRoad.h"
+
+#include "CAddressbookService.h"
+#include "SorrelCall.h"
+#include "CMessageBox.h"
+#include "CQDBManager.h"
+#include "IAddressbookPageHost.h"
+#include "SpreadsheetReader.h"
+#include "address_import_rules.h"
+#include "app_titles.h"
+#include "daily_log.h"
+
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr char kMainDbFile[] = "Halvick.dat";
+constexpr char kWorkDbFile[] = "AddressbookImport.dat";
+
+int Ask(wxWindow *page, const std::string &text, long style)
+{
+    CMessageBox box(page, text, kProductTitle, style | wxSTAY_ON_TOP);
+    return box.ShowModal();
+}
+
+// The work database read back into the facade's three lists.
+struct ImportLists {
+    CAddressGroupTbDataList groups;
+    CAddressTbDataList adds, overwrites;
+    AddressImportCounts counts;
+};
+
+bool Setting_Addressbook_ImportList(wxWindow *page, IAddressbookPageHost &host, ImportLists &lists)
+{
+    CQDBManager work;
+    std::string error;
+    if (!work.OpenDB(host.Db().GetDBFolder(), kWorkDbFile, error)) {
+        host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() %s DB 파일 오픈 실패. strErrMsg=%s",
+                          kWorkDbFile, error.c_str());
+        Ask(page, std::string(kWorkDbFile) + " DB 파일 오픈 실패.\n\n" + error, wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    work.SetLogEnable(host.Log().IsEnabled());
+    work.SetUserID(host.UserID());
+    work.AddressImport_GetGroupsToAdd(lists.groups);
+    for (const auto &group : lists.groups.m_listData)
+        CountImportedGroup(*group, lists.counts);
+    host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() listAddressGroupAdd.GetCount()=%d",
+                      lists.groups.GetCount());
+    work.AddressImport_GetEntries(false, lists.adds);
+    work.AddressImport_GetEntries(true, lists.overwrites);
+    for (auto &entry : lists.adds.m_listData) {
+        SettleImportedEntry(*entry, false);
+        CountImportedEntry(*entry, false, lists.counts);
+    }
+    for (auto &entry : lists.overwrites.m_listData) {
+        SettleImportedEntry(*entry, true);
+        CountImportedEntry(*entry, true, lists.counts);
+    }
+    host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() listAddressAdd.GetCount()=%d, "
+                      "listAddressMod.GetCount()=%d",
+                      lists.adds.GetCount(), lists.overwrites.GetCount());
+    return true;
+}
+
+} // namespace
+
+void RunAddressbookImport(wxWindow *page, IAddressbookPageHost &host, std::function<void()> reloadTree)
+{
+    host.Log().Write("CAddressbookMngDlg::OnMenu_Addressbook_Import_Excel() EXCEL에서 가져오기.");
+    wxFileDialog dialog(page, wxString(), wxString(), wxString::FromUTF8("*.xls;*.xlsx;*.csv"),
+                        wxString::FromUTF8("Excel Files( *.xls , *.csv,*.xlsx)|*.xls;*.csv;*.xlsx"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    Addressbook_Import(page, host, dialog.GetPath().utf8_string(), false, reloadTree);
+}
+
+void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::string &strFilePath, bool bTempFile,
+                        const std::function<void()> &reloadTree)
+{
+    const bool bCsv = IsCsvImportFile(strFilePath);
+    SpreadsheetRows read;
+    {
+        wxBusyCursor wait;
+        // The reader refuses a file over its limits before parsing it, so a
+        // hostile file imports nothing.
+        read = ReadSpreadsheet(std::filesystem::u8path(strFilePath));
+    }
+    if (bTempFile) {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::u8path(strFilePath), ignored);
+    }
+    if (!read.Ok()) {
+        host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() 읽기 실패: %s", read.strError.c_str());
+        Ask(page, "엑셀 - 연락처 데이터 가져오기 실패.\n반환값 = -109\n\n" + read.strError, wxOK | wxICON_INFORMATION);
+        return;
+    }
+    const std::vector<std::vector<std::string>> rows = ImportRowsOf(std::move(read.rows), bCsv);
+    host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() listImportData.GetCount()=%d",
+                      static_cast<int>(rows.size()));
+    if (!HasImportRows(rows)) {
+        Ask(page, "불러올 주소록 데이터가 없습니다.", wxOK | wxICON_INFORMATION);
+        return;
+    }
+    host.Log().Write("CAddressbookMngDlg::Addressbook_Import() pSorrelbookImport->Sorrelbook()");
+    const int bRet = CallSorrelbook(page, host.UserID(), rows, kMainDbFile, kWorkDbFile,
+                                    host.Log().IsEnabled() ? 1 : 0);
+    host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() pSorrelbookImport->Sorrelbook() bRet=%d", bRet);
+    if (!bRet)
+        return;
+    ImportLists lists;
+    if (!Setting_Addressbook_ImportList(page, host, lists))
+        return;
+    CAddressbookService &facade = host.Facade();
+    const AddressImportCounts &c = lists.counts;
+    if (c.nPrivateGroups + c.nPrivateAdds > 0 && !facade.Check_Addressbook_MaxCount(1, c.nPrivateGroups + c.nPrivateAdds))
+        return;
+    if (c.nPublicGroups + c.nPublicAdds > 0 && !facade.Check_Addressbook_MaxCount(2, c.nPublicGroups + c.nPublicAdds))
+        return;
+    if (const std::string notice = ImportDurationNotice(c.PrivateTotal()); !notice.empty())
+        Ask(page, notice, wxOK | wxICON_INFORMATION);
+    if (const std::string question = SharedImportQuestion(c.PublicTotal()); !question.empty()) {
+        if (Ask(page, question, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES)
+            return;
+    }
+    CAddressbookService::GroupList groups;
+    CAddressbookService::EntryList adds, overwrites;
+    for (auto &g : lists.groups.m_listData)
+        groups.push_back(g.get());
+    for (auto &e : lists.adds.m_listData)
+        adds.push_back(e.get());
+    for (auto &e : lists.overwrites.m_listData)
+        overwrites.push_back(e.get());
+    int nPrivate = 0, nPublic = 0;
+    facade.Import_Addressbook(groups, adds, overwrites, &nPrivate, &nPublic);
+    if (nPublic > 0) {
+        host.Db().AddressGroup_Del_Backup_LocalOption(2);
+        host.Db().Address_Del_Backup_LocalOption(2);
+        if (nPublic > 200)
+            Ask(page, "공유주소록으로 주소록가져오기를 완료하였습니다.\n\n주소록 화면을 다시 표시합니다.",
+                wxOK | wxICON_INFORMATION);
+    }
+    if (nPrivate > 0 && nPublic == 0 && reloadTree)
+        reloadTree();
+}

@@ -1,0 +1,17 @@
+// The page's road from a file the user picks to new address-book data: the
+// file is read (a hostile or oversized file is refused before it is
+// parsed), the import wizard Sorrel maps and settles it into its work
+// database, and the result goes to the facade's Import_Addressbook.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class IAddressbookPageHost;
+class wxWindow;
+
+// Asks for a file, then imports it.
+void RunAddressbookImport(wxWindow *page, IAddressbookPageHost &host, std::function<void()> reloadTree);
+// The whole road for one file; bTempFile: a download to remove after reading.
+void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::string &strFilePath, bool bTempFile,
+                        const std::function<void()> &reloadTree);

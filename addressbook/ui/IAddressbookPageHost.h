@@ -1,0 +1,65 @@
+// What the address-book windows need of the main window: the facade, the
+// local database and the log, the permission bits, and the neighbouring
+// windows (dial pad, message panel, toast, progress, the postal-code search
+// and the block window). The main window implements it; where a neighbour
+// is not built yet, its part only logs.
+#pragma once
+
+#include "address_records.h"
+
+#include <wx/gdicmn.h>
+
+#include <functional>
+#include <list>
+#include <string>
+
+class CAddressbookService;
+class CDailyLog;
+class CQDBManager;
+class wxWindow;
+
+class IAddressbookPageHost {
+public:
+    using ItemList = std::list<const CAddressbookTree_Item_Data *>;
+
+    virtual ~IAddressbookPageHost() = default;
+
+    virtual CAddressbookService &Facade() = 0;
+    virtual CQDBManager &Db() = 0;
+    virtual CDailyLog &Log() = 0;
+    // The control's address-book bits: 1 shared, 2 company, 4 personal backup.
+    virtual int AddressbookAuth() = 0;
+    virtual bool NoVersionServer() = 0;
+    virtual std::string UserID() = 0;
+
+    // Dial pad and message panel.
+    virtual std::string CallerPhone() = 0;
+    virtual void SetDialNumber(const std::string &strNumber) = 0;
+    virtual void SmsAddRecipients(const ItemList &entries) = 0;
+    virtual void ShowSmsPanel() = 0;
+    virtual void SmsClearRecipients() = 0;
+    virtual void CallStart(const std::string &strCaller, const std::string &strCallee) = 0;
+    virtual void PopupSmsDevice(const std::string &strLabel, const std::string &strPhone) = 0;
+
+    virtual void ShowToast(const std::string &text, int width, int height, int milliseconds) = 0;
+    virtual void Progress_Begin(int total, const std::string &text) = 0;
+    virtual void Progress_End() = 0;
+    // Where a window of that size fits over the main area.
+    virtual wxPoint MainAreaPos(int width, int height) = 0;
+
+    // Book commands of the tree's menu.
+    virtual void ReGetAddress(int nAgType) = 0;
+    virtual void ReSyncAddress(int nAgType) = 0;
+    virtual void BackupNow() = 0;
+    virtual void ExportToCloud() = 0;
+    virtual void ImportFromCloud() = 0;
+
+    // The postal-code search for an entry window; fill receives the postal
+    // code and the address the user picked.
+    using PostalFill = std::function<void(const std::string &strZipCode, const std::string &strAddress)>;
+    virtual void PostalSearch(wxWindow *pEntryWindow, PostalFill fill) = 0;
+    // The block window for one number of an entry, beside the entry window.
+    virtual void PopupAddressBlock(wxWindow *pEntryWindow, const std::string &strNumber) = 0;
+    // Whether a number is blocked on one of the user's lines.
+    virtual bool IsNumberBlocked(const std::string &strNumber) = 0;
+};

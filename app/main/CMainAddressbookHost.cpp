@@ -1,0 +1,163 @@
+#include "CMainAddressbookHost.h"
+
+#include "CAddressbookTree.h"
+#include "CHalvickDlg.h"
+#include "CMessageBox.h"
+#include "CTellaneService.h"
+#include "app_titles.h"
+#include "cid_address_button.h"
+#include "cid_popup_data.h"
+#include "daily_log.h"
+
+CAddressbookService &CMainAddressbookHost::Facade()
+{
+    return m_dlg.GetService().Addressbook();
+}
+
+CQDBManager &CMainAddressbookHost::Db()
+{
+    return m_dlg.GetDB();
+}
+
+CDailyLog &CMainAddressbookHost::Log()
+{
+    return m_dlg.GetLog();
+}
+
+int CMainAddressbookHost::AddressbookAuth()
+{
+    return m_dlg.GetService().Tellane_GetAddressbookAuth();
+}
+
+bool CMainAddressbookHost::NoVersionServer()
+{
+    return m_dlg.StartValues().tokens.bNoVersionServer;
+}
+
+std::string CMainAddressbookHost::UserID()
+{
+    return m_dlg.LoginDlg_GetUserID();
+}
+
+void CMainAddressbookHost::SetDialNumber(const std::string &strNumber)
+{
+    m_dlg.WriteLog("CMainAddressbookHost::SetDialNumber() 키패드 준비중 (번호 %d자리).",
+                   static_cast<int>(strNumber.size()));
+}
+
+void CMainAddressbookHost::SmsAddRecipients(const ItemList &entries)
+{
+    m_dlg.WriteLog("CMainAddressbookHost::SmsAddRecipients() 문자 보내기 준비중 (받는 사람 %d명).",
+                   static_cast<int>(entries.size()));
+}
+
+void CMainAddressbookHost::ShowSmsPanel()
+{
+    m_dlg.WriteLog("CMainAddressbookHost::ShowSmsPanel() 문자 보내기 준비중.");
+}
+
+void CMainAddressbookHost::SmsClearRecipients()
+{
+    m_dlg.WriteLog("CMainAddressbookHost::SmsClearRecipients() 문자 보내기 준비중.");
+}
+
+void CMainAddressbookHost::CallStart(const std::string &, const std::string &strCallee)
+{
+    m_dlg.WriteLog("CMainAddressbookHost::CallStart() 전화 걸기 준비중 (번호 %d자리).",
+                   static_cast<int>(strCallee.size()));
+}
+
+void CMainAddressbookHost::PopupSmsDevice(const std::string &, const std::string &strPhone)
+{
+    m_dlg.WriteLog("CMainAddressbookHost::PopupSmsDevice() 문자 보내기 준비중 (번호 %d자리).",
+                   static_cast<int>(strPhone.size()));
+}
+
+void CMainAddressbookHost::ShowToast(const std::string &text, int width, int height, int milliseconds)
+{
+    m_dlg.ShowUserMsg(text, width, height, milliseconds);
+}
+
+void CMainAddressbookHost::Progress_Begin(int total, const std::string &text)
+{
+    m_dlg.Progress_Begin(total, text, 0);
+}
+
+void CMainAddressbookHost::Progress_End()
+{
+    m_dlg.Progress_End();
+}
+
+wxPoint CMainAddressbookHost::MainAreaPos(int width, int height)
+{
+    return m_dlg.GetMainAreaPos(width, height);
+}
+
+void CMainAddressbookHost::ReGetAddress(int nAgType)
+{
+    m_dlg.GetService().Addressbook().Tellane_ReGetAddress(nAgType);
+}
+
+void CMainAddressbookHost::ReSyncAddress(int nAgType)
+{
+    m_dlg.GetService().Addressbook().Tellane_ReSyncAddress(nAgType, true);
+}
+
+void CMainAddressbookHost::BackupNow()
+{
+    m_dlg.WriteLog("CMainAddressbookHost::BackupNow() 데이터 서버 저장 준비중.");
+}
+
+void CMainAddressbookHost::ExportToCloud()
+{
+    m_dlg.GetService().Addressbook().AddMng_Address_ExportToCloud();
+}
+
+void CMainAddressbookHost::ImportFromCloud()
+{
+    m_dlg.GetService().Addressbook().AddMng_Address_ImportFromCloud();
+}
+
+void CMainAddressbookHost::PostalSearch(wxWindow *, PostalFill)
+{
+    // The postal-code search window comes with the web windows; it will call
+    // fill with the code and the address the user picks.
+    m_dlg.WriteLog("CMainAddressbookHost::PostalSearch() 우편번호 찾기 창 준비중.");
+}
+
+void CMainAddressbookHost::PopupAddressBlock(wxWindow *, const std::string &strNumber)
+{
+    m_dlg.WriteLog("CMainAddressbookHost::PopupAddressBlock() 수신차단 창 준비중 (번호 %d자리).",
+                   static_cast<int>(strNumber.size()));
+}
+
+bool CMainAddressbookHost::IsNumberBlocked(const std::string &)
+{
+    return false;
+}
+
+void OpenCidAddressEntry(CHalvickDlg &dlg, const CidPopupData &data)
+{
+    CAddressbookMngDlg *page = dlg.AddressbookPage();
+    if (!page)
+        return;
+    AbTreeNode *item = data.llArNo > 0 ? page->AddressTree_FindItem(data.nAgType, 2, data.llArNo) : nullptr;
+    switch (DecideCidAddressAction(data.llArNo, item != nullptr)) {
+    case CidAddressAction::EditEntry:
+        page->Tree().OpenAddressInputDlg_Mod(item, data.nAgType, data.llArNo);
+        break;
+    case CidAddressAction::EntryMissing: {
+        CMessageBox box(&dlg, std::string(kCidAddressMissingText) + "\n\n" + kCidAddressReloadQuestion, kProductTitle,
+                        wxYES_NO | wxICON_QUESTION | wxSTAY_ON_TOP);
+        if (box.ShowModal() == wxID_YES)
+            page->Addressbook_Reload(true);
+        break;
+    }
+    case CidAddressAction::NewEntry: {
+        const CidNewEntryNumbers numbers = CidNewEntryNumbersFor(data.PeerPhone());
+        page->Tree().OpenAddressInputDlg_Add(page->Tree().FindItem(2, 1, 0), 2, 0, numbers.strMobilePhone,
+                                             numbers.strOfficePhone, "", "");
+        break;
+    }
+    }
+}

@@ -1,0 +1,64 @@
+// The main window as the address-book windows see it (IAddressbookPageHost),
+// and the page it hosts in its tab area. The dial pad, the message panel,
+// the block window and the postal-code search are not built yet: what they
+// would do is logged, without the numbers.
+#pragma once
+
+#include "CAddressbookMngDlg.h"
+#include "IAddressbookPageHost.h"
+
+class CHalvickDlg;
+struct CidPopupData;
+
+class CMainAddressbookHost final : public IAddressbookPageHost {
+public:
+    explicit CMainAddressbookHost(CHalvickDlg &dlg) : m_dlg(dlg) {}
+
+    CAddressbookService &Facade() override;
+    CQDBManager &Db() override;
+    CDailyLog &Log() override;
+    int AddressbookAuth() override;
+    bool NoVersionServer() override;
+    std::string UserID() override;
+    std::string CallerPhone() override { return {}; }
+    void SetDialNumber(const std::string &strNumber) override;
+    void SmsAddRecipients(const ItemList &entries) override;
+    void ShowSmsPanel() override;
+    void SmsClearRecipients() override;
+    void CallStart(const std::string &strCaller, const std::string &strCallee) override;
+    void PopupSmsDevice(const std::string &strLabel, const std::string &strPhone) override;
+    void ShowToast(const std::string &text, int width, int height, int milliseconds) override;
+    void Progress_Begin(int total, const std::string &text) override;
+    void Progress_End() override;
+    wxPoint MainAreaPos(int width, int height) override;
+    void ReGetAddress(int nAgType) override;
+    void ReSyncAddress(int nAgType) override;
+    void BackupNow() override;
+    void ExportToCloud() override;
+    void ImportFromCloud() override;
+    void PostalSearch(wxWindow *pEntryWindow, PostalFill fill) override;
+    void PopupAddressBlock(wxWindow *pEntryWindow, const std::string &strNumber) override;
+    bool IsNumberBlocked(const std::string &strNumber) override;
+
+private:
+    CHalvickDlg &m_dlg;
+};
+
+// The page with the host it is built on (the host is made first).
+struct CMainAddressbookHostHolder {
+    explicit CMainAddressbookHostHolder(CHalvickDlg &dlg) : m_host(dlg) {}
+    CMainAddressbookHost m_host;
+};
+
+class CMainAddressbookPage final : private CMainAddressbookHostHolder, public CAddressbookMngDlg {
+public:
+    CMainAddressbookPage(wxWindow *parent, CHalvickDlg &dlg)
+        : CMainAddressbookHostHolder(dlg), CAddressbookMngDlg(parent, m_host)
+    {
+    }
+};
+
+// The caller popup's address-book button: the matched entry's window, the
+// offer to reload when the tree no longer holds it, or a new shared entry
+// with the peer's number.
+void OpenCidAddressEntry(CHalvickDlg &dlg, const CidPopupData &data);
