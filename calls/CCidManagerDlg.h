@@ -61,12 +61,16 @@ public:
     void CloseAllCidWindows() { m_core.CloseAllCidWindows(); }
 
     CCidManagerCore &Core() { return m_core; }
+    // What the HTML popups' transcript button opens (the main window's
+    // transcript window).
+    void SetAiScriptOpener(CCidThankyouDlg::AiScriptOpener opener) { m_openAiScript = std::move(opener); }
 
 private:
     // ---- ICidManagerHost ----
     const CProgramUserOptData &GetOptions() const override { return m_options; }
     std::optional<CidLineInfo> GetUserPhoneInfo(const std::string &strNumber) const override;
     std::unique_ptr<ICidPopupView> CreateCidPopup(CidPopupData &data) override;
+    std::unique_ptr<ICidHtmlPopupView> CreateCidHtmlPopup(CidHtmlPopupData &data) override;
     CidRect GetWorkArea() const override;
 
     void OnPostedMessage(CPostedMessageEvent &event);
@@ -76,6 +80,5 @@ private:
     CDailyLog &m_log;
     LineLookup m_lines;
     CCidManagerCore m_core;
-    // The HTML popups; none until their window exists.
-    std::list<std::unique_ptr<CCidThankyouDlg>> m_listCidThankyouDlg;
+    CCidThankyouDlg::AiScriptOpener m_openAiScript;
 };

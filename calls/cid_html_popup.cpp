@@ -120,6 +120,13 @@ std::string Dashed(const std::string &number)
     return FormatPhoneNumber(number);
 }
 
+// The pages take the phrases as plain text: the line breaks the join marks
+// with "<br>" arrive as line breaks.
+std::string PhrasesText(const std::vector<std::string> &items)
+{
+    return BrToLineBreaks(JoinCidPhrases(items, true));
+}
+
 } // namespace
 
 CidPageCall BuildCidHtmlPageCall(const CidHtmlPopupData &d)
@@ -137,8 +144,8 @@ CidPageCall BuildCidHtmlPageCall(const CidHtmlPopupData &d)
                  d.strCallMemo_Caption, memoTime, int64_t{d.nIsCallMemo_ListBtn}, int64_t{d.nIsCallMemo_LeftBtn},
                  int64_t{d.nIsCallMemo_RightBtn}, d.strCallMemo_Memo, d.strKindProfile_Dept, d.strKindProfile_Name,
                  int64_t{d.nCallStepInterval},
-                 phrases && d.bHasRepeatGuide ? JoinCidPhrases(d.arrRepeatGuide, true) : std::string(),
-                 phrases && d.bHasRepeatMent ? JoinCidPhrases(d.arrRepeatMent, true) : std::string(),
+                 phrases && d.bHasRepeatGuide ? PhrasesText(d.arrRepeatGuide) : std::string(),
+                 phrases && d.bHasRepeatMent ? PhrasesText(d.arrRepeatMent) : std::string(),
                  phrases && d.bHasRepeatImage ? JoinCidPhrases(d.arrRepeatImage, false) : std::string()}};
     }
     case CIDKIND_CALL_SEND:
@@ -151,7 +158,7 @@ CidPageCall BuildCidHtmlPageCall(const CidHtmlPopupData &d)
     case CIDKIND_SMS:
     case CIDKIND_MMS:
         return {"funcShow_MessageInfo",
-                {int64_t{d.nCidSizeFlag}, callTime, d.strMessage, Dashed(d.strCalleePhone), d.strCallerInfo_Name,
+                {int64_t{d.nCidSizeFlag}, callTime, BrToLineBreaks(d.strMessage), Dashed(d.strCalleePhone), d.strCallerInfo_Name,
                  Dashed(d.strCallerPhone), d.strCallerInfo_Company, d.strCallerInfo_Team, d.strCallerInfo_Title}};
     case CIDKIND_AIMEMO:
     case CIDKIND_AIMEMO_SYNC:

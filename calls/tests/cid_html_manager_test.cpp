@@ -136,12 +136,12 @@ TEST(CidHtmlPage, PhrasesAreJoinedAndTextsStayTexts)
     d.strAlarmType = "call_answer";
     d.nIsCustomMent = 1;
     d.bHasRepeatGuide = true;
-    d.arrRepeatGuide = {"g1", "g2"};
+    d.arrRepeatGuide = {"g1\r\nline", "g2"};
     d.strCallerInfo_Name = "<script>x</script>";
     const CidPageCall call = BuildCidHtmlPageCall(d);
     ASSERT_EQ(call.args.size(), 25u);
     EXPECT_EQ(std::get<std::string>(call.args[8]), "<script>x</script>");
-    EXPECT_EQ(std::get<std::string>(call.args[22]), "g1|g2");
+    EXPECT_EQ(std::get<std::string>(call.args[22]), "g1\nline|g2");
     EXPECT_EQ(std::get<std::string>(call.args[23]), "");
     d.nCidKind = 11;
     EXPECT_EQ(BuildCidHtmlPageCall(d).args.size(), 18u);

@@ -62,10 +62,26 @@ int CWebWindow::CallPageFunction(const std::string &function, const std::vector<
 bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
 {
     wxString output;
+    ++m_scriptDepth;
     const bool ok = m_view->RunScript(wxString::FromUTF8(script), &output);
+    --m_scriptDepth;
     if (result)
         *result = output.utf8_string();
+    if (m_scriptDepth == 0 && m_afterScripts) {
+        // Last: what it does may end this window.
+        const std::function<void()> after = std::move(m_afterScripts);
+        m_afterScripts = nullptr;
+        after();
+    }
     return ok;
+}
+
+void CWebWindow::CallWhenNoScriptRuns(std::function<void()> fn)
+{
+    if (m_scriptDepth == 0)
+        fn();
+    else
+        m_afterScripts = std::move(fn);
 }
 
 std::string CWebWindow::CurrentUrl() const

@@ -37,6 +37,13 @@ public:
     // Runs a script of ours in the page; its result as text.
     bool RunPageScript(const std::string &script, std::string *result = nullptr);
 
+    // WebKit answers a script inside a nested event loop, where posted
+    // events run: one of them may want this window gone. fn runs now when no
+    // script of this window is running, else as soon as the outermost one
+    // has returned (the last request wins).
+    void CallWhenNoScriptRuns(std::function<void()> fn);
+    bool IsRunningScript() const { return m_scriptDepth > 0; }
+
     std::string CurrentUrl() const;
     bool IsPageLoaded() const { return m_loaded; }
     void SetOnLoaded(LoadedHandler handler) { m_onLoaded = std::move(handler); }
@@ -52,6 +59,8 @@ private:
     Policy m_policy;
     wxWebView *m_view = nullptr;
     bool m_loaded = false;
+    int m_scriptDepth = 0;
+    std::function<void()> m_afterScripts;
     LoadedHandler m_onLoaded;
     RequestHandler m_onRequest;
 };
