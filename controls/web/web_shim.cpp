@@ -43,7 +43,9 @@ std::string BuildBridgeShim(const std::string &handlerName, const std::vector<Br
            "document.addEventListener('click',function(e){var el=e.target;"
            "while(el&&el!==document){if(el.id&&Object.prototype.hasOwnProperty.call(ids,el.id)){"
            "if(!(el.classList&&el.classList.contains('disabled')))post(el.id);return;}el=el.parentNode;}},true);\n"
-           "var ext={};" + methodList + ".forEach(function(m){ext[m]=function(){post(m);};});\n"
+           // A method's arguments are its values, in the table's order.
+           "var ext={};" + methodList + ".forEach(function(m){ext[m]=function(){var a=arguments,v={};"
+           "(ids[m]||[]).forEach(function(n,i){v[n]=i<a.length?String(a[i]):'';});post(m,v);};});\n"
            "try{Object.defineProperty(window,'external',{value:ext,configurable:true});}catch(e){}\n"
            "})();\n";
 }
