@@ -16,5 +16,9 @@ void CHalvickDlg::CreateCidManager()
             return std::optional<CidLineInfo>(
                 CidLineInfo{line->nUserPhoneState, line->nCallTermExecTime, line->nCallTermNotiTime});
         });
+    m_pCidManagerDlg->SetAiScriptOpener([this](int64_t llCallLogNo, int nIndex, int bAiMemo) {
+        if (m_pService)
+            m_pService->TranscriptOpener().ShowAIScript(llCallLogNo, nIndex, bAiMemo);
+    });
     WriteLog("CHalvickDlg::OnInitDialog() m_CidManagerDlg 생성.");
 }
