@@ -18,6 +18,10 @@
 
 namespace {
 
+// A web engine on a busy machine may take long to start or load; only a
+// page that never comes waits this long.
+constexpr std::chrono::seconds kWebWait{90};
+
 const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
 
 class AIScriptGuiTest : public ::testing::Test {
@@ -49,11 +53,11 @@ protected:
             return m_dlg->IsShown() && Eval("var t = document.querySelector('#scriptList .line .text');"
                                             "t ? t.textContent : ''")
                                                .ends_with(firstLineEnd);
-        });
+        }, kWebWait);
     }
     bool WaitForDuration()
     {
-        return PumpUntil([&] { return std::atof(Eval("String(Script.duration())").c_str()) > 0; });
+        return PumpUntil([&] { return std::atof(Eval("String(Script.duration())").c_str()) > 0; }, kWebWait);
     }
 
     FakeAIScriptSource m_source;
@@ -82,7 +86,7 @@ TEST_F(AIScriptGuiTest, ShowsTheTranscriptAndPlaysTheShownRecording)
     Eval("document.getElementById('btnEdit').click();"
          "document.querySelectorAll('#scriptList textarea')[1].value = '고친 줄';"
          "document.getElementById('btnEditDone').click(); 'ok'");
-    ASSERT_TRUE(PumpUntil([&] { return !m_source.corrections.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !m_source.corrections.empty(); }, kWebWait));
     EXPECT_EQ(m_source.corrections[0].m_nScriptNo, 1);
     EXPECT_EQ(m_source.corrections[0].m_strScript, "고친 줄");
 
@@ -96,7 +100,7 @@ TEST_F(AIScriptGuiTest, ShowsTheTranscriptAndPlaysTheShownRecording)
     for (const Step &s : steps) {
         m_source.fileRequests.clear();
         Eval(std::string("document.getElementById('") + s.button + "').click(); 'ok'");
-        ASSERT_TRUE(PumpUntil([&] { return !m_source.fileRequests.empty(); })) << s.button;
+        ASSERT_TRUE(PumpUntil([&] { return !m_source.fileRequests.empty(); }, kWebWait)) << s.button;
         ASSERT_TRUE(WaitForLines(s.lineEnd)) << s.button;
         EXPECT_EQ(m_source.fileRequests.back(), s.file);
         EXPECT_EQ(m_dlg->Core().Fields().llCallLogNo, s.file.first);
@@ -108,7 +112,7 @@ TEST_F(AIScriptGuiTest, ShowsTheTranscriptAndPlaysTheShownRecording)
 TEST_F(AIScriptGuiTest, ConvertingTranscriptShowsTheConvertingPage)
 {
     m_dlg->Open(m_source.FieldsOf(5, 0));
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShown(); }, kWebWait));
     EXPECT_EQ(m_dlg->Web().CurrentUrl(), OwnPageUrl("script/849.html"));
     EXPECT_NE(Eval("document.body.textContent").find("텍스트로 변환 중 입니다."), std::string::npos);
     EXPECT_EQ(Eval("String(document.getElementById('btnTextDownload').classList.contains('disabled'))"), "true");

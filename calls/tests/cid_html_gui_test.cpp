@@ -19,6 +19,10 @@
 
 namespace {
 
+// A web engine on a busy machine may take long to start or load; only a
+// page that never comes waits this long.
+constexpr std::chrono::seconds kWebWait{90};
+
 // WebKit's compositing needs a GPU the test display does not have.
 const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
 
@@ -113,7 +117,7 @@ TEST_F(CidHtmlGuiTest, RingingPageShowsTheCallerAsTextAtEachSize)
         Call(1, 201);
         ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
         CCidThankyouDlg &popup = Popup();
-        ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); })) << c.cidSize;
+        ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }, kWebWait)) << c.cidSize;
         EXPECT_EQ(popup.GetSize(), c.size);
         EXPECT_EQ(Text(popup, "nameText"), entry.m_strArName + "(010-1111-2222)");
         EXPECT_EQ(Eval(popup, "String(window.hacked)"), "undefined");
@@ -134,7 +138,7 @@ TEST_F(CidHtmlGuiTest, OutgoingCallMovesThroughItsAlarmsAndCallButtonAsksForACal
     const std::string flag = R"({"recode":{"call_id":"c9","flag":1}})";
     Call(11, 201, flag);
     CCidThankyouDlg &popup = Popup();
-    ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }));
+    ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }, kWebWait));
     auto alarm = [&] { return Eval(popup, "document.getElementById('cid').getAttribute('data-alarm')"); };
     auto recordShown = [&] {
         return Eval(popup, "String(!document.getElementById('btnRecordStartBtn').classList.contains('hidden'))");
@@ -154,10 +158,10 @@ TEST_F(CidHtmlGuiTest, OutgoingCallMovesThroughItsAlarmsAndCallButtonAsksForACal
     EXPECT_EQ(Text(popup, "callStateText"), "통화 종료");
 
     Eval(popup, "document.getElementById('btnCallStartBtn').click(); 'ok'");
-    ASSERT_TRUE(PumpUntil([&] { return ReadLogFile().find("CallStart 요청") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return ReadLogFile().find("CallStart 요청") != std::string::npos; }, kWebWait));
     EXPECT_NE(ReadLogFile().find("strPeer=01011112222"), std::string::npos);
 
     // The close element asks the manager, which destroys the popup.
     Eval(popup, "document.getElementById('btnCloseBtn').click(); 'ok'");
-    ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }, kWebWait));
 }

@@ -67,6 +67,11 @@ bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
     --m_scriptDepth;
     if (result)
         *result = output.utf8_string();
+    while (m_scriptDepth == 0 && !m_deferred.empty()) {
+        const std::function<void()> next = std::move(m_deferred.front());
+        m_deferred.erase(m_deferred.begin());
+        next();
+    }
     if (m_scriptDepth == 0 && m_afterScripts) {
         // Last: what it does may end this window.
         const std::function<void()> after = std::move(m_afterScripts);
@@ -74,6 +79,14 @@ bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
         after();
     }
     return ok;
+}
+
+void CWebWindow::RunOrDefer(std::function<void()> fn)
+{
+    if (m_scriptDepth > 0)
+        m_deferred.push_back(std::move(fn));
+    else
+        fn();
 }
 
 void CWebWindow::CallWhenNoScriptRuns(std::function<void()> fn)
@@ -105,8 +118,10 @@ void CWebWindow::OnLoaded(wxWebViewEvent &event)
     if (url == "about:blank" && CurrentUrl() != "about:blank")
         return;
     m_loaded = true;
-    if (m_onLoaded)
-        m_onLoaded(url);
+    RunOrDefer([this, url] {
+        if (m_onLoaded)
+            m_onLoaded(url);
+    });
 }
 
 void CWebWindow::OnScriptMessage(wxWebViewEvent &event)
@@ -115,8 +130,11 @@ void CWebWindow::OnScriptMessage(wxWebViewEvent &event)
     // may ask.
     const WebOrigin origin = ClassifyWebUrl(CurrentUrl(), m_policy.serverHost);
     const auto request = ParseBridgeMessage(event.GetString().utf8_string(), origin, m_policy.events);
-    if (request && m_onRequest)
-        m_onRequest(*request);
+    if (request)
+        RunOrDefer([this, r = *request] {
+            if (m_onRequest)
+                m_onRequest(r);
+        });
 }
 
 void CWebWindow::OnNewWindow(wxWebViewEvent &)

@@ -59,8 +59,13 @@ private:
     Policy m_policy;
     wxWebView *m_view = nullptr;
     bool m_loaded = false;
+    void RunOrDefer(std::function<void()> fn);
+
     int m_scriptDepth = 0;
     std::function<void()> m_afterScripts;
+    // Page events that arrived while a script of ours was waiting: handled
+    // once it has returned, never inside it.
+    std::vector<std::function<void()>> m_deferred;
     LoadedHandler m_onLoaded;
     RequestHandler m_onRequest;
 };

@@ -43,9 +43,10 @@ std::string BuildBridgeShim(const std::string &handlerName, const std::vector<Br
            "document.addEventListener('click',function(e){var el=e.target;"
            "while(el&&el!==document){if(el.id&&Object.prototype.hasOwnProperty.call(ids,el.id)){"
            "if(!(el.classList&&el.classList.contains('disabled')))post(el.id);return;}el=el.parentNode;}},true);\n"
-           // A method's arguments are its values, in the table's order.
+           // A method's arguments are its values, in the table's order; values
+           // it is not given are read from the elements of those names.
            "var ext={};" + methodList + ".forEach(function(m){ext[m]=function(){var a=arguments,v={};"
-           "(ids[m]||[]).forEach(function(n,i){v[n]=i<a.length?String(a[i]):'';});post(m,v);};});\n"
+           "(ids[m]||[]).forEach(function(n,i){if(i<a.length)v[n]=String(a[i]);});post(m,v);};});\n"
            "try{Object.defineProperty(window,'external',{value:ext,configurable:true});}catch(e){}\n"
            "})();\n";
 }

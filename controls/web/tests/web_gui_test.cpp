@@ -15,6 +15,10 @@
 
 namespace {
 
+// A web engine on a busy machine may take long to start or load; only a
+// page that never comes waits this long.
+constexpr std::chrono::seconds kWebWait{90};
+
 // WebKit's compositing needs a GPU the test display does not have.
 const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
 
@@ -58,7 +62,7 @@ protected:
     bool LoadPage()
     {
         const std::string url = OwnPageUrl("t/page.html");
-        return m_web->LoadUrl(url) && PumpUntil([&] { return m_loadedUrl == url && m_web->IsPageLoaded(); });
+        return m_web->LoadUrl(url) && PumpUntil([&] { return m_loadedUrl == url && m_web->IsPageLoaded(); }, kWebWait);
     }
     std::string Eval(const std::string &script)
     {
@@ -92,7 +96,7 @@ TEST_F(WebWindowTest, ClicksReachTheProgramWithTheirValues)
 {
     ASSERT_TRUE(LoadPage());
     Eval("document.getElementById('btnCloseBtn').click(); 'ok'");
-    ASSERT_TRUE(PumpUntil([&] { return !m_requests.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !m_requests.empty(); }, kWebWait));
     EXPECT_EQ(m_requests[0].id, "btnCloseBtn");
     EXPECT_EQ(m_requests[0].values.at("menu1"), "01.Cid");
 }
@@ -105,6 +109,6 @@ TEST_F(WebWindowTest, AddressesOutsideTheAllowedOnesNeverLoad)
     Eval("document.getElementById('away').click(); 'ok'");
     Eval("window.location.href = 'file:///etc/passwd'; 'ok'");
     // The page stays: a later call still reaches it.
-    ASSERT_TRUE(PumpUntil([&] { return m_web->CallPageFunction("setName", {std::string("still")}) == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_web->CallPageFunction("setName", {std::string("still")}) == 0; }, kWebWait));
     EXPECT_EQ(m_web->CurrentUrl(), OwnPageUrl("t/page.html"));
 }

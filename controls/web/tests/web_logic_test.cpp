@@ -1,3 +1,4 @@
+#include "web_addresses.h"
 #include "web_bridge.h"
 #include "web_navigation.h"
 #include "web_shim.h"
@@ -151,4 +152,17 @@ TEST(WebShim, NamesOnlyTheTablesIdsAndQuotesThem)
     EXPECT_NE(shim.find("\"ButtonOK\":[\"callbackText\"]"), std::string::npos);
     EXPECT_NE(shim.find("[\"SearchEnd\"]"), std::string::npos);
     EXPECT_NE(shim.find("messageHandlers[handler]"), std::string::npos);
+}
+
+TEST(WebAddresses, HelpAndPostalPagesOnTheServerHost)
+{
+    EXPECT_EQ(ServerAuthority("h.example", 80), "h.example");
+    EXPECT_EQ(ServerAuthority("127.0.0.1", 8080), "127.0.0.1:8080");
+    EXPECT_EQ(HelpPageUrl("h.example", "01.Cid", "03.Thanks_set", ""),
+              "http://h.example/clientUpdateFile/Halvick/User_Help/Brevinta_Help_Main/index.jsp?menu1=01.Cid"
+              "&menu2=03.Thanks_set&menu3=");
+    EXPECT_EQ(HelpPageUrl("h", "a&menu3=x", "#", "가"),
+              "http://h/clientUpdateFile/Halvick/User_Help/Brevinta_Help_Main/index.jsp?menu1=a%26menu3%3Dx"
+              "&menu2=%23&menu3=%EA%B0%80");
+    EXPECT_EQ(PostalSearchUrl("h:1"), "http://h:1/PostalSearch.htm");
 }
