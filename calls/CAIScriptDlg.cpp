@@ -3,9 +3,9 @@
 #include "CMessageBox.h"
 #include "CWebWindow.h"
 #include "daily_log.h"
+#include "web_frame_caption.h"
 #include "web_navigation.h"
 
-#include <wx/button.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -40,16 +40,7 @@ CAIScriptDlg::CAIScriptDlg(wxWindow *parent, IAIScriptSource &source, CDailyLog 
       m_core(source, log), m_log(log), m_onClose(std::move(onClose))
 {
     SetBackgroundColour(wxColour(0x60, 0x37, 0xB6));
-    m_title = new wxStaticText(this, 1025, wxString::FromUTF8("레코딩 스크립트"), wxPoint(15, 10), wxSize(380, 16));
-    m_title->SetForegroundColour(*wxWHITE);
-    wxFont font = m_title->GetFont();
-    font.SetFaceName("NanumGothic");
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    m_title->SetFont(font);
-    auto *close = new wxButton(this, 1123, "X", wxPoint(414, 9), wxSize(16, 16), wxBORDER_NONE);
-    close->SetBackgroundColour(GetBackgroundColour());
-    close->SetForegroundColour(*wxWHITE);
-    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { RequestClose(); });
+    m_title = AddWebFrameCaption(this, "레코딩 스크립트", 15, 414, [this] { RequestClose(); }, 1123);
 
     CWebWindow::Policy policy;
     policy.events = AIScriptEvents();

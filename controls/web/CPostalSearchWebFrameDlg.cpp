@@ -3,9 +3,8 @@
 #include "CWebWindow.h"
 #include "IPostalSearchTarget.h"
 #include "web_addresses.h"
+#include "web_frame_caption.h"
 
-#include <wx/button.h>
-#include <wx/stattext.h>
 #include <wx/webview.h>
 
 namespace {
@@ -28,15 +27,7 @@ CPostalSearchWebFrameDlg::CPostalSearchWebFrameDlg(wxWindow *parent, IPostalSear
       m_target(target), m_strAuthority(std::move(authority))
 {
     SetBackgroundColour(wxColour(96, 55, 182));
-    auto *title = new wxStaticText(this, 1025, wxString::FromUTF8("우편번호 검색"), wxPoint(12, 10));
-    title->SetForegroundColour(*wxWHITE);
-    wxFont font = title->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    title->SetFont(font);
-    auto *close = new wxButton(this, 1012, "X", wxPoint(444, 9), wxSize(16, 16), wxBORDER_NONE);
-    close->SetBackgroundColour(GetBackgroundColour());
-    close->SetForegroundColour(*wxWHITE);
-    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Hide(); });
+    AddWebFrameCaption(this, "우편번호 검색", 12, 444, [this] { Hide(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
         if (event.CanVeto())
             Hide();
