@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libjsoncpp-dev libcurl4-openssl-dev
   libbotan-2-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev libminizip-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-nanum imagemagick lame
+  xvfb xauth xdotool fonts-nanum imagemagick lame npm
 )
 
 missing=()
