@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libjsoncpp-dev libcurl4-openssl-dev
   libbotan-2-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev libminizip-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-nanum imagemagick lame npm
+  xvfb xauth xdotool fonts-nanum imagemagick lame
 )
 
 missing=()
@@ -18,6 +18,9 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# The page scripts come from npm at build time; any npm will do (a node
+# installation may already bring its own, which Debian's package conflicts with).
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 SUDO=""
