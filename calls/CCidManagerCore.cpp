@@ -34,7 +34,8 @@ std::string WithCrLf(const std::string &text)
 } // namespace
 
 CCidManagerCore::CCidManagerCore(ICidManagerHost &host, CQDBManager &db, CDailyLog &log)
-    : m_host(host), m_db(db), m_log(log), m_lookup(db)
+    : m_host(host), m_db(db), m_log(log), m_lookup(db),
+      m_html(host, m_lookup, [this](const std::string &line) { WriteLog("%s", line.c_str()); })
 {
 }
 
@@ -66,7 +67,7 @@ int CCidManagerCore::RecvCid_Call(const CidCallEvent &ev)
     if (m_nCidType == CIDTYPE_NATIVE)
         return RecvCid_Call_Native(ev, recode);
     if (m_nCidType == CIDTYPE_HTML)
-        WriteLog("CCidManagerDlg::RecvCid_Call() WARN. HTML 알림창(CCidThankyouDlg)은 아직 없음. 알림 생략.");
+        return m_html.RecvCid_Call(ev, recode);
     return 0;
 }
 
@@ -193,11 +194,10 @@ int CCidManagerCore::RecvCid_Sms(int nCidKind, const std::string &strCallerPhone
                  "CID창을 띄우지 않습니다.");
         return 0;
     }
-    if (m_nCidType != CIDTYPE_NATIVE) {
-        if (m_nCidType == CIDTYPE_HTML)
-            WriteLog("CCidManagerDlg::RecvCid_Sms() WARN. HTML 알림창(CCidThankyouDlg)은 아직 없음. 알림 생략.");
+    if (m_nCidType == CIDTYPE_HTML)
+        return m_html.RecvCid_Sms(nCidKind, strCallerPhone, strCalleePhone, llLogNo, strLogTime, strSmsMsg);
+    if (m_nCidType != CIDTYPE_NATIVE)
         return 0;
-    }
     Entry &entry = CreateEntry(nCidKind, strCallerPhone, strCalleePhone, 0);
     WriteLog("CCidManagerDlg::RecvCid_Sms() m_listCidDlg.AddTail(pCidDlg=%llx), m_listCidDlg.GetCount()=%d",
              static_cast<unsigned long long>(entry.data->nPopupId), GetCount());
@@ -333,6 +333,8 @@ void CCidManagerCore::ReplaceCidWindows(bool refresh)
 
 void CCidManagerCore::SetRecordButton(int64_t llLogNo, int nState)
 {
+    if (m_nCidType == CIDTYPE_HTML)
+        m_html.SetRecordButton(llLogNo, nState == 2 ? -1 : nState);
     if (Entry *entry = FindCidWindowByLogNo(llLogNo))
         entry->view->SetRecordButton(nState);
 }
@@ -345,6 +347,8 @@ void CCidManagerCore::ChangeCidLogNo(int64_t llNewLogNo, int64_t llOldLogNo)
 
 void CCidManagerCore::SetRecordingState(int64_t llLogNo, bool bStarted, bool bHideButton)
 {
+    if (m_nCidType == CIDTYPE_HTML)
+        m_html.SetRecordingState(llLogNo, bStarted, bHideButton);
     Entry *entry = FindCidWindowByLogNo(llLogNo);
     if (!entry)
         return;
@@ -370,6 +374,8 @@ void CCidManagerCore::HideNormalStateButton(const std::string &strUserPhone)
 
 void CCidManagerCore::ShowCallEndNotice(int64_t llLogNo, const std::string &, int nExecTime, int nNotiTime)
 {
+    if (m_nCidType == CIDTYPE_HTML)
+        m_html.ShowCallEndNotice(llLogNo, nExecTime, nNotiTime);
     Entry *entry = FindCidWindowByLogNo(llLogNo);
     if (entry && entry->data->bCallEndEnable)
         entry->view->ShowCallEndNotice(nExecTime, nNotiTime);
@@ -377,12 +383,16 @@ void CCidManagerCore::ShowCallEndNotice(int64_t llLogNo, const std::string &, in
 
 void CCidManagerCore::SetCallEndTime(int64_t llLogNo, int nExecTime, int nNotiTime)
 {
+    if (m_nCidType == CIDTYPE_HTML)
+        m_html.SetCallEndTime(llLogNo, nExecTime, nNotiTime);
     if (Entry *entry = FindCidWindowByLogNo(llLogNo))
         entry->view->SetCallEndTime(nExecTime, nNotiTime);
 }
 
 void CCidManagerCore::DisableCallExtend(int64_t llLogNo)
 {
+    if (m_nCidType == CIDTYPE_HTML)
+        m_html.DisableCallExtend(llLogNo);
     if (Entry *entry = FindCidWindowByLogNo(llLogNo))
         entry->view->DisableCallExtend();
 }
@@ -398,6 +408,10 @@ void CCidManagerCore::ApplyCidOptions(int nCidType, int nCidSize, int nCidDispla
     m_nCidAutoClose = nCidAutoClose;
     if (const CidSize size = CidPopupSize(nCidType, nCidSize); size.width > 0)
         m_size = size;
+    if (oldType != nCidType)
+        m_html.CloseAll();
+    else if (nCidType == CIDTYPE_HTML && (oldSize != nCidSize || oldPos != nCidStartPos))
+        m_html.ApplySize(nCidSize, m_size, oldSize != nCidSize);
     if (m_popups.empty())
         return;
     if (oldSize == nCidSize && oldMode == nCidDisplayMode && oldPos == nCidStartPos && oldType == nCidType)
@@ -411,11 +425,14 @@ void CCidManagerCore::ApplyCidOptions(int nCidType, int nCidSize, int nCidDispla
 void CCidManagerCore::CloseAllCidWindows()
 {
     m_popups.clear();
+    m_html.CloseAll();
     RestartPlacement();
 }
 
 void CCidManagerCore::OnCidWindowClose(uint64_t nPopupId, int nClass)
 {
+    if (nClass == CID_CLASS_HTML)
+        m_html.OnCidWindowClose(nPopupId);
     if (nClass != CID_CLASS_NATIVE)
         return;
     std::erase_if(m_popups, [&](const std::unique_ptr<Entry> &entry) { return entry->data->nPopupId == nPopupId; });
@@ -424,6 +441,8 @@ void CCidManagerCore::OnCidWindowClose(uint64_t nPopupId, int nClass)
 
 void CCidManagerCore::OnCidNormalStateSet(uint64_t nPopupId, int nClass)
 {
+    if (nClass == CID_CLASS_HTML)
+        m_html.OnCidNormalStateSet(nPopupId);
     if (nClass != CID_CLASS_NATIVE)
         return;
     const Entry *sender = FindById(nPopupId);

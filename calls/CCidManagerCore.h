@@ -5,6 +5,7 @@
 // host and fake popup windows.
 #pragma once
 
+#include "CCidHtmlPopups.h"
 #include "ICidManagerHost.h"
 #include "ICidPopupView.h"
 #include "cid_peer_lookup.h"
@@ -57,6 +58,7 @@ public:
     CidSize GetCidSizePx() const { return m_size; }
     const CidPlacement &Placement() const { return m_placement; }
     CidPeerLookup &PeerLookup() { return m_lookup; }
+    CCidHtmlPopups &HtmlPopups() { return m_html; }
 
 private:
     struct Entry {
@@ -90,4 +92,5 @@ private:
     int m_nCidAutoClose = 1;
     int m_nCidType = CIDTYPE_NATIVE;
     CidPlacement m_placement;
+    CCidHtmlPopups m_html;
 };

@@ -67,6 +67,11 @@ std::unique_ptr<ICidPopupView> CCidManagerDlg::CreateCidPopup(CidPopupData &data
     return popup;
 }
 
+std::unique_ptr<ICidHtmlPopupView> CCidManagerDlg::CreateCidHtmlPopup(CidHtmlPopupData &data)
+{
+    return std::make_unique<CCidThankyouView>(new CCidThankyouDlg(data, this, m_log, m_openAiScript));
+}
+
 CidRect CCidManagerDlg::GetWorkArea() const
 {
     const wxRect area = wxDisplay(0u).GetClientArea();

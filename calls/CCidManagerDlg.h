@@ -69,12 +69,16 @@ public:
     // The service the popups' call-extension and forced-end windows ask;
     // without it their buttons only log.
     void SetCallEndService(CTellaneService *service) { m_pCallEndService = service; }
+    // What the HTML popups' transcript button opens (the main window's
+    // transcript window).
+    void SetAiScriptOpener(CCidThankyouDlg::AiScriptOpener opener) { m_openAiScript = std::move(opener); }
 
 private:
     // ---- ICidManagerHost ----
     const CProgramUserOptData &GetOptions() const override { return m_options; }
     std::optional<CidLineInfo> GetUserPhoneInfo(const std::string &strNumber) const override;
     std::unique_ptr<ICidPopupView> CreateCidPopup(CidPopupData &data) override;
+    std::unique_ptr<ICidHtmlPopupView> CreateCidHtmlPopup(CidHtmlPopupData &data) override;
     CidRect GetWorkArea() const override;
 
     void OnPostedMessage(CPostedMessageEvent &event);
@@ -85,7 +89,6 @@ private:
     LineLookup m_lines;
     CTellaneService *m_pCallEndService = nullptr;
     CCidManagerCore m_core;
-    // The HTML popups; none until their window exists.
-    std::list<std::unique_ptr<CCidThankyouDlg>> m_listCidThankyouDlg;
     AddressButtonHandler m_onAddressButton;
+    CCidThankyouDlg::AiScriptOpener m_openAiScript;
 };

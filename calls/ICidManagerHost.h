@@ -9,7 +9,9 @@
 #include <string>
 
 class CProgramUserOptData;
+class ICidHtmlPopupView;
 class ICidPopupView;
+struct CidHtmlPopupData;
 struct CidPopupData;
 
 class ICidManagerHost {
@@ -23,6 +25,9 @@ public:
     virtual std::optional<CidLineInfo> GetUserPhoneInfo(const std::string &strNumber) const = 0;
     // A new hidden native popup for the data (owned by the manager's entry).
     virtual std::unique_ptr<ICidPopupView> CreateCidPopup(CidPopupData &data) = 0;
+    // A new hidden HTML popup for the data (owned by the manager); none
+    // where the host shows no HTML popups.
+    virtual std::unique_ptr<ICidHtmlPopupView> CreateCidHtmlPopup(CidHtmlPopupData &data);
     // The desktop area not covered by panels.
     virtual CidRect GetWorkArea() const = 0;
     virtual std::chrono::system_clock::time_point Now() const { return std::chrono::system_clock::now(); }

@@ -17,28 +17,29 @@ std::string JoinCompanyText(const std::string &company, const std::string &team,
     return text;
 }
 
-CidPeerName CidPeerLookup::FindName(const std::string &peer, bool withCallerInfo, const std::string &spamDesc,
-                                    const std::string &companyName, int spamCount) const
+CidPeerParts CidPeerLookup::FindNameParts(const std::string &peer, bool withCallerInfo, const std::string &spamDesc,
+                                          const std::string &companyName, int spamCount) const
 {
-    CidPeerName name;
-    const std::string formatted = FormatPhoneNumber(peer);
+    CidPeerParts parts;
     CAddressTbDataList entries;
     m_db.Address_Search_ByQuery(CQDBManager::AddressFilter::Phone, peer,
                                 CQDBManager::AddressOrder::BookAsc_NumberDesc, entries);
     if (!entries.IsEmpty()) {
         const CAddressTbData &entry = *entries.m_listData.front();
-        name.strDisplay = StringFormat("%s (%s)", entry.m_strArName.c_str(), formatted.c_str());
-        name.strCompany = JoinCompanyText(entry.m_strCompany, entry.m_strTeam, entry.m_strTitle);
-        name.nAgType = entry.m_nAgType;
-        name.llArNo = entry.m_llArNo;
-        return name;
+        parts.strName = entry.m_strArName;
+        parts.strCompany = entry.m_strCompany;
+        parts.strTeam = entry.m_strTeam;
+        parts.strTitle = entry.m_strTitle;
+        parts.nAgType = entry.m_nAgType;
+        parts.llArNo = entry.m_llArNo;
+        return parts;
     }
     if (withCallerInfo && !companyName.empty()) {
-        name.strDisplay = StringFormat("%s (%s)", companyName.c_str(), formatted.c_str());
-        const std::string count = spamCount > 0 ? StringFormat("스팸신고 %d건", spamCount) : std::string();
-        name.strCompany = spamDesc + (!spamDesc.empty() && !count.empty() ? " / " : "") + count;
-        name.bFromCallerInfo = 1;
-        return name;
+        parts.strName = companyName;
+        parts.strCompany = spamDesc;
+        parts.strTeam = spamCount > 0 ? StringFormat("스팸신고 %d건", spamCount) : std::string();
+        parts.bFromCallerInfo = 1;
+        return parts;
     }
     CQDBManager::CallLogSearch criteria;
     criteria.strPeerPhoneEndsWith = peer;
@@ -46,11 +47,23 @@ CidPeerName CidPeerLookup::FindName(const std::string &peer, bool withCallerInfo
     CCallLogTbDataList calls;
     if (!peer.empty())
         m_db.CallLog_Search(criteria, CQDBManager::CallLogOrder::CallTimeDesc, calls);
-    if (!calls.IsEmpty() && !calls.m_listData.front()->m_strPeerName.empty()) {
-        name.strDisplay = StringFormat("%s (%s)", calls.m_listData.front()->m_strPeerName.c_str(), formatted.c_str());
-        return name;
-    }
-    name.strDisplay = formatted;
+    if (!calls.IsEmpty())
+        parts.strName = calls.m_listData.front()->m_strPeerName;
+    return parts;
+}
+
+CidPeerName CidPeerLookup::FindName(const std::string &peer, bool withCallerInfo, const std::string &spamDesc,
+                                    const std::string &companyName, int spamCount) const
+{
+    const CidPeerParts parts = FindNameParts(peer, withCallerInfo, spamDesc, companyName, spamCount);
+    const std::string formatted = FormatPhoneNumber(peer);
+    CidPeerName name;
+    const bool named = parts.llArNo != 0 || parts.bFromCallerInfo || !parts.strName.empty();
+    name.strDisplay = named ? StringFormat("%s (%s)", parts.strName.c_str(), formatted.c_str()) : formatted;
+    name.strCompany = JoinCompanyText(parts.strCompany, parts.strTeam, parts.strTitle);
+    name.nAgType = parts.nAgType;
+    name.llArNo = parts.llArNo;
+    name.bFromCallerInfo = parts.bFromCallerInfo;
     return name;
 }
 

@@ -17,10 +17,14 @@ bool IsPair(const Pair *begin, const Pair *end, int current, int incoming)
 
 } // namespace
 
-bool CidMatchesForUpdate(const CidPopupKey &popup, const CidPopupKey &event)
+bool CidMatchesForUpdate(const CidPopupKey &popup, const CidPopupKey &event, bool html)
 {
     static constexpr std::array<Pair, 8> kNativePairs{
         {{202, 203}, {203, 202}, {201, 200}, {101, 102}, {101, 201}, {102, 201}, {201, 102}, {102, 200}}};
+    // An HTML popup follows its call to the end on the same page.
+    static constexpr std::array<Pair, 5> kHtmlPairs{{{202, 203}, {203, 202}, {201, 200}, {200, 291}, {201, 291}}};
+    const Pair *pairs = html ? kHtmlPairs.data() : kNativePairs.data();
+    const Pair *pairsEnd = html ? kHtmlPairs.data() + kHtmlPairs.size() : kNativePairs.data() + kNativePairs.size();
     const bool sameNumbers =
         popup.strCallerPhone == event.strCallerPhone && popup.strCalleePhone == event.strCalleePhone;
     switch (event.nCidKind) {
@@ -28,8 +32,7 @@ bool CidMatchesForUpdate(const CidPopupKey &popup, const CidPopupKey &event)
     case CIDKIND_CALL_SEND:
         return popup.nCidKind == event.nCidKind && sameNumbers &&
                (popup.nCallResult == event.nCallResult ||
-                IsPair(kNativePairs.data(), kNativePairs.data() + kNativePairs.size(), popup.nCallResult,
-                       event.nCallResult));
+                IsPair(pairs, pairsEnd, popup.nCallResult, event.nCallResult));
     case CIDKIND_SMS:
         return popup.nCidKind == CIDKIND_SMS && sameNumbers;
     case CIDKIND_AIMEMO_SYNC:

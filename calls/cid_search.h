@@ -14,8 +14,9 @@ struct CidPopupKey {
 // The native popup's update search: event kinds 1 and 11 match the same
 // kind and numbers with the same result or a same-call pair; 2 matches a
 // message popup of the same numbers; 41 an AI-memo popup (kind 4) of the same
-// numbers; any other kind never matches.
-bool CidMatchesForUpdate(const CidPopupKey &popup, const CidPopupKey &event);
+// numbers; any other kind never matches. HTML popups have their own
+// same-call pairs.
+bool CidMatchesForUpdate(const CidPopupKey &popup, const CidPopupKey &event, bool html = false);
 
 // The placement search of both popup classes; numbers are not compared.
 bool CidMatchesForPlacement(const CidPopupKey &earlier, const CidPopupKey &placed);

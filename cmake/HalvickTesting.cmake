@@ -1,4 +1,4 @@
-# halvick_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds])
+# halvick_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [RUN_SERIAL])
 # One GoogleTest executable; every discovered case gets a CTest timeout so a
 # hung test never hangs CI.
 if(HALVICK_BUILD_TESTS)
@@ -10,7 +10,7 @@ function(halvick_add_test)
   if(NOT HALVICK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -18,7 +18,13 @@ function(halvick_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Helpers every test may use (a temporary folder of its own).
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  # RUN_SERIAL: cases that cannot share the machine with others (media
+  # playback of the web engine).
+  set(T_SERIAL FALSE)
+  if(T_RUN_SERIAL)
+    set(T_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 30
-    PROPERTIES TIMEOUT ${T_TIMEOUT})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${T_SERIAL})
 endfunction()

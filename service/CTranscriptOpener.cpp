@@ -1,5 +1,7 @@
 #include "CTranscriptOpener.h"
 
+#include "transcript_fields.h"
+
 #include "app_titles.h"
 #include "daily_log.h"
 #include "text_util.h"
@@ -54,24 +56,10 @@ void CTranscriptOpener::ShowAIScript(int64_t llCallLogNo, int nIndex, int bAiMem
         return;
     }
 
-    AIScriptWindowFields fields;
-    fields.llCallLogNo = llCallLogNo;
-    fields.nIndex = nIndex;
-    fields.nLastIndex = recordings.GetCount() - 1;
-    fields.record = **std::next(recordings.m_listData.begin(), nIndex);
-    fields.bAiMemo = bAiMemo;
-    const bool outgoing = call.m_nCallKind == 2;
-    const std::string &peer = outgoing ? call.m_strCalleePhone : call.m_strCallerPhone;
-    const std::string &user = outgoing ? call.m_strCallerPhone : call.m_strCalleePhone;
-    fields.strPeerPhone = FormatPhoneNumber(peer);
-    fields.strUserPhone = FormatPhoneNumber(user);
     // No line found: no recording permission.
-    const CUserPhone_Info_Data *line = m_deps.userPhoneInfo ? m_deps.userPhoneInfo(user) : nullptr;
-    fields.nRecordPermission = line ? line->nRecordPermission : 0;
-    fields.strTitle = call.m_strPeerName.empty()
-                          ? fields.strPeerPhone
-                          : StringFormat("%s(%s)", call.m_strPeerName.c_str(), fields.strPeerPhone.c_str());
-    fields.nCallKind = call.m_nCallKind;
-    fields.strCallTime = call.m_strCallTime;
+    const CUserPhone_Info_Data *line = m_deps.userPhoneInfo ? m_deps.userPhoneInfo(AIScriptUserLine(call)) : nullptr;
+    call.m_llCallLogNo = llCallLogNo;
+    const AIScriptWindowFields fields =
+        MakeAIScriptFields(call, recordings, nIndex, bAiMemo, line ? line->nRecordPermission : 0);
     window.AIScript_Open(fields);
 }

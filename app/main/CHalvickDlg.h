@@ -60,6 +60,10 @@ class CProgressDlg;
 class CMainCidPopups;
 class CMainCtcViews;
 class CRecordWindows;
+class CWebPopupDlg;
+class CProgramUserHelpDlg;
+class CClientNotiPopup;
+struct BridgeRequest;
 class CMainCallLogViews;
 class CTellaneService;
 class CTellaneSim;
@@ -271,6 +275,16 @@ private:
     void OnCharHook(wxKeyEvent &event);
     void Logout();
 
+    // ---- notices and help (CHalvickDlg_Notices.cpp) ----
+    std::string NoticeServerAuthority() const;
+    void Popup_ClientNoti(const std::vector<CClientNotiPopup> &list);
+    void PlaceNoticeWindows(bool sized);
+    void OnNoticeLoaded();
+    void OnNoticeRequest(CWebPopupDlg &dlg, const BridgeRequest &request);
+    void CloseNotice(CWebPopupDlg &dlg, const std::string &callbackText);
+    void PerformNoticeAction(int code);
+    void Popup_Help(const std::string &menu1, const std::string &menu2, const std::string &menu3);
+
     // ---- timers (CHalvickDlg_Timers.cpp) ----
     void OnTimer(wxTimerEvent &event);
     void OnSchedulerMinute();
@@ -373,6 +387,10 @@ private:
     // The notices of the last login-log reply; the notice windows that show
     // them come in their own step.
     std::vector<LoginNotice> m_listLoginNotice;
+    // The notice windows in creation order, and the help window (children
+    // of this window, which destroys them).
+    std::vector<CWebPopupDlg *> m_listWebPopupDlg;
+    CProgramUserHelpDlg *m_pProgramUserHelpDlg = nullptr;
     // The user's call-class names 1 to 8.
     std::map<int, std::string> m_mapCallClass;
 

@@ -1,6 +1,9 @@
 // The main window's posted messages, commands, copy-data and tray menu.
 #include "CHalvickDlg.h"
 
+#include "CProgramUserHelpDlg.h"
+#include "ClientNotice.h"
+
 #include "CDeviceAreaDlg.h"
 #include "CLoginDlg.h"
 #include "CMainAreaDlg.h"
@@ -76,14 +79,23 @@ void CHalvickDlg::OnShowLoginDlg(intptr_t wParam)
 
 void CHalvickDlg::OnShowClientNoti(intptr_t wParam)
 {
-    // The notice windows come in their own step; until then the notices
-    // are named in the log.
     if (wParam == 1) {
-        for (const LoginNotice &notice : m_listLoginNotice)
+        std::vector<CClientNotiPopup> list;
+        for (const LoginNotice &notice : m_listLoginNotice) {
             WriteLog("CHalvickDlg::OnShowClientNoti() strNotiId=%s, nSeq=%d, sizeWindow=%dx%d, strUrl=%s",
                      notice.strNotiId.c_str(), notice.nResetSeq, notice.nWidth, notice.nHeight, notice.strUrl.c_str());
+            CClientNotiPopup item;
+            item.m_strNotiId = notice.strNotiId;
+            item.m_strSeq = std::to_string(notice.nResetSeq);
+            item.m_strUrl = notice.strUrl;
+            item.m_nWidth = notice.nWidth;
+            item.m_nHeight = notice.nHeight;
+            list.push_back(item);
+        }
+        Popup_ClientNoti(list);
     } else if (wParam == 0) {
         WriteLog("CHalvickDlg::OnShowClientNoti() strPopups=%s", m_values.tokens.strPopups.c_str());
+        Popup_ClientNoti(ParseNotiPopupList(m_values.tokens.strPopups));
     }
 }
 
@@ -171,8 +183,10 @@ void CHalvickDlg::OnBnClicked_btnOptions(wxCommandEvent &)
 
 void CHalvickDlg::OnBnClicked_btnHelp(wxCommandEvent &)
 {
-    // The help window comes with the web windows.
     WriteLog("CHalvickDlg::OnBnClicked_btnHelp() %s", m_values.servers.UrlHelpMain().c_str());
+    if (!m_pProgramUserHelpDlg)
+        m_pProgramUserHelpDlg = new CProgramUserHelpDlg(this, NoticeServerAuthority());
+    m_pProgramUserHelpDlg->Navigate(m_values.servers.UrlHelpMain());
 }
 
 void CHalvickDlg::OnBnClicked_btnCustomerCenter(wxCommandEvent &)

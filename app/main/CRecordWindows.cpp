@@ -1,5 +1,8 @@
 #include "CRecordWindows.h"
 
+#include "CAIScriptDlg.h"
+#include "CWebWindow.h"
+#include "ai_script_service_source.h"
 #include "daily_log.h"
 
 void CRecordWindows::ShowAiMemoPopup(const CCallLogTbData &call, const std::string &strEventData)
@@ -8,8 +11,59 @@ void CRecordWindows::ShowAiMemoPopup(const CCallLogTbData &call, const std::stri
                            call.m_strCallTime, call.m_nCallResult, 0, "", "", "", 0, strEventData, false});
 }
 
+CRecordWindows::CRecordWindows(CDailyLog &log, ICidPopups &popups) : m_log(log), m_popups(popups) {}
+
+// The transcript window is a child of the main window, which destroys it.
+CRecordWindows::~CRecordWindows() = default;
+
+void CRecordWindows::SetTranscriptHost(wxWindow *mainWindow, CTellaneService &service, CQDBManager &db)
+{
+    m_pMainWnd = mainWindow;
+    m_pAIScriptSource = std::make_unique<CAIScriptServiceSource>(service, db);
+}
+
+bool CRecordWindows::AIScript_Shows(int64_t llCallLogNo, int nIndex)
+{
+    return m_pAIScriptDlg && m_pAIScriptDlg->Shows(llCallLogNo, nIndex);
+}
+
+bool CRecordWindows::AIScript_IsSaving()
+{
+    return m_pAIScriptDlg && m_pAIScriptDlg->IsSaving();
+}
+
+void CRecordWindows::AIScript_BringToFront()
+{
+    if (!m_pAIScriptDlg)
+        return;
+    PlaceAIScript();
+    m_pAIScriptDlg->Raise();
+}
+
+void CRecordWindows::PlaceAIScript()
+{
+    // Centred as a 440 x 543 rectangle over the main window moved 180 px right.
+    const wxRect main = m_pMainWnd->GetScreenRect();
+    m_pAIScriptDlg->SetSize(main.x + 180 + (main.width - 440) / 2, main.y + (main.height - 543) / 2, 440, 600);
+}
+
+void CRecordWindows::DeleteAIScript()
+{
+    CAIScriptDlg *dlg = m_pAIScriptDlg;
+    m_pAIScriptDlg = nullptr;
+    if (dlg)
+        dlg->Web().CallWhenNoScriptRuns([dlg] { dlg->Destroy(); });
+}
+
 void CRecordWindows::AIScript_Open(const AIScriptWindowFields &fields)
 {
-    m_log.WriteF("CAIScriptDlg 준비중. llCallLogNo=%lld, nIndex=%d, nLastIndex=%d",
-                 static_cast<long long>(fields.llCallLogNo), fields.nIndex, fields.nLastIndex);
+    if (!m_pMainWnd || !m_pAIScriptSource) {
+        m_log.WriteF("CAIScriptDlg 창 없음. llCallLogNo=%lld, nIndex=%d", static_cast<long long>(fields.llCallLogNo),
+                     fields.nIndex);
+        return;
+    }
+    if (!m_pAIScriptDlg)
+        m_pAIScriptDlg = new CAIScriptDlg(m_pMainWnd, *m_pAIScriptSource, m_log, [this] { DeleteAIScript(); });
+    PlaceAIScript();
+    m_pAIScriptDlg->Open(fields);
 }

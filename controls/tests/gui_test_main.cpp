@@ -23,6 +23,11 @@
 
 #include <unistd.h>
 
+// Binaries whose cases start a web engine allow more.
+#ifndef HV_GUI_TEST_WATCHDOG_SECONDS
+#define HV_GUI_TEST_WATCHDOG_SECONDS 60
+#endif
+
 namespace {
 
 } // namespace
@@ -79,7 +84,7 @@ int main(int argc, char **argv)
 
     int result = 1;
     {
-        CTestWatchdog watchdog(std::chrono::seconds(60), "window");
+        CTestWatchdog watchdog(std::chrono::seconds(HV_GUI_TEST_WATCHDOG_SECONDS), "window");
         wxApp::SetInstance(new wxApp);
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);

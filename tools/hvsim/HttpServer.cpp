@@ -4,6 +4,7 @@
 #include "SimAssets.h"
 #include "SimError.h"
 #include "TellaneWire.h"
+#include "WebPages.h"
 #include "WireJson.h"
 #include "WorkerPool.h"
 
@@ -113,6 +114,7 @@ void HvSimServer::Routes()
     PostWithBody(kVersionCheckPath, &HvSimServer::HandleVersionCheck);
     m_server->Get(kPatchPath, [this](const auto &req, auto &res) { HandlePatch(req, res); });
     m_server->Get(kPatchSignaturePath, [this](const auto &req, auto &res) { HandlePatchSignature(req, res); });
+    RegisterWebPages(*m_server);
     // The picture of every multimedia message's attachment.
     m_server->Get(kMmsPicturePath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content(std::string(reinterpret_cast<const char *>(kHvsimPicturePng), kHvsimPicturePngSize),

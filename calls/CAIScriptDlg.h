@@ -1,0 +1,58 @@
+// The transcript window (dialog 126): the transcript of one recording of a
+// call with its sound in a player, paging through the call's recordings and
+// the neighbouring transcribed calls, and the user's corrections. Its logic
+// is CAIScriptCore; this window loads the page the core chooses, runs its
+// page functions and answers the page's HTML_ methods. Hidden until its
+// page asks to be shown.
+#pragma once
+
+#include "ai_script_core.h"
+
+#include <wx/frame.h>
+
+#include <functional>
+#include <string>
+
+class CDailyLog;
+class CWebWindow;
+class wxStaticText;
+struct BridgeRequest;
+
+class CAIScriptDlg final : public wxFrame {
+public:
+    // Shows a message of the window (text, wx icon flag).
+    using InformFn = std::function<void(const std::string &text, long icon)>;
+    // Asked to close: the owner destroys the window (UM_DELETE_AISCRIPT_DLG).
+    using CloseFn = std::function<void()>;
+
+    CAIScriptDlg(wxWindow *parent, IAIScriptSource &source, CDailyLog &log, CloseFn onClose);
+    ~CAIScriptDlg() override;
+
+    // The opener's fields: reads the transcript and loads the page (the
+    // window stays hidden until the page has filled itself).
+    void Open(const AIScriptWindowFields &fields);
+    bool Shows(int64_t llCallLogNo, int nIndex) const;
+    bool IsSaving() const { return m_bSaving; }
+
+    void SetInformer(InformFn inform) { m_inform = std::move(inform); }
+    CWebWindow &Web() const { return *m_web; }
+    const CAIScriptCore &Core() const { return m_core; }
+
+private:
+    void ShowChosenPage();
+    void OnDocumentComplete(const std::string &url);
+    void SetRecordFile();
+    void OnPageRequest(const BridgeRequest &request);
+    void Move(bool next);
+    void RequestClose();
+    void Inform(const std::string &text, long icon);
+
+    CAIScriptCore m_core;
+    CDailyLog &m_log;
+    CloseFn m_onClose;
+    InformFn m_inform;
+    CWebWindow *m_web = nullptr;
+    wxStaticText *m_title = nullptr;
+    std::string m_strPageUrl;
+    bool m_bSaving = false;
+};

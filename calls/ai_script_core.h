@@ -1,0 +1,89 @@
+// The transcript window's logic (CAIScriptDlg), without wx: which page it
+// shows, what each page function receives, moving through the recordings
+// of a call and to the neighbouring transcribed calls, and storing the
+// user's corrections. The window only loads pages and runs what this says.
+#pragma once
+
+#include "IRecordUi.h"
+#include "call_records.h"
+
+#include <cstdint>
+#include <string>
+
+class CDailyLog;
+
+// What the window reads from the service and the local database.
+class IAIScriptSource {
+public:
+    virtual ~IAIScriptSource() = default;
+    // Tellane_GetRecordText: the list's call and recording say which.
+    virtual int GetRecordText(CScriptTbDataList &list, int *pnErrDetail) = 0;
+    // Tellane_GetRecordFile: the Base64 MP3, "" for none.
+    virtual std::string GetRecordFile(int64_t llCallLogNo, int nRecordingId) = 0;
+    // Tellane_GetRecord: 0 and the call's recordings.
+    virtual int GetRecords(int64_t llCallLogNo, CRecordLogTbDataList &list) = 0;
+    // Tellane_GetCall: 0 and the call.
+    virtual int GetCall(int64_t llCallLogNo, CCallLogTbData &call) = 0;
+    // The neighbouring transcribed calls between the same numbers; -1 for none.
+    virtual int GetPrevNext(int64_t llCallLogNo, int64_t *pllPrev, int64_t *pllNext) = 0;
+    virtual int SaveCorrections(const CScriptTbDataList &edits) = 0;
+    // The recording permission of the user's line (digits), 0 when unknown.
+    virtual int RecordPermissionOf(const std::string &strUserLine) = 0;
+};
+
+inline constexpr int kAIScriptPageTranscript = 792;
+inline constexpr int kAIScriptPageConverting = 849;
+
+struct AIScriptPage {
+    int nPageId = 0;     // 792 or 849; 0 with a message to show before closing
+    std::string message; // empty when a page loads
+};
+
+struct AIScriptMove {
+    enum class Kind { Moved, NoMore, Failed } kind = Kind::Moved;
+    std::string message; // NoMore keeps the window; Failed closes it
+};
+
+class CAIScriptCore {
+public:
+    CAIScriptCore(IAIScriptSource &source, CDailyLog &log) : m_source(source), m_log(log) {}
+
+    // The opener's fields; reads the transcript.
+    void Open(const AIScriptWindowFields &fields);
+    // RefreshScriptData: the neighbours and the transcript again.
+    void Refresh();
+    AIScriptPage ChoosePage() const;
+
+    // Page arguments (one JSON text each).
+    std::string InfoJson() const;
+    std::string ScriptJson() const;
+    bool PrevEnabled() const;
+    bool NextEnabled() const;
+    // The sound of the recording the window shows, as WI_AddRecordFile's
+    // JSON; "" when the service has none.
+    std::string RecordFileJson();
+
+    AIScriptMove MoveToNext();
+    AIScriptMove MoveToPrev();
+    // The page's corrections ([{"i": line, "text": text}, ...]); the number
+    // stored, or -1 when the text is not such an array.
+    int SaveModifyScript(const std::string &json);
+
+    const AIScriptWindowFields &Fields() const { return m_fields; }
+    int GetRecordTextResult() const { return m_nGetRecordTextResult; }
+    const CScriptTbDataList &Script() const { return m_script; }
+
+private:
+    AIScriptMove MoveToCall(int64_t llCallLogNo, bool toLast);
+
+    IAIScriptSource &m_source;
+    CDailyLog &m_log;
+    AIScriptWindowFields m_fields;
+    int64_t m_llPrevCallLogNo = -1;
+    int64_t m_llNextCallLogNo = -1;
+    int m_nGetRecordTextResult = -1;
+    CScriptTbDataList m_script;
+};
+
+// "%s(%d분 %d초)": the begin time with its weekday, and the length.
+std::string AIScriptRecordTitle(const CRecordLogTbData &record);

@@ -1,0 +1,126 @@
+// The transcript window on a display: the simulator's MP3 decoded by the
+// page's player, the transcript as text, a correction stored, moves with
+// the player following, and the converting page.
+#include "CAIScriptDlg.h"
+#include "CWebWindow.h"
+#include "EventPump.h"
+#include "ScreenCapture.h"
+#include "SimAssets.h"
+#include "ai_script_fake.h"
+#include "base64_text.h"
+#include "daily_log.h"
+#include "gui_test_support.h"
+#include "web_navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A web engine on a busy machine may take long to start or load; only a
+// page that never comes waits this long.
+constexpr std::chrono::seconds kWebWait{90};
+
+const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+
+class AIScriptGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kCompositingOff);
+        m_source.b64 = Base64Encode(kHvsimToneMp3, kHvsimToneMp3Size);
+        m_source.AddCall(7, 2, 200, -1, 9);
+        m_source.AddCall(9, 1, 200, 7, -1);
+        m_source.AddCall(5, 1, 201, -1, -1);
+        m_dlg = new CAIScriptDlg(nullptr, m_source, m_log, [this] { ++m_closeRequests; });
+        m_dlg->SetInformer([this](const std::string &text, long) { m_messages.push_back(text); });
+    }
+    void TearDown() override
+    {
+        m_dlg->Destroy();
+        PumpUntil([] { return true; }, std::chrono::milliseconds(50));
+    }
+    std::string Eval(const std::string &script)
+    {
+        std::string out;
+        EXPECT_TRUE(m_dlg->Web().RunPageScript(script, &out)) << script;
+        return out;
+    }
+    bool WaitForLines(const std::string &firstLineEnd)
+    {
+        return PumpUntil([&] {
+            return m_dlg->IsShown() && Eval("var t = document.querySelector('#scriptList .line .text');"
+                                            "t ? t.textContent : ''")
+                                               .ends_with(firstLineEnd);
+        }, kWebWait);
+    }
+    bool WaitForDuration()
+    {
+        return PumpUntil([&] { return std::atof(Eval("String(Script.duration())").c_str()) > 0; }, kWebWait);
+    }
+
+    FakeAIScriptSource m_source;
+    CDailyLog m_log{"/nonexistent/", "HalvickLog"};
+    CAIScriptDlg *m_dlg = nullptr;
+    int m_closeRequests = 0;
+    std::vector<std::string> m_messages;
+};
+
+} // namespace
+
+TEST_F(AIScriptGuiTest, ShowsTheTranscriptAndPlaysTheShownRecording)
+{
+    m_dlg->Open(m_source.FieldsOf(7, 0));
+    ASSERT_TRUE(WaitForLines(" #0"));
+    EXPECT_EQ(Eval("String(document.querySelectorAll('#scriptList .line').length)"), "3");
+    EXPECT_EQ(Eval("document.querySelector('#scriptList .line .text').textContent"),
+              "안녕하세요 <script>window.hacked=1</script> #0");
+    EXPECT_EQ(Eval("String(window.hacked)"), "undefined");
+    EXPECT_EQ(Eval("document.getElementById('userPhoneNo').textContent"), "02-1234-5678");
+    ASSERT_TRUE(WaitForDuration());
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(m_dlg->GetScreenRect(), TestOutputFolder() + "/transcript_window.png"));
+
+    // A correction goes to the store with its line.
+    Eval("document.getElementById('btnEdit').click();"
+         "document.querySelectorAll('#scriptList textarea')[1].value = '고친 줄';"
+         "document.getElementById('btnEditDone').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return !m_source.corrections.empty(); }, kWebWait));
+    EXPECT_EQ(m_source.corrections[0].m_nScriptNo, 1);
+    EXPECT_EQ(m_source.corrections[0].m_strScript, "고친 줄");
+
+    // Next: the call's second recording, then the next call; the player
+    // loads the recording each time shows.
+    struct Step {
+        const char *button;
+        const char *lineEnd;
+        std::pair<int64_t, int> file;
+    } steps[] = {{"btnNext", " #1", {7, 1}}, {"btnNext", " #0", {9, 0}}, {"btnPrev", " #1", {7, 1}}};
+    for (const Step &s : steps) {
+        m_source.fileRequests.clear();
+        Eval(std::string("document.getElementById('") + s.button + "').click(); 'ok'");
+        ASSERT_TRUE(PumpUntil([&] { return !m_source.fileRequests.empty(); }, kWebWait)) << s.button;
+        ASSERT_TRUE(WaitForLines(s.lineEnd)) << s.button;
+        EXPECT_EQ(m_source.fileRequests.back(), s.file);
+        EXPECT_EQ(m_dlg->Core().Fields().llCallLogNo, s.file.first);
+        ASSERT_TRUE(WaitForDuration());
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(AIScriptGuiTest, ConvertingTranscriptShowsTheConvertingPage)
+{
+    m_dlg->Open(m_source.FieldsOf(5, 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShown(); }, kWebWait));
+    EXPECT_EQ(m_dlg->Web().CurrentUrl(), OwnPageUrl("script/849.html"));
+    EXPECT_NE(Eval("document.body.textContent").find("텍스트로 변환 중 입니다."), std::string::npos);
+    EXPECT_EQ(Eval("String(document.getElementById('btnTextDownload').classList.contains('disabled'))"), "true");
+    ASSERT_TRUE(WaitForDuration());
+
+    // Refresh once the service has the text: the transcript page.
+    m_source.calls[5].textResult = 200;
+    Eval("document.getElementById('btnRefresh').click(); 'ok'");
+    ASSERT_TRUE(WaitForLines(" #0"));
+    EXPECT_EQ(m_dlg->Web().CurrentUrl(), OwnPageUrl("script/792.html"));
+}

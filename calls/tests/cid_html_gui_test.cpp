@@ -1,0 +1,167 @@
+// The HTML caller popup on a display of its own: the page of the call,
+// filled through its page functions, at the option's size; texts of other
+// people shown as text; the outgoing call's alarms; the call button.
+#include "CCidManagerDlg.h"
+#include "CCidThankyouDlg.h"
+#include "CQDBManager.h"
+#include "CProgramUserOptData.h"
+#include "CWebWindow.h"
+#include "EventPump.h"
+#include "ScreenCapture.h"
+#include "daily_log.h"
+#include "db_fixture.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A web engine on a busy machine may take long to start or load; only a
+// page that never comes waits this long.
+constexpr std::chrono::seconds kWebWait{90};
+
+// WebKit's compositing needs a GPU the test display does not have.
+const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+
+const char kHtmlLine[] = "0212345678";
+
+class CidHtmlGuiTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kCompositingOff);
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "demo01");
+        m_log = std::make_unique<CDailyLog>(m_folder, "HalvickLog");
+        m_log->SetEnabled(true);
+        m_options.m_nCidPopupEnable = 2;
+        m_options.m_nCidPopupTime = 60;
+        m_options.m_nCidType = 2;
+        m_owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(40, 40), wxSize(200, 100));
+        m_owner->Show();
+        m_manager = new CCidManagerDlg(m_owner, m_options, m_db, *m_log, [](const std::string &number) {
+            return number == kHtmlLine ? std::optional<CidLineInfo>(CidLineInfo{0, 300, 60}) : std::nullopt;
+        });
+        m_manager->ApplyCidOptions(2, 2, 1, 1, 1);
+    }
+    void TearDown() override
+    {
+        m_manager->CloseAllCidWindows();
+        m_manager->Destroy();
+        m_owner->Destroy();
+        PumpUntil([] { return true; }, std::chrono::milliseconds(50));
+        DbFolderTest::TearDown();
+    }
+
+    CCidThankyouDlg &Popup(int index = 0)
+    {
+        return static_cast<CCidThankyouView &>(*m_manager->Core().HtmlPopups().GetView(index)).Dlg();
+    }
+    std::string Eval(CCidThankyouDlg &popup, const std::string &script)
+    {
+        std::string out;
+        EXPECT_TRUE(popup.Web().RunPageScript(script, &out)) << script;
+        return out;
+    }
+    std::string Text(CCidThankyouDlg &popup, const std::string &id)
+    {
+        return Eval(popup, "document.getElementById('" + id + "').textContent");
+    }
+    void Call(int kind, int result, const std::string &data = "")
+    {
+        const bool out = kind == 11;
+        m_manager->RecvCid_Call(kind, out ? kHtmlLine : "01011112222", out ? "01011112222" : kHtmlLine, 31,
+                                "2024-05-01 10:20:30", result, 0, "", "", "", 0, data, false);
+    }
+
+    CQDBManager m_db;
+    std::unique_ptr<CDailyLog> m_log;
+    CProgramUserOptData m_options;
+    wxFrame *m_owner = nullptr;
+    CCidManagerDlg *m_manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(CidHtmlGuiTest, RingingPageShowsTheCallerAsTextAtEachSize)
+{
+    CAddressTbData entry;
+    entry.m_nAgType = 2;
+    entry.m_llArNo = 1;
+    entry.m_strArName = "<script>window.hacked=1</script><img src=x onerror=\"window.hacked=2\">홍길동";
+    entry.m_strMobilePhone = "01011112222";
+    entry.m_strCompany = "누리상사";
+    entry.m_strTeam = "영업팀";
+    entry.m_strTitle = "과장";
+    ASSERT_GE(m_db.Address_Add(entry), 0);
+    CCallMemoTbData memo;
+    memo.m_llCallMemoNo = 1;
+    memo.m_nMemoType = 1;
+    memo.m_strPeerPhone = "01011112222";
+    memo.m_strMemo = "지난번 견적 <b>회신</b> 요청";
+    memo.m_strInsTime = memo.m_strModTime = "2024-04-01 09:00:00";
+    ASSERT_GE(m_db.CallMemo_Add(memo), 0);
+
+    struct Case {
+        int cidSize;
+        wxSize size;
+        int smallClass;
+    } cases[] = {{1, wxSize(420, 257), 1}, {2, wxSize(465, 285), 0}, {3, wxSize(440, 336), 0}};
+    for (const Case &c : cases) {
+        m_manager->CloseAllCidWindows();
+        m_options.m_nCidSize = c.cidSize;
+        m_manager->ApplyCidOptions(2, c.cidSize, 1, 1, 1);
+        Call(1, 201);
+        ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+        CCidThankyouDlg &popup = Popup();
+        ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }, kWebWait)) << c.cidSize;
+        EXPECT_EQ(popup.GetSize(), c.size);
+        EXPECT_EQ(Text(popup, "nameText"), entry.m_strArName + "(010-1111-2222)");
+        EXPECT_EQ(Eval(popup, "String(window.hacked)"), "undefined");
+        EXPECT_EQ(Eval(popup, "String(document.querySelectorAll('#nameText *').length)"), "0");
+        EXPECT_EQ(Text(popup, "detailText"), "누리상사 / 영업팀 / 과장");
+        EXPECT_EQ(Text(popup, "callMemoText"), memo.m_strMemo);
+        EXPECT_EQ(Text(popup, "lineText"), "(수신) 02-1234-5678");
+        EXPECT_EQ(Eval(popup, "String(document.getElementById('cid').classList.contains('small') ? 1 : 0)"),
+                  std::to_string(c.smallClass));
+        PumpUntil([] { return false; }, std::chrono::milliseconds(300)); // let it paint
+        EXPECT_TRUE(SaveWindowScreenshot(popup.GetScreenRect(),
+                                         TestOutputFolder() + "/html_popup_size" + std::to_string(c.cidSize) + ".png"));
+    }
+}
+
+TEST_F(CidHtmlGuiTest, OutgoingCallMovesThroughItsAlarmsAndCallButtonAsksForACall)
+{
+    const std::string flag = R"({"recode":{"call_id":"c9","flag":1}})";
+    Call(11, 201, flag);
+    CCidThankyouDlg &popup = Popup();
+    ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }, kWebWait));
+    auto alarm = [&] { return Eval(popup, "document.getElementById('cid').getAttribute('data-alarm')"); };
+    auto recordShown = [&] {
+        return Eval(popup, "String(!document.getElementById('btnRecordStartBtn').classList.contains('hidden'))");
+    };
+    EXPECT_EQ(alarm(), "stay_start");
+    Call(11, 200, flag);
+    EXPECT_EQ(alarm(), "stay_finish");
+    EXPECT_EQ(recordShown(), "false");
+    Call(11, 200, flag);
+    EXPECT_EQ(alarm(), "call_start");
+    EXPECT_EQ(recordShown(), "true");
+    EXPECT_EQ(Eval(popup, "String(document.getElementById('callPanel').classList.contains('on'))"), "true");
+    Call(11, 291, flag);
+    ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+    EXPECT_EQ(alarm(), "call_finish");
+    EXPECT_EQ(recordShown(), "false");
+    EXPECT_EQ(Text(popup, "callStateText"), "통화 종료");
+
+    Eval(popup, "document.getElementById('btnCallStartBtn').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return ReadLogFile().find("CallStart 요청") != std::string::npos; }, kWebWait));
+    EXPECT_NE(ReadLogFile().find("strPeer=01011112222"), std::string::npos);
+
+    // The close element asks the manager, which destroys the popup.
+    Eval(popup, "document.getElementById('btnCloseBtn').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }, kWebWait));
+}

@@ -1,0 +1,224 @@
+// The HTML popups' decisions: alarms and pages per event, the outgoing
+// call's alarm steps, the page calls of one fill, and the manager's
+// create / update / close over event sequences.
+#include "cid_html_popup.h"
+#include "cid_test_support.h"
+#include "db_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeHtmlView : ICidHtmlPopupView {
+    explicit FakeHtmlView(CidHtmlPopupData &d) : data(d) {}
+    void ShowCidThankyouInfo(int bInit) override
+    {
+        fills.push_back(bInit);
+        plans.push_back(PlanCidHtmlPage(data, bInit == 1));
+        alarms.push_back(data.strAlarmType);
+    }
+    void ShowAt(CidPoint at, CidSize s) override
+    {
+        pos = at;
+        size = s;
+        visible = true;
+    }
+    void BringToTop() override {}
+    bool IsVisible() const override { return visible; }
+    CidPoint GetPosition() const override { return pos; }
+    void SetRecordButton(int n) override { recordButton = n; }
+    void StartRecordingGif() override {}
+    void StopRecordingGif() override {}
+    void WebCid_Show_CallEndMent(int, int) override {}
+    void WebCid_Set_CallEndTime(int, int) override {}
+    void WebCid_Disable_CallExtend() override {}
+    void WebCid_Hide_CallStatusNormalBtn() override { normalHidden = true; }
+
+    CidHtmlPopupData &data;
+    std::vector<int> fills;
+    std::vector<CidPagePlan> plans;
+    std::vector<std::string> alarms;
+    CidPoint pos;
+    CidSize size;
+    bool visible = false;
+    int recordButton = 99;
+    bool normalHidden = false;
+};
+
+class FakeHtmlHost : public FakeCidHost {
+public:
+    std::unique_ptr<ICidHtmlPopupView> CreateCidHtmlPopup(CidHtmlPopupData &data) override
+    {
+        return std::make_unique<FakeHtmlView>(data);
+    }
+};
+
+std::vector<std::string> FunctionsOf(const CidPagePlan &plan)
+{
+    std::vector<std::string> out;
+    for (const CidPageCall &c : plan.calls)
+        out.push_back(c.function);
+    return out;
+}
+
+class CidHtmlManagerTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "demo01");
+        m_host.options.m_nCidPopupEnable = 2;
+        m_host.options.m_nCidSize = 2;
+        m_host.options.m_nCidType = 2;
+        m_host.lines["0212345678"] = CidLineInfo{0, 300, 60};
+        m_core.ApplyCidOptions(2, 2, 1, 1, 1);
+    }
+    CidCallEvent Event(int kind, int result, const std::string &data = "") const
+    {
+        CidCallEvent ev;
+        ev.nCidKind = kind;
+        ev.strCallerPhone = kind == 11 ? "0212345678" : "01012345678";
+        ev.strCalleePhone = kind == 11 ? "01012345678" : "0212345678";
+        ev.llLogNo = 5;
+        ev.strLogTime = "2024-05-01 10:20:30";
+        ev.nCallResult = result;
+        ev.strEventData = data;
+        return ev;
+    }
+    FakeHtmlView &View(int i) { return static_cast<FakeHtmlView &>(*m_core.HtmlPopups().GetView(i)); }
+
+    CQDBManager m_db;
+    CDailyLog m_log{"/nonexistent/", "HalvickLog"};
+    FakeHtmlHost m_host;
+    CCidManagerCore m_core{m_host, m_db, m_log};
+};
+
+} // namespace
+
+TEST(CidHtmlAlarm, EventsGiveTheirAlarmAndPage)
+{
+    struct Case {
+        int kind, result, lineState, autoCloseOpt;
+        std::string alarm;
+        int page, autoCloseMs;
+        bool deleteRinging;
+    } cases[] = {
+        {1, 201, 0, 1, "call_incomming", 697, 20000, false},
+        {1, 201, 1, 1, "call_incomming_forward", 698, 20000, false},
+        {1, 200, 0, 2, "call_answer", 697, 0, false},
+        {1, 291, 0, 2, "call_terminate", 697, 0, false},
+        {1, 203, 3, 1, "call_absence", 696, 0, true},
+        {1, 404, 0, 2, "call_onbusy", 700, 20000, true},
+        {1, 407, 0, 1, "call_missing", 699, 0, true},
+        {11, 201, 0, 2, "stay_start", 701, 0, false},
+        {11, 200, 0, 2, "stay_finish", 701, 0, false},
+        {11, 291, 0, 1, "call_finish", 701, 20000, false},
+        {41, 209, 0, 1, "call_aimemo", 861, 0, false},
+        {4, 200, 0, 1, "", 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        const CidHtmlAlarm a = DecideCidHtmlAlarm(c.kind, c.result, c.lineState, c.autoCloseOpt, 20);
+        EXPECT_EQ(a.strAlarmType, c.alarm) << c.kind << "/" << c.result;
+        EXPECT_EQ(a.nPageId, c.page) << c.kind << "/" << c.result;
+        EXPECT_EQ(a.nAutoCloseMs, c.autoCloseMs) << c.kind << "/" << c.result;
+        EXPECT_EQ(a.bDeleteRinging, c.deleteRinging) << c.kind << "/" << c.result;
+    }
+}
+
+TEST(CidHtmlPage, PhrasesAreJoinedAndTextsStayTexts)
+{
+    EXPECT_EQ(JoinCidPhrases({"a\r\nb", "c"}, true), "a<br>b|c");
+    EXPECT_EQ(JoinCidPhrases({"k1", "k\r\n2"}, false), "k1|k\r\n2");
+    EXPECT_EQ(JoinCidPhrases({}, true), "");
+
+    CidHtmlPopupData d;
+    d.nCidKind = 1;
+    d.strAlarmType = "call_answer";
+    d.nIsCustomMent = 1;
+    d.bHasRepeatGuide = true;
+    d.arrRepeatGuide = {"g1\r\nline", "g2"};
+    d.strCallerInfo_Name = "<script>x</script>";
+    const CidPageCall call = BuildCidHtmlPageCall(d);
+    ASSERT_EQ(call.args.size(), 25u);
+    EXPECT_EQ(std::get<std::string>(call.args[8]), "<script>x</script>");
+    EXPECT_EQ(std::get<std::string>(call.args[22]), "g1\nline|g2");
+    EXPECT_EQ(std::get<std::string>(call.args[23]), "");
+    d.nCidKind = 11;
+    EXPECT_EQ(BuildCidHtmlPageCall(d).args.size(), 18u);
+    d.nCidKind = 21;
+    EXPECT_EQ(BuildCidHtmlPageCall(d).args.size(), 9u);
+    d.nCidKind = 41;
+    EXPECT_EQ(BuildCidHtmlPageCall(d).args.size(), 14u);
+    d.nCidKind = 7;
+    EXPECT_EQ(BuildCidHtmlPageCall(d).function, "");
+}
+
+TEST(CidHtmlPage, RecordButtonStates)
+{
+    struct Case {
+        int state;
+        std::vector<std::string> functions;
+    } cases[] = {
+        {0, {"funcSetRecordButtonStart", "funcSetRecordButtonShow"}},
+        {1, {"funcSetRecordButtonStop", "funcSetRecordButtonShow"}},
+        {-1, {"funcSetRecordButtonHide"}},
+        {2, {"funcSetRecordButtonShow"}},
+        {7, {"funcSetRecordButtonShow"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CidRecordButtonFunctions(c.state), c.functions) << c.state;
+}
+
+TEST_F(CidHtmlManagerTest, OutgoingCallStepsThroughItsAlarmsOnOnePopup)
+{
+    const std::string flag = R"({"recode":{"call_id":"c1","flag":1}})";
+    for (const int result : {201, 200, 200, 291})
+        m_core.RecvCid_Call(Event(11, result, flag));
+    ASSERT_EQ(m_core.HtmlPopups().GetCount(), 1);
+    FakeHtmlView &view = View(0);
+    EXPECT_EQ(view.fills, (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(view.alarms, (std::vector<std::string>{"stay_start", "stay_finish", "call_start", "call_finish"}));
+    using F = std::vector<std::string>;
+    EXPECT_EQ(FunctionsOf(view.plans[1]), F{"funcShow_CallSendInfo"});
+    EXPECT_EQ(FunctionsOf(view.plans[2]), (F{"funcSetRecordButtonShow", "funcShow_CallSendInfo"}));
+    EXPECT_EQ(FunctionsOf(view.plans[3]), (F{"callStart", "funcSetRecordButtonHide", "funcShow_CallSendInfo"}));
+    EXPECT_TRUE(view.plans[3].closeCallEndWindows);
+    EXPECT_EQ(m_core.HtmlPopups().GetData(0).strCallId, "c1");
+}
+
+TEST_F(CidHtmlManagerTest, IncomingCallIsPlacedFilledAndEndedInPlace)
+{
+    m_core.RecvCid_Call(Event(1, 201));
+    m_core.RecvCid_Call(Event(1, 200));
+    m_core.RecvCid_Call(Event(1, 291));
+    ASSERT_EQ(m_core.HtmlPopups().GetCount(), 1);
+    FakeHtmlView &view = View(0);
+    EXPECT_EQ(view.size, (CidSize{465, 285}));
+    EXPECT_EQ(view.alarms, (std::vector<std::string>{"call_incomming", "call_answer", "call_terminate"}));
+    EXPECT_EQ(m_core.HtmlPopups().GetData(0).nAutoCloseTime, 10000);
+    EXPECT_EQ(m_core.HtmlPopups().GetData(0).nSameAlarmCount, 2);
+
+    // A missed call replaces the ringing popup of the same numbers.
+    m_core.RecvCid_Call(Event(1, 201));
+    ASSERT_EQ(m_core.HtmlPopups().GetCount(), 2);
+    m_core.RecvCid_Call(Event(1, 405));
+    ASSERT_EQ(m_core.HtmlPopups().GetCount(), 2);
+    EXPECT_EQ(m_core.HtmlPopups().GetData(1).strAlarmType, "call_missing");
+
+    m_core.OnCidWindowClose(m_core.HtmlPopups().GetData(0).nPopupId, CID_CLASS_HTML);
+    EXPECT_EQ(m_core.HtmlPopups().GetCount(), 1);
+    m_core.ApplyCidOptions(1, 2, 1, 1, 1);
+    EXPECT_EQ(m_core.HtmlPopups().GetCount(), 0);
+}
+
+TEST_F(CidHtmlManagerTest, EventsThatShowNothing)
+{
+    m_host.lines["0212345678"] = CidLineInfo{1, 0, 0};
+    m_core.RecvCid_Call(Event(1, 200));
+    m_core.RecvCid_Call(Event(1, 500));
+    m_core.RecvCid_Call(Event(11, 404));
+    EXPECT_EQ(m_core.HtmlPopups().GetCount(), 0);
+    m_core.RecvCid_Sms(2, "01012345678", "0212345678", 9, "2024-05-01 10:20:30", "안녕<br>하세요", -1, "", nullptr);
+    ASSERT_EQ(m_core.HtmlPopups().GetCount(), 1);
+    EXPECT_EQ(m_core.HtmlPopups().GetData(0).strAlarmType, "message_recv");
+}

@@ -1,0 +1,29 @@
+#include "CWebSchemeKeeper.h"
+
+#include "CResSchemeHandler.h"
+
+#include <wx/frame.h>
+#include <wx/webview.h>
+
+namespace {
+
+// Never shown; it does not keep the program running once the last window
+// of the user is gone.
+class CWebSchemeKeeper final : public wxFrame {
+public:
+    CWebSchemeKeeper() : wxFrame(nullptr, wxID_ANY, "hvres")
+    {
+        wxWebView *view = wxWebView::New();
+        view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new CResSchemeHandler));
+        view->Create(this, wxID_ANY, "about:blank");
+    }
+    bool ShouldPreventAppExit() const override { return false; }
+};
+
+} // namespace
+
+void EnsureOwnSchemeRegistered()
+{
+    static CWebSchemeKeeper *keeper = new CWebSchemeKeeper;
+    (void)keeper;
+}

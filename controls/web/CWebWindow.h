@@ -1,0 +1,71 @@
+// A web window's page area: a wxWebView that shows our own pages (through
+// our scheme) and pages of the configured server host, refuses every other
+// address, hands checked page messages to its owner and calls page
+// functions for it.
+#pragma once
+
+#include "web_bridge.h"
+#include "web_text.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxWebView;
+class wxWebViewEvent;
+
+class CWebWindow final : public wxPanel {
+public:
+    struct Policy {
+        std::string serverHost;               // "host[:port]" that remote pages may come from
+        std::vector<BridgeEventRule> events;  // what pages may ask of the window
+        std::vector<std::string> methods;     // ids pages call as window.external.<id>()
+    };
+    using LoadedHandler = std::function<void(const std::string &url)>;
+    using RequestHandler = std::function<void(const BridgeRequest &request)>;
+
+    CWebWindow(wxWindow *parent, Policy policy);
+    ~CWebWindow() override;
+
+    // False (and nothing loads) for an address the window may not show.
+    bool LoadUrl(const std::string &url);
+    // 0 when the function ran; -101 while no page has loaded; -202 when the
+    // page has no such function or it failed.
+    int CallPageFunction(const std::string &function, const std::vector<PageArg> &args = {});
+    // Runs a script of ours in the page; its result as text.
+    bool RunPageScript(const std::string &script, std::string *result = nullptr);
+
+    // WebKit answers a script inside a nested event loop, where posted
+    // events run: one of them may want this window gone. fn runs now when no
+    // script of this window is running, else as soon as the outermost one
+    // has returned (the last request wins).
+    void CallWhenNoScriptRuns(std::function<void()> fn);
+    bool IsRunningScript() const { return m_scriptDepth > 0; }
+
+    std::string CurrentUrl() const;
+    bool IsPageLoaded() const { return m_loaded; }
+    void SetOnLoaded(LoadedHandler handler) { m_onLoaded = std::move(handler); }
+    void SetOnRequest(RequestHandler handler) { m_onRequest = std::move(handler); }
+    wxWebView *View() const { return m_view; }
+
+private:
+    void OnNavigating(wxWebViewEvent &event);
+    void OnLoaded(wxWebViewEvent &event);
+    void OnScriptMessage(wxWebViewEvent &event);
+    void OnNewWindow(wxWebViewEvent &event);
+
+    Policy m_policy;
+    wxWebView *m_view = nullptr;
+    bool m_loaded = false;
+    void RunOrDefer(std::function<void()> fn);
+
+    int m_scriptDepth = 0;
+    std::function<void()> m_afterScripts;
+    // Page events that arrived while a script of ours was waiting: handled
+    // once it has returned, never inside it.
+    std::vector<std::function<void()>> m_deferred;
+    LoadedHandler m_onLoaded;
+    RequestHandler m_onRequest;
+};

@@ -1,0 +1,114 @@
+// The web window under a display: our scheme serves a page, page functions
+// are called with texts that stay texts, clicks reach the program through
+// the bridge, and addresses outside the allowed ones never load.
+#include "CWebWindow.h"
+#include "EventPump.h"
+#include "TempFolder.h"
+#include "web_navigation.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// A web engine on a busy machine may take long to start or load; only a
+// page that never comes waits this long.
+constexpr std::chrono::seconds kWebWait{90};
+
+// WebKit's compositing needs a GPU the test display does not have.
+const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+
+void WriteFile(const std::filesystem::path &path, const std::string &text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+class WebWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kCompositingOff);
+        const auto html = m_folder.Path() / "html";
+        WriteFile(html / "t/page.html",
+                  "<!DOCTYPE html><html><head><meta charset='utf-8'>"
+                  "<meta http-equiv='Content-Security-Policy' content=\"default-src 'self'; script-src 'self' 'unsafe-eval'\">"
+                  "<script src='page.js'></script></head>"
+                  "<body><div id='name'></div><a id='btnCloseBtn'>x</a><span id='menu1'>01.Cid</span>"
+                  "<a id='away' href='http://evil.example/'>away</a></body></html>");
+        WriteFile(html / "t/page.js", "function setName(n){document.getElementById('name').textContent=n;}");
+        ::setenv("HALVICK_RESOURCES_DIR", m_folder.Path().c_str(), 1);
+
+        m_frame = new wxFrame(nullptr, wxID_ANY, "web");
+        CWebWindow::Policy policy;
+        policy.serverHost = "127.0.0.1:1";
+        policy.events = {{"btnCloseBtn", false, {{"menu1", BridgeValueKind::Text, 32}}}};
+        m_web = new CWebWindow(m_frame, policy);
+        m_web->SetOnLoaded([this](const std::string &url) { m_loadedUrl = url; });
+        m_web->SetOnRequest([this](const BridgeRequest &r) { m_requests.push_back(r); });
+        m_frame->SetClientSize(400, 300);
+        m_frame->Show();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        PumpUntil([] { return true; });
+        ::unsetenv("HALVICK_RESOURCES_DIR");
+    }
+    bool LoadPage()
+    {
+        const std::string url = OwnPageUrl("t/page.html");
+        return m_web->LoadUrl(url) && PumpUntil([&] { return m_loadedUrl == url && m_web->IsPageLoaded(); }, kWebWait);
+    }
+    std::string Eval(const std::string &script)
+    {
+        std::string out;
+        EXPECT_TRUE(m_web->RunPageScript(script, &out)) << script;
+        return out;
+    }
+
+    TempFolder m_folder{"halvick-web"};
+    wxFrame *m_frame = nullptr;
+    CWebWindow *m_web = nullptr;
+    std::string m_loadedUrl;
+    std::vector<BridgeRequest> m_requests;
+};
+
+} // namespace
+
+TEST_F(WebWindowTest, PageFunctionsTakeTextsAsText)
+{
+    EXPECT_EQ(m_web->CallPageFunction("setName", {std::string("x")}), -101);
+    ASSERT_TRUE(LoadPage());
+    const std::string name = "<script>window.hacked=1</script><b>김</b>";
+    EXPECT_EQ(m_web->CallPageFunction("setName", {name}), 0);
+    EXPECT_EQ(Eval("document.getElementById('name').textContent"), name);
+    EXPECT_EQ(Eval("String(document.getElementById('name').children.length)"), "0");
+    EXPECT_EQ(Eval("String(window.hacked)"), "undefined");
+    EXPECT_EQ(m_web->CallPageFunction("noSuchFunction"), -202);
+}
+
+TEST_F(WebWindowTest, ClicksReachTheProgramWithTheirValues)
+{
+    ASSERT_TRUE(LoadPage());
+    Eval("document.getElementById('btnCloseBtn').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return !m_requests.empty(); }, kWebWait));
+    EXPECT_EQ(m_requests[0].id, "btnCloseBtn");
+    EXPECT_EQ(m_requests[0].values.at("menu1"), "01.Cid");
+}
+
+TEST_F(WebWindowTest, AddressesOutsideTheAllowedOnesNeverLoad)
+{
+    EXPECT_FALSE(m_web->LoadUrl("http://evil.example/"));
+    EXPECT_FALSE(m_web->LoadUrl("file:///etc/passwd"));
+    ASSERT_TRUE(LoadPage());
+    Eval("document.getElementById('away').click(); 'ok'");
+    Eval("window.location.href = 'file:///etc/passwd'; 'ok'");
+    // The page stays: a later call still reaches it.
+    ASSERT_TRUE(PumpUntil([&] { return m_web->CallPageFunction("setName", {std::string("still")}) == 0; }, kWebWait));
+    EXPECT_EQ(m_web->CurrentUrl(), OwnPageUrl("t/page.html"));
+}

@@ -1,0 +1,168 @@
+#include "web_addresses.h"
+#include "web_bridge.h"
+#include "web_navigation.h"
+#include "web_shim.h"
+#include "web_text.h"
+
+#include <gtest/gtest.h>
+
+TEST(WebText, UrlEncodeKeepsOnlyUnreservedBytes)
+{
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"abcXYZ019-_.~", "abcXYZ019-_.~"},
+        {"a&b=c", "a%26b%3Dc"},
+        {"01.Cid 2", "01.Cid%202"},
+        {"#?/+%", "%23%3F%2F%2B%25"},
+        {"도", "%EB%8F%84"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UrlEncode(c.in), c.out) << c.in;
+}
+
+TEST(WebText, BrBecomesLineBreakAndOtherTagsStay)
+{
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"a<br>b", "a\nb"},       {"a<br/>b<BR />c", "a\nb\nc"}, {"<br>", "\n"},
+        {"a<b>b</b>", "a<b>b</b>"}, {"<bra>", "<bra>"},         {"x<br", "x<br"},
+        {"<script>x</script>", "<script>x</script>"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BrToLineBreaks(c.in), c.out) << c.in;
+}
+
+TEST(WebText, PageCallQuotesEveryText)
+{
+    struct Case {
+        std::string function;
+        std::vector<PageArg> args;
+        std::string out;
+    } cases[] = {
+        {"f", {}, "f()"},
+        {"funcX", {int64_t{1}, std::string("a\"b")}, "funcX(1, \"a\\\"b\")"},
+        {"g", {std::string("</script><b>\\\n")}, "g(\"\\u003C/script\\u003E\\u003Cb\\u003E\\\\\\n\")"},
+        {"g", {std::string("\xE2\x80\xA8")}, "g(\"\\u2028\")"},
+        {"g", {int64_t{-9000000000}}, "g(-9000000000)"},
+        {"alert(1);f", {}, ""},
+        {"1f", {}, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BuildPageCall(c.function, c.args), c.out) << c.function;
+    EXPECT_EQ(BuildCheckedPageCall("bad name", {}), "-202");
+}
+
+TEST(WebNavigation, OnlyOurSchemeAndTheConfiguredHost)
+{
+    struct Case {
+        std::string url;
+        WebOrigin origin;
+    } cases[] = {
+        {"hvres://app/cid/697.html", WebOrigin::Own},
+        {"hvres://app/cid/697.html?x=1#y", WebOrigin::Own},
+        {"hvres://app/../secret", WebOrigin::Other},
+        {"hvres://app/cid/../../x", WebOrigin::Other},
+        {"hvres://app/cid/%2e%2e/x", WebOrigin::Other},
+        {"hvres://other/cid/697.html", WebOrigin::Other},
+        {"http://srv.example:8080/PostalSearch.htm", WebOrigin::ConfiguredHost},
+        {"HTTP://SRV.example:8080/a", WebOrigin::ConfiguredHost},
+        {"https://srv.example:8080/a", WebOrigin::ConfiguredHost},
+        {"http://srv.example:8081/a", WebOrigin::Other},
+        {"http://srv.example/a", WebOrigin::Other},
+        {"http://srv.example:8080@evil.example/a", WebOrigin::Other},
+        {"http://evil.example/?srv.example:8080", WebOrigin::Other},
+        {"file:///etc/passwd", WebOrigin::Other},
+        {"javascript:alert(1)", WebOrigin::Other},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ClassifyWebUrl(c.url, "srv.example:8080"), c.origin) << c.url;
+    EXPECT_EQ(ClassifyWebUrl("http://srv.example/a", "srv.example"), WebOrigin::ConfiguredHost);
+    EXPECT_EQ(ClassifyWebUrl("http://srv.example:80/a", "srv.example"), WebOrigin::ConfiguredHost);
+    EXPECT_EQ(ClassifyWebUrl("http://a/b", ""), WebOrigin::Other);
+    EXPECT_TRUE(IsWebNavigationAllowed("about:blank", "srv"));
+    EXPECT_FALSE(IsWebNavigationAllowed("data:text/html,x", "srv"));
+}
+
+TEST(WebNavigation, OwnPagePathsAndTypes)
+{
+    EXPECT_EQ(OwnPagePath(OwnPageUrl("cid/701.html")), "cid/701.html");
+    EXPECT_EQ(OwnPagePath("hvres://app/"), "");
+    EXPECT_EQ(OwnPagePath("hvres://app//x"), "");
+    EXPECT_EQ(WebMimeType("a/b.JS"), "text/javascript");
+    EXPECT_EQ(WebMimeType("a/b.html"), "text/html");
+    EXPECT_EQ(WebMimeType("a/b"), "application/octet-stream");
+}
+
+namespace {
+
+const std::vector<BridgeEventRule> kTable = {
+    {"btnCloseBtn", false, {}},
+    {"ButtonOK", true, {{"callbackText", BridgeValueKind::Digits, 4}}},
+    {"Button_UserHelp", true, {{"menu1", BridgeValueKind::Text, 8}}},
+    {"selectCall", false, {{"index", BridgeValueKind::Index, 0, 0, 9}}},
+};
+
+} // namespace
+
+TEST(WebBridge, TableDecidesWhatAPageMayAsk)
+{
+    struct Case {
+        std::string message;
+        WebOrigin origin;
+        bool accepted;
+        std::string valueName, value;
+    } cases[] = {
+        {R"({"id":"btnCloseBtn"})", WebOrigin::Own, true, "", ""},
+        {R"({"id":"btnCloseBtn"})", WebOrigin::ConfiguredHost, false, "", ""},
+        {R"({"id":"btnCloseBtn"})", WebOrigin::Other, false, "", ""},
+        {R"({"id":"unknown"})", WebOrigin::Own, false, "", ""},
+        {R"({"id":"ButtonOK","values":{"callbackText":" 7일 "}})", WebOrigin::ConfiguredHost, true, "callbackText",
+         "7"},
+        {R"({"id":"ButtonOK","values":{"callbackText":"123456"}})", WebOrigin::ConfiguredHost, false, "", ""},
+        {R"({"id":"ButtonOK"})", WebOrigin::ConfiguredHost, true, "callbackText", ""},
+        {R"({"id":"Button_UserHelp","values":{"menu1":"01.Cid\u0001xxxxxxxx"}})", WebOrigin::ConfiguredHost, true,
+         "menu1", "01.Cidxx"},
+        {R"({"id":"Button_UserHelp","values":{"menu1":"가나다"}})", WebOrigin::ConfiguredHost, true, "menu1",
+         "가나"},
+        {R"({"id":"selectCall","values":{"index":"3"}})", WebOrigin::Own, true, "index", "3"},
+        {R"({"id":"selectCall","values":{"index":10}})", WebOrigin::Own, false, "", ""},
+        {R"({"id":"selectCall","values":{"index":"-1"}})", WebOrigin::Own, false, "", ""},
+        {R"({"id":"selectCall","values":{"index":"2x"}})", WebOrigin::Own, false, "", ""},
+        {R"({"id":"selectCall"})", WebOrigin::Own, false, "", ""},
+        {R"({"id":"selectCall","values":{"index":[1]}})", WebOrigin::Own, false, "", ""},
+        {R"({"id":"btnCloseBtn","values":"x"})", WebOrigin::Own, false, "", ""},
+        {"not json", WebOrigin::Own, false, "", ""},
+        {R"([1,2])", WebOrigin::Own, false, "", ""},
+    };
+    for (const Case &c : cases) {
+        const auto request = ParseBridgeMessage(c.message, c.origin, kTable);
+        ASSERT_EQ(request.has_value(), c.accepted) << c.message;
+        if (request && !c.valueName.empty()) {
+            EXPECT_EQ(request->values.at(c.valueName), c.value) << c.message;
+        }
+    }
+}
+
+TEST(WebShim, NamesOnlyTheTablesIdsAndQuotesThem)
+{
+    const std::string shim = BuildBridgeShim("hv", kTable, {"SearchEnd"});
+    EXPECT_NE(shim.find("\"ButtonOK\":[\"callbackText\"]"), std::string::npos);
+    EXPECT_NE(shim.find("[\"SearchEnd\"]"), std::string::npos);
+    EXPECT_NE(shim.find("messageHandlers[handler]"), std::string::npos);
+}
+
+TEST(WebAddresses, HelpAndPostalPagesOnTheServerHost)
+{
+    EXPECT_EQ(ServerAuthority("h.example", 80), "h.example");
+    EXPECT_EQ(ServerAuthority("127.0.0.1", 8080), "127.0.0.1:8080");
+    EXPECT_EQ(HelpPageUrl("h.example", "01.Cid", "03.Thanks_set", ""),
+              "http://h.example/clientUpdateFile/Halvick/User_Help/Brevinta_Help_Main/index.jsp?menu1=01.Cid"
+              "&menu2=03.Thanks_set&menu3=");
+    EXPECT_EQ(HelpPageUrl("h", "a&menu3=x", "#", "가"),
+              "http://h/clientUpdateFile/Halvick/User_Help/Brevinta_Help_Main/index.jsp?menu1=a%26menu3%3Dx"
+              "&menu2=%23&menu3=%EA%B0%80");
+    EXPECT_EQ(PostalSearchUrl("h:1"), "http://h:1/PostalSearch.htm");
+}

@@ -1,0 +1,100 @@
+#include "web_bridge.h"
+
+#include "text_util.h"
+
+#include <json/json.h>
+
+#include <charconv>
+#include <memory>
+
+namespace {
+
+// Keeps whole UTF-8 characters only, at most maxBytes of them.
+std::string CutUtf8(const std::string &text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+std::string WithoutControls(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            out += c;
+    return out;
+}
+
+std::optional<std::string> CheckValue(const BridgeValueRule &rule, const std::string &raw)
+{
+    switch (rule.kind) {
+    case BridgeValueKind::Digits: {
+        const std::string digits = GetDigitsOnly(raw);
+        if (digits.size() > rule.maxBytes)
+            return std::nullopt;
+        return digits;
+    }
+    case BridgeValueKind::Index: {
+        long long n = 0;
+        const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), n);
+        if (raw.empty() || ec != std::errc() || end != raw.data() + raw.size() || n < rule.min || n > rule.max)
+            return std::nullopt;
+        return raw;
+    }
+    case BridgeValueKind::Text:
+        return CutUtf8(WithoutControls(raw), rule.maxBytes);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebOrigin origin,
+                                                const std::vector<BridgeEventRule> &table)
+{
+    if (origin == WebOrigin::Other || message.size() > 64 * 1024)
+        return std::nullopt;
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(message.data(), message.data() + message.size(), &root, &errors) || !root.isObject() ||
+        !root["id"].isString())
+        return std::nullopt;
+    const std::string id = root["id"].asString();
+    const BridgeEventRule *rule = nullptr;
+    for (const BridgeEventRule &r : table)
+        if (r.id == id)
+            rule = &r;
+    if (rule == nullptr || (origin == WebOrigin::ConfiguredHost && !rule->remoteAllowed))
+        return std::nullopt;
+
+    const Json::Value &values = root["values"];
+    if (!values.isNull() && !values.isObject())
+        return std::nullopt;
+    BridgeRequest request{id, {}};
+    for (const BridgeValueRule &v : rule->values) {
+        std::string raw;
+        if (values.isObject() && values.isMember(v.name)) {
+            const Json::Value &value = values[v.name];
+            if (value.isString())
+                raw = value.asString();
+            else if (value.isIntegral())
+                raw = value.asString();
+            else if (!value.isNull())
+                return std::nullopt;
+        }
+        if (raw.empty() && v.kind == BridgeValueKind::Index)
+            return std::nullopt;
+        const std::optional<std::string> checked = CheckValue(v, raw);
+        if (!checked)
+            return std::nullopt;
+        request.values[v.name] = *checked;
+    }
+    return request;
+}

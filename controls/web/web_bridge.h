@@ -1,0 +1,46 @@
+// The page-to-program direction of a web window. Pages post one JSON text
+// through the window's single message handler:
+//   {"id": "<element id or method>", "values": {"<name>": "<text>", ...}}
+// The window checks it against its table before anything acts on it: only
+// the listed ids, only the listed values, each value in its kind.
+#pragma once
+
+#include "web_navigation.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class BridgeValueKind {
+    Digits, // reduced to its digits; up to maxBytes of them
+    Index,  // a whole number within [min, max]; anything else refuses the event
+    Text,   // any text without control characters, cut at maxBytes (UTF-8 safe)
+};
+
+struct BridgeValueRule {
+    std::string name;
+    BridgeValueKind kind = BridgeValueKind::Text;
+    size_t maxBytes = 256;
+    long long min = 0;
+    long long max = 0;
+};
+
+struct BridgeEventRule {
+    std::string id;
+    // Remote pages (the configured host) may send only events marked so;
+    // our own pages may send every event of the table.
+    bool remoteAllowed = false;
+    std::vector<BridgeValueRule> values;
+};
+
+struct BridgeRequest {
+    std::string id;
+    // Every value the rule names; a value the page did not send is empty.
+    std::map<std::string, std::string> values;
+};
+
+// nullopt when the text is not a message, the id is not in the table, the
+// origin may not send it, or a value breaks its rule.
+std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebOrigin origin,
+                                                const std::vector<BridgeEventRule> &table);

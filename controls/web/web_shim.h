@@ -1,0 +1,14 @@
+// The script every page of a web window receives before its own scripts:
+// element clicks and window.external calls become one message to the
+// program, carrying only the element texts the window's table names.
+#pragma once
+
+#include "web_bridge.h"
+
+#include <string>
+#include <vector>
+
+// handlerName is the window's message handler; methods are the ids that
+// pages call as window.external.<id>() instead of clicking an element.
+std::string BuildBridgeShim(const std::string &handlerName, const std::vector<BridgeEventRule> &table,
+                            const std::vector<std::string> &methods);
