@@ -262,6 +262,13 @@ public:
     int CallMemoProgress_Get(CCallMemoTbData& rec);
     int CallMemoData_Set(int64_t llCallLogNo, const std::string& strEditor, const std::string& strAge);
     int CallMemoData_Get(CCallMemoTbData& rec);
+    // The same values for a memo without a call, kept per memo of the user
+    // (CQDBManager_CallMemoOwnSide.cpp); refused with DBRET_FAILED for a memo
+    // that is not the user's or that has a call.
+    int CallMemoOwnClass_Set(int64_t llCallMemoNo, int nClass);
+    int CallMemoOwnProgress_Set(int64_t llCallMemoNo, int nProgress);
+    int CallMemoOwnData_Set(int64_t llCallMemoNo, const std::string& strEditor, const std::string& strAge);
+    int CallMemoOwnSide_Del(int64_t llCallMemoNo);
 
     // Recordings (CQDBManager_RecordLog.cpp).
     int RecordLog_Add(const CRecordLogTbData& rec);
