@@ -269,6 +269,8 @@ public:
     int CallMemoOwnProgress_Set(int64_t llCallMemoNo, int nProgress);
     int CallMemoOwnData_Set(int64_t llCallMemoNo, const std::string& strEditor, const std::string& strAge);
     int CallMemoOwnSide_Del(int64_t llCallMemoNo);
+    // Fills class, progress, editor and age; nothing stored reads as 0 and "".
+    int CallMemoOwnSide_Get(int64_t llCallMemoNo, CCallMemoTbData& rec);
 
     // Recordings (CQDBManager_RecordLog.cpp).
     int RecordLog_Add(const CRecordLogTbData& rec);

@@ -53,3 +53,29 @@ int CQDBManager::CallMemoOwnSide_Del(int64_t llCallMemoNo)
     return ExecQuery_Ret("DELETE FROM CallMemoOwnSide WHERE szUserID = ? AND nCallMemoNo = ?;",
                          {GetUserID(), llCallMemoNo});
 }
+
+int CQDBManager::CallMemoOwnSide_Get(int64_t llCallMemoNo, CCallMemoTbData& rec)
+{
+    rec.m_nClass = 0;
+    rec.m_nProgress = 0;
+    rec.m_strEditor.clear();
+    rec.m_strAge.clear();
+    CppSQLite3Query q;
+    if (!ExecSelect(q,
+                    "SELECT nClass, nProgress, szEditor, szAge FROM CallMemoOwnSide WHERE szUserID = ? AND "
+                    "nCallMemoNo = ?",
+                    {GetUserID(), llCallMemoNo}))
+        return DBRET_SQL_ERROR;
+    try {
+        if (!q.eof()) {
+            rec.m_nClass = q.getIntField(0, 0);
+            rec.m_nProgress = q.getIntField(1, 0);
+            rec.m_strEditor = q.getStringField(2, "");
+            rec.m_strAge = q.getStringField(3, "");
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallMemoOwnSide_Get() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}

@@ -50,9 +50,9 @@ int CCallMemoEditorCore::InitCallClass()
         m_db.CallClass_Get(rec);
         nClass = rec.m_nClass;
     } else if (m_llCallMemoNo > 0) {
-        CCallMemoTbData memo;
-        if (m_db.CallMemo_Get(m_llCallMemoNo, memo) == DBRET_OK)
-            nClass = memo.m_nClass;
+        CCallMemoTbData own;
+        if (m_db.CallMemoOwnSide_Get(m_llCallMemoNo, own) == DBRET_OK)
+            nClass = own.m_nClass;
     }
     const auto named = m_classNames.find(nClass);
     m_nCallClass = (named != m_classNames.end() && !named->second.empty()) ? nClass : 0;

@@ -4,6 +4,7 @@
 #include "call_records.h"
 #include "daily_log.h"
 #include "time_util.h"
+#include "todo_note_rules.h"
 
 #include <algorithm>
 

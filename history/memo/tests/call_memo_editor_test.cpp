@@ -78,7 +78,7 @@ TEST_F(CallMemoEditorTest, MemosWithoutACallKeepTheirOwnSideValues)
     EXPECT_EQ(numbers[0], 500001);
     for (size_t i = 0; i < numbers.size(); ++i) {
         CCallMemoTbData memo;
-        ASSERT_EQ(m_db.CallMemo_Get(numbers[i], memo), DBRET_OK);
+        ASSERT_EQ(m_db.CallMemoOwnSide_Get(numbers[i], memo), DBRET_OK);
         EXPECT_EQ(memo.m_nClass, i == 0 ? 1 : 2);
         EXPECT_EQ(memo.m_nProgress, cases[i].progress);
         EXPECT_EQ(memo.m_strEditor, cases[i].author);
@@ -89,6 +89,12 @@ TEST_F(CallMemoEditorTest, MemosWithoutACallKeepTheirOwnSideValues)
     m_db.CallMemo_GetList_ByMemoType(0, CallMemoOrder::InsTimeDesc, 0, 2, 0, list);
     ASSERT_EQ(list.m_listData.size(), 1u);
     EXPECT_EQ(list.m_listData.front()->m_llCallMemoNo, numbers[1]);
+    EXPECT_EQ(list.m_listData.front()->m_strEditor, "이");
+
+    // Reopening the first memo shows its own class.
+    CCallMemoTbData first;
+    m_db.CallMemo_Get(numbers[0], first);
+    EXPECT_EQ(m_core.SetCallMemoData(numbers[0], 0, &first).input.strClassRow, " 민원");
 }
 
 TEST_F(CallMemoEditorTest, UnsavedInputAndAuthorsAndFailures)
