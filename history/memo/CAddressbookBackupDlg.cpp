@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr unsigned kBitmapOk = 260;
-constexpr unsigned kBitmapCancel = 259;
-
 wxColour FromRgb(uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 long AlignStyle(int nAlign)
@@ -22,17 +19,15 @@ long AlignStyle(int nAlign)
 } // namespace
 
 CAddressbookBackupDlg::CAddressbookBackupDlg(wxWindow *pParent)
-    : wxDialog(pParent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(220, 230),
+    : wxDialog(pParent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, 100),
                wxBORDER_SIMPLE | wxSTAY_ON_TOP)
 {
     SetBackgroundColour(*wxWHITE);
     // Below the 80 pixels of the no-data modes, "취소" stays out of sight.
     m_btnOk = new CHoverButton(this, IDC_BTN_OK, wxPoint(22, 190));
-    m_btnOk->LoadBitmap(kBitmapOk);
-    m_btnOk->SetLabel(wxString::FromUTF8("확인"));
+    m_btnOk->LoadBitmap("memo_btn_ok.png");
     m_btnCancel = new CHoverButton(this, IDC_BTN_CANCEL, wxPoint(112, 190));
-    m_btnCancel->LoadBitmap(kBitmapCancel);
-    m_btnCancel->SetLabel(wxString::FromUTF8("취소"));
+    m_btnCancel->LoadBitmap("memo_btn_cancel.png");
     m_btnOk->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnOk(); });
     m_btnCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnCancel(); });
     m_drag = std::make_unique<CBodyDrag>(this);

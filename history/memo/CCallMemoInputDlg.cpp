@@ -46,8 +46,9 @@ CCallMemoInputDlg::CCallMemoInputDlg(wxWindow *pParent, CQDBManager &db, CDailyL
     m_radioShared = new wxRadioButton(panel, 1132, U("공유메모"), wxPoint(100, 48));
     label("▶ 통화구분", 76);
     m_class = new wxChoice(panel, 1335, wxPoint(90, 72), wxSize(100, -1));
-    auto *classSetting = new CHoverButton(panel, 1337, wxPoint(192, 72), wxSize(34, 22));
-    classSetting->SetLabel(U("통화 분류 설정"));
+    auto *classSetting = new CHoverButton(panel, 1337, wxPoint(192, 72));
+    classSetting->LoadBitmap("memo_btn_class_setting.png");
+    classSetting->SetToolTipText("통화 분류 설정");
     label("▶ 진행상태", 104);
     m_progress = new wxChoice(panel, 1336, wxPoint(90, 100), wxSize(136, -1));
     label("▶ 작성자", 132);
@@ -59,10 +60,10 @@ CCallMemoInputDlg::CCallMemoInputDlg(wxWindow *pParent, CQDBManager &db, CDailyL
     m_memoTitle = new wxTextCtrl(panel, 1128, "", wxPoint(8, 206), wxSize(218, -1));
     label("▶ 내용", 238);
     m_memoText = new wxTextCtrl(panel, 1052, "", wxPoint(8, 256), wxSize(218, 104), wxTE_MULTILINE);
-    auto *ok = new CHoverButton(panel, IDC_BTN_OK, wxPoint(30, 368), wxSize(80, 26));
-    ok->SetLabel(U("확인"));
-    auto *cancel = new CHoverButton(panel, IDC_BTN_CANCEL, wxPoint(124, 368), wxSize(80, 26));
-    cancel->SetLabel(U("취소"));
+    auto *ok = new CHoverButton(panel, IDC_BTN_OK, wxPoint(24, 368));
+    ok->LoadBitmap("memo_btn_ok.png");
+    auto *cancel = new CHoverButton(panel, IDC_BTN_CANCEL, wxPoint(124, 368));
+    cancel->LoadBitmap("memo_btn_cancel.png");
     for (const char *row : kProgressRows)
         m_progress->Append(U(row));
 

@@ -28,10 +28,10 @@ CDataImportDlg::CDataImportDlg(wxWindow *pParent, CImportGridModel &model, Conte
       m_model(model), m_ctx(std::move(context)), m_readyTimer(this, kReadyTimerId)
 {
     m_grid = new CDataListCtrl(this, IDC_LIST, wxPoint(10, 10), wxSize(600, 300));
-    m_btnSelectAll = new CHoverButton(this, IDC_BTN_SELECT_ALL, wxDefaultPosition, wxSize(80, 20));
-    m_btnSelectAll->SetLabel(U("모두 선택"));
-    m_btnOk = new CHoverButton(this, IDC_BTN_OK, wxDefaultPosition, wxSize(80, 20));
-    m_btnOk->SetLabel(U("완료"));
+    m_btnSelectAll = new CHoverButton(this, IDC_BTN_SELECT_ALL);
+    m_btnSelectAll->LoadBitmap("memo_btn_select_all.png");
+    m_btnOk = new CHoverButton(this, IDC_BTN_OK);
+    m_btnOk->LoadBitmap("memo_btn_done.png");
     m_btnSelectAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSelectAll(); });
     m_btnOk->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnOk(); });
     Bind(HV_EVT_HEADER_ITEM_CLICK, [this](CFlatHeaderEvent &event) { OnHeaderClick(event.GetItem()); });
@@ -102,11 +102,13 @@ void CDataImportDlg::SyncTicksToGrid()
 
 void CDataImportDlg::OnBnClicked_btnSelectAll()
 {
-    const bool bSelect = m_btnSelectAll->GetLabel() == U("모두 선택");
+    // The button reads "모두 선택" until it ticked every row, then "선택 해제".
+    const bool bSelect = !m_bAllSelected;
     m_model.SetAllTicked(bSelect);
     SyncTicksToGrid();
-    m_btnSelectAll->SetLabel(U(bSelect ? "선택 해제" : "모두 선택"));
-    m_btnSelectAll->Refresh();
+    m_bAllSelected = bSelect;
+    m_btnSelectAll->LoadBitmap(bSelect ? "memo_btn_select_none.png" : "memo_btn_select_all.png");
+    Relayout();
 }
 
 void CDataImportDlg::OnHeaderClick(int nColumn)

@@ -54,5 +54,6 @@ private:
     CHoverButton *m_btnOk = nullptr;
     wxTimer m_readyTimer;
     int m_nClickedColumn = -1;
+    bool m_bAllSelected = false;
     IImportGridUi *m_uiOverride = nullptr;
 };

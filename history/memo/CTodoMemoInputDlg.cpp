@@ -10,6 +10,7 @@
 #include "todo_note_rules.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -45,21 +46,13 @@ CTodoMemoInputDlg::CTodoMemoInputDlg(wxWindow *pParent, CTodoNoteBook &book, Tod
     m_TodoMemoData.m_nBgColorIdx = ClampTodoColour(m_TodoMemoData.m_nBgColorIdx);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetMinClientSize(wxSize(kTodoMinWidth, kTodoMinHeight));
-    const auto small = [this](int id, const char *caption) {
-        auto *button = new CHoverButton(this, id, wxDefaultPosition, wxSize(13, 13));
-        button->SetLabel(U(caption));
-        button->SetTextFont(11, true, "돋움");
-        return button;
-    };
-    m_btnNew = small(IDC_BTN_NEW, "+");
-    m_btnSymbol = small(IDC_BTN_SYMBOL, "특");
-    m_btnClose = small(IDC_BTN_CLOSE, "X");
-    m_btnDial = new CHoverButton(this, IDC_BTN_DIAL, wxDefaultPosition, wxSize(35, 16));
-    m_btnDial->LoadBitmap(276u);
-    m_btnDial->SetLabel(U("전화"));
-    m_btnSms = new CHoverButton(this, IDC_BTN_SMS, wxDefaultPosition, wxSize(35, 16));
-    m_btnSms->LoadBitmap(279u);
-    m_btnSms->SetLabel(U("문자"));
+    m_btnNew = new CHoverButton(this, IDC_BTN_NEW);
+    m_btnSymbol = new CHoverButton(this, IDC_BTN_SYMBOL);
+    m_btnClose = new CHoverButton(this, IDC_BTN_CLOSE);
+    m_btnDial = new CHoverButton(this, IDC_BTN_DIAL);
+    m_btnDial->LoadBitmap("memo_note_dial.png");
+    m_btnSms = new CHoverButton(this, IDC_BTN_SMS);
+    m_btnSms->LoadBitmap("memo_note_sms.png");
 
     std::string strLabel = FormatPhoneNumber(m_TodoMemoData.m_strPeerPhone);
     if (!m_TodoMemoData.m_strCallTitle.empty())
@@ -191,9 +184,15 @@ void CTodoMemoInputDlg::SetColour(int nColourIdx)
     const int nColour = ClampTodoColour(nColourIdx);
     const bool bChanged = nColour != m_TodoMemoData.m_nBgColorIdx;
     m_TodoMemoData.m_nBgColorIdx = nColour;
+    const std::string strIndex = std::to_string(nColour) + ".png";
+    m_btnNew->LoadBitmap("memo_note_new_" + strIndex);
+    m_btnSymbol->LoadBitmap("memo_note_symbol_" + strIndex);
+    m_btnClose->LoadBitmap("memo_note_close_" + strIndex);
+    Relayout();
     const wxColour background = ToColour(TodoColourOf(nColour).background);
     SetBackgroundColour(background);
-    for (wxWindow *child : GetChildren())
+    for (wxWindow *child : {static_cast<wxWindow *>(m_call), static_cast<wxWindow *>(m_edit),
+                            static_cast<wxWindow *>(m_counter)})
         child->SetBackgroundColour(background);
     if (bChanged)
         TodoMemoSave();

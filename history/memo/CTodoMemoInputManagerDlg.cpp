@@ -2,6 +2,7 @@
 
 #include "MemoWindowPlacement.h"
 
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <chrono>

@@ -39,7 +39,8 @@ BackupLayout BackupInfoLayout(int nCount, const std::string &strDate)
     };
     AddCountLine(layout, nCount, 145);
     layout.texts.push_back({"백업일자", 40, 165, 90, 177, kRight, false, kBackupBlack});
-    layout.texts.push_back({strDate, 95, 165, 160, 177, kLeft, false, kBackupBlue});
+    // Wide enough for the whole "%Y-%m-%d %H:%M:%S" text.
+    layout.texts.push_back({strDate, 95, 165, 215, 177, kLeft, false, kBackupBlue});
     layout.okX = 108 - kBackupButtonWidth;
     layout.okY = 190;
     layout.bCancelShown = true;

@@ -275,3 +275,6 @@ header_piece header_bg_right.png  36 right   # 350
 # The native caller popup.
 # shellcheck source=make_cid_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_cid_skins.sh"
+# The memo windows.
+# shellcheck source=make_memo_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_memo_skins.sh"
