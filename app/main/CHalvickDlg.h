@@ -55,6 +55,7 @@ class CProgressDlg;
 class CMainCidPopups;
 class CRecordWindows;
 class CMainCallLogViews;
+class CTodoMemoInputManagerDlg;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
@@ -258,6 +259,12 @@ private:
 
     // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
     void Migration_TodoMemo();
+    // The to-do notes (CHalvickDlg_TodoNotes.cpp): the main window's to-do
+    // operations and the notes reopened after a login and kept at logout.
+    CTodoMemoInputManagerDlg &TodoNotes();
+    int TodoMemoOpen(int nTodoMemoNo, int64_t llCallMemoNo);
+    void TodoNotes_OpenAfterLogin();
+    void TodoNotes_CloseAll();
     // The backup of the user's data to the data server.
     void UserDataServer_BackupProcess();
     void ShowDeviceAndMainArea();
@@ -353,4 +360,7 @@ private:
     bool m_bResizing = false;
     wxPoint m_ptDragOffset;
     wxSize m_szResizeOffset;
+
+    // Last, so that the notes store their places before anything they use goes.
+    std::unique_ptr<CTodoMemoInputManagerDlg> m_pTodoMemoInputManagerDlg;
 };

@@ -1,6 +1,7 @@
 #include "MainCallLogViews.h"
 
 #include "CProgressDlg.h"
+#include "MemoServiceRequests.h"
 #include "daily_log.h"
 
 CMainCallLogViews::CMainCallLogViews(CDailyLog &log, std::function<CProgressDlg *()> progress)
@@ -16,13 +17,6 @@ void CMainCallLogViews::CallMemoView_ReloadData()
 void CMainCallLogViews::CallLogView_ReloadData()
 {
     m_log.WriteF("CCallLogViewDlg::ReloadData(TRUE) (통화내역 화면 준비중)");
-}
-
-void CMainCallLogViews::CallMemoInput_Show(int64_t llCallMemoNo, int64_t llCallLogNo, const std::string &,
-                                           const std::string &, const CCallMemoTbData &)
-{
-    m_log.WriteF("CCallMemoInputDlg::SetCallMemoData() (통화메모 입력창 준비중) llCallMemoNo=%lld, llCallLogNo=%lld",
-                 static_cast<long long>(llCallMemoNo), static_cast<long long>(llCallLogNo));
 }
 
 void CMainCallLogViews::Progress_SetPos(int nPos)
