@@ -42,12 +42,7 @@ int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &l
     }
     SheetTable table;
     table.headers = CallMemoCsvColumns();
-    const CallLookup calls = [&db](int64_t llCallLogNo) -> std::optional<CCallLogTbData> {
-        CCallLogTbData call;
-        if (llCallLogNo > 0 && db.CallLog_Get(llCallLogNo, call) == DBRET_OK && call.m_llCallLogNo == llCallLogNo)
-            return call;
-        return std::nullopt;
-    };
+    const CallLookup calls = LocalCallLookup(db);
     for (const auto &memo : list.m_listData)
         table.rows.push_back(PriCallMemoRow(*memo, calls));
     return WriteBackup(path, std::move(table), log, "CCallMemoViewDlg::SaveAsCsv_PriCallMemo()");

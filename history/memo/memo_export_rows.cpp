@@ -1,5 +1,6 @@
 #include "memo_export_rows.h"
 
+#include "CQDBManager.h"
 #include "call_memo_editor_rules.h"
 #include "text_util.h"
 
@@ -15,6 +16,16 @@ std::string OwnLine(const std::optional<CCallLogTbData> &call)
 }
 
 } // namespace
+
+CallLookup LocalCallLookup(CQDBManager &db)
+{
+    return [&db](int64_t llCallLogNo) -> std::optional<CCallLogTbData> {
+        CCallLogTbData call;
+        if (llCallLogNo > 0 && db.CallLog_Get(llCallLogNo, call) == DBRET_OK && call.m_llCallLogNo == llCallLogNo)
+            return call;
+        return std::nullopt;
+    };
+}
 
 std::string CrLfToLf(const std::string &text)
 {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+class CQDBManager;
+
 // "메모", "X 좌표", "Y 좌표", "너비", "높이", "색상", "등록일시".
 const SheetRow &TodoMemoCsvColumns();
 SheetRow TodoMemoRow(const CTodoMemoTbData &memo);
@@ -20,6 +22,8 @@ SheetTable TodoMemoTable(const CTodoMemoTbDataList &list);
 
 // The call of a memo, when it is in the local history.
 using CallLookup = std::function<std::optional<CCallLogTbData>(int64_t llCallLogNo)>;
+// Looks calls up in the user's local call history.
+CallLookup LocalCallLookup(CQDBManager &db);
 
 // The 13 columns of "CallMemo Sheet"; "NO" counts down from the number of memos.
 const SheetRow &CallMemoExportColumns();

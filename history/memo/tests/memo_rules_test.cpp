@@ -168,3 +168,50 @@ TEST(AddressbookBackupLayout, CountWidthMovesTheUnit)
 }
 
 } // namespace
+
+#include "memo_page_rules.h"
+
+namespace {
+
+TEST(CallMemoPageFilters, CommandsAndWhatTheyList)
+{
+    CCallMemoPageFilters page({{1, "민원"}, {2, "상담"}});
+    EXPECT_EQ(page.InitData(), (CallMemoListRequest{}));
+    // A class chosen with a search text searches again; with an empty box it lists.
+    EXPECT_EQ(page.OnClassRow(2, " 상담", " 010 "), (CallMemoListRequest{true, "010", 0, 1, 2, 0}));
+    EXPECT_EQ(page.OnClassRow(2, " 상담", ""), std::nullopt);  // the same class reloads nothing
+    EXPECT_EQ(page.OnProgressRow(3, ""), (CallMemoListRequest{false, "", 0, 1, 2, 3}));
+    // A kind tab leaves search mode and keeps the filters.
+    EXPECT_EQ(page.OnKindTab(1), (CallMemoListRequest{false, "", 1, 1, 2, 3}));
+    EXPECT_EQ(page.OnSearch("   "), std::nullopt);
+    EXPECT_EQ(page.OnSearch("홍"), (CallMemoListRequest{true, "홍", 1, 1, 2, 3}));
+    page.InitCallClass({{5, "기타"}});
+    EXPECT_EQ(page.Class(), 0);
+}
+
+TEST(RefreshGate, EveryPressRestartsTheClock)
+{
+    std::chrono::steady_clock::time_point now{};
+    CRefreshGate gate([&now] { return now; });
+    struct Case {
+        int afterMs;
+        CRefreshGate::Decision decision;
+    } cases[] = {{2000, CRefreshGate::Decision::Refuse}, {2000, CRefreshGate::Decision::Refuse},
+                 {3000, CRefreshGate::Decision::Ask},    {9999, CRefreshGate::Decision::Ask},
+                 {10000, CRefreshGate::Decision::Go}};
+    for (const Case &c : cases) {
+        now += std::chrono::milliseconds(c.afterMs);
+        EXPECT_EQ(gate.Press(), c.decision) << c.afterMs;
+    }
+}
+
+TEST(MemoPageTexts, FileNamesAndMessages)
+{
+    EXPECT_EQ(TodoExportFileName(2026, 1, 5), "HV 누리벨 Plus - Todo메모(2026-01-05).xlsx");
+    EXPECT_EQ(CallMemoExportDoneQuestion("/home/u/a.xlsx"),
+              "통화메모를 내보내기 완료하였습니다.\n\n/home/u/a.xlsx\n\na.xlsx 파일을 열어 보시겠습니까?");
+    EXPECT_EQ(ImportFailureMessage("Todo메모", -109), "엑셀 - Todo메모 데이터 가져오기 실패.\n반환값 = -109");
+    EXPECT_EQ(ImportFailureMessage("Todo메모", 0), "");
+}
+
+} // namespace
