@@ -51,15 +51,21 @@ void ClearTodos(const BenchFolder &folder)
     sqlite3_close(db);
 }
 
+// The database at the program's current layout.
+void OpenUpgraded(const BenchFolder &folder, CQDBManager &db)
+{
+    std::string error;
+    db.OpenDB(folder.Path(), "Halvick.dat", error);
+    Fix_Halvick_Table(db);
+    db.SetUserID("bench");
+}
+
 void BM_TodoImport_Grid(benchmark::State &state)
 {
     BenchFolder folder("hv_memo_bench_", true);
     const std::string xlsx = MakeWorkbook(folder);
     CQDBManager db;
-    std::string error;
-    db.OpenDB(folder.Path(), "Halvick.dat", error);
-    Fix_Halvick_Table(db);
-    db.SetUserID("bench");
+    OpenUpgraded(folder, db);
     CDailyLog log(folder.Path(), "HalvickLog");
     log.SetEnabled(true);
     AlwaysYes ui;
@@ -82,10 +88,8 @@ void BM_TodoImport_Raw(benchmark::State &state)
     BenchFolder folder("hv_memo_bench_", true);
     const std::string xlsx = MakeWorkbook(folder);
     {
-        CQDBManager db;
-        std::string error;
-        db.OpenDB(folder.Path(), "Halvick.dat", error);
-        Fix_Halvick_Table(db);
+        CQDBManager upgraded;
+        OpenUpgraded(folder, upgraded);
     }
     sqlite3 *db = nullptr;
     sqlite3_open(folder.File().c_str(), &db);

@@ -3,6 +3,7 @@
 #include "call_memo_import.h"
 #include "daily_log.h"
 #include "db_fixture.h"
+#include "import_ui_fake.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,6 @@ public:
     std::vector<int64_t> edited, privates;
 };
 
-class RecordingUi : public IImportGridUi {
-public:
-    void Inform(const std::string &text) override { shown.push_back(text); }
-    bool Ask(const std::string &text, bool) override
-    {
-        asked.push_back(text);
-        return true;
-    }
-    std::vector<std::string> shown, asked;
-};
-
 class CallMemoImportTest : public DbFolderTest {
 protected:
     void SetUp() override
@@ -73,7 +63,7 @@ TEST_F(CallMemoImportTest, UnknownCallsBecomePrivateMemosAndMissingFieldsAreTold
     CImportGridModel grid(kImportCallMemo, {Row("01011112222", "첫째, \"줄\"\n둘째", "55", "2"), Row("", "x", "1"),
                                             Row("01033334444", "", "1"), Row("01055556666", "새 메모", "77")});
     grid.SetAllTicked(true);
-    RecordingUi ui;
+    ScriptedUi ui;
     ASSERT_TRUE(ImportCallMemos(grid, m_db, ui, m_service, m_log, {{1, "민원"}}, "2026-12-13 05:00:00.000"));
     const auto count = [&ui](const char *part) {
         return std::count_if(ui.shown.begin(), ui.shown.end(),
@@ -110,7 +100,7 @@ TEST_F(CallMemoImportTest, RequiredColumnsAndManyRows)
     refused.SetColumnTitle(1, 13);  // "통화내역번호" moves to column 1: column 13 has none ...
     refused.SetColumnTitle(1, 1);   // ... and then column 1 takes "NO" back
     refused.SetAllTicked(true);
-    RecordingUi ui;
+    ScriptedUi ui;
     EXPECT_FALSE(ImportCallMemos(refused, m_db, ui, m_service, m_log, {}, "now"));
     EXPECT_EQ(ui.shown.back(), "전화번호와 내용, 통화내역번호는 반드시 지정되어야 합니다.");
 
@@ -119,7 +109,7 @@ TEST_F(CallMemoImportTest, RequiredColumnsAndManyRows)
         rows.push_back(Row("0101234" + std::to_string(1000 + i), "memo", "0"));
     CImportGridModel many(kImportCallMemo, rows);
     many.SetAllTicked(true);
-    RecordingUi ui2;
+    ScriptedUi ui2;
     ASSERT_TRUE(ImportCallMemos(many, m_db, ui2, m_service, m_log, {}, "now"));
     EXPECT_NE(ui2.asked[0].find("\n\n가져오기 건 수가 많아 시간이 상당히 걸립니다."), std::string::npos);
 }

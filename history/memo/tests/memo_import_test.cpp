@@ -4,6 +4,7 @@
 #include "CImportGridModel.h"
 #include "daily_log.h"
 #include "db_fixture.h"
+#include "import_ui_fake.h"
 #include "memo_backup_files.h"
 #include "memo_export_rows.h"
 
@@ -17,18 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScriptedUi : public IImportGridUi {
-public:
-    void Inform(const std::string &text) override { shown.push_back(text); }
-    bool Ask(const std::string &text, bool) override
-    {
-        asked.push_back(text);
-        return answer;
-    }
-    std::vector<std::string> shown, asked;
-    bool answer = true;
-};
 
 class MemoImportTest : public DbFolderTest {
 protected:
