@@ -51,6 +51,10 @@ bool QExDBManager::OpenDB(const std::string &path, const std::string &strUserID,
     try {
         m_db.open(path, CppSQLite3DB::OpenMode::ReadWrite);
         m_db.setBusyTimeout(5000);
+        // An import writes tens of thousands of rows in one transaction:
+        // with the default 2 MB of cache the engine would spill pages to the
+        // file before the commit and write them again at it.
+        m_db.execDML("PRAGMA cache_size = -32768");
         m_bOpen = true;
         return true;
     } catch (const CppSQLite3Exception &e) {

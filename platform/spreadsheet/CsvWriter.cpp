@@ -1,0 +1,41 @@
+#include "SheetOutputFile.h"
+#include "SpreadsheetWriter.h"
+#include "cp949.h"
+
+std::string CsvRecord(const SheetRow &fields)
+{
+    std::string record;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            record += ',';
+        const std::string &field = fields[i];
+        if (field.find_first_of(",\"\r\n") == std::string::npos) {
+            record += field;
+            continue;
+        }
+        record += '"';
+        for (char c : field) {
+            if (c == '"')
+                record += '"';
+            record += c;
+        }
+        record += '"';
+    }
+    return record;
+}
+
+bool WriteCsvCp949(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError)
+{
+    std::string text;
+    if (!table.headers.empty())
+        text += CsvRecord(table.headers) + "\r\n";
+    for (const SheetRow &row : table.rows)
+        text += CsvRecord(row) + "\r\n";
+
+    fileutil::PrivateTempFile temp(file.string(), Utf8ToCp949(text));
+    if (!temp.Written()) {
+        SetSheetError(pstrError, "cannot write a temporary file beside " + file.filename().string());
+        return false;
+    }
+    return MoveSheetIntoPlace(temp, file, pstrError);
+}

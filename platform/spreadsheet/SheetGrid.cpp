@@ -1,0 +1,40 @@
+#include "SheetGrid.h"
+
+bool SheetGrid::Put(std::size_t row, std::size_t col, std::string text)
+{
+    if (!m_result.Ok())
+        return false;
+    if (row >= m_limits.nMaxRows)
+        return Fail("more rows than " + std::to_string(m_limits.nMaxRows));
+    if (col >= m_limits.nMaxColumns)
+        return Fail("more columns than " + std::to_string(m_limits.nMaxColumns));
+    if (text.size() > m_limits.nMaxCellBytes)
+        return Fail("a cell longer than " + std::to_string(m_limits.nMaxCellBytes) + " bytes");
+    auto &rows = m_result.rows;
+    if (rows.size() <= row)
+        rows.resize(row + 1);
+    auto &cells = rows[row];
+    if (cells.size() <= col)
+        cells.resize(col + 1);
+    cells[col] = std::move(text);
+    if (cells.size() > m_nWidest)
+        m_nWidest = cells.size();
+    return true;
+}
+
+bool SheetGrid::Fail(const std::string &reason)
+{
+    if (m_result.Ok())
+        m_result.strError = reason;
+    m_result.rows.clear();
+    return false;
+}
+
+SpreadsheetRows SheetGrid::Take()
+{
+    if (m_result.Ok()) {
+        for (auto &cells : m_result.rows)
+            cells.resize(m_nWidest);
+    }
+    return std::move(m_result);
+}

@@ -1,0 +1,160 @@
+#include "SpreadsheetReader.h"
+#include "SpreadsheetWriter.h"
+#include "TempFolder.h"
+#include "XlsxArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const SheetTable kTable = {
+    "CallLog Sheet",
+    {"이름", "전화번호", "메모"},
+    {
+        {"홍길동", "01012345678", "쉼표, 있음"},
+        {"김철수", "0212345678", "따옴표 \"인용\""},
+        {"이영희", "007", "두 줄\r\n메모"},
+        {"", "", ""},
+    },
+    {12, 0, 30},
+};
+
+std::vector<std::vector<std::string>> Expected(const SheetTable &table)
+{
+    std::vector<std::vector<std::string>> rows = {table.headers};
+    rows.insert(rows.end(), table.rows.begin(), table.rows.end());
+    return rows;
+}
+
+std::string ReadBytes(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Member(const fs::path &file, const std::string &name)
+{
+    const SpreadsheetLimits limits;
+    XlsxArchive archive(file, limits);
+    std::string contents;
+    EXPECT_EQ(archive.Read(name, contents), XlsxArchive::Member::Read) << name << ": " << archive.Error();
+    return contents;
+}
+
+std::string RunCommand(const std::string &command)
+{
+    struct Closer {
+        void operator()(FILE *pipe) const { pclose(pipe); }
+    };
+    std::unique_ptr<FILE, Closer> pipe(popen(command.c_str(), "r"));
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr)
+        output += buffer.data();
+    return output;
+}
+
+std::size_t Entries(const fs::path &folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+} // namespace
+
+TEST(SpreadsheetWriteTest, XlsxReadsBackEqualWithTextCells)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "CallLog.xlsx";
+    std::string error;
+    ASSERT_TRUE(WriteXlsx(file, kTable, &error)) << error;
+    EXPECT_EQ(Entries(folder.Path()), 1u); // no temporary left behind
+
+    const SpreadsheetRows read = ReadSpreadsheet(file);
+    ASSERT_TRUE(read.Ok()) << read.strError;
+    // The empty last row has no cells in the workbook, so it does not come back.
+    auto expected = Expected(kTable);
+    expected.pop_back();
+    EXPECT_EQ(read.rows, expected);
+
+    // Other programs see a zip of the usual parts, the sheet named as given,
+    // and the leading-zero numbers stored as strings, never as numbers.
+    const std::string listing = RunCommand("python3 -m zipfile -l '" + file.string() + "'");
+    for (const char *part : {"[Content_Types].xml", "xl/workbook.xml", "xl/worksheets/sheet1.xml",
+                             "xl/sharedStrings.xml", "xl/_rels/workbook.xml.rels"})
+        EXPECT_NE(listing.find(part), std::string::npos) << part << " missing from\n" << listing;
+    EXPECT_NE(Member(file, "xl/workbook.xml").find(R"(name="CallLog Sheet")"), std::string::npos);
+    const std::string sheet = Member(file, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find(R"(<c r="B3" t="s">)"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find(R"(<col min="1" max="1" width=)"), std::string::npos) << sheet;
+    const std::string strings = Member(file, "xl/sharedStrings.xml");
+    for (const char *text : {"홍길동", "0212345678", "007", "따옴표 \"인용\"", "쉼표, 있음"})
+        EXPECT_NE(strings.find(text), std::string::npos) << text << " missing from\n" << strings;
+}
+
+TEST(SpreadsheetWriteTest, CsvIsCp949WithCrLfAndQuotingAndReadsBackEqual)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "CallLog.csv";
+    std::string error;
+    ASSERT_TRUE(WriteCsvCp949(file, kTable, &error)) << error;
+    EXPECT_EQ(Entries(folder.Path()), 1u);
+
+    // "이름" is C0 CC B8 A7 in CP949.
+    const std::string expected = "\xC0\xCC\xB8\xA7,";
+    const std::string bytes = ReadBytes(file);
+    EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+    for (const char *piece : {",01012345678,\"", "\r\n", ",007,\"", "\r\n,,\r\n", "\"\"", "\r\n\xB8\xDE\xB8\xF0\"\r\n"})
+        EXPECT_NE(bytes.find(piece), std::string::npos) << piece;
+    EXPECT_TRUE(bytes.ends_with("\r\n,,\r\n"));
+
+    const SpreadsheetRows read = ReadSpreadsheet(file);
+    ASSERT_TRUE(read.Ok()) << read.strError;
+    EXPECT_EQ(read.rows, Expected(kTable));
+}
+
+TEST(SpreadsheetWriteTest, CsvRecordQuotesOnlyWhereNeeded)
+{
+    struct Case {
+        SheetRow fields;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"a", "b"}, "a,b"},
+        {{"a,b"}, "\"a,b\""},
+        {{"say \"hi\""}, "\"say \"\"hi\"\"\""},
+        {{"line\nbreak", "cr\r"}, "\"line\nbreak\",\"cr\r\""},
+        {{"", ""}, ","},
+        {{}, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CsvRecord(c.fields), c.expected);
+}
+
+TEST(SpreadsheetWriteTest, FailureKeepsTheOldFileAndLeavesNoTemporary)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "CallLog.xlsx";
+    std::ofstream(file) << "old";
+    SheetTable badName = kTable;
+    badName.strSheetName = "a/b"; // a character no sheet name may hold
+    SheetTable longCell = kTable;
+    longCell.rows[0][0] = std::string(40000, 'x');
+    for (const SheetTable &table : {badName, longCell}) {
+        std::string error;
+        EXPECT_FALSE(WriteXlsx(file, table, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(ReadBytes(file), "old");
+        EXPECT_EQ(Entries(folder.Path()), 1u);
+    }
+    std::string error;
+    EXPECT_FALSE(WriteCsvCp949(folder.Path() / "missing" / "x.csv", kTable, &error));
+    EXPECT_FALSE(error.empty());
+}
