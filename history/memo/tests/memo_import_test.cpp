@@ -7,6 +7,8 @@
 #include "import_ui_fake.h"
 #include "memo_backup_files.h"
 #include "memo_export_rows.h"
+#include "memo_exports.h"
+#include "memo_import_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,89 @@ TEST_F(MemoImportTest, PrivateCallMemoBackupHasNineFieldsPerMemo)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"", "02-1234-5678", "", "제목, 하나", "", "2026-12-13 05:00:00",
                                                  "a\nb\nc", "1", "0"}));
+}
+
+// A backup downloaded from the data server is read from a private scratch
+// folder, its known columns preset in the grid, and the folder goes after.
+TEST_F(MemoImportTest, ServerBackupPresetsTheGridAndLeavesNothingBehind)
+{
+    CCallMemoTbData memo;
+    memo.m_nMemoType = 1;
+    memo.m_strPeerPhone = "01012345678";
+    memo.m_strMemo = "내용, 하나";
+    memo.m_strInsTime = memo.m_strModTime = "2026-12-13 05:00:00";
+    ASSERT_EQ(m_db.CallMemo_AddPrivate(memo), DBRET_OK);
+    std::string folder;
+    {
+        CDecryptedBackupFolder scratch(fs::temp_directory_path().string());
+        folder = scratch.Folder();
+        const std::string path = scratch.NewFile(".csv");
+        ASSERT_EQ(SaveAsCsv_PriCallMemo(path, m_db, m_log), 0);
+        const MemoImportRead read = ReadMemoImport(MemoImportKind::CallMemo, path, m_log);
+        ASSERT_TRUE(read.strMessage.empty()) << read.strMessage;
+        EXPECT_TRUE(read.bPresetBackupLayout);
+        CImportGridModel grid(kImportCallMemo, read.rows);
+        grid.PresetCallMemoBackupLayout();
+        EXPECT_EQ(grid.Cell(0, grid.ColumnOf("내용")), "내용, 하나");
+        EXPECT_EQ(grid.Cell(0, grid.ColumnOf("발신번호")), "010-1234-5678");
+        EXPECT_EQ(grid.Cell(0, grid.ColumnOf("통화내역번호")), "0");
+    }
+    EXPECT_FALSE(fs::exists(folder));
+
+    // A backup without memos: nothing to import, said so.
+    CDecryptedBackupFolder scratch(fs::temp_directory_path().string());
+    const std::string empty = scratch.NewFile(".csv");
+    ASSERT_EQ(SaveAsCsv_TodoMemo(empty, CTodoMemoTbDataList{}, m_log), 0);
+    EXPECT_EQ(ReadMemoImport(MemoImportKind::TodoMemo, empty, m_log).strMessage, "불러올 Todo메모 데이터가 없습니다.");
+}
+
+TEST_F(MemoImportTest, ExportsAndSpreadsheetImports)
+{
+    CTodoMemoTbDataList todos;
+    for (const char *text : {"첫째\r\n둘째", "셋째"}) {
+        auto memo = std::make_unique<CTodoMemoTbData>();
+        memo->m_strTodoMemo = text;
+        memo->m_nBgColorIdx = 5;
+        todos.m_listData.push_back(std::move(memo));
+    }
+    const std::string xlsx = m_folder + "todo.xlsx";
+    ASSERT_TRUE(ExportTodoMemos(xlsx, todos, m_log));
+    const MemoImportRead read = ReadMemoImport(MemoImportKind::TodoMemo, xlsx, m_log);
+    ASSERT_TRUE(read.strMessage.empty()) << read.strMessage;
+    // A spreadsheet's first row reaches the grid like every other row.
+    ASSERT_EQ(read.rows.size(), 3u);
+    EXPECT_EQ(read.rows[0][0], "메모");
+    EXPECT_EQ(read.rows[1][0], "첫째\n둘째");
+    EXPECT_EQ(read.rows[1][5], "5");
+
+    // A file that only claims to be a workbook is refused with a reason.
+    const std::string hostile = m_folder + "hostile.xlsx";
+    std::ofstream(hostile, std::ios::binary) << "PK\x03\x04 not a zip at all";
+    const MemoImportRead refused = ReadMemoImport(MemoImportKind::TodoMemo, hostile, m_log);
+    EXPECT_TRUE(refused.rows.empty());
+    EXPECT_NE(refused.strMessage.find("반환값 = -109"), std::string::npos);
+
+    CCallMemoTbDataList memos;
+    for (int i = 0; i < 3; ++i) {
+        auto memo = std::make_unique<CCallMemoTbData>();
+        memo->m_nMemoType = 2;
+        memo->m_nClass = i == 0 ? 7 : 0;
+        memo->m_nProgress = i;
+        memos.m_listData.push_back(std::move(memo));
+    }
+    const SheetTable table =
+        CallMemoExportTable(memos, [](int64_t) { return std::nullopt; }, {{1, "민원"}});
+    ASSERT_EQ(table.headers.size(), 13u);
+    EXPECT_EQ(table.strSheetName, "CallMemo Sheet");
+    std::vector<std::string> numbers, classes, progress;
+    for (const auto &row : table.rows) {
+        numbers.push_back(row[0]);
+        classes.push_back(row[5]);
+        progress.push_back(row[6]);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(classes, (std::vector<std::string>{"알 수 없음", "", ""}));
+    EXPECT_EQ(progress, (std::vector<std::string>{"", "진행 중", "이관"}));
 }
 
 TEST_F(MemoImportTest, CsvOverALimitGivesNothing)
