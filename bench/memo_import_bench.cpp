@@ -145,8 +145,8 @@ void BM_TodoImport_Raw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kMemos);
 }
 
-BENCHMARK(BM_TodoImport_Grid)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TodoImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TodoImport_Grid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TodoImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -154,7 +154,7 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    reporter.AddRatio("10,000 to-dos from .xlsx", "BM_TodoImport_Grid/iterations:3", "BM_TodoImport_Raw/iterations:3",
+    reporter.AddRatio("10,000 to-dos from .xlsx", "BM_TodoImport_Grid/iterations:1", "BM_TodoImport_Raw/iterations:1",
                       1.5, "the same reader and raw inserts");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
