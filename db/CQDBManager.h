@@ -269,6 +269,15 @@ public:
     int CallMemoProgress_Get(CCallMemoTbData& rec);
     int CallMemoData_Set(int64_t llCallLogNo, const std::string& strEditor, const std::string& strAge);
     int CallMemoData_Get(CCallMemoTbData& rec);
+    // The same values for a memo without a call, kept per memo of the user
+    // (CQDBManager_CallMemoOwnSide.cpp); refused with DBRET_FAILED for a memo
+    // that is not the user's or that has a call.
+    int CallMemoOwnClass_Set(int64_t llCallMemoNo, int nClass);
+    int CallMemoOwnProgress_Set(int64_t llCallMemoNo, int nProgress);
+    int CallMemoOwnData_Set(int64_t llCallMemoNo, const std::string& strEditor, const std::string& strAge);
+    int CallMemoOwnSide_Del(int64_t llCallMemoNo);
+    // Fills class, progress, editor and age; nothing stored reads as 0 and "".
+    int CallMemoOwnSide_Get(int64_t llCallMemoNo, CCallMemoTbData& rec);
 
     // Recordings (CQDBManager_RecordLog.cpp).
     int RecordLog_Add(const CRecordLogTbData& rec);

@@ -10,17 +10,19 @@
 namespace {
 
 // The memo's 12 columns (0 to 11), then class, progress, editor and age of
-// its call (12 to 15). The side tables have no user column; they are reached
+// its call (12 to 15), or the memo's own ones when it has no call. The side tables have no user column; they are reached
 // only through a call of the user's own history, as their writers require.
 const char kSelectMemo[] =
     "SELECT m.szUserID, m.nCallMemoNo, m.nMemoType, m.szCallTitle, m.szPeerPhone, m.szMemoTitle, m.szMemoGroup, "
     "m.szProgStatus, m.szMemo, m.nCallLogNo, m.dtInsTime, m.dtModTime, "
-    "c.nClass, p.nProgress, d.szEditor, d.szAge "
+    "COALESCE(c.nClass, o.nClass), COALESCE(p.nProgress, o.nProgress), COALESCE(d.szEditor, o.szEditor), "
+    "COALESCE(d.szAge, o.szAge) "
     "FROM CallMemo m "
     "LEFT JOIN CallLog l ON l.szUserID = m.szUserID AND l.nCallLogNo = m.nCallLogNo "
     "LEFT JOIN CallClass c ON c.nCallLogNo = l.nCallLogNo "
     "LEFT JOIN CallMemoProgress p ON p.nCallLogNo = l.nCallLogNo "
     "LEFT JOIN CallMemoData d ON d.nCallLogNo = l.nCallLogNo "
+    "LEFT JOIN CallMemoOwnSide o ON o.szUserID = m.szUserID AND o.nCallMemoNo = m.nCallMemoNo AND m.nCallLogNo = 0 "
     "WHERE m.szUserID = ?";
 
 // The search pattern is ?2, right after the user.
@@ -105,11 +107,11 @@ std::string FilterConditions(int nMemoType, int nClass, int nProgress, DbParams&
     }
     if (nClass > 0) {
         params.emplace_back(nClass);
-        where += " AND c.nClass = ?" + std::to_string(params.size());
+        where += " AND COALESCE(c.nClass, o.nClass) = ?" + std::to_string(params.size());
     }
     if (nProgress > 0) {
         params.emplace_back(nProgress);
-        where += " AND p.nProgress = ?" + std::to_string(params.size());
+        where += " AND COALESCE(p.nProgress, o.nProgress) = ?" + std::to_string(params.size());
     }
     return where;
 }
@@ -174,6 +176,9 @@ int CQDBManager::CallMemo_AddPrivate(CCallMemoTbData& callMemo)
 
 int CQDBManager::CallMemo_Del(int64_t llCallMemoNo)
 {
+    // A private number can be drawn again later: the new memo must not find
+    // the old one's class or author.
+    CallMemoOwnSide_Del(llCallMemoNo);
     return ExecQuery_Ret("DELETE FROM CallMemo WHERE szUserID = ? AND nCallMemoNo = ?", {GetUserID(), llCallMemoNo});
 }
 

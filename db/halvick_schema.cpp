@@ -105,6 +105,14 @@ const char kCallMemoDataCreate[] =
     "Create Table If Not exists [CallMemoData] (\n[nCallLogNo] INT NOT NULL,\n[szEditor] VARCHAR(30) NOT "
     "NULL,\n[szAge] VARCHAR(3) NOT NULL,\nCONSTRAINT [sqlite_autoindex_CallMemoData_1] PRIMARY KEY ([nCallLogNo]));";
 
+// Class, progress, editor and age of a memo that belongs to no call: the
+// per-call tables cannot tell such memos apart.
+const char kCallMemoOwnSideCreate[] =
+    "Create Table If Not exists [CallMemoOwnSide] (\n[szUserID] VARCHAR(50) NOT NULL,\n[nCallMemoNo] INT NOT "
+    "NULL,\n[nClass] INT NOT NULL DEFAULT 0,\n[nProgress] INT NOT NULL DEFAULT 0,\n[szEditor] VARCHAR(30) NOT NULL "
+    "DEFAULT '',\n[szAge] VARCHAR(3) NOT NULL DEFAULT '',\nCONSTRAINT [sqlite_autoindex_CallMemoOwnSide_1] PRIMARY "
+    "KEY ([szUserID], [nCallMemoNo]));";
+
 const char kSmsBlockedLogCreate[] =
     "Create Table If Not exists [SmsBlockedLog] (\n[szUserID] VARCHAR(50) NOT NULL,\n[nSmsLogNo] INT NOT "
     "NULL,\n[nSmsDirect] INT NOT NULL,\n[dtSmsTime] DATETIME NOT NULL,\n[szCallerPhone] VARCHAR(13) NOT "

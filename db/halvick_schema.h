@@ -24,6 +24,7 @@ extern const char kAiScriptModCreate[];
 extern const char kCallClassCreate[];
 extern const char kCallMemoProgressCreate[];
 extern const char kCallMemoDataCreate[];
+extern const char kCallMemoOwnSideCreate[];
 // Created at start-up by the blocked-message operations.
 extern const char kSmsBlockedLogCreate[];
 

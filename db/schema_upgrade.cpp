@@ -273,6 +273,8 @@ void Fix_Halvick_Table(CQDBManager& db)
              "SELECT count(sql) FROM sqlite_master WHERE name='CallMemoProgress';", HalvickSchema::kCallMemoProgressCreate);
     AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add CallMemoData m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
              "SELECT count(sql) FROM sqlite_master WHERE name='CallMemoData';", HalvickSchema::kCallMemoDataCreate);
+    AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add CallMemoOwnSide m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
+             "SELECT count(sql) FROM sqlite_master WHERE name='CallMemoOwnSide';", HalvickSchema::kCallMemoOwnSideCreate);
 }
 
 void Create_LookupIndexes(CQDBManager& db)

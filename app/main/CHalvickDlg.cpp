@@ -18,6 +18,7 @@
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
 #include "CTellaneWxUi.h"
+#include "CTodoMemoInputManagerDlg.h"
 #include "CTrayIconHelper.h"
 #include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
@@ -90,6 +91,13 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pService->CallLog().SetViews(m_pCallLogViews.get());
     m_pCtcViews = std::make_unique<CMainCtcViews>(*this, m_log);
     m_pService->ClickToCall().SetViews(m_pCtcViews.get());
+    m_pCallLogViews->SetEditorHost({this, &m_QDBManager, &m_pService->CallLog(), [this] { return m_mapCallClass; },
+                                    [this] {
+                                        SetTimer(TIMER_REFRESH_CALLLOG, 200);
+                                        m_pCallLogViews->CallMemoView_ReloadData();
+                                    },
+                                    [this] { Popup_CallClassSetting(); }});
+    m_pAddressbookUi->SetBackupDlgParent(this);
     // Called on the stand-in's event thread: it only schedules the pump.
     m_dispatcher.SetWakeup([this] { CallAfter(&CHalvickDlg::PumpTellaneEvents); });
 
@@ -353,6 +361,7 @@ void CHalvickDlg::Logout_ResetUserState()
         m_pProgressDlg->EndProgress();
     if (m_pCidManagerDlg)
         m_pCidManagerDlg->CloseAllCidWindows();
+    TodoNotes_CloseAll();
     m_bNoticeAbsenceMent = true;
     if (m_pMainArea)
         m_pMainArea->HideAllPopups();

@@ -65,6 +65,7 @@ class CProgramUserHelpDlg;
 class CClientNotiPopup;
 struct BridgeRequest;
 class CMainCallLogViews;
+class CTodoMemoInputManagerDlg;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
@@ -294,6 +295,12 @@ private:
 
     // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
     void Migration_TodoMemo();
+    // The to-do notes (CHalvickDlg_TodoNotes.cpp): the main window's to-do
+    // operations and the notes reopened after a login and kept at logout.
+    CTodoMemoInputManagerDlg &TodoNotes();
+    int TodoMemoOpen(int nTodoMemoNo, int64_t llCallMemoNo);
+    void TodoNotes_OpenAfterLogin();
+    void TodoNotes_CloseAll();
     // The backup of the user's data to the data server.
     void UserDataServer_BackupProcess();
     void ShowDeviceAndMainArea();
@@ -399,4 +406,7 @@ private:
     bool m_bResizing = false;
     wxPoint m_ptDragOffset;
     wxSize m_szResizeOffset;
+
+    // Last, so that the notes store their places before anything they use goes.
+    std::unique_ptr<CTodoMemoInputManagerDlg> m_pTodoMemoInputManagerDlg;
 };

@@ -189,6 +189,7 @@ void CHalvickDlg::LoadData()
     m_bRecordAutoSync = ::IsRecordAutoSync(m_pService->Tellane_GetEnv("AUTH", "RECORD_SYNC"));
     // The call-history page shows its manual button when this is off.
     WriteLog("CHalvickDlg::LoadData() RECORD_SYNC 자동동기화=%d", m_bRecordAutoSync ? 1 : 0);
+    TodoNotes_OpenAfterLogin();
     WriteLog("CHalvickDlg::LoadData() End.");
 }
 

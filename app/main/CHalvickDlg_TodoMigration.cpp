@@ -35,9 +35,10 @@ void CHalvickDlg::Migration_TodoMemo()
             }
             CTodoMemoTbData memo = TodoMemoFromMigrationItem(items[i]);
             const int nRet = m_QDBManager.TodoMemo_Add(&memo);
+            // The memo's words stay out of the log: its length tells enough.
             WriteLog("CHalvickDlg::Migration_TodoMemo() nRet_TodoMig=%d, pTodoMemoData->m_nTodoMemoNo=%d, "
-                     "pTodoMemoData->m_strTodoMemo=%s",
-                     nRet, memo.m_nTodoMemoNo, memo.m_strTodoMemo.c_str());
+                     "pTodoMemoData->m_strTodoMemo(%zu)",
+                     nRet, memo.m_nTodoMemoNo, memo.m_strTodoMemo.size());
         }
         m_QDBManager.SysConfig_SetInt(strUserID, "MIGRATION", "TODO_MIGRATION", 1);
     }

@@ -1,15 +1,20 @@
 // The main window's side of the address-book facade: its progress window,
-// with Cancel, and the wait cursor. The address-book page, the message
-// panel's recipients and the backup confirmation window are not built yet;
-// what they would do is logged (CAddressbookUiPlaceholder).
+// with Cancel, the wait cursor and the backup confirmation window
+// (CMainAddressbookUi_Backup.cpp), and the reloads of the address-book page.
+// The message panel's recipients are not built yet; what it would do is
+// logged (CAddressbookUiPlaceholder).
 #pragma once
 
 #include "AddressbookUiPlaceholder.h"
 
 #include <functional>
 
+#include <wx/weakref.h>
+
+class CAddressbookBackupDlg;
 class CAddressbookMngDlg;
 class CProgressDlg;
+class wxWindow;
 
 class CMainAddressbookUi final : public CAddressbookUiPlaceholder {
 public:
@@ -30,9 +35,21 @@ public:
     void SetPageLookup(std::function<CAddressbookMngDlg *()> page) { m_page = std::move(page); }
     void Addressbook_Reload(bool bClearSearch) override;
     void Addressbook_PostReloadCommand() override;
+    // The window the backup confirmation is centred on.
+    void SetBackupDlgParent(wxWindow *parent) { m_pBackupDlgParent = parent; }
+    void BackupDlg_ShowBackup(int nCount, const std::string &strTime, ConfirmFn onAnswer) override;
+    void BackupDlg_ShowBackupNoData() override;
+    void BackupDlg_ShowRestore(int nCount, const std::string &strLocation, const std::string &strDate,
+                               ConfirmFn onAnswer) override;
+    void BackupDlg_ShowRestoreNoData() override;
+    void BackupDlg_Hide() override;
 
 private:
     std::function<CProgressDlg *()> m_progress;
     bool m_bBusyCursor = false;
     std::function<CAddressbookMngDlg *()> m_page;
+    wxWindow *m_pBackupDlgParent = nullptr;
+    // The open confirmation; it destroys itself when answered.
+    wxWeakRef<CAddressbookBackupDlg> m_pBackupDlg;
+    CAddressbookBackupDlg *NewBackupDlg();
 };

@@ -3,6 +3,7 @@
 #include "CCallLogViewDlg.h"
 #include "CProgressDlg.h"
 #include "MainCallLogPage.h"
+#include "MemoServiceRequests.h"
 #include "daily_log.h"
 
 CMainCallLogViews::CMainCallLogViews(CDailyLog &log, std::function<CProgressDlg *()> progress)
@@ -19,13 +20,6 @@ void CMainCallLogViews::CallLogView_ReloadData()
 {
     if (CCallLogMngDlg *page = FindCallLogPage())
         page->View().ReloadData(true);
-}
-
-void CMainCallLogViews::CallMemoInput_Show(int64_t llCallMemoNo, int64_t llCallLogNo, const std::string &,
-                                           const std::string &, const CCallMemoTbData &)
-{
-    m_log.WriteF("CCallMemoInputDlg::SetCallMemoData() (통화메모 입력창 준비중) llCallMemoNo=%lld, llCallLogNo=%lld",
-                 static_cast<long long>(llCallMemoNo), static_cast<long long>(llCallLogNo));
 }
 
 void CMainCallLogViews::Progress_SetPos(int nPos)

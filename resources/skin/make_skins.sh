@@ -278,3 +278,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/make_cid_skins.sh"
 # The call-settings windows.
 # shellcheck source=make_callset_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_callset_skins.sh"
+# The memo windows.
+# shellcheck source=make_memo_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_memo_skins.sh"

@@ -1,0 +1,27 @@
+// A private scratch folder for a backup downloaded from the data server and
+// decrypted: mode 0700 in the user's run-time folder, files 0600 under random
+// names that carry nothing of the user. The folder and all in it go with the
+// object, on every road out of an import, unless Keep() was asked for (the
+// "[UDBF_LOG]" diagnosis keeps the file and reports its path).
+#pragma once
+
+#include <string>
+
+class CDecryptedBackupFolder {
+public:
+    // baseFolder: where the private folder is made (the run-time folder).
+    explicit CDecryptedBackupFolder(const std::string &baseFolder);
+    ~CDecryptedBackupFolder();
+    CDecryptedBackupFolder(const CDecryptedBackupFolder &) = delete;
+    CDecryptedBackupFolder &operator=(const CDecryptedBackupFolder &) = delete;
+
+    bool Ok() const { return !m_strFolder.empty(); }
+    const std::string &Folder() const { return m_strFolder; }
+    // A new empty 0600 file with a random name in the folder; "" on failure.
+    std::string NewFile(const std::string &strExtension);
+    void Keep() { m_bKeep = true; }
+
+private:
+    std::string m_strFolder;
+    bool m_bKeep = false;
+};

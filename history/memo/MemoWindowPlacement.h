@@ -1,0 +1,9 @@
+// Centring the memo windows over a part of the main window, kept on the
+// primary screen's work area.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+wxPoint CenteredOnScreen(const wxRect &over, const wxSize &size);
+// The desktop's work area (without panels).
+wxRect WorkArea();

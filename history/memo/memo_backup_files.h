@@ -1,0 +1,39 @@
+// The memo backup files the data backup uploads and the restore and the
+// imports read, and the reading of any file the user picks for an import.
+// Backups are CP949 CSV with quoting, so commas, quotes and line breaks in a
+// memo survive the round trip; files without such fields read as before.
+#pragma once
+
+#include "SpreadsheetReader.h"
+#include "todo_record.h"
+
+#include <string>
+#include <vector>
+
+class CDailyLog;
+class CQDBManager;
+
+using ImportRows = std::vector<std::vector<std::string>>;
+
+inline constexpr int kTodoCsvFieldCount = 7;
+inline constexpr int kCallMemoCsvFieldCount = 9;
+
+// 0, or -2 when the file was not written.
+int SaveAsCsv_TodoMemo(const std::string &path, const CTodoMemoTbDataList &list, CDailyLog &log);
+// 0, -1 when the memos cannot be read, -2 when the file was not written.
+int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &log);
+
+// The records of a backup CSV after its names line, as UTF-8. 0, or -1 when
+// the file cannot be opened; -3 when it breaks a limit (nothing comes back).
+int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, CDailyLog &log,
+                     const SpreadsheetLimits &limits = {});
+
+// ".csv" (any case) or the path's extension from its last dot; "xls" when
+// the only dot is the first character or there is none.
+std::string ImportExtensionOf(const std::string &path);
+
+// What an import reads: a CSV by the backup reader, anything else by the
+// spreadsheet reader (every row, the first one included). 0, -1 (CSV not
+// opened), -3 (CSV over a limit) or -109 with the reason in strError.
+int ReadImportFile(const std::string &path, int nMinCsvFields, ImportRows &rows, std::string &strError,
+                   CDailyLog &log, const SpreadsheetLimits &limits = {});

@@ -1,0 +1,17 @@
+// The "내보내기" of the to-do and call-memo lists: the rows written as an
+// .xlsx workbook through the project's spreadsheet writer.
+#pragma once
+
+#include "todo_record.h"
+
+#include <map>
+#include <string>
+
+class CDailyLog;
+class CQDBManager;
+
+// False, with a log line, when the file could not be written.
+bool ExportTodoMemos(const std::string &path, const CTodoMemoTbDataList &list, CDailyLog &log);
+// Both kinds, with the list's class and progress filters, newest first.
+bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames,
+                     int nClass, int nProgress, CDailyLog &log);

@@ -1,0 +1,167 @@
+// The memo windows on a display of their own: the backup confirmation's
+// answers, a to-do note storing itself as the user types, the memo editor
+// and the import grid. Screenshots are left in the build folder.
+#include "CAddressbookBackupDlg.h"
+#include "CCallMemoInputDlg.h"
+#include "CDataListCtrl.h"
+#include "CDataImportDlg.h"
+#include "CTodoMemoInputManagerDlg.h"
+#include "ScreenCapture.h"
+#include "daily_log.h"
+#include "db_fixture.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+namespace {
+
+std::string Shot(const std::string &name) { return TestOutputFolder() + "/" + name; }
+
+class MemoGuiTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "demo01");
+        m_main = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 20), wxSize(400, 600));
+        ShowAndSettle(m_main);
+    }
+    void TearDown() override
+    {
+        m_main->Destroy();
+        PumpFor(std::chrono::milliseconds(50));
+        DbFolderTest::TearDown();
+    }
+    CQDBManager m_db;
+    CDailyLog m_log{"", "test"};
+    wxFrame *m_main = nullptr;
+};
+
+TEST_F(MemoGuiTest, BackupConfirmationAnswers)
+{
+    struct Case {
+        const char *name;
+        int action;  // 0 OK, 1 Cancel, 2 Escape
+        std::vector<int> answers;
+    } cases[] = {{"backup_ok", 0, {1}}, {"restore_cancel", 1, {2}}, {"backup_escape", 2, {}}};
+    for (const Case &c : cases) {
+        std::vector<int> answers;
+        wxWeakRef<CAddressbookBackupDlg> dlg(new CAddressbookBackupDlg(m_main));
+        if (c.action == 1)
+            dlg->SetRestoreInfo(12345, "알수없음", "2026-12-01 10:00:00");
+        else
+            dlg->SetBackupInfo(5, "2026-12-13 05:00:00");
+        ShowAndSettle(dlg.get());
+        dlg->m_fnResult = [&answers](int n) { answers.push_back(n); };
+        EXPECT_EQ(dlg->GetClientSize(), c.action == 1 ? wxSize(230, 210) : wxSize(220, 230));
+        SaveWindowScreenshot(dlg->GetScreenRect(), Shot(std::string("memo_") + c.name + ".png"));
+        if (c.action == 0) {
+            dlg->OnBnClicked_btnOk();
+        } else if (c.action == 1) {
+            dlg->OnBnClicked_btnCancel();
+        } else {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(dlg.get());
+            dlg->GetEventHandler()->ProcessEvent(escape);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !dlg; })) << c.name;
+        EXPECT_EQ(answers, c.answers) << c.name;
+    }
+
+    wxWeakRef<CAddressbookBackupDlg> none(new CAddressbookBackupDlg(m_main));
+    none->SetBackupInfo_NoData();
+    ShowAndSettle(none.get());
+    EXPECT_EQ(none->GetClientSize(), wxSize(200, 80));
+    SaveWindowScreenshot(none->GetScreenRect(), Shot("memo_backup_nodata.png"));
+    none->Destroy();
+    PumpUntil([&] { return !none; });
+}
+
+TEST_F(MemoGuiTest, NoteStoresItsFirstCharacterAndKeepsItsMinimumSize)
+{
+    CTodoMemoInputManagerDlg manager(m_main, m_db, m_log, {});
+    manager.OpenTodoMemo(0, 0);
+    ITodoNoteView *view = manager.Book().FindNote(0);
+    ASSERT_NE(view, nullptr);
+    CTodoMemoInputDlg *note = nullptr;
+    for (wxWindow *child : m_main->GetChildren())
+        if (auto *n = dynamic_cast<CTodoMemoInputDlg *>(child))
+            note = n;
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
+    note->MemoEdit()->AppendText(wxString::FromUTF8("가"));
+    ASSERT_TRUE(PumpUntil([&] { return note->m_TodoMemoData.m_nTodoMemoNo > 0; }));
+    EXPECT_EQ(note->CounterText(), "2/2000 byte");
+    CTodoMemoTbData stored;
+    m_db.TodoMemo_Get(note->m_TodoMemoData.m_nTodoMemoNo, stored);
+    EXPECT_EQ(stored.m_strTodoMemo, "가");
+
+    note->SetColour(5);
+    note->SetSize(100, 100);
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_GE(note->GetClientSize().x, 200);
+    EXPECT_GE(note->GetClientSize().y, 200);
+    const wxPoint inside = note->ClientToScreen(wxPoint(60, 8));
+    EXPECT_TRUE(ScreenShows(inside, wxColour(241, 235, 255)));
+    SaveWindowScreenshot(note->GetScreenRect(), Shot("memo_todo_note.png"));
+
+    // Emptying a stored note deletes its memo and closes the note.
+    const int nNo = note->m_TodoMemoData.m_nTodoMemoNo;
+    wxWeakRef<CTodoMemoInputDlg> weak(note);
+    note->MemoEdit()->SetValue("");
+    ASSERT_TRUE(PumpUntil([&] { return !weak; }));
+    m_db.TodoMemo_Get(nNo, stored);
+    EXPECT_EQ(manager.Book().OpenCount(), 0u);
+    CTodoMemoTbData gone;
+    m_db.TodoMemo_Get(nNo, gone);
+    EXPECT_EQ(gone.m_nTodoMemoNo, 0);
+}
+
+class NoRequests : public ICallMemoRequests {
+public:
+    int EditCallMemo(int, int64_t, const std::string &, const std::string &, int *) override { return 0; }
+    int NewCallMemo(int, int64_t, const std::string &, const std::string &, int64_t *, int *) override { return 0; }
+};
+
+class RecordingUi : public IImportGridUi {
+public:
+    void Inform(const std::string &text) override { shown.push_back(text); }
+    bool Ask(const std::string &, bool) override { return false; }
+    std::vector<std::string> shown;
+};
+
+TEST_F(MemoGuiTest, EditorAndImportGridScreenshots)
+{
+    NoRequests requests;
+    auto *editor = new CCallMemoInputDlg(m_main, m_db, m_log, requests);
+    editor->SetCallClassNames({{1, "민원"}, {2, "상담"}});
+    ASSERT_TRUE(editor->OpenMemo(0, 0, "홍길동(010-1234-5678)", "2026-12-13(일) 05:00:00", nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return editor->IsShownOnScreen(); }));
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(editor->GetSize(), wxSize(260, 450));
+    EXPECT_EQ(editor->ReadInput().nKind, 2);
+    SaveWindowScreenshot(editor->GetScreenRect(), Shot("memo_call_memo_editor.png"));
+    editor->Destroy();
+
+    CImportGridModel model(kImportTodoMemo, {{"장보기", "100", "0", "200", "200", "1", "2026-12-01 09:00:00"},
+                                             {"회의 준비", "300", "0", "250", "220", "5", ""}});
+    RecordingUi ui;
+    auto *grid = new CDataImportDlg(m_main, model, {&m_db, &m_log, nullptr, {}});
+    grid->SetUiOverride(&ui);
+    ShowAndSettle(grid);
+    ASSERT_TRUE(PumpUntil([&] { return !ui.shown.empty(); }));
+    EXPECT_NE(ui.shown.front().find("데이터 불러오기를 완료 했습니다."), std::string::npos);
+    EXPECT_EQ(grid->Grid()->GetItemCount(), 2);
+    EXPECT_EQ(grid->Grid()->GetColumnText(1), "메모");
+    grid->OnHeaderClick(0);
+    EXPECT_NE(ui.shown.back().find("\"구분\" 열은"), std::string::npos);
+    SaveWindowScreenshot(grid->GetScreenRect(), Shot("memo_import_grid.png"));
+    grid->Destroy();
+    PumpFor(std::chrono::milliseconds(50));
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+// The import grid's model, the backup files and their readers, and the
+// private folder of decrypted backups.
+#include "CDecryptedBackupFolder.h"
+#include "CImportGridModel.h"
+#include "daily_log.h"
+#include "db_fixture.h"
+#include "import_ui_fake.h"
+#include "memo_backup_files.h"
+#include "memo_export_rows.h"
+#include "memo_exports.h"
+#include "memo_import_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MemoImportTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "user01");
+        m_log.SetProgramFolder(m_folder);
+        m_log.SetEnabled(true);
+    }
+    CQDBManager m_db;
+    CDailyLog m_log{"", "test"};
+};
+
+mode_t ModeOf(const std::string &path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+TEST(ImportGridModel, ColumnTitlesAndMenu)
+{
+    CImportGridModel grid(kImportCallMemo, {{"1", "a", "b"}, {}});
+    EXPECT_EQ(grid.RowCount(), 1u);  // a row without cells is not shown
+    ASSERT_EQ(grid.ColumnTitles().size(), 13u);
+    EXPECT_EQ(grid.ColumnTitles()[3], "발신번호");
+    grid.SetColumnTitle(5, 4);  // column 5 takes "발신번호" from column 4
+    EXPECT_EQ(grid.ColumnTitles()[4], "발신번호");
+    EXPECT_EQ(grid.ColumnTitles()[3], kNoField);
+    EXPECT_EQ(grid.ColumnOf("발신번호"), 5);
+    EXPECT_EQ(grid.MenuItems(5)[3], "▶ 발신번호");
+    EXPECT_EQ(grid.MenuItems(5)[0], "   NO");
+
+    grid.PresetCallMemoBackupLayout();
+    EXPECT_EQ(grid.ColumnOf("내용"), 7);
+    EXPECT_EQ(grid.ColumnOf("통화내역번호"), 9);
+    EXPECT_EQ(grid.ColumnOf("NO"), -1);
+}
+
+TEST(ImportGridModel, TodoRowsDropLeadingPhoneCellsAndExtraCells)
+{
+    CImportGridModel grid(kImportTodoMemo,
+                          {{"전화번호", "이름", "m", "1", "2", "3", "4", "5", "t", "extra"}, {"x", "y"}});
+    EXPECT_EQ(grid.Cell(0, 1), "m");
+    EXPECT_EQ(grid.Cell(0, 7), "t");
+    EXPECT_EQ(grid.Cell(0, 8), "");  // beyond the seventh column: never shown
+    EXPECT_EQ(grid.Cell(1, 1), "x");
+}
+
+TEST_F(MemoImportTest, TodoImportClampsValuesAndTellsOnce)
+{
+    CImportGridModel grid(kImportTodoMemo, {
+                                               {"메모", "X 좌표", "", "", "", "", ""},  // header-like row
+                                               {"a", "5000", "10", "150", "999999", "7", ""},
+                                               {"", "1", "1", "300", "300", "1", ""},
+                                               {"", "1", "1", "300", "300", "1", ""},
+                                               {"b", "100", "2000", "300", "300", "6", "2026-01-02 03:04:05"},
+                                           });
+    grid.SetAllTicked(true);
+    ScriptedUi ui;
+    ASSERT_TRUE(grid.ImportTodoMemos(m_db, ui, m_log, {1920, 1080}, 13, "2026-12-13 05:00:00.000"));
+    // The header question, then the final question.
+    ASSERT_EQ(ui.asked.size(), 2u);
+    EXPECT_EQ(ui.asked[1], "2 건을 가져오기 합니다.");
+    // Empty memo texts are told about once.
+    EXPECT_EQ(std::count_if(ui.shown.begin(), ui.shown.end(),
+                            [](const std::string &s) { return s.find("메모 내용이 없습니다") != std::string::npos; }),
+              1);
+    EXPECT_EQ(ui.shown.back(), "2 건을 가져오기 완료 하였습니다.");
+    EXPECT_FALSE(grid.IsTicked(0));
+    EXPECT_FALSE(grid.IsTicked(2));
+
+    CTodoMemoTbDataList list;
+    m_db.TodoMemo_GetList(list);
+    ASSERT_EQ(list.m_listData.size(), 2u);
+    for (const auto &memo : list.m_listData) {
+        EXPECT_GE(memo->m_nBgColorIdx, 0);
+        EXPECT_LE(memo->m_nBgColorIdx, 5);
+        EXPECT_GE(memo->m_nPosX, 0);
+        EXPECT_LE(memo->m_nPosX + memo->m_nWidth, 1920);
+        EXPECT_LE(memo->m_nPosY + memo->m_nHeight, 1080);
+        if (memo->m_strTodoMemo == "a") {
+            EXPECT_EQ(memo->m_nWidth, 200);   // 150 is below the minimum
+            EXPECT_EQ(memo->m_nHeight, 200);  // far above the work area
+            EXPECT_EQ(memo->m_nPosX, 1720);   // beyond the right edge: at it
+            EXPECT_EQ(memo->m_nBgColorIdx, 1);  // 7 is no colour: seconds 13 mod 6
+        } else {
+            EXPECT_EQ(memo->m_nPosY, 0);        // below the bottom: at the top
+            EXPECT_EQ(memo->m_nBgColorIdx, 1);  // 6 is no colour either
+        }
+    }
+}
+
+TEST_F(MemoImportTest, TodoImportRefusals)
+{
+    struct Case {
+        bool tick;
+        bool answer;
+        const char *shown;
+    } cases[] = {
+        {false, true, "가져오기할 건을 선택 해 주십시오."},
+        {true, true, "가져오기할 건이 없습니다."},  // the only row is skipped as a header
+    };
+    for (const Case &c : cases) {
+        CImportGridModel grid(kImportTodoMemo, {{"메모", "X", "", "", "", "", ""}});
+        grid.SetAllTicked(c.tick);
+        ScriptedUi ui;
+        ui.answer = c.answer;
+        EXPECT_FALSE(grid.ImportTodoMemos(m_db, ui, m_log, {1920, 1080}, 0, "now"));
+        ASSERT_FALSE(ui.shown.empty());
+        EXPECT_EQ(ui.shown.back(), c.shown);
+    }
+}
+
+TEST(MemoBackupFiles, ImportExtension)
+{
+    struct Case {
+        const char *path;
+        const char *ext;
+    } cases[] = {{"/a/b/memo.CSV", ".csv"}, {"/a/b.c/memo", "xls"}, {"memo", "xls"}, {"x.xlsx", ".xlsx"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ImportExtensionOf(c.path), c.ext) << c.path;
+}
+
+TEST_F(MemoImportTest, TodoBackupRoundTripKeepsCommasQuotesAndLineBreaks)
+{
+    CTodoMemoTbDataList list;
+    auto memo = std::make_unique<CTodoMemoTbData>();
+    memo->m_strTodoMemo = "사과, \"배\"\r\n둘째 줄";
+    memo->m_nPosX = 10;
+    memo->m_nBgColorIdx = 5;
+    memo->m_strInsTime = "2026-12-13 05:00:00";
+    list.m_listData.push_back(std::move(memo));
+    const std::string path = m_folder + "todo.csv";
+    ASSERT_EQ(SaveAsCsv_TodoMemo(path, list, m_log), 0);
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+
+    ImportRows rows;
+    ASSERT_EQ(LoadFromCsv_Memo(path, kTodoCsvFieldCount, rows, m_log), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 7u);
+    EXPECT_EQ(rows[0][0], "사과, \"배\"\n둘째 줄");
+    EXPECT_EQ(rows[0][5], "5");
+    EXPECT_EQ(rows[0][6], "2026-12-13 05:00:00");
+    EXPECT_EQ(ReadLogFile().find("사과"), std::string::npos);
+}
+
+TEST_F(MemoImportTest, PrivateCallMemoBackupHasNineFieldsPerMemo)
+{
+    CCallMemoTbData memo;
+    memo.m_nMemoType = 1;
+    memo.m_strPeerPhone = "0212345678";
+    memo.m_strMemoTitle = "제목, 하나";
+    memo.m_strMemo = "a\r\nb\r\nc";
+    memo.m_strInsTime = memo.m_strModTime = "2026-12-13 05:00:00";
+    ASSERT_EQ(m_db.CallMemo_AddPrivate(memo), DBRET_OK);
+    const std::string path = m_folder + "pri.csv";
+    ASSERT_EQ(SaveAsCsv_PriCallMemo(path, m_db, m_log), 0);
+    ImportRows rows;
+    ASSERT_EQ(LoadFromCsv_Memo(path, kCallMemoCsvFieldCount, rows, m_log), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"", "02-1234-5678", "", "제목, 하나", "", "2026-12-13 05:00:00",
+                                                 "a\nb\nc", "1", "0"}));
+}
+
+// A backup downloaded from the data server is read from a private scratch
+// folder, its known columns preset in the grid, and the folder goes after.
+TEST_F(MemoImportTest, ServerBackupPresetsTheGridAndLeavesNothingBehind)
+{
+    CCallMemoTbData memo;
+    memo.m_nMemoType = 1;
+    memo.m_strPeerPhone = "01012345678";
+    memo.m_strMemo = "내용, 하나";
+    memo.m_strInsTime = memo.m_strModTime = "2026-12-13 05:00:00";
+    ASSERT_EQ(m_db.CallMemo_AddPrivate(memo), DBRET_OK);
+    std::string folder;
+    {
+        CDecryptedBackupFolder scratch(fs::temp_directory_path().string());
+        folder = scratch.Folder();
+        const std::string path = scratch.NewFile(".csv");
+        ASSERT_EQ(SaveAsCsv_PriCallMemo(path, m_db, m_log), 0);
+        const MemoImportRead read = ReadMemoImport(MemoImportKind::CallMemo, path, m_log);
+        ASSERT_TRUE(read.strMessage.empty()) << read.strMessage;
+        EXPECT_TRUE(read.bPresetBackupLayout);
+        CImportGridModel grid(kImportCallMemo, read.rows);
+        grid.PresetCallMemoBackupLayout();
+        EXPECT_EQ(grid.Cell(0, grid.ColumnOf("내용")), "내용, 하나");
+        EXPECT_EQ(grid.Cell(0, grid.ColumnOf("발신번호")), "010-1234-5678");
+        EXPECT_EQ(grid.Cell(0, grid.ColumnOf("통화내역번호")), "0");
+    }
+    EXPECT_FALSE(fs::exists(folder));
+
+    // A backup without memos: nothing to import, said so.
+    CDecryptedBackupFolder scratch(fs::temp_directory_path().string());
+    const std::string empty = scratch.NewFile(".csv");
+    ASSERT_EQ(SaveAsCsv_TodoMemo(empty, CTodoMemoTbDataList{}, m_log), 0);
+    EXPECT_EQ(ReadMemoImport(MemoImportKind::TodoMemo, empty, m_log).strMessage, "불러올 Todo메모 데이터가 없습니다.");
+}
+
+TEST_F(MemoImportTest, ExportsAndSpreadsheetImports)
+{
+    CTodoMemoTbDataList todos;
+    for (const char *text : {"첫째\r\n둘째", "셋째"}) {
+        auto memo = std::make_unique<CTodoMemoTbData>();
+        memo->m_strTodoMemo = text;
+        memo->m_nBgColorIdx = 5;
+        todos.m_listData.push_back(std::move(memo));
+    }
+    const std::string xlsx = m_folder + "todo.xlsx";
+    ASSERT_TRUE(ExportTodoMemos(xlsx, todos, m_log));
+    const MemoImportRead read = ReadMemoImport(MemoImportKind::TodoMemo, xlsx, m_log);
+    ASSERT_TRUE(read.strMessage.empty()) << read.strMessage;
+    // A spreadsheet's first row reaches the grid like every other row.
+    ASSERT_EQ(read.rows.size(), 3u);
+    EXPECT_EQ(read.rows[0][0], "메모");
+    EXPECT_EQ(read.rows[1][0], "첫째\n둘째");
+    EXPECT_EQ(read.rows[1][5], "5");
+
+    // A file that only claims to be a workbook is refused with a reason.
+    const std::string hostile = m_folder + "hostile.xlsx";
+    std::ofstream(hostile, std::ios::binary) << "PK\x03\x04 not a zip at all";
+    const MemoImportRead refused = ReadMemoImport(MemoImportKind::TodoMemo, hostile, m_log);
+    EXPECT_TRUE(refused.rows.empty());
+    EXPECT_NE(refused.strMessage.find("반환값 = -109"), std::string::npos);
+
+    CCallMemoTbDataList memos;
+    for (int i = 0; i < 3; ++i) {
+        auto memo = std::make_unique<CCallMemoTbData>();
+        memo->m_nMemoType = 2;
+        memo->m_nClass = i == 0 ? 7 : 0;
+        memo->m_nProgress = i;
+        memos.m_listData.push_back(std::move(memo));
+    }
+    const SheetTable table =
+        CallMemoExportTable(memos, [](int64_t) { return std::nullopt; }, {{1, "민원"}});
+    ASSERT_EQ(table.headers.size(), 13u);
+    EXPECT_EQ(table.strSheetName, "CallMemo Sheet");
+    std::vector<std::string> numbers, classes, progress;
+    for (const auto &row : table.rows) {
+        numbers.push_back(row[0]);
+        classes.push_back(row[5]);
+        progress.push_back(row[6]);
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_EQ(classes, (std::vector<std::string>{"알 수 없음", "", ""}));
+    EXPECT_EQ(progress, (std::vector<std::string>{"", "진행 중", "이관"}));
+}
+
+TEST_F(MemoImportTest, CsvOverALimitGivesNothing)
+{
+    const std::string path = m_folder + "big.csv";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "h1,h2\r\n";
+        for (int i = 0; i < 20; ++i)
+            out << "a,b\r\n";
+    }
+    SpreadsheetLimits limits;
+    limits.nMaxRows = 10;
+    ImportRows rows{{"kept"}};
+    std::string strError;
+    EXPECT_EQ(ReadImportFile(path, 2, rows, strError, m_log, limits), -3);
+    EXPECT_FALSE(strError.empty());
+    EXPECT_EQ(rows, (ImportRows{{"kept"}}));
+    EXPECT_EQ(ReadImportFile(m_folder + "missing.csv", 2, rows, strError, m_log), -1);
+}
+
+TEST(DecryptedBackupFolder, PrivateAndRemovedUnlessKept)
+{
+    const fs::path base = fs::temp_directory_path();
+    std::string folder, file;
+    {
+        CDecryptedBackupFolder scratch(base.string());
+        ASSERT_TRUE(scratch.Ok());
+        folder = scratch.Folder();
+        file = scratch.NewFile(".csv");
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(ModeOf(folder), 0700u);
+        EXPECT_EQ(ModeOf(file), 0600u);
+        EXPECT_EQ(file.find("user01"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    {
+        CDecryptedBackupFolder kept(base.string());
+        folder = kept.Folder();
+        kept.Keep();
+    }
+    EXPECT_TRUE(fs::exists(folder));
+    fs::remove_all(folder);
+}
+
+} // namespace
