@@ -69,7 +69,9 @@ std::unique_ptr<ICidPopupView> CCidManagerDlg::CreateCidPopup(CidPopupData &data
 
 std::unique_ptr<ICidHtmlPopupView> CCidManagerDlg::CreateCidHtmlPopup(CidHtmlPopupData &data)
 {
-    return std::make_unique<CCidThankyouView>(new CCidThankyouDlg(data, this, m_log, m_openAiScript));
+    auto *popup = new CCidThankyouDlg(data, this, m_log, m_openAiScript);
+    popup->SetClickToCallRequester(m_requestCall);
+    return std::make_unique<CCidThankyouView>(popup);
 }
 
 CidRect CCidManagerDlg::GetWorkArea() const

@@ -72,6 +72,11 @@ public:
     // What the HTML popups' transcript button opens (the main window's
     // transcript window).
     void SetAiScriptOpener(CCidThankyouDlg::AiScriptOpener opener) { m_openAiScript = std::move(opener); }
+    // What the HTML popups' call button starts.
+    void SetClickToCallRequester(CCidThankyouDlg::ClickToCallRequester request)
+    {
+        m_requestCall = std::move(request);
+    }
 
 private:
     // ---- ICidManagerHost ----
@@ -91,4 +96,5 @@ private:
     CCidManagerCore m_core;
     AddressButtonHandler m_onAddressButton;
     CCidThankyouDlg::AiScriptOpener m_openAiScript;
+    CCidThankyouDlg::ClickToCallRequester m_requestCall;
 };

@@ -3,7 +3,6 @@
 #include "CPostedMessageEvent.h"
 #include "CWebWindow.h"
 #include "WindowStacking.h"
-#include "cid_click_to_call.h"
 #include "cid_html_events.h"
 #include "daily_log.h"
 #include "web_navigation.h"
@@ -188,9 +187,10 @@ void CCidThankyouDlg::OnPageRequest(const BridgeRequest &request)
     if (id == "btnCloseBtn") {
         PostToManager(UM_CID_WINDOW_CLOSE);
     } else if (id == "btnCallStartBtn") {
-        // The dial pad's caller number is not joined to the popups yet: the
-        // call goes out from the service's default line.
-        CidRequestClickToCall(m_log, std::string(), m_data.PeerPhone());
+        m_log.WriteF("CCidThankyouDlg::OnBnClicked_btnCallStartBtn() CallStart 요청. strPeer=%s",
+                     LogMask(m_data.PeerPhone()).c_str());
+        if (m_requestCall)
+            m_requestCall(m_data.PeerPhone());
     } else if (id == "btnAiMemo") {
         if (m_openAiScript)
             m_openAiScript(m_data.llLogNo, 0, 1);

@@ -24,6 +24,8 @@ public:
     static constexpr int TIMER_CALL_END_COUNTDOWN = 34;
 
     using AiScriptOpener = std::function<void(int64_t llLogNo, int nIndex, int nFlag)>;
+    // Starts a call to the peer from the dial pad's caller number.
+    using ClickToCallRequester = std::function<void(const std::string &strPeerPhone)>;
 
     // notify receives UM_CID_WINDOW_CLOSE and UM_CID_NORMAL_STATE.
     CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, CDailyLog &log, AiScriptOpener openAiScript);
@@ -48,6 +50,9 @@ public:
     // after this.
     void Release();
 
+    // Without it the page's call button only logs.
+    void SetClickToCallRequester(ClickToCallRequester request) { m_requestCall = std::move(request); }
+
     CWebWindow &Web() const { return *m_web; }
     const std::string &CidAlarmUrl() const { return m_strCidAlarmUrl; }
 
@@ -64,6 +69,7 @@ private:
     wxEvtHandler *m_pNotify;
     CDailyLog &m_log;
     AiScriptOpener m_openAiScript;
+    ClickToCallRequester m_requestCall;
     CWebWindow *m_web = nullptr;
     std::string m_strCidAlarmUrl;
     wxTimer m_timerAutoClose;

@@ -114,6 +114,8 @@ public:
     CQDBManager &GetDB() override { return m_QDBManager; }
     CRegistry &GetRegistry() override { return m_registry; }
     CTellaneService &GetService() override { return *m_pService; }
+    // The server ("host[:port]") the notice, help and postal-code pages come from.
+    std::string NoticeServerAuthority() const;
     CDailyLog &GetLog() override { return m_log; }
     int32_t Tellane_GetLastResult() override;
     std::string GetVersionServerAddress() override;
@@ -277,7 +279,6 @@ private:
     void Logout();
 
     // ---- notices and help (CHalvickDlg_Notices.cpp) ----
-    std::string NoticeServerAuthority() const;
     void Popup_ClientNoti(const std::vector<CClientNotiPopup> &list);
     void PlaceNoticeWindows(bool sized);
     void OnNoticeLoaded();

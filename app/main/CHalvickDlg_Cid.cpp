@@ -5,6 +5,8 @@
 
 #include "CCidManagerDlg.h"
 #include "CMainAddressbookHost.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
 #include "CTellaneService.h"
 
 void CHalvickDlg::CreateCidManager()
@@ -22,6 +24,12 @@ void CHalvickDlg::CreateCidManager()
     m_pCidManagerDlg->SetAiScriptOpener([this](int64_t llCallLogNo, int nIndex, int bAiMemo) {
         if (m_pService)
             m_pService->TranscriptOpener().ShowAIScript(llCallLogNo, nIndex, bAiMemo);
+    });
+    m_pCidManagerDlg->SetClickToCallRequester([this](const std::string &strPeerPhone) {
+        // The caller number is the one the dial pad shows; empty without it.
+        const CPhoneDeviceDlg *pad = DialPadOf(*this);
+        if (m_pService)
+            m_pService->ClickToCall().CallStart(pad ? pad->GetCallerPhone() : std::string(), strPeerPhone);
     });
     WriteLog("CHalvickDlg::OnInitDialog() m_CidManagerDlg 생성.");
 }

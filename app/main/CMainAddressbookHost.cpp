@@ -1,5 +1,10 @@
 #include "CMainAddressbookHost.h"
 
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
+#include "CPostalSearchWebFrameDlg.h"
+#include "text_util.h"
+
 #include "CAddressbookTree.h"
 #include "CHalvickDlg.h"
 #include "CMessageBox.h"
@@ -41,8 +46,10 @@ std::string CMainAddressbookHost::UserID()
 
 void CMainAddressbookHost::SetDialNumber(const std::string &strNumber)
 {
-    m_dlg.WriteLog("CMainAddressbookHost::SetDialNumber() 키패드 준비중 (번호 %d자리).",
-                   static_cast<int>(strNumber.size()));
+    if (CPhoneDeviceDlg *pad = DialPadOf(m_dlg)) {
+        pad->ClearDialNumber("");
+        pad->AppendDialNumber(GetDigitsOnly(strNumber));
+    }
 }
 
 void CMainAddressbookHost::SmsAddRecipients(const ItemList &entries)
@@ -61,10 +68,9 @@ void CMainAddressbookHost::SmsClearRecipients()
     m_dlg.WriteLog("CMainAddressbookHost::SmsClearRecipients() 문자 보내기 준비중.");
 }
 
-void CMainAddressbookHost::CallStart(const std::string &, const std::string &strCallee)
+void CMainAddressbookHost::CallStart(const std::string &strCaller, const std::string &strCallee)
 {
-    m_dlg.WriteLog("CMainAddressbookHost::CallStart() 전화 걸기 준비중 (번호 %d자리).",
-                   static_cast<int>(strCallee.size()));
+    m_dlg.GetService().ClickToCall().CallStart(strCaller, GetDigitsOnly(strCallee));
 }
 
 void CMainAddressbookHost::PopupSmsDevice(const std::string &, const std::string &strPhone)
@@ -118,17 +124,29 @@ void CMainAddressbookHost::ImportFromCloud()
     m_dlg.GetService().Addressbook().AddMng_Address_ImportFromCloud();
 }
 
-void CMainAddressbookHost::PostalSearch(wxWindow *, PostalFill)
+void CMainAddressbookHost::PostalSearch(wxWindow *pEntryWindow, PostalFill fill)
 {
-    // The postal-code search window comes with the web windows; it will call
-    // fill with the code and the address the user picks.
-    m_dlg.WriteLog("CMainAddressbookHost::PostalSearch() 우편번호 찾기 창 준비중.");
+    m_postalFill = std::move(fill);
+    // The window belongs to the entry window that opened it and goes with
+    // it; another entry window gets one of its own.
+    if (m_pPostalDlg && m_pPostalDlg->GetParent() != pEntryWindow) {
+        m_pPostalDlg->Destroy();
+        m_pPostalDlg = nullptr;
+    }
+    if (!m_pPostalDlg)
+        m_pPostalDlg = new CPostalSearchWebFrameDlg(pEntryWindow, *this, m_dlg.NoticeServerAuthority());
+    m_pPostalDlg->ShowPostalSearch();
 }
 
-void CMainAddressbookHost::PopupAddressBlock(wxWindow *, const std::string &strNumber)
+void CMainAddressbookHost::SetPostalSearchResult(const std::string &strZoneCode, const std::string &strAddress)
 {
-    m_dlg.WriteLog("CMainAddressbookHost::PopupAddressBlock() 수신차단 창 준비중 (번호 %d자리).",
-                   static_cast<int>(strNumber.size()));
+    if (m_postalFill)
+        m_postalFill(strZoneCode, strAddress);
+}
+
+void CMainAddressbookHost::PopupAddressBlock(wxWindow *pEntryWindow, const std::string &strNumber)
+{
+    m_dlg.Popup_AddressBlock(GetDigitsOnly(strNumber), pEntryWindow ? pEntryWindow->GetScreenRect() : wxRect());
 }
 
 bool CMainAddressbookHost::IsNumberBlocked(const std::string &)

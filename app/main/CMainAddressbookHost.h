@@ -6,11 +6,15 @@
 
 #include "CAddressbookMngDlg.h"
 #include "IAddressbookPageHost.h"
+#include "IPostalSearchTarget.h"
+
+#include <wx/weakref.h>
 
 class CHalvickDlg;
+class CPostalSearchWebFrameDlg;
 struct CidPopupData;
 
-class CMainAddressbookHost final : public IAddressbookPageHost {
+class CMainAddressbookHost final : public IAddressbookPageHost, private IPostalSearchTarget {
 public:
     explicit CMainAddressbookHost(CHalvickDlg &dlg) : m_dlg(dlg) {}
 
@@ -41,7 +45,13 @@ public:
     bool IsNumberBlocked(const std::string &strNumber) override;
 
 private:
+    void SetPostalSearchResult(const std::string &strZoneCode, const std::string &strAddress) override;
+
     CHalvickDlg &m_dlg;
+    // The search window of the entry window that asked last, and where its
+    // result goes.
+    wxWeakRef<CPostalSearchWebFrameDlg> m_pPostalDlg;
+    PostalFill m_postalFill;
 };
 
 // The page with the host it is built on (the host is made first).

@@ -135,7 +135,9 @@ TEST_F(MainWindowAutoLoginTest, TheSavedLoginFindsTheProgressWindowAndEndsInTheM
     ASSERT_TRUE(Login().IsAutoLogin());
     EXPECT_NE(m_dlg->ProgressWindow(), nullptr) << "made before the automatic login starts";
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }));
-    EXPECT_FALSE(Login().IsShown());
+    // The main window shows while the loading runs inside the login request;
+    // the login window goes once that request returns.
+    EXPECT_TRUE(PumpUntil([&] { return !Login().IsShown(); }));
 }
 
 } // namespace
