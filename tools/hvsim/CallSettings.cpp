@@ -173,9 +173,7 @@ CallResult CallForceEnd(SimContext &ctx, const CallRequest &req)
             if (!known)
                 return Answer(kBadArgument);
         }
-        settings.DropCallTerm(a, term.callNo);
-        PushToClient(ctx, a, kEventCallTerminate, kDispidCallTerminate,
-                     Args({std::to_string(term.callNo), 1, kForcedEndSeconds}));
+        EndCallTerm(ctx, a, term, kForcedEndSeconds);
         return Answer(kResultOk);
     });
 }
@@ -258,13 +256,16 @@ HttpAnswer CallEndNotice(SimContext &ctx, const Json::Value &body)
     if (!term)
         throw NotFound("call " + std::to_string(callNo) + " has no forced end running");
     Json::Value out = Ok();
-    out["events"] = 0;
-    if (const auto client = ctx.sessions.ClientOf(user)) {
-        ctx.events.Push(*client, kEventV2Terminate, kDispidV2Terminate,
-                        Args({std::to_string(callNo), term->callId, EndTimes(term->execTime, term->notiTime)}));
-        out["events"] = 1;
-    }
+    out["events"] = RaiseCallEndNotice(ctx, user, *term) ? 1 : 0;
     return {200, out};
+}
+
+// A sim_call_term row read as call_no, call_id, line, exec_time,
+// noti_time, answered_ms, notice_sent.
+CallTermRow CallTermFrom(CppSQLite3Query &q)
+{
+    return CallTermRow{q.getInt64Field(0), q.getStringField(1), q.getStringField(2), q.getIntField(3),
+                       q.getIntField(4),   q.getInt64Field(5),  q.getIntField(6) != 0};
 }
 
 } // namespace
@@ -277,10 +278,20 @@ void CallSettingsStore::CreateTables()
     m_db.execDML("CREATE TABLE IF NOT EXISTS sim_call_block_denied ("
                  " account TEXT NOT NULL REFERENCES accounts(identifier) ON DELETE CASCADE,"
                  " line TEXT NOT NULL, PRIMARY KEY (account, line))");
+    // A file from before the running timer has no answer times; its live
+    // calls cannot be timed, so they go.
+    const auto count = [this](const char *sql) { return m_db.execQuery(sql).getInt64Field(0); };
+    const bool untimed =
+        count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'sim_call_term'") > 0 &&
+        count("SELECT COUNT(*) FROM pragma_table_info('sim_call_term') WHERE name = 'answered_ms'") == 0;
+    if (untimed)
+        m_db.execDML("DROP TABLE sim_call_term");
     m_db.execDML("CREATE TABLE IF NOT EXISTS sim_call_term ("
                  " account TEXT NOT NULL REFERENCES accounts(identifier) ON DELETE CASCADE,"
                  " call_no INTEGER NOT NULL, call_id TEXT NOT NULL, line TEXT NOT NULL,"
-                 " exec_time INTEGER NOT NULL, noti_time INTEGER NOT NULL, PRIMARY KEY (account, call_no))");
+                 " exec_time INTEGER NOT NULL, noti_time INTEGER NOT NULL,"
+                 " answered_ms INTEGER NOT NULL, notice_sent INTEGER NOT NULL,"
+                 " PRIMARY KEY (account, call_no))");
 }
 
 void CallSettingsStore::ArmFault(const std::string &account, int count)
@@ -322,33 +333,37 @@ bool CallSettingsStore::IsCallBlockDenied(const std::string &account, const std:
 void CallSettingsStore::ArmCallTerm(const std::string &account, const CallTermRow &row)
 {
     CppSQLite3Statement st = m_db.compileStatement(
-        "INSERT OR REPLACE INTO sim_call_term (account, call_no, call_id, line, exec_time, noti_time)"
-        " VALUES (?, ?, ?, ?, ?, ?)");
+        "INSERT OR REPLACE INTO sim_call_term"
+        " (account, call_no, call_id, line, exec_time, noti_time, answered_ms, notice_sent)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     st.bind(1, account);
     st.bind(2, row.callNo);
     st.bind(3, row.callId);
     st.bind(4, row.line);
     st.bind(5, row.execTime);
     st.bind(6, row.notiTime);
+    st.bind(7, row.answeredMs);
+    st.bind(8, row.noticeSent ? 1 : 0);
     st.execDML();
 }
 
 std::optional<CallTermRow> CallSettingsStore::FindCallTerm(const std::string &account, int64_t callNo)
 {
     CppSQLite3Statement st = m_db.compileStatement(
-        "SELECT call_id, line, exec_time, noti_time FROM sim_call_term WHERE account = ? AND call_no = ?");
+        "SELECT call_no, call_id, line, exec_time, noti_time, answered_ms, notice_sent FROM sim_call_term"
+        " WHERE account = ? AND call_no = ?");
     st.bind(1, account);
     st.bind(2, callNo);
     CppSQLite3Query q = st.execQuery();
     if (q.eof())
         return std::nullopt;
-    return CallTermRow{callNo, q.getStringField(0), q.getStringField(1), q.getIntField(2), q.getIntField(3)};
+    return CallTermFrom(q);
 }
 
 void CallSettingsStore::SetCallTermExec(const std::string &account, int64_t callNo, int execTime)
 {
     CppSQLite3Statement st = m_db.compileStatement(
-        "UPDATE sim_call_term SET noti_time = noti_time + (? - exec_time), exec_time = ?"
+        "UPDATE sim_call_term SET noti_time = noti_time + (? - exec_time), exec_time = ?, notice_sent = 0"
         " WHERE account = ? AND call_no = ?");
     st.bind(1, execTime);
     st.bind(2, execTime);
@@ -357,12 +372,51 @@ void CallSettingsStore::SetCallTermExec(const std::string &account, int64_t call
     st.execDML();
 }
 
+void CallSettingsStore::MarkCallTermNoticeSent(const std::string &account, int64_t callNo)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("UPDATE sim_call_term SET notice_sent = 1 WHERE account = ? AND call_no = ?");
+    st.bind(1, account);
+    st.bind(2, callNo);
+    st.execDML();
+}
+
+std::vector<AccountCallTerm> CallSettingsStore::DueCallTerms(int64_t nowMs)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "SELECT call_no, call_id, line, exec_time, noti_time, answered_ms, notice_sent, account FROM sim_call_term"
+        " WHERE answered_ms + exec_time * 1000 <= ? OR (notice_sent = 0 AND answered_ms + noti_time * 1000 <= ?)"
+        " ORDER BY answered_ms, call_no");
+    st.bind(1, nowMs);
+    st.bind(2, nowMs);
+    std::vector<AccountCallTerm> due;
+    for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
+        due.push_back({q.getStringField(7), CallTermFrom(q)});
+    return due;
+}
+
 void CallSettingsStore::DropCallTerm(const std::string &account, int64_t callNo)
 {
     CppSQLite3Statement st = m_db.compileStatement("DELETE FROM sim_call_term WHERE account = ? AND call_no = ?");
     st.bind(1, account);
     st.bind(2, callNo);
     st.execDML();
+}
+
+bool RaiseCallEndNotice(SimContext &ctx, const std::string &account, const CallTermRow &term)
+{
+    const auto client = ctx.sessions.ClientOf(account);
+    if (client)
+        ctx.events.Push(*client, kEventV2Terminate, kDispidV2Terminate,
+                        Args({std::to_string(term.callNo), term.callId, EndTimes(term.execTime, term.notiTime)}));
+    return client.has_value();
+}
+
+void EndCallTerm(SimContext &ctx, const std::string &account, const CallTermRow &term, int callSeconds)
+{
+    CallSettingsStore(ctx.storage.Db()).DropCallTerm(account, term.callNo);
+    PushToClient(ctx, account, kEventCallTerminate, kDispidCallTerminate,
+                 Args({std::to_string(term.callNo), 1, callSeconds}));
 }
 
 void ArmCallTermOnAnswer(SimContext &ctx, const std::string &account, int64_t callNo, const std::string &callId,
@@ -374,7 +428,9 @@ void ArmCallTermOnAnswer(SimContext &ctx, const std::string &account, int64_t ca
         if (line.nCallTermEnable == 1 && line.nCallTermEnableInc == 1 && line.nCallTermExecTime > 0)
             CallSettingsStore(ctx.storage.Db())
                 .ArmCallTerm(account, {callNo, callId, line.strUserPhone, line.nCallTermExecTime,
-                                       line.nCallTermNotiTime});
+                                       line.nCallTermNotiTime, ctx.nowMs(),
+                                       // a line without a notice time warns of nothing
+                                       line.nCallTermNotiTime < 0});
         return;
     }
 }

@@ -36,6 +36,14 @@ struct CallTermRow {
     std::string line; // the user's number of the line
     int execTime = 0; // seconds from the answer to the end
     int notiTime = 0; // seconds from the answer to the notice
+    int64_t answeredMs = 0; // the timers' clock at the answer
+    bool noticeSent = false;
+};
+
+// A live call with forced end and the account it belongs to.
+struct AccountCallTerm {
+    std::string account;
+    CallTermRow row;
 };
 
 class CallSettingsStore {
@@ -53,7 +61,12 @@ public:
 
     void ArmCallTerm(const std::string &account, const CallTermRow &row);
     std::optional<CallTermRow> FindCallTerm(const std::string &account, int64_t callNo);
+    // Moves the end and the notice by the same time; the moved notice is
+    // due again.
     void SetCallTermExec(const std::string &account, int64_t callNo, int execTime);
+    void MarkCallTermNoticeSent(const std::string &account, int64_t callNo);
+    // The calls whose end or unsent notice is due at `nowMs`.
+    std::vector<AccountCallTerm> DueCallTerms(int64_t nowMs);
     void DropCallTerm(const std::string &account, int64_t callNo);
 
 private:
@@ -63,6 +76,14 @@ private:
 // A call answered on a line with the forced end: its end time starts.
 void ArmCallTermOnAnswer(SimContext &ctx, const std::string &account, int64_t callNo, const std::string &callId,
                          const std::string &lineNumber);
+
+// The service's notice that the call ends soon (V2CallTerminate with its end
+// times) to the account's client; false when no client is logged in.
+bool RaiseCallEndNotice(SimContext &ctx, const std::string &account, const CallTermRow &term);
+
+// The service ends the call: its forced end goes and the client hears
+// CallTerminate with the call's length.
+void EndCallTerm(SimContext &ctx, const std::string &account, const CallTermRow &term, int callSeconds);
 
 // SetLineState (78), SetBlockList (115), CallExtend (128),
 // CallTerminateCancel (129), CallForceEnd (130).

@@ -13,6 +13,8 @@
 #include "Templates.h"
 #include "VersionServer.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace hvsim {
@@ -29,6 +31,9 @@ struct SimContext {
     VersionServerStore &versionServer;
     std::string modulePath; // what GetModulePath answers
     AddressBookStore &addressBooks;
+    // Milliseconds of the clock the service's timers run on (the forced end
+    // of calls); the wall clock, so a restarted simulator keeps end times.
+    std::function<int64_t()> nowMs;
 
     // The account the client is logged in as, if any.
     std::optional<std::string> SessionAccount(const std::string &clientId) const

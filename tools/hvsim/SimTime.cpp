@@ -1,5 +1,6 @@
 #include "SimTime.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace hvsim {
@@ -12,6 +13,12 @@ std::string SimNowText()
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
     return text;
+}
+
+int64_t WallClockMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 } // namespace hvsim

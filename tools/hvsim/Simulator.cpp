@@ -4,6 +4,7 @@
 #include "AdminCommands.h"
 #include "BlockLists.h"
 #include "CallSettings.h"
+#include "CallTermTimer.h"
 #include "DemoSeed.h"
 #include "RecordSyncMethod.h"
 #include "Recordings.h"
@@ -14,6 +15,7 @@
 #include "Sending.h"
 #include "SessionMethods.h"
 #include "SimError.h"
+#include "SimTime.h"
 #include "WireJson.h"
 
 #include <condition_variable>
@@ -59,7 +61,7 @@ Simulator::Simulator(const SimulatorOptions &options)
       m_events(kMaxQueuedEvents, kMaxClients, options.maxWaitingPolls), m_loginLog(m_storage.Db()),
       m_versionServer(m_storage.Db()), m_addressBooks(m_storage.Db()),
       m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, m_versionServer,
-            options.modulePath, m_addressBooks},
+            options.modulePath, m_addressBooks, options.clockMs ? options.clockMs : WallClockMs},
       m_loginIdleBound(options.loginIdleBound)
 {
     RegisterSessionMethods(m_methods);
@@ -81,7 +83,8 @@ Simulator::Simulator(const SimulatorOptions &options)
         m_bSeeded = true;
     }
     m_sessions.Load();
-    // Delivery results and reserved sends fall due while nobody calls.
+    // Delivery results, reserved sends and the forced end of calls fall due
+    // while nobody calls.
     m_deliveryTicker = std::jthread([this](std::stop_token stop) {
         std::mutex waitMutex;
         std::condition_variable_any wake;
@@ -92,6 +95,7 @@ Simulator::Simulator(const SimulatorOptions &options)
                 return;
             std::lock_guard lock(m_mutex);
             DeliverDueMessages(m_ctx);
+            EndDueCalls(m_ctx);
         }
     });
 }

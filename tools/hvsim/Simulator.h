@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +36,9 @@ struct SimulatorOptions {
     std::chrono::milliseconds loginIdleBound{60000};
     // Long polls that may wait at once, over every client.
     std::size_t maxWaitingPolls = 64;
+    // The clock of the service's timers in milliseconds (empty: the wall
+    // clock); tests pass their own to run a forced end without waiting.
+    std::function<int64_t()> clockMs{};
 };
 
 class Simulator {

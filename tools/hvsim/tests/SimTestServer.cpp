@@ -34,6 +34,7 @@ hvsim::SimulatorOptions OptionsFor(const std::filesystem::path &folder, const Si
     hvsim::SimulatorOptions options{(folder / "hvsim.db").string(), false, "/opt/test/hvsim"};
     options.loginIdleBound = tuning.loginIdleBound;
     options.maxWaitingPolls = tuning.maxWaitingPolls;
+    options.clockMs = tuning.clockMs;
     return options;
 }
 } // namespace

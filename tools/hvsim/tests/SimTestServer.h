@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@ struct SimTuning {
     std::chrono::milliseconds loginIdleBound{60000};
     std::size_t maxWaitingPolls = 64;
     hvsim::ServerLimits limits;
+    std::function<int64_t()> clockMs{}; // the timers' clock; empty: the wall clock
 };
 
 class SimTestServer {

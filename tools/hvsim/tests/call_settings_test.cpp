@@ -1,11 +1,15 @@
 // The service side of the call settings: line states, the block lists'
 // result codes, the forced end of an answered call with its extension,
-// cancel and forced end, and the armed network fault.
+// cancel and forced end, the service's running end timer, and the armed
+// network fault.
+#include "CppSQLite3.h"
 #include "DemoSeed.h"
 #include "SimTestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 using namespace hvsim_test;
@@ -43,21 +47,33 @@ protected:
         client.Events(1000);
         return a.body["id"].asString();
     }
-    // The names of the events that arrived, with the extension's end time.
-    std::vector<std::string> Arrived()
+    // The names of the events that arrived, with the end time of the notice
+    // and the extension, and the length of an ended call; waits for the
+    // first at most waitMs.
+    std::vector<std::string> Arrived(int waitMs = 2000)
     {
         std::vector<std::string> names;
-        for (const Json::Value &e : WithoutSeq(client.Events(2000))) {
+        for (const Json::Value &e : WithoutSeq(client.Events(waitMs))) {
             std::string name = e["name"].asString();
             if (name == "V2CallTerminate" || name == "V2CallTerminateExtend")
                 name += " " + e["args"][e["args"].size() - 1]["props"]["exec_time"].asString();
+            if (name == "CallTerminate")
+                name += " " + e["args"][2].asString();
             names.push_back(name);
         }
         return names;
     }
+    static SimTuning Tuning(std::atomic<int64_t> &clock)
+    {
+        SimTuning tuning;
+        tuning.clockMs = [&clock] { return clock.load(); };
+        return tuning;
+    }
 
     TempFolder folder;
-    SimTestServer server{folder.Path()};
+    // The timers' clock; it moves only when a test moves it.
+    std::atomic<int64_t> clockMs{1'000'000'000};
+    SimTestServer server{folder.Path(), Tuning(clockMs)};
     SimClient client{server.Port(), kClientA};
     SimClient admin{server.Port(), kClientB};
 };
@@ -152,12 +168,104 @@ TEST_F(HvsimCallSettings, AnAnsweredCallsForcedEndIsExtendedCancelledOrEndedAtOn
     const std::string second = AnsweredCall();
     EXPECT_EQ(client.Call("CallForceEnd", Args({second, "", 2, "no-such-ment"})).Result().asInt(), 400);
     EXPECT_EQ(client.Call("CallForceEnd", Args({second, "", 2, ""})).Result().asInt(), 200);
-    EXPECT_EQ(Arrived(), std::vector<std::string>{"CallTerminate"});
+    EXPECT_EQ(Arrived(), std::vector<std::string>{"CallTerminate 60"});
     EXPECT_EQ(client.Call("CallForceEnd", Args({"9999999999", "", 2, ""})).Result().asInt(), 300);
 
     ASSERT_EQ(admin.Admin("fail-next-settings", Body({})).status, 200);
     const std::string third = AnsweredCall();
     EXPECT_EQ(client.Call("CallExtend", Args({third, "", 2, 900})).Result().asInt(), 500);
+}
+
+TEST_F(HvsimCallSettings, TheServiceWarnsAndEndsAnAnsweredCallOnItsOwnClock)
+{
+    enum class Act { None, Extend, Cancel };
+    struct Step {
+        int atSecond; // of the timers' clock after the answer
+        Act act;
+        std::vector<std::string> events; // what arrives by then
+    };
+    const struct Case {
+        const char *name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"left alone",
+         {{89, Act::None, {}},
+          {90, Act::None, {"V2CallTerminate 120"}},
+          {119, Act::None, {}},
+          {120, Act::None, {"CallTerminate 120"}}}},
+        {"extended after the notice",
+         {{90, Act::Extend, {"V2CallTerminate 120", "V2CallTerminateExtend 420"}},
+          {120, Act::None, {}},
+          {390, Act::None, {"V2CallTerminate 420"}},
+          {420, Act::None, {"CallTerminate 420"}}}},
+        {"extended before the notice",
+         {{30, Act::Extend, {"V2CallTerminateExtend 420"}},
+          {90, Act::None, {}},
+          {390, Act::None, {"V2CallTerminate 420"}},
+          {420, Act::None, {"CallTerminate 420"}}}},
+        {"cancelled", {{90, Act::Cancel, {"V2CallTerminate 120", "V2CallTerminateExtend -1"}}, {600, Act::None, {}}}},
+        // The end passed unseen: no late warning, the call ends.
+        {"end passed at once", {{500, Act::None, {"CallTerminate 120"}}}},
+    };
+    ASSERT_EQ(admin.Admin("set-force-end", Body({{"line", kOffice}, {"seconds", 120}, {"notice", 90}})).status, 200);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t answered = clockMs.load();
+        const std::string id = AnsweredCall();
+        for (const Step &step : c.steps) {
+            SCOPED_TRACE(step.atSecond);
+            clockMs = answered + int64_t{step.atSecond} * 1000;
+            std::vector<std::string> events;
+            // The timer's tick brings the due events; when none are due, a
+            // few ticks pass without any.
+            if (!step.events.empty() && step.act == Act::None)
+                events = Arrived();
+            else if (step.act == Act::None)
+                events = Arrived(400);
+            else {
+                if (step.events.size() > 1)
+                    events = Arrived();
+                const std::string request = step.act == Act::Extend ? "CallExtend" : "CallTerminateCancel";
+                const Json::Value args = step.act == Act::Extend ? Args({id, "sim-" + id, 2, 300})
+                                                                 : Args({id, "sim-" + id, 2});
+                EXPECT_EQ(client.Call(request, args).Result().asInt(), 200);
+                for (const std::string &e : Arrived())
+                    events.push_back(e);
+            }
+            EXPECT_EQ(events, step.events);
+        }
+        // Ended or cancelled: the call has no forced end left.
+        EXPECT_EQ(client.Call("CallExtend", Args({id, "", 2, 300})).Result().asInt(), 301);
+    }
+}
+
+TEST(HvsimCallTermFile, AFileFromBeforeTheTimerGetsItsEndTimesBack)
+{
+    TempFolder folder;
+    {
+        CppSQLite3DB db;
+        db.open((folder.Path() / "hvsim.db").string());
+        db.execDML("CREATE TABLE sim_call_term (account TEXT NOT NULL, call_no INTEGER NOT NULL,"
+                   " call_id TEXT NOT NULL, line TEXT NOT NULL, exec_time INTEGER NOT NULL,"
+                   " noti_time INTEGER NOT NULL, PRIMARY KEY (account, call_no))");
+    }
+    std::atomic<int64_t> clock{5'000'000};
+    SimTuning tuning;
+    tuning.clockMs = [&clock] { return clock.load(); };
+    SimTestServer server(folder.Path(), tuning);
+    SimClient client(server.Port(), kClientA);
+    SimClient admin(server.Port(), kClientB);
+    ASSERT_EQ(client.LoginDemo(), 200);
+    client.Events(1000);
+    const Answer call = admin.Admin(
+        "call", UserBody(hvsim::kDemoUser, {{"from", "01099990000"}, {"to", kOfficeHv}, {"end", false}}));
+    ASSERT_EQ(call.status, 200) << call.body;
+    client.Events(1000);
+    clock += 180'000; // the demo office line ends its calls after 180 s
+    bool ended = false;
+    for (const Json::Value &e : WithoutSeq(client.Events(2000)))
+        ended |= e["name"].asString() == "CallTerminate" && e["args"][0].asString() == call.body["id"].asString();
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
