@@ -78,7 +78,21 @@ public:
         synced.push_back(hv);
         return hv == "07033330000" ? -1 : 0;
     }
-    std::string RecordSummaryTitle(int64_t) override { return {}; }
+    std::string RecordSummaryTitle(int64_t no) override { return summaries.count(no) ? summaries[no] : std::string(); }
+    int RecordStart(const std::string &line, const std::string &id, int source) override
+    {
+        commands.push_back("start " + line + " " + id + " " + std::to_string(source));
+        return recordResult;
+    }
+    int RecordStop(const std::string &line, const std::string &id, int source) override
+    {
+        commands.push_back("stop " + line + " " + id + " " + std::to_string(source));
+        return recordResult;
+    }
+    void CidSetRecordButton(int64_t no, int state) override
+    {
+        commands.push_back("cid " + std::to_string(no) + " " + std::to_string(state));
+    }
     void Dial(const std::string &peer) override { commands.push_back("dial " + peer); }
     void SendSms(const std::string &, const std::string &peer) override { commands.push_back("sms " + peer); }
     void SendThankSms(int, const std::string &) override {}
@@ -101,6 +115,8 @@ public:
     std::vector<std::string> boxes, synced, commands;
     bool answerYes = true;
     bool autoSync = true;
+    int recordResult = 200;
+    std::map<int64_t, std::string> summaries;
 
 private:
     CQDBManager &m_db;

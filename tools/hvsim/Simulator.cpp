@@ -5,6 +5,7 @@
 #include "BlockLists.h"
 #include "CallSettings.h"
 #include "DemoSeed.h"
+#include "RecordControlMethods.h"
 #include "RecordSyncMethod.h"
 #include "Recordings.h"
 #include "HistoryMethods.h"
@@ -69,6 +70,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterAddressbookMethods(m_methods);
     RegisterRecordingMethods(m_methods);
     RegisterRecordSyncMethod(m_methods);
+    RegisterRecordControlMethods(m_methods);
     RegisterBlockListMethods(m_methods);
     RegisterMessageMethods(m_methods);
     RegisterHistoryMethods(m_methods);
