@@ -75,8 +75,9 @@ void CQListPageDlg::FocusFirstRow()
 {
     if (m_heights.empty())
         return;
+    // SetRows put the page at its top already; a scroll the user made
+    // since then stays.
     m_nFocus = m_nFirst;
-    ScrollToRow(0);
     SetFocus();
     Refresh(false);
 }

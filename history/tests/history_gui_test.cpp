@@ -450,7 +450,13 @@ TEST_F(HistoryGuiTest, ALiveCallsRecordButtonsFollowTheServiceAndTheFirstRowTake
     CCallLogViewDlg &view = m_page->View();
     CQListPageDlg &page = view.List().Page();
     EXPECT_TRUE(PumpUntil([&] { return page.FocusedIndex() == 0; }));
-    EXPECT_EQ(view.Rows().Row(2).strContentText, "배송 일정 문의");
+    const auto indexOf = [&](int64_t no) {
+        for (int i = 0; i < view.Rows().RowCount(); ++i)
+            if (view.Rows().Record(i)->m_llCallLogNo == no)
+                return i;
+        return -1;
+    };
+    EXPECT_EQ(view.Rows().Row(indexOf(1002)).strContentText, "배송 일정 문의");
     view.SetRecordState(1000, 0);
     view.SetRecordState(1001, 0);
 
@@ -464,16 +470,13 @@ TEST_F(HistoryGuiTest, ALiveCallsRecordButtonsFollowTheServiceAndTheFirstRowTake
     const Case cases[] = {
         {1001, 200, 0, "", 0},                                // no identifier: nothing asked
         {1000, 200, 1, "cid 1000 1", 0},                      // started
-        {1000, 4004, 2, "stop 07011110000 REC-1000 1", 1},    // stop refused: no capacity
+        {1000, 4004, 2, "stop " + std::string(kLine) + " REC-1000 1", 1}, // stop refused: no capacity
     };
     for (const Case &c : cases) {
         m_host.commands.clear();
         m_host.boxes.clear();
         m_host.recordResult = c.result;
-        int index = -1;
-        for (int i = 0; i < view.Rows().RowCount(); ++i)
-            if (view.Rows().Record(i)->m_llCallLogNo == c.no)
-                index = i;
+        const int index = indexOf(c.no);
         ASSERT_GE(index, 0);
         view.RecordRow(index);
         EXPECT_EQ(view.Rows().Row(index).nRecordState, c.stateAfter) << c.no << " " << c.result;
@@ -482,7 +485,7 @@ TEST_F(HistoryGuiTest, ALiveCallsRecordButtonsFollowTheServiceAndTheFirstRowTake
     }
     // A state-2 row takes no further press.
     m_host.commands.clear();
-    view.RecordRow(0);
+    view.RecordRow(indexOf(1000));
     EXPECT_TRUE(m_host.commands.empty());
 
     // Checking a row blinks the send button five times, then it stops.
