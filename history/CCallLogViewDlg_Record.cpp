@@ -16,6 +16,7 @@ namespace {
 constexpr int kBlinkPeriodMs = 600;
 constexpr int kBlinkCount = 5;
 const wxColour kBlinkColour(255, 220, 120);
+const wxColour kBlinkText(200, 40, 40);
 
 } // namespace
 
@@ -63,7 +64,9 @@ void CCallLogViewDlg::OnBlinkTick()
 {
     wxButton *btn = m_buttons[ID_BTN_SEND_SMS];
     const BlinkTick tick = TickBlink(m_blink);
+    // Text colour too: some themes draw buttons without their background.
     btn->SetBackgroundColour(tick.showAlternate ? kBlinkColour : wxNullColour);
+    btn->SetForegroundColour(tick.showAlternate ? kBlinkText : wxNullColour);
     btn->Refresh();
     if (!tick.keepRunning)
         m_blinkTimer.Stop();
