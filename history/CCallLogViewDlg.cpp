@@ -98,9 +98,16 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
     m_pQListDlg->Page().SetOnRowClick([this](int nIndex, RowHit hit, const wxPoint &) {
         if (hit == RowHit::Play)
             PlayRow(nIndex);
+        else if (hit == RowHit::Record)
+            RecordRow(nIndex);
         else if (hit == RowHit::Memo)
             RunRowCommand(nIndex, ID_MENU_CALLMEMO_EDIT);
     });
+    m_pQListDlg->Page().SetOnCheck([this](int, bool bChecked) {
+        if (bChecked)
+            BlinkSendButton();
+    });
+    m_blinkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { OnBlinkTick(); });
     m_chooseFile = [this](const std::string &name) { return DefaultChooseFile(this, name); };
     m_writeTable = WriteExportTable;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
@@ -153,7 +160,7 @@ CallLogRowContext CCallLogViewDlg::MakeRowContext()
 }
 
 void CCallLogViewDlg::InitData(const std::string &strUserPhone, const std::string &strKeyword, int nLogKind,
-                               int nPageNo, int nCallClass, bool)
+                               int nPageNo, int nCallClass, bool bListFocus)
 {
     CDailyLog &log = m_host.Log();
     log.WriteF("CCallLogViewDlg::InitData() start. strSelectedUserPhone=%s, strSearchKeyword=%s, nLogKind=%d, "
@@ -167,11 +174,11 @@ void CCallLogViewDlg::InitData(const std::string &strUserPhone, const std::strin
     m_nLogKind = nLogKind;
     m_nCallClass = nCallClass;
     m_nListMode = 1;
-    ShowList(nPageNo);
+    ShowList(nPageNo, bListFocus);
 }
 
 void CCallLogViewDlg::SearchData(const std::string &strUserPhone, const std::string &strKeyword, int nPageNo,
-                                 int nCallClass, bool)
+                                 int nCallClass, bool bListFocus)
 {
     m_host.Log().WriteF("CCallLogViewDlg::SearchData() strSelectedUserPhone=%s, strSearchKeyword=%s, nLogKind=%d",
                         LogMask(strUserPhone).c_str(), LogLength(strKeyword).c_str(), m_nLogKind);
@@ -180,10 +187,10 @@ void CCallLogViewDlg::SearchData(const std::string &strUserPhone, const std::str
     m_strSelectedUserPhone = strUserPhone;
     m_strSearchKeyword = strKeyword;
     m_nListMode = 2;
-    ShowList(nPageNo);
+    ShowList(nPageNo, bListFocus);
 }
 
-void CCallLogViewDlg::ShowList(int nPageNo)
+void CCallLogViewDlg::ShowList(int nPageNo, bool bListFocus)
 {
     // The rows point into the list just read: build them anew, with the
     // lines and class names as they are now.
@@ -196,7 +203,7 @@ void CCallLogViewDlg::ShowList(int nPageNo)
     m_rows = std::make_unique<CCallLogRowSource>(m_listCallLog, MakeRowContext());
     for (const auto &[no, state] : states)
         m_rows->SetRecordState(no, state);
-    m_pQListDlg->Init(m_rows.get(), nPageNo);
+    m_pQListDlg->Init(m_rows.get(), nPageNo, bListFocus);
 }
 
 void CCallLogViewDlg::ReloadData(bool bListFocus)

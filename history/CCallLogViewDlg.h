@@ -10,7 +10,10 @@
 #include "call_log_rows.h"
 #include "refresh_gate.h"
 
+#include "hover_button_state.h"
+
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
@@ -64,6 +67,11 @@ public:
     void RunRowCommand(int nIndex, int nCommand);
     // The play button of a row.
     void PlayRow(int nIndex);
+    // The start or stop button of a live call's row (CCallLogViewDlg_Record.cpp).
+    void RecordRow(int nIndex);
+    // The send-message button draws the eye to itself while rows are checked.
+    void BlinkSendButton();
+    bool IsSendButtonBlinking() const { return m_blinkTimer.IsRunning(); }
 
     CQListDlg &List() { return *m_pQListDlg; }
     const CCallLogTbDataList &Calls() const { return m_listCallLog; }
@@ -77,7 +85,8 @@ public:
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
 
 private:
-    void ShowList(int nPageNo);
+    void ShowList(int nPageNo, bool bListFocus);
+    void OnBlinkTick();
     CallLogRowContext MakeRowContext();
     void Reposition();
     void OnPaint(wxPaintEvent &event);
@@ -104,4 +113,6 @@ private:
     ChooseFileFn m_chooseFile;
     WriteTableFn m_writeTable;
     OpenFileFn m_openFile;
+    wxTimer m_blinkTimer;
+    BlinkState m_blink;
 };

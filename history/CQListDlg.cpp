@@ -1,5 +1,7 @@
 #include "CQListDlg.h"
 
+#include "list_focus.h"
+
 #include <wx/button.h>
 #include <wx/wupdlock.h>
 
@@ -30,7 +32,7 @@ CQListDlg::CQListDlg(wxWindow *parent, int nPageSize) : wxPanel(parent, wxID_ANY
     Bind(wxEVT_SIZE, &CQListDlg::OnSize, this);
 }
 
-void CQListDlg::Init(IListRowSource *source, int nPageNo)
+void CQListDlg::Init(IListRowSource *source, int nPageNo, bool bListFocus)
 {
     // No busy cursor: it lets the toolkit run pending events in the middle
     // of the caller's work (the loading after a login), and a page is built
@@ -38,40 +40,40 @@ void CQListDlg::Init(IListRowSource *source, int nPageNo)
     wxWindowUpdateLocker lock(this);
     m_source = source;
     m_model.Init(source ? source->RowCount() : 0, nPageNo);
-    ShowModelPage();
+    ShowModelPage(bListFocus);
 }
 
 void CQListDlg::ClickFirst()
 {
     if (m_model.First())
-        ShowModelPage();
+        ShowModelPage(true);
 }
 
 void CQListDlg::ClickPrev()
 {
     if (m_model.PrevGroup())
-        ShowModelPage();
+        ShowModelPage(true);
 }
 
 void CQListDlg::ClickNext()
 {
     if (m_model.NextGroup())
-        ShowModelPage();
+        ShowModelPage(true);
 }
 
 void CQListDlg::ClickLast()
 {
     if (m_model.Last())
-        ShowModelPage();
+        ShowModelPage(true);
 }
 
 void CQListDlg::ClickPageButton(int nButtonIndex)
 {
     if (m_model.ClickButton(nButtonIndex))
-        ShowModelPage();
+        ShowModelPage(true);
 }
 
-void CQListDlg::ShowModelPage()
+void CQListDlg::ShowModelPage(bool bListFocus)
 {
     const int nPressed = m_model.PressedButton();
     for (int i = 0; i < kPageButtonsPerGroup; ++i) {
@@ -84,6 +86,12 @@ void CQListDlg::ShowModelPage()
     }
     m_pPage->SetRows(m_source, m_model.FirstIndex(), m_model.ShownCount());
     RepositionPageBar();
+    const int nShown = m_pPage->Count();
+    if (ListTakesFocus(nShown > 0 ? m_source->Row(m_pPage->FirstIndex()).nType : 0, bListFocus, nShown)) {
+        // After the caller's own work, as a posted message would: a reload
+        // in the middle of other handlers must not pull the focus there.
+        CallAfter([this] { m_pPage->FocusFirstRow(); });
+    }
     if (m_onPageShown)
         m_onPageShown();
 }

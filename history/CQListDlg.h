@@ -20,7 +20,8 @@ public:
 
     // Shows a list: a page below 1 keeps the page shown now, one beyond the
     // last shows the last.
-    void Init(IListRowSource *source, int nPageNo);
+    // With bListFocus the keyboard goes to the page's first row once shown.
+    void Init(IListRowSource *source, int nPageNo, bool bListFocus = false);
     int CurPageNo() const { return m_model.CurPageNo(); }
     const CPagedListModel &Model() const { return m_model; }
     CQListPageDlg &Page() { return *m_pPage; }
@@ -36,7 +37,7 @@ public:
     void SetOnPageShown(std::function<void()> fn) { m_onPageShown = std::move(fn); }
 
 private:
-    void ShowModelPage();
+    void ShowModelPage(bool bListFocus);
     void RepositionPageBar();
     void OnSize(wxSizeEvent &event);
 

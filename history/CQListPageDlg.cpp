@@ -12,6 +12,8 @@ const wxColour kRowBack(255, 255, 255);
 const wxColour kFrame(0xC8, 0xC8, 0xC8);
 const wxColour kHeaderBand(0xF0, 0xF0, 0xF0);
 const wxColour kText(0x57, 0x57, 0x57);
+const wxColour kFocusFrame(40, 90, 220);
+const wxColour kSummaryLabel(96, 56, 182);
 
 wxString U(const std::string &text)
 {
@@ -59,12 +61,24 @@ void CQListPageDlg::SetRows(IListRowSource *source, int nFirst, int nCount)
     m_source = source;
     m_nFirst = nFirst;
     m_checked.clear();
+    m_nFocus = -1;
     if (!source || nFirst < 0 || nFirst >= source->RowCount())
         nCount = 0;
     m_heights.assign(static_cast<size_t>(std::max(nCount, 0)), 0);
     Measure();
     SetRowCount(m_heights.size());
     ScrollToRow(0);
+    Refresh(false);
+}
+
+void CQListPageDlg::FocusFirstRow()
+{
+    if (m_heights.empty())
+        return;
+    // SetRows put the page at its top already; a scroll the user made
+    // since then stays.
+    m_nFocus = m_nFirst;
+    SetFocus();
     Refresh(false);
 }
 
@@ -191,7 +205,7 @@ void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
     const ListRowView &row = m_source->Row(nIndex);
     const ListRowLayout l = LayoutListRow(row, cx - 6);
     const int x0 = 3;
-    dc.SetPen(wxPen(kFrame));
+    dc.SetPen(nIndex == m_nFocus ? wxPen(kFocusFrame) : wxPen(kFrame));
     dc.SetBrush(wxBrush(kRowBack));
     dc.DrawRectangle(x0, y, cx - 6, nHeight - kRowGap);
 
@@ -227,12 +241,17 @@ void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
     dc.DrawText(U(row.strClockText), x0 + l.time.x, y + l.time.y);
     dc.SetFont(SkinFont("돋움", 12, false));
     if (l.content.w > 0 && !row.strContentText.empty()) {
-        if (row.nType == QLISTITEM_TYPE_CALLLOG) {
-            dc.SetPen(*wxTRANSPARENT_PEN);
+        if (l.summaryBand.w > 0) {
+            // The band: round ends of its own height around a rectangle.
+            const RowRect &b = l.summaryBand;
+            dc.SetPen(wxPen(kHeaderBand));
             dc.SetBrush(wxBrush(kHeaderBand));
-            dc.DrawRoundedRectangle(x0 + 40, y + l.content.y - 2, 338, l.content.h + 4, 8);
-            dc.SetTextForeground(wxColour(96, 56, 182));
-            dc.DrawText(U("AI 요약 >"), x0 + 48, y + l.content.y);
+            dc.DrawEllipse(x0 + b.x, y + b.y, 17, b.h);
+            dc.DrawRectangle(x0 + b.x + 8, y + b.y, b.w - 16, b.h);
+            dc.DrawEllipse(x0 + b.x + b.w - 17, y + b.y, 17, b.h);
+            dc.SetTextForeground(kSummaryLabel);
+            dc.DrawLabel(U("AI 요약 >"), wxRect(x0 + l.summaryLabel.x, y + l.summaryLabel.y, l.summaryLabel.w,
+                                              l.summaryLabel.h + 2));
             dc.SetTextForeground(kText);
         }
         wxString content = U(row.strContentText);
@@ -282,6 +301,8 @@ void CQListPageDlg::OnLeftDown(wxMouseEvent &event)
         return;
     }
     SetFocus();
+    m_nFocus = nIndex;
+    Refresh(false);
     if (m_onClick)
         m_onClick(nIndex, hit, ClientToScreen(event.GetPosition()));
 }

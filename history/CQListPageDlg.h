@@ -41,6 +41,10 @@ public:
     int GetCheckedItemCount(bool *pbHasRecord) const;
     // The row at a point of the page's client area; -1 for none.
     int RowAt(const wxPoint &pt, RowHit *pHit) const;
+    // The keyboard goes to the page with its first row as the current one.
+    void FocusFirstRow();
+    // The current row (framed); -1 for none.
+    int FocusedIndex() const { return m_nFocus; }
     // The header text above a shown row; "" when it has none.
     const std::string &HeaderOf(int nIndex) const;
 
@@ -62,6 +66,7 @@ private:
     std::vector<int> m_heights;          // per shown row, header and gap included
     std::vector<std::string> m_headers;  // per shown row
     std::set<int> m_checked;             // source indices
+    int m_nFocus = -1;                   // source index
     RowClickFn m_onClick;
     RowMenuFn m_onMenu;
     CheckFn m_onCheck;

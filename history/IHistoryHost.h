@@ -54,6 +54,11 @@ public:
     virtual int SyncRecordData(const std::string &strHVPhone) = 0;
     // The summary title of a call with an AI recording or memo; "" for none.
     virtual std::string RecordSummaryTitle(int64_t llCallLogNo) = 0;
+    // Start or stop recording a live call: the control's result unchanged.
+    virtual int RecordStart(const std::string &strSvcNumber, const std::string &strRecordId, int nSource) = 0;
+    virtual int RecordStop(const std::string &strSvcNumber, const std::string &strRecordId, int nSource) = 0;
+    // The record button of the call's caller-identification popup.
+    virtual void CidSetRecordButton(int64_t llCallLogNo, int nState) = 0;
 
     // Row commands that open other windows of the program.
     virtual void Dial(const std::string &strPeer) = 0;

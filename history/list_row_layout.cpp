@@ -47,8 +47,11 @@ ListRowLayout LayoutListRow(const ListRowView &row, int cx)
         l.classText = {40, 6, l.play.x - 31 - 40, 14};
         if (row.nCallClass > 0)
             l.classMark = {25, 7, 10, 10};
-        if (bSummary)
+        if (bSummary) {
             l.content = {100, bProgress ? 63 : 49, 270, 12};
+            l.summaryLabel = {48, l.content.y, 52, l.content.h};
+            l.summaryBand = {40, l.content.y - 2, 378 - 40, l.content.h + 4};
+        }
         if (bProgress)
             l.progress = {l.play.x - 36, 49, 42, 12};
     } else {
@@ -74,6 +77,10 @@ RowHit HitListRow(const ListRowView &row, const ListRowLayout &layout, int x, in
         return RowHit::Check;
     if (row.nType == QLISTITEM_TYPE_CALLLOG && row.nRecordFileState >= 0 && layout.play.Contains(x, y))
         return RowHit::Play;
+    // State 2 shows a disabled start button: it takes no press.
+    if (row.nType == QLISTITEM_TYPE_CALLLOG && row.nRecordFileState < 0 && (row.nRecordState == 0 || row.nRecordState == 1) &&
+        layout.play.Contains(x, y))
+        return RowHit::Record;
     if (layout.memo.Contains(x, y))
         return RowHit::Memo;
     if (layout.icon.Contains(x, y))

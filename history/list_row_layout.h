@@ -18,9 +18,14 @@ inline constexpr int kRowGap = 3;
 struct ListRowLayout {
     int nHeight = 0;
     RowRect check, icon, classMark, classText, peer, time, content, progress, play, memo;
+    // A call's AI summary: the label in front of the title and the band
+    // behind both (a rectangle with round ends of the band's height).
+    RowRect summaryLabel, summaryBand;
 };
 
-enum class RowHit { None, Check, Play, Memo, Icon, Body };
+// Record: the start or stop button of a live call, which shares the play
+// button's place while the call has no recording file yet.
+enum class RowHit { None, Check, Play, Record, Memo, Icon, Body };
 
 // The base height of a row of the list type (50 calls, 55 messages, 65 call
 // memos, 66 to-do memos).

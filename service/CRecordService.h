@@ -70,6 +70,10 @@ public:
     // as SyncRecord events); 0 when it accepted, -1 otherwise
     // (CRecordService_ManualSync.cpp).
     int Tellane_SyncRecordData(const std::string &strSvcNumber);
+    // Start or stop recording a live call: the control's result unchanged
+    // (200 done, 4004 no recording capacity left) (CRecordService_Control.cpp).
+    int Tellane_RecordStart(const std::string &sSvcNumber, const std::string &sDBID, int nSource);
+    int Tellane_RecordStop(const std::string &sSvcNumber, const std::string &sDBID, int nSource);
     // First and last day as the search window gives them; 0 or -1.
     int Tellane_FindRecordText(const std::string &sDateStart, const std::string &sDateEnd, const std::string &sCaller,
                                const std::string &sSvcNumber, const std::string &sKeyword, CCallLogTbDataList *pList,

@@ -1,5 +1,6 @@
 #include "MainHistoryHost.h"
 
+#include "CCidManagerDlg.h"
 #include "CHalvickDlg.h"
 #include "CProgressDlg.h"
 #include "CTellaneService.h"
@@ -135,6 +136,22 @@ void CMainHistoryHost::DownloadCallLogAll()
 int CMainHistoryHost::SyncRecordData(const std::string &strHVPhone)
 {
     return m_dlg.GetService().Records().Tellane_SyncRecordData(strHVPhone);
+}
+
+int CMainHistoryHost::RecordStart(const std::string &strSvcNumber, const std::string &strRecordId, int nSource)
+{
+    return m_dlg.GetService().Records().Tellane_RecordStart(strSvcNumber, strRecordId, nSource);
+}
+
+int CMainHistoryHost::RecordStop(const std::string &strSvcNumber, const std::string &strRecordId, int nSource)
+{
+    return m_dlg.GetService().Records().Tellane_RecordStop(strSvcNumber, strRecordId, nSource);
+}
+
+void CMainHistoryHost::CidSetRecordButton(int64_t llCallLogNo, int nState)
+{
+    if (CCidManagerDlg *cid = m_dlg.CidManager())
+        cid->SetRecordButton(llCallLogNo, nState);
 }
 
 std::string CMainHistoryHost::RecordSummaryTitle(int64_t llCallLogNo)

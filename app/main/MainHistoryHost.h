@@ -34,6 +34,9 @@ public:
     void ProgressEnd() override;
     void DownloadCallLogAll() override;
     int SyncRecordData(const std::string &strHVPhone) override;
+    int RecordStart(const std::string &strSvcNumber, const std::string &strRecordId, int nSource) override;
+    int RecordStop(const std::string &strSvcNumber, const std::string &strRecordId, int nSource) override;
+    void CidSetRecordButton(int64_t llCallLogNo, int nState) override;
     std::string RecordSummaryTitle(int64_t llCallLogNo) override;
     void Dial(const std::string &strPeer) override;
     void SendSms(const std::string &strLabel, const std::string &strPeer) override;

@@ -6,12 +6,14 @@
 #include "CCallLogViewDlg.h"
 #include "CDateDeleteDlg.h"
 #include "CQListDlg.h"
+#include "CQListPageDlg.h"
 #include "CRecordSyncSelfDlg.h"
 #include "IHistoryHost.h"
 #include "ScreenCapture.h"
 #include "SpreadsheetReader.h"
 #include "daily_log.h"
 #include "db_fixture.h"
+#include "list_row_layout.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,7 +81,21 @@ public:
         synced.push_back(hv);
         return hv == "07033330000" ? -1 : 0;
     }
-    std::string RecordSummaryTitle(int64_t) override { return {}; }
+    std::string RecordSummaryTitle(int64_t no) override { return summaries.count(no) ? summaries[no] : std::string(); }
+    int RecordStart(const std::string &line, const std::string &id, int source) override
+    {
+        commands.push_back("start " + line + " " + id + " " + std::to_string(source));
+        return recordResult;
+    }
+    int RecordStop(const std::string &line, const std::string &id, int source) override
+    {
+        commands.push_back("stop " + line + " " + id + " " + std::to_string(source));
+        return recordResult;
+    }
+    void CidSetRecordButton(int64_t no, int state) override
+    {
+        commands.push_back("cid " + std::to_string(no) + " " + std::to_string(state));
+    }
     void Dial(const std::string &peer) override { commands.push_back("dial " + peer); }
     void SendSms(const std::string &, const std::string &peer) override { commands.push_back("sms " + peer); }
     void SendThankSms(int, const std::string &) override {}
@@ -101,6 +118,8 @@ public:
     std::vector<std::string> boxes, synced, commands;
     bool answerYes = true;
     bool autoSync = true;
+    int recordResult = 200;
+    std::map<int64_t, std::string> summaries;
 
 private:
     CQDBManager &m_db;
@@ -127,7 +146,7 @@ protected:
         DbFolderTest::TearDown();
     }
 
-    void AddCalls(int count, int recordEvery = 0)
+    void AddCalls(int count, int recordEvery = 0, const std::function<void(CCallLogTbData &)> &tweak = {})
     {
         m_db.BeginTransaction("test");
         for (int i = 0; i < count; ++i) {
@@ -144,6 +163,8 @@ protected:
             c.m_strCalleePhone = c.m_nCallDirect == 1 ? "0298765432" : kLine;
             c.m_strPeerName = i % 2 ? "홍길동" : "";
             c.m_bIsRecordFile = recordEvery > 0 && i % recordEvery == 0 ? 1 : 0;
+            if (tweak)
+                tweak(c);
             m_db.CallLog_Add(c);
         }
         ASSERT_TRUE(m_db.CommitTransaction("test"));
@@ -204,6 +225,8 @@ TEST_F(HistoryGuiTest, PagesOfOneHundredAndOneCallsWithTheirDayHeaders)
     list.ClickPageButton(1);
     EXPECT_EQ(list.CurPageNo(), 2);
     EXPECT_EQ(list.Page().Count(), 1);
+    // Paging hands the keyboard to the new page's first row.
+    EXPECT_TRUE(PumpUntil([&] { return list.Page().FocusedIndex() == 100; }));
 }
 
 TEST_F(HistoryGuiTest, CheckedCallsAreDeletedButARecordingTheLineMayNotDelete)
@@ -409,4 +432,70 @@ TEST_F(HistoryGuiTest, RowMenuAndPlayFollowTheRowAndItsLine)
     const wxPoint at = view.List().Page().ClientToScreen(wxPoint(200, 60));
     view.ShowRowMenu(0, at);
     EXPECT_TRUE(bShot);
+}
+
+TEST_F(HistoryGuiTest, ALiveCallsRecordButtonsFollowTheServiceAndTheFirstRowTakesTheFocus)
+{
+    // 1000 is live with a recording identifier, 1001 has none; 1002 carries
+    // an AI summary.
+    AddCalls(3, 0, [](CCallLogTbData &c) {
+        if (c.m_llCallLogNo == 1000)
+            c.m_strCallIdForRecord = "REC-1000";
+        if (c.m_llCallLogNo == 1002)
+            c.m_nAiRecord = 1;
+    });
+    m_host.summaries[1002] = "배송 일정 문의";
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    CQListPageDlg &page = view.List().Page();
+    EXPECT_TRUE(PumpUntil([&] { return page.FocusedIndex() == 0; }));
+    const auto indexOf = [&](int64_t no) {
+        for (int i = 0; i < view.Rows().RowCount(); ++i)
+            if (view.Rows().Record(i)->m_llCallLogNo == no)
+                return i;
+        return -1;
+    };
+    EXPECT_EQ(view.Rows().Row(indexOf(1002)).strContentText, "배송 일정 문의");
+    view.SetRecordState(1000, 0);
+    view.SetRecordState(1001, 0);
+
+    struct Case {
+        int64_t no;
+        int result;
+        int stateAfter;
+        std::string command; // last command reaching the host
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {1001, 200, 0, "", 0},                                // no identifier: nothing asked
+        {1000, 200, 1, "cid 1000 1", 0},                      // started
+        {1000, 4004, 2, "stop " + std::string(kLine) + " REC-1000 1", 1}, // stop refused: no capacity
+    };
+    for (const Case &c : cases) {
+        m_host.commands.clear();
+        m_host.boxes.clear();
+        m_host.recordResult = c.result;
+        const int index = indexOf(c.no);
+        ASSERT_GE(index, 0);
+        view.RecordRow(index);
+        EXPECT_EQ(view.Rows().Row(index).nRecordState, c.stateAfter) << c.no << " " << c.result;
+        EXPECT_EQ(m_host.commands.empty() ? std::string() : m_host.commands.back(), c.command) << c.no;
+        EXPECT_EQ(m_host.boxes.size(), c.boxes) << c.no;
+    }
+    // A state-2 row takes no further press.
+    m_host.commands.clear();
+    view.RecordRow(indexOf(1000));
+    EXPECT_TRUE(m_host.commands.empty());
+
+    // Checking a row blinks the send button five times, then it stops.
+    view.SetRecordState(1000, 1);
+    const ListRowLayout first = LayoutListRow(view.Rows().Row(0), page.GetClientSize().x - 6);
+    wxUIActionSimulator sim;
+    sim.MouseMove(page.ClientToScreen(wxPoint(3 + first.check.x + 5, kDateHeaderHeight + first.check.y + 5)));
+    sim.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return page.IsChecked(0); }));
+    EXPECT_TRUE(view.IsSendButtonBlinking());
+    Screenshot(m_frame, "history_record_summary_blink.png");
+    EXPECT_TRUE(PumpUntil([&] { return !view.IsSendButtonBlinking(); }));
 }

@@ -332,6 +332,16 @@ int32_t CTellaneInvoker::SyncRecordData(const std::string &strSvcNumber)
     return CallLong(tellane_method::SyncRecordData, {strSvcNumber});
 }
 
+int32_t CTellaneInvoker::RecordStart(const std::string &strSvcNumber, const std::string &strRecordId, int32_t nSource)
+{
+    return CallLong(tellane_method::RecordStart, {strSvcNumber, strRecordId, nSource});
+}
+
+int32_t CTellaneInvoker::RecordStop(const std::string &strSvcNumber, const std::string &strRecordId, int32_t nSource)
+{
+    return CallLong(tellane_method::RecordStop, {strSvcNumber, strRecordId, nSource});
+}
+
 int32_t CTellaneInvoker::AddressRemoteBackup(int16_t nAgType)
 {
     return CallLong(tellane_method::AddressRemoteBackup, {nAgType});

@@ -110,6 +110,8 @@ public:
     int32_t CallForceEnd(const std::string &strCallLogNo, const std::string &strCallId, int16_t nCallType,
                          const std::string &strMentId) override;
     int32_t SyncRecordData(const std::string &strSvcNumber) override;
+    int32_t RecordStart(const std::string &strSvcNumber, const std::string &strRecordId, int32_t nSource) override;
+    int32_t RecordStop(const std::string &strSvcNumber, const std::string &strRecordId, int32_t nSource) override;
     int32_t AddressRemoteBackup(int16_t nAgType) override;
     int32_t AddressRemoteRecover(int16_t nAgType, const HVDObject &backupInfo) override;
     std::optional<HVDObject> AddressRemoteBackupInfo(int16_t nAgType) override;

@@ -142,6 +142,11 @@ public:
     virtual std::string GetRecordFile(const std::string &strCallLogNo, int32_t nRecordingId) = 0;
     // 107: deletes a call's recording on the service; 200 done.
     virtual int32_t DelRecord(const std::string &strCallLogNo) = 0;
+    // 108, 109: start or stop recording a live call (line, the call's
+    // recording identifier, the caller's own source number); 200 done,
+    // 4004 no recording capacity left.
+    virtual int32_t RecordStart(const std::string &strSvcNumber, const std::string &strRecordId, int32_t nSource) = 0;
+    virtual int32_t RecordStop(const std::string &strSvcNumber, const std::string &strRecordId, int32_t nSource) = 0;
     // 110: a reserved long message to the pending recipients; 200 accepted.
     virtual int32_t SendReserveLMS(const std::string &strCallerPhone, const std::string &strReplyPhone,
                                    const std::string &strMessage, const std::string &strReserveDateTime) = 0;

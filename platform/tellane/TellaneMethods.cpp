@@ -59,6 +59,8 @@ constexpr std::array kAllMethods = {
     tellane_method::GetRecordFile,
     tellane_method::DelRecord,
     tellane_method::SendReserveLMS,
+    tellane_method::RecordStart,
+    tellane_method::RecordStop,
     tellane_method::EditReserveLMS,
     tellane_method::CancelReserveLMS,
     tellane_method::GetReserveLMS,

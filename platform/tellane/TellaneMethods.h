@@ -87,6 +87,8 @@ inline constexpr TellaneMethod GetRecord{"GetRecord", 105, "t", TellaneResultKin
 inline constexpr TellaneMethod GetRecordFile{"GetRecordFile", 106, "tl", TellaneResultKind::Text};
 inline constexpr TellaneMethod DelRecord{"DelRecord", 107, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod SendReserveLMS{"SendReserveLMS", 110, "tttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod RecordStart{"RecordStart", 108, "ttl", TellaneResultKind::Long};
+inline constexpr TellaneMethod RecordStop{"RecordStop", 109, "ttl", TellaneResultKind::Long};
 inline constexpr TellaneMethod EditReserveLMS{"EditReserveLMS", 111, "tttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod CancelReserveLMS{"CancelReserveLMS", 112, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetReserveLMS{"GetReserveLMS", 113, "t", TellaneResultKind::List};

@@ -6,6 +6,7 @@
 #include "CallSettings.h"
 #include "CallTermTimer.h"
 #include "DemoSeed.h"
+#include "RecordControlMethods.h"
 #include "RecordSyncMethod.h"
 #include "Recordings.h"
 #include "HistoryMethods.h"
@@ -71,6 +72,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterAddressbookMethods(m_methods);
     RegisterRecordingMethods(m_methods);
     RegisterRecordSyncMethod(m_methods);
+    RegisterRecordControlMethods(m_methods);
     RegisterBlockListMethods(m_methods);
     RegisterMessageMethods(m_methods);
     RegisterHistoryMethods(m_methods);

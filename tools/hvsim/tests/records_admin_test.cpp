@@ -125,4 +125,20 @@ TEST_F(HvsimRecordsAdmin, SyncRecordDataSendsALinesRecordingsAgainAndRefusesOthe
     EXPECT_EQ(a.Call("SyncRecordData", Args({"0299999999"})).Result(), 404);
 }
 
+TEST_F(HvsimRecordsAdmin, RecordStartAndStopAnswerOnlyForARecordingLineAndAnIdentifier)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    struct Case {
+        const char *method, *line, *id;
+        int result;
+    };
+    const Case cases[] = {
+        {"RecordStart", "07045671001", "REC-1", 200}, {"RecordStop", "07045671001", "REC-1", 200},
+        {"RecordStart", "07045671002", "REC-1", 404}, {"RecordStop", "0299999999", "REC-1", 404},
+        {"RecordStart", "07045671001", "", 404},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(a.Call(c.method, Args({c.line, c.id, 1})).Result(), c.result) << c.method << " " << c.line;
+}
+
 } // namespace
