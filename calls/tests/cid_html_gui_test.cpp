@@ -160,7 +160,7 @@ TEST_F(CidHtmlGuiTest, OutgoingCallMovesThroughItsAlarmsAndCallButtonAsksForACal
 
     Eval(popup, "document.getElementById('btnCallStartBtn').click(); 'ok'");
     ASSERT_TRUE(PumpUntil([&] { return ReadLogFile().find("CallStart 요청") != std::string::npos; }, kWebWait));
-    EXPECT_NE(ReadLogFile().find("strPeer=01011112222"), std::string::npos);
+    EXPECT_NE(ReadLogFile().find("strPeer=01~"), std::string::npos);
 
     // The close element asks the manager, which destroys the popup.
     Eval(popup, "document.getElementById('btnCloseBtn').click(); 'ok'");
