@@ -44,6 +44,21 @@ CCidHtmlPopups::Entry *CCidHtmlPopups::FindSame(int nCidKind, const std::string 
     return nullptr;
 }
 
+CCidHtmlPopups::Entry *CCidHtmlPopups::FindEarlierToCover(const Entry &placed)
+{
+    const auto keyOf = [](const CidHtmlPopupData &d) {
+        return CidPopupKey{d.nCidKind, d.strCallerPhone, d.strCalleePhone, d.nCallResult};
+    };
+    const CidPopupKey key = keyOf(*placed.data);
+    for (auto &e : m_popups) {
+        if (e.get() == &placed)
+            return nullptr;
+        if (CidMatchesForPlacement(keyOf(*e->data), key))
+            return e.get();
+    }
+    return nullptr;
+}
+
 CCidHtmlPopups::Entry *CCidHtmlPopups::FindByLogNo(int64_t llLogNo)
 {
     for (auto &e : m_popups)
@@ -52,8 +67,8 @@ CCidHtmlPopups::Entry *CCidHtmlPopups::FindByLogNo(int64_t llLogNo)
     return nullptr;
 }
 
-CCidHtmlPopups::Entry &CCidHtmlPopups::Create(int nCidKind, int64_t llLogNo, const std::string &logTime,
-                                              int nResult, const std::string &caller, const std::string &callee)
+CCidHtmlPopups::Entry &CCidHtmlPopups::Create(int nCidKind, int64_t llLogNo, const std::string &logTime, int nResult,
+                                              const std::string &caller, const std::string &callee)
 {
     auto entry = std::make_unique<Entry>();
     entry->data = std::make_unique<CidHtmlPopupData>();
@@ -140,8 +155,7 @@ int CCidHtmlPopups::RecvCid_Call(const CidCallEvent &ev, const CidRecode &recode
     CidHtmlPopupData &d = *entry->data;
     FillPeer(d, ev, true);
 
-    const CidHtmlAlarm alarm =
-        DecideCidHtmlAlarm(kind, result, calleeState, opt.m_nCidAutoClose, opt.m_nCidPopupTime);
+    const CidHtmlAlarm alarm = DecideCidHtmlAlarm(kind, result, calleeState, opt.m_nCidAutoClose, opt.m_nCidPopupTime);
     if (!alarm.strAlarmType.empty())
         d.strAlarmType = alarm.strAlarmType;
     if (alarm.nPageId)
@@ -257,7 +271,14 @@ void CCidHtmlPopups::UpdateTerminated(int64_t llLogNo)
 
 void CCidHtmlPopups::Place(Entry &entry, bool first)
 {
-    const int startPos = m_host.GetOptions().m_nCidStartPos;
+    const CProgramUserOptData &opt = m_host.GetOptions();
+    if (opt.m_nCidDisplayMode == 2) {
+        if (Entry *earlier = FindEarlierToCover(entry); earlier && earlier->view) {
+            entry.view->ShowAt(earlier->view->GetPosition(), m_size);
+            return;
+        }
+    }
+    const int startPos = opt.m_nCidStartPos;
     if (first)
         m_placement.Restart(m_host.GetWorkArea(), startPos, m_size);
     else

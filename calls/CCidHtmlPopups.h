@@ -50,6 +50,8 @@ private:
     };
 
     Entry *FindSame(int nCidKind, const std::string &caller, const std::string &callee, int nResult);
+    // The earlier popup a new one covers in the overlapping display mode.
+    Entry *FindEarlierToCover(const Entry &placed);
     Entry *FindByLogNo(int64_t llLogNo);
     Entry &Create(int nCidKind, int64_t llLogNo, const std::string &logTime, int nResult, const std::string &caller,
                   const std::string &callee);
@@ -65,6 +67,6 @@ private:
     LogFn m_log;
     std::vector<std::unique_ptr<Entry>> m_popups;
     uint64_t m_nNextPopupId = 1;
-    CidPlacement m_placement;
+    CidPlacement m_placement{CidColumnStart::WorkAreaBottom};
     CidSize m_size{465, 285};
 };

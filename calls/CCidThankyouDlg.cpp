@@ -8,6 +8,7 @@
 #include "web_navigation.h"
 
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 CCidThankyouDlg::CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, CDailyLog &log,
                                  AiScriptOpener openAiScript)
@@ -25,6 +26,9 @@ CCidThankyouDlg::CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, C
     m_web->SetOnLoaded([this](const std::string &url) { OnDocumentComplete(url); });
     m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
     Bind(wxEVT_TIMER, &CCidThankyouDlg::OnTimer, this);
+    Bind(wxEVT_MOTION, [this](wxMouseEvent &) { FollowPointer(); });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) { EndDrag(); });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent &) { m_drag.End(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
         if (m_bReleased)
             event.Skip();
@@ -36,6 +40,7 @@ CCidThankyouDlg::CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, C
 
 CCidThankyouDlg::~CCidThankyouDlg()
 {
+    EndDrag();
     m_timerAutoClose.Stop();
     m_timerCountdown.Stop();
 }
@@ -43,6 +48,7 @@ CCidThankyouDlg::~CCidThankyouDlg()
 void CCidThankyouDlg::Release()
 {
     m_bReleased = true;
+    EndDrag();
     m_timerAutoClose.Stop();
     m_timerCountdown.Stop();
     Hide();
@@ -126,7 +132,7 @@ void CCidThankyouDlg::ShowAt(CidPoint at, CidSize size)
     // The window shows itself once its page is filled.
     SetSize(at.x, at.y, size.width, size.height);
     if (IsShown())
-        RaiseWithoutActivating(*this);
+        Raise();
 }
 
 void CCidThankyouDlg::BringToTop()
@@ -184,7 +190,9 @@ void CCidThankyouDlg::OnPageRequest(const BridgeRequest &request)
     if (m_bReleased)
         return;
     const std::string &id = request.id;
-    if (id == "btnCloseBtn") {
+    if (id == kCidDragEvent) {
+        BeginDrag();
+    } else if (id == "btnCloseBtn") {
         PostToManager(UM_CID_WINDOW_CLOSE);
     } else if (id == "btnCallStartBtn") {
         m_log.WriteF("CCidThankyouDlg::OnBnClicked_btnCallStartBtn() CallStart 요청. strPeer=%s",
@@ -210,4 +218,30 @@ void CCidThankyouDlg::OnTimer(wxTimerEvent &event)
         m_log.WriteF("CCidThankyouDlg::OnTimer() 통화연장 창은 아직 없음. llLogNo=%lld",
                      static_cast<long long>(m_data.llLogNo));
     }
+}
+
+void CCidThankyouDlg::BeginDrag()
+{
+    const wxMouseState mouse = wxGetMouseState();
+    const wxPoint pos = wxFrame::GetPosition();
+    if (!IsShown() || !m_drag.Begin({mouse.GetX(), mouse.GetY()}, {pos.x, pos.y}, mouse.LeftIsDown()))
+        return;
+    if (!HasCapture())
+        CaptureMouse();
+}
+
+void CCidThankyouDlg::FollowPointer()
+{
+    const wxMouseState mouse = wxGetMouseState();
+    if (const std::optional<CidPoint> to = m_drag.Follow({mouse.GetX(), mouse.GetY()}, mouse.LeftIsDown()))
+        Move(to->x, to->y);
+    else
+        EndDrag();
+}
+
+void CCidThankyouDlg::EndDrag()
+{
+    m_drag.End();
+    if (HasCapture())
+        ReleaseMouse();
 }

@@ -6,6 +6,7 @@
 
 #include "ICidHtmlPopupView.h"
 #include "cid_html_popup.h"
+#include "cid_page_drag.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -63,6 +64,11 @@ private:
     int CallLogged(const std::string &function, const std::vector<PageArg> &args);
     void OnPageRequest(const BridgeRequest &request);
     void OnTimer(wxTimerEvent &event);
+    // WebKit keeps the pointer's events to itself; once the page reports a
+    // press on its drag area the window takes the pointer until release.
+    void BeginDrag();
+    void FollowPointer();
+    void EndDrag();
     void PostToManager(unsigned message);
 
     CidHtmlPopupData &m_data;
@@ -75,6 +81,7 @@ private:
     wxTimer m_timerAutoClose;
     wxTimer m_timerCountdown;
     bool m_bReleased = false;
+    CidPageDrag m_drag;
 };
 
 // The manager's handle of one HTML popup window. The manager may end a

@@ -12,6 +12,10 @@ public:
     // 1: load the alarm page and fill it when it has loaded (the window shows
     // itself then); 0: refresh the page in place. Arms the auto-close time.
     virtual void ShowCidThankyouInfo(int bInit) = 0;
+    // Placed there at that size; a popup already showing its page comes
+    // forward and takes the activation (placing is the one moment an HTML
+    // popup is activated: a new call's popup, or the re-placement after one
+    // closed).
     virtual void ShowAt(CidPoint at, CidSize size) = 0;
     virtual void BringToTop() = 0;
     virtual bool IsVisible() const = 0;

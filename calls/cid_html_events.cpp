@@ -10,6 +10,7 @@ const std::vector<BridgeEventRule> &CidHtmlPageEvents()
               "btnMessageListBtn", "btnMessagePreviewBtn", "imgMmsIconImg", "btnRecordStartBtn", "btnCallLogRecord",
               "btnCallLogAIMemo", "btnCallLogAIMemoRow", "btnAiMemo", "btnCallExtend", "btnCallEnd"})
             events.push_back({id, false, {}});
+        events.push_back({kCidDragEvent, false, {}});
         return events;
     }();
     return kEvents;

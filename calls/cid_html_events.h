@@ -6,4 +6,7 @@
 
 #include <vector>
 
+// The page's drag area was pressed: the window follows the pointer.
+inline constexpr char kCidDragEvent[] = "cidWindowDrag";
+
 const std::vector<BridgeEventRule> &CidHtmlPageEvents();

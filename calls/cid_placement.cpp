@@ -48,6 +48,8 @@ void CidPlacement::Step(int nStartPos, CidSize size)
         m_ptNext = next;
         return;
     }
+    if (upwards && m_columnStart == CidColumnStart::WorkAreaBottom)
+        m_ptStart.y = m_nWorkAreaHeight - h;
     next = {leftwards ? m_ptLast.x - w : m_ptLast.x + w, m_ptStart.y};
     m_ptNext = (leftwards ? next.x >= 0 : next.x + w <= m_nWorkAreaWidth) ? next : m_ptStart;
 }

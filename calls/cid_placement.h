@@ -5,12 +5,20 @@
 
 #include "cid_types.h"
 
+// Where a new column of a bottom corner starts. The native popups go back
+// to the start corner's y; the HTML popups take the work area's height
+// minus a popup, and that y becomes the start y from then on, so a fall-back
+// to the start corner lands there too.
+enum class CidColumnStart { StartCornerY, WorkAreaBottom };
+
 // Outer size of one popup for the class (CidType) and size option (CidSize);
 // nullopt-like {0, 0} for a size value outside 1 to 3.
 CidSize CidPopupSize(int nCidType, int nCidSize);
 
 class CidPlacement {
 public:
+    explicit CidPlacement(CidColumnStart columnStart = CidColumnStart::StartCornerY) : m_columnStart(columnStart) {}
+
     // Start corners: 1 bottom right, 2 top right, 3 bottom left, 4 top left.
     // A run restarts here: the start corner from the work area (another
     // corner value keeps the previous start), and the next position = start.
@@ -27,6 +35,7 @@ public:
     int WorkAreaHeight() const { return m_nWorkAreaHeight; }
 
 private:
+    CidColumnStart m_columnStart;
     int m_nWorkAreaWidth = 0;
     int m_nWorkAreaHeight = 0;
     CidPoint m_ptStart;

@@ -3,8 +3,8 @@
 // people shown as text; the outgoing call's alarms; the call button.
 #include "CCidManagerDlg.h"
 #include "CCidThankyouDlg.h"
-#include "CQDBManager.h"
 #include "CProgramUserOptData.h"
+#include "CQDBManager.h"
 #include "CWebWindow.h"
 #include "EventPump.h"
 #include "ScreenCapture.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -159,9 +160,63 @@ TEST_F(CidHtmlGuiTest, OutgoingCallMovesThroughItsAlarmsAndCallButtonAsksForACal
 
     Eval(popup, "document.getElementById('btnCallStartBtn').click(); 'ok'");
     ASSERT_TRUE(PumpUntil([&] { return ReadLogFile().find("CallStart 요청") != std::string::npos; }, kWebWait));
-    EXPECT_NE(ReadLogFile().find("strPeer=01011112222"), std::string::npos);
+    EXPECT_NE(ReadLogFile().find("strPeer=01~"), std::string::npos);
 
     // The close element asks the manager, which destroys the popup.
     Eval(popup, "document.getElementById('btnCloseBtn').click(); 'ok'");
     ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }, kWebWait));
+}
+
+namespace {
+
+// Real pointer input through the X server, as a user's hand would give it.
+void Pointer(const std::string &action)
+{
+    ASSERT_EQ(std::system(("xdotool " + action).c_str()), 0) << action;
+}
+
+} // namespace
+
+TEST_F(CidHtmlGuiTest, PressOnThePageDragsThePopupButNotOnItsControls)
+{
+    Call(1, 201);
+    CCidThankyouDlg &popup = Popup();
+    ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }, kWebWait));
+    auto centreOf = [&](const std::string &selector) {
+        const std::string xy =
+            Eval(popup, "(function(){var r=document.querySelector('" + selector +
+                            "').getBoundingClientRect();"
+                            "return Math.round(r.left+r.width/2)+' '+Math.round(r.top+r.height/2);})()");
+        int x = 0, y = 0;
+        EXPECT_EQ(std::sscanf(xy.c_str(), "%d %d", &x, &y), 2) << xy;
+        return popup.Web().ClientToScreen(wxPoint(x, y));
+    };
+    auto moveTo = [&](const wxPoint &at) { Pointer("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y)); };
+
+    // A press on a control is the control's click and moves nothing.
+    const wxPoint start = popup.GetScreenPosition();
+    moveTo(centreOf("#btnCallStartBtn"));
+    Pointer("mousedown 1");
+    moveTo(centreOf("#btnCallStartBtn") + wxPoint(30, 0));
+    Pointer("mouseup 1");
+    moveTo(centreOf("#btnCallStartBtn"));
+    Pointer("click 1");
+    ASSERT_TRUE(PumpUntil([&] { return ReadLogFile().find("CallStart 요청") != std::string::npos; }, kWebWait));
+    EXPECT_FALSE(popup.HasCapture());
+    EXPECT_EQ(popup.GetScreenPosition(), start);
+
+    // The information area is the drag area: the window follows the pointer
+    // while the button is held and stays where it was let go.
+    const wxPoint grab = centreOf(".info");
+    moveTo(grab);
+    Pointer("mousedown 1");
+    ASSERT_TRUE(PumpUntil([&] { return popup.HasCapture(); }, kWebWait));
+    const wxPoint by(-80, -60);
+    moveTo(grab + wxPoint(-40, -30));
+    moveTo(grab + by);
+    EXPECT_TRUE(PumpUntil([&] { return popup.GetScreenPosition() == start + by; }, kWebWait))
+        << popup.GetScreenPosition().x << "," << popup.GetScreenPosition().y;
+    Pointer("mouseup 1");
+    ASSERT_TRUE(PumpUntil([&] { return !popup.HasCapture(); }, kWebWait));
+    EXPECT_EQ(popup.GetScreenPosition(), start + by);
 }

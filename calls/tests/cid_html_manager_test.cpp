@@ -222,3 +222,32 @@ TEST_F(CidHtmlManagerTest, EventsThatShowNothing)
     ASSERT_EQ(m_core.HtmlPopups().GetCount(), 1);
     EXPECT_EQ(m_core.HtmlPopups().GetData(0).strAlarmType, "message_recv");
 }
+
+TEST_F(CidHtmlManagerTest, PopupsStackFromTheCornerOrCoverTheEarlierOne)
+{
+    // A panel above the work area; popups 465 x 285 from the bottom right.
+    m_host.workArea = {0, 40, 1920, 1080};
+    m_host.options.m_nCidStartPos = 1;
+    struct Case {
+        int displayMode;
+        std::vector<CidPoint> expected;
+    } cases[] = {
+        // Spread: the next column starts at the work height, not the corner's y.
+        {1, {{1455, 795}, {1455, 510}, {1455, 225}, {990, 755}}},
+        // Overlap: every ringing popup covers the first one.
+        {2, {{1455, 795}, {1455, 795}, {1455, 795}, {1455, 795}}},
+    };
+    for (const Case &c : cases) {
+        m_core.CloseAllCidWindows();
+        m_host.options.m_nCidDisplayMode = c.displayMode;
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            CidCallEvent ev = Event(1, 201);
+            ev.strCallerPhone = "0100000000" + std::to_string(i);
+            ev.llLogNo = static_cast<int64_t>(10 + i);
+            m_core.RecvCid_Call(ev);
+        }
+        ASSERT_EQ(m_core.HtmlPopups().GetCount(), static_cast<int>(c.expected.size()));
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(View(static_cast<int>(i)).pos, c.expected[i]) << "mode " << c.displayMode << " popup " << i;
+    }
+}

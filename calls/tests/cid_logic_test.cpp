@@ -2,8 +2,10 @@
 // buttons and layout.
 #include "cid_address_button.h"
 #include "cid_buttons.h"
+#include "cid_html_events.h"
 #include "cid_layout.h"
 #include "cid_marquee.h"
+#include "cid_page_drag.h"
 #include "cid_placement.h"
 #include "cid_popup_data.h"
 #include "cid_recode.h"
@@ -75,31 +77,85 @@ TEST(CidRecode, ReadsTheRecodeObjectOnly)
 
 TEST(CidPlacement, StacksFromEachCornerThenNextColumnThenStart)
 {
+    constexpr auto kNative = CidColumnStart::StartCornerY;
+    constexpr auto kHtml = CidColumnStart::WorkAreaBottom;
     struct Case {
+        CidColumnStart columnStart;
         int corner;
         CidRect work;
         std::vector<CidPoint> expected;
     };
     const CidSize size{340, 290};
     const Case cases[] = {
-        {1, {0, 0, 1920, 1040}, {{1580, 750}, {1580, 460}, {1580, 170}, {1240, 750}, {1240, 460}}},
-        {2, {0, 0, 1920, 1040}, {{1580, 0}, {1580, 290}, {1580, 580}, {1240, 0}}},
-        {3, {0, 0, 1920, 1040}, {{0, 750}, {0, 460}, {0, 170}, {340, 750}}},
-        {4, {0, 0, 1920, 1040}, {{0, 0}, {0, 290}, {0, 580}, {340, 0}}},
+        {kNative, 1, {0, 0, 1920, 1040}, {{1580, 750}, {1580, 460}, {1580, 170}, {1240, 750}, {1240, 460}}},
+        {kNative, 2, {0, 0, 1920, 1040}, {{1580, 0}, {1580, 290}, {1580, 580}, {1240, 0}}},
+        {kNative, 3, {0, 0, 1920, 1040}, {{0, 750}, {0, 460}, {0, 170}, {340, 750}}},
+        {kNative, 4, {0, 0, 1920, 1040}, {{0, 0}, {0, 290}, {0, 580}, {340, 0}}},
         // No room for a second column: back to the start corner.
-        {1, {0, 0, 500, 600}, {{160, 310}, {160, 20}, {160, 310}}},
+        {kNative, 1, {0, 0, 500, 600}, {{160, 310}, {160, 20}, {160, 310}}},
+        // A panel above the work area: the native columns keep the corner's y.
+        {kNative, 1, {0, 40, 1920, 1080}, {{1580, 790}, {1580, 500}, {1580, 210}, {1240, 790}}},
+        // The HTML popups start a new bottom column at the work height.
+        {kHtml, 1, {0, 0, 1920, 1040}, {{1580, 750}, {1580, 460}, {1580, 170}, {1240, 750}, {1240, 460}}},
+        {kHtml, 1, {0, 40, 1920, 1080}, {{1580, 790}, {1580, 500}, {1580, 210}, {1240, 750}, {1240, 460}}},
+        {kHtml, 3, {0, 40, 1920, 1080}, {{0, 790}, {0, 500}, {0, 210}, {340, 750}}},
+        {kHtml, 2, {0, 40, 1920, 1080}, {{1580, 0}, {1580, 290}, {1580, 580}, {1240, 0}}},
+        // ... and that y is the start the fall-back returns to.
+        {kHtml, 1, {0, 40, 500, 640}, {{160, 350}, {160, 60}, {160, 310}, {160, 20}}},
     };
     for (const Case &c : cases) {
-        CidPlacement placement;
+        CidPlacement placement(c.columnStart);
         for (size_t i = 0; i < c.expected.size(); ++i) {
             if (i == 0)
                 placement.Restart(c.work, c.corner, size);
             else
                 placement.Step(c.corner, size);
-            EXPECT_EQ(placement.Next(), c.expected[i]) << "corner " << c.corner << " popup " << i;
+            EXPECT_EQ(placement.Next(), c.expected[i]) << "html " << (c.columnStart == kHtml) << " corner " << c.corner
+                                                       << " top " << c.work.top << " popup " << i;
             placement.MarkPlaced();
         }
     }
+}
+
+TEST(CidPageDrag, FollowsThePointerWhileTheButtonIsHeld)
+{
+    struct Step {
+        CidPoint pointer;
+        bool leftDown;
+        std::optional<CidPoint> window;
+    };
+    struct Case {
+        const char *name;
+        bool downAtBegin;
+        std::vector<Step> steps;
+    } cases[] = {
+        // Taken at (30, 20) inside a window at (100, 200): it keeps that offset.
+        {"drag", true, {{{140, 230}, true, CidPoint{110, 210}}, {{50, 20}, true, CidPoint{20, 0}}}},
+        // Off the screen's left and top edges too: the pointer decides.
+        {"past the edge", true, {{{10, 5}, true, CidPoint{-20, -15}}}},
+        // Released: the drag ends and later motion moves nothing.
+        {"release", true, {{{150, 250}, false, std::nullopt}, {{160, 260}, true, std::nullopt}}},
+        // The page's report came after a short click had ended.
+        {"late report", false, {{{140, 230}, true, std::nullopt}}},
+    };
+    for (const Case &c : cases) {
+        CidPageDrag drag;
+        EXPECT_EQ(drag.Begin({130, 220}, {100, 200}, c.downAtBegin), c.downAtBegin) << c.name;
+        for (const Step &s : c.steps)
+            EXPECT_EQ(drag.Follow(s.pointer, s.leftDown), s.window) << c.name;
+    }
+}
+
+TEST(CidPageDrag, OnlyTheProgramsOwnPagesMayAskForIt)
+{
+    const std::string message = R"({"id":"cidWindowDrag","values":{}})";
+    struct Case {
+        WebOrigin origin;
+        bool accepted;
+    } cases[] = {{WebOrigin::Own, true}, {WebOrigin::ConfiguredHost, false}, {WebOrigin::Other, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ParseBridgeMessage(message, c.origin, CidHtmlPageEvents()).has_value(), c.accepted)
+            << static_cast<int>(c.origin);
 }
 
 TEST(CidPlacement, PopupSizes)
@@ -124,7 +180,7 @@ TEST(CidButtons, CallButtonsHiddenOnlyWhileRinging)
         bool recordHistory;
     };
     const Case cases[] = {
-        {1, 201, false, false, true}, {1, 200, true, true, true},   {1, 291, true, true, true},
+        {1, 201, false, false, true}, {1, 200, true, true, true},    {1, 291, true, true, true},
         {1, 405, true, true, false},  {11, 201, false, false, true}, {11, 200, true, true, true},
         {2, 0, true, true, false},
     };

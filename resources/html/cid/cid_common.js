@@ -85,13 +85,23 @@ var Cid = (function () {
             document.addEventListener(n, function (e) { e.preventDefault(); });
         });
     }
+    // The popup has no caption: a left press on the page, away from its
+    // controls, asks the program to move the window with the pointer.
+    function dragArea() {
+        document.addEventListener('mousedown', function (e) {
+            if (e.button !== 0 || !window.hvPost) return;
+            var el = e.target;
+            if (el && el.closest && el.closest('a, button, input, textarea, select, .btn, [id^="btn"], [id^="img"], .mCSB_scrollTools')) return;
+            window.hvPost('cidWindowDrag');
+        });
+    }
     return { byId: byId, setText: setText, show: show, setSize: setSize, fillInfo: fillInfo, fillMemo: fillMemo,
              marqueeText: marqueeText, slimScrollbar: slimScrollbar, posiTooltipDisable: posiTooltipDisable,
              startTicker: startTicker, stopTicker: stopTicker, stopAllTickers: stopAllTickers, clock: clock,
-             pulseStatePanel: pulseStatePanel, blink: blink, noKeys: noKeys, nameLine: nameLine };
+             pulseStatePanel: pulseStatePanel, blink: blink, noKeys: noKeys, nameLine: nameLine, dragArea: dragArea };
 }());
 
-document.addEventListener('DOMContentLoaded', function () { Cid.noKeys(); Cid.pulseStatePanel(); });
+document.addEventListener('DOMContentLoaded', function () { Cid.noKeys(); Cid.dragArea(); Cid.pulseStatePanel(); });
 
 function funcRefreshCallMemo(caption, time, listBtn, leftBtn, rightBtn, memo) {
     Cid.fillMemo(caption, time, listBtn, leftBtn, rightBtn, memo);
