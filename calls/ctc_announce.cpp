@@ -11,3 +11,16 @@ std::optional<CtcAnnounceLook> CtcAnnounceLookOf(int nCidType)
         return std::nullopt;
     }
 }
+
+std::string CtcAnnouncePagePath()
+{
+    return "ctc/" + std::to_string(kCtcAnnouncePageId) + ".html";
+}
+
+CtcPageLoadStep DecideCtcPageLoad(const std::string &loadedUrl, const std::string &alarmUrl, bool bAutoCloseRunning)
+{
+    if (alarmUrl.empty() || loadedUrl != alarmUrl)
+        return CtcPageLoadStep::Ignore;
+    // Filling first and closing after would flash a stale announcement.
+    return bAutoCloseRunning ? CtcPageLoadStep::Fill : CtcPageLoadStep::Close;
+}

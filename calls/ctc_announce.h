@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 inline constexpr int kCtcAutoCloseTimerId = 3;
 
@@ -14,3 +15,15 @@ struct CtcAnnounceLook {
 };
 
 std::optional<CtcAnnounceLook> CtcAnnounceLookOf(int nCidType);
+
+// The page window's page, under our page scheme.
+inline constexpr int kCtcAnnouncePageId = 702;
+std::string CtcAnnouncePagePath();
+
+// What the page window does once a page has finished loading.
+enum class CtcPageLoadStep {
+    Ignore, // not the announcement page (a page left behind)
+    Close,  // its time ran out before the page came: it must not show late
+    Fill,   // fill the page, then show the window
+};
+CtcPageLoadStep DecideCtcPageLoad(const std::string &loadedUrl, const std::string &alarmUrl, bool bAutoCloseRunning);

@@ -4,6 +4,7 @@
 #include "CHalvickDlg.h"
 
 #include "CMainCtcViews.h"
+#include "CMainSmsSendViews.h"
 
 #include "CCidManagerDlg.h"
 #include "CCopyDataListener.h"
@@ -91,6 +92,10 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pService->CallLog().SetViews(m_pCallLogViews.get());
     m_pCtcViews = std::make_unique<CMainCtcViews>(*this, m_log);
     m_pService->ClickToCall().SetViews(m_pCtcViews.get());
+    m_pSmsSendViews = std::make_unique<CMainSmsSendViews>(this, m_log, [this](const std::string &text) {
+        ShowMessageBox(this, text, kProductTitle, wxOK | wxICON_INFORMATION);
+    });
+    m_pService->SmsSend().SetViews(m_pSmsSendViews.get());
     m_pCallLogViews->SetEditorHost({this, &m_QDBManager, &m_pService->CallLog(), [this] { return m_mapCallClass; },
                                     [this] {
                                         SetTimer(TIMER_REFRESH_CALLLOG, 200);

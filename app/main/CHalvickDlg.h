@@ -59,6 +59,7 @@ class CPostedMessageEvent;
 class CProgressDlg;
 class CMainCidPopups;
 class CMainCtcViews;
+class CMainSmsSendViews;
 class CRecordWindows;
 class CWebPopupDlg;
 class CProgramUserHelpDlg;
@@ -347,6 +348,7 @@ private:
     std::unique_ptr<CMainCallLogViews> m_pCallLogViews;
     // The click-to-call windows; outlives m_pService, which calls them.
     std::unique_ptr<CMainCtcViews> m_pCtcViews;
+    std::unique_ptr<CMainSmsSendViews> m_pSmsSendViews;
     std::unique_ptr<CTellaneService> m_pService;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;

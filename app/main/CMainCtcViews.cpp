@@ -1,6 +1,7 @@
 #include "CMainCtcViews.h"
 
 #include "CCtcAnnounceDlg.h"
+#include "CCtcAnnounceThankyouDlg.h"
 #include "CHalvickDlg.h"
 #include "CMainDialPadHost.h"
 #include "CPhoneDeviceDlg.h"
@@ -15,7 +16,9 @@ CMainCtcViews::~CMainCtcViews()
 void CMainCtcViews::CtcAnnounce_SetInfo(const CtcAnnouncement &info)
 {
     if (info.nCidType == 2) {
-        m_htmlInfo = info;
+        if (!m_pHtml)
+            m_pHtml = new CCtcAnnounceThankyouDlg(&m_host, m_log);
+        m_pHtml->SetInfo(info);
         return;
     }
     if (!m_pNative)
@@ -45,10 +48,12 @@ void CMainCtcViews::OnTimer_AnnounceNative()
 void CMainCtcViews::OnTimer_AnnounceDlg()
 {
     m_log.WriteF("CHalvickDlg::OnTimer() TIMER_CTC_ANNOUNCE_DLG.");
-    // The page window comes with the program's web windows; until then the
-    // page announcement is left out, as the page popups of calls are.
-    m_log.WriteF("CHalvickDlg::OnTimer() TIMER_CTC_ANNOUNCE_DLG (해당 기능 준비중) callee=%s",
-                 m_htmlInfo.strCalleePhone.c_str());
+    if (!m_pHtml)
+        return;
+    // Sized now but shown only once its page has been filled.
+    const CtcAnnounceLook look = *CtcAnnounceLookOf(2);
+    m_pHtml->SetSize(look.width, look.height);
+    m_pHtml->ShowCtcInfo();
 }
 
 void CMainCtcViews::DestroyWindows()
@@ -56,4 +61,7 @@ void CMainCtcViews::DestroyWindows()
     if (m_pNative)
         m_pNative->Destroy();
     m_pNative = nullptr;
+    if (m_pHtml)
+        m_pHtml->Release();
+    m_pHtml = nullptr;
 }

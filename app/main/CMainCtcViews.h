@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 class CCtcAnnounceDlg;
+class CCtcAnnounceThankyouDlg;
 class CDailyLog;
 class CHalvickDlg;
 
@@ -20,16 +21,17 @@ public:
 
     // Timer 9: the native window at 340 x 200, top-most, with its texts.
     void OnTimer_AnnounceNative();
-    // Timer 31: the page window's announcement.
+    // Timer 31: the page window at 338 x 198, shown once its page is filled.
     void OnTimer_AnnounceDlg();
     // Logout: the windows go with the login.
     void DestroyWindows();
 
     CCtcAnnounceDlg *NativeWindow() const { return m_pNative; }
+    CCtcAnnounceThankyouDlg *PageWindow() const { return m_pHtml; }
 
 private:
     CHalvickDlg &m_host;
     CDailyLog &m_log;
     wxWeakRef<CCtcAnnounceDlg> m_pNative;
-    CtcAnnouncement m_htmlInfo;
+    wxWeakRef<CCtcAnnounceThankyouDlg> m_pHtml;
 };

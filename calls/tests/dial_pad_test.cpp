@@ -120,4 +120,26 @@ TEST(CtcAnnounce, EachTypeHasItsSizeAndPeriod)
     EXPECT_FALSE(CtcAnnounceLookOf(3));
 }
 
+TEST(CtcAnnounce, PageWindowFillsOnlyItsOwnPageWhileItsTimeRuns)
+{
+    const std::string alarm = "hvres://app/ctc/702.html";
+    struct Case {
+        const char *loaded;
+        const char *alarmUrl;
+        bool running;
+        CtcPageLoadStep step;
+    } cases[] = {
+        {"hvres://app/ctc/702.html", alarm.c_str(), true, CtcPageLoadStep::Fill},
+        // The page came after its 10 s: the window closes without showing.
+        {"hvres://app/ctc/702.html", alarm.c_str(), false, CtcPageLoadStep::Close},
+        {"hvres://app/blank.html", alarm.c_str(), true, CtcPageLoadStep::Ignore},
+        {"hvres://app/blank.html", alarm.c_str(), false, CtcPageLoadStep::Ignore},
+        // Nothing asked for yet: no page is the announcement.
+        {"", "", false, CtcPageLoadStep::Ignore},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DecideCtcPageLoad(c.loaded, c.alarmUrl, c.running), c.step) << c.loaded << " " << c.running;
+    EXPECT_EQ(CtcAnnouncePagePath(), "ctc/702.html");
+}
+
 } // namespace

@@ -1,0 +1,130 @@
+// The page click-to-call announcement on a display of its own: shown only
+// once its page has been filled, texts of other people shown as text, the
+// page's close control, reuse by the next call, and a page that comes after
+// the window's time has run out.
+#include "CCtcAnnounceThankyouDlg.h"
+#include "CWebWindow.h"
+#include "EventPump.h"
+#include "ScreenCapture.h"
+#include "daily_log.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+// A web engine on a busy machine may take long to start or load; only a
+// page that never comes waits this long.
+constexpr std::chrono::seconds kWebWait{90};
+
+// WebKit's compositing needs a GPU the test display does not have.
+const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+
+class CtcAnnouncePageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kCompositingOff);
+        m_folder = std::filesystem::temp_directory_path() / ("ctc_page_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder);
+        m_log = std::make_unique<CDailyLog>(m_folder.string() + "/", "HalvickLog");
+        m_owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(40, 40), wxSize(200, 100));
+        m_owner->Show();
+        m_dlg = new CCtcAnnounceThankyouDlg(m_owner, *m_log);
+    }
+    void TearDown() override
+    {
+        m_dlg->Release();
+        m_owner->Destroy();
+        PumpUntil([] { return true; }, std::chrono::milliseconds(50));
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+
+    // What timer 31 does.
+    void Announce(const std::string &name, const std::string &phone)
+    {
+        CtcAnnouncement info;
+        info.nCidType = 2;
+        info.strCalleeName = name;
+        info.strCalleePhone = phone;
+        info.strMent = "\"070-1234-5678\" 벨이 울리면 전화를 받아 주십시오.";
+        m_dlg->SetInfo(info);
+        m_dlg->SetSize(338, 198);
+        m_dlg->ShowCtcInfo();
+    }
+    std::string Eval(const std::string &script)
+    {
+        std::string out;
+        EXPECT_TRUE(m_dlg->Web().RunPageScript(script, &out)) << script;
+        return out;
+    }
+    std::string Text(const std::string &id) { return Eval("document.getElementById('" + id + "').textContent"); }
+
+    std::filesystem::path m_folder;
+    std::unique_ptr<CDailyLog> m_log;
+    wxFrame *m_owner = nullptr;
+    CCtcAnnounceThankyouDlg *m_dlg = nullptr;
+};
+
+TEST_F(CtcAnnouncePageTest, ShowsTheFilledPageAsTextThenClosesOnItsControl)
+{
+    const std::string name = "<img src=x onerror=\"window.hacked=1\">홍길동<script>window.hacked=2</script>";
+    Announce(name, "02-1234-5678");
+    EXPECT_FALSE(m_dlg->IsShown());
+    EXPECT_TRUE(m_dlg->IsAutoCloseRunning());
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, kWebWait));
+
+    EXPECT_EQ(m_dlg->GetSize(), wxSize(338, 198));
+    EXPECT_EQ(Text("ptextCallee_name"), name);
+    EXPECT_EQ(Text("divCallee_phoneNo"), "02-1234-5678");
+    EXPECT_EQ(Text("divMent"), "\"070-1234-5678\" 벨이 울리면 전화를 받아 주십시오.");
+    EXPECT_EQ(Eval("String(window.hacked === undefined)"), "true");
+    EXPECT_EQ(Eval("document.title"), "Call Send");
+    EXPECT_EQ(Eval("document.querySelector('.foot').textContent"), "이 화면은 잠시 후 자동으로 사라집니다.");
+    // The status line's dots cycle: none to three.
+    std::set<std::string> dots;
+    ASSERT_TRUE(PumpUntil([&] {
+        dots.insert(Text("spanDots"));
+        return dots.size() == 4;
+    }, kWebWait));
+    EXPECT_EQ(dots, (std::set<std::string>{"", ".", "..", "..."}));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300)); // let it paint
+    EXPECT_TRUE(SaveWindowScreenshot(m_dlg->GetScreenRect(), TestOutputFolder() + "/ctc_announce_page.png"));
+
+    Eval("document.getElementById('btnCloseBtn').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsShown(); }, kWebWait));
+    EXPECT_FALSE(m_dlg->IsAutoCloseRunning());
+}
+
+TEST_F(CtcAnnouncePageTest, NextCallReusesTheWindowWithItsCallee)
+{
+    Announce("홍길동", "02-1234-5678");
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, kWebWait));
+
+    // No name found: the name stays empty, the number shows alone.
+    Announce("", "010-7777-8888");
+    EXPECT_FALSE(m_dlg->IsShown());
+    EXPECT_TRUE(m_dlg->IsAutoCloseRunning());
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, kWebWait));
+    EXPECT_EQ(Text("ptextCallee_name"), "");
+    EXPECT_EQ(Text("divCallee_phoneNo"), "010-7777-8888");
+}
+
+TEST_F(CtcAnnouncePageTest, PageThatComesAfterItsTimeNeverShows)
+{
+    Announce("홍길동", "02-1234-5678");
+    // Its time runs out (the window closes) before the page has loaded.
+    m_dlg->Close();
+    EXPECT_FALSE(m_dlg->IsAutoCloseRunning());
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->Web().IsPageLoaded(); }, kWebWait));
+    EXPECT_FALSE(m_dlg->IsShown());
+    EXPECT_EQ(Text("ptextCallee_name"), "");
+}
+
+} // namespace
