@@ -21,7 +21,7 @@ TEST(AdvertisementTest, AddressCarriesUserAndAreaCodeEncodedAndCut)
 
     const std::string longUrl = "http://h/" + std::string(180, 'a') + "가";
     const std::string cut = AdvertisementAddress(longUrl, "u", "");
-    EXPECT_EQ(cut, "http://h/" + std::string(180, 'a') + "가?userId=u&pho");
+    EXPECT_EQ(cut, "http://h/" + std::string(180, 'a') + "가?userId");
     EXPECT_LE(AdvertisementAddress("http://h/" + std::string(188, 'a') + "가나", "u", "").size(), 199u);
     EXPECT_EQ(AdvertisementAddress("http://h/" + std::string(188, 'a') + "가나", "u", ""),
               "http://h/" + std::string(188, 'a'));
