@@ -2,11 +2,16 @@
 
 #include "CMessageBox.h"
 #include "CWebWindow.h"
+#include "PrivateFiles.h"
+#include "ai_script_text.h"
 #include "daily_log.h"
 #include "web_frame_caption.h"
 #include "web_navigation.h"
 
+#include <wx/filedlg.h>
+#include <wx/stdpaths.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -53,6 +58,20 @@ CAIScriptDlg::CAIScriptDlg(wxWindow *parent, IAIScriptSource &source, CDailyLog 
     m_inform = [this](const std::string &text, long icon) {
         CMessageBox(this, text, kCaption, wxOK | icon).ShowModal();
     };
+    m_chooseFile = [this](const std::string &folder, const std::string &name) {
+        wxFileDialog dialog(this, wxFileSelectorPromptStr, wxString::FromUTF8(folder), wxString::FromUTF8(name),
+                            wxString::FromUTF8("텍스트 파일(*.txt)|*.txt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::string();
+        std::string path = dialog.GetPath().utf8_string();
+        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".txt") != 0)
+            path += ".txt";
+        return path;
+    };
+    m_ask = [this](const std::string &text) {
+        return CMessageBox(this, text, kCaption, wxYES_NO | wxICON_QUESTION).ShowModal() == wxID_YES;
+    };
+    m_reveal = [](const std::string &path) { wxLaunchDefaultApplication(wxString::FromUTF8(fileutil::ParentFolder(path))); };
 }
 
 CAIScriptDlg::~CAIScriptDlg()
@@ -162,7 +181,46 @@ void CAIScriptDlg::OnPageRequest(const BridgeRequest &request)
     } else if (id == "HTML_OnClickModify") {
         m_core.SaveModifyScript(request.values.at("json"));
     } else if (id == "HTML_OnClickSaveScript") {
-        m_log.WriteF("CAIScriptDlg::SaveScript() 텍스트 저장은 아직 없음. llCallLogNo=%lld",
-                     static_cast<long long>(m_core.Fields().llCallLogNo));
+        SaveScript();
     }
+}
+
+void CAIScriptDlg::SaveScript()
+{
+    const AIScriptWindowFields &fields = m_core.Fields();
+    std::string digits;
+    for (const char c : fields.strUserPhone)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    const int nPermission = m_core.Source().RecordPermissionOf(digits);
+    const ScriptSaveRefusal refusal = CheckScriptSave(nPermission, m_core.GetRecordTextResult());
+    if (!refusal.message.empty()) {
+        Inform(refusal.message, refusal.bError ? wxICON_ERROR : wxICON_INFORMATION);
+        return;
+    }
+    // While the dialog or a message is up, a close request would destroy
+    // the window under this call.
+    m_bSaving = true;
+    const std::string folder = ScriptSaveFolder(m_core.Source().LastScriptFolder(),
+                                                wxStandardPaths::Get().GetDocumentsDir().utf8_string(),
+                                                wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Desktop).utf8_string());
+    const std::string path = m_chooseFile ? m_chooseFile(folder, ScriptSaveFileName(fields)) : std::string();
+    if (path.empty()) {
+        m_bSaving = false;
+        return;
+    }
+    // Written beside the target and renamed over it, so an existing file is
+    // never left half replaced.
+    if (!fileutil::ReplaceFile(path, ScriptSaveText(fields, m_core.Script()))) {
+        m_log.WriteF("CAIScriptDlg::SaveScript() 파일 저장 실패. path=%s", path.c_str());
+        Inform("다운로드 중 오류가 발생하였습니다.(-1)", wxICON_ERROR);
+        m_bSaving = false;
+        return;
+    }
+    if (!m_core.Source().StoreLastScriptFolder(fileutil::ParentFolder(path)))
+        m_log.WriteF("CAIScriptDlg::SaveScript() Script_LastSavePath 저장 실패.");
+    m_log.WriteF("CAIScriptDlg::SaveScript() 저장 완료. lines=%d", static_cast<int>(m_core.Script().GetCount()));
+    if (m_ask && m_ask("저장을 완료했습니다.\n저장된 폴더를 여시겠습니까?") && m_reveal)
+        m_reveal(path);
+    m_bSaving = false;
 }

@@ -24,6 +24,13 @@ public:
     using InformFn = std::function<void(const std::string &text, long icon)>;
     // Asked to close: the owner destroys the window (UM_DELETE_AISCRIPT_DLG).
     using CloseFn = std::function<void()>;
+    // The save-file dialog (start folder, proposed name): the chosen path,
+    // "" when cancelled.
+    using ChooseFileFn = std::function<std::string(const std::string &folder, const std::string &name)>;
+    // A Yes/No question; true for Yes.
+    using AskFn = std::function<bool(const std::string &text)>;
+    // Shows the saved file in the file manager.
+    using RevealFn = std::function<void(const std::string &path)>;
 
     CAIScriptDlg(wxWindow *parent, IAIScriptSource &source, CDailyLog &log, CloseFn onClose);
     ~CAIScriptDlg() override;
@@ -35,6 +42,14 @@ public:
     bool IsSaving() const { return m_bSaving; }
 
     void SetInformer(InformFn inform) { m_inform = std::move(inform); }
+    void SetSaveHooks(ChooseFileFn choose, AskFn ask, RevealFn reveal)
+    {
+        m_chooseFile = std::move(choose);
+        m_ask = std::move(ask);
+        m_reveal = std::move(reveal);
+    }
+    // The text-download button: asks for a file and writes the transcript.
+    void SaveScript();
     CWebWindow &Web() const { return *m_web; }
     const CAIScriptCore &Core() const { return m_core; }
 
@@ -51,6 +66,9 @@ private:
     CDailyLog &m_log;
     CloseFn m_onClose;
     InformFn m_inform;
+    ChooseFileFn m_chooseFile;
+    AskFn m_ask;
+    RevealFn m_reveal;
     CWebWindow *m_web = nullptr;
     wxStaticText *m_title = nullptr;
     std::string m_strPageUrl;

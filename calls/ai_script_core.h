@@ -29,6 +29,10 @@ public:
     virtual int SaveCorrections(const CScriptTbDataList &edits) = 0;
     // The recording permission of the user's line (digits), 0 when unknown.
     virtual int RecordPermissionOf(const std::string &strUserLine) = 0;
+    // The folder a transcript was last saved to ("" for none), and keeping
+    // it for the next save; false when it could not be kept.
+    virtual std::string LastScriptFolder() { return {}; }
+    virtual bool StoreLastScriptFolder(const std::string & /*strFolder*/) { return false; }
 };
 
 inline constexpr int kAIScriptPageTranscript = 792;
@@ -72,6 +76,7 @@ public:
     const AIScriptWindowFields &Fields() const { return m_fields; }
     int GetRecordTextResult() const { return m_nGetRecordTextResult; }
     const CScriptTbDataList &Script() const { return m_script; }
+    IAIScriptSource &Source() const { return m_source; }
 
 private:
     AIScriptMove MoveToCall(int64_t llCallLogNo, bool toLast);

@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "CTellaneService.h"
+#include "ai_script_text.h"
 
 int CAIScriptServiceSource::GetRecordText(CScriptTbDataList &list, int *pnErrDetail)
 {
@@ -41,4 +42,18 @@ int CAIScriptServiceSource::RecordPermissionOf(const std::string &strUserLine)
 {
     const CUserPhone_Info_Data *line = m_service.GetUserPhoneInfo(strUserLine);
     return line ? line->nRecordPermission : 0;
+}
+
+std::string CAIScriptServiceSource::LastScriptFolder()
+{
+    std::string folder;
+    if (m_db.SysConfig_Get(m_userId ? m_userId() : std::string(), kScriptSaveGroup, kScriptSaveKey, folder) != DBRET_OK)
+        return {};
+    return folder;
+}
+
+bool CAIScriptServiceSource::StoreLastScriptFolder(const std::string &strFolder)
+{
+    return m_db.SysConfig_Set(m_userId ? m_userId() : std::string(), kScriptSaveGroup, kScriptSaveKey, strFolder) ==
+           DBRET_OK;
 }

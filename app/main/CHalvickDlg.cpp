@@ -86,7 +86,7 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pCidPopups = std::make_unique<CMainCidPopups>(m_log, [this] { return m_pCidManagerDlg; });
     m_pService->SetCallEventWindows(m_pCidPopups.get(), m_pCidPopups.get());
     m_pRecordWindows = std::make_unique<CRecordWindows>(m_log, *m_pCidPopups);
-    m_pRecordWindows->SetTranscriptHost(this, *m_pService, m_QDBManager);
+    m_pRecordWindows->SetTranscriptHost(this, *m_pService, m_QDBManager, [this] { return LoginDlg_GetUserID(); });
     m_pService->SetRecordUi(m_pRecordWindows.get());
     m_pCallLogViews = std::make_unique<CMainCallLogViews>(m_log, [this] { return m_pProgressDlg; });
     m_pService->CallLog().SetViews(m_pCallLogViews.get());

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "BackupScheduler.h"
+#include "CAdvertisementDlg.h"
 #include "CallSettingDeps.h"
 #include "CallSettingNumbers.h"
 #include "CMainAddressbookUi.h"
@@ -293,6 +294,8 @@ private:
     void OnSchedulerMinute();
     void ShowAbsenceMentNotice();
     void NavigateAdvertisement();
+    // What the advertisement panel's page may ask of the main window.
+    CAdvertisementDlg::Host AdvertisementHost();
     void OnPasswordChangedRelogin();
 
     // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
@@ -380,6 +383,7 @@ private:
     CDeviceAreaDlg *m_pDeviceArea = nullptr;
     CMiniModeDlg *m_pMiniModeDlg = nullptr;
     wxWindow *m_pNoticePanel = nullptr;
+    CAdvertisementDlg *m_pAdvertisementDlg = nullptr; // the notice panel's page
     wxStaticText *m_pStatusText = nullptr;
 
     bool m_bDBOpened = false;

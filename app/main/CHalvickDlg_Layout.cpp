@@ -3,6 +3,7 @@
 // device area come in their own steps; their places are kept here already.
 #include "CHalvickDlg.h"
 
+#include "CAdvertisementDlg.h"
 #include "CDeviceAreaDlg.h"
 #include "CHoverButton.h"
 #include "CMainAreaDlg.h"
@@ -64,8 +65,8 @@ void CHalvickDlg::CreateChildren()
     m_pMainArea = new CMainAreaDlg(*this);
     m_pAddressbookUi->SetPageLookup([this] { return AddressbookPage(); });
     m_pDeviceArea = new CDeviceAreaDlg(*this);
-    m_pNoticePanel = new wxPanel(this, wxID_ANY);
-    m_pNoticePanel->SetBackgroundColour(kNoticeBand);
+    m_pAdvertisementDlg = new CAdvertisementDlg(this, NoticeServerAuthority(), AdvertisementHost());
+    m_pNoticePanel = m_pAdvertisementDlg;
 
     m_pStatusText = new wxStaticText(this, IDC_STATIC_USERPHONE_INFO, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                      wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
@@ -183,12 +184,21 @@ void CHalvickDlg::OnMotion(wxMouseEvent &event)
     }
 }
 
-void CHalvickDlg::OnLeftUp(wxMouseEvent &)
+void CHalvickDlg::OnLeftUp(wxMouseEvent &event)
 {
+    const bool bWasResizing = m_bResizing;
     m_bMoving = false;
     m_bResizing = false;
     if (HasCapture())
         ReleaseMouse();
+    // A grip drag let go over the notice panel's strip loads its page again.
+    if (bWasResizing && m_pNoticePanel != nullptr) {
+        wxRect strip = m_pNoticePanel->GetRect();
+        strip.width += 10000;
+        strip.height += 20;
+        if (strip.Contains(event.GetPosition()))
+            NavigateAdvertisement();
+    }
 }
 
 void CHalvickDlg::OnCaptureLost(wxMouseCaptureLostEvent &)

@@ -116,11 +116,13 @@ void CHalvickDlg::ShowAbsenceMentNotice()
 
 void CHalvickDlg::NavigateAdvertisement()
 {
-    // The notice panel comes in its own step; without a height it does
-    // nothing anyway.
-    if (m_values.tokens.nAdvertisementH <= 0)
+    if (m_values.tokens.nAdvertisementH <= 0 || m_pAdvertisementDlg == nullptr)
         return;
+    const CUserPhone_Info_DataList &lines = m_pService->GetUserPhoneList();
+    const std::string strFirstLine = lines.m_listData.empty() ? std::string() : lines.m_listData.front()->strUserPhone;
+    const std::string strUrl = AdvertisementAddress(m_values.strAdvertisementUrl, LoginDlg_GetUserID(), strFirstLine);
     WriteLog("CHalvickDlg::NavigateAdvertisement() strUrl=%s", m_values.strAdvertisementUrl.c_str());
+    m_pAdvertisementDlg->Navigate(strUrl);
 }
 
 void CHalvickDlg::OnPasswordChangedRelogin()

@@ -16,10 +16,11 @@ CRecordWindows::CRecordWindows(CDailyLog &log, ICidPopups &popups) : m_log(log),
 // The transcript window is a child of the main window, which destroys it.
 CRecordWindows::~CRecordWindows() = default;
 
-void CRecordWindows::SetTranscriptHost(wxWindow *mainWindow, CTellaneService &service, CQDBManager &db)
+void CRecordWindows::SetTranscriptHost(wxWindow *mainWindow, CTellaneService &service, CQDBManager &db,
+                                       std::function<std::string()> userId)
 {
     m_pMainWnd = mainWindow;
-    m_pAIScriptSource = std::make_unique<CAIScriptServiceSource>(service, db);
+    m_pAIScriptSource = std::make_unique<CAIScriptServiceSource>(service, db, std::move(userId));
 }
 
 bool CRecordWindows::AIScript_Shows(int64_t llCallLogNo, int nIndex)

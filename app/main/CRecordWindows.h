@@ -7,7 +7,9 @@
 #include "ICidPopups.h"
 #include "IRecordUi.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class CAIScriptDlg;
 class CDailyLog;
@@ -24,7 +26,9 @@ public:
 
     // The main window that owns the transcript window, and what the window
     // reads; until given, the transcript window is not opened.
-    void SetTranscriptHost(wxWindow *mainWindow, CTellaneService &service, CQDBManager &db);
+    // userId gives the logged-in user, whose settings keep the save folder.
+    void SetTranscriptHost(wxWindow *mainWindow, CTellaneService &service, CQDBManager &db,
+                           std::function<std::string()> userId = {});
 
     void ShowAiMemoPopup(const CCallLogTbData &call, const std::string &strEventData) override;
 

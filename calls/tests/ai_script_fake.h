@@ -89,7 +89,17 @@ public:
             corrections.push_back(*e);
         return 0;
     }
-    int RecordPermissionOf(const std::string &) override { return 2; }
+    int RecordPermissionOf(const std::string &line) override
+    {
+        permissionAskedFor = line;
+        return permission;
+    }
+    std::string LastScriptFolder() override { return lastFolder; }
+    bool StoreLastScriptFolder(const std::string &folder) override
+    {
+        lastFolder = folder;
+        return true;
+    }
 
     // A call with the user's line 0212345678 and the peer 01011112222.
     void AddCall(int64_t no, int recordingsCount, int result, int64_t prev, int64_t next)
@@ -131,4 +141,7 @@ public:
     std::vector<std::pair<int64_t, int>> fileRequests;
     std::vector<CScriptTbData> corrections;
     int64_t correctedCall = -1;
+    int permission = 2;
+    std::string permissionAskedFor;
+    std::string lastFolder;
 };

@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -123,4 +126,68 @@ TEST_F(AIScriptGuiTest, ConvertingTranscriptShowsTheConvertingPage)
     Eval("document.getElementById('btnRefresh').click(); 'ok'");
     ASSERT_TRUE(WaitForLines(" #0"));
     EXPECT_EQ(m_dlg->Web().CurrentUrl(), OwnPageUrl("script/792.html"));
+}
+
+TEST_F(AIScriptGuiTest, TextDownloadWritesTheWholeFileAndKeepsTheFolder)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ai_script_save_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path target = folder / "script.txt";
+    {
+        std::ofstream old(target);
+        old << "an older and much longer file that must not survive in part, an older and much longer file";
+    }
+    std::vector<std::pair<std::string, std::string>> offers;
+    bool savingDuringDialog = false;
+    std::vector<std::string> questions;
+    std::string revealed;
+    m_dlg->SetSaveHooks(
+        [&](const std::string &start, const std::string &name) {
+            offers.emplace_back(start, name);
+            savingDuringDialog = m_dlg->IsSaving();
+            return target.string();
+        },
+        [&](const std::string &text) {
+            questions.push_back(text);
+            return true;
+        },
+        [&](const std::string &path) { revealed = path; });
+
+    m_dlg->Open(m_source.FieldsOf(7, 0));
+    ASSERT_TRUE(WaitForLines(" #0"));
+    Eval("document.getElementById('btnTextDownload').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return !questions.empty(); }, kWebWait));
+
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_TRUE(offers[0].first.ends_with("/"));
+    EXPECT_EQ(offers[0].second, "2024-05-08_102030_010-1111-2222_02-1234-5678-0.txt");
+    EXPECT_TRUE(savingDuringDialog);
+    EXPECT_FALSE(m_dlg->IsSaving());
+    EXPECT_EQ(m_source.permissionAskedFor, "0212345678");
+    std::ifstream in(target, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "발신번호 : 홍길동(010-1111-2222)\r\n수신번호 : 02-1234-5678\r\n통화일시 : 2024-05-08 10:20:30\r\n" +
+                        std::string(60, '-') +
+                        "\r\n\r\n홍길동(010-1111-2222) : 안녕하세요 <script>window.hacked=1</script> #0\r\n"
+                        "\r\n나 : 네, 말씀하세요\r\n둘째 줄 #0\r\n"
+                        "\r\n홍길동(010-1111-2222) : 감사합니다 #0\r\n");
+    EXPECT_EQ(questions, std::vector<std::string>{"저장을 완료했습니다.\n저장된 폴더를 여시겠습니까?"});
+    EXPECT_EQ(revealed, target.string());
+    EXPECT_EQ(m_source.lastFolder, folder.string());
+    // Nothing but the file itself is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+
+    // The next save starts in the kept folder; a line without the
+    // permission saves nothing.
+    m_source.permission = 1;
+    Eval("document.getElementById('btnTextDownload').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return !m_messages.empty(); }, kWebWait));
+    EXPECT_EQ(m_messages.back(), "레코딩 다운로드 권한이 없습니다.\n관리자에게 문의하시기 바랍니다.");
+    EXPECT_EQ(offers.size(), 1u);
+    m_source.permission = 2;
+    m_dlg->SaveScript();
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[1].first, folder.string() + "/");
+    std::filesystem::remove_all(folder);
 }

@@ -13,7 +13,8 @@ constexpr const char kHandlerName[] = "hv";
 
 } // namespace
 
-CWebWindow::CWebWindow(wxWindow *parent, Policy policy) : wxPanel(parent, wxID_ANY), m_policy(std::move(policy))
+CWebWindow::CWebWindow(wxWindow *parent, Policy policy)
+    : wxPanel(parent, wxID_ANY), m_policy(std::move(policy)), m_clickToken(NewBridgeClickToken())
 {
     EnsureOwnSchemeRegistered();
     m_view = wxWebView::New();
@@ -21,7 +22,7 @@ CWebWindow::CWebWindow(wxWindow *parent, Policy policy) : wxPanel(parent, wxID_A
     m_view->EnableContextMenu(false);
     m_view->EnableAccessToDevTools(false);
     m_view->AddScriptMessageHandler(kHandlerName);
-    m_view->AddUserScript(wxString::FromUTF8(BuildBridgeShim(kHandlerName, m_policy.events, m_policy.methods)),
+    m_view->AddUserScript(wxString::FromUTF8(BuildBridgeShim(kHandlerName, m_policy.events, m_policy.methods, m_clickToken)),
                           wxWEBVIEW_INJECT_AT_DOCUMENT_START);
 
     auto *sizer = new wxBoxSizer(wxVERTICAL);
@@ -129,7 +130,7 @@ void CWebWindow::OnScriptMessage(wxWebViewEvent &event)
     // The page that speaks is the one shown now; its address decides what it
     // may ask.
     const WebOrigin origin = ClassifyWebUrl(CurrentUrl(), m_policy.serverHost);
-    const auto request = ParseBridgeMessage(event.GetString().utf8_string(), origin, m_policy.events);
+    const auto request = ParseBridgeMessage(event.GetString().utf8_string(), origin, m_policy.events, m_clickToken);
     if (request)
         RunOrDefer([this, r = *request] {
             if (m_onRequest)

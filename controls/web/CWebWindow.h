@@ -57,6 +57,8 @@ private:
     void OnNewWindow(wxWebViewEvent &event);
 
     Policy m_policy;
+    // Marks the user's own clicks in this window's page messages.
+    const std::string m_clickToken;
     wxWebView *m_view = nullptr;
     bool m_loaded = false;
     void RunOrDefer(std::function<void()> fn);

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -55,7 +56,8 @@ std::optional<std::string> CheckValue(const BridgeValueRule &rule, const std::st
 } // namespace
 
 std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebOrigin origin,
-                                                const std::vector<BridgeEventRule> &table)
+                                                const std::vector<BridgeEventRule> &table,
+                                                const std::string &clickToken)
 {
     if (origin == WebOrigin::Other || message.size() > 64 * 1024)
         return std::nullopt;
@@ -72,6 +74,9 @@ std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebO
         if (r.id == id)
             rule = &r;
     if (rule == nullptr || (origin == WebOrigin::ConfiguredHost && !rule->remoteAllowed))
+        return std::nullopt;
+    if (rule->userClickOnly &&
+        (clickToken.empty() || !root["click"].isString() || root["click"].asString() != clickToken))
         return std::nullopt;
 
     const Json::Value &values = root["values"];
@@ -97,4 +102,17 @@ std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebO
         request.values[v.name] = *checked;
     }
     return request;
+}
+
+std::string NewBridgeClickToken()
+{
+    std::random_device device;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned int word = device();
+        for (int shift = 0; shift < 32; shift += 4)
+            token += kHex[(word >> shift) & 0xF];
+    }
+    return token;
 }

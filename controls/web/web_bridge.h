@@ -32,6 +32,9 @@ struct BridgeEventRule {
     // our own pages may send every event of the table.
     bool remoteAllowed = false;
     std::vector<BridgeValueRule> values;
+    // Taken only from the user's own click on the element: never from a
+    // script's click or call.
+    bool userClickOnly = false;
 };
 
 struct BridgeRequest {
@@ -41,6 +44,12 @@ struct BridgeRequest {
 };
 
 // nullopt when the text is not a message, the id is not in the table, the
-// origin may not send it, or a value breaks its rule.
+// origin may not send it, or a value breaks its rule; also for a rule that
+// takes only the user's click when the message does not carry clickToken
+// (the one the window gave its shim).
 std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebOrigin origin,
-                                                const std::vector<BridgeEventRule> &table);
+                                                const std::vector<BridgeEventRule> &table,
+                                                const std::string &clickToken = {});
+
+// A fresh unguessable token for ParseBridgeMessage's clickToken (32 hex).
+std::string NewBridgeClickToken();
