@@ -63,7 +63,7 @@ void CCallMemoMngDlg::InitData()
     InitCallClass();
     m_pProgress->SetSelection(0);
     PressTab(0);
-    Show(m_filters.InitData());
+    ShowRequest(m_filters.InitData());
     m_pSearch->ChangeValue(wxEmptyString);
 }
 
@@ -85,7 +85,7 @@ void CCallMemoMngDlg::PressTab(int nKind)
         m_tabs[i]->SetValue(static_cast<int>(i) == nKind);
 }
 
-void CCallMemoMngDlg::Show(const CallMemoListRequest &request)
+void CCallMemoMngDlg::ShowRequest(const CallMemoListRequest &request)
 {
     if (request.bSearch)
         m_pCallMemoViewDlg->SearchData(request.strSearch, request.nPage, request.nClass, request.nProgress);
@@ -96,7 +96,7 @@ void CCallMemoMngDlg::Show(const CallMemoListRequest &request)
 void CCallMemoMngDlg::OnKindTab(int nKind)
 {
     PressTab(nKind);
-    Show(m_filters.OnKindTab(nKind));
+    ShowRequest(m_filters.OnKindTab(nKind));
     m_pSearch->ChangeValue(wxEmptyString);
 }
 
@@ -107,7 +107,7 @@ void CCallMemoMngDlg::OnBnClicked_btnSearch()
         m_host.MessageBox(kCallMemoSearchPrompt, HistoryBox::Information);
         return;
     }
-    Show(*request);
+    ShowRequest(*request);
 }
 
 void CCallMemoMngDlg::SearchByKeyword(const std::string &strKeyword)
@@ -125,7 +125,7 @@ void CCallMemoMngDlg::OnClassSelected()
     if (nRow > 0 && m_filters.Class() == 0)
         m_host.Log().WriteF("CCallMemoMngDlg::OnCbnSelchange_cmbCallClass() ERROR. 통화구분 없음. %s", text.c_str());
     if (request)
-        Show(*request);
+        ShowRequest(*request);
 }
 
 void CCallMemoMngDlg::OnProgressSelected()
@@ -133,7 +133,7 @@ void CCallMemoMngDlg::OnProgressSelected()
     const std::optional<CallMemoListRequest> request =
         m_filters.OnProgressRow(m_pProgress->GetSelection(), m_pSearch->GetValue().utf8_string());
     if (request)
-        Show(*request);
+        ShowRequest(*request);
 }
 
 void CCallMemoMngDlg::OnCharHook(wxKeyEvent &event)

@@ -40,7 +40,7 @@ public:
     const CCallMemoPageFilters &Filters() const { return m_filters; }
 
 private:
-    void Show(const CallMemoListRequest &request);
+    void ShowRequest(const CallMemoListRequest &request);
     void PressTab(int nKind);
     void Reposition();
     void OnPaint(wxPaintEvent &event);

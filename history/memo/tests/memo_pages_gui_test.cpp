@@ -105,7 +105,7 @@ TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
     page->InitData();
     ShowAndSettle(m_main);
     CTodoMemoViewDlg &view = page->View();
-    ASSERT_EQ(view.List().Model().RowCount(), 3);
+    ASSERT_EQ(view.Rows().RowCount(), 3);
     EXPECT_EQ(view.Rows().Row(0).strContentText, "할 일 2 둘째 줄");  // newest first, on one line
     SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_todo_page.png"));
 
@@ -126,7 +126,7 @@ TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
     view.List().Page().SetCheck(1, true);
     view.OnBnClicked_btnDelete();
     EXPECT_EQ(m_host.boxes.back(), "선택한 Todo메모를 삭제하겠습니까?");
-    ASSERT_EQ(view.List().Model().RowCount(), 1);
+    ASSERT_EQ(view.Rows().RowCount(), 1);
     EXPECT_EQ(view.Memos().m_listData.front()->m_strTodoMemo, "할 일 0");
 
     view.OnBnClicked_btnNew();
@@ -145,7 +145,7 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     page->InitData();
     ShowAndSettle(m_main);
     CCallMemoViewDlg &view = page->View();
-    ASSERT_EQ(view.List().Model().RowCount(), 3);
+    ASSERT_EQ(view.Rows().RowCount(), 3);
     EXPECT_EQ(view.Rows().Row(1).strContentText, "[제목] 둘째 메모");
     EXPECT_EQ(page->ClassFilter().GetString(1), wxString::FromUTF8(" 상담"));
     SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_call_memo_page.png"));
