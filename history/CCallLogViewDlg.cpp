@@ -6,6 +6,7 @@
 #include "IHistoryHost.h"
 #include "call_class_change.h"
 #include "desktop_open.h"
+#include "export_file_dialog.h"
 #include "history_export_writer.h"
 #include "record_retention.h"
 #include "row_menu.h"
@@ -15,7 +16,6 @@
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
-#include <wx/filedlg.h>
 #include <wx/menu.h>
 
 #include <ctime>
@@ -48,18 +48,6 @@ void AppendMenuItems(wxMenu &menu, const std::vector<RowMenuItem> &items)
             added->Enable(item.bEnabled);
         }
     }
-}
-
-std::string DefaultChooseFile(wxWindow *parent, const std::string &strDefaultName)
-{
-    wxFileDialog dlg(parent, wxFileSelectorPromptStr, wxEmptyString, U(strDefaultName), U("xlsx 파일(*.xlsx)|*.xlsx"),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK)
-        return {};
-    std::string path = dlg.GetPath().utf8_string();
-    if (path.size() < 5 || path.compare(path.size() - 5, 5, ".xlsx") != 0)
-        path += ".xlsx";
-    return path;
 }
 
 } // namespace
@@ -108,7 +96,7 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
             BlinkSendButton();
     });
     m_blinkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { OnBlinkTick(); });
-    m_chooseFile = [this](const std::string &name) { return DefaultChooseFile(this, name); };
+    m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
     m_writeTable = WriteExportTable;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
     Bind(wxEVT_PAINT, &CCallLogViewDlg::OnPaint, this);

@@ -201,6 +201,9 @@ public:
     const std::map<int, std::string> &CallClassNames() const { return m_mapCallClass; }
 
 private:
+    // The memo pages open and delete to-do notes through the note manager.
+    friend class CMainMemoPageHost;
+
     // What the options record needs. Its own object: its password-box
     // operations touch only the box, while the facade's LoginDlg_ClearPassword
     // also forgets the remembered password, and the two share a name.

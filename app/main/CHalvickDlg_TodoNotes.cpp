@@ -3,6 +3,8 @@
 #include "CHalvickDlg.h"
 
 #include "CTodoMemoInputManagerDlg.h"
+#include "CTodoMemoViewDlg.h"
+#include "MainMemoPages.h"
 #include "daily_log.h"
 
 CTodoMemoInputManagerDlg &CHalvickDlg::TodoNotes()
@@ -12,6 +14,10 @@ CTodoMemoInputManagerDlg &CHalvickDlg::TodoNotes()
         host.openNew = [this] { TodoMemoOpen(0, 0); };
         m_pTodoMemoInputManagerDlg =
             std::make_unique<CTodoMemoInputManagerDlg>(this, m_QDBManager, m_log, std::move(host));
+        m_pTodoMemoInputManagerDlg->Book().SetReloadList([] {
+            if (CTodoMemoMngDlg *page = FindTodoMemoPage())
+                page->View().ReloadData();
+        });
         m_pTodoMemoInputManagerDlg->Book().SetCidStartPos([this] { return m_ProgramUserOptData.m_nCidStartPos; });
         WriteLog("CHalvickDlg::OnInitDialog() m_TodoMemoInputManagerDlg 생성.");
     }

@@ -6,6 +6,7 @@
 #include "CMainAddressbookHost.h"
 #include "CPlaceholderPanel.h"
 #include "MainCallLogPage.h"
+#include "MainMemoPages.h"
 
 namespace {
 
@@ -26,12 +27,12 @@ CMainAreaPage *CreateSmsLogPage(wxWindow *parent, CHalvickDlg &host)
 
 CMainAreaPage *CreateCallMemoPage(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "통화메모", host.GetLog());
+    return new CMainCallMemoPage(parent, host);
 }
 
 CMainAreaPage *CreateTodoMemoPage(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "할일메모", host.GetLog());
+    return new CMainTodoMemoPage(parent, host);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "CCallLogViewDlg.h"
 #include "CProgressDlg.h"
+#include "CCallMemoViewDlg.h"
 #include "MainCallLogPage.h"
+#include "MainMemoPages.h"
 #include "MemoServiceRequests.h"
 #include "daily_log.h"
 
@@ -13,7 +15,8 @@ CMainCallLogViews::CMainCallLogViews(CDailyLog &log, std::function<CProgressDlg 
 
 void CMainCallLogViews::CallMemoView_ReloadData()
 {
-    m_log.WriteF("CCallMemoViewDlg::ReloadData() (통화메모 화면 준비중)");
+    if (CCallMemoMngDlg *page = FindCallMemoPage())
+        page->View().ReloadData();
 }
 
 void CMainCallLogViews::CallLogView_ReloadData()

@@ -4,7 +4,9 @@
 #include "CHalvickDlg.h"
 #include "CProgressDlg.h"
 #include "CTellaneService.h"
+#include "MainMemoPages.h"
 #include "MessageBoxes.h"
+#include "CCallMemoViewDlg.h"
 
 #include "app_titles.h"
 #include "daily_log.h"
@@ -230,5 +232,6 @@ void CMainHistoryHost::PlayRecording(const CCallLogTbData &call, const std::stri
 
 void CMainHistoryHost::CallMemoReload()
 {
-    m_dlg.WriteLog("CCallMemoViewDlg::ReloadData() (통화메모 화면 준비중)");
+    if (CCallMemoMngDlg *page = FindCallMemoPage())
+        page->View().ReloadData();
 }

@@ -80,16 +80,6 @@ std::optional<CallMemoListRequest> CCallMemoPageFilters::OnSearch(const std::str
     return Reload(searchText);
 }
 
-CRefreshGate::Decision CRefreshGate::Press()
-{
-    const auto now = m_clock();
-    const double seconds = std::chrono::duration<double>(now - m_last).count();
-    m_last = now;
-    if (seconds < 3.0)
-        return Decision::Refuse;
-    return seconds < 10.0 ? Decision::Ask : Decision::Go;
-}
-
 std::string TodoExportFileName(int nYear, int nMonth, int nDay) { return ExportName("Todo메모", nYear, nMonth, nDay); }
 std::string CallMemoExportFileName(int nYear, int nMonth, int nDay)
 {

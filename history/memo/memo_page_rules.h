@@ -4,6 +4,8 @@
 // pages raise.
 #pragma once
 
+#include "refresh_gate.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -54,19 +56,7 @@ private:
 inline constexpr const char *kCallMemoSearchPrompt =
     "검색할 통화메모 내용이나 전화번호(휴대폰, 사무실 전화, 집 전화, 팩스 전화)를 입력하십시오.";
 
-// The refresh button of the call-memo list: refused below 3 seconds after the
-// previous press, asked about below 10; every press restarts the clock.
-class CRefreshGate {
-public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    enum class Decision { Refuse, Ask, Go };
-    explicit CRefreshGate(Clock clock) : m_clock(std::move(clock)), m_last(m_clock()) {}
-    Decision Press();
-
-private:
-    Clock m_clock;
-    std::chrono::steady_clock::time_point m_last;
-};
+// The refresh button's pacing is the history pages' own (refresh_gate.h).
 
 inline constexpr const char *kCallMemoRefreshRefused = "통화메모내역 '새로고침'을 잠시 후에 하십시오.";
 inline constexpr const char *kCallMemoRefreshQuestion =

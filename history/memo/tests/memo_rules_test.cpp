@@ -195,10 +195,10 @@ TEST(RefreshGate, EveryPressRestartsTheClock)
     CRefreshGate gate([&now] { return now; });
     struct Case {
         int afterMs;
-        CRefreshGate::Decision decision;
-    } cases[] = {{2000, CRefreshGate::Decision::Refuse}, {2000, CRefreshGate::Decision::Refuse},
-                 {3000, CRefreshGate::Decision::Ask},    {9999, CRefreshGate::Decision::Ask},
-                 {10000, CRefreshGate::Decision::Go}};
+        CRefreshGate::Answer decision;
+    } cases[] = {{2000, CRefreshGate::Answer::Refuse}, {2000, CRefreshGate::Answer::Refuse},
+                 {3000, CRefreshGate::Answer::Ask},    {9999, CRefreshGate::Answer::Ask},
+                 {10000, CRefreshGate::Answer::Go}};
     for (const Case &c : cases) {
         now += std::chrono::milliseconds(c.afterMs);
         EXPECT_EQ(gate.Press(), c.decision) << c.afterMs;

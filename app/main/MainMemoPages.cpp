@@ -1,0 +1,93 @@
+#include "MainMemoPages.h"
+
+#include "CCallMemoViewDlg.h"
+#include "CHalvickDlg.h"
+#include "CTellaneService.h"
+#include "CTodoMemoInputManagerDlg.h"
+#include "CTodoMemoViewDlg.h"
+#include "MainCallLogPage.h"
+#include "CCallLogViewDlg.h"
+
+#include "daily_log.h"
+#include "text_util.h"
+
+namespace {
+constexpr char kCallMemoPageName[] = "CCallMemoMngDlg";
+constexpr char kTodoMemoPageName[] = "CTodoMemoMngDlg";
+} // namespace
+
+int CMainMemoPageHost::CallMemoDel(int64_t llCallMemoNo)
+{
+    return m_dlg.GetService().CallLog().CallMemoDel(llCallMemoNo);
+}
+
+void CMainMemoPageHost::CallMemoEdit(const CCallMemoTbData &memo)
+{
+    m_dlg.GetService().CallLog().CallMemoMod(memo.m_llCallMemoNo, memo.m_llCallLogNo, memo.m_strCallTitle,
+                                             memo.m_strInsTime);
+}
+
+void CMainMemoPageHost::CallMemoResync(const CCallMemoTbDataList &all)
+{
+    CCallLogService &calls = m_dlg.GetService().CallLog();
+    for (const auto &memo : all.m_listData) {
+        calls.MemoSync().Event_Tellane_SyncCallMemo_Add(
+            memo->m_nMemoType, Int64ToString(memo->m_llCallMemoNo), Int64ToString(memo->m_llCallLogNo),
+            memo->m_strPeerPhone, "", memo->m_strMemoTitle, memo->m_strMemoGroup, memo->m_strProgStatus,
+            memo->m_strMemo, memo->m_strInsTime, memo->m_strModTime, false);
+    }
+    if (all.m_listData.empty() || all.m_listData.back()->m_nMemoType != 2)
+        return;
+    const CCallMemoTbData &last = *all.m_listData.back();
+    int nErrDetail = 0;
+    calls.Tellane_EditCallMemo(last.m_nMemoType, last.m_llCallMemoNo, last.m_strMemoTitle, last.m_strMemoGroup,
+                               last.m_strProgStatus, last.m_strMemo, &nErrDetail);
+}
+
+void CMainMemoPageHost::CallLogReload()
+{
+    if (CCallLogMngDlg *page = FindCallLogPage())
+        page->View().ReloadData(true);
+}
+
+void CMainMemoPageHost::TodoMemoOpen(int nTodoMemoNo)
+{
+    m_dlg.TodoMemoOpen(nTodoMemoNo, 0);
+}
+
+int CMainMemoPageHost::TodoMemoDel(int nTodoMemoNo)
+{
+    return m_dlg.TodoNotes().Book().TodoMemoDel(nTodoMemoNo, false);
+}
+
+void CMainMemoPageHost::ImportCallMemos()
+{
+    m_dlg.WriteLog("CCallMemoViewDlg::OnBnClicked_btnImport() (가져오기 준비중)");
+}
+
+void CMainMemoPageHost::ImportTodoMemos()
+{
+    m_dlg.WriteLog("CTodoMemoViewDlg::OnBnClicked_btnImport() (가져오기 준비중)");
+}
+
+CMainCallMemoPage::CMainCallMemoPage(wxWindow *parent, CHalvickDlg &dlg)
+    : HostHolder(dlg), CCallMemoMngDlg(parent, m_memoHost, [] { return std::chrono::steady_clock::now(); })
+{
+    SetName(kCallMemoPageName);
+}
+
+CMainTodoMemoPage::CMainTodoMemoPage(wxWindow *parent, CHalvickDlg &dlg)
+    : HostHolder(dlg), CTodoMemoMngDlg(parent, m_memoHost)
+{
+    SetName(kTodoMemoPageName);
+}
+
+CCallMemoMngDlg *FindCallMemoPage()
+{
+    return dynamic_cast<CCallMemoMngDlg *>(wxWindow::FindWindowByName(kCallMemoPageName));
+}
+
+CTodoMemoMngDlg *FindTodoMemoPage()
+{
+    return dynamic_cast<CTodoMemoMngDlg *>(wxWindow::FindWindowByName(kTodoMemoPageName));
+}

@@ -1,0 +1,183 @@
+#include "CCallMemoMngDlg.h"
+
+#include "CCallMemoViewDlg.h"
+#include "IMemoPageHost.h"
+
+#include "daily_log.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcbuffer.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+wxString U(const std::string &text)
+{
+    return wxString::FromUTF8(text);
+}
+
+const char *const kTabTexts[] = {"전체", "개인메모", "공유메모"};
+const char *const kProgressRows[] = {" 진행상황", " 진행 중", " 이관", " 완료"};
+
+} // namespace
+
+CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate::Clock clock)
+    : CMainAreaPage(parent, "통화메모"), m_host(host), m_filters(host.CallClassNames())
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Window ids are the toolkit's own: the main area looks its tabs up by
+    // numbers that the designed ones of this page would shadow.
+    m_pClass = new wxChoice(this, wxID_ANY);
+    m_pProgress = new wxChoice(this, wxID_ANY);
+    m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_pBtnSearch->SetToolTip(U("검색"));
+    m_pBtnRefresh->SetToolTip(U("새로고침"));
+    m_pBtnSearch->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSearch(); });
+    m_pBtnRefresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { m_pCallMemoViewDlg->RefreshCallMemo(); });
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        m_tabs[i] = new wxToggleButton(this, wxID_ANY, U(kTabTexts[i]));
+        const int nKind = static_cast<int>(i);
+        m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { OnKindTab(nKind); });
+    }
+    m_pCallMemoViewDlg = new CCallMemoViewDlg(this, host, std::move(clock));
+    m_pClass->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { OnClassSelected(); });
+    m_pProgress->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { OnProgressSelected(); });
+    Bind(wxEVT_CHAR_HOOK, &CCallMemoMngDlg::OnCharHook, this);
+    Bind(wxEVT_PAINT, &CCallMemoMngDlg::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+        Reposition();
+        event.Skip();
+    });
+    for (const char *row : kProgressRows)
+        m_pProgress->Append(U(row));
+    m_pProgress->SetSelection(0);
+    InitCallClass();
+}
+
+void CCallMemoMngDlg::InitData()
+{
+    InitCallClass();
+    m_pProgress->SetSelection(0);
+    PressTab(0);
+    ShowRequest(m_filters.InitData());
+    m_pSearch->ChangeValue(wxEmptyString);
+}
+
+void CCallMemoMngDlg::InitCallClass()
+{
+    const std::map<int, std::string> names = m_host.CallClassNames();
+    m_pClass->Clear();
+    m_pClass->Append(U(" 통화구분"));
+    for (const auto &[nClass, name] : names)
+        m_pClass->Append(U(" " + name));
+    m_pClass->SetSelection(0);
+    m_filters.InitCallClass(names);
+    m_host.Log().WriteF("CCallMemoMngDlg::InitCallClass() 통화구분 목록 %zu건.", names.size());
+}
+
+void CCallMemoMngDlg::PressTab(int nKind)
+{
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i]->SetValue(static_cast<int>(i) == nKind);
+}
+
+void CCallMemoMngDlg::ShowRequest(const CallMemoListRequest &request)
+{
+    if (request.bSearch)
+        m_pCallMemoViewDlg->SearchData(request.strSearch, request.nPage, request.nClass, request.nProgress);
+    else
+        m_pCallMemoViewDlg->InitData(request.nKind, request.nPage, request.nClass, request.nProgress);
+}
+
+void CCallMemoMngDlg::OnKindTab(int nKind)
+{
+    PressTab(nKind);
+    ShowRequest(m_filters.OnKindTab(nKind));
+    m_pSearch->ChangeValue(wxEmptyString);
+}
+
+void CCallMemoMngDlg::OnBnClicked_btnSearch()
+{
+    const std::optional<CallMemoListRequest> request = m_filters.OnSearch(m_pSearch->GetValue().utf8_string());
+    if (!request) {
+        m_host.MessageBox(kCallMemoSearchPrompt, HistoryBox::Information);
+        return;
+    }
+    ShowRequest(*request);
+}
+
+void CCallMemoMngDlg::SearchByKeyword(const std::string &strKeyword)
+{
+    m_pSearch->ChangeValue(U(strKeyword));
+    OnBnClicked_btnSearch();
+}
+
+void CCallMemoMngDlg::OnClassSelected()
+{
+    const int nRow = m_pClass->GetSelection();
+    const std::string text = nRow > 0 ? m_pClass->GetString(nRow).utf8_string().substr(1) : "";
+    const std::optional<CallMemoListRequest> request =
+        m_filters.OnClassRow(nRow, text, m_pSearch->GetValue().utf8_string());
+    if (nRow > 0 && m_filters.Class() == 0)
+        m_host.Log().WriteF("CCallMemoMngDlg::OnCbnSelchange_cmbCallClass() ERROR. 통화구분 없음. %s", text.c_str());
+    if (request)
+        ShowRequest(*request);
+}
+
+void CCallMemoMngDlg::OnProgressSelected()
+{
+    const std::optional<CallMemoListRequest> request =
+        m_filters.OnProgressRow(m_pProgress->GetSelection(), m_pSearch->GetValue().utf8_string());
+    if (request)
+        ShowRequest(*request);
+}
+
+void CCallMemoMngDlg::OnCharHook(wxKeyEvent &event)
+{
+    const int key = event.GetKeyCode();
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER && key != WXK_ESCAPE) {
+        event.Skip();
+        return;
+    }
+    if (FindFocus() == m_pSearch) {
+        if (key == WXK_ESCAPE)
+            OnKindTab(0);
+        else
+            OnBnClicked_btnSearch();
+    }
+}
+
+void CCallMemoMngDlg::Reposition()
+{
+    const wxSize size = GetClientSize();
+    const int cx = size.x;
+    if (cx < 1 || size.y < 1)
+        return;
+    m_pClass->SetSize(7, 10, 90, 24);
+    m_pProgress->SetSize(100, 10, 90, 24);
+    m_pSearch->SetSize(193, 13, std::max(cx - 253, 20), 20);
+    // The designed buttons are 24 pixels square icons; text buttons need more room.
+    m_pBtnSearch->SetSize(cx - 106, 8, 42, 26);
+    m_pBtnRefresh->SetSize(cx - 62, 8, 58, 26);
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i]->SetSize(4 + 62 * static_cast<int>(i), 42, 61, 28);
+    m_pCallMemoViewDlg->SetSize(0, 70, cx, std::max(size.y - 70, 1));
+}
+
+void CCallMemoMngDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetBrush(wxBrush(wxColour(235, 238, 239)));
+    dc.DrawRectangle(0, 40, size.x, 30);
+    dc.SetPen(wxPen(wxColour(200, 200, 200)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(m_pSearch->GetPosition().x - 3, 8, m_pSearch->GetSize().x + 6, 26);
+}

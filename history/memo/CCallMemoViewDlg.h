@@ -1,0 +1,75 @@
+// The lower half of the call-memo page: it reads the call memos of the local
+// database with the page's filters, keeps them, shows them through the paged
+// list and carries the list's buttons (select all, clear, delete, export,
+// import).
+#pragma once
+
+#include "memo_list_rows.h"
+#include "refresh_gate.h"
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CQListDlg;
+class IMemoPageHost;
+class wxButton;
+
+class CCallMemoViewDlg : public wxPanel {
+public:
+    enum { ID_BTN_DELETE = 1111, ID_BTN_SELECT_ALL = 1112, ID_BTN_SELECT_NONE = 1113, ID_BTN_EXPORT = 1134,
+           ID_BTN_IMPORT = 1135 };
+
+    // Where the export goes: "" when the user cancelled the save dialog.
+    using ChooseFileFn = std::function<std::string(const std::string &strDefaultName)>;
+    using OpenFileFn = std::function<void(const std::string &path)>;
+
+    CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate::Clock clock);
+    ~CCallMemoViewDlg() override;
+
+    void InitData(int nLogKind, int nPageNo, int nCallClass, int nProgress);
+    void SearchData(const std::string &strText, int nPageNo, int nCallClass, int nProgress);
+    // The last listing or search again, at the page shown now.
+    void ReloadData();
+    void RefreshCallMemo();
+
+    void OnBnClicked_btnDelete();
+    void OnBnClicked_btnExport();
+    void SetCheckAll(bool bChecked);
+    // The commands of a row: its editor, or its deletion after a question.
+    void EditRow(int nIndex);
+    void DeleteRow(int nIndex);
+
+    CQListDlg &List() { return *m_pQListDlg; }
+    const CCallMemoTbDataList &Memos() const { return m_listCallMemo; }
+    CCallMemoRowSource &Rows() { return *m_rows; }
+    int ListMode() const { return m_nListMode; }
+    wxButton *Button(int nId) const;
+
+    void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
+    void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
+
+private:
+    void ShowList(int nPageNo);
+    void ShowRowMenu(int nIndex, const wxPoint &screenPt);
+    void Reposition();
+    void OnPaint(wxPaintEvent &event);
+    void OnSize(wxSizeEvent &event);
+
+    IMemoPageHost &m_host;
+    CCallMemoTbDataList m_listCallMemo;
+    std::unique_ptr<CCallMemoRowSource> m_rows;
+    CQListDlg *m_pQListDlg = nullptr;
+    std::map<int, wxButton *> m_buttons;
+    std::string m_strSearchKeyword;
+    int m_nLogKind = 0;
+    int m_nListMode = 1; // 1 list, 2 search
+    int m_nCallClass = 0;
+    int m_nProgress = 0;
+    CRefreshGate m_refreshGate;
+    ChooseFileFn m_chooseFile;
+    OpenFileFn m_openFile;
+};

@@ -1,0 +1,203 @@
+// The call-memo and to-do pages on a display of their own: the rows shown
+// through the paged list, a checked delete, the filters and the export
+// read back. Screenshots are left in the build folder.
+#include "CCallMemoMngDlg.h"
+#include "CCallMemoViewDlg.h"
+#include "CQListDlg.h"
+#include "CTodoMemoMngDlg.h"
+#include "CTodoMemoViewDlg.h"
+#include "IMemoPageHost.h"
+#include "ScreenCapture.h"
+#include "SpreadsheetReader.h"
+#include "daily_log.h"
+#include "db_fixture.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+std::string Shot(const std::string &name) { return TestOutputFolder() + "/" + name; }
+
+class FakeMemoHost final : public IMemoPageHost {
+public:
+    FakeMemoHost(CQDBManager &db, CDailyLog &log) : m_db(db), m_log(log) {}
+    CQDBManager &Db() override { return m_db; }
+    CDailyLog &Log() override { return m_log; }
+    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+    std::map<int, std::string> CallClassNames() override { return {{1, "상담"}, {2, "민원"}}; }
+    bool MessageBox(const std::string &text, HistoryBox) override
+    {
+        boxes.push_back(text);
+        return answer;
+    }
+    void ProgressBegin(int, const std::string &) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressEnd() override {}
+    int CallMemoDel(int64_t llCallMemoNo) override { return m_db.CallMemo_Del(llCallMemoNo); }
+    void CallMemoEdit(const CCallMemoTbData &) override {}
+    void CallMemoResync(const CCallMemoTbDataList &all) override { resynced = all.GetCount(); }
+    void CallLogReload() override { ++callLogReloads; }
+    void TodoMemoOpen(int nTodoMemoNo) override { opened.push_back(nTodoMemoNo); }
+    int TodoMemoDel(int nTodoMemoNo) override { return m_db.TodoMemo_Del(nTodoMemoNo); }
+    void ImportCallMemos() override {}
+    void ImportTodoMemos() override {}
+
+    std::vector<std::string> boxes;
+    std::vector<int> opened;
+    bool answer = true;
+    int resynced = -1;
+    int callLogReloads = 0;
+
+private:
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+};
+
+class MemoPagesGuiTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "demo01");
+        m_main = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 20), wxSize(420, 640));
+        ShowAndSettle(m_main);
+    }
+    void TearDown() override
+    {
+        m_main->Destroy();
+        PumpFor(std::chrono::milliseconds(50));
+        DbFolderTest::TearDown();
+    }
+    void AddCallMemo(int nKind, const std::string &title, const std::string &text, const std::string &time)
+    {
+        CCallMemoTbData memo;
+        memo.m_nMemoType = nKind;
+        memo.m_strCallTitle = "홍길동";
+        memo.m_strPeerPhone = "01012345678";
+        memo.m_strMemoTitle = title;
+        memo.m_strMemo = text;
+        memo.m_strInsTime = time;
+        memo.m_strModTime = time;
+        ASSERT_EQ(m_db.CallMemo_AddPrivate(memo), 0);
+    }
+    CQDBManager m_db;
+    CDailyLog m_log{"", "test"};
+    FakeMemoHost m_host{m_db, m_log};
+    wxFrame *m_main = nullptr;
+};
+
+TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
+{
+    for (int i = 0; i < 3; ++i) {
+        CTodoMemoTbData memo;
+        memo.m_strTodoMemo = "할 일 " + std::to_string(i) + (i == 2 ? "\r\n둘째 줄" : "");
+        memo.m_nPosX = 10 * i;
+        memo.m_strInsTime = "2026-12-1" + std::to_string(i) + " 09:00:00";
+        ASSERT_EQ(m_db.TodoMemo_Add(&memo), 0);
+    }
+    auto *page = new CTodoMemoMngDlg(m_main, m_host);
+    page->SetSize(m_main->GetClientSize());
+    page->Show();
+    page->InitData();
+    ShowAndSettle(m_main);
+    CTodoMemoViewDlg &view = page->View();
+    ASSERT_EQ(view.Rows().RowCount(), 3);
+    EXPECT_EQ(view.Rows().Row(0).strContentText, "할 일 2 둘째 줄");  // newest first, on one line
+    SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_todo_page.png"));
+
+    const std::string path = TestOutputFolder() + "/todo_export.xlsx";
+    view.SetChooseFile([&path](const std::string &name) {
+        EXPECT_NE(name.find("Todo메모("), std::string::npos);
+        return path;
+    });
+    view.SetOpenFile([](const std::string &) {});
+    view.OnBnClicked_btnExport();
+    const SpreadsheetRows sheet = ReadSpreadsheet(path);
+    ASSERT_TRUE(sheet.Ok()) << sheet.strError;
+    ASSERT_EQ(sheet.rows.size(), 4u);
+    EXPECT_EQ(sheet.rows[0][0], "메모");
+    EXPECT_EQ(sheet.rows[1][0], "할 일 2\n둘째 줄");
+
+    view.List().Page().SetCheck(0, true);
+    view.List().Page().SetCheck(1, true);
+    view.OnBnClicked_btnDelete();
+    EXPECT_EQ(m_host.boxes.back(), "선택한 Todo메모를 삭제하겠습니까?");
+    ASSERT_EQ(view.Rows().RowCount(), 1);
+    EXPECT_EQ(view.Memos().m_listData.front()->m_strTodoMemo, "할 일 0");
+
+    view.OnBnClicked_btnNew();
+    EXPECT_EQ(m_host.opened, std::vector<int>{0});
+}
+
+TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
+{
+    AddCallMemo(1, "", "첫 메모", "2026-12-10 09:00:00");
+    AddCallMemo(1, "제목", "둘째\r\n메모", "2026-12-11 09:00:00");
+    AddCallMemo(1, "", "셋째 메모", "2026-12-12 09:00:00");
+    auto now = std::chrono::steady_clock::now();
+    auto *page = new CCallMemoMngDlg(m_main, m_host, [&now] { return now; });
+    page->SetSize(m_main->GetClientSize());
+    page->Show();
+    page->InitData();
+    ShowAndSettle(m_main);
+    CCallMemoViewDlg &view = page->View();
+    ASSERT_EQ(view.Rows().RowCount(), 3);
+    EXPECT_EQ(view.Rows().Row(1).strContentText, "[제목] 둘째 메모");
+    EXPECT_EQ(page->ClassFilter().GetString(1), wxString::FromUTF8(" 상담"));
+    SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_call_memo_page.png"));
+
+    struct Case {
+        const char *search;
+        int nTab;
+        size_t rows;
+        int mode;
+    } cases[] = {{"셋째", -1, 1, 2}, {"", 2, 0, 1}, {"", 0, 3, 1}};
+    for (const Case &c : cases) {
+        if (c.nTab >= 0) {
+            page->OnKindTab(c.nTab);
+            EXPECT_TRUE(page->SearchBox().IsEmpty());
+        } else {
+            page->SearchByKeyword(c.search);
+        }
+        EXPECT_EQ(view.Memos().m_listData.size(), c.rows) << c.search << c.nTab;
+        EXPECT_EQ(view.ListMode(), c.mode);
+    }
+    page->SearchByKeyword("   ");
+    EXPECT_EQ(m_host.boxes.back(), kCallMemoSearchPrompt);
+
+    // Refresh pacing: the first press is measured from the list's creation.
+    now += std::chrono::seconds(1);
+    view.RefreshCallMemo();
+    EXPECT_EQ(m_host.boxes.back(), kCallMemoRefreshRefused);
+    now += std::chrono::seconds(11);
+    view.RefreshCallMemo();
+    EXPECT_EQ(m_host.resynced, 3);
+
+    const std::string path = TestOutputFolder() + "/call_memo_export.xlsx";
+    view.SetChooseFile([&path](const std::string &) { return path; });
+    view.SetOpenFile([](const std::string &) {});
+    page->OnKindTab(1);
+    view.OnBnClicked_btnExport();
+    const SpreadsheetRows sheet = ReadSpreadsheet(path);
+    ASSERT_TRUE(sheet.Ok()) << sheet.strError;
+    ASSERT_EQ(sheet.rows.size(), 4u);
+    EXPECT_EQ(sheet.rows[1][0], "3");
+    EXPECT_EQ(sheet.rows[1][2], "");  // no call in the local history
+    EXPECT_EQ(sheet.rows[2][10], "둘째\n메모");
+
+    view.List().Page().SetCheck(0, true);
+    m_host.answer = false;
+    view.OnBnClicked_btnDelete();
+    EXPECT_EQ(view.Memos().m_listData.size(), 3u);
+    m_host.answer = true;
+    view.OnBnClicked_btnDelete();
+    EXPECT_EQ(m_host.boxes.back(), "선택한 통화메모를 삭제하겠습니까?");
+    EXPECT_EQ(view.Memos().m_listData.size(), 2u);
+    EXPECT_EQ(m_host.callLogReloads, 1);
+}
+
+} // namespace
