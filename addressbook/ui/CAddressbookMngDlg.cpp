@@ -1,6 +1,7 @@
 #include "CAddressbookMngDlg.h"
 
 #include "AddressbookImportRoad.h"
+#include "CAddressbookExportDlg.h"
 #include "CAddressbookTree.h"
 #include "CAddressbookViewDlg.h"
 #include "CMessageBox.h"
@@ -212,7 +213,9 @@ AbTreeNode *CAddressbookMngDlg::AddressTree_FindItem(int nAgType, int nItemKind,
 
 void CAddressbookMngDlg::ShowExportWindow()
 {
-    m_page.Log().Write("CAddressbookMngDlg::ShowExportWindow() 내보내기 창은 준비중입니다.");
+    if (!m_pExportDlg)
+        m_pExportDlg = new CAddressbookExportDlg(this, m_page);
+    m_pExportDlg->ShowExport();
 }
 
 void CAddressbookMngDlg::OnBnClicked_btnAddressbook_Export()

@@ -11,6 +11,7 @@
 #include <string>
 
 class CAddressbookTree;
+class CAddressbookExportDlg;
 class CAddressbookViewDlg;
 class IAddressbookPageHost;
 class wxButton;
@@ -47,6 +48,9 @@ public:
     void OnBnClicked_btnAddressbook_Export();
     void OnBnClicked_btnAddressbook_Import();
     void OnMenu_Addressbook_Import_Excel();
+    // The export window, made on first use and only hidden afterwards.
+    void ShowExportWindow();
+    CAddressbookExportDlg *ExportDlg() { return m_pExportDlg; }
 
     CAddressbookViewDlg &View() { return *m_pAddressbookViewDlg; }
     CAddressbookTree &Tree();
@@ -56,10 +60,10 @@ public:
 private:
     void Layout(const wxSize &size);
     void OnPaint(wxPaintEvent &event);
-    void ShowExportWindow();
 
     IAddressbookPageHost &m_page;
     CAddressbookViewDlg *m_pAddressbookViewDlg = nullptr;
+    CAddressbookExportDlg *m_pExportDlg = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
     wxButton *m_buttons[7] = {};
     wxTimer m_reloadTimer;

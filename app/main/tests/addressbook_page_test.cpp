@@ -4,12 +4,16 @@
 // shows its result, and the page, the entry window and the group dialog
 // are left as screenshots in the build folder.
 #include "CAddressGroupInputDlg.h"
+#include "CAddressbookExportDlg.h"
 #include "CAddressInputDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
 #include "CMainAreaDlg.h"
 #include "CTellaneService.h"
+#include "SpreadsheetReader.h"
 #include "main_window_fixture.h"
+
+#include <filesystem>
 
 #include <wx/textctrl.h>
 
@@ -27,6 +31,18 @@ protected:
         ASSERT_NE(m_page, nullptr);
     }
     CAddressbookTree &Tree() { return m_page->Tree(); }
+    // Seeds the shared book on the simulator; its reload (the book menu's
+    // 새로고침) fetches the entries and has the page show them.
+    void SeedSharedBook(int nCount)
+    {
+        Json::Value seed(Json::objectValue);
+        seed["user"] = hvsim::kDemoUser;
+        seed["count"] = nCount;
+        ASSERT_EQ(m_admin.Admin("seed-addresses", seed).status, 200);
+        m_dlg->GetService().Addressbook().Tellane_ReGetAddress(2);
+        const std::string label = "공유주소록 (" + std::to_string(nCount) + ")";
+        ASSERT_TRUE(PumpUntil([&] { return RootLabel(2) == label; }, 30s)) << RootLabel(2);
+    }
     std::string RootLabel(int nAgType)
     {
         const AbTreeNode *root = Tree().Model().Root(nAgType);
@@ -38,14 +54,8 @@ protected:
 
 TEST_F(AddressbookPageTest, BooksLoadEditGoesThroughTheFacadeAndSearchFindsIt)
 {
-    Json::Value seed(Json::objectValue);
-    seed["user"] = hvsim::kDemoUser;
-    seed["count"] = 30;
-    ASSERT_EQ(m_admin.Admin("seed-addresses", seed).status, 200);
-    // The shared book's reload (its menu's 새로고침) fetches them and has the
-    // page show them.
-    m_dlg->GetService().Addressbook().Tellane_ReGetAddress(2);
-    ASSERT_TRUE(PumpUntil([&] { return RootLabel(2) == "공유주소록 (30)"; }, 30s)) << RootLabel(2);
+    SeedSharedBook(30);
+    ASSERT_EQ(RootLabel(2), "공유주소록 (30)");
     EXPECT_EQ(RootLabel(1), "개인주소록 (0)");
 
     // A personal group named in place.
@@ -102,6 +112,50 @@ TEST_F(AddressbookPageTest, BooksLoadEditGoesThroughTheFacadeAndSearchFindsIt)
     groups.Show();
     Shot(groups, "addressbook_group_dialog");
     groups.Hide();
+}
+
+TEST_F(AddressbookPageTest, ExportWindowWritesTheChosenBookAndAsksOnlyOnSuccess)
+{
+    SeedSharedBook(3);
+    ASSERT_EQ(RootLabel(2), "공유주소록 (3)");
+
+    m_page->ShowExportWindow();
+    CAddressbookExportDlg *exportDlg = m_page->ExportDlg();
+    ASSERT_NE(exportDlg, nullptr);
+    EXPECT_EQ(exportDlg->ChosenBook(), 1);
+    exportDlg->ChooseBook(2);
+    Shot(*exportDlg, "addressbook_export_window");
+
+    std::string strSuggested, strAsked, strNotice, strOpened;
+    std::string strPath = ProgramFolder() + "shared.xlsx";
+    exportDlg->m_chooseFile = [&](const std::string &name) {
+        strSuggested = name;
+        return strPath;
+    };
+    exportDlg->m_askYesNo = [&](const std::string &text) {
+        strAsked = text;
+        return true;
+    };
+    exportDlg->m_notice = [&](const std::string &text) { strNotice = text; };
+    exportDlg->m_openFile = [&](const std::string &path) { strOpened = path; };
+
+    exportDlg->OnBnClicked_btnExport();
+    EXPECT_FALSE(exportDlg->IsShown());
+    EXPECT_EQ(strSuggested.rfind("HV 누리벨 Plus - 공유주소록(", 0), 0u) << strSuggested;
+    EXPECT_EQ(strAsked.rfind("공유주소록를 내보내기 완료하였습니다.", 0), 0u) << strAsked;
+    EXPECT_EQ(strOpened, strPath);
+    const SpreadsheetRows read = ReadSpreadsheet(strPath);
+    ASSERT_TRUE(read.Ok()) << read.strError;
+    EXPECT_EQ(read.rows.size(), 4u);
+    EXPECT_EQ(read.rows[0][0], "성명");
+
+    // A file that cannot be written is reported as such, never as done.
+    strAsked.clear();
+    strPath = "/nonexistent-folder/shared.xlsx";
+    m_page->ShowExportWindow();
+    exportDlg->OnBnClicked_btnExport();
+    EXPECT_TRUE(strAsked.empty());
+    EXPECT_EQ(strNotice.rfind("공유주소록를 내보내지 못했습니다.", 0), 0u) << strNotice;
 }
 
 } // namespace
