@@ -16,23 +16,22 @@ std::string ValueOf(const BridgeRequest &request, const char *name)
 
 } // namespace
 
-const std::vector<BridgeEventRule> &AdvertisementEvents()
+std::vector<BridgeEventRule> AdvertisementEvents()
 {
-    static const std::vector<BridgeEventRule> kEvents = [] {
-        std::vector<BridgeEventRule> events;
-        events.push_back({"Button_Call_ServiceCenter", true, {{"textParameter1", BridgeValueKind::Digits, 20}}});
-        events.push_back({"Button_Recording_Join", true, {}, true});
-        events.push_back({"Button_Show_Help",
-                          true,
-                          {{"menu1", BridgeValueKind::Text, 64},
-                           {"menu2", BridgeValueKind::Text, 64},
-                           {"menu3", BridgeValueKind::Text, 64}}});
-        events.push_back({"Button_UserDataBackup_Opt", true, {{"initTabScreen", BridgeValueKind::Text, 8}}});
-        events.push_back({"ButtonOK", true, {}});
-        events.push_back({"ButtonCancel", true, {}});
-        return events;
-    }();
-    return kEvents;
+    // Built on each call: the panel copies it, and a table with static
+    // storage could already be gone when an ending program still makes one.
+    std::vector<BridgeEventRule> events;
+    events.push_back({"Button_Call_ServiceCenter", true, {{"textParameter1", BridgeValueKind::Digits, 20}}});
+    events.push_back({"Button_Recording_Join", true, {}, true});
+    events.push_back({"Button_Show_Help",
+                      true,
+                      {{"menu1", BridgeValueKind::Text, 64},
+                       {"menu2", BridgeValueKind::Text, 64},
+                       {"menu3", BridgeValueKind::Text, 64}}});
+    events.push_back({"Button_UserDataBackup_Opt", true, {{"initTabScreen", BridgeValueKind::Text, 8}}});
+    events.push_back({"ButtonOK", true, {}});
+    events.push_back({"ButtonCancel", true, {}});
+    return events;
 }
 
 std::string AdvertisementAddress(const std::string &strUrl, const std::string &strUserId,

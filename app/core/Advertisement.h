@@ -12,7 +12,7 @@
 // The page's requests: element clicks with the element texts they read.
 // The operator's page comes from the configured host; the line subscription
 // is taken only from the user's own click, never from a script of the page.
-const std::vector<BridgeEventRule> &AdvertisementEvents();
+std::vector<BridgeEventRule> AdvertisementEvents();
 
 // "%s?userId=%s&phoneAreaNo=%s": the area code is the first line without
 // its last four digits when it has at least nine, else empty. The values

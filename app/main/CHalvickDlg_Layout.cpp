@@ -65,8 +65,10 @@ void CHalvickDlg::CreateChildren()
     m_pMainArea = new CMainAreaDlg(*this);
     m_pAddressbookUi->SetPageLookup([this] { return AddressbookPage(); });
     m_pDeviceArea = new CDeviceAreaDlg(*this);
-    m_pAdvertisementDlg = new CAdvertisementDlg(this, NoticeServerAuthority(), AdvertisementHost());
-    m_pNoticePanel = m_pAdvertisementDlg;
+    // The advertisement panel's web view is made when its page is first
+    // shown after a login (NavigateAdvertisement), not during the start:
+    // making a web view runs the engine's own event loop, and an end of the
+    // program arriving then would find half-made windows.
 
     m_pStatusText = new wxStaticText(this, IDC_STATIC_USERPHONE_INFO, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                      wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);

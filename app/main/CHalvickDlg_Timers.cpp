@@ -116,8 +116,14 @@ void CHalvickDlg::ShowAbsenceMentNotice()
 
 void CHalvickDlg::NavigateAdvertisement()
 {
-    if (m_values.tokens.nAdvertisementH <= 0 || m_pAdvertisementDlg == nullptr)
+    if (m_values.tokens.nAdvertisementH <= 0)
         return;
+    if (m_pAdvertisementDlg == nullptr) {
+        m_pAdvertisementDlg = new CAdvertisementDlg(this, NoticeServerAuthority(), AdvertisementHost());
+        m_pNoticePanel = m_pAdvertisementDlg;
+        const wxSize size = GetClientSize();
+        RelayoutChildren(m_deviceArea.IsShown(), size.x, size.y);
+    }
     const CUserPhone_Info_DataList &lines = m_pService->GetUserPhoneList();
     const std::string strFirstLine = lines.m_listData.empty() ? std::string() : lines.m_listData.front()->strUserPhone;
     const std::string strUrl = AdvertisementAddress(m_values.strAdvertisementUrl, LoginDlg_GetUserID(), strFirstLine);

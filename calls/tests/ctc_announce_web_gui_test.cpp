@@ -112,8 +112,10 @@ TEST_F(CtcAnnouncePageTest, NextCallReusesTheWindowWithItsCallee)
     EXPECT_FALSE(m_dlg->IsShown());
     EXPECT_TRUE(m_dlg->IsAutoCloseRunning());
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, kWebWait));
+    // On a busy machine the first page's load may still end after the
+    // second call began; what stays shown is the second call.
+    EXPECT_TRUE(PumpUntil([&] { return Text("divCallee_phoneNo") == "010-7777-8888"; }, kWebWait));
     EXPECT_EQ(Text("ptextCallee_name"), "");
-    EXPECT_EQ(Text("divCallee_phoneNo"), "010-7777-8888");
 }
 
 TEST_F(CtcAnnouncePageTest, PageThatComesAfterItsTimeNeverShows)
