@@ -1,21 +1,11 @@
 #include "phone_priority.h"
 
+#include "address_phone.h"
 #include "text_util.h"
 
 std::string PhoneOf(const CAddressbookTree_Item_Data &item, int nPhone)
 {
-    switch (nPhone) {
-    case 1:
-        return item.m_strMobilePhone;
-    case 2:
-        return item.m_strOfficePhone;
-    case 3:
-        return item.m_strHomePhone;
-    case 4:
-        return item.m_strFaxPhone;
-    default:
-        return {};
-    }
+    return AddressPhoneOf(item, nPhone);
 }
 
 std::string GetPriorityPhone(const CAddressbookTree_Item_Data &item)

@@ -1,5 +1,6 @@
 #include "dial_pad.h"
 
+#include "address_phone.h"
 #include "address_records.h"
 #include "text_util.h"
 
@@ -87,16 +88,5 @@ CallerCombo BuildCallerCombo(const std::vector<DialLine> &lines, const std::stri
 
 std::string PreferredNumberOf(const CAddressbookTree_Item_Data &item)
 {
-    switch (item.m_nPhonePriority) {
-    case 1:
-        return item.m_strMobilePhone;
-    case 2:
-        return item.m_strOfficePhone;
-    case 3:
-        return item.m_strHomePhone;
-    case 4:
-        return item.m_strFaxPhone;
-    default:
-        return "";
-    }
+    return AddressPhoneOf(item, item.m_nPhonePriority);
 }
