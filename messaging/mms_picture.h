@@ -1,0 +1,144 @@
+// Pictures of multimedia messages: the limits a source and a prepared file
+// keep, the size a source is read as from its header before anything decodes
+// it, the scaling, the search for the highest JPEG quality that fits, the
+// file names, and the whole preparation over an injected codec (the windows
+// give it one over wxImage). No wx here.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CDailyLog;
+
+inline constexpr int kMmsMaxPictures = 3;
+inline constexpr uint64_t kMmsMaxSourceBytes = 104857600;  // 100 MB
+inline constexpr int kMmsMaxSourceSide = 32768;            // each side less than this
+// A source decodes into memory as a whole; more pixels than this would take
+// hundreds of megabytes, so such a picture is refused before decoding.
+inline constexpr uint64_t kMmsMaxSourcePixels = 100000000;
+inline constexpr int kMmsMaxWidth = 1500;   // prepared: width less than this
+inline constexpr int kMmsMaxHeight = 1440;  // prepared: height less than this
+inline constexpr int kMmsFitWidth = 1488;
+inline constexpr int kMmsFitHeight = 1424;
+inline constexpr uint64_t kMmsMaxFileBytes = 307200;
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PictureSize&) const = default;
+};
+
+enum class PictureFormat { Jpeg, Png, Gif, Bmp, Tiff };
+
+struct PictureHeader {
+    PictureFormat format;
+    PictureSize size;
+};
+
+// The format and size as the file's header states them, reading only the
+// header (for a JPEG, the markers up to its frame header); nullopt when the
+// file is none of the accepted formats or its header is damaged.
+std::optional<PictureHeader> ReadPictureHeader(const std::string& path);
+
+// The size a picture is prepared at: unchanged below 1500 by 1440, else
+// scaled by the smaller of 1488 / width and 1424 / height, truncated.
+PictureSize ScaledMmsSize(PictureSize source);
+
+// Whether a dropped file's extension is one of the accepted picture kinds
+// (compared without regard to case).
+bool IsAcceptedPictureExtension(std::string_view fileName);
+
+// The file's name after its last folder separator.
+std::string PictureFileName(std::string_view path);
+
+// Searches the highest quality 0 to 99 whose JPEG fits kMmsMaxFileBytes by
+// bisection between low and high (as 0 and 100 it settles on 99 for a picture
+// that fits at every quality). `encode` returns the JPEG at a quality, or
+// nullopt when encoding failed. The result's quality is -1 when none fits.
+struct FittedJpeg {
+    int quality = -1;
+    std::string bytes;
+    int encodings = 0;
+};
+FittedJpeg FitJpegQuality(const std::function<std::optional<std::string>(int quality)>& encode, int low, int high,
+                          uint64_t maxBytes = kMmsMaxFileBytes);
+
+// "%Y%m%d%H%M%S" of a local time.
+std::string MmsTimeStamp(std::chrono::system_clock::time_point when);
+
+// The first "<folder>/<stamp>_NN.jpg" (NN from 00) that does not exist, trying
+// at most `maxCounter` + 1 names; nullopt when all exist. A negative
+// maxCounter tries without bound.
+std::optional<std::string> FreePictureName(const std::string& folder, const std::string& stamp, int maxCounter);
+
+// What the preparation needs of an image library.
+class IMmsPictureCodec {
+public:
+    virtual ~IMmsPictureCodec() = default;
+    // Decodes the whole picture; only called after its header passed the limits.
+    virtual bool Load(const std::string& path) = 0;
+    virtual PictureSize Size() const = 0;
+    virtual void Scale(PictureSize size) = 0;
+    virtual std::optional<std::string> EncodeJpeg(int quality) = 0;
+};
+
+enum class MmsPrepareError {
+    None,
+    SizeUnreadable,
+    FileTooLarge,
+    ResolutionTooLarge,
+    FolderFailed,
+    NoFreeName,
+    WriteFailed,
+    FitFailed,
+    StatFailed,
+};
+
+struct MmsPrepareResult {
+    std::string preparedPath;  // empty when refused
+    MmsPrepareError error = MmsPrepareError::None;
+    int code = 0;  // the codec's failure for WriteFailed
+    int quality = -1;
+};
+
+// The box a refusal shows, with the source's file name.
+std::string MmsPrepareErrorText(const MmsPrepareResult& result, std::string_view sourceFileName);
+
+// Prepares one picture for sending: refuses by the source's file size and by
+// the size its header states, decodes, scales, and writes the JPEG of the
+// highest quality that fits into "<mmsFolder>/<stamp>_NN.jpg".
+class MmsPicturePreparer {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    MmsPicturePreparer(IMmsPictureCodec& codec, std::string mmsFolder, CDailyLog* log = nullptr,
+                       Clock clock = nullptr);
+
+    MmsPrepareResult Prepare(const std::string& sourcePath);
+
+private:
+    MmsPrepareResult Fail(MmsPrepareError error, int code = 0) const;
+
+    IMmsPictureCodec& m_codec;
+    std::string m_strMmsFolder;
+    CDailyLog* m_log;
+    Clock m_clock;
+};
+
+// The notices and boxes around attaching pictures.
+inline constexpr const char* kMmsSwitchNotice =
+    "MMS로 전환되었습니다.\n\n규격에 맞지 않는 파일은\n자동으로 조정되어 첨부됩니다.\n최대 해상도: 1500x1440미만\n"
+    "최대 크기: 300KB 미만\n\n또한 예약문자 발송이 불가하며\n문자내용에 [WEB발신]이 추가됩니다.";
+inline constexpr int kMmsSwitchNoticeWidth = 260, kMmsSwitchNoticeHeight = 150, kMmsSwitchNoticeMs = 5000;
+inline constexpr const char* kMmsCountFullText = "첨부 가능한 파일 개수는 최대 3개입니다.";
+inline constexpr const char* kMmsDialogCountText = "파일은 최대 3개만 첨부 허용됩니다.";
+inline constexpr const char* kMmsFolderFailedText = "사진 임시 저장 폴더 생성에 실패하였습니다.";
+inline constexpr const char* kMmsFileFilter =
+    "이미지 파일(*.jpg, *.bmp, *.png, *.gif, *.tif)|*.jpg;*.JPG;*.jpeg;*.JPEG;*.bmp;*.BMP;*.png;*.PNG;*.gif;*.GIF;"
+    "*.tif;*.TIF;*.tiff;*.TIFF";
+// "첨부한 '%s' 파일은 이미 첨부되어 있습니다." with the file's name.
+std::string MmsAlreadyAttachedText(std::string_view fileName);
