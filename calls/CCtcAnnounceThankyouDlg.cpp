@@ -81,6 +81,12 @@ void CCtcAnnounceThankyouDlg::OnDocumentComplete(const std::string &url)
         CloseAnnouncement();
         return;
     }
+    // The previous showing's map can arrive after the window was hidden for
+    // this call; the toolkit then counts the window as shown while it is
+    // not, and a plain Show would do nothing. Hidden first, it is put on
+    // screen with the page just filled.
+    if (IsShown())
+        Hide();
     Show();
     Raise();
 }

@@ -22,6 +22,11 @@ public:
     virtual void InitData() = 0;
     // Windows the page opened that must not outlive the login.
     virtual void HideAllPopups() {}
+    // Too many rows kept: the page goes to its last page, checks every row
+    // of it and deletes them after its own question, each step after the
+    // one before has been handled. Pages whose rows are not deleted this way
+    // do nothing.
+    virtual void DeleteOldItems() {}
 
 private:
     std::string m_strName;

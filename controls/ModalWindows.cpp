@@ -20,6 +20,7 @@ public:
     CModalWindowStack &operator=(const CModalWindowStack &) = delete;
 
     const std::vector<wxDialog *> &Running() const { return m_running; }
+    int &OpenLoopScopes() { return m_nOpenLoopScopes; }
 
 protected:
     int Enter(wxDialog *dialog) override
@@ -36,6 +37,7 @@ protected:
 
 private:
     std::vector<wxDialog *> m_running;
+    int m_nOpenLoopScopes = 0;
 };
 
 CModalWindowStack &Stack()
@@ -59,12 +61,22 @@ wxDialog *InnermostModalWindow()
 
 bool InsideNestedLoop()
 {
-    if (InnermostModalWindow() != nullptr)
+    if (InnermostModalWindow() != nullptr || Stack().OpenLoopScopes() > 0)
         return true;
     // Before the main loop runs (start-up, tests without one) only the modal
     // windows count.
     const wxEventLoopBase *main = wxTheApp ? wxTheApp->GetMainLoop() : nullptr;
     return main != nullptr && wxEventLoopBase::GetActive() != main;
+}
+
+CNestedLoopScope::CNestedLoopScope()
+{
+    ++Stack().OpenLoopScopes();
+}
+
+CNestedLoopScope::~CNestedLoopScope()
+{
+    --Stack().OpenLoopScopes();
 }
 
 void RaiseModalWindows()

@@ -20,9 +20,22 @@ void WatchModalWindows();
 // The modal window that runs innermost; null when none runs.
 wxDialog *InnermostModalWindow();
 
-// True while a modal window runs or another event loop runs inside the
-// program's main loop: no window may be destroyed from here.
+// True while a modal window runs, another event loop runs inside the
+// program's main loop, or a CNestedLoopScope is open: no window may be
+// destroyed from here.
 bool InsideNestedLoop();
+
+// Marks a call that spins the toolkit's own loop without a wx event loop of
+// its own (a web page's script call waits for its answer that way): timers,
+// signals and posted events are handled inside it, and whoever ends the
+// program from there must wait until the call has returned.
+class CNestedLoopScope {
+public:
+    CNestedLoopScope();
+    ~CNestedLoopScope();
+    CNestedLoopScope(const CNestedLoopScope &) = delete;
+    CNestedLoopScope &operator=(const CNestedLoopScope &) = delete;
+};
 
 // Raises the running modal windows, outermost first, above every other
 // window of the program.

@@ -42,7 +42,9 @@ CAddressbookExportDlg::CAddressbookExportDlg(wxWindow *parent, IAddressbookPageH
       m_page(page)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(286, 102);
+    // No border: the window is its client area. (SetClientSize on a fixed-size
+    // dialog not yet shown leaves it 1×1 once shown.)
+    SetSize(286, 102);
     const wxFont font(wxFontInfo(9).FaceName("NanumGothic"));
     m_pPersonal = new wxRadioButton(this, IDC_RADIO_PERSONAL, W("개인주소록"), wxPoint(57, 43), wxSize(80, 17),
                                     wxRB_GROUP);

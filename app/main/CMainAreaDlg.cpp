@@ -117,11 +117,10 @@ void CMainAreaDlg::ShowWarning(MainAreaWarning warning)
             "하겠습니까?\n(프로그램 성능이 저하됨으로 삭제하여 %d 페이지 이하로 유지하십시오)",
             sms ? "문자내역" : "통화메모", sms ? "문자내역" : "통화메모",
             sms ? kSmsLogWarnKeepPages : kCallMemoWarnKeepPages);
-        if (ShowMessageBox(&m_host, text, kProductTitle, wxYES_NO | wxICON_QUESTION) == wxID_YES)
-            // The pages' last-page, check-all and delete commands come with
-            // the list pages.
-            m_host.WriteLog("CMainAreaDlg::ShowTab() %s 오래된 내역 삭제는 목록 화면과 함께 제공됨.",
-                            sms ? "문자내역" : "통화메모");
+        if (ShowMessageBox(&m_host, text, kProductTitle, wxYES_NO | wxICON_QUESTION) == wxID_YES) {
+            if (const auto index = MainTabIndex(sms ? MAINTAB_SMSLOG : MAINTAB_CALLMEMO))
+                m_pages[*index]->DeleteOldItems();
+        }
         break;
     }
     case MainAreaWarning::None:

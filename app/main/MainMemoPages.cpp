@@ -6,6 +6,7 @@
 #include "CTodoMemoInputManagerDlg.h"
 #include "CTodoMemoViewDlg.h"
 #include "MainCallLogPage.h"
+#include "MainWindowIds.h"
 #include "CCallLogViewDlg.h"
 
 #include "daily_log.h"
@@ -53,6 +54,11 @@ void CMainMemoPageHost::CallLogReload()
 void CMainMemoPageHost::TodoMemoOpen(int nTodoMemoNo)
 {
     m_dlg.TodoMemoOpen(nTodoMemoNo, 0);
+}
+
+void CMainMemoPageHost::FocusListPage()
+{
+    m_dlg.PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
 }
 
 int CMainMemoPageHost::TodoMemoDel(int nTodoMemoNo)

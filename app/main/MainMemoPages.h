@@ -30,6 +30,7 @@ public:
     void CallMemoResync(const CCallMemoTbDataList &all) override;
     void CallLogReload() override;
     void TodoMemoOpen(int nTodoMemoNo) override;
+    void FocusListPage() override;
     int TodoMemoDel(int nTodoMemoNo) override;
     void ImportCallMemos() override;
     void ImportTodoMemos() override;

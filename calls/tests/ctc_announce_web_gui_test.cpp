@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <set>
 
@@ -24,6 +25,15 @@ constexpr std::chrono::seconds kWebWait{90};
 
 // WebKit's compositing needs a GPU the test display does not have.
 const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+
+// Whether the toolkit has the window on screen; wx's own flag can be set by
+// a map that arrived after the window was hidden again.
+bool Mapped(wxWindow &window)
+{
+    using MappedFn = int (*)(void *);
+    static const auto mapped = reinterpret_cast<MappedFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    return mapped != nullptr && mapped(window.GetHandle()) != 0;
+}
 
 class CtcAnnouncePageTest : public ::testing::Test {
 protected:
@@ -111,10 +121,10 @@ TEST_F(CtcAnnouncePageTest, NextCallReusesTheWindowWithItsCallee)
     Announce("", "010-7777-8888");
     EXPECT_FALSE(m_dlg->IsShown());
     EXPECT_TRUE(m_dlg->IsAutoCloseRunning());
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, kWebWait));
-    // On a busy machine the first page's load may still end after the
-    // second call began; what stays shown is the second call.
-    EXPECT_TRUE(PumpUntil([&] { return Text("divCallee_phoneNo") == "010-7777-8888"; }, kWebWait));
+    // The window comes on screen again only once the second call's texts
+    // are in the page, even when the first showing's map arrives late.
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen() && Mapped(*m_dlg); }, kWebWait));
+    EXPECT_EQ(Text("divCallee_phoneNo"), "010-7777-8888");
     EXPECT_EQ(Text("ptextCallee_name"), "");
 }
 

@@ -1,6 +1,7 @@
 #include "CWebWindow.h"
 
 #include "CWebSchemeKeeper.h"
+#include "ModalWindows.h"
 #include "web_navigation.h"
 #include "web_shim.h"
 
@@ -64,7 +65,13 @@ bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
 {
     wxString output;
     ++m_scriptDepth;
-    const bool ok = m_view->RunScript(wxString::FromUTF8(script), &output);
+    bool ok = false;
+    {
+        // The engine answers from inside its own loop: a request to end the
+        // program that arrives meanwhile waits until the call is back.
+        CNestedLoopScope waiting;
+        ok = m_view->RunScript(wxString::FromUTF8(script), &output);
+    }
     --m_scriptDepth;
     if (result)
         *result = output.utf8_string();

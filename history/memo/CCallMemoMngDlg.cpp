@@ -1,12 +1,13 @@
 #include "CCallMemoMngDlg.h"
 
 #include "CCallMemoViewDlg.h"
+#include "CQListDlg.h"
 #include "IMemoPageHost.h"
 
 #include "daily_log.h"
 
 #include <wx/button.h>
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dcbuffer.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -20,6 +21,7 @@ wxString U(const std::string &text)
 
 const char *const kTabTexts[] = {"전체", "개인메모", "공유메모"};
 const char *const kProgressRows[] = {" 진행상황", " 진행 중", " 이관", " 완료"};
+const char *const kNoFilterRow = " 선택안함";
 
 } // namespace
 
@@ -29,8 +31,10 @@ CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefresh
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Window ids are the toolkit's own: the main area looks its tabs up by
     // numbers that the designed ones of this page would shadow.
-    m_pClass = new wxChoice(this, wxID_ANY);
-    m_pProgress = new wxChoice(this, wxID_ANY);
+    m_pClass = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                              wxCB_READONLY);
+    m_pProgress = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                 wxCB_READONLY);
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
@@ -44,8 +48,10 @@ CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefresh
         m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { OnKindTab(nKind); });
     }
     m_pCallMemoViewDlg = new CCallMemoViewDlg(this, host, std::move(clock));
-    m_pClass->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { OnClassSelected(); });
-    m_pProgress->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { OnProgressSelected(); });
+    m_pClass->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnClassSelected(); });
+    m_pProgress->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnProgressSelected(); });
+    m_pClass->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent &) { OnFilterDropDown(*m_pClass); });
+    m_pProgress->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent &) { OnFilterDropDown(*m_pProgress); });
     Bind(wxEVT_CHAR_HOOK, &CCallMemoMngDlg::OnCharHook, this);
     Bind(wxEVT_PAINT, &CCallMemoMngDlg::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
@@ -65,6 +71,18 @@ void CCallMemoMngDlg::InitData()
     PressTab(0);
     ShowRequest(m_filters.InitData());
     m_pSearch->ChangeValue(wxEmptyString);
+}
+
+void CCallMemoMngDlg::DeleteOldItems()
+{
+    // One step per turn of the loop, as three posted commands would run.
+    CallAfter([this] {
+        m_pCallMemoViewDlg->List().ClickLast();
+        CallAfter([this] {
+            m_pCallMemoViewDlg->SetCheckAll(true);
+            CallAfter([this] { m_pCallMemoViewDlg->OnBnClicked_btnDelete(); });
+        });
+    });
 }
 
 void CCallMemoMngDlg::InitCallClass()
@@ -126,6 +144,15 @@ void CCallMemoMngDlg::OnClassSelected()
         m_host.Log().WriteF("CCallMemoMngDlg::OnCbnSelchange_cmbCallClass() ERROR. 통화구분 없음. %s", text.c_str());
     if (request)
         ShowRequest(*request);
+}
+
+void CCallMemoMngDlg::OnFilterDropDown(wxComboBox &filter)
+{
+    // Once opened, the first row offers to drop the filter rather than
+    // naming it; the current filter stays selected.
+    const int nRow = filter.GetSelection();
+    filter.SetString(0, U(kNoFilterRow));
+    filter.SetSelection(nRow);
 }
 
 void CCallMemoMngDlg::OnProgressSelected()

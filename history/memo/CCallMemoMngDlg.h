@@ -11,7 +11,7 @@
 class CCallMemoViewDlg;
 class IMemoPageHost;
 class wxButton;
-class wxChoice;
+class wxComboBox;
 class wxTextCtrl;
 class wxToggleButton;
 
@@ -22,6 +22,8 @@ public:
     // ---- CMainAreaPage ----
     // After a login: filters reset, tab "전체", page 1 of all memos.
     void InitData() override;
+    // The last page, every row of it checked, then the list's own delete.
+    void DeleteOldItems() override;
 
     // The class names changed: the list refilled, the class filter back to 0, no reload.
     void InitCallClass();
@@ -34,8 +36,11 @@ public:
     void OnProgressSelected();
 
     CCallMemoViewDlg &View() { return *m_pCallMemoViewDlg; }
-    wxChoice &ClassFilter() { return *m_pClass; }
-    wxChoice &ProgressFilter() { return *m_pProgress; }
+    // A filter list opened: its first row reads " 선택안함" from then on.
+    void OnFilterDropDown(wxComboBox &filter);
+
+    wxComboBox &ClassFilter() { return *m_pClass; }
+    wxComboBox &ProgressFilter() { return *m_pProgress; }
     wxTextCtrl &SearchBox() { return *m_pSearch; }
     const CCallMemoPageFilters &Filters() const { return m_filters; }
 
@@ -49,8 +54,8 @@ private:
     IMemoPageHost &m_host;
     CCallMemoPageFilters m_filters;
     CCallMemoViewDlg *m_pCallMemoViewDlg = nullptr;
-    wxChoice *m_pClass = nullptr;
-    wxChoice *m_pProgress = nullptr;
+    wxComboBox *m_pClass = nullptr;
+    wxComboBox *m_pProgress = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
     wxButton *m_pBtnSearch = nullptr;
     wxButton *m_pBtnRefresh = nullptr;

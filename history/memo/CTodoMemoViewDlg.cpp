@@ -82,6 +82,8 @@ void CTodoMemoViewDlg::ReloadData()
 void CTodoMemoViewDlg::OnBnClicked_btnNew()
 {
     m_host.TodoMemoOpen(0);
+    // The new note has the keyboard; the list takes it back when asked.
+    m_host.FocusListPage();
 }
 
 void CTodoMemoViewDlg::SetCheckAll(bool bChecked)

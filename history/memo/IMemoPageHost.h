@@ -44,6 +44,8 @@ public:
 
     // A to-do note shown (0: a new empty one).
     virtual void TodoMemoOpen(int nTodoMemoNo) = 0;
+    // The shown page's list takes the keyboard once the current event is done.
+    virtual void FocusListPage() = 0;
     // A to-do memo deleted and its note closed, without reloading the list; 0 when done.
     virtual int TodoMemoDel(int nTodoMemoNo) = 0;
 

@@ -124,6 +124,8 @@ TEST_F(AddressbookPageTest, ExportWindowWritesTheChosenBookAndAsksOnlyOnSuccess)
     ASSERT_NE(exportDlg, nullptr);
     EXPECT_EQ(exportDlg->ChosenBook(), 1);
     exportDlg->ChooseBook(2);
+    // Its own size on screen, whatever the dialog's style makes of it.
+    EXPECT_EQ(exportDlg->GetClientSize(), wxSize(286, 102));
     Shot(*exportDlg, "addressbook_export_window");
 
     std::string strSuggested, strAsked, strNotice, strOpened;

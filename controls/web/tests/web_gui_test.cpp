@@ -3,11 +3,15 @@
 // the bridge, and addresses outside the allowed ones never load.
 #include "CWebWindow.h"
 #include "EventPump.h"
+#include "ModalWindows.h"
 #include "TempFolder.h"
 #include "web_navigation.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
@@ -90,6 +94,38 @@ TEST_F(WebWindowTest, PageFunctionsTakeTextsAsText)
     EXPECT_EQ(Eval("String(document.getElementById('name').children.length)"), "0");
     EXPECT_EQ(Eval("String(window.hacked)"), "undefined");
     EXPECT_EQ(m_web->CallPageFunction("noSuchFunction"), -202);
+}
+
+// The engine answers a script call from inside its own loop, where a
+// signal's handler runs before the call is back: the program must see that
+// it may not end from there.
+TEST_F(WebWindowTest, ASignalDuringAPageCallSeesTheNestedLoop)
+{
+    ASSERT_TRUE(LoadPage());
+    static bool inCall = false;
+    static int handled = 0;
+    static int handledInCall = 0;
+    static int seenNested = 0;
+    inCall = false;
+    handled = handledInCall = seenNested = 0;
+    wxTheApp->SetSignalHandler(SIGUSR1, [](int) {
+        ++handled;
+        if (inCall)
+            ++handledInCall;
+        if (InsideNestedLoop())
+            ++seenNested;
+    });
+    EXPECT_FALSE(InsideNestedLoop());
+    std::raise(SIGUSR1);
+    inCall = true;
+    EXPECT_EQ(Eval("1+1"), "2");
+    inCall = false;
+    PumpUntil([] { return handled > 0; });
+    wxTheApp->SetSignalHandler(SIGUSR1, SIG_DFL);
+    ASSERT_EQ(handled, 1);
+    EXPECT_EQ(handledInCall, 1);
+    EXPECT_EQ(seenNested, handledInCall);
+    EXPECT_FALSE(InsideNestedLoop());
 }
 
 TEST_F(WebWindowTest, ClicksReachTheProgramWithTheirValues)

@@ -14,7 +14,7 @@
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -42,6 +42,7 @@ public:
     void CallMemoResync(const CCallMemoTbDataList &all) override { resynced = all.GetCount(); }
     void CallLogReload() override { ++callLogReloads; }
     void TodoMemoOpen(int nTodoMemoNo) override { opened.push_back(nTodoMemoNo); }
+    void FocusListPage() override { opened.push_back(-1); }
     int TodoMemoDel(int nTodoMemoNo) override { return m_db.TodoMemo_Del(nTodoMemoNo); }
     void ImportCallMemos() override {}
     void ImportTodoMemos() override {}
@@ -130,7 +131,8 @@ TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
     EXPECT_EQ(view.Memos().m_listData.front()->m_strTodoMemo, "할 일 0");
 
     view.OnBnClicked_btnNew();
-    EXPECT_EQ(m_host.opened, std::vector<int>{0});
+    // The new note opens, then the list takes the keyboard back.
+    EXPECT_EQ(m_host.opened, (std::vector<int>{0, -1}));
 }
 
 TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
@@ -149,6 +151,22 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     EXPECT_EQ(view.Rows().Row(1).strContentText, "[제목] 둘째 메모");
     EXPECT_EQ(page->ClassFilter().GetString(1), wxString::FromUTF8(" 상담"));
     SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_call_memo_page.png"));
+
+    // An opened filter list offers " 선택안함" as its first row, keeping the
+    // filter chosen; choosing that row shows every class again.
+    page->ClassFilter().SetSelection(1);
+    page->OnClassSelected();
+    EXPECT_NE(page->Filters().Class(), 0);
+    page->OnFilterDropDown(page->ClassFilter());
+    EXPECT_EQ(page->ClassFilter().GetString(0), wxString::FromUTF8(" 선택안함"));
+    EXPECT_EQ(page->ClassFilter().GetSelection(), 1);
+    page->ClassFilter().SetSelection(0);
+    page->OnClassSelected();
+    EXPECT_EQ(page->Filters().Class(), 0);
+    EXPECT_EQ(view.Memos().m_listData.size(), 3u);
+    page->OnFilterDropDown(page->ProgressFilter());
+    EXPECT_EQ(page->ProgressFilter().GetString(0), wxString::FromUTF8(" 선택안함"));
+    EXPECT_EQ(page->ProgressFilter().GetSelection(), 0);
 
     struct Case {
         const char *search;
@@ -198,6 +216,41 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     EXPECT_EQ(m_host.boxes.back(), "선택한 통화메모를 삭제하겠습니까?");
     EXPECT_EQ(view.Memos().m_listData.size(), 2u);
     EXPECT_EQ(m_host.callLogReloads, 1);
+}
+
+// The main area's clean-up of too many memos: the last page, every row of
+// it checked, then the list's own question before anything goes.
+TEST_F(MemoPagesGuiTest, DeletingOldItemsClearsTheLastPageAfterTheQuestion)
+{
+    for (int i = 0; i < 105; ++i)
+        AddCallMemo(1, "", "메모 " + std::to_string(i), StringFormat("2026-12-10 09:%02d:%02d", i / 60, i % 60));
+    auto *page = new CCallMemoMngDlg(m_main, m_host, [] { return std::chrono::steady_clock::now(); });
+    page->SetSize(m_main->GetClientSize());
+    page->Show();
+    page->InitData();
+    ShowAndSettle(m_main);
+    CCallMemoViewDlg &view = page->View();
+    ASSERT_EQ(view.Memos().m_listData.size(), 105u);
+    ASSERT_EQ(view.List().CurPageNo(), 1);
+
+    struct Case {
+        bool answer;
+        size_t left;
+    } cases[] = {{false, 105}, {true, 100}};
+    for (const Case &c : cases) {
+        m_host.answer = c.answer;
+        const size_t asked = m_host.boxes.size();
+        page->DeleteOldItems();
+        ASSERT_TRUE(PumpUntil([&] { return m_host.boxes.size() > asked; })) << c.answer;
+        EXPECT_EQ(m_host.boxes.back(), kCallMemoDeleteQuestion);
+        PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(view.Memos().m_listData.size(), c.left) << c.answer;
+    }
+    // The oldest five were on the last page.
+    for (const auto &memo : view.Memos().m_listData)
+        for (const char *oldest : {"메모 0", "메모 1", "메모 2", "메모 3", "메모 4"})
+            EXPECT_NE(memo->m_strMemo, oldest);
+    EXPECT_EQ(view.List().Model().PageCount(), 1);
 }
 
 } // namespace
