@@ -199,6 +199,10 @@ public:
     bool IsRecordAutoSync() const { return m_bRecordAutoSync; }
     // The user's call-class names, class number (1-8) to name.
     const std::map<int, std::string> &CallClassNames() const { return m_mapCallClass; }
+    // The operator's notices in their windows, unless one is kept away.
+    void Popup_ClientNoti(const std::vector<CClientNotiPopup> &list);
+    // The user guide at the given chapters.
+    void Popup_Help(const std::string &menu1, const std::string &menu2, const std::string &menu3);
 
 private:
     // The memo pages open and delete to-do notes through the note manager.
@@ -284,13 +288,11 @@ private:
     void Logout();
 
     // ---- notices and help (CHalvickDlg_Notices.cpp) ----
-    void Popup_ClientNoti(const std::vector<CClientNotiPopup> &list);
     void PlaceNoticeWindows(bool sized);
     void OnNoticeLoaded();
     void OnNoticeRequest(CWebPopupDlg &dlg, const BridgeRequest &request);
     void CloseNotice(CWebPopupDlg &dlg, const std::string &callbackText);
     void PerformNoticeAction(int code);
-    void Popup_Help(const std::string &menu1, const std::string &menu2, const std::string &menu3);
 
     // ---- timers (CHalvickDlg_Timers.cpp) ----
     void OnTimer(wxTimerEvent &event);

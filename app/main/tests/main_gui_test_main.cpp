@@ -20,6 +20,11 @@
 
 #include <unistd.h>
 
+// A binary whose windows load web pages may set a longer bound.
+#ifndef HV_MAIN_GUI_TEST_WATCHDOG_SECONDS
+#define HV_MAIN_GUI_TEST_WATCHDOG_SECONDS 60
+#endif
+
 namespace {
 
 class TestApp : public wxApp {
@@ -58,7 +63,7 @@ int main(int argc, char **argv)
 
     int result = 1;
     {
-        CTestWatchdog watchdog(std::chrono::seconds(60), "main window");
+        CTestWatchdog watchdog(std::chrono::seconds(HV_MAIN_GUI_TEST_WATCHDOG_SECONDS), "main window");
         wxApp::SetInstance(new TestApp);
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);

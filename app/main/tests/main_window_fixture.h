@@ -76,6 +76,8 @@ protected:
     }
     // What the program finds saved before it starts.
     virtual void BeforeStart() {}
+    // The start values as a test wants them (servers, say).
+    virtual void AdjustStartValues(HalvickStartValues &) {}
 
     void SetUp() override
     {
@@ -93,6 +95,7 @@ protected:
         values.strFileVersion = "1.0.0.0";
         values.tellaneSim = {"127.0.0.1", m_server.Port()};
         BeforeStart();
+        AdjustStartValues(values);
         m_dlg = new CHalvickDlg(values, m_log);
         m_dlg->Start();
         if (Login().IsAutoLogin())
