@@ -128,7 +128,8 @@ int main(int argc, char **argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    reporter.AddRatio("20 recordings of 1 MB saved", "BM_RecordDownload_Worker", "BM_RecordDownload_PlainCurl", 1.3,
+    reporter.AddRatio("20 recordings of 1 MB saved", "BM_RecordDownload_Worker/real_time",
+                      "BM_RecordDownload_PlainCurl/real_time", 1.3,
                       "plain libcurl");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

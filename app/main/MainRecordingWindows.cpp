@@ -1,8 +1,10 @@
 #include "MainRecordingWindows.h"
 
+#include "CCallLogViewDlg.h"
 #include "CHalvickDlg.h"
 #include "CRecordSearchDlg.h"
 #include "CTellaneService.h"
+#include "CWebWindow.h"
 #include "MainCallLogPage.h"
 #include "text_util.h"
 

@@ -80,7 +80,7 @@ CRecordDownloadDlg::CRecordDownloadDlg(wxWindow *parent, IRecordingService &svc)
         return CMessageBox(this, text, kProductTitle, style).ShowModal();
     };
     SetBackgroundColour(wxColour(92, 91, 215));
-    SetClientSize(460, 247);
+    SetSize(460, 247);
     m_pTitle = new wxStaticText(this, 1025, U("레코딩 파일 저장"), wxPoint(10, 10), wxSize(200, 20));
     m_pTitle->SetForegroundColour(*wxWHITE);
     wxFont bold(wxFontInfo(10).Bold().FaceName("NanumGothic"));

@@ -141,7 +141,8 @@ void CRecordListDlg::OnPageRequest(const BridgeRequest &r)
 
 void CRecordListDlg::OnDocumentComplete(const std::string &url)
 {
-    if (m_bLoaded || url != m_web->CurrentUrl() || url.find(m_bAiPage ? "793" : "108") == std::string::npos)
+    // Only the page it was sent to; any later load is not a new start.
+    if (m_bLoaded || url.find(m_bAiPage ? "record/793" : "record/108") == std::string::npos)
         return;
     m_bLoaded = true;
     CallAfter([this] { OnGetRecordFile(); });

@@ -61,7 +61,7 @@ CRecordSearchDlg::CRecordSearchDlg(wxWindow *parent, IRecordingService &svc, IHi
       m_svc(svc), m_host(host), m_hooks(DefaultRecordListHooks(std::move(hooks)))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(439, 634);
+    SetSize(439, 634);
     BuildControls();
     Bind(wxEVT_PAINT, &CRecordSearchDlg::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &e) {
@@ -198,8 +198,11 @@ void CRecordSearchDlg::OnStartDateChanged()
     m_dtcEnd->SetValue(wxDateTime(static_cast<time_t>(std::min(range.tValue, range.tMax))));
 }
 
-RecordSearchFilters CRecordSearchDlg::ReadFilters() const
+RecordSearchFilters CRecordSearchDlg::ReadFilters()
 {
+    // The edits as they stand (a hint shows as an empty text).
+    m_strMemo = LimitSearchText(m_edtMemo->GetValue().utf8_string());
+    m_strScriptText = LimitSearchText(m_edtScript->GetValue().utf8_string());
     return {m_cbUserPhone->GetStringSelection().utf8_string(),
             m_edtNumber->GetValue().utf8_string(),
             DayText(m_dtcStart->GetValue()),

@@ -61,7 +61,7 @@ private:
     void OnPaint(wxPaintEvent &event);
     void OnStartDateChanged();
     void OnTextChanged(wxTextCtrl &edit, wxStaticText &counter, std::string &value);
-    RecordSearchFilters ReadFilters() const;
+    RecordSearchFilters ReadFilters();
     void PlayRow(int nIndex);
     void CloseRecordWindow();
     std::vector<const CCallLogTbData *> PageCalls(bool bCheckedOnly, bool bAiOnly) const;

@@ -22,6 +22,7 @@
 #include <wx/choice.h>
 #include <wx/datectrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <cstdlib>
 #include <set>
@@ -200,7 +201,7 @@ TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_page.png");
     EXPECT_TRUE(boxes.empty());
 
-    // Closing while a save runs is refused; afterwards it goes to the owner.
+    // Once loaded, the page's close goes to the owner.
     dlg->HTML_OnClickClose();
     EXPECT_EQ(closes.size(), 1u);
 }
@@ -249,6 +250,8 @@ TEST_F(RecordingGuiTest, DownloadWindowSavesThreeRecordingsAndNumbersAClash)
         EXPECT_EQ(dlg->TitleText(), "레코딩 파일 저장 (3/3)");
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(dlg->CellText(r, 3), "완료") << r;
+        ::PumpUntil([&] { return dlg->IsShownOnScreen(); });
+        PumpFor(300ms);
         SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_download.png");
         dlg->OnBnClicked_btnExit();
     });
@@ -357,9 +360,10 @@ TEST_F(RecordingGuiTest, SearchFindsByEachFilterDeletesAfterTwoQuestionsAndSaves
         {"period", [] {}, {7503, 7502, 7501}},
         {"line", [&] { search->LineCombo().SetSelection(1); }, {7503, 7502, 7501}},
         {"number", [&] { search->NumberEdit().SetValue("9999"); }, {7502}},
-        {"memo", [&] { search->MemoEdit().SetValue("배송"); }, {7503}},
-        {"transcript", [&] { search->ScriptEdit().SetValue("환불"); }, {7502}},
+        {"memo", [&] { search->MemoEdit().SetValue(wxString::FromUTF8("배송")); }, {7503}},
+        {"transcript", [&] { search->ScriptEdit().SetValue(wxString::FromUTF8("환불")); }, {7502}},
         {"period before", [&] {
+             search->EndPicker().SetRange(wxDefaultDateTime, wxDefaultDateTime);
              search->StartPicker().SetValue(wxDateTime::Now() - wxDateSpan::Days(3));
              search->EndPicker().SetValue(wxDateTime::Now() - wxDateSpan::Days(2));
          }, {}},
