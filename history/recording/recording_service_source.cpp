@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "CTellaneService.h"
+#include "db_result.h"
 #include "daily_log.h"
 
 namespace {
@@ -92,7 +93,8 @@ int CServiceRecordingSource::ClearRecordMarks(int64_t llCallLogNo)
 std::string CServiceRecordingSource::GetSetting(const std::string &strName)
 {
     std::string value;
-    if (m_db.SysConfig_Get(m_userId(), kGroup, strName, value) < 0)
+    // An unset folder is no failure: the picker starts at a default.
+    if (const int nRet = m_db.SysConfig_Get(m_userId(), kGroup, strName, value); nRet < 0 && nRet != DBRET_NO_ROW)
         WriteLog("SysConfig_Get 실패 " + strName);
     return value;
 }
