@@ -45,15 +45,8 @@ BENCHMARK(BM_RecordFile_StandIn)->Unit(benchmark::kMillisecond);
 void BM_RecordFile_PlainCurl(benchmark::State &state)
 {
     SimUnderTest &s = Sim();
-    const std::string request = std::string("{\"method\":\"GetRecordFile\",\"args\":[\"") + kCallNo + "\",0]}";
     for (auto _ : state) {
-        const std::string reply = s.Post(tellane_wire::kCallPath, request, true);
-        Json::Value value;
-        Json::CharReaderBuilder builder;
-        std::string error;
-        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        reader->parse(reply.data(), reply.data() + reply.size(), &value, &error);
-        const auto audio = Base64Decode(value["result"].asString());
+        const auto audio = s.PlainRecordFile(kCallNo, 0);
         if (!audio || audio->size() < kAudioBytes)
             state.SkipWithError("no recording");
         benchmark::DoNotOptimize(audio);

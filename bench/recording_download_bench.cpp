@@ -99,15 +99,7 @@ void BM_RecordDownload_PlainCurl(benchmark::State &state)
         const fs::path folder = FreshFolder("plain");
         state.ResumeTiming();
         for (int i = 0; i < kRecordings; ++i) {
-            const std::string request = std::string("{\"method\":\"GetRecordFile\",\"args\":[\"") + kCallNo + "\"," +
-                                        std::to_string(i) + "]}";
-            const std::string reply = s.Post(tellane_wire::kCallPath, request, true);
-            Json::Value value;
-            Json::CharReaderBuilder builder;
-            std::string error;
-            const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-            reader->parse(reply.data(), reply.data() + reply.size(), &value, &error);
-            const auto audio = Base64Decode(value["result"].asString());
+            const auto audio = s.PlainRecordFile(kCallNo, i);
             if (!audio || audio->size() < kAudioBytes) {
                 state.SkipWithError("no recording");
                 break;

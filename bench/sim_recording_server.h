@@ -8,12 +8,16 @@
 #include "DemoSeed.h"
 #include "HttpServer.h"
 #include "TellaneWire.h"
+#include "base64_text.h"
 
 #include <curl/curl.h>
 #include <json/json.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 struct SimRecordingServer {
@@ -68,6 +72,21 @@ struct SimRecordingServer {
         curl_slist_free_all(headers);
         curl_easy_cleanup(curl);
         return reply;
+    }
+
+    // A recording's bytes as plain libcurl reads the control's reply and the
+    // project's decoder decodes it; nullopt when the reply holds none.
+    std::optional<std::vector<uint8_t>> PlainRecordFile(const std::string &callNo, int recordingId)
+    {
+        const std::string request = "{\"method\":\"GetRecordFile\",\"args\":[\"" + callNo + "\"," +
+                                    std::to_string(recordingId) + "]}";
+        const std::string reply = Post(tellane_wire::kCallPath, request, true);
+        Json::Value value;
+        Json::CharReaderBuilder builder;
+        std::string error;
+        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        reader->parse(reply.data(), reply.data() + reply.size(), &value, &error);
+        return Base64Decode(value["result"].asString());
     }
 
     std::filesystem::path dir;
