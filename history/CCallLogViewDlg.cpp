@@ -5,6 +5,7 @@
 #include "CRecordSyncSelfDlg.h"
 #include "IHistoryHost.h"
 #include "call_class_change.h"
+#include "call_log_row_context.h"
 #include "desktop_open.h"
 #include "export_file_dialog.h"
 #include "history_export_writer.h"
@@ -120,31 +121,7 @@ void CCallLogViewDlg::HideAllPopups()
 
 CallLogRowContext CCallLogViewDlg::MakeRowContext()
 {
-    CallLogRowContext context;
-    std::map<std::string, int> plans;
-    for (const HistoryLine &line : m_host.Lines()) {
-        plans.emplace(line.strUserPhone, line.nRecordSvcType);
-        if (!line.strHVPhone.empty())
-            plans.emplace(line.strHVPhone, line.nRecordSvcType);
-    }
-    context.lineRecordSvcType = [plans](const std::string &number) -> std::optional<int> {
-        const auto it = plans.find(number);
-        if (it == plans.end())
-            return std::nullopt;
-        return it->second;
-    };
-    CQDBManager &db = m_host.Db();
-    context.memoProgress = [&db](int64_t llCallLogNo) {
-        CCallMemoTbData memo;
-        memo.m_llCallLogNo = llCallLogNo;
-        db.CallMemoProgress_Get(memo);
-        return memo.m_nProgress;
-    };
-    context.classNames = m_host.CallClassNames();
-    context.summaryTitle = [this](int64_t llCallLogNo) { return m_host.RecordSummaryTitle(llCallLogNo); };
-    IHistoryHost &host = m_host;
-    context.now = [&host] { return host.Now(); };
-    return context;
+    return MakeCallLogRowContext(m_host);
 }
 
 void CCallLogViewDlg::InitData(const std::string &strUserPhone, const std::string &strKeyword, int nLogKind,

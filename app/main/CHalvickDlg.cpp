@@ -16,6 +16,7 @@
 #include "CProgressDlg.h"
 #include "CMainCidPopups.h"
 #include "CRecordWindows.h"
+#include "MainRecordingWindows.h"
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
 #include "CTellaneWxUi.h"
@@ -88,6 +89,10 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pRecordWindows = std::make_unique<CRecordWindows>(m_log, *m_pCidPopups);
     m_pRecordWindows->SetTranscriptHost(this, *m_pService, m_QDBManager, [this] { return LoginDlg_GetUserID(); });
     m_pService->SetRecordUi(m_pRecordWindows.get());
+    m_pRecordingWindows = std::make_unique<CMainRecordingWindows>(*this);
+    m_pCidPopups->SetSummaryTargets(
+        [this](const CRecordSummaryData &s) { m_pRecordingWindows->SetSummary(s); },
+        [this](const CRecordSummaryData &s) { m_pRecordingWindows->SearchUpdateSummary(s); });
     m_pCallLogViews = std::make_unique<CMainCallLogViews>(m_log, [this] { return m_pProgressDlg; });
     m_pService->CallLog().SetViews(m_pCallLogViews.get());
     m_pCtcViews = std::make_unique<CMainCtcViews>(*this, m_log);
@@ -123,6 +128,7 @@ CHalvickDlg::~CHalvickDlg()
     // facade goes before the control it calls, and the stand-in's worker ends
     // with it. The copy-data worker ends before the window it calls.
     m_dispatcher.SetWakeup(nullptr);
+    m_pRecordingWindows.reset();
     m_pCopyData.reset();
     m_pService.reset();
     m_pTellane.reset();

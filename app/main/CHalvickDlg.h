@@ -62,6 +62,7 @@ class CMainCidPopups;
 class CMainCtcViews;
 class CMainSmsSendViews;
 class CRecordWindows;
+class CMainRecordingWindows;
 class CWebPopupDlg;
 class CProgramUserHelpDlg;
 class CClientNotiPopup;
@@ -189,6 +190,7 @@ public:
     CallSettingDeps MakeCallSettingDeps();
     const std::map<int, std::string> &CallClasses() const { return m_mapCallClass; }
     void Popup_RecordSearch();
+    CMainRecordingWindows &RecordingWindows() { return *m_pRecordingWindows; }
     // Brings the main window back in front (the mini bar's buttons).
     void ShowNormal();
     // Leaves mini mode: the bar closes, the main window shows.
@@ -352,6 +354,8 @@ private:
     std::unique_ptr<CMainCidPopups> m_pCidPopups;
     // Declared before the service, which holds it, so it outlives the service.
     std::unique_ptr<CRecordWindows> m_pRecordWindows;
+    // The recording page and search; they go first, their downloads with them.
+    std::unique_ptr<CMainRecordingWindows> m_pRecordingWindows;
     // The history views of the service; outlives m_pService, which calls them.
     std::unique_ptr<CMainCallLogViews> m_pCallLogViews;
     // The click-to-call windows; outlives m_pService, which calls them.

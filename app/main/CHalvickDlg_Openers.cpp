@@ -8,6 +8,7 @@
 #include "CLoginDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMiniModeDlg.h"
+#include "MainRecordingWindows.h"
 #include "MainWindowIds.h"
 #include "ModalWindows.h"
 #include "daily_log.h"
@@ -28,8 +29,7 @@ void CHalvickDlg::Popup_ProgramUserOpt(int nTab)
 
 void CHalvickDlg::Popup_RecordSearch()
 {
-    // The recording search comes with the call-history page.
-    WriteLog("CHalvickDlg::Popup_RecordSearch() 레코딩 검색 화면 준비중");
+    m_pRecordingWindows->OpenRecordSearch();
 }
 
 void CHalvickDlg::UserDataServer_BackupProcess()

@@ -76,14 +76,14 @@ void CMainCidPopups::CallLogView_ReloadData(bool bListFocus)
 
 void CMainCidPopups::RecordList_SetSummary(const CRecordSummaryData &summary)
 {
-    m_log.WriteF("CRecordListDlg::SetSummary() (녹취 창 준비중) llCallLogNo=%lld",
-                 static_cast<long long>(summary.m_llCallLogNo));
+    if (m_recordListSummary)
+        m_recordListSummary(summary);
 }
 
 void CMainCidPopups::RecordSearch_UpdateRecordSummary(const CRecordSummaryData &summary)
 {
-    m_log.WriteF("CRecordSearchDlg::UpdateRecordSummary() (녹취 검색 창 준비중) llCallLogNo=%lld",
-                 static_cast<long long>(summary.m_llCallLogNo));
+    if (m_recordSearchSummary)
+        m_recordSearchSummary(summary);
 }
 
 void CMainCidPopups::SmsChat_AddRecvMessage(const CSmsLogTbData &record)

@@ -18,6 +18,14 @@ class CMainCidPopups final : public ICidPopups, public ICallEventViews {
 public:
     // manager gives the popup manager, or null.
     CMainCidPopups(CDailyLog &log, std::function<CCidManagerDlg *()> manager);
+    // Where a ready AI summary goes: the recording window of the call-history
+    // page and the recording search.
+    using SummaryFn = std::function<void(const CRecordSummaryData &)>;
+    void SetSummaryTargets(SummaryFn recordList, SummaryFn recordSearch)
+    {
+        m_recordListSummary = std::move(recordList);
+        m_recordSearchSummary = std::move(recordSearch);
+    }
 
     // ---- ICidPopups ----
     void RecvCid_Call(const CidCallEvent &ev) override;
@@ -43,4 +51,6 @@ public:
 private:
     CDailyLog &m_log;
     std::function<CCidManagerDlg *()> m_manager;
+    SummaryFn m_recordListSummary;
+    SummaryFn m_recordSearchSummary;
 };

@@ -5,6 +5,7 @@
 #include "CProgressDlg.h"
 #include "CTellaneService.h"
 #include "MainMemoPages.h"
+#include "MainRecordingWindows.h"
 #include "MessageBoxes.h"
 #include "CCallMemoViewDlg.h"
 
@@ -224,10 +225,9 @@ void CMainHistoryHost::RecordSearch()
     m_dlg.Popup_RecordSearch();
 }
 
-void CMainHistoryHost::PlayRecording(const CCallLogTbData &call, const std::string &, bool bAi)
+void CMainHistoryHost::PlayRecording(const CCallLogTbData &call, const std::string &strPeerText, bool bAi)
 {
-    m_dlg.WriteLog("CQListItemDlg::OnBnClickedBtnRecording() (레코딩 창 준비중) llCallLogNo=%lld, bAi=%d",
-                   static_cast<long long>(call.m_llCallLogNo), bAi ? 1 : 0);
+    m_dlg.RecordingWindows().OpenRecordList(call, strPeerText, bAi);
 }
 
 void CMainHistoryHost::CallMemoReload()

@@ -1,0 +1,130 @@
+// Saving 20 recordings of 1 MB from the simulator through the download
+// window's worker (the control's stand-in, decoding, the checked new-file
+// writer, the pace between items set to 0), against fetching the same
+// replies with plain libcurl, decoding them and writing the files in one
+// thread. Target: within 1.3x. The ratio is printed at the end.
+#include "base64_text.h"
+#include "record_download_worker.h"
+#include "sim_recording_server.h"
+
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <fstream>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kAudioBytes = 1 << 20;
+constexpr int kRecordings = 20;
+constexpr const char *kCallNo = "7001";
+
+SimRecordingServer &Sim()
+{
+    static SimRecordingServer sim("hv_download_bench", kCallNo, kRecordings, kAudioBytes);
+    return sim;
+}
+
+fs::path FreshFolder(const char *name)
+{
+    const fs::path folder = Sim().dir / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Waits for the batch's end; counts the rows that were saved.
+class DoneSink final : public IRecordDownloadSink {
+public:
+    void OnTitle(int, int) override {}
+    void OnRowState(int, RecordRowState state) override
+    {
+        if (state == RecordRowState::Done)
+            ++m_nDone;
+    }
+    void OnScrollTo(int) override {}
+    void OnLog(const std::string &) override {}
+    void OnFinished(int) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_bFinished = true;
+        m_cv.notify_all();
+    }
+    int Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_bFinished; });
+        return m_nDone;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_bFinished = false;
+    int m_nDone = 0;
+};
+
+void BM_RecordDownload_Worker(benchmark::State &state)
+{
+    SimRecordingServer &s = Sim();
+    std::vector<RecordDownloadItem> items;
+    for (int i = 0; i < kRecordings; ++i)
+        items.push_back({"rec-" + std::to_string(i), "010-1111-2222", "t", kCallNo, i});
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path folder = FreshFolder("worker");
+        state.ResumeTiming();
+        auto sink = std::make_shared<DoneSink>();
+        CRecordDownloadWorker worker(
+            items, folder, [&s](const std::string &no, int id) { return s.sim.GetRecordFile(no, id); }, sink,
+            {std::chrono::milliseconds(0), std::chrono::milliseconds(500)});
+        worker.Start();
+        if (sink->Wait() != kRecordings)
+            state.SkipWithError("not every recording was saved");
+    }
+    state.SetBytesProcessed(state.iterations() * kRecordings * kAudioBytes);
+}
+BENCHMARK(BM_RecordDownload_Worker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RecordDownload_PlainCurl(benchmark::State &state)
+{
+    SimRecordingServer &s = Sim();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path folder = FreshFolder("plain");
+        state.ResumeTiming();
+        for (int i = 0; i < kRecordings; ++i) {
+            const auto audio = s.PlainRecordFile(kCallNo, i);
+            if (!audio || audio->size() < kAudioBytes) {
+                state.SkipWithError("no recording");
+                break;
+            }
+            std::ofstream out(folder / ("rec-" + std::to_string(i) + ".mp3"), std::ios::binary);
+            out.write(reinterpret_cast<const char *>(audio->data()), static_cast<std::streamsize>(audio->size()));
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kRecordings * kAudioBytes);
+}
+BENCHMARK(BM_RecordDownload_PlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    reporter.AddRatio("20 recordings of 1 MB saved", "BM_RecordDownload_Worker/real_time",
+                      "BM_RecordDownload_PlainCurl/real_time", 1.3,
+                      "plain libcurl");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    curl_global_cleanup();
+    return 0;
+}

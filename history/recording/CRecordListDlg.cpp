@@ -1,0 +1,345 @@
+#include "CRecordListDlg.h"
+
+#include "CMessageBox.h"
+#include "CWebWindow.h"
+#include "app_titles.h"
+#include "desktop_open.h"
+#include "record_label.h"
+#include "record_page_json.h"
+#include "record_save_plans.h"
+#include "text_util.h"
+#include "web_addresses.h"
+
+#include <wx/dirdlg.h>
+#include <wx/stdpaths.h>
+
+namespace {
+
+constexpr int kWidth = 360;
+
+const std::vector<BridgeEventRule> &RecordPageEvents()
+{
+    static const std::vector<BridgeEventRule> kEvents = {
+        {"HTML_OnClickClose", false, {}},
+        {"HTML_OnClickOpenAIScript", false, {{"index", BridgeValueKind::Index, 16, 0, 9999}}},
+        {"HTML_OnClickGetSummary", false, {}},
+        {"HTML_OnClickSaveRecordAll", false, {}},
+        {"HTML_OnClickSaveAIScriptAll", false, {}},
+    };
+    return kEvents;
+}
+
+// A save keeps the page's close button from acting until it ends, on every
+// way out.
+class BusyScope {
+public:
+    explicit BusyScope(bool &bBusy) : m_bBusy(bBusy) { m_bBusy = true; }
+    ~BusyScope() { m_bBusy = false; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    bool &m_bBusy;
+};
+
+std::string HomeFolder(const char *sub)
+{
+    const char *home = std::getenv("HOME");
+    return home ? std::string(home) + "/" + sub : std::string();
+}
+
+} // namespace
+
+std::vector<std::string> DefaultSaveFolders()
+{
+    return {wxStandardPaths::Get().GetDocumentsDir().utf8_string(), HomeFolder("Desktop"), HomeFolder("")};
+}
+
+std::string PickSaveFolder(const RecordListHooks &hooks, wxWindow *parent, IRecordingService &svc,
+                           const std::string &strSetting)
+{
+    std::string folder = hooks.chooseFolder(parent, SaveStartFolder(svc.GetSetting(strSetting), DefaultSaveFolders()));
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+RecordListHooks DefaultRecordListHooks(RecordListHooks hooks)
+{
+    if (!hooks.chooseFolder)
+        hooks.chooseFolder = [](wxWindow *parent, const std::string &start) {
+            wxDirDialog dlg(parent, wxString::FromUTF8("폴더 선택"), wxString::FromUTF8(start),
+                            wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+            return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
+        };
+    if (!hooks.ask)
+        hooks.ask = [](wxWindow *parent, const std::string &text, long style) {
+            return CMessageBox(parent, text, kProductTitle, style).ShowModal();
+        };
+    if (!hooks.runDownload)
+        hooks.runDownload = [](CRecordDownloadDlg &dlg) { dlg.DoModal(); };
+    if (!hooks.openFolder)
+        hooks.openFolder = [](const std::string &folder) { OpenWithDesktop(folder); };
+    return hooks;
+}
+
+CRecordListDlg::CRecordListDlg(wxWindow *parent, IRecordingService &svc, RecordListHooks hooks, int64_t llCallLogNo,
+                               const std::string &strUserPhone, const std::string &strPeerPhone,
+                               const std::string &strPeerInfo, int nCallKind, int bAiPage)
+    : wxFrame(parent, wxID_ANY, wxString::FromUTF8("가람톡"), wxDefaultPosition, wxSize(kWidth, 364),
+              wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR),
+      m_svc(svc), m_hooks(DefaultRecordListHooks(std::move(hooks))), m_llCallLogNo(llCallLogNo),
+      m_strUserPhone(strUserPhone), m_strPeerPhone(strPeerPhone), m_strPeerInfo(strPeerInfo),
+      m_nCallKind(nCallKind), m_bAiPage(bAiPage)
+{
+    SetBackgroundColour(wxColour(0x5c, 0x5b, 0xd7));
+    CWebWindow::Policy policy;
+    policy.events = RecordPageEvents();
+    for (const BridgeEventRule &rule : policy.events)
+        policy.methods.push_back(rule.id);
+    m_web = new CWebWindow(this, policy);
+    m_web->SetSize(0, 0, kWidth, 364);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent &e) {
+        m_web->SetSize(GetClientSize());
+        e.Skip();
+    });
+    m_web->SetOnLoaded([this](const std::string &url) { OnDocumentComplete(url); });
+    m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
+    m_strPageUrl = OwnPageUrl(std::string("record/") + (m_bAiPage ? "793" : "108") + ".html");
+    m_web->LoadUrl(m_strPageUrl);
+}
+
+CRecordListDlg::~CRecordListDlg()
+{
+    m_web->SetOnLoaded(nullptr);
+    m_web->SetOnRequest(nullptr);
+    DestroyDownloadWindow();
+}
+
+void CRecordListDlg::DestroyDownloadWindow()
+{
+    if (m_pRecordDownloadDlg)
+        m_pRecordDownloadDlg->Destroy();
+    m_pRecordDownloadDlg = nullptr;
+}
+
+int CRecordListDlg::Ask(const std::string &text, long style) { return m_hooks.ask(this, text, style); }
+
+void CRecordListDlg::OnPageRequest(const BridgeRequest &r)
+{
+    if (r.id == "HTML_OnClickClose")
+        HTML_OnClickClose();
+    else if (r.id == "HTML_OnClickOpenAIScript")
+        HTML_OnClickOpenAIScript(std::stoi(r.values.at("index")));
+    else if (r.id == "HTML_OnClickGetSummary")
+        HTML_OnClickGetSummary();
+    else if (r.id == "HTML_OnClickSaveRecordAll")
+        HTML_OnClickSaveRecordAll();
+    else if (r.id == "HTML_OnClickSaveAIScriptAll")
+        HTML_OnClickSaveAIScriptAll();
+}
+
+void CRecordListDlg::OnDocumentComplete(const std::string &url)
+{
+    // Only the page it was sent to; any later load is not a new start.
+    if (m_bLoaded || url.find(m_bAiPage ? "record/793" : "record/108") == std::string::npos)
+        return;
+    m_bLoaded = true;
+    CallAfter([this] { OnGetRecordFile(); });
+    bool bSummary = false;
+    if (m_bAiPage) {
+        CRecordSummaryData summary;
+        summary.m_llCallLogNo = m_llCallLogNo;
+        int nDetail = 0;
+        if (m_svc.GetRecordSummary(summary, &nDetail) == 0) {
+            SetSummary(summary);
+            bSummary = true;
+        }
+    }
+    const int height = RecordPageHeight(m_bAiPage != 0, bSummary);
+    if (wxWindow *main = GetParent()) {
+        wxRect area = main->GetScreenRect();
+        area.x += 170;
+        area.width -= 170;
+        SetSize(area.x + (area.width - kWidth) / 2, area.y + (area.height - height) / 2, kWidth, height);
+    } else {
+        SetSize(kWidth, height);
+    }
+    Show();
+    Raise();
+}
+
+void CRecordListDlg::OnGetRecordFile()
+{
+    m_svc.WriteLog("CRecordListDlg::OnGetRecordFile() START llCallLogNo=" + std::to_string(m_llCallLogNo));
+    m_bBusy = true;
+    const auto line = m_svc.LineOf(GetDigitsOnly(m_strUserPhone));
+    m_web->CallPageFunction("WI_SetRecordFileInfo",
+                            {RecordFileInfoJson(m_strUserPhone, m_strPeerPhone, m_strPeerInfo, m_nCallKind,
+                                                line ? line->nRecordPermission : 0)});
+    m_web->CallPageFunction("ChangeTitleDownloading", {std::string()});
+    m_listRecordLog.RemoveAll();
+    const int nResult = m_svc.GetRecord(std::to_string(m_llCallLogNo), m_listRecordLog);
+    if (m_listRecordLog.IsEmpty()) {
+        m_svc.WriteLog("CRecordListDlg::OnGetRecordFile() 레코딩 없음 nResult=" + std::to_string(nResult));
+        Ask("레코딩 정보를 불러올 수 없습니다.(" + std::to_string(nResult) + ")", wxOK | wxICON_INFORMATION);
+        // Only the service's own "no recording" clears the marks; a request
+        // that got no answer leaves them for the next try.
+        if (nResult == 0) {
+            m_svc.ClearRecordMarks(m_llCallLogNo);
+            if (m_hooks.reloadCallLog)
+                m_hooks.reloadCallLog();
+        }
+        m_bBusy = false;
+        if (m_hooks.close)
+            m_hooks.close(this);
+        return;
+    }
+    CDayOfWeekText days;
+    int n = 0;
+    for (const auto &rec : m_listRecordLog.m_listData) {
+        ++n;
+        const std::string label = RecordLabel(days, *rec);
+        std::string b64 = m_svc.GetRecordFile(std::to_string(m_llCallLogNo), rec->m_nRecordingId);
+        if (b64.empty()) {
+            Ask(std::to_string(n) + "번 레코딩 파일을 불러올 수 없습니다. (0)", wxOK | wxICON_INFORMATION);
+            m_bBusy = false;
+            if (m_hooks.close)
+                m_hooks.close(this);
+            return;
+        }
+        m_web->CallPageFunction("WI_AddRecordFile", {RecordFileJson(label, b64, "audio/mpeg")});
+    }
+    m_web->CallPageFunction("WI_AddRecordFileComplete");
+    m_web->CallPageFunction("ChangeTitle", {std::string()});
+    m_bBusy = false;
+    m_svc.WriteLog("CRecordListDlg::OnGetRecordFile() END");
+}
+
+void CRecordListDlg::SetSummary(const CRecordSummaryData &summary)
+{
+    m_web->CallPageFunction("WI_SetSummary", {RecordSummaryJson(summary)});
+    SetSize(kWidth, RecordPageHeight(true, true));
+}
+
+void CRecordListDlg::HTML_OnClickClose()
+{
+    if (!m_bBusy && m_hooks.close)
+        m_hooks.close(this);
+}
+
+void CRecordListDlg::HTML_OnClickOpenAIScript(int nIndex)
+{
+    m_svc.WriteLog("CRecordListDlg::HTML_OnClickOpenAIScript() nIndex=" + std::to_string(nIndex));
+    if (m_hooks.showAIScript)
+        m_hooks.showAIScript(m_llCallLogNo, nIndex);
+}
+
+void CRecordListDlg::HTML_OnClickGetSummary()
+{
+    CRecordSummaryData summary;
+    summary.m_llCallLogNo = m_llCallLogNo;
+    int nDetail = 0;
+    const int nResult = m_svc.GetRecordSummary(summary, &nDetail);
+    std::string message;
+    if (nResult == 0) {
+        SetSummary(summary);
+        return;
+    }
+    if (nResult == -200) {
+        message = "AI 요약에 실패하였습니다.\n녹음된 내용이 없습니다.";
+    } else if (nResult == -300) {
+        const int nRequest = m_svc.GetRecordSummaryRequest(m_llCallLogNo, &nDetail);
+        if (nRequest == 0)
+            return;
+        if (nRequest == -100 && nDetail == 301)
+            message = "AI 요약에 실패하였습니다.\n권한이 없습니다.";
+        else if (nRequest == -100)
+            message = "AI 요약에 실패하였습니다.\n요약 요청을 실패했습니다.(" + std::to_string(nDetail) + ")";
+        else
+            message = "AI 요약에 실패하였습니다.\n레코딩 STT를 불러오지 못했습니다.";
+    } else {
+        message = "AI 요약에 실패하였습니다.(" + std::to_string(nDetail) + ")";
+    }
+    Ask(message, wxOK | wxICON_STOP);
+    m_web->CallPageFunction("WI_ShowSummarizeBtn", {std::string()});
+}
+
+bool CRecordListDlg::CheckPermission()
+{
+    if (MayDownloadRecords(m_svc, m_strUserPhone))
+        return true;
+    Ask("레코딩 다운로드 권한이 없습니다.\n관리자에게 문의하시기 바랍니다.", wxOK | wxICON_INFORMATION);
+    return false;
+}
+
+
+bool CRecordListDlg::FetchCall(CCallLogTbData &call)
+{
+    const int nResult = m_svc.GetCall(m_llCallLogNo, call);
+    if (nResult == 0)
+        return true;
+    m_svc.WriteLog("CRecordListDlg Tellane_GetCall 실패 nResult=" + std::to_string(nResult));
+    Ask("통화 정보를 불러올 수 없습니다.(" + std::to_string(nResult) + ")", wxOK | wxICON_INFORMATION);
+    return false;
+}
+
+void CRecordListDlg::HTML_OnClickSaveRecordAll()
+{
+    if (m_bBusy)
+        return;
+    const BusyScope busy(m_bBusy);
+    if (!CheckPermission())
+        return;
+    DestroyDownloadWindow();
+    m_pRecordDownloadDlg = new CRecordDownloadDlg(nullptr, m_svc);
+    const std::string folder = PickSaveFolder(m_hooks, this, m_svc, kRecordSavePathKey);
+    if (folder.empty())
+        return;
+    CCallLogTbData call;
+    if (!FetchCall(call))
+        return;
+    const bool bOut = call.m_nCallKind == 2;
+    const CallSoundSource source{m_llCallLogNo, bOut ? call.m_strCallerPhone : call.m_strCalleePhone,
+                                 bOut ? call.m_strCalleePhone : call.m_strCallerPhone, call.m_strCallTime};
+    std::vector<RecordDownloadItem> items;
+    CDayOfWeekText days;
+    if (!AddCallSoundItems(m_svc, days, source, items)) {
+        Ask("레코딩 정보를 불러올 수 없습니다.(-1)", wxOK | wxICON_INFORMATION);
+        return;
+    }
+    for (const RecordDownloadItem &item : items)
+        m_pRecordDownloadDlg->AddDownloadItem(item.strFileName, item.strPeerPhone, item.strTitle, item.strCallLogNo,
+                                              item.nRecordingId);
+    m_pRecordDownloadDlg->m_strTargetFolder = folder;
+    m_svc.SetSetting(kRecordSavePathKey, folder);
+    m_hooks.runDownload(*m_pRecordDownloadDlg);
+    m_svc.WriteLog("CRecordListDlg::HTML_OnClickSaveRecordAll() END");
+}
+
+void CRecordListDlg::HTML_OnClickSaveAIScriptAll()
+{
+    if (m_bBusy)
+        return;
+    const BusyScope busy(m_bBusy);
+    if (!CheckPermission())
+        return;
+    const std::string folder = PickSaveFolder(m_hooks, this, m_svc, kScriptSavePathKey);
+    if (folder.empty())
+        return;
+    CCallLogTbData call;
+    if (!FetchCall(call))
+        return;
+    // The row's label names the peer when it is a name rather than the number.
+    const std::string peerName = GetDigitsOnly(m_strPeerInfo) == GetDigitsOnly(m_strPeerPhone) ? "" : m_strPeerInfo;
+    call.m_nCallKind = m_nCallKind;
+    const TranscriptSaveResult result = SavePageTranscripts(m_svc, call, peerName, m_listRecordLog, folder);
+    m_svc.SetSetting(kScriptSavePathKey, folder);
+    const std::string text = PageTranscriptDoneText(result);
+    if (result.nSaved > 0) {
+        if (Ask(text, wxYES_NO | wxNO_DEFAULT) == wxID_YES)
+            m_hooks.openFolder(folder);
+    } else {
+        Ask(text, wxOK | wxICON_INFORMATION);
+    }
+}

@@ -1,0 +1,23 @@
+// Writes a whole new file into a folder: the folder is made level by level
+// when missing, the first free name of the "<stem> (n)" series is taken and
+// created exclusively (never overwriting), every write and the close are
+// checked, and a file that was not written to its end is removed again.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct NewFileResult {
+    bool bOk = false;
+    bool bCancelled = false;     // stopped by the caller; nothing is left
+    std::filesystem::path path;  // the file written (when bOk)
+    std::string strReason;       // why not, for the log
+};
+
+// stem must already be a safe stem (SafeFileStem). bCancel is asked between
+// the pieces of a large file; a cancel removes the partial file.
+NewFileResult WriteNewFile(const std::filesystem::path &folder, const std::string &stem, const std::string &ext,
+                           std::string_view bytes, const std::function<bool()> &bCancel = {});

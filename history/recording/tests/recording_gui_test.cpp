@@ -1,0 +1,420 @@
+// The recording windows on a display, against the simulator running
+// in-process: the recording page plays the simulator's MP3 and shows the
+// summary, the download window saves three recordings with a clashing name
+// and stops cleanly on a cancel, and the search finds calls by each of its
+// filters, deletes after two questions and saves transcripts. Screenshots
+// are left in this build folder.
+#include "CQListDlg.h"
+#include "CRecordDownloadDlg.h"
+#include "CRecordListDlg.h"
+#include "CRecordSearchDlg.h"
+#include "CWebWindow.h"
+#include "IHistoryHost.h"
+#include "ScreenCapture.h"
+#include "gui_test_support.h"
+#include "record_label.h"
+#include "record_save_plans.h"
+#include "recording_service_source.h"
+#include "recording_temp_dir.h"
+#include "sim_service_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::seconds kWebWait{90};
+constexpr char kLine[] = "0212345678"; // the demo account's recorded line
+constexpr char kPeer[] = "01011112222";
+
+const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+
+std::string Today() { return wxDateTime::Now().Format("%Y-%m-%d").utf8_string(); }
+
+// The program around the search's rows and deletes: the test's database,
+// the account's lines, and a service that deletes whatever is asked.
+class FakeHistoryHost final : public IHistoryHost {
+public:
+    FakeHistoryHost(CQDBManager &db, CDailyLog &log) : m_db(db), m_log(log) {}
+    int GetCall(int64_t no, CCallLogTbData &detail) override
+    {
+        detail.m_llCallLogNo = no;
+        return 0;
+    }
+    int DelCall(int64_t no) override
+    {
+        deleted.push_back(no);
+        return 0;
+    }
+    int DelRecord(int64_t) override { return 0; }
+    int DelSms(int64_t) override { return 0; }
+    std::map<std::string, int> RecordSvcTypes() override { return {{kLine, 4000}}; }
+    std::map<std::string, int> RecordPermissions() override { return {{kLine, 2}}; }
+    CQDBManager &Db() override { return m_db; }
+    CDailyLog &Log() override { return m_log; }
+    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+    std::vector<HistoryLine> Lines() override { return {{kLine, "07045671001", 4000, 2}}; }
+    void ReloadLines() override {}
+    std::map<int, std::string> CallClassNames() override { return {}; }
+    std::vector<std::string> ThankSubjects() override { return {"", "", ""}; }
+    bool RecordAutoSync() override { return true; }
+    bool MessageBox(const std::string &, HistoryBox) override { return true; }
+    void ProgressBegin(int, const std::string &) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressEnd() override {}
+    void DownloadCallLogAll() override {}
+    int SyncRecordData(const std::string &) override { return 0; }
+    std::string RecordSummaryTitle(int64_t) override { return ""; }
+    int RecordStart(const std::string &, const std::string &, int) override { return 200; }
+    int RecordStop(const std::string &, const std::string &, int) override { return 200; }
+    void CidSetRecordButton(int64_t, int) override {}
+    void Dial(const std::string &) override {}
+    void SendSms(const std::string &, const std::string &) override {}
+    void SendThankSms(int, const std::string &) override {}
+    void ThankSmsSetting() override {}
+    void CallMemoEdit(const CCallLogTbData &, const std::string &, const std::string &) override {}
+    void CallMemoDelete(int64_t) override {}
+    void OpenProfile(int, int64_t) override {}
+    void AddFriend(const std::string &) override {}
+    void BlockNumber(const std::string &) override {}
+    void CallClassSetting() override {}
+    void RecordSearch() override {}
+    void PlayRecording(const CCallLogTbData &, const std::string &, bool) override {}
+    void CallMemoReload() override {}
+
+    std::vector<int64_t> deleted;
+
+private:
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+};
+
+class RecordingGuiTest : public SimServiceTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kCompositingOff);
+        LogIn();
+        prog.db.SetUserID(hvsim::kDemoUser);
+        m_source = std::make_unique<CServiceRecordingSource>(*svc, prog.db, prog.log,
+                                                             [] { return std::string(hvsim::kDemoUser); });
+        m_hooks.ask = [this](wxWindow *, const std::string &text, long) {
+            boxes.push_back(text);
+            return answer;
+        };
+        m_hooks.chooseFolder = [this](wxWindow *, const std::string &) { return m_dir.Path().string(); };
+        m_hooks.openFolder = [this](const std::string &folder) { opened.push_back(folder); };
+        m_hooks.reloadCallLog = [this] { ++reloads; };
+    }
+
+    // A call of the account with recordings 0 .. n-1 (65 s each, a minute
+    // apart) of at least audioBytes each.
+    void AddRecordings(int64_t callNo, int n, int64_t audioBytes = 0, const std::string &day = Today())
+    {
+        for (int i = 0; i < n; ++i) {
+            Json::Value body(Json::objectValue);
+            body["callNo"] = std::to_string(callNo);
+            body["recordingId"] = i;
+            body["caller"] = kPeer;
+            body["callee"] = kLine;
+            body["callTime"] = day + " 10:00:00";
+            body["beginTime"] = day + " 10:0" + std::to_string(i) + ":00";
+            body["endTime"] = day + " 10:0" + std::to_string(i + 1) + ":05";
+            if (audioBytes > 0)
+                body["audioBytes"] = Json::Int64(audioBytes);
+            AdminOk("add-recording", body);
+        }
+    }
+    void AddTranscript(int64_t callNo, const std::string &text, bool bSummary)
+    {
+        Json::Value body(Json::objectValue);
+        body["callNo"] = std::to_string(callNo);
+        Json::Value lines(Json::arrayValue);
+        for (int type : {4, 2}) {
+            Json::Value line(Json::objectValue);
+            line["text"] = type == 4 ? text : "네 말씀하세요";
+            line["type"] = type;
+            lines.append(line);
+        }
+        body["lines"] = lines;
+        if (bSummary) {
+            body["summaryTitle"] = "예약 문의";
+            Json::Value summary(Json::arrayValue);
+            summary.append("내일 오후 예약");
+            body["summaryLines"] = summary;
+        }
+        AdminOk("add-transcript", body);
+    }
+    std::string Eval(CRecordListDlg &dlg, const std::string &script)
+    {
+        std::string out;
+        dlg.Web().RunPageScript(script, &out);
+        return out;
+    }
+
+    std::unique_ptr<CServiceRecordingSource> m_source;
+    RecordListHooks m_hooks;
+    RecordingTempDir m_dir;
+    std::vector<std::string> boxes, opened;
+    int answer = wxID_YES;
+    int reloads = 0;
+};
+
+TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary)
+{
+    AddRecordings(7100, 2);
+    AddTranscript(7100, "예약 문의입니다", true);
+    std::vector<int> closes;
+    m_hooks.close = [&](CRecordListDlg *) { closes.push_back(1); };
+    FramePtr<CRecordListDlg> dlg(new CRecordListDlg(nullptr, *m_source, m_hooks, 7100, "02-1234-5678",
+                                                    "010-1111-2222", "홍길동", 3, 1));
+    ASSERT_TRUE(::PumpUntil([&] { return Eval(*dlg, "String(RecordList.state.items)") == "2"; }, kWebWait));
+    ASSERT_TRUE(::PumpUntil([&] { return dlg->IsShown() && !dlg->IsBusy(); }, kWebWait));
+    EXPECT_EQ(Eval(*dlg, "document.getElementById('label1').textContent"), "발신번호 : ");
+    EXPECT_EQ(Eval(*dlg, "document.getElementById('value1').textContent"), "홍길동");
+    EXPECT_EQ(Eval(*dlg, "document.querySelector('#playlist li .item-title').textContent"),
+              [] {
+                  CDayOfWeekText days;
+                  CRecordLogTbData rec;
+                  rec.m_strBeginTime = Today() + " 10:00:00";
+                  rec.m_strEndTime = Today() + " 10:01:05";
+                  return RecordLabel(days, rec);
+              }());
+    // The summary the service holds: its box shows, the window is 495 high.
+    EXPECT_EQ(Eval(*dlg, "String(document.getElementById('summaryBox').hidden)"), "false");
+    EXPECT_EQ(Eval(*dlg, "document.querySelector('#summaryLines li').textContent"), "내일 오후 예약");
+    EXPECT_EQ(dlg->GetSize().y, 495);
+
+    Eval(*dlg, "RecordList.play(0); 'ok'");
+    EXPECT_TRUE(::PumpUntil([&] { return Eval(*dlg, "String(RecordList.state.playEvents)") != "0"; }, kWebWait));
+    ::PumpUntil([&] { return Eval(*dlg, "String(document.querySelectorAll('#playlist .download').length)") == "2"; },
+                kWebWait);
+    PumpFor(500ms);
+    SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_page.png");
+    EXPECT_TRUE(boxes.empty());
+
+    // Once loaded, the page's close goes to the owner.
+    dlg->HTML_OnClickClose();
+    EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(RecordingGuiTest, RecordPageOfACallWithoutRecordingClearsItsMarks)
+{
+    CCallLogTbData call;
+    call.m_llCallLogNo = 7200;
+    call.m_strUserID = hvsim::kDemoUser;
+    call.m_strCallTime = Today() + " 09:00:00";
+    call.m_strCallerPhone = kPeer;
+    call.m_strCalleePhone = kLine;
+    call.m_nCallDirect = 2;
+    call.m_nCallKind = 3;
+    call.m_bIsRecordFile = 1;
+    ASSERT_EQ(prog.db.CallLog_Add(call), 0);
+    std::vector<int> closes;
+    m_hooks.close = [&](CRecordListDlg *) { closes.push_back(1); };
+    FramePtr<CRecordListDlg> dlg(
+        new CRecordListDlg(nullptr, *m_source, m_hooks, 7200, "02-1234-5678", "010-1111-2222", "", 3, 0));
+    ASSERT_TRUE(::PumpUntil([&] { return !closes.empty(); }, kWebWait));
+    EXPECT_EQ(boxes, std::vector<std::string>{"레코딩 정보를 불러올 수 없습니다.(0)"});
+    EXPECT_EQ(reloads, 1);
+    CCallLogTbDataList left;
+    prog.db.CallLog_GetList_ByLogKindWithDateAndMemo("", 5, "", "", "", "", left);
+    EXPECT_TRUE(left.IsEmpty());
+}
+
+TEST_F(RecordingGuiTest, DownloadWindowSavesThreeRecordingsAndNumbersAClash)
+{
+    AddRecordings(7300, 3);
+    CDayOfWeekText days;
+    std::vector<RecordDownloadItem> items;
+    ASSERT_TRUE(AddCallSoundItems(*m_source, days, {7300, kLine, kPeer, Today() + " 10:00:00"}, items));
+    ASSERT_EQ(items.size(), 3u);
+    {
+        std::ofstream(m_dir.Path() / (items[1].strFileName + ".mp3")) << "older";
+    }
+    auto *dlg = new CRecordDownloadDlg(nullptr, *m_source);
+    for (const auto &item : items)
+        dlg->AddDownloadItem(item.strFileName, item.strPeerPhone, item.strTitle, item.strCallLogNo, item.nRecordingId);
+    dlg->m_strTargetFolder = m_dir.Path().string() + "/";
+    dlg->SetWorkerOptions({0ms, 500ms});
+    dlg->SetOnBatchEnd([&](int nResult) {
+        EXPECT_EQ(nResult, 0);
+        EXPECT_EQ(dlg->TitleText(), "레코딩 파일 저장 (3/3)");
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(dlg->CellText(r, 3), "완료") << r;
+        ::PumpUntil([&] { return dlg->IsShownOnScreen(); });
+        PumpFor(300ms);
+        SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_download.png");
+        dlg->OnBnClicked_btnExit();
+    });
+    EXPECT_EQ(dlg->DoModal(), wxID_OK);
+    dlg->Destroy();
+    const std::vector<std::string> expected = {items[0].strFileName + ".mp3", items[1].strFileName + " (1).mp3",
+                                               items[1].strFileName + ".mp3", items[2].strFileName + ".mp3"};
+    std::vector<std::string> names = m_dir.Names();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(ReadBytes(m_dir.Path() / (items[1].strFileName + ".mp3")), "older");
+    EXPECT_GT(std::filesystem::file_size(m_dir.Path() / expected[0]), 100u);
+}
+
+TEST_F(RecordingGuiTest, CancelInTheMiddleKeepsTheFinishedFilesAndClosesSoon)
+{
+    AddRecordings(7400, 3, 2'000'000);
+    CDayOfWeekText days;
+    std::vector<RecordDownloadItem> items;
+    ASSERT_TRUE(AddCallSoundItems(*m_source, days, {7400, kLine, kPeer, Today() + " 10:00:00"}, items));
+    auto *dlg = new CRecordDownloadDlg(nullptr, *m_source);
+    for (const auto &item : items)
+        dlg->AddDownloadItem(item.strFileName, item.strPeerPhone, item.strTitle, item.strCallLogNo, item.nRecordingId);
+    dlg->m_strTargetFolder = m_dir.Path().string() + "/";
+    // The service's pace between items: the cancel comes while the worker waits.
+    dlg->SetWorkerOptions({60s, 500ms});
+    std::vector<std::string> asked;
+    dlg->SetAsk([&](const std::string &text, long) {
+        asked.push_back(text);
+        return wxID_YES;
+    });
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (dlg->CellText(0, 3) == "완료") {
+            poll.Stop();
+            dlg->OnBnClicked_btnExit();
+        }
+    });
+    poll.Start(20);
+    EXPECT_EQ(dlg->DoModal(), wxID_OK);
+    EXPECT_EQ(asked, std::vector<std::string>{"다운로드를 취소하고 창을 닫으시겠습니까?"});
+    EXPECT_EQ(dlg->CellText(1, 3), "대기중");
+    dlg->Destroy();
+    EXPECT_EQ(m_dir.Names(), std::vector<std::string>{items[0].strFileName + ".mp3"});
+}
+
+TEST_F(RecordingGuiTest, SearchFindsByEachFilterDeletesAfterTwoQuestionsAndSavesTranscripts)
+{
+    // Three recorded calls today; one has a memo, one says "환불" in its
+    // transcript, one is with another peer.
+    struct Call {
+        int64_t no;
+        std::string peer;
+        std::string time;
+        std::string transcript;
+    };
+    const std::string today = Today();
+    const Call calls[] = {{7501, kPeer, today + " 10:00:00", "예약 문의입니다"},
+                          {7502, "01099998888", today + " 11:00:00", "환불 요청드립니다"},
+                          {7503, kPeer, today + " 12:00:00", "주소 변경"}};
+    for (const Call &c : calls) {
+        Json::Value body(Json::objectValue);
+        body["callNo"] = std::to_string(c.no);
+        body["caller"] = c.peer;
+        body["callee"] = kLine;
+        body["callTime"] = c.time;
+        AdminOk("add-recording", body);
+        AddTranscript(c.no, c.transcript, false);
+        CCallLogTbData rec;
+        rec.m_llCallLogNo = c.no;
+        rec.m_strUserID = hvsim::kDemoUser;
+        rec.m_strCallTime = c.time;
+        rec.m_strCallerPhone = c.peer;
+        rec.m_strCalleePhone = kLine;
+        rec.m_nCallDirect = 2;
+        rec.m_nCallKind = 3;
+        rec.m_bIsRecordFile = 1;
+        rec.m_nAiRecord = 1;
+        ASSERT_EQ(prog.db.CallLog_Add(rec), 0);
+    }
+    CCallMemoTbData memo;
+    memo.m_strUserID = hvsim::kDemoUser;
+    memo.m_nMemoType = 1;
+    memo.m_strMemoTitle = "배송 확인";
+    memo.m_strMemo = "배송 확인 요청";
+    memo.m_llCallLogNo = 7503;
+    ASSERT_EQ(prog.db.CallMemo_AddPrivate(memo), 0);
+    ASSERT_EQ(prog.db.CallLog_Mod_CallMemoNo(7503, memo.m_llCallMemoNo), 0);
+
+    FakeHistoryHost host(prog.db, prog.log);
+    FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
+    ASSERT_EQ(search->UserPhoneList_Init(), 1);
+    ShowAndSettle(search.get());
+    auto found = [&] {
+        std::vector<int64_t> nos;
+        if (search->Result())
+            for (const auto &c : search->Result()->m_listData)
+                nos.push_back(c->m_llCallLogNo);
+        return nos;
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> set;
+        std::vector<int64_t> expected;
+    };
+    const Case cases[] = {
+        {"period", [] {}, {7503, 7502, 7501}},
+        {"line", [&] { search->LineCombo().SetSelection(1); }, {7503, 7502, 7501}},
+        {"number", [&] { search->NumberEdit().SetValue("9999"); }, {7502}},
+        {"memo", [&] { search->MemoEdit().SetValue(wxString::FromUTF8("배송")); }, {7503}},
+        {"transcript", [&] { search->ScriptEdit().SetValue(wxString::FromUTF8("환불")); }, {7502}},
+        {"period before", [&] {
+             search->EndPicker().SetRange(wxDefaultDateTime, wxDefaultDateTime);
+             search->StartPicker().SetValue(wxDateTime::Now() - wxDateSpan::Days(3));
+             search->EndPicker().SetValue(wxDateTime::Now() - wxDateSpan::Days(2));
+         }, {}},
+    };
+    for (const Case &c : cases) {
+        search->LineCombo().SetSelection(0);
+        search->NumberEdit().SetValue("");
+        search->MemoEdit().SetValue("");
+        search->ScriptEdit().SetValue("");
+        search->StartPicker().SetValue(wxDateTime::Now() - wxDateSpan::Day());
+        search->EndPicker().SetValue(wxDateTime::Now());
+        c.set();
+        search->OnBnClicked_btnSearch();
+        EXPECT_EQ(found(), c.expected) << c.name;
+        EXPECT_EQ(search->ShowsNoResult(), c.expected.empty()) << c.name;
+    }
+    search->StartPicker().SetValue(wxDateTime::Now() - wxDateSpan::Day());
+    search->EndPicker().SetValue(wxDateTime::Now());
+    search->OnBnClicked_btnSearch();
+    ASSERT_NE(search->ResultList(), nullptr);
+    EXPECT_EQ(search->CountText(), "검색결과 : 총 3건");
+    PumpFor(300ms);
+    SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search.png");
+
+    // Transcripts of the whole page: one file per recording, then the
+    // question about the folder.
+    search->OnBnClicked_btnSaveTextAll();
+    EXPECT_EQ(m_dir.Names().size(), 3u);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "저장을 완료했습니다.\n저장된 폴더를 여시겠습니까?");
+    EXPECT_EQ(opened, std::vector<std::string>{m_dir.Path().string()});
+
+    // Delete the first row: two questions, then both lists reload.
+    boxes.clear();
+    search->ResultList()->Page().SetCheck(search->ResultList()->Page().FirstIndex(), true);
+    search->OnBnClicked_btnDelete();
+    const std::vector<std::string> questions = {"삭제 전 필요한 자료를 저장하셨습니까?",
+                                                "정말 삭제하시겠습니까?\n\n삭제한 통화 및 레코딩 내역은 복구할 수 없습니다.",
+                                                "삭제가 완료되었습니다."};
+    EXPECT_EQ(boxes, questions);
+    EXPECT_EQ(found(), (std::vector<int64_t>{7502, 7501}));
+    EXPECT_EQ(search->CountText(), "검색결과 : 총 2건");
+    EXPECT_EQ(reloads, 1);
+
+    // No to the first question deletes nothing.
+    boxes.clear();
+    answer = wxID_NO;
+    search->ResultList()->Page().SetCheck(search->ResultList()->Page().FirstIndex(), true);
+    search->OnBnClicked_btnDelete();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(found().size(), 2u);
+}
+
+} // namespace
