@@ -433,6 +433,7 @@ void CHalvickDlg::OnDestroyWindow()
         MarkProgramEnd(m_QDBManager);
     m_pTrayIcon.reset();
     Logout_ResetUserState();
+    DestroyOptionsWindow();
     if (m_pCidManagerDlg) {
         m_pCidManagerDlg->Destroy();
         m_pCidManagerDlg = nullptr;

@@ -15,37 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FakeOptionsHost : public IOptionsHost {
-public:
-    explicit FakeOptionsHost(FakeUserOptHost &opt) : m_opt(opt) {}
-    IUserOptHost &UserOptHost() override { return m_opt; }
-    CProgramUserOptData &MainOptions() override { return main; }
-    int64_t GetMiSeqNo() override { return 9876543210123LL; }
-    bool NoVersionServer() override { return false; }
-    int UserDataServer_BackupProcess(int forced, int skipEmpty, int showMessages) override
-    {
-        backups.push_back({forced, skipEmpty, showMessages});
-        return backupResult;
-    }
-    int UserDataServer_Upload_UserMyInfo(const CProgramUserOptData &options, int checkUserDataFlag) override
-    {
-        uploads.push_back({options.m_nUseUserDataBackup, checkUserDataFlag});
-        return uploadResult;
-    }
-    void ApplyCidOptions(int type, int size, int mode, int pos, int autoClose) override
-    {
-        applied.push_back({type, size, mode, pos, autoClose});
-    }
-    void WriteLog(const std::string &line) override { log += line + "\n"; }
-
-    FakeUserOptHost &m_opt;
-    CProgramUserOptData main;
-    std::vector<std::vector<int>> backups, uploads, applied;
-    int backupResult = 0;
-    int uploadResult = 0;
-    std::string log;
-};
-
 class OptionsSaveTest : public DbFolderTest {
 protected:
     void SetUp() override

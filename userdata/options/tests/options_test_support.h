@@ -6,6 +6,7 @@
 #include "IOptionsHost.h"
 #include "Registry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,4 +42,36 @@ public:
     CQDBManager &m_db;
     CRegistry m_registry;
     std::string m_user = "hvuser";
+};
+
+// The main window as the options window sees it, recording its calls.
+class FakeOptionsHost : public IOptionsHost {
+public:
+    explicit FakeOptionsHost(FakeUserOptHost &opt) : m_opt(opt) {}
+    IUserOptHost &UserOptHost() override { return m_opt; }
+    CProgramUserOptData &MainOptions() override { return main; }
+    int64_t GetMiSeqNo() override { return 9876543210123LL; }
+    bool NoVersionServer() override { return false; }
+    int UserDataServer_BackupProcess(int forced, int skipEmpty, int showMessages) override
+    {
+        backups.push_back({forced, skipEmpty, showMessages});
+        return backupResult;
+    }
+    int UserDataServer_Upload_UserMyInfo(const CProgramUserOptData &options, int checkUserDataFlag) override
+    {
+        uploads.push_back({options.m_nUseUserDataBackup, checkUserDataFlag});
+        return uploadResult;
+    }
+    void ApplyCidOptions(int type, int size, int mode, int pos, int autoClose) override
+    {
+        applied.push_back({type, size, mode, pos, autoClose});
+    }
+    void WriteLog(const std::string &line) override { log += line + "\n"; }
+
+    FakeUserOptHost &m_opt;
+    CProgramUserOptData main;
+    std::vector<std::vector<int>> backups, uploads, applied;
+    int backupResult = 0;
+    int uploadResult = 0;
+    std::string log;
 };
