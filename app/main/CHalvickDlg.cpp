@@ -5,6 +5,7 @@
 
 #include "CMainCtcViews.h"
 #include "CMainSmsSendViews.h"
+#include "CMainOptionsHost.h"
 
 #include "CCidManagerDlg.h"
 #include "CCopyDataListener.h"
