@@ -5,6 +5,7 @@
 
 #include "CMainCtcViews.h"
 #include "CMainSmsSendViews.h"
+#include "CMainOptionsHost.h"
 
 #include "CCidManagerDlg.h"
 #include "CCopyDataListener.h"
@@ -439,6 +440,7 @@ void CHalvickDlg::OnDestroyWindow()
         MarkProgramEnd(m_QDBManager);
     m_pTrayIcon.reset();
     Logout_ResetUserState();
+    DestroyOptionsWindow();
     if (m_pCidManagerDlg) {
         m_pCidManagerDlg->Destroy();
         m_pCidManagerDlg = nullptr;

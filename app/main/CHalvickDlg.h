@@ -68,6 +68,8 @@ class CProgramUserHelpDlg;
 class CClientNotiPopup;
 struct BridgeRequest;
 class CMainCallLogViews;
+class CMainOptionsHost;
+class CProgramUserOptDlg;
 class CTodoMemoInputManagerDlg;
 class CTellaneService;
 class CTellaneSim;
@@ -174,8 +176,9 @@ public:
     const DeviceAreaState &DeviceAreaShown() const { return m_deviceArea; }
     // The operator control's own information window on a page.
     void Popup_SetMyInfo(int nPage);
-    // The options window on tab 1 to 3.
+    // The options window on tab 1 to 3 (CHalvickDlg_Options.cpp).
     void Popup_ProgramUserOpt(int nTab);
+    CProgramUserOptDlg *ProgramUserOptWindow() { return m_pProgramUserOptDlg; }
     void Popup_CallClassSetting();
     // ---- call settings (CHalvickDlg_CallSettings.cpp) ----
     // Opens the blocking of a number on every line over rcCaller (empty:
@@ -260,6 +263,9 @@ private:
     private:
         CHalvickDlg &m_dlg;
     };
+
+    // The options window is told of the program's end, then goes.
+    void DestroyOptionsWindow();
 
     // ---- caller popups (CHalvickDlg_Cid.cpp) ----
     void CreateCidManager();
@@ -377,6 +383,9 @@ private:
     // Call settings: children of this window, replaced at each opening.
     CCallClassSettingDlg *m_pCallClassSettingDlg = nullptr;
     CAddressBlockDlg *m_pAddressBlockDlg = nullptr;
+    // The options window, made at its first opening; its host outlives it.
+    std::unique_ptr<CMainOptionsHost> m_pOptionsHost;
+    CProgramUserOptDlg *m_pProgramUserOptDlg = nullptr;
     CCallSettingNumbers m_callSettingNumbers;
     CHoverButton *m_pBtnHelp = nullptr;
     CHoverButton *m_pBtnOptions = nullptr;

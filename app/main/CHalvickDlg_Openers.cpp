@@ -21,12 +21,6 @@ void CHalvickDlg::Popup_SetMyInfo(int nPage)
     PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
 }
 
-void CHalvickDlg::Popup_ProgramUserOpt(int nTab)
-{
-    // The options window comes with the user-data functions.
-    WriteLog("CHalvickDlg::Popup_ProgramUserOpt() nTab=%d (옵션 화면 준비중)", nTab);
-}
-
 void CHalvickDlg::Popup_RecordSearch()
 {
     m_pRecordingWindows->OpenRecordSearch();

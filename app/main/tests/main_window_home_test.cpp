@@ -11,6 +11,7 @@
 #include "CHoverButton.h"
 #include "MainAreaTabs.h"
 #include "CopyDataSend.h"
+#include "CProgramUserOptDlg.h"
 #include "ExtPhoneNumInfo.h"
 #include "MainWindowIds.h"
 #include "app_titles.h"
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include <wx/radiobut.h>
 
 namespace {
 
@@ -192,3 +195,24 @@ TEST_F(MainWindowMiniLoginTest, ALoginInMiniModeShowsTheBarInsteadOfTheMainWindo
 }
 
 } // namespace
+
+TEST_F(MainWindowHomeTest, TheOptionsButtonOpensOneOptionsWindowThatLaterOpeningsReuse)
+{
+    wxWindow *button = wxWindow::FindWindowById(IDC_BTN_OPTIONS, m_dlg.get());
+    ASSERT_NE(button, nullptr);
+    Click(button);
+    CProgramUserOptDlg *options = m_dlg->ProgramUserOptWindow();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_EQ(options->CurrentTab(), 1);
+    EXPECT_EQ(options->TabButton(2)->IsShown(), !m_dlg->StartValues().tokens.bNoVersionServer);
+
+    options->OnBnClicked_btnCancel();
+    EXPECT_FALSE(options->IsShown());
+    m_dlg->Popup_ProgramUserOpt(2);
+    EXPECT_EQ(m_dlg->ProgramUserOptWindow(), options);
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_EQ(options->CurrentTab(), 2);
+    EXPECT_EQ(options->BackupOff()->GetValue(), m_dlg->UserOptions().m_nUseUserDataBackup == 0);
+    options->OnBnClicked_btnCancel();
+}
