@@ -78,8 +78,11 @@ public:
     // In one read: the rows to add and to overwrite, each in display order,
     // and the number of rows to add per (book, group), rows without a path
     // counted too.
+    // matchedOnly: only the rows the duplicate test matched.
     bool Address_ListToApply(std::vector<ImportEntry> &adds, std::vector<ImportEntry> &overwrites,
-                             std::map<std::pair<int, int64_t>, int> &addCounts);
+                             std::map<std::pair<int, int64_t>, int> &addCounts, bool matchedOnly = false);
+    // The user's rows, with or without a path; -1 when the query failed.
+    int64_t Address_Count();
     std::optional<ImportEntry> Address_GetWithPath(const EntryKey &key);
     bool Address_Move(const EntryKey &key, int nNewAgType, std::optional<int64_t> llNewAgNo);
     bool Address_Delete(const EntryKey &key);

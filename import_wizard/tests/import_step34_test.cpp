@@ -189,6 +189,62 @@ TEST_F(ImportStep34Test, Step4ListsAddsAndOverwritesEachInDisplayOrderAndLeavesO
     EXPECT_EQ(summary.groups, (std::vector<std::pair<int, std::string>>{{1, "/Z"}}));
 }
 
+// Step 4 takes the rows Step 2 left unmatched instead of reading them back;
+// its lists and marks must be those of a full read whatever Step 3 chose.
+TEST_F(ImportStep34Test, Step4FromStep2sUnmatchedRowsEqualsAFullRead)
+{
+    struct Case {
+        int op;  // Step 3's choice for every matched row
+        std::vector<bool> step2Ticks;
+    };
+    const Case cases[] = {
+        {kOpAdd, {true, true, true, true, true, true}},
+        {kOpOverwrite, {true, true, true, true, true, true}},
+        {kOpExclude, {true, true, false, true, true, true}},
+        {kOpAdd, {false, true, true, true, false, true}},
+    };
+    auto listed = [](const std::vector<ImportEntry> &entries) {
+        std::vector<std::string> out;
+        for (const ImportEntry &e : entries)
+            out.push_back(e.texts[kName] + "|" + e.strAgPath + "|" + std::to_string(e.nAgType) + "|" +
+                          std::to_string(e.llAgNo) + "|" + std::to_string(e.llArNo) + "|" +
+                          std::to_string(e.nDisplaySeq));
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.op);
+        const std::vector<std::vector<std::string>> rows = {
+            {"a", "", "01011111111"},  {"홍길동", "/W", "01033333333"}, {"b", "/Z", "01022222222"},
+            {"김철수", "/V", "01044444444"}, {"c", "/Z/Y", "01055555555"}, {"d", "", "01066666666"}};
+        std::vector<bool> ticks(rows.size(), true);
+        CImportStep1Writer writer(session, ui);
+        ASSERT_TRUE(writer.Next(Titles(), rows, ticks));
+        CImportStep2Logic step2(session, ui);
+        std::vector<ImportEntry> items = step2.List();
+        ticks = c.step2Ticks;
+        ui.answers = {true};
+        ASSERT_TRUE(step2.Next(items, ticks));
+        ASSERT_TRUE(session.step2Unmatched.has_value());
+
+        CImportStep3Logic step3(session, ui);
+        std::vector<Step3Row> matched = step3.List();
+        ASSERT_FALSE(matched.empty());
+        std::vector<bool> all(matched.size(), true);
+        step3.ChangeOperationFlag(c.op, matched, all);
+
+        const Step4Summary handed = PrepareStep4(session, ui);
+        EXPECT_FALSE(session.step2Unmatched.has_value());
+        const std::vector<std::string> handedMarks = Work("SELECT nAgType, nAgNo, nAddFlag FROM AddressGroup");
+        const Step4Summary read = PrepareStep4(session, ui);
+        EXPECT_TRUE(handed.opened);
+        EXPECT_EQ(listed(handed.adds), listed(read.adds));
+        EXPECT_EQ(listed(handed.overwrites), listed(read.overwrites));
+        EXPECT_EQ(handed.groups, read.groups);
+        EXPECT_EQ(handedMarks, Work("SELECT nAgType, nAgNo, nAddFlag FROM AddressGroup"));
+        EXPECT_FALSE(read.adds.empty());
+    }
+}
+
 TEST(ImportStep4Notice, LongWordingAboveAThousand)
 {
     struct Case {
