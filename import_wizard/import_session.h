@@ -26,4 +26,7 @@ struct ImportSession {
     // so Step 4 reads only those back. Taken by Step 4's listing; dropped by
     // every other write of the rows.
     std::optional<std::vector<ImportEntry>> step2Unmatched;
+    // The rows it matched, as it marked them, in display order: Step 3's
+    // first listing, without reading them back. Dropped with the above.
+    std::optional<std::vector<ImportEntry>> step2Matched;
 };

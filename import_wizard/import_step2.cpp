@@ -88,6 +88,7 @@ std::vector<size_t> CImportStep2Logic::MoveTicked(const std::vector<ImportEntry>
     chosen = false;
     m_session.step1Written.reset();
     m_session.step2Unmatched.reset();
+    m_session.step2Matched.reset();
     QExDBManager db;
     if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
         return moved;
@@ -210,6 +211,7 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
 {
     m_session.step1Written.reset();
     m_session.step2Unmatched.reset();
+    m_session.step2Matched.reset();
     QExDBManager main, work;
     if (!main.OpenDB(m_session.strMainDBPath, m_session.strUserID) ||
         !work.OpenDB(m_session.strImportDBPath, m_session.strUserID))
@@ -239,7 +241,8 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
     // would be missing from it.
     const int64_t listed = work.Address_Count();
     bool keepUnmatched = listed >= 0 && static_cast<size_t>(listed) == items.size();
-    std::vector<char> unmatched(keepUnmatched ? items.size() : 0, 0);
+    enum Handed : char { kNotHanded, kUnmatched, kMatched };
+    std::vector<Handed> handed(keepUnmatched ? items.size() : 0, kNotHanded);
 
     ImportTransaction tx(work);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -261,13 +264,18 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
                 ++m_nDuplicationAddrCnt;
                 m_session.duplicates[item.Key()] = hit->second;
                 matched = true;
+                if (keepUnmatched) {
+                    handed[i] = kMatched;
+                    items[i].nOpFlag = kOpAdd;
+                    items[i].llOvrArNo = hit->second.llArNo;
+                }
             } else
                 WriteLog("CImportStep2Dlg::OnBnClicked_btnNext() Query fail. nRow=%zu", i);
             break;
         }
         // The row as written stays an addition unless it was matched.
         if (keepUnmatched && !matched && item.nOpFlag == kOpAdd && item.llOvrArNo == 0)
-            unmatched[i] = 1;
+            handed[i] = kUnmatched;
         else if (!matched)
             keepUnmatched = false;
     }
@@ -277,13 +285,20 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
         return false;
     }
     if (keepUnmatched) {
-        // The step ends here: the items are handed on, not copied.
+        // The step ends here: the items are handed on, not copied; each
+        // matched one as its marks have left it.
+        std::vector<ImportEntry> matchedItems;
+        matchedItems.reserve(static_cast<size_t>(m_nDuplicationAddrCnt));
+        for (size_t i = 0; i < items.size(); ++i)
+            if (handed[i] == kMatched)
+                matchedItems.push_back(std::move(items[i]));
         size_t kept = 0;
         for (size_t i = 0; i < items.size(); ++i)
-            if (unmatched[i] && kept++ != i)
+            if (handed[i] == kUnmatched && kept++ != i)
                 items[kept - 1] = std::move(items[i]);
         items.resize(kept);
         m_session.step2Unmatched = std::move(items);
+        m_session.step2Matched = std::move(matchedItems);
         items.clear();
     }
     return true;

@@ -189,9 +189,10 @@ TEST_F(ImportStep34Test, Step4ListsAddsAndOverwritesEachInDisplayOrderAndLeavesO
     EXPECT_EQ(summary.groups, (std::vector<std::pair<int, std::string>>{{1, "/Z"}}));
 }
 
-// Step 4 takes the rows Step 2 left unmatched instead of reading them back;
-// its lists and marks must be those of a full read whatever Step 3 chose.
-TEST_F(ImportStep34Test, Step4FromStep2sUnmatchedRowsEqualsAFullRead)
+// Steps 3 and 4 take the rows Step 2 matched and left unmatched instead of
+// reading them back; their lists and marks must be those of a read whatever
+// Step 2 ticked and Step 3 chose.
+TEST_F(ImportStep34Test, Steps3And4FromStep2sRowsEqualAReadOfThem)
 {
     struct Case {
         int op;  // Step 3's choice for every matched row
@@ -208,7 +209,8 @@ TEST_F(ImportStep34Test, Step4FromStep2sUnmatchedRowsEqualsAFullRead)
         for (const ImportEntry &e : entries)
             out.push_back(e.texts[kName] + "|" + e.strAgPath + "|" + std::to_string(e.nAgType) + "|" +
                           std::to_string(e.llAgNo) + "|" + std::to_string(e.llArNo) + "|" +
-                          std::to_string(e.nDisplaySeq));
+                          std::to_string(e.nDisplaySeq) + "|" + std::to_string(e.nOpFlag) + "|" +
+                          std::to_string(e.llOvrArNo));
         return out;
     };
     for (const Case &c : cases) {
@@ -225,10 +227,25 @@ TEST_F(ImportStep34Test, Step4FromStep2sUnmatchedRowsEqualsAFullRead)
         ui.answers = {true};
         ASSERT_TRUE(step2.Next(items, ticks));
         ASSERT_TRUE(session.step2Unmatched.has_value());
+        ASSERT_TRUE(session.step2Matched.has_value());
 
         CImportStep3Logic step3(session, ui);
         std::vector<Step3Row> matched = step3.List();
+        EXPECT_FALSE(session.step2Matched.has_value());
         ASSERT_FALSE(matched.empty());
+        auto shown = [&](const std::vector<Step3Row> &step3Rows) {
+            std::vector<ImportEntry> entries;
+            std::vector<std::string> out;
+            for (const Step3Row &r : step3Rows) {
+                entries.push_back(r.entry);
+                out.push_back(std::to_string(r.matched.nAgType) + "|" + std::to_string(r.matched.llArNo) + "|" +
+                              r.strChoice + "|" + r.strBookName + "|" + r.strPath);
+            }
+            const std::vector<std::string> details = listed(entries);
+            out.insert(out.end(), details.begin(), details.end());
+            return out;
+        };
+        EXPECT_EQ(shown(matched), shown(step3.List()));
         std::vector<bool> all(matched.size(), true);
         step3.ChangeOperationFlag(c.op, matched, all);
 
