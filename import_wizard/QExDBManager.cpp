@@ -49,7 +49,8 @@ bool QExDBManager::OpenDB(const std::string &path, const std::string &strUserID,
         return false;
     }
     try {
-        m_db.open(path, CppSQLite3DB::OpenMode::ReadWrite);
+        // Each step opens its own connection and uses it on its own thread.
+        m_db.open(path, CppSQLite3DB::OpenMode::ReadWrite, CppSQLite3DB::Threading::OwnThread);
         m_db.setBusyTimeout(5000);
         // An import writes tens of thousands of rows in one transaction:
         // with the default 2 MB of cache the engine would spill pages to the
