@@ -403,7 +403,7 @@ bool QExDBManager::PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &
 
 // The rows are joined with their group's path here rather than in SQL: a
 // join would look the path up once per row.
-bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string &sql,
+bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string &sql, bool readsAll,
                               const std::function<void(ImportEntry &&, bool hasPath)> &take)
 {
     std::map<std::pair<int, int64_t>, std::string> paths;
@@ -411,7 +411,7 @@ bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string
         return false;
     // Growing a vector of this many entries step by step costs more than the
     // query itself.
-    if (const int64_t count = Address_Count(); count > 0)
+    if (const int64_t count = readsAll ? Address_Count() : 0; count > 0)
         sized.reserve(sized.size() + static_cast<size_t>(count));
     return Run(sql.c_str(), [&](CppSQLite3Statement &st) {
         st.bind(1, m_strUserID);
@@ -474,7 +474,7 @@ const std::string &ListSql(bool dupOnly)
 
 bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly)
 {
-    const bool ok = ScanListed(out, ListSql(dupOnly), [&](ImportEntry &&e, bool hasPath) {
+    const bool ok = ScanListed(out, ListSql(dupOnly), !dupOnly, [&](ImportEntry &&e, bool hasPath) {
         if (hasPath)
             out.push_back(std::move(e));
     });
@@ -485,7 +485,7 @@ bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupO
 bool QExDBManager::Address_ListToApply(std::vector<ImportEntry> &adds, std::vector<ImportEntry> &overwrites,
                                        std::map<std::pair<int, int64_t>, int> &addCounts, bool matchedOnly)
 {
-    const bool ok = ScanListed(adds, ListSql(matchedOnly), [&](ImportEntry &&e, bool hasPath) {
+    const bool ok = ScanListed(adds, ListSql(matchedOnly), !matchedOnly, [&](ImportEntry &&e, bool hasPath) {
         if (e.nOpFlag == kOpAdd)
             ++addCounts[{e.nAgType, e.llAgNo}];
         if (!hasPath)

@@ -110,8 +110,8 @@ public:
 private:
     bool PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &out);
     // Reads the rows of sql (parameter 1 the user) with their group's path;
-    // `sized` is reserved for all of the user's rows.
-    bool ScanListed(std::vector<ImportEntry> &sized, const std::string &sql,
+    // `sized` is reserved for all of the user's rows when sql reads them all.
+    bool ScanListed(std::vector<ImportEntry> &sized, const std::string &sql, bool readsAll,
                     const std::function<void(ImportEntry &&, bool hasPath)> &take);
     CppSQLite3Statement &Statement(const char *sql);
     bool Run(const char *what, const std::function<void(CppSQLite3Statement &)> &bindAndRun);
