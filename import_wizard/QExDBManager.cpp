@@ -49,7 +49,8 @@ bool QExDBManager::OpenDB(const std::string &path, const std::string &strUserID,
         return false;
     }
     try {
-        m_db.open(path, CppSQLite3DB::OpenMode::ReadWrite);
+        // Each step opens its own connection and uses it on its own thread.
+        m_db.open(path, CppSQLite3DB::OpenMode::ReadWrite, CppSQLite3DB::Threading::OwnThread);
         m_db.setBusyTimeout(5000);
         // An import writes tens of thousands of rows in one transaction:
         // with the default 2 MB of cache the engine would spill pages to the
@@ -402,7 +403,7 @@ bool QExDBManager::PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &
 
 // The rows are joined with their group's path here rather than in SQL: a
 // join would look the path up once per row.
-bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string &sql,
+bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string &sql, bool readsAll,
                               const std::function<void(ImportEntry &&, bool hasPath)> &take)
 {
     std::map<std::pair<int, int64_t>, std::string> paths;
@@ -410,12 +411,8 @@ bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string
         return false;
     // Growing a vector of this many entries step by step costs more than the
     // query itself.
-    Run("SELECT COUNT(*) FROM Address WHERE szUserID = ?", [&](CppSQLite3Statement &st) {
-        st.bind(1, m_strUserID);
-        CppSQLite3Query q = st.execQuery();
-        if (!q.eof())
-            sized.reserve(sized.size() + static_cast<size_t>(q.getInt64Field(0)));
-    });
+    if (const int64_t count = readsAll ? Address_Count() : 0; count > 0)
+        sized.reserve(sized.size() + static_cast<size_t>(count));
     return Run(sql.c_str(), [&](CppSQLite3Statement &st) {
         st.bind(1, m_strUserID);
         for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
@@ -427,6 +424,17 @@ bool QExDBManager::ScanListed(std::vector<ImportEntry> &sized, const std::string
             take(std::move(e), hasPath);
         }
     });
+}
+
+int64_t QExDBManager::Address_Count()
+{
+    int64_t count = 0;
+    const bool ok = Run("SELECT COUNT(*) FROM Address WHERE szUserID = ?", [&](CppSQLite3Statement &st) {
+        st.bind(1, m_strUserID);
+        CppSQLite3Query q = st.execQuery();
+        count = q.eof() ? 0 : q.getInt64Field(0);
+    });
+    return ok ? count : -1;
 }
 
 bool QExDBManager::GroupPaths_Attach(std::vector<ImportEntry> &entries)
@@ -455,11 +463,18 @@ void SortByDisplaySeq(std::vector<ImportEntry> &out)
 }
 }  // namespace
 
-bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly)
+namespace {
+const std::string &ListSql(bool dupOnly)
 {
     static const std::string all = WithEntryColumns(kListHead, kListTail);
     static const std::string dup = WithEntryColumns(kListHead, std::string(kListTail).append("AND nDupFlag = 1").c_str());
-    const bool ok = ScanListed(out, dupOnly ? dup : all, [&](ImportEntry &&e, bool hasPath) {
+    return dupOnly ? dup : all;
+}
+}  // namespace
+
+bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupOnly)
+{
+    const bool ok = ScanListed(out, ListSql(dupOnly), !dupOnly, [&](ImportEntry &&e, bool hasPath) {
         if (hasPath)
             out.push_back(std::move(e));
     });
@@ -468,10 +483,9 @@ bool QExDBManager::Address_ListWithPath(std::vector<ImportEntry> &out, bool dupO
 }
 
 bool QExDBManager::Address_ListToApply(std::vector<ImportEntry> &adds, std::vector<ImportEntry> &overwrites,
-                                       std::map<std::pair<int, int64_t>, int> &addCounts)
+                                       std::map<std::pair<int, int64_t>, int> &addCounts, bool matchedOnly)
 {
-    static const std::string all = WithEntryColumns(kListHead, kListTail);
-    const bool ok = ScanListed(adds, all, [&](ImportEntry &&e, bool hasPath) {
+    const bool ok = ScanListed(adds, ListSql(matchedOnly), !matchedOnly, [&](ImportEntry &&e, bool hasPath) {
         if (e.nOpFlag == kOpAdd)
             ++addCounts[{e.nAgType, e.llAgNo}];
         if (!hasPath)

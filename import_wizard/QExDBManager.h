@@ -78,8 +78,11 @@ public:
     // In one read: the rows to add and to overwrite, each in display order,
     // and the number of rows to add per (book, group), rows without a path
     // counted too.
+    // matchedOnly: only the rows the duplicate test matched.
     bool Address_ListToApply(std::vector<ImportEntry> &adds, std::vector<ImportEntry> &overwrites,
-                             std::map<std::pair<int, int64_t>, int> &addCounts);
+                             std::map<std::pair<int, int64_t>, int> &addCounts, bool matchedOnly = false);
+    // The user's rows, with or without a path; -1 when the query failed.
+    int64_t Address_Count();
     std::optional<ImportEntry> Address_GetWithPath(const EntryKey &key);
     bool Address_Move(const EntryKey &key, int nNewAgType, std::optional<int64_t> llNewAgNo);
     bool Address_Delete(const EntryKey &key);
@@ -107,8 +110,8 @@ public:
 private:
     bool PathsByGroup(std::map<std::pair<int, int64_t>, std::string> &out);
     // Reads the rows of sql (parameter 1 the user) with their group's path;
-    // `sized` is reserved for all of the user's rows.
-    bool ScanListed(std::vector<ImportEntry> &sized, const std::string &sql,
+    // `sized` is reserved for all of the user's rows when sql reads them all.
+    bool ScanListed(std::vector<ImportEntry> &sized, const std::string &sql, bool readsAll,
                     const std::function<void(ImportEntry &&, bool hasPath)> &take);
     CppSQLite3Statement &Statement(const char *sql);
     bool Run(const char *what, const std::function<void(CppSQLite3Statement &)> &bindAndRun);

@@ -21,4 +21,12 @@ struct ImportSession {
     // display order: Step 2's first listing, without reading them back.
     // Taken by that listing; dropped by every other write of the rows.
     std::optional<std::vector<ImportEntry>> step1Written;
+    // The unmatched rows Step 2's duplicate test left to add, each with its
+    // group's path, in display order: Step 3 settles only the matched rows,
+    // so Step 4 reads only those back. Taken by Step 4's listing; dropped by
+    // every other write of the rows.
+    std::optional<std::vector<ImportEntry>> step2Unmatched;
+    // The rows it matched, as it marked them, in display order: Step 3's
+    // first listing, without reading them back. Dropped with the above.
+    std::optional<std::vector<ImportEntry>> step2Matched;
 };

@@ -159,6 +159,8 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
     ReportFailuresTo(db, m_ui);
     m_mapAddressbook_Validate_AgPath.clear();
     m_session.step1Written.reset();
+    m_session.step2Unmatched.reset();
+    m_session.step2Matched.reset();
     std::vector<ImportEntry> written;
     written.reserve(items.size());
 

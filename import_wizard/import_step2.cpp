@@ -87,6 +87,8 @@ std::vector<size_t> CImportStep2Logic::MoveTicked(const std::vector<ImportEntry>
     std::vector<size_t> moved;
     chosen = false;
     m_session.step1Written.reset();
+    m_session.step2Unmatched.reset();
+    m_session.step2Matched.reset();
     QExDBManager db;
     if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
         return moved;
@@ -204,10 +206,12 @@ bool CImportStep2Logic::Next(std::vector<ImportEntry> &items, std::vector<bool> 
     return RunDuplicateTest(items, ticks, test);
 }
 
-bool CImportStep2Logic::RunDuplicateTest(const std::vector<ImportEntry> &items, const std::vector<bool> &ticks,
+bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const std::vector<bool> &ticks,
                                          bool test)
 {
     m_session.step1Written.reset();
+    m_session.step2Unmatched.reset();
+    m_session.step2Matched.reset();
     QExDBManager main, work;
     if (!main.OpenDB(m_session.strMainDBPath, m_session.strUserID) ||
         !work.OpenDB(m_session.strImportDBPath, m_session.strUserID))
@@ -232,16 +236,24 @@ bool CImportStep2Logic::RunDuplicateTest(const std::vector<ImportEntry> &items, 
                  maps[2].size(), maps[3].size());
     }
 
+    // Kept only when the rows left in the table are exactly the ticked
+    // items: a row this list never showed, or one whose deletion failed,
+    // would be missing from it.
+    const int64_t listed = work.Address_Count();
+    bool keepUnmatched = listed >= 0 && static_cast<size_t>(listed) == items.size();
+    enum Handed : char { kNotHanded, kUnmatched, kMatched };
+    std::vector<Handed> handed(keepUnmatched ? items.size() : 0, kNotHanded);
+
     ImportTransaction tx(work);
     for (size_t i = 0; i < items.size(); ++i) {
         const ImportEntry &item = items[i];
         if (i >= ticks.size() || !ticks[i]) {
-            work.Address_Delete(item.Key());
+            if (!work.Address_Delete(item.Key()))
+                keepUnmatched = false;
             continue;
         }
-        if (!test)
-            continue;
-        for (int m = 0; m < 4; ++m) {
+        bool matched = false;
+        for (int m = 0; m < 4 && test; ++m) {
             const std::string &text = item.texts[kMatchFields[m]];
             if (text.empty())
                 continue;
@@ -251,15 +263,43 @@ bool CImportStep2Logic::RunDuplicateTest(const std::vector<ImportEntry> &items, 
             if (work.Address_MarkDuplicate(item.Key(), hit->second.llArNo)) {
                 ++m_nDuplicationAddrCnt;
                 m_session.duplicates[item.Key()] = hit->second;
+                matched = true;
+                if (keepUnmatched) {
+                    handed[i] = kMatched;
+                    items[i].nOpFlag = kOpAdd;
+                    items[i].llOvrArNo = hit->second.llArNo;
+                }
             } else
                 WriteLog("CImportStep2Dlg::OnBnClicked_btnNext() Query fail. nRow=%zu", i);
             break;
         }
+        // The row as written stays an addition unless it was matched.
+        if (keepUnmatched && !matched && item.nOpFlag == kOpAdd && item.llOvrArNo == 0)
+            handed[i] = kUnmatched;
+        else if (!matched)
+            keepUnmatched = false;
     }
     if (!tx.Commit()) {
         m_nDuplicationAddrCnt = 0;
         m_session.duplicates.clear();
         return false;
+    }
+    if (keepUnmatched) {
+        // The step ends here: the items are handed on, not copied; each
+        // matched one as its marks have left it.
+        std::vector<ImportEntry> matchedItems;
+        matchedItems.reserve(static_cast<size_t>(m_nDuplicationAddrCnt));
+        for (size_t i = 0; i < items.size(); ++i)
+            if (handed[i] == kMatched)
+                matchedItems.push_back(std::move(items[i]));
+        size_t kept = 0;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (handed[i] == kUnmatched && kept++ != i)
+                items[kept - 1] = std::move(items[i]);
+        items.resize(kept);
+        m_session.step2Unmatched = std::move(items);
+        m_session.step2Matched = std::move(matchedItems);
+        items.clear();
     }
     return true;
 }

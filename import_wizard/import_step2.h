@@ -19,7 +19,8 @@ public:
     // and lists again; the items moved are ticked, all others unticked.
     void AssignGroup(std::vector<ImportEntry> &items, std::vector<bool> &ticks);
 
-    // "다음": true when the step ends with its duplicate count set.
+    // "다음": true when the step ends with its duplicate count set; the
+    // items may then have been handed on to Step 4 and left empty.
     bool Next(std::vector<ImportEntry> &items, std::vector<bool> &ticks);
     int DuplicationCount() const { return m_nDuplicationAddrCnt; }
 
@@ -30,7 +31,8 @@ private:
     // Moves the rows of items whose tick is set; the indexes moved.
     std::vector<size_t> MoveTicked(const std::vector<ImportEntry> &items, const std::vector<bool> &ticks,
                                    bool &chosen);
-    bool RunDuplicateTest(const std::vector<ImportEntry> &items, const std::vector<bool> &ticks, bool test);
+    // On success the unmatched items move on to Step 4 and items is left empty.
+    bool RunDuplicateTest(std::vector<ImportEntry> &items, const std::vector<bool> &ticks, bool test);
 
     ImportSession &m_session;
     IImportUi &m_ui;

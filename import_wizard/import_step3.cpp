@@ -18,14 +18,19 @@ std::string OperationName(int nOpFlag)
     }
 }
 
-std::vector<Step3Row> CImportStep3Logic::List() const
+std::vector<Step3Row> CImportStep3Logic::List()
 {
     std::vector<Step3Row> rows;
     QExDBManager db;
     if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
         return rows;
     std::vector<ImportEntry> entries;
-    db.Address_ListWithPath(entries, true);
+    if (m_session.step2Matched) {
+        entries = std::move(*m_session.step2Matched);
+        m_session.step2Matched.reset();
+    } else {
+        db.Address_ListWithPath(entries, true);
+    }
     for (ImportEntry &e : entries) {
         Step3Row row;
         const auto match = m_session.duplicates.find(e.Key());

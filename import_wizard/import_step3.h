@@ -30,7 +30,8 @@ public:
     CImportStep3Logic(ImportSession &session, IImportUi &ui) : m_session(session), m_ui(ui) {}
 
     // The matched rows in display order; every showing starts unticked.
-    std::vector<Step3Row> List() const;
+    // Right after Step 2, the rows it matched, taken from the session.
+    std::vector<Step3Row> List();
     Step3Detail Detail(const Step3Row &row) const;
     // Applies the choice to the ticked rows; a refused overwrite leaves its
     // row out and unticks it.

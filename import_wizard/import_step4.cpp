@@ -6,7 +6,10 @@
 
 #include "daily_log.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -37,6 +40,17 @@ bool MarkGroups(QExDBManager &db, const std::map<std::pair<int, int64_t>, int> &
     return tx.Commit();
 }
 
+// Both lists are in display order.
+std::vector<ImportEntry> MergeByDisplaySeq(std::vector<ImportEntry> a, std::vector<ImportEntry> b)
+{
+    std::vector<ImportEntry> out;
+    out.reserve(a.size() + b.size());
+    std::merge(std::make_move_iterator(a.begin()), std::make_move_iterator(a.end()), std::make_move_iterator(b.begin()),
+               std::make_move_iterator(b.end()), std::back_inserter(out),
+               [](const ImportEntry &x, const ImportEntry &y) { return x.nDisplaySeq < y.nDisplaySeq; });
+    return out;
+}
+
 }  // namespace
 
 std::string Step4Summary::GroupCountText() const
@@ -64,7 +78,7 @@ std::string Step4Summary::NoticeText() const
                              : "주소록 건수에 다라 다소 시간이 걸릴 수 있습니다.");
 }
 
-Step4Summary PrepareStep4(const ImportSession &session, IImportUi &ui)
+Step4Summary PrepareStep4(ImportSession &session, IImportUi &ui)
 {
     Step4Summary summary;
     QExDBManager db;
@@ -76,7 +90,20 @@ Step4Summary PrepareStep4(const ImportSession &session, IImportUi &ui)
     // The marking leaves the rows alone, so one read of them serves both the
     // counts it needs and the two lists.
     std::map<std::pair<int, int64_t>, int> counts;
-    const bool listed = db.Address_ListToApply(summary.adds, summary.overwrites, counts);
+    std::optional<std::vector<ImportEntry>> unmatched = std::move(session.step2Unmatched);
+    session.step2Unmatched.reset();
+    bool listed = false;
+    if (unmatched) {
+        // Only the matched rows can have changed since Step 2.
+        std::vector<ImportEntry> matchedAdds;
+        listed = db.Address_ListToApply(matchedAdds, summary.overwrites, counts, true);
+        for (const ImportEntry &e : *unmatched)
+            ++counts[{e.nAgType, e.llAgNo}];
+        summary.adds = matchedAdds.empty() ? std::move(*unmatched)
+                                           : MergeByDisplaySeq(std::move(*unmatched), std::move(matchedAdds));
+    } else {
+        listed = db.Address_ListToApply(summary.adds, summary.overwrites, counts);
+    }
     if (!listed || !MarkGroups(db, counts))
         WriteLog("CImportStep4Dlg::OnInitDialog() marking of the groups rolled back");
     summary.opened = listed && db.AddressGroup_ListToAdd(summary.groups);

@@ -22,7 +22,8 @@ struct Step4Summary {
 };
 
 // Marks the groups (every mark of an earlier pass cleared first) and lists.
-Step4Summary PrepareStep4(const ImportSession &session, IImportUi &ui);
+// Takes the rows Step 2 left unmatched from the session when it holds them.
+Step4Summary PrepareStep4(ImportSession &session, IImportUi &ui);
 // What "완료" ends the step with: on, unless the work database could not be
 // read, since then there is nothing the main program could apply.
 int Step4FinishResult(const Step4Summary &summary);

@@ -189,6 +189,79 @@ TEST_F(ImportStep34Test, Step4ListsAddsAndOverwritesEachInDisplayOrderAndLeavesO
     EXPECT_EQ(summary.groups, (std::vector<std::pair<int, std::string>>{{1, "/Z"}}));
 }
 
+// Steps 3 and 4 take the rows Step 2 matched and left unmatched instead of
+// reading them back; their lists and marks must be those of a read whatever
+// Step 2 ticked and Step 3 chose.
+TEST_F(ImportStep34Test, Steps3And4FromStep2sRowsEqualAReadOfThem)
+{
+    struct Case {
+        int op;  // Step 3's choice for every matched row
+        std::vector<bool> step2Ticks;
+    };
+    const Case cases[] = {
+        {kOpAdd, {true, true, true, true, true, true}},
+        {kOpOverwrite, {true, true, true, true, true, true}},
+        {kOpExclude, {true, true, false, true, true, true}},
+        {kOpAdd, {false, true, true, true, false, true}},
+    };
+    auto listed = [](const std::vector<ImportEntry> &entries) {
+        std::vector<std::string> out;
+        for (const ImportEntry &e : entries)
+            out.push_back(e.texts[kName] + "|" + e.strAgPath + "|" + std::to_string(e.nAgType) + "|" +
+                          std::to_string(e.llAgNo) + "|" + std::to_string(e.llArNo) + "|" +
+                          std::to_string(e.nDisplaySeq) + "|" + std::to_string(e.nOpFlag) + "|" +
+                          std::to_string(e.llOvrArNo));
+        return out;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.op);
+        const std::vector<std::vector<std::string>> rows = {
+            {"a", "", "01011111111"},  {"홍길동", "/W", "01033333333"}, {"b", "/Z", "01022222222"},
+            {"김철수", "/V", "01044444444"}, {"c", "/Z/Y", "01055555555"}, {"d", "", "01066666666"}};
+        std::vector<bool> ticks(rows.size(), true);
+        CImportStep1Writer writer(session, ui);
+        ASSERT_TRUE(writer.Next(Titles(), rows, ticks));
+        CImportStep2Logic step2(session, ui);
+        std::vector<ImportEntry> items = step2.List();
+        ticks = c.step2Ticks;
+        ui.answers = {true};
+        ASSERT_TRUE(step2.Next(items, ticks));
+        ASSERT_TRUE(session.step2Unmatched.has_value());
+        ASSERT_TRUE(session.step2Matched.has_value());
+
+        CImportStep3Logic step3(session, ui);
+        std::vector<Step3Row> matched = step3.List();
+        EXPECT_FALSE(session.step2Matched.has_value());
+        ASSERT_FALSE(matched.empty());
+        auto shown = [&](const std::vector<Step3Row> &step3Rows) {
+            std::vector<ImportEntry> entries;
+            std::vector<std::string> out;
+            for (const Step3Row &r : step3Rows) {
+                entries.push_back(r.entry);
+                out.push_back(std::to_string(r.matched.nAgType) + "|" + std::to_string(r.matched.llArNo) + "|" +
+                              r.strChoice + "|" + r.strBookName + "|" + r.strPath);
+            }
+            const std::vector<std::string> details = listed(entries);
+            out.insert(out.end(), details.begin(), details.end());
+            return out;
+        };
+        EXPECT_EQ(shown(matched), shown(step3.List()));
+        std::vector<bool> all(matched.size(), true);
+        step3.ChangeOperationFlag(c.op, matched, all);
+
+        const Step4Summary handed = PrepareStep4(session, ui);
+        EXPECT_FALSE(session.step2Unmatched.has_value());
+        const std::vector<std::string> handedMarks = Work("SELECT nAgType, nAgNo, nAddFlag FROM AddressGroup");
+        const Step4Summary read = PrepareStep4(session, ui);
+        EXPECT_TRUE(handed.opened);
+        EXPECT_EQ(listed(handed.adds), listed(read.adds));
+        EXPECT_EQ(listed(handed.overwrites), listed(read.overwrites));
+        EXPECT_EQ(handed.groups, read.groups);
+        EXPECT_EQ(handedMarks, Work("SELECT nAgType, nAgNo, nAddFlag FROM AddressGroup"));
+        EXPECT_FALSE(read.adds.empty());
+    }
+}
+
 TEST(ImportStep4Notice, LongWordingAboveAThousand)
 {
     struct Case {

@@ -246,10 +246,10 @@ void CppSQLite3Statement::reset()
 
 CppSQLite3DB::~CppSQLite3DB() { close(); }
 
-void CppSQLite3DB::open(const std::string& path, OpenMode mode)
+void CppSQLite3DB::open(const std::string& path, OpenMode mode, Threading threading)
 {
     close();
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    int flags = threading == Threading::OwnThread ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
     case OpenMode::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;

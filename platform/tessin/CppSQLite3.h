@@ -111,13 +111,17 @@ private:
 class CppSQLite3DB {
 public:
     enum class OpenMode { ReadWriteCreate, ReadWrite, ReadOnly };
+    // OwnThread: the connection and its statements stay on the thread that
+    // opened it, so the engine takes no lock on each call.
+    enum class Threading { Shared, OwnThread };
 
     CppSQLite3DB() = default;
     ~CppSQLite3DB();
     CppSQLite3DB(const CppSQLite3DB&) = delete;
     CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
 
-    void open(const std::string& path, OpenMode mode = OpenMode::ReadWriteCreate);
+    void open(const std::string& path, OpenMode mode = OpenMode::ReadWriteCreate,
+              Threading threading = Threading::Shared);
     void close();
     bool isOpen() const { return m_pDB != nullptr; }
 
