@@ -219,8 +219,16 @@ void CAddressInputDlg::RefreshBlockMarks()
 {
     const std::string *numbers[4] = {&m_objAddressData.m_strMobilePhone, &m_objAddressData.m_strOfficePhone,
                                      &m_objAddressData.m_strHomePhone, &m_objAddressData.m_strFaxPhone};
+    // One read of the lists for the four numbers.
+    CAddressBlockDataList blocked;
+    m_page.GetBlockList(blocked);
     for (size_t i = 0; i < 4; ++i)
-        m_blockMarks[i]->Show(!numbers[i]->empty() && m_page.IsNumberBlocked(*numbers[i]));
+        m_blockMarks[i]->Show(!numbers[i]->empty() && blocked.IsBlocked(GetDigitsOnly(*numbers[i])));
+}
+
+bool CAddressInputDlg::IsBlockMarkShown(size_t i) const
+{
+    return i < m_blockMarks.size() && m_blockMarks[i] && m_blockMarks[i]->IsShown();
 }
 
 bool CAddressInputDlg::ValidateInput()

@@ -44,6 +44,8 @@ public:
     const CAddressTbData &Record() const { return m_objAddressData; }
     void ShowAddressData();
     void RefreshBlockMarks();
+    // Whether the "Block" mark of number i (mobile, office, home, fax) shows.
+    bool IsBlockMarkShown(size_t i) const;
     bool ValidateInput();
     // Placed at pos, raised, the name field focused.
     void ShowAt(const wxPoint &pos);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "address_records.h"
+#include "block_notice_template.h"
 
 #include <wx/gdicmn.h>
 
@@ -60,6 +61,7 @@ public:
     virtual void PostalSearch(wxWindow *pEntryWindow, PostalFill fill) = 0;
     // The block window for one number of an entry, beside the entry window.
     virtual void PopupAddressBlock(wxWindow *pEntryWindow, const std::string &strNumber) = 0;
-    // Whether a number is blocked on one of the user's lines.
-    virtual bool IsNumberBlocked(const std::string &strNumber) = 0;
+    // The block lists of the user's lines as the service has them; a failed
+    // read leaves what was read.
+    virtual void GetBlockList(CAddressBlockDataList &list) = 0;
 };

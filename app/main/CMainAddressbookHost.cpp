@@ -149,9 +149,10 @@ void CMainAddressbookHost::PopupAddressBlock(wxWindow *pEntryWindow, const std::
     m_dlg.Popup_AddressBlock(GetDigitsOnly(strNumber), pEntryWindow ? pEntryWindow->GetScreenRect() : wxRect());
 }
 
-bool CMainAddressbookHost::IsNumberBlocked(const std::string &)
+void CMainAddressbookHost::GetBlockList(CAddressBlockDataList &list)
 {
-    return false;
+    if (m_dlg.IsLogined())
+        m_dlg.GetService().BlockReserve().Tellane_GetBlockList(list);
 }
 
 void OpenCidAddressEntry(CHalvickDlg &dlg, const CidPopupData &data)

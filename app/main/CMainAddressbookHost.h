@@ -42,7 +42,7 @@ public:
     void ImportFromCloud() override;
     void PostalSearch(wxWindow *pEntryWindow, PostalFill fill) override;
     void PopupAddressBlock(wxWindow *pEntryWindow, const std::string &strNumber) override;
-    bool IsNumberBlocked(const std::string &strNumber) override;
+    void GetBlockList(CAddressBlockDataList &list) override;
 
 private:
     void SetPostalSearchResult(const std::string &strZoneCode, const std::string &strAddress) override;

@@ -90,6 +90,21 @@ TEST_F(AddressbookPageTest, BooksLoadEditGoesThroughTheFacadeAndSearchFindsIt)
     EXPECT_EQ(stored.m_listData.front()->m_nPhonePriority, 1);
     Shot(*m_dlg, "addressbook_page");
 
+    // Blocked on one of the user's lines: the entry's window marks that
+    // number, and only it.
+    Json::Value block(Json::objectValue);
+    block["user"] = hvsim::kDemoUser;
+    block["line"] = "0212345678";
+    block["number"] = "01055556666";
+    ASSERT_EQ(m_admin.Admin("block-number", block).status, 200);
+    Tree().OpenAddressInputDlg_Mod(group, 1, stored.m_listData.front()->m_llArNo);
+    ASSERT_GE(Tree().InputDlgCount(), 1u);
+    CAddressInputDlg &shown = *Tree().InputDlgs().back();
+    EXPECT_TRUE(shown.IsBlockMarkShown(0));
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_FALSE(shown.IsBlockMarkShown(i)) << i;
+    shown.Hide();
+
     // The search rebuilds the tree with the matching part only.
     m_page->SearchEdit()->SetValue(wxString::FromUTF8("김영수"));
     m_page->OnSearch();
