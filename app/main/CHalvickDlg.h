@@ -71,6 +71,7 @@ class CTodoMemoInputManagerDlg;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
+struct _MIGRATION_APP_INFO;
 class CTrayIconHelper;
 class wxMenu;
 class wxStaticText;
@@ -303,6 +304,8 @@ private:
 
     // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
     void Migration_TodoMemo();
+    void Migration_StartMode();
+    void Migration_TakeOverAppInfo(const _MIGRATION_APP_INFO &info);
     // The to-do notes (CHalvickDlg_TodoNotes.cpp): the main window's to-do
     // operations and the notes reopened after a login and kept at logout.
     CTodoMemoInputManagerDlg &TodoNotes();
