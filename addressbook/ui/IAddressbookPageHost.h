@@ -15,6 +15,7 @@
 
 class CAddressbookService;
 class CDailyLog;
+class CDecryptedBackupFolder;
 class CQDBManager;
 class wxWindow;
 
@@ -62,4 +63,16 @@ public:
     virtual void PopupAddressBlock(wxWindow *pEntryWindow, const std::string &strNumber) = 0;
     // Whether a number is blocked on one of the user's lines.
     virtual bool IsNumberBlocked(const std::string &strNumber) = 0;
+    // The import-source chooser: 0 a file of the PC, 1 the data server's
+    // copy, -1 cancelled. Without a chooser every import reads a file.
+    virtual int ChooseImportSource(wxWindow *, const std::string &) { return 0; }
+    // The kind's backup downloaded and decrypted into a file of `scratch`:
+    // 0 and its path, or the failure and its detail.
+    virtual int DownloadUserDataFile(const std::string &, CDecryptedBackupFolder &, std::string &strPath,
+                                     int &nErrDetail)
+    {
+        strPath.clear();
+        nErrDetail = 0;
+        return -1;
+    }
 };

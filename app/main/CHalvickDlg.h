@@ -71,6 +71,7 @@ class CTodoMemoInputManagerDlg;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
+class CDecryptedBackupFolder;
 struct _MIGRATION_APP_INFO;
 class CTrayIconHelper;
 class wxMenu;
@@ -176,6 +177,15 @@ public:
     void Popup_SetMyInfo(int nPage);
     // The options window on tab 1 to 3.
     void Popup_ProgramUserOpt(int nTab);
+    // The kind's backup on the data server, downloaded and decrypted into a
+    // file of `scratch`: 0 and its path, or the failure and its detail.
+    int UserDataServer_DownloadFile(const std::string &strKind, CDecryptedBackupFolder &scratch, std::string &strPath,
+                                    int &nErrDetail);
+    // The switch of the backups on the data server (on from construction).
+    bool UserDataServer_BackupServiceEnabled() const { return true; }
+    // Runs the import-source chooser for a page: kImportFromPc or
+    // kImportFromServer, or -1 when the user cancelled.
+    int ChooseUserDataImportSource(wxWindow *page, const std::string &strServerItemText);
     void Popup_CallClassSetting();
     // ---- call settings (CHalvickDlg_CallSettings.cpp) ----
     // Opens the blocking of a number on every line over rcCaller (empty:
