@@ -130,15 +130,21 @@ void QExDBManager::RollbackTransaction()
     }
 }
 
-bool QExDBManager::ClearWorkTables()
+bool QExDBManager::ClearWorkTables(int *pnFailedTable)
 {
+    int nTable = 0;
     for (const char *sql : {"DELETE FROM Address", "DELETE FROM AddressGroup", "DELETE FROM AddressGroupPath"}) {
+        ++nTable;
+        if (pnFailedTable)
+            *pnFailedTable = nTable;
         WriteLog("CImportAddrbook::OpenGetAddress() dbImport.ExecQuery(%s)", sql);
         if (!Run(sql, [](CppSQLite3Statement &st) { st.execDML(); })) {
             WriteLog("CImportAddrbook::OpenGetAddress() dbImport.ExecQuery(() fail. strQuery=%s", sql);
             return false;
         }
     }
+    if (pnFailedTable)
+        *pnFailedTable = 0;
     return true;
 }
 

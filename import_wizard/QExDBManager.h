@@ -39,8 +39,9 @@ public:
     void RollbackTransaction();
 
     // --- preparation -------------------------------------------------------
-    // Empties the three work tables for every user.
-    bool ClearWorkTables();
+    // Empties the three work tables for every user; *pnFailedTable: 1, 2 or
+    // 3 for Address, AddressGroup or AddressGroupPath when one failed.
+    bool ClearWorkTables(int *pnFailedTable = nullptr);
     // The delivered file indexes the paths by text only; the steps also find
     // a group's path by its book and number.
     bool GroupPath_EnsureIndex();

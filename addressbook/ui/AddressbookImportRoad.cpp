@@ -1,6 +1,7 @@
 #include "AddressbookImportRoad.h"
 
 #include "CAddressbookService.h"
+#include "CDecryptedBackupFolder.h"
 #include "SorrelCall.h"
 #include "CMessageBox.h"
 #include "CQDBManager.h"
@@ -13,6 +14,7 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -78,6 +80,42 @@ void RunAddressbookImport(wxWindow *page, IAddressbookPageHost &host, std::funct
     if (dialog.ShowModal() != wxID_OK)
         return;
     Addressbook_Import(page, host, dialog.GetPath().utf8_string(), false, reloadTree);
+}
+
+void RunAddressbookImportFromChoice(wxWindow *page, IAddressbookPageHost &host, std::function<void()> reloadTree)
+{
+    const int nFrom = host.ChooseImportSource(page, "서버에 저장된 개인주소록에서 가져오기");
+    if (nFrom < 0)
+        return;
+    if (nFrom == 0) {
+        host.Log().Write("CAddressbookMngDlg::OnBnClicked_btnAddressbook_Import() 사용자PC에서 가져오기.");
+        wxFileDialog dialog(page, wxString(), wxString(), wxString::FromUTF8("*.xls;*.xlsx;*.csv"),
+                            wxString::FromUTF8("Excel Files( *.xls , *.csv,*.xlsx)|*.xls;*.csv;*.xlsx"),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK)
+            Addressbook_Import(page, host, dialog.GetPath().utf8_string(), false, reloadTree);
+        return;
+    }
+    host.Log().Write("CAddressbookMngDlg::OnBnClicked_btnAddressbook_Import() 사용자데이터서버에서 가져오기.");
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    // The decrypted book lives in a private folder that goes on every road.
+    CDecryptedBackupFolder scratch(runtime != nullptr && runtime[0] == '/'
+                                       ? std::string(runtime)
+                                       : std::filesystem::temp_directory_path().string());
+    std::string strPath;
+    int nErrDetail = 0;
+    const int nRet = host.DownloadUserDataFile("PriAddress", scratch, strPath, nErrDetail);
+    host.Log().WriteF("CAddressbookMngDlg::OnBnClicked_btnAddressbook_Import() pHalvickDlg->UserDataServer_DownloadFile() "
+                      "nRet=%d, nErrDetail=%d, strDataFilePath(%zu)",
+                      nRet, nErrDetail, strPath.size());
+    if (nRet != 0 || strPath.empty()) {
+        Ask(page,
+            "서버에 저장된 개인주소록을 정상적으로 불러오지 못 했습니다.\n\n에러번호=" + std::to_string(nRet != 0 ? nRet : -1) +
+                " (" + std::to_string(nErrDetail) + ")",
+            wxOK | wxICON_INFORMATION);
+        return;
+    }
+    Addressbook_Import(page, host, strPath, true, reloadTree);
 }
 
 void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::string &strFilePath, bool bTempFile,

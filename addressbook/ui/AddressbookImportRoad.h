@@ -12,6 +12,9 @@ class wxWindow;
 
 // Asks for a file, then imports it.
 void RunAddressbookImport(wxWindow *page, IAddressbookPageHost &host, std::function<void()> reloadTree);
+// The import button without the backup menu: the source chooser first, then
+// the data server's copy of the personal book or a file of the PC.
+void RunAddressbookImportFromChoice(wxWindow *page, IAddressbookPageHost &host, std::function<void()> reloadTree);
 // The whole road for one file; bTempFile: a download to remove after reading.
 void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::string &strFilePath, bool bTempFile,
                         const std::function<void()> &reloadTree);

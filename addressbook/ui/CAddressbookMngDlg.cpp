@@ -234,7 +234,7 @@ void CAddressbookMngDlg::OnBnClicked_btnAddressbook_Export()
 void CAddressbookMngDlg::OnBnClicked_btnAddressbook_Import()
 {
     if (!(m_page.AddressbookAuth() & 4)) {
-        OnMenu_Addressbook_Import_Excel();
+        RunAddressbookImportFromChoice(this, m_page, [this] { Addressbook_Reload(true); });
         return;
     }
     wxMenu menu;

@@ -16,6 +16,7 @@
 
 class CAddressbookService;
 class CDailyLog;
+class CDecryptedBackupFolder;
 class CQDBManager;
 class wxWindow;
 
@@ -64,4 +65,16 @@ public:
     // The block lists of the user's lines as the service has them; a failed
     // read leaves what was read.
     virtual void GetBlockList(CAddressBlockDataList &list) = 0;
+    // The import-source chooser: 0 a file of the PC, 1 the data server's
+    // copy, -1 cancelled. Without a chooser every import reads a file.
+    virtual int ChooseImportSource(wxWindow *, const std::string &) { return 0; }
+    // The kind's backup downloaded and decrypted into a file of `scratch`:
+    // 0 and its path, or the failure and its detail.
+    virtual int DownloadUserDataFile(const std::string &, CDecryptedBackupFolder &, std::string &strPath,
+                                     int &nErrDetail)
+    {
+        strPath.clear();
+        nErrDetail = 0;
+        return -1;
+    }
 };

@@ -171,8 +171,8 @@ void CHalvickDlg::Start()
     SetTitle(wxString::FromUTF8(kMainWindowTitle));
     StartCopyDataListener();
 
-    // The previous program's data comes with its own window (options and user
-    // data); nothing to migrate here yet.
+    if (bOpenDB)
+        Migration_StartMode();
     WriteLog("CHalvickDlg::OnInitDialog() 마이그레이션 작업 완료.");
 
     if (bOpenDB) {

@@ -74,6 +74,8 @@ class CTodoMemoInputManagerDlg;
 class CTellaneService;
 class CTellaneSim;
 class CTellaneWxUi;
+class CDecryptedBackupFolder;
+struct _MIGRATION_APP_INFO;
 class CTrayIconHelper;
 class wxMenu;
 class wxStaticText;
@@ -179,6 +181,15 @@ public:
     // The options window on tab 1 to 3 (CHalvickDlg_Options.cpp).
     void Popup_ProgramUserOpt(int nTab);
     CProgramUserOptDlg *ProgramUserOptWindow() { return m_pProgramUserOptDlg; }
+    // The kind's backup on the data server, downloaded and decrypted into a
+    // file of `scratch`: 0 and its path, or the failure and its detail.
+    int UserDataServer_DownloadFile(const std::string &strKind, CDecryptedBackupFolder &scratch, std::string &strPath,
+                                    int &nErrDetail);
+    // The switch of the backups on the data server (on from construction).
+    bool UserDataServer_BackupServiceEnabled() const { return true; }
+    // Runs the import-source chooser for a page: kImportFromPc or
+    // kImportFromServer, or -1 when the user cancelled.
+    int ChooseUserDataImportSource(wxWindow *page, const std::string &strServerItemText);
     void Popup_CallClassSetting();
     // ---- call settings (CHalvickDlg_CallSettings.cpp) ----
     // Opens the blocking of a number on every line over rcCaller (empty:
@@ -313,6 +324,8 @@ private:
 
     // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
     void Migration_TodoMemo();
+    void Migration_StartMode();
+    void Migration_TakeOverAppInfo(const _MIGRATION_APP_INFO &info);
     // The to-do notes (CHalvickDlg_TodoNotes.cpp): the main window's to-do
     // operations and the notes reopened after a login and kept at logout.
     CTodoMemoInputManagerDlg &TodoNotes();

@@ -1,8 +1,11 @@
 // The one-time import of the previous program's to-do memos after a login.
 #include "CHalvickDlg.h"
 
+#include "CUserDataMigrationDlg.h"
 #include "TodoMigrationItem.h"
 #include "daily_log.h"
+
+#include "CHalvickDlg_Migration.h"
 
 #include <optional>
 #include <vector>
@@ -10,12 +13,22 @@
 namespace {
 
 // The items the migration window reads from the previous program's folder
-// in its to-do mode; nullopt when the window did not end with OK. The
-// migration window comes with the user-data functions: until then there is
-// nothing to import and the copy is tried again at the next login.
-std::optional<std::vector<uint8_t>> RunTodoMigrationWindow(const std::string &)
+// in its to-do mode; nullopt when the window did not end with OK (no
+// library, or it failed), so that the copy is tried again at the next login.
+std::optional<std::vector<uint8_t>> RunTodoMigrationWindow(const std::string &programFolder, CDailyLog &log,
+                                                           const std::string &strUserID)
 {
-    return std::nullopt;
+    if (!MigrationLibraryPresent(programFolder, log))
+        return std::nullopt;
+    auto *dlg = new CUserDataMigrationDlg(programFolder, log);
+    dlg->Core().m_nMigrationMode = 1;
+    dlg->Core().m_strTodoListUserID = strUserID;
+    std::optional<std::vector<uint8_t>> items;
+    if (dlg->DoModal() == wxID_OK)
+        items = dlg->Core().TodoItemBytes();
+    dlg->Core().FreeTodoList();
+    dlg->Destroy();
+    return items;
 }
 
 } // namespace
@@ -24,7 +37,7 @@ void CHalvickDlg::Migration_TodoMemo()
 {
     WriteLog("CHalvickDlg::Migration_TodoMemo()() Todo메모 데이터 마이그레이션 시작.");
     const std::string strUserID = LoginDlg_GetUserID();
-    if (const auto bytes = RunTodoMigrationWindow(strUserID)) {
+    if (const auto bytes = RunTodoMigrationWindow(m_values.strProgramFolder, m_log, strUserID)) {
         const std::vector<TodoMigrationItem> items = ParseTodoMigrationItems(*bytes);
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].llSeqNo == kTodoMigrationSkip) {

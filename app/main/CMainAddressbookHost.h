@@ -43,6 +43,9 @@ public:
     void PostalSearch(wxWindow *pEntryWindow, PostalFill fill) override;
     void PopupAddressBlock(wxWindow *pEntryWindow, const std::string &strNumber) override;
     void GetBlockList(CAddressBlockDataList &list) override;
+    int ChooseImportSource(wxWindow *page, const std::string &strServerItemText) override;
+    int DownloadUserDataFile(const std::string &strKind, CDecryptedBackupFolder &scratch, std::string &strPath,
+                             int &nErrDetail) override;
 
 private:
     void SetPostalSearchResult(const std::string &strZoneCode, const std::string &strAddress) override;

@@ -6,6 +6,7 @@
 #include "CTodoMemoInputManagerDlg.h"
 #include "CTodoMemoViewDlg.h"
 #include "MainCallLogPage.h"
+#include "MainMemoImport.h"
 #include "MainWindowIds.h"
 #include "CCallLogViewDlg.h"
 
@@ -68,12 +69,20 @@ int CMainMemoPageHost::TodoMemoDel(int nTodoMemoNo)
 
 void CMainMemoPageHost::ImportCallMemos()
 {
-    m_dlg.WriteLog("CCallMemoViewDlg::OnBnClicked_btnImport() (가져오기 준비중)");
+    CCallMemoMngDlg *page = FindCallMemoPage();
+    RunMemoPageImport(m_dlg, page != nullptr ? static_cast<wxWindow *>(page) : &m_dlg, MemoImportKind::CallMemo, [] {
+        if (CCallMemoMngDlg *shown = FindCallMemoPage())
+            shown->InitData();
+    });
 }
 
 void CMainMemoPageHost::ImportTodoMemos()
 {
-    m_dlg.WriteLog("CTodoMemoViewDlg::OnBnClicked_btnImport() (가져오기 준비중)");
+    CTodoMemoMngDlg *page = FindTodoMemoPage();
+    RunMemoPageImport(m_dlg, page != nullptr ? static_cast<wxWindow *>(page) : &m_dlg, MemoImportKind::TodoMemo, [] {
+        if (CTodoMemoMngDlg *shown = FindTodoMemoPage())
+            shown->InitData();
+    });
 }
 
 CMainCallMemoPage::CMainCallMemoPage(wxWindow *parent, CHalvickDlg &dlg)

@@ -30,11 +30,23 @@ MemoImportRead ReadMemoImport(MemoImportKind kind, const std::string &path, CDai
     return out;
 }
 
-int UserDataServer_DownloadFile(const std::string &, CDecryptedBackupFolder &, std::string &strPath, int &nErrDetail)
+MemoImportRead ReadMemoImportFromServer(MemoImportKind kind, const MemoServerDownload &download,
+                                        CDecryptedBackupFolder &scratch, CDailyLog &log)
 {
-    strPath.clear();
-    nErrDetail = 0;
-    return -1;
+    const bool bTodo = kind == MemoImportKind::TodoMemo;
+    const char *where = bTodo ? "CTodoMemoViewDlg::OnBnClicked_btnTodoMemo_Import()"
+                              : "CCallMemoViewDlg::OnBnClicked_btnCallMemo_Import()";
+    log.WriteF("%s 사용자데이터서버에서 가져오기.", where);
+    std::string strPath;
+    int nErrDetail = 0;
+    const int nRet = download ? download(bTodo ? "TodoMemo" : "PriCallMemo", scratch, strPath, nErrDetail) : -1;
+    log.WriteF("%s UserDataServer_DownloadFile() nRet=%d, nErrDetail=%d", where, nRet, nErrDetail);
+    if (nRet != 0 || strPath.empty()) {
+        MemoImportRead failed;
+        failed.strMessage = ServerDownloadFailureMessage(kind, nRet != 0 ? nRet : -1, nErrDetail);
+        return failed;
+    }
+    return ReadMemoImport(kind, strPath, log);
 }
 
 std::string ServerDownloadFailureMessage(MemoImportKind kind, int nResult, int nDetail)

@@ -6,6 +6,7 @@
 #include "CDecryptedBackupFolder.h"
 #include "memo_backup_files.h"
 
+#include <functional>
 #include <string>
 
 class CDailyLog;
@@ -24,10 +25,15 @@ MemoImportRead ReadMemoImport(MemoImportKind kind, const std::string &path, CDai
                               const SpreadsheetLimits &limits = {});
 
 // The data server's download of a backup ("TodoMemo", "PriCallMemo"),
-// decrypted into a file of `scratch`. The data-server side comes with the
-// user-data functions; until then it reports -1 and no file.
-int UserDataServer_DownloadFile(const std::string &strKind, CDecryptedBackupFolder &scratch, std::string &strPath,
-                                int &nErrDetail);
+// decrypted into a file of `scratch`: 0 and the file's path, or the failure
+// and its detail. The main window hands its own in.
+using MemoServerDownload =
+    std::function<int(const std::string &strKind, CDecryptedBackupFolder &scratch, std::string &strPath, int &nErrDetail)>;
+
+// The server road of an import: the kind's backup downloaded into `scratch`
+// and read, or the message of the failed download.
+MemoImportRead ReadMemoImportFromServer(MemoImportKind kind, const MemoServerDownload &download,
+                                        CDecryptedBackupFolder &scratch, CDailyLog &log);
 
 // "서버에 저장된 ... 불러오지 못 했습니다." for a failed download.
 std::string ServerDownloadFailureMessage(MemoImportKind kind, int nResult, int nDetail);

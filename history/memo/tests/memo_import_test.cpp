@@ -223,6 +223,46 @@ TEST_F(MemoImportTest, ServerBackupPresetsTheGridAndLeavesNothingBehind)
     EXPECT_EQ(ReadMemoImport(MemoImportKind::TodoMemo, empty, m_log).strMessage, "불러올 Todo메모 데이터가 없습니다.");
 }
 
+// The server road takes its download from the caller: a failed download
+// ends with its codes, a good one reads the file it left in the scratch.
+TEST_F(MemoImportTest, ServerRoadReadsWhatTheDownloadLeft)
+{
+    CTodoMemoTbDataList list;
+    auto memo = std::make_unique<CTodoMemoTbData>();
+    memo->m_strTodoMemo = "할 일";
+    list.m_listData.push_back(std::move(memo));
+    struct Case {
+        const char *name;
+        int nRet;
+        bool writeFile;
+        std::string message;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"download failed", -601, false, "서버에 저장된 Todo메모를 정상적으로 불러오지 못 했습니다.\n\n에러번호=-601 (7)", 0},
+        {"no file", 0, false, "서버에 저장된 Todo메모를 정상적으로 불러오지 못 했습니다.\n\n에러번호=-1 (7)", 0},
+        {"downloaded", 0, true, "", 1},
+    };
+    for (const Case &c : cases) {
+        std::string kind;
+        const MemoServerDownload download = [&](const std::string &strKind, CDecryptedBackupFolder &scratch,
+                                                std::string &strPath, int &nErrDetail) {
+            kind = strKind;
+            nErrDetail = 7;
+            if (c.writeFile) {
+                strPath = scratch.NewFile(".csv");
+                SaveAsCsv_TodoMemo(strPath, list, m_log);
+            }
+            return c.nRet;
+        };
+        CDecryptedBackupFolder scratch(fs::temp_directory_path().string());
+        const MemoImportRead read = ReadMemoImportFromServer(MemoImportKind::TodoMemo, download, scratch, m_log);
+        EXPECT_EQ(kind, "TodoMemo") << c.name;
+        EXPECT_EQ(read.strMessage, c.message) << c.name;
+        EXPECT_EQ(read.rows.size(), c.rows) << c.name;
+    }
+}
+
 TEST_F(MemoImportTest, ExportsAndSpreadsheetImports)
 {
     CTodoMemoTbDataList todos;

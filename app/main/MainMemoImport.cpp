@@ -1,0 +1,70 @@
+#include "MainMemoImport.h"
+
+#include "CDataImportDlg.h"
+#include "CHalvickDlg.h"
+#include "CTellaneService.h"
+#include "MemoServiceRequests.h"
+#include "MessageBoxes.h"
+#include "app_titles.h"
+#include "daily_log.h"
+#include "import_source_rules.h"
+
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Decrypted backups go to the user's run-time folder, else the system's
+// temporary folder; CDecryptedBackupFolder makes its own 0700 folder there.
+std::string ScratchBase()
+{
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
+        return runtime;
+    return std::filesystem::temp_directory_path().string();
+}
+
+} // namespace
+
+void RunMemoPageImport(CHalvickDlg &dlg, wxWindow *page, MemoImportKind kind, const std::function<void()> &reload)
+{
+    const bool bTodo = kind == MemoImportKind::TodoMemo;
+    const int nFrom = dlg.ChooseUserDataImportSource(page, bTodo ? kServerItemTodoMemo : kServerItemPriCallMemo);
+    if (nFrom < 0)
+        return;
+    CDailyLog &log = dlg.GetLog();
+    CDecryptedBackupFolder scratch(ScratchBase());
+    MemoImportRead read;
+    if (nFrom == kImportFromServer) {
+        read = ReadMemoImportFromServer(
+            kind,
+            [&dlg](const std::string &strKind, CDecryptedBackupFolder &folder, std::string &strPath, int &nErrDetail) {
+                return dlg.UserDataServer_DownloadFile(strKind, folder, strPath, nErrDetail);
+            },
+            scratch, log);
+    } else {
+        log.WriteF("%s 사용자PC에서 가져오기.", bTodo ? "CTodoMemoViewDlg::OnBnClicked_btnTodoMemo_Import()"
+                                                     : "CCallMemoViewDlg::OnBnClicked_btnCallMemo_Import()");
+        wxFileDialog files(page, wxString(), wxString(), wxString::FromUTF8("*.xls;*.xlsx;*.csv"),
+                           wxString::FromUTF8("Excel Files( *.xls , *.csv,*.xlsx)|*.xls;*.csv;*.xlsx"),
+                           wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (files.ShowModal() != wxID_OK)
+            return;
+        wxBusyCursor wait;
+        read = ReadMemoImport(kind, files.GetPath().utf8_string(), log);
+    }
+    if (!read.strMessage.empty()) {
+        ShowMessageBox(page, read.strMessage, kProductTitle, wxOK | wxICON_INFORMATION);
+        return;
+    }
+    CImportGridModel model(bTodo ? kImportTodoMemo : kImportCallMemo, std::move(read.rows));
+    if (read.bPresetBackupLayout)
+        model.PresetCallMemoBackupLayout();
+    CMemoServiceRequests requests(dlg.GetService().CallLog());
+    CDataImportDlg grid(page, model, {&dlg.GetDB(), &log, &requests, dlg.CallClasses()});
+    grid.ShowModal();
+    if (reload)
+        reload();
+}

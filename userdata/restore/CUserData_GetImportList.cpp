@@ -1,0 +1,91 @@
+#include "CUserData_GetImportList.h"
+
+#include "CQDBManager.h"
+#include "IUserDataRestoreHost.h"
+#include "addressbook_export.h"
+#include "daily_log.h"
+#include "memo_backup_files.h"
+#include "memo_message_queries.h"
+#include "restore_address.h"
+#include "restore_records.h"
+
+
+namespace {
+
+constexpr char kPriAddressWhere[] = "CUserData_GetImportList::Import_PriAddress()";
+constexpr char kPriCallMemoWhere[] = "CUserData_GetImportList::Import_PriCallMemo()";
+
+} // namespace
+
+int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, const std::string &strFilePath)
+{
+    CDailyLog &log = m_host.Log();
+    std::vector<std::vector<std::string>> records;
+    // A file that cannot be read leaves the book with its root only.
+    LoadFromCsv_Addressbook(strFilePath, records, log);
+    const int nWritten = WritePriAddressWorkDb(m_host.WorkDbPath(), strUserID, records, log);
+    log.WriteF("%s 작업 DB 기록 nRet=%d, 레코드=%zu", kPriAddressWhere, nWritten, records.size());
+    if (nWritten != kRestoreOk)
+        return nWritten;
+    return m_host.ImportWorkDatabase();
+}
+
+int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
+{
+    CDailyLog &log = m_host.Log();
+    ImportRows records;
+    if (LoadFromCsv_Memo(strFilePath, kCallMemoFieldCount, records, log) != 0)
+        return kRestoreFileUnread;
+    CQDBManager &db = m_host.Db();
+    int nLost = 0;
+    CDbTransaction tx(db, kPriCallMemoWhere);
+    for (const auto &record : records) {
+        CCallMemoTbData memo = CallMemoFromRecord(record);
+        if (memo.m_llCallLogNo > 0 && !m_host.CallKnown(memo.m_llCallLogNo))
+            memo.m_llCallLogNo = 0;
+        if (memo.m_llCallLogNo > 0) {
+            int64_t llNewNo = 0;
+            if (m_host.NewCallMemo(memo, &llNewNo) != 0) {
+                ++nLost;
+                continue;
+            }
+            if (!memo.m_strInsTime.empty() && db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) != DBRET_OK)
+                ++nLost;
+            continue;
+        }
+        int64_t llNo = 0;
+        if (db.CallMemo_GetNewCallMemoNo(llNo) != DBRET_OK || llNo < kMemoLocalNoFirst || llNo >= kMemoLocalNoEnd) {
+            ++nLost;
+            continue;
+        }
+        memo.m_llCallMemoNo = llNo;
+        if (memo.m_strInsTime.empty())
+            memo.m_strInsTime = memo.m_strModTime = m_host.NowText();
+        if (memo.m_strModTime.empty())
+            memo.m_strModTime = memo.m_strInsTime;
+        m_host.AddLocalCallMemo(memo);
+        if (db.CallMemo_Mod_CallTitle(llNo, memo.m_strCallTitle) != DBRET_OK)
+            ++nLost;
+    }
+    if (!tx.Commit())
+        return kRestoreMemosUncommitted;
+    log.WriteF("%s 레코드=%zu, 실패=%d", kPriCallMemoWhere, records.size(), nLost);
+    return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
+}
+
+int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
+{
+    CDailyLog &log = m_host.Log();
+    ImportRows records;
+    if (LoadFromCsv_Memo(strFilePath, kTodoFieldCount, records, log) != 0)
+        return kRestoreFileUnread;
+    const TodoRestoreScreen screen{m_host.WorkAreaWidth(), m_host.WorkAreaHeight(), m_host.Now(), m_host.NowText()};
+    int nLost = 0;
+    for (const auto &record : records) {
+        CTodoMemoTbData memo = TodoMemoFromRecord(record, screen);
+        if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
+            ++nLost;
+    }
+    log.WriteF("CUserData_GetImportList::Import_TodoMemo() 레코드=%zu, 실패=%d", records.size(), nLost);
+    return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
+}

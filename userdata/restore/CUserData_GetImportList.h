@@ -1,0 +1,34 @@
+// Writes a downloaded and decrypted backup back: the personal address book
+// through the work database and the address-book import, personal call
+// memos and to-do memos into the local database. Holds no state.
+#pragma once
+
+#include <string>
+
+class IUserDataRestoreHost;
+
+// Results besides those of IUserDataRestoreHost::ImportWorkDatabase.
+inline constexpr int kRestoreOk = 0;
+inline constexpr int kRestoreWorkDbOpen = -1;
+inline constexpr int kRestoreClearAddress = -2;
+inline constexpr int kRestoreClearGroup = -3;
+inline constexpr int kRestoreClearGroupPath = -4;
+inline constexpr int kRestoreWorkDbWrite = -5;
+inline constexpr int kRestoreFileUnread = -11;
+inline constexpr int kRestoreMemosLost = -12;
+inline constexpr int kRestoreMemosUncommitted = -13;
+
+class CUserData_GetImportList {
+public:
+    explicit CUserData_GetImportList(IUserDataRestoreHost &host) : m_host(host) {}
+
+    int Import_PriAddress(const std::string &strUserID, const std::string &strFilePath);
+    // 0 when every memo of the file was stored; kRestoreFileUnread,
+    // kRestoreMemosLost (some were skipped) or kRestoreMemosUncommitted.
+    int Import_PriCallMemo(const std::string &strFilePath);
+    // 0, kRestoreFileUnread or kRestoreMemosLost.
+    int Import_TodoMemo(const std::string &strFilePath);
+
+private:
+    IUserDataRestoreHost &m_host;
+};

@@ -1,0 +1,136 @@
+#include "restore_address.h"
+
+#include "CUserData_GetImportList.h"
+#include "QExDBManager.h"
+#include "daily_log.h"
+#include "import_text.h"
+#include "restore_records.h"
+#include "text_util.h"
+
+#include <map>
+#include <optional>
+
+namespace {
+
+// The entry of an address-book record (group and numbers left to the
+// caller); nullopt for a record with neither name nor phone number.
+std::optional<ImportEntry> AddressEntryFromRecord(const RestoreFields &f)
+{
+    // Record fields after 성명 and 그룹, in the order of the entry's texts.
+    static constexpr int kTextFields[kEntryTextCount] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19};
+    ImportEntry e;
+    e.nAgType = kPersonalBook;
+    for (int i = 0; i < kEntryTextCount; ++i)
+        e.texts[i] = RestoreField(f, kTextFields[i]);
+    if (e.texts[kName].empty() && e.texts[kMobile].empty() && e.texts[kOffice].empty() && e.texts[kHome].empty() &&
+        e.texts[kFax].empty())
+        return std::nullopt;
+    e.texts[kBirthday] = GetDigitsOnly(e.texts[kBirthday]);
+    e.nBirthdayType = RestoreField(f, 15) == "0" ? 0 : 1;
+    e.nOpFlag = kOpAdd;
+    e.llOvrArNo = 0;
+    return e;
+}
+
+constexpr char kPriAddressWhere[] = "CUserData_GetImportList::Import_PriAddress()";
+
+// Finds or makes the groups of a path in the personal book of the work
+// database. An entry whose group could not be stored goes to the deepest
+// group of its path that was stored, never to a number no group has.
+class GroupPathResolver {
+public:
+    explicit GroupPathResolver(QExDBManager &db, CDailyLog &log) : m_db(db), m_log(log) { m_cache["/"] = 0; }
+
+    int64_t Resolve(const std::string &strPath)
+    {
+        if (strPath.empty())
+            return 0;
+        if (const auto it = m_cache.find(strPath); it != m_cache.end())
+            return it->second;
+        if (const auto found = m_db.GroupPath_FindInBook(kPersonalBook, strPath)) {
+            m_cache[strPath] = *found;
+            return *found;
+        }
+        int64_t g = 0;
+        std::string strAccumulated;
+        // At most 100 names: deeper parts of a longer path are left out and
+        // the entry goes to the hundredth group.
+        for (const std::string &name : SplitGroupPath(strPath)) {
+            strAccumulated += "/" + name;
+            if (const auto it = m_cache.find(strAccumulated); it != m_cache.end()) {
+                g = it->second;
+                continue;
+            }
+            if (const auto found = m_db.GroupPath_FindInBook(kPersonalBook, strAccumulated)) {
+                g = *found;
+                m_cache[strAccumulated] = g;
+                continue;
+            }
+            int64_t llNew = 0;
+            if (m_db.AddressGroup_GetNewAgNo(&llNew) != 0)
+                break;
+            CAddressGroupTbData group;
+            group.m_strUserID = m_db.UserID();
+            group.m_nAgType = kPersonalBook;
+            group.m_llAgNo = llNew;
+            group.m_llAgParentNo = g;
+            group.m_strAgName = name;
+            group.m_nExpandFlag = 1;
+            group.m_nNewAgFlag = 1;
+            group.m_nAddFlag = 1;
+            if (!m_db.AddressGroup_Insert(group))
+                break;
+            g = llNew;
+            m_log.WriteF("%s AddressGroupPath nAgNo=%lld, 경로 길이=%zu", kPriAddressWhere, static_cast<long long>(llNew),
+                         strAccumulated.size());
+            if (!m_db.AddressGroupPath_Insert(kPersonalBook, llNew, strAccumulated))
+                break;
+            m_cache[strAccumulated] = llNew;
+        }
+        return g;
+    }
+
+private:
+    QExDBManager &m_db;
+    CDailyLog &m_log;
+    std::map<std::string, int64_t> m_cache;
+};
+
+// Writes the records into the work database; false when the writing
+// itself failed (not a single skipped record).
+int WriteWorkDatabase(QExDBManager &work, const std::vector<std::vector<std::string>> &records, CDailyLog &log)
+{
+    int nFailedTable = 0;
+    if (!work.ClearWorkTables(&nFailedTable))
+        return nFailedTable == 1 ? kRestoreClearAddress : nFailedTable == 2 ? kRestoreClearGroup : kRestoreClearGroupPath;
+    work.AddressGroupPath_Insert(kPersonalBook, 0, "/");
+    ImportTransaction tx(work);
+    GroupPathResolver groups(work, log);
+    int nDisplaySeq = 1;
+    for (const auto &record : records) {
+        std::optional<ImportEntry> entry = AddressEntryFromRecord(record);
+        if (!entry)
+            continue;
+        entry->llAgNo = groups.Resolve(RestoreField(record, 1));
+        if (work.Address_GetNewArNo(&entry->llArNo) != 0)
+            continue;
+        entry->nDisplaySeq = nDisplaySeq;
+        if (work.Address_Insert(*entry))
+            ++nDisplaySeq;
+    }
+    return tx.Commit() ? kRestoreOk : kRestoreWorkDbWrite;
+}
+
+} // namespace
+
+int WritePriAddressWorkDb(const std::string &strWorkDbPath, const std::string &strUserID,
+                          const std::vector<std::vector<std::string>> &records, CDailyLog &log)
+{
+    QExDBManager work;
+    std::string strError;
+    if (!work.OpenDB(strWorkDbPath, strUserID, &strError)) {
+        log.WriteF("%s 작업 DB 열기 실패. %s", kPriAddressWhere, strError.c_str());
+        return kRestoreWorkDbOpen;
+    }
+    return WriteWorkDatabase(work, records, log);
+}

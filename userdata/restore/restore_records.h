@@ -1,0 +1,42 @@
+// The memo records of the restores, built from the fields of one backup
+// record without any database: the call memo, and the to-do memo with the
+// bounds the restore puts on it.
+#pragma once
+
+#include "call_records.h"
+#include "todo_record.h"
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+using RestoreFields = std::vector<std::string>;
+
+// Field i, or "" for a record with fewer fields.
+const std::string &RestoreField(const RestoreFields &fields, int i);
+
+inline constexpr int kCallMemoFieldCount = 9;
+inline constexpr int kTodoFieldCount = 7;
+
+// A number written with or without separators: its digits, negative when a
+// minus sign comes before the first digit. Empty or digitless text reads as
+// 0; values beyond 64 bits read as the nearest bound.
+int64_t ParseSignedNumber(const std::string &text);
+
+// The personal call memo of a record; the call number is 0 when the record
+// names none. strNowText fills nothing here: times stay as written.
+CCallMemoTbData CallMemoFromRecord(const RestoreFields &fields);
+// "%s\r\n(%s)" with the name and the peer's display form, or the display
+// form alone.
+std::string RestoredCallTitle(const std::string &strName, const std::string &strPeerDigits);
+
+struct TodoRestoreScreen {
+    int nWidth = 0;
+    int nHeight = 0;
+    std::time_t now = 0;
+    std::string strNowText;
+};
+// The to-do memo of a record, inside the work area.
+CTodoMemoTbData TodoMemoFromRecord(const RestoreFields &fields, const TodoRestoreScreen &screen);

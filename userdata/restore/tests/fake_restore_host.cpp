@@ -1,0 +1,22 @@
+#include "fake_restore_host.h"
+
+#include "CQDBManager.h"
+
+int FakeRestoreHost::NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo)
+{
+    if (failNewMemo)
+        return -1;
+    CCallMemoTbData row = memo;
+    row.m_llCallMemoNo = *pllNewNo = nextServiceNo++;
+    row.m_strUserID = m_db->GetUserID();
+    return m_db->CallMemo_Add(row);
+}
+
+void FakeRestoreHost::AddLocalCallMemo(const CCallMemoTbData &memo)
+{
+    CCallMemoTbData row = memo;
+    row.m_strUserID = m_db->GetUserID();
+    // The service's handler derives its own title; the restore replaces it.
+    row.m_strCallTitle = "derived";
+    m_db->CallMemo_Add(row);
+}

@@ -1,0 +1,44 @@
+// A main window for the restores: the databases of a test folder, a
+// scripted service and a fixed screen and clock.
+#pragma once
+
+#include "IUserDataRestoreHost.h"
+
+#include "daily_log.h"
+
+#include <set>
+#include <string>
+
+class FakeRestoreHost final : public IUserDataRestoreHost {
+public:
+    // db may be null where nothing asks for it.
+    FakeRestoreHost(CQDBManager *db, std::string workPath) : m_db(db), m_workPath(std::move(workPath)) {}
+    CDailyLog &Log() override { return m_log; }
+    CQDBManager &Db() override { return *m_db; }
+    std::string WorkDbPath() override { return m_workPath; }
+    int ImportWorkDatabase() override
+    {
+        ++nImports;
+        return nImportResult;
+    }
+    bool CallKnown(int64_t llCallLogNo) override { return knownCalls.count(llCallLogNo) != 0; }
+    // Stored as the service's answer and its sync event would store it.
+    int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo) override;
+    void AddLocalCallMemo(const CCallMemoTbData &memo) override;
+    int WorkAreaWidth() override { return 1000; }
+    int WorkAreaHeight() override { return 700; }
+    std::time_t Now() override { return 6 * 1000 + 4; }
+    std::string NowText() override { return "2026-12-13 08:00:00.000"; }
+
+    int nImports = 0;
+    int nImportResult = 0;
+    std::set<int64_t> knownCalls;
+    bool failNewMemo = false;
+    int64_t nextServiceNo = 9001;
+
+private:
+    CQDBManager *m_db;
+    std::string m_workPath;
+    CDailyLog m_log{"", "test"};
+};
+

@@ -1,0 +1,158 @@
+#include "CUserData_GetImportList.h"
+#include "IUserDataRestoreHost.h"
+#include "fake_restore_host.h"
+#include "restore_csv.h"
+#include "restore_records.h"
+
+#include "CQDBManager.h"
+#include "cp949.h"
+#include "daily_log.h"
+#include "text_util.h"
+#include "db_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace {
+
+
+class RestoreTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "kim'o");
+        m_host = std::make_unique<FakeRestoreHost>(&m_db, m_folder + "AddressbookImport.dat");
+    }
+    std::string Csv(const std::vector<std::string> &lines)
+    {
+        const std::string path = m_folder + "backup.csv";
+        WriteCsv(path, lines);
+        return path;
+    }
+    CQDBManager m_db;
+    std::unique_ptr<FakeRestoreHost> m_host;
+};
+
+TEST(RestoreRecords, SignedNumbersKeepTheirSign)
+{
+    struct Case {
+        const char *text;
+        int64_t expected;
+    };
+    const Case cases[] = {{"", 0},       {"abc", 0},   {"12", 12},   {"-1", -1},
+                          {"1,234", 1234}, {" -20 px", -20}, {"3-4", 34}, {"99999999999999999999", std::numeric_limits<int64_t>::max()},
+                          {"-99999999999999999999", std::numeric_limits<int64_t>::min()}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ParseSignedNumber(c.text), c.expected) << c.text;
+}
+
+TEST(RestoreRecords, ToDoMemosAreKeptInsideTheWorkArea)
+{
+    const TodoRestoreScreen screen{1000, 700, 6 * 1000 + 4, "2026-12-13 08:00:00.000"};
+    struct Case {
+        const char *name;
+        RestoreFields fields;
+        int x, y, w, h, colour;
+        const char *insTime;
+    };
+    const Case cases[] = {
+        {"as written", {"m", "10", "20", "300", "250", "5", "2024-01-01 10:00:00"}, 10, 20, 300, 250, 5, "2024-01-01 10:00:00"},
+        {"colour 0 stays", {"m", "10", "20", "300", "250", "0", "t"}, 10, 20, 300, 250, 0, "t"},
+        {"colour 6 from the clock", {"m", "10", "20", "300", "250", "6", "t"}, 10, 20, 300, 250, 4, "t"},
+        {"colour -1 from the clock", {"m", "10", "20", "300", "250", "-1", "t"}, 10, 20, 300, 250, 4, "t"},
+        {"narrow becomes 200", {"m", "10", "20", "150", "150", "1", "t"}, 10, 20, 200, 200, 1, "t"},
+        {"wider than the screen", {"m", "10", "20", "1200", "900", "1", "t"}, 10, 20, 200, 200, 1, "t"},
+        {"beyond the right edge", {"m", "900", "20", "300", "250", "1", "t"}, 700, 20, 300, 250, 1, "t"},
+        {"below the bottom", {"m", "10", "600", "300", "250", "1", "t"}, 10, 0, 300, 250, 1, "t"},
+        {"negative x to the right edge", {"m", "-1", "-5", "300", "250", "1", "t"}, 700, 0, 300, 250, 1, "t"},
+        {"empty time is now", {"m", "10", "20", "300", "250", "1", ""}, 10, 20, 300, 250, 1, "2026-12-13 08:00:00.000"},
+        {"short record", {"m"}, 0, 0, 200, 200, 0, "2026-12-13 08:00:00.000"},
+    };
+    for (const Case &c : cases) {
+        const CTodoMemoTbData memo = TodoMemoFromRecord(c.fields, screen);
+        EXPECT_EQ(memo.m_nPosX, c.x) << c.name;
+        EXPECT_EQ(memo.m_nPosY, c.y) << c.name;
+        EXPECT_EQ(memo.m_nWidth, c.w) << c.name;
+        EXPECT_EQ(memo.m_nHeight, c.h) << c.name;
+        EXPECT_EQ(memo.m_nBgColorIdx, c.colour) << c.name;
+        EXPECT_EQ(memo.m_strInsTime, c.insTime) << c.name;
+        EXPECT_EQ(memo.m_strModTime, screen.strNowText) << c.name;
+    }
+}
+
+TEST(RestoreRecords, CallMemoFieldsAndTitle)
+{
+    const CCallMemoTbData memo =
+        CallMemoFromRecord({"0701", "010-1234-5678", "홍길동", "제목", "진행", "2024-01-01 10:00:00", "a\nb\r\nc", "2", "77"});
+    EXPECT_EQ(memo.m_nMemoType, 1);
+    EXPECT_EQ(memo.m_strPeerPhone, "01012345678");
+    EXPECT_EQ(memo.m_strCallTitle, "홍길동\r\n(" + FormatPhoneNumber("01012345678") + ")");
+    EXPECT_EQ(memo.m_strMemo, "a\r\nb\r\nc");
+    EXPECT_EQ(memo.m_llCallLogNo, 77);
+    EXPECT_EQ(CallMemoFromRecord({"", "0212345678", "", "", "", "", "", "", "-5"}).m_llCallLogNo, 0);
+    EXPECT_EQ(RestoredCallTitle("", "0212345678"), FormatPhoneNumber("0212345678"));
+}
+
+TEST_F(RestoreTest, CallMemosGoToTheServiceOrTheLocalRange)
+{
+    m_host->knownCalls = {77};
+    const std::string path = Csv({
+        "0701,010-1234-5678,홍길동,제목1,진행,2024-01-01 10:00:00.000,내용1,1,77",
+        "0701,0212345678,,제목2,완료,,줄1\n줄2,2,88",
+        "0701,0311112222,김,제목3,,2024-02-02 11:00:00.000,내용3,1,",
+    });
+    CUserData_GetImportList restore(*m_host);
+    ASSERT_EQ(restore.Import_PriCallMemo(path), 0);
+    CCallMemoTbDataList all;
+    m_db.CallMemo_GetList_ByMemoType(1, CallMemoOrder::None, 0, all);
+    std::map<int64_t, CCallMemoTbData> byNo;
+    for (const auto &memo : all.m_listData)
+        byNo[memo->m_llCallMemoNo] = *memo;
+    ASSERT_EQ(byNo.size(), 3u);
+    ASSERT_TRUE(byNo.count(9001));
+    EXPECT_EQ(byNo[9001].m_llCallLogNo, 77);
+    EXPECT_EQ(byNo[9001].m_strInsTime, "2024-01-01 10:00:00");
+    const CCallMemoTbData &second = byNo[500001];
+    EXPECT_EQ(second.m_llCallLogNo, 0);
+    EXPECT_EQ(second.m_strInsTime, "2026-12-13 08:00:00");
+    EXPECT_EQ(second.m_strModTime, second.m_strInsTime);
+    EXPECT_EQ(second.m_strCallTitle, FormatPhoneNumber("0212345678"));
+    EXPECT_EQ(second.m_strMemo, "줄1\r\n줄2");
+    EXPECT_EQ(byNo[500002].m_strCallTitle, "김\r\n(" + FormatPhoneNumber("0311112222") + ")");
+    EXPECT_EQ(byNo[500002].m_strModTime, "2024-02-02 11:00:00");
+}
+
+TEST_F(RestoreTest, MemoRestoresReportWhatTheyCouldNotStore)
+{
+    CUserData_GetImportList restore(*m_host);
+    EXPECT_EQ(restore.Import_PriCallMemo(m_folder + "missing.csv"), kRestoreFileUnread);
+    EXPECT_EQ(restore.Import_TodoMemo(m_folder + "missing.csv"), kRestoreFileUnread);
+    m_host->knownCalls = {77};
+    m_host->failNewMemo = true;
+    EXPECT_EQ(restore.Import_PriCallMemo(Csv({"0701,010,홍,t,s,,m,1,77", "0701,011,김,t,s,,m,1,0"})), kRestoreMemosLost);
+}
+
+TEST_F(RestoreTest, ToDoMemosAreStoredInsideTheScreen)
+{
+    CUserData_GetImportList restore(*m_host);
+    ASSERT_EQ(restore.Import_TodoMemo(Csv({"할 일 하나,900,20,150,300,7,2024-01-01 10:00:00", "둘,-1,10,300,300,2,"})), 0);
+    CTodoMemoTbDataList all;
+    m_db.TodoMemo_GetList(all);
+    ASSERT_EQ(all.m_listData.size(), 2u);
+    const CTodoMemoTbData *one = nullptr;
+    for (const auto &memo : all.m_listData)
+        if (memo->m_strTodoMemo == "할 일 하나")
+            one = memo.get();
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->m_nWidth, 200);
+    EXPECT_EQ(one->m_nPosX, 800);
+    EXPECT_EQ(one->m_nBgColorIdx, 4);
+}
+
+} // namespace
