@@ -46,7 +46,9 @@ CUserDataImportFromDlg::CUserDataImportFromDlg(wxWindow *parent, Host host)
             event.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent &event) { event.Veto(); });
-    SetClientSize(286, 143);
+    // SetClientSize on a fixed-size dialog not yet shown leaves it 1x1 once
+    // shown; the window's own size is kept instead.
+    SetSize(286, 143);
 }
 
 int CUserDataImportFromDlg::DoModal()
