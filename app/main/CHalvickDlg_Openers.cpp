@@ -32,13 +32,6 @@ void CHalvickDlg::Popup_RecordSearch()
     WriteLog("CHalvickDlg::Popup_RecordSearch() 레코딩 검색 화면 준비중");
 }
 
-void CHalvickDlg::UserDataServer_BackupProcess()
-{
-    // The backup of the user's data to the data server comes with the
-    // user-data functions.
-    WriteLog("CHalvickDlg::UserDataServer_BackupProcess() 사용자데이터 백업 준비중");
-}
-
 void CHalvickDlg::ShowDeviceAndMainArea()
 {
     if (m_pDeviceArea)
