@@ -21,6 +21,18 @@ std::string MessageName(int i)
     return "MyLmsMsg_" + std::to_string(i + 1);
 }
 
+// Init of the client; false (logged) when it failed.
+bool InitClient(CUserDataServerManager &manager, int64_t llMiSeqNo, const std::string &strUserID, CDailyLog &log,
+                const char *pszWhere)
+{
+    int nErrDetail = 0;
+    const int nRet = manager.Init(llMiSeqNo, strUserID, nErrDetail);
+    if (nRet != 0)
+        log.WriteF("CHalvickDlg::%s() ERROR. UserDataServerManager.Init() nRet=%d, nErrDetail=%d", pszWhere, nRet,
+                   nErrDetail);
+    return nRet == 0;
+}
+
 } // namespace
 
 void CHalvickDlg::UserCallSettingData_LoadLocal()
@@ -76,13 +88,10 @@ void CHalvickDlg::UserDataServer_Download_UserCallSettingData()
     CLongOperation busy(*this);
     const std::unique_ptr<IUserDataTransport> transport = MakeUserDataTransport();
     CUserDataServerManager manager(*transport, UserDataSettings(), m_log);
-    int nErrDetail = 0;
-    if (const int nRet = manager.Init(m_pService->GetMiSeqNo(), LoginDlg_GetUserID(), nErrDetail); nRet != 0) {
-        WriteLog("CHalvickDlg::UserDataServer_Download_UserCallSettingData() ERROR. UserDataServerManager.Init() "
-                 "nRet=%d, nErrDetail=%d",
-                 nRet, nErrDetail);
+    if (!InitClient(manager, m_pService->GetMiSeqNo(), LoginDlg_GetUserID(), m_log,
+                    "UserDataServer_Download_UserCallSettingData"))
         return;
-    }
+    int nErrDetail = 0;
     // Read into a copy: a file that breaks off half-way must not leave half
     // of the server's numbers mixed into the local ones.
     CUserCallSettingData read = m_UserCallSettingData;
@@ -115,13 +124,10 @@ void CHalvickDlg::UserDataServer_Upload_UserCallSettingData()
     CLongOperation busy(*this);
     const std::unique_ptr<IUserDataTransport> transport = MakeUserDataTransport();
     CUserDataServerManager manager(*transport, UserDataSettings(), m_log);
-    int nErrDetail = 0;
-    if (const int nRet = manager.Init(m_pService->GetMiSeqNo(), LoginDlg_GetUserID(), nErrDetail); nRet != 0) {
-        WriteLog("CHalvickDlg::UserDataServer_Upload_UserCallSettingData() UserDataServerManager.Init() ERROR. "
-                 "nRet=%d, nErrDetail=%d",
-                 nRet, nErrDetail);
+    if (!InitClient(manager, m_pService->GetMiSeqNo(), LoginDlg_GetUserID(), m_log,
+                    "UserDataServer_Upload_UserCallSettingData"))
         return;
-    }
+    int nErrDetail = 0;
     const int nRet = manager.Save_UserCallSettingData_toServer(m_UserCallSettingData, nErrDetail);
     WriteLog("CHalvickDlg::UserDataServer_Upload_UserCallSettingData() Save_UserCallSettingData_toServer() nRet=%d, "
              "nErrDetail=%d",

@@ -70,9 +70,11 @@ std::string Decode(const std::string &text)
     return out;
 }
 
-std::map<std::string, std::string> ParseQuery(const std::string &query)
+using QueryParams = std::map<std::string, std::string>;
+
+QueryParams ParseQuery(const std::string &query)
 {
-    std::map<std::string, std::string> out;
+    QueryParams out;
     size_t start = 0;
     while (start < query.size()) {
         size_t end = query.find('&', start);
@@ -85,6 +87,12 @@ std::map<std::string, std::string> ParseQuery(const std::string &query)
         start = end + 1;
     }
     return out;
+}
+
+std::string Param(const QueryParams &params, const char *key)
+{
+    const auto it = params.find(key);
+    return it == params.end() ? std::string() : it->second;
 }
 
 // The account a request names: its identifier and member number must match.
@@ -180,14 +188,19 @@ UserDataFault UserDataServerStore::TakeFault()
     return fault;
 }
 
+void UserDataServerStore::Put(const char *sql, const std::string &user, const std::string &key,
+                              const std::string &value)
+{
+    CppSQLite3Statement st = m_db.compileStatement(sql);
+    st.bind(1, user);
+    st.bind(2, key);
+    st.bind(3, value);
+    st.execDML();
+}
+
 void UserDataServerStore::PutFile(const std::string &user, const std::string &name, const std::string &bytes)
 {
-    CppSQLite3Statement st =
-        m_db.compileStatement("INSERT OR REPLACE INTO userdata_files (user_id, name, bytes) VALUES (?, ?, ?)");
-    st.bind(1, user);
-    st.bind(2, name);
-    st.bind(3, bytes);
-    st.execDML();
+    Put("INSERT OR REPLACE INTO userdata_files (user_id, name, bytes) VALUES (?, ?, ?)", user, name, bytes);
 }
 
 bool UserDataServerStore::GetFile(const std::string &user, const std::string &name, std::string &bytes)
@@ -228,12 +241,7 @@ Json::Value UserDataServerStore::Files()
 
 void UserDataServerStore::SetMyInfo(const std::string &user, const std::string &key, const std::string &value)
 {
-    CppSQLite3Statement st =
-        m_db.compileStatement("INSERT OR REPLACE INTO userdata_myinfo (user_id, key, value) VALUES (?, ?, ?)");
-    st.bind(1, user);
-    st.bind(2, key);
-    st.bind(3, value);
-    st.execDML();
+    Put("INSERT OR REPLACE INTO userdata_myinfo (user_id, key, value) VALUES (?, ?, ?)", user, key, value);
 }
 
 std::string UserDataServerStore::MyInfoLines(const std::string &user)
@@ -301,11 +309,8 @@ RawAnswer AnswerUserDataDownload(SimContext &ctx, const std::string &query)
 {
     if (auto fault = FaultAnswer(ctx))
         return *fault;
-    const auto params = ParseQuery(query);
-    const auto get = [&](const char *key) {
-        const auto it = params.find(key);
-        return it == params.end() ? std::string() : it->second;
-    };
+    const QueryParams params = ParseQuery(query);
+    const auto get = [&params](const char *key) { return Param(params, key); };
     const auto account = Owner(ctx, get("userId"), get("miSeqNo"));
     std::string bytes;
     RawAnswer answer = Text("");
@@ -322,11 +327,8 @@ RawAnswer AnswerUserMyInfo(SimContext &ctx, bool bSet, const std::string &query)
 {
     if (auto fault = FaultAnswer(ctx))
         return *fault;
-    const auto params = ParseQuery(query);
-    const auto get = [&](const char *key) {
-        const auto it = params.find(key);
-        return it == params.end() ? std::string() : it->second;
-    };
+    const QueryParams params = ParseQuery(query);
+    const auto get = [&params](const char *key) { return Param(params, key); };
     const auto account = Owner(ctx, get("userId"), get("miSeqNo"));
     if (!account)
         return Text("RESULT=2\n");

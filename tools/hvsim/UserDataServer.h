@@ -47,6 +47,8 @@ public:
     std::string MyInfoLines(const std::string &user);
 
 private:
+    void Put(const char *sql, const std::string &user, const std::string &key, const std::string &value);
+
     CppSQLite3DB &m_db;
     UserDataFault m_fault = UserDataFault::None;
 };
