@@ -10,6 +10,7 @@
 
 #include <botan/hash.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>

@@ -6,6 +6,7 @@
 
 #include "CDecryptedBackupFolder.h"
 #include "CUserCallSettingData.h"
+#include "IUserDataTransport.h"
 #include "UserDataCryptFile.h"
 
 #include <cstdint>
@@ -51,7 +52,7 @@ public:
     bool KeepsFiles() const { return m_settings.bKeepFiles; }
 
 private:
-    int Upload(const char *pszWhere, const std::string &path, std::vector<struct UserDataUploadPiece> pieces);
+    int Upload(const char *pszWhere, const std::string &path, std::vector<UserDataUploadPiece> pieces);
     void Remove(const std::string &path) const;
 
     IUserDataTransport &m_transport;

@@ -108,7 +108,7 @@ int CryptFile_Enc(const UserDataFileOwner &owner, const std::string &plainPath, 
     std::vector<uint8_t> cipher;
     if (std::fwrite(kMagic, 1, sizeof kMagic, enc.get()) != sizeof kMagic)
         return -302;
-    int nRet = SeedEncrypt_byIdentifier(owner.strCipherIdentifier, KeyOf(owner), header, cipher);
+    int nRet = SeedEncrypt_byIdentifier(owner.strCipherIdentifier, KeyOf(owner), std::span<const uint8_t>(header, sizeof header), cipher);
     if (nRet != 0)
         return -303;
     if (!WriteLength(enc.get(), static_cast<uint32_t>(cipher.size())) ||

@@ -18,6 +18,7 @@
 #include "MessageBoxes.h"
 #include "UserDataBackupProcess.h"
 #include "UserDataDownload.h"
+#include "UserDataNames.h"
 #include "UserDataSyncCheck.h"
 #include "UserMyInfo.h"
 #include "daily_log.h"
@@ -137,7 +138,12 @@ void CHalvickDlg::UserDataServer_SyncCheck()
                           settings.bNoVersionServer,
                           settings.bKeepFiles,
                           settings.strTempBase,
-                          m_ProgramUserOptData.m_nUseUserDataBackup};
+                          m_ProgramUserOptData.m_nUseUserDataBackup,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr};
     deps.downloadFile = [this](const std::string &kind, CDecryptedBackupFolder &scratch, std::string &path,
                                int &nErrDetail) { return UserDataServer_DownloadFile(kind, scratch, path, nErrDetail); };
     deps.backupCheck = [this] { UserDataServer_BackupProcess(false, true, false); };

@@ -146,9 +146,10 @@ TEST_F(UserDataBackupRun, ResultsOfTheRoads)
         deps.bServiceEnable3 = c.serviceOn;
         EXPECT_EQ(RunUserDataBackup(deps, c.force, false, true), c.expected) << c.name;
         EXPECT_EQ(!Stored("TodoMemo").empty(), c.todoStored) << c.name;
-        if (c.expected == -202)
+        if (c.expected == -202) {
             EXPECT_EQ(messages, std::vector<std::string>{"서버백업 실패했습니다.\n(백업파일 업로드 실패)\n에러번호=-711, "
                                                          "에러상세번호=-591"});
+        }
     }
 }
 
@@ -191,7 +192,7 @@ TEST_F(UserDataBackupRun, SyncCheckMarksOnlyDefiniteOutcomes)
         FakeRestore restore;
         restore.result = c.restoreResult;
         int backups = 0;
-        UserDataSyncDeps deps{m_db, m_log, restore, "demo01", false, false, m_folder, 1};
+        UserDataSyncDeps deps{m_db, m_log, restore, "demo01", false, false, m_folder, 1, nullptr, nullptr, nullptr, nullptr, nullptr};
         deps.downloadFile = [&](const std::string &kind, CDecryptedBackupFolder &scratch, std::string &path,
                                 int &nErrDetail) {
             const int k = kind == "PriAddress" ? 0 : kind == "PriCallMemo" ? 1 : 2;
@@ -221,7 +222,7 @@ TEST_F(UserDataBackupRun, SyncCheckBacksUpOnceEverythingWasExamined)
     FakeRestore restore;
     int backups = 0;
     int downloads = 0;
-    UserDataSyncDeps deps{m_db, m_log, restore, "demo01", false, false, m_folder, 1};
+    UserDataSyncDeps deps{m_db, m_log, restore, "demo01", false, false, m_folder, 1, nullptr, nullptr, nullptr, nullptr, nullptr};
     deps.downloadFile = [&](const std::string &, CDecryptedBackupFolder &, std::string &, int &) {
         ++downloads;
         return 0;
