@@ -21,6 +21,9 @@
 namespace hvsim {
 
 namespace {
+
+// Where the data server's upload keeps the Content-Type it was sent with.
+constexpr const char *kUploadTypeHeader = "X-Hvsim-Upload-Content-Type";
 constexpr const char *kHost = "127.0.0.1";
 constexpr const char *kJsonType = "application/json; charset=utf-8";
 // httplib listens with a queue of 5 connections: a burst of clients beyond
@@ -106,8 +109,11 @@ HvSimServer::~HvSimServer()
 void HvSimServer::Routes()
 {
     m_server->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
-        return RefuseUnreadable(req, res) ? httplib::Server::HandlerResponse::Handled
-                                          : httplib::Server::HandlerResponse::Unhandled;
+        if (RefuseUnreadable(req, res))
+            return httplib::Server::HandlerResponse::Handled;
+        if (req.path == kUserDataUploadPath)
+            KeepUploadBodyRaw(const_cast<httplib::Request &>(req));
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     PostWithBody(tellane_wire::kCallPath, &HvSimServer::HandleCall);
     m_server->Get(tellane_wire::kEventsPath, [this](const auto &req, auto &res) { HandleEvents(req, res); });
@@ -380,6 +386,20 @@ void HvSimServer::HandlePatchSignature(const httplib::Request &, httplib::Respon
     m_log.Write("patch signature -> " + outcome);
 }
 
+void HvSimServer::KeepUploadBodyRaw(httplib::Request &req)
+{
+    // httplib splits a multipart body into its parts before a handler sees
+    // it, and drops what the data server must check byte by byte (the
+    // boundaries, the part headers, the line ends). Under another type the
+    // body arrives as it was sent; the handler reads the original type.
+    // (The request is httplib's own non-const object, handed over as const.)
+    const std::string type = req.get_header_value("Content-Type");
+    req.headers.erase("Content-Type");
+    req.headers.emplace("Content-Type", "application/octet-stream");
+    req.headers.erase(kUploadTypeHeader);
+    req.headers.emplace(kUploadTypeHeader, type);
+}
+
 void HvSimServer::HandleUserDataUpload(const httplib::Request &req, httplib::Response &res,
                                        const httplib::ContentReader &reader)
 {
@@ -400,7 +420,7 @@ void HvSimServer::HandleUserDataUpload(const httplib::Request &req, httplib::Res
     }
     RawAnswer answer;
     const std::string outcome = Guarded(res, [&] {
-        answer = m_sim->UserDataUpload(req.get_header_value("Content-Type"), body);
+        answer = m_sim->UserDataUpload(req.get_header_value(kUploadTypeHeader), body);
         return std::to_string(answer.status) + " " + answer.body.substr(0, 60);
     });
     if (res.body.empty()) {

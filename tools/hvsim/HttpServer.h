@@ -69,6 +69,7 @@ private:
     void HandleUserDataUpload(const httplib::Request &req, httplib::Response &res,
                               const httplib::ContentReader &reader);
     void HandleUserData(const httplib::Request &req, httplib::Response &res, int what);
+    static void KeepUploadBodyRaw(httplib::Request &req);
     // Waits up to ms, in steps, ending early when the server stops.
     void WaitUnlessStopping(int ms) const;
 
