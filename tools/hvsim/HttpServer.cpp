@@ -221,16 +221,11 @@ bool HvSimServer::RefuseUnreadable(const httplib::Request &req, httplib::Respons
                anyValue("Content-Type", [](const std::string &v) { return v.rfind("multipart/", 0) == 0; })) {
         status = 415;
         message = "multipart bodies are not accepted";
-    } else if (req.path != kUserDataUploadPath &&
-               anyValue("Content-Length", [](const std::string &v) {
-                   // Only the data server's uploads may be past the wire's bound.
-                   return v.find_first_not_of("0123456789") == std::string::npos &&
-                          (v.size() > 18 || (!v.empty() && std::stoull(v) > tellane_wire::kMaxBodyBytes));
-               })) {
-        status = 413;
-        message = "the body is over " + std::to_string(tellane_wire::kMaxBodyBytes) + " bytes";
     } else if ((req.method == "GET" || req.method == "HEAD") &&
-               anyValue("Transfer-Encoding", [](const std::string &v) { return !v.empty(); })) {
+               (anyValue("Transfer-Encoding", [](const std::string &v) { return !v.empty(); }) ||
+                anyValue("Content-Length", [](const std::string &v) { return v != "0"; }))) {
+        // httplib would read such a body whole, up to the data server's
+        // upload bound; no GET of the wire carries one.
         status = 400;
         message = "a GET carries no body";
     } else {
