@@ -28,6 +28,7 @@
 #include "CProgramUserOptData.h"
 #include "CUserCallSettingData.h"
 #include "CUserDataServerManager.h"
+#include "IUserDataRestore.h"
 #include "CQDBManager.h"
 #include "CTellaneEventDispatcher.h"
 #include "DeviceAreaState.h"
@@ -68,8 +69,6 @@ class CWebPopupDlg;
 class CProgramUserHelpDlg;
 class CClientNotiPopup;
 class CDecryptedBackupFolder;
-class IUserDataRestore;
-class IUserDataTransport;
 struct BridgeRequest;
 class CMainCallLogViews;
 class CTodoMemoInputManagerDlg;
