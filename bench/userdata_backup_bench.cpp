@@ -1,7 +1,7 @@
 // A full backup of 20,000 address-book entries, 10,000 call memos and 1,000
 // to-dos to the simulator: the client's upload of the three encrypted files
-// against the same multipart body posted with plain libcurl, and the whole
-// backup run (texts, encryption, upload) for reference.
+// against the same multipart body posted with plain libcurl. The whole backup
+// run (texts, encryption, upload) is timed alongside, without a target.
 #include "CCurlUserDataTransport.h"
 #include "CUserDataServerManager.h"
 #include "CalderSettings.h"
@@ -188,8 +188,6 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     reporter.AddRatio("backup upload (3 files)", "BM_Backup_ClientUpload", "BM_Backup_PlainCurl", 1.5,
                       "plain libcurl");
-    reporter.AddRatio("whole backup run (info)", "BM_Backup_WholeRun", "BM_Backup_PlainCurl", 0,
-                      "plain libcurl upload");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     Shared().server->Stop();
