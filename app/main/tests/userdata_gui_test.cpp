@@ -56,8 +56,10 @@ TEST_F(UserDataWindowTest, ABackupReachesTheServerOnceAndComesBack)
     Json::Value fault(Json::objectValue);
     fault["fault"] = "fail";
     m_admin.Admin("userdata-fault", fault);
-    memo.m_strTodoMemo = "하나 더";
-    ASSERT_EQ(m_dlg->GetDB().TodoMemo_Add(&memo), 0);
+    CTodoMemoTbData another;
+    another.m_strUserID = hvsim::kDemoUser;
+    another.m_strTodoMemo = "하나 더";
+    ASSERT_EQ(m_dlg->GetDB().TodoMemo_Add(&another), 0);
     EXPECT_EQ(m_dlg->UserDataServer_BackupProcess(false, false, false), -202);
     // The change is still pending: the next run uploads it.
     EXPECT_EQ(m_dlg->UserDataServer_BackupProcess(false, false, false), 0);
