@@ -26,6 +26,9 @@
 #include "CallSettingNumbers.h"
 #include "CMainAddressbookUi.h"
 #include "CProgramUserOptData.h"
+#include "CUserCallSettingData.h"
+#include "CUserDataServerManager.h"
+#include "IUserDataRestore.h"
 #include "CQDBManager.h"
 #include "CTellaneEventDispatcher.h"
 #include "DeviceAreaState.h"
@@ -66,6 +69,7 @@ class CMainRecordingWindows;
 class CWebPopupDlg;
 class CProgramUserHelpDlg;
 class CClientNotiPopup;
+class CDecryptedBackupFolder;
 struct BridgeRequest;
 class CMainCallLogViews;
 class CMainOptionsHost;
@@ -181,10 +185,6 @@ public:
     // The options window on tab 1 to 3 (CHalvickDlg_Options.cpp).
     void Popup_ProgramUserOpt(int nTab);
     CProgramUserOptDlg *ProgramUserOptWindow() { return m_pProgramUserOptDlg; }
-    // The kind's backup on the data server, downloaded and decrypted into a
-    // file of `scratch`: 0 and its path, or the failure and its detail.
-    int UserDataServer_DownloadFile(const std::string &strKind, CDecryptedBackupFolder &scratch, std::string &strPath,
-                                    int &nErrDetail);
     // The switch of the backups on the data server (on from construction).
     bool UserDataServer_BackupServiceEnabled() const { return true; }
     // Runs the import-source chooser for a page: kImportFromPc or
@@ -197,8 +197,22 @@ public:
     void Popup_AddressBlock(const std::string &strPhone, wxRect rcCaller);
     CAddressBlockDlg *AddressBlockWindow() { return m_pAddressBlockDlg; }
     CCallClassSettingDlg *CallClassSettingWindow() { return m_pCallClassSettingDlg; }
-    // The registered forwarding numbers, read again from the user's data.
+    // The call-setting data from the data server (once per login), else the
+    // local copy; the registered forwarding numbers follow it.
     void UserDataServer_Download_UserCallSettingData();
+    // Stores the call-setting data locally and uploads it.
+    void UserDataServer_Upload_UserCallSettingData();
+    CUserCallSettingData &UserCallSettingData() { return m_UserCallSettingData; }
+    // ---- user data on the data server (CHalvickDlg_UserData*.cpp) ----
+    // A backed-up kind downloaded and decrypted into a file of scratch.
+    int UserDataServer_DownloadFile(const std::string &strKind, CDecryptedBackupFolder &scratch,
+                                    std::string &strPath, int &nErrDetail);
+    int UserDataServer_Upload_UserMyInfo(CProgramUserOptData *pOpt, int nCheckUserDataFlag);
+    int UserDataServer_Request_UserMyInfo(std::string &strReply);
+    void UserDataServer_Response_UserMyInfo(const std::string &strReply);
+    void UserDataServer_SyncCheck();
+    // 0, 1, 2, 11 or a negative code (userdata/UserDataBackupProcess.h).
+    int UserDataServer_BackupProcess(bool bForce, bool bSkipIfEmpty, bool bShowMessage);
     CCallSettingNumbers &CallSettingNumbers() { return m_callSettingNumbers; }
     // What the call-settings page needs of this window.
     CallSettingDeps MakeCallSettingDeps();
@@ -332,8 +346,11 @@ private:
     int TodoMemoOpen(int nTodoMemoNo, int64_t llCallMemoNo);
     void TodoNotes_OpenAfterLogin();
     void TodoNotes_CloseAll();
-    // The backup of the user's data to the data server.
-    void UserDataServer_BackupProcess();
+    UserDataClientSettings UserDataSettings() const;
+    std::unique_ptr<IUserDataTransport> MakeUserDataTransport() const;
+    IUserDataRestore &UserDataRestore();
+    void UserCallSettingData_LoadLocal();
+    void UserCallSettingData_StoreLocal();
     void ShowDeviceAndMainArea();
     void OnShowDeviceArea(intptr_t wParam);
     void ProgressStep(const char *text, int position);
@@ -400,6 +417,12 @@ private:
     std::unique_ptr<CMainOptionsHost> m_pOptionsHost;
     CProgramUserOptDlg *m_pProgramUserOptDlg = nullptr;
     CCallSettingNumbers m_callSettingNumbers;
+    CUserCallSettingData m_UserCallSettingData;
+    // The data server's services: my-info upload, call-setting data, backups.
+    bool m_bUserDataServer_ServicEnable1 = true;
+    bool m_bUserDataServer_ServicEnable2 = true;
+    bool m_bUserDataServer_ServicEnable3 = true;
+    std::unique_ptr<IUserDataRestore> m_pUserDataRestore;
     CHoverButton *m_pBtnHelp = nullptr;
     CHoverButton *m_pBtnOptions = nullptr;
     CHoverButton *m_pBtnLogout = nullptr;

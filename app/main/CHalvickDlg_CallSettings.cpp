@@ -36,9 +36,14 @@ CallSettingDeps CHalvickDlg::MakeCallSettingDeps()
         *m_pService, m_callSettingNumbers,
         [this](int slot, const std::string &digits) {
             const bool stored = m_callSettingNumbers.Store(m_QDBManager, LoginDlg_GetUserID(), slot, digits);
-            // The upload of the call-setting file to the data server comes
-            // with the user-data functions.
-            WriteLog("CHalvickDlg::UserDataServer_Upload_UserCallSettingData() 저장=%d (업로드 준비중)", stored ? 1 : 0);
+            if (stored && slot >= 0 && slot < kCallTransNoCount) {
+                // Never read this login: the record is still empty and would
+                // overwrite the local copy with blanks.
+                if (!m_UserCallSettingData.m_bDownloadedFromServer)
+                    UserCallSettingData_LoadLocal();
+                m_UserCallSettingData.m_strCallTransNos[static_cast<size_t>(slot)] = digits;
+                UserDataServer_Upload_UserCallSettingData();
+            }
             return stored;
         },
         [this](const std::string &line) {
@@ -46,11 +51,6 @@ CallSettingDeps CHalvickDlg::MakeCallSettingDeps()
                 m_pCidManagerDlg->HideNormalStateButton(line);
         },
         m_log};
-}
-
-void CHalvickDlg::UserDataServer_Download_UserCallSettingData()
-{
-    m_callSettingNumbers.Load(m_QDBManager, LoginDlg_GetUserID());
 }
 
 void CHalvickDlg::Popup_CallClassSetting()

@@ -43,6 +43,7 @@ void CHalvickDlg::LoadData()
 
     const std::string strUserID = LoginDlg_GetUserID();
     m_QDBManager.SetUserID(strUserID);
+    m_UserCallSettingData = CUserCallSettingData{};
 
     int nTodoMigrationFlag = 0;
     m_QDBManager.SysConfig_GetInt(strUserID, "MIGRATION", "TODO_MIGRATION", &nTodoMigrationFlag);
@@ -163,10 +164,15 @@ void CHalvickDlg::LoadData()
     const int nOptRet =
         m_QDBManager.GetCount_ByQuery(strQuery, {std::string(CProgramUserOptData::kGroup), strUserID}, &nOptRows);
     WriteLog("CHalvickDlg::LoadData() strQuery=%s, result=%d", strQuery, nOptRet == DBRET_OK ? nOptRows : nOptRet);
-    if (nOptRet != DBRET_OK || nOptRows <= 0)
-        // The data server's my-info request comes with the user-data
-        // functions.
+    if (nOptRet != DBRET_OK || nOptRows <= 0) {
         WriteLog("CHalvickDlg::LoadData() need to Request_UserMyInfo");
+        std::string strReply;
+        const int nRet = UserDataServer_Request_UserMyInfo(strReply);
+        if (nRet == 0)
+            UserDataServer_Response_UserMyInfo(strReply);
+        else
+            WriteLog("CHalvickDlg::LoadData() UserDataServer_Request_UserMyInfo() nRet=%d", nRet);
+    }
 
     const AddressbookLoadStep addressbookStep = ChooseAddressbookLoadStep(bFirstLoginAfterInstall);
     ProgressStep(addressbookStep.text, addressbookStep.nPosition);
@@ -177,6 +183,7 @@ void CHalvickDlg::LoadData()
     Progress_End();
 
     SetTimer(TIMER_NAVIGATE_ADVERTISEMENT, 100);
+    SetTimer(TIMER_USERDATA_SYNCCHECK, 1000);
     WriteLog("CHalvickDlg::LoadData() SetTimer(TIMER_NAVIGATE_ADVERTISEMENT, 100)");
     if (m_bNoticeAbsenceMent) {
         m_bNoticeAbsenceMent = false;

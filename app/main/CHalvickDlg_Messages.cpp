@@ -147,7 +147,7 @@ void CHalvickDlg::OnBnClicked_btnLogout(wxCommandEvent &)
 void CHalvickDlg::Logout()
 {
     WriteLog("CHalvickDlg::OnBnClicked_btnLogout() UserDataServer_BackupProcess(FALSE, FALSE) 호출함.");
-    UserDataServer_BackupProcess();
+    UserDataServer_BackupProcess(false, false, false);
     m_pService->MarkLogoutRequest();
     m_pService->Tellane_Logout(true);
     Logout_ResetUserState();
@@ -282,7 +282,7 @@ void CHalvickDlg::OnMenu_Try_Exit()
         wxID_YES)
         return;
     WriteLog("CHalvickDlg::OnMenu_Try_Exit() UserDataServer_BackupProcess(FALSE, FALSE) 호출함.");
-    UserDataServer_BackupProcess();
+    UserDataServer_BackupProcess(false, false, false);
     m_pService->MarkLogoutRequest();
     m_pService->Tellane_Logout(true);
     EndProgram();

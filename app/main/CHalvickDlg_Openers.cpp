@@ -26,13 +26,6 @@ void CHalvickDlg::Popup_RecordSearch()
     m_pRecordingWindows->OpenRecordSearch();
 }
 
-void CHalvickDlg::UserDataServer_BackupProcess()
-{
-    // The backup of the user's data to the data server comes with the
-    // user-data functions.
-    WriteLog("CHalvickDlg::UserDataServer_BackupProcess() 사용자데이터 백업 준비중");
-}
-
 void CHalvickDlg::ShowDeviceAndMainArea()
 {
     if (m_pDeviceArea)

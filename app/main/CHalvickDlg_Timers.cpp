@@ -75,6 +75,9 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
     case TIMER_SMS_RESERVE_DONE:
         m_pService->SmsSend().OnTimer_ReserveSendDone();
         break;
+    case TIMER_USERDATA_SYNCCHECK:
+        UserDataServer_SyncCheck();
+        break;
     case TIMER_RELOAD_ADDRESSBOOK:
     case TIMER_REFRESH_CALLLOG:
     case TIMER_REFRESH_SMSLOG:
@@ -95,7 +98,7 @@ void CHalvickDlg::OnSchedulerMinute()
         WriteLog("CHalvickDlg::OnTimer() TIMER_SCHEDUER_UINT_1MINUTE. uScheduerCounter=%u, "
                  "UserDataServer_BackupProcess(FALSE, TRUE) 호출함.",
                  m_scheduler.Counter());
-        UserDataServer_BackupProcess();
+        UserDataServer_BackupProcess(false, false, false);
         break;
     case SchedulerAction::SkipNotLoggedIn:
         WriteLog("CHalvickDlg::OnTimer() TIMER_SCHEDUER_UINT_1MINUTE. uScheduerCounter=%u, 로그인중이지 않음. -> "

@@ -111,7 +111,7 @@ void CMainAddressbookHost::ReSyncAddress(int nAgType)
 
 void CMainAddressbookHost::BackupNow()
 {
-    m_dlg.WriteLog("CMainAddressbookHost::BackupNow() 데이터 서버 저장 준비중.");
+    m_dlg.UserDataServer_BackupProcess(false, false, true);
 }
 
 void CMainAddressbookHost::ExportToCloud()

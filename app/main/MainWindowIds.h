@@ -20,6 +20,8 @@ inline constexpr int TIMER_PASSWORD_CHANGED = 26;
 inline constexpr int TIMER_SCHEDUER_UINT_1MINUTE = 28;
 inline constexpr int kSchedulerPeriodMs = 60000;
 inline constexpr int TIMER_SHOW_CLIENTNOTI = 29;
+// The first-use check of the user data after a login.
+inline constexpr int TIMER_USERDATA_SYNCCHECK = 33;
 
 // Controls.
 inline constexpr int IDC_BTN_DIALPAD = 1000;

@@ -176,12 +176,34 @@ HttpAnswer AddAccount(SimContext &ctx, const Json::Value &body)
     return Ok(out);
 }
 
+HttpAnswer SetUserDataFault(SimContext &ctx, const Json::Value &body)
+{
+    const std::string fault = RequiredText(body, "fault");
+    if (fault == "fail")
+        ctx.userData.SetFault(UserDataFault::FailNext);
+    else if (fault == "malformed")
+        ctx.userData.SetFault(UserDataFault::MalformedNext);
+    else if (fault == "none")
+        ctx.userData.SetFault(UserDataFault::None);
+    else
+        throw BadRequest("\"fault\" must be fail, malformed or none");
+    return Ok();
+}
+
+HttpAnswer ListUserDataFiles(SimContext &ctx, const Json::Value &)
+{
+    Json::Value out(Json::objectValue);
+    out["files"] = ctx.userData.Files();
+    return Ok(out);
+}
+
 HttpAnswer Reset(SimContext &ctx, const Json::Value &)
 {
     ResetToDemo(ctx);
     ctx.addressBooks.DeleteAll();
     ctx.loginLog.DeleteAll();
     ctx.versionServer.DeleteAll();
+    ctx.userData.DeleteAll();
     for (const auto &[client, account] : ctx.sessions.All())
         RaiseLogin(ctx.events, client, kLoginEventLoggedOut);
     ctx.sessions.Clear();
@@ -295,6 +317,12 @@ const std::vector<AdminCommand> &Table()
          SetVersion},
         {"version-requests", {}, "list the version checks and patch requests received (the last 100)",
          ListVersionRequests},
+        {"userdata-fault",
+         {{"fault", K::Text, true, "fail (the next data-server request gets HTTP 500), malformed (its answer is "
+                                   "\"RESULT=01\" and broken text) or none"}},
+         "make the data server's next request fail or answer a malformed body",
+         SetUserDataFault},
+        {"userdata-files", {}, "list the files the data server keeps (user, name, size)", ListUserDataFiles},
         {"seed-addresses",
          {user,
           {"kind", K::Int, false, "book: 1 personal, 2 shared (default), 3 company, 6 backup copy"},

@@ -4,6 +4,7 @@
 #include "SimAssets.h"
 #include "SimError.h"
 #include "TellaneWire.h"
+#include "UserDataServer.h"
 #include "WebPages.h"
 #include "WireJson.h"
 #include "WorkerPool.h"
@@ -20,6 +21,9 @@
 namespace hvsim {
 
 namespace {
+
+// Where the data server's upload keeps the Content-Type it was sent with.
+constexpr const char *kUploadTypeHeader = "X-Hvsim-Upload-Content-Type";
 constexpr const char *kHost = "127.0.0.1";
 constexpr const char *kJsonType = "application/json; charset=utf-8";
 // httplib listens with a queue of 5 connections: a burst of clients beyond
@@ -84,7 +88,9 @@ HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests, Serv
     : m_sim(std::make_unique<Simulator>(options)), m_log(logRequests), m_server(std::make_unique<WideQueueServer>())
 {
     m_server->new_task_queue = [max = limits.maxWorkers] { return new WorkerPool(max); };
-    m_server->set_payload_max_length(tellane_wire::kMaxBodyBytes);
+    // The data server's uploads may be larger than the wire's bodies; every
+    // other route keeps the wire's bound (RefuseUnreadable, PostWithBody).
+    m_server->set_payload_max_length(kMaxUserDataUploadBytes);
     // One request per connection. A connection holds a worker for as long as
     // it lasts, and an answer that leaves a body unread (refused, over the
     // limit) must end it: httplib closes only a connection that is not kept
@@ -103,8 +109,11 @@ HvSimServer::~HvSimServer()
 void HvSimServer::Routes()
 {
     m_server->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
-        return RefuseUnreadable(req, res) ? httplib::Server::HandlerResponse::Handled
-                                          : httplib::Server::HandlerResponse::Unhandled;
+        if (RefuseUnreadable(req, res))
+            return httplib::Server::HandlerResponse::Handled;
+        if (req.path == kUserDataUploadPath)
+            KeepUploadBodyRaw(const_cast<httplib::Request &>(req));
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     PostWithBody(tellane_wire::kCallPath, &HvSimServer::HandleCall);
     m_server->Get(tellane_wire::kEventsPath, [this](const auto &req, auto &res) { HandleEvents(req, res); });
@@ -114,6 +123,14 @@ void HvSimServer::Routes()
     PostWithBody(kVersionCheckPath, &HvSimServer::HandleVersionCheck);
     m_server->Get(kPatchPath, [this](const auto &req, auto &res) { HandlePatch(req, res); });
     m_server->Get(kPatchSignaturePath, [this](const auto &req, auto &res) { HandlePatchSignature(req, res); });
+    m_server->Post(kUserDataUploadPath, [this](const httplib::Request &req, httplib::Response &res,
+                                               const httplib::ContentReader &reader) {
+        HandleUserDataUpload(req, res, reader);
+    });
+    m_server->Post(kUserDataDownloadPath, [this](const httplib::Request &req, httplib::Response &res,
+                                                 const httplib::ContentReader &) { HandleUserData(req, res, 0); });
+    m_server->Get(kUserMyInfoGetPath, [this](const auto &req, auto &res) { HandleUserData(req, res, 1); });
+    m_server->Get(kUserMyInfoSetPath, [this](const auto &req, auto &res) { HandleUserData(req, res, 2); });
     RegisterWebPages(*m_server);
     // The picture of every multimedia message's attachment.
     m_server->Get(kMmsPicturePath, [](const httplib::Request &, httplib::Response &res) {
@@ -200,9 +217,17 @@ bool HvSimServer::RefuseUnreadable(const httplib::Request &req, httplib::Respons
         // An encoded body would be inflated past every bound before it is seen.
         status = 415;
         message = "Content-Encoding is not accepted";
-    } else if (anyValue("Content-Type", [](const std::string &v) { return v.rfind("multipart/", 0) == 0; })) {
+    } else if (req.path != kUserDataUploadPath &&
+               anyValue("Content-Type", [](const std::string &v) { return v.rfind("multipart/", 0) == 0; })) {
         status = 415;
         message = "multipart bodies are not accepted";
+    } else if ((req.method == "GET" || req.method == "HEAD") &&
+               (anyValue("Transfer-Encoding", [](const std::string &v) { return !v.empty(); }) ||
+                anyValue("Content-Length", [](const std::string &v) { return v != "0"; }))) {
+        // httplib would read such a body whole, up to the data server's
+        // upload bound; no GET of the wire carries one.
+        status = 400;
+        message = "a GET carries no body";
     } else {
         return false;
     }
@@ -354,6 +379,67 @@ void HvSimServer::HandlePatchSignature(const httplib::Request &, httplib::Respon
         res.set_content(answer.body, answer.contentType.c_str());
     }
     m_log.Write("patch signature -> " + outcome);
+}
+
+void HvSimServer::KeepUploadBodyRaw(httplib::Request &req)
+{
+    // httplib splits a multipart body into its parts before a handler sees
+    // it, and drops what the data server must check byte by byte (the
+    // boundaries, the part headers, the line ends). Under another type the
+    // body arrives as it was sent; the handler reads the original type.
+    // (The request is httplib's own non-const object, handed over as const.)
+    const std::string type = req.get_header_value("Content-Type");
+    req.headers.erase("Content-Type");
+    req.headers.emplace("Content-Type", "application/octet-stream");
+    req.headers.erase(kUploadTypeHeader);
+    req.headers.emplace(kUploadTypeHeader, type);
+}
+
+void HvSimServer::HandleUserDataUpload(const httplib::Request &req, httplib::Response &res,
+                                       const httplib::ContentReader &reader)
+{
+    std::string body;
+    bool over = false;
+    const bool whole = reader([&](const char *data, std::size_t length) {
+        over = body.size() + length > kMaxUserDataUploadBytes;
+        if (!over)
+            body.append(data, length);
+        return !over;
+    });
+    if (!whole) {
+        res.set_header("Connection", "close");
+        const int status = over || res.status == 413 ? 413 : 400;
+        Send(res, {status, ErrorBody(status == 413 ? "the upload is too large" : "the body could not be read")});
+        m_log.Write("userdata upload -> " + std::to_string(status));
+        return;
+    }
+    RawAnswer answer;
+    const std::string outcome = Guarded(res, [&] {
+        answer = m_sim->UserDataUpload(req.get_header_value(kUploadTypeHeader), body);
+        return std::to_string(answer.status) + " " + answer.body.substr(0, 60);
+    });
+    if (res.body.empty()) {
+        res.status = answer.status;
+        res.set_content(answer.body, answer.contentType.c_str());
+    }
+    m_log.Write("userdata upload " + std::to_string(body.size()) + " bytes -> " + RequestLog::MaskQuoted(outcome));
+}
+
+void HvSimServer::HandleUserData(const httplib::Request &req, httplib::Response &res, int what)
+{
+    const size_t mark = req.target.find('?');
+    const std::string query = mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
+    RawAnswer answer;
+    const std::string outcome = Guarded(res, [&] {
+        answer = what == 0 ? m_sim->UserDataDownload(query) : m_sim->UserMyInfo(what == 2, query);
+        return std::to_string(answer.status) + " " + std::to_string(answer.body.size()) + " bytes";
+    });
+    if (res.body.empty()) {
+        res.status = answer.status;
+        res.set_content(answer.body, answer.contentType.c_str());
+    }
+    static const char *const kNames[] = {"userdata download", "getUserMyInfo", "setUserMyInfo"};
+    m_log.Write(std::string(kNames[what]) + " -> " + outcome);
 }
 
 int HvSimServer::Start(int port)

@@ -65,6 +65,11 @@ private:
     void HandleVersionCheck(const httplib::Request &req, const std::string &body, httplib::Response &res);
     void HandlePatch(const httplib::Request &req, httplib::Response &res);
     void HandlePatchSignature(const httplib::Request &req, httplib::Response &res);
+    // The data server's upload (its own bound, multipart) and its other requests.
+    void HandleUserDataUpload(const httplib::Request &req, httplib::Response &res,
+                              const httplib::ContentReader &reader);
+    void HandleUserData(const httplib::Request &req, httplib::Response &res, int what);
+    static void KeepUploadBodyRaw(httplib::Request &req);
     // Waits up to ms, in steps, ending early when the server stops.
     void WaitUnlessStopping(int ms) const;
 

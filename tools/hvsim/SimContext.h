@@ -11,6 +11,7 @@
 #include "Sessions.h"
 #include "SimStorage.h"
 #include "Templates.h"
+#include "UserDataServer.h"
 #include "VersionServer.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct SimContext {
     // Milliseconds of the clock the service's timers run on (the forced end
     // of calls); the wall clock, so a restarted simulator keeps end times.
     std::function<int64_t()> nowMs;
+    // The data server's files and my-info options.
+    UserDataServerStore &userData;
 
     // The account the client is logged in as, if any.
     std::optional<std::string> SessionAccount(const std::string &clientId) const

@@ -47,6 +47,7 @@ void CreateTables(SimContext &ctx)
     CallSettingsStore(ctx.storage.Db()).CreateTables();
     CreateHistoryTables(ctx);
     SendingStore(ctx.storage.Db()).CreateTables();
+    ctx.userData.CreateTables();
     tx.Commit();
 }
 
@@ -61,8 +62,9 @@ Simulator::Simulator(const SimulatorOptions &options)
       m_templates(m_storage.Db()), m_sessions(m_storage.Db()),
       m_events(kMaxQueuedEvents, kMaxClients, options.maxWaitingPolls), m_loginLog(m_storage.Db()),
       m_versionServer(m_storage.Db()), m_addressBooks(m_storage.Db()),
+      m_userData(m_storage.Db()),
       m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, m_versionServer,
-            options.modulePath, m_addressBooks, options.clockMs ? options.clockMs : WallClockMs},
+            options.modulePath, m_addressBooks, options.clockMs ? options.clockMs : WallClockMs, m_userData},
       m_loginIdleBound(options.loginIdleBound)
 {
     RegisterSessionMethods(m_methods);
@@ -218,6 +220,24 @@ RawAnswer Simulator::PatchSignature()
 {
     std::lock_guard lock(m_mutex);
     return AnswerPatchSignature(m_ctx);
+}
+
+RawAnswer Simulator::UserDataUpload(const std::string &contentType, const std::string &body)
+{
+    std::lock_guard lock(m_mutex);
+    return AnswerUserDataUpload(m_ctx, contentType, body);
+}
+
+RawAnswer Simulator::UserDataDownload(const std::string &query)
+{
+    std::lock_guard lock(m_mutex);
+    return AnswerUserDataDownload(m_ctx, query);
+}
+
+RawAnswer Simulator::UserMyInfo(bool bSet, const std::string &query)
+{
+    std::lock_guard lock(m_mutex);
+    return AnswerUserMyInfo(m_ctx, bSet, query);
 }
 
 } // namespace hvsim

@@ -68,6 +68,10 @@ public:
     RawAnswer VersionCheck(const std::string &body, const std::string &serverAddress);
     PatchAnswer Patch(const std::string &query, const std::string &range);
     RawAnswer PatchSignature();
+    // The data server (UserDataServer.h).
+    RawAnswer UserDataUpload(const std::string &contentType, const std::string &body);
+    RawAnswer UserDataDownload(const std::string &query);
+    RawAnswer UserMyInfo(bool bSet, const std::string &query);
 
     // Wakes every long poll; later polls answer at once.
     void Shutdown() { m_events.Shutdown(); }
@@ -93,6 +97,7 @@ private:
     LoginLogStore m_loginLog;
     VersionServerStore m_versionServer;
     AddressBookStore m_addressBooks;
+    UserDataServerStore m_userData;
     SimContext m_ctx;
     MethodTable m_methods;
     const std::chrono::milliseconds m_loginIdleBound;

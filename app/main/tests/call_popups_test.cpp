@@ -62,6 +62,8 @@ protected:
         values.strProgramFolder = ProgramFolder();
         values.strFileVersion = "1.0.0.0";
         values.tellaneSim = {"127.0.0.1", m_server.Port()};
+        // The simulator is also the version and data server.
+        values.servers.SetServer("127.0.0.1", m_server.Port());
         m_dlg = new CHalvickDlg(values, m_log);
         m_dlg->Start();
         ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown() && m_dlg->CidManager(); }, 30s));

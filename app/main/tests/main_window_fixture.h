@@ -94,6 +94,8 @@ protected:
         values.strProgramFolder = ProgramFolder();
         values.strFileVersion = "1.0.0.0";
         values.tellaneSim = {"127.0.0.1", m_server.Port()};
+        // The simulator is also the version and data server.
+        values.servers.SetServer("127.0.0.1", m_server.Port());
         BeforeStart();
         AdjustStartValues(values);
         m_dlg = new CHalvickDlg(values, m_log);

@@ -1,0 +1,239 @@
+// The main window's traffic with the data server: the backup and the
+// first-use check after a login, downloads of a backed-up kind, the my-info
+// options and the call-setting data. The decisions live in userdata/; this
+// file hands them the window's state and shows what the user must see.
+#include "CHalvickDlg.h"
+
+#include "CCallMemoMngDlg.h"
+#include "CCidManagerDlg.h"
+#include "CCurlUserDataTransport.h"
+#include "CDecryptedBackupFolder.h"
+#include "CMainAreaDlg.h"
+#include "CTellaneService.h"
+#include "CTodoMemoMngDlg.h"
+#include "CalderSettings.h"
+#include "ClientNotice.h"
+#include "IUserDataRestore.h"
+#include "MainWindowIds.h"
+#include "MessageBoxes.h"
+#include "UserDataBackupProcess.h"
+#include "UserDataDownload.h"
+#include "UserDataNames.h"
+#include "UserDataSyncCheck.h"
+#include "UserMyInfo.h"
+#include "daily_log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr std::string_view kKeepFilesFlag = "[UDBF_LOG]";
+constexpr int kCallMemoPageIndex = 3;
+constexpr int kTodoMemoPageIndex = 4;
+
+// The restore of backed-up data comes with its own functions; until then
+// every kind reports that it was not restored, so the first-use check keeps
+// it unmarked and tries again at the next login.
+class CPendingUserDataRestore final : public IUserDataRestore {
+public:
+    explicit CPendingUserDataRestore(CDailyLog &log) : m_log(log) {}
+    int Import_PriAddress(const std::string &, const std::string &) override { return Pending("PriAddress"); }
+    int Import_PriCallMemo(const std::string &) override { return Pending("PriCallMemo"); }
+    int Import_TodoMemo(const std::string &) override { return Pending("TodoMemo"); }
+
+private:
+    int Pending(const char *kind)
+    {
+        m_log.WriteF("CUserData_GetImportList::Import_%s() 복원 기능 준비중", kind);
+        return -1;
+    }
+    CDailyLog &m_log;
+};
+
+// The run-time folder of the user, else the system's temporary folder: the
+// client makes its private folder there.
+std::string UserDataTempBase()
+{
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(runtime, ec))
+            return runtime;
+    }
+    std::error_code ec;
+    const auto temp = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : temp.string();
+}
+
+} // namespace
+
+UserDataClientSettings CHalvickDlg::UserDataSettings() const
+{
+    UserDataClientSettings settings;
+    settings.bNoVersionServer = m_values.tokens.bNoVersionServer;
+    settings.bKeepFiles = m_values.strCmdLine.find(kKeepFilesFlag) != std::string::npos;
+    settings.strTempBase = UserDataTempBase();
+    settings.strCipherIdentifier = std::string(kDefaultCipherIdentifier);
+    return settings;
+}
+
+std::unique_ptr<IUserDataTransport> CHalvickDlg::MakeUserDataTransport() const
+{
+    return std::make_unique<CCurlUserDataTransport>("http://" + m_values.servers.Host() + ":" +
+                                                    std::to_string(m_values.servers.Port()));
+}
+
+IUserDataRestore &CHalvickDlg::UserDataRestore()
+{
+    if (!m_pUserDataRestore)
+        m_pUserDataRestore = std::make_unique<CPendingUserDataRestore>(m_log);
+    return *m_pUserDataRestore;
+}
+
+int CHalvickDlg::UserDataServer_BackupProcess(bool bForce, bool bSkipIfEmpty, bool bShowMessage)
+{
+    CLongOperation busy(*this);
+    const std::unique_ptr<IUserDataTransport> transport = MakeUserDataTransport();
+    UserDataBackupDeps deps{m_QDBManager,
+                            *transport,
+                            m_log,
+                            UserDataSettings(),
+                            LoginDlg_GetUserID(),
+                            m_pService->GetMiSeqNo(),
+                            m_ProgramUserOptData.m_nUseUserDataBackup,
+                            m_bUserDataServer_ServicEnable3,
+                            nullptr,
+                            nullptr};
+    deps.writeKind = [this](int kind, const std::string &path) {
+        return WriteUserDataKind(m_QDBManager, kind, path, m_log);
+    };
+    deps.showMessage = [this](const std::string &text) {
+        ShowMessageBox(this, text, "HV 누리벨 Plus", wxOK | wxICON_INFORMATION);
+    };
+    const int nRet = RunUserDataBackup(deps, bForce, bSkipIfEmpty, bShowMessage);
+    WriteLog("CHalvickDlg::UserDataServer_BackupProcess() nRet=%d", nRet);
+    return nRet;
+}
+
+int CHalvickDlg::UserDataServer_DownloadFile(const std::string &strKind, CDecryptedBackupFolder &scratch,
+                                             std::string &strPath, int &nErrDetail)
+{
+    CLongOperation busy(*this);
+    const std::unique_ptr<IUserDataTransport> transport = MakeUserDataTransport();
+    const UserDataClientSettings settings = UserDataSettings();
+    if (settings.bKeepFiles)
+        scratch.Keep();
+    return DownloadUserDataKind(*transport, settings, m_log, m_pService->GetMiSeqNo(), LoginDlg_GetUserID(), strKind,
+                                scratch, strPath, nErrDetail);
+}
+
+void CHalvickDlg::UserDataServer_SyncCheck()
+{
+    const UserDataClientSettings settings = UserDataSettings();
+    UserDataSyncDeps deps{m_QDBManager,
+                          m_log,
+                          UserDataRestore(),
+                          LoginDlg_GetUserID(),
+                          settings.bNoVersionServer,
+                          settings.bKeepFiles,
+                          settings.strTempBase,
+                          m_ProgramUserOptData.m_nUseUserDataBackup,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr};
+    deps.downloadFile = [this](const std::string &kind, CDecryptedBackupFolder &scratch, std::string &path,
+                               int &nErrDetail) { return UserDataServer_DownloadFile(kind, scratch, path, nErrDetail); };
+    deps.backupCheck = [this] { UserDataServer_BackupProcess(false, true, false); };
+    deps.callMemosRestored = [this] {
+        if (auto *page = m_pMainArea ? dynamic_cast<CCallMemoMngDlg *>(m_pMainArea->Page(kCallMemoPageIndex)) : nullptr)
+            page->OnKindTab(0);
+    };
+    deps.todosRestored = [this] {
+        if (auto *page = m_pMainArea ? dynamic_cast<CTodoMemoMngDlg *>(m_pMainArea->Page(kTodoMemoPageIndex)) : nullptr)
+            page->InitData();
+    };
+    deps.addressRestored = [this] { SetTimer(TIMER_RELOAD_ADDRESSBOOK, 2000); };
+    RunUserDataSyncCheck(deps);
+}
+
+int CHalvickDlg::UserDataServer_Request_UserMyInfo(std::string &strReply)
+{
+    WriteLog("CHalvickDlg::UserDataServer_Request_UserMyInfo() start.");
+    const std::unique_ptr<IUserDataTransport> transport = MakeUserDataTransport();
+    const UserDataHttpResult result =
+        transport->Get(std::string(kUserMyInfoGetPath) + "?" +
+                           UserMyInfoGetQuery(m_pService->GetMiSeqNo(), LoginDlg_GetUserID()),
+                       "HALVICKMYINFO", kUserMyInfoMaxReplyBytes);
+    if (!result.bOk) {
+        WriteLog("CHalvickDlg::UserDataServer_Request_UserMyInfo() ERROR. %s",
+                 CDailyLog::CutText(result.strError).c_str());
+        return -101;
+    }
+    strReply = result.strReply;
+    WriteLog("CHalvickDlg::UserDataServer_Request_UserMyInfo() nStatus=%ld, strReply=%s", result.nStatus,
+             CDailyLog::CutText(strReply).c_str());
+    return 0;
+}
+
+int CHalvickDlg::UserDataServer_Upload_UserMyInfo(CProgramUserOptData *pOpt, int nCheckUserDataFlag)
+{
+    if (m_values.tokens.bNoVersionServer)
+        return 0;
+    if (!m_bUserDataServer_ServicEnable1)
+        return -1;
+    if (!pOpt)
+        return -1;
+    const std::unique_ptr<IUserDataTransport> transport = MakeUserDataTransport();
+    const UserDataHttpResult result = transport->Get(
+        std::string(kUserMyInfoSetPath) + "?" +
+            UserMyInfoSetQuery(m_pService->GetMiSeqNo(), LoginDlg_GetUserID(), *pOpt, nCheckUserDataFlag),
+        "HALVICKMYINFO", kUserMyInfoMaxReplyBytes);
+    const int nRet = result.bOk ? 0 : -101;
+    WriteLog("CHalvickDlg::UserDataServer_Upload_UserMyInfo() nRet=%d, nStatus=%ld, strReply=%s", nRet,
+             result.nStatus, CDailyLog::CutText(result.bOk ? result.strReply : result.strError).c_str());
+    return nRet;
+}
+
+void CHalvickDlg::UserDataServer_Response_UserMyInfo(const std::string &strReply)
+{
+    const UserMyInfoReply reply = ParseUserMyInfoReply(strReply);
+    if (reply.lines.empty()) {
+        WriteLog("CHalvickDlg::UserDataServer_Response_UserMyInfo() ERROR. listSubStr.GetSize() < 1");
+        return;
+    }
+    for (const std::string &line : reply.lines)
+        WriteLog("CHalvickDlg::UserDataServer_Response_UserMyInfo() %s", CDailyLog::CutText(line).c_str());
+    if (reply.bRefused) {
+        WriteLog("CHalvickDlg::UserDataServer_Response_UserMyInfo() ERROR. 응답코드(strValue)=[%s] , "
+                 "프로그램사용자옵션(m_ProgramUserOptData)은 로컬DB 데이터를 사용함.",
+                 reply.strResult.c_str());
+        return;
+    }
+    const std::string strUserID = LoginDlg_GetUserID();
+    for (const auto &[name, value] : reply.options)
+        m_QDBManager.SysConfig_SetInt(strUserID, CProgramUserOptData::kGroup, name, value);
+    if (reply.noticeList) {
+        m_listLoginNotice.clear();
+        for (const CClientNotiPopup &item : ParseNotiPopupList(*reply.noticeList)) {
+            LoginNotice notice;
+            notice.strNotiId = item.m_strNotiId;
+            notice.nResetSeq = std::atoi(item.m_strSeq.c_str());
+            notice.strUrl = item.m_strUrl;
+            notice.nWidth = item.m_nWidth;
+            notice.nHeight = item.m_nHeight;
+            m_listLoginNotice.push_back(notice);
+        }
+        if (!m_listLoginNotice.empty())
+            PostMessage(UM_SHOW_CLIENTNOTI, 1, 0);
+    }
+    WriteLog("CHalvickDlg::UserDataServer_Response_UserMyInfo() call pProgramUserOptData->Load_fromDB()");
+    m_ProgramUserOptData.Load_fromDB(m_userOptHost);
+    if (m_pCidManagerDlg)
+        m_pCidManagerDlg->ApplyCidOptions(m_ProgramUserOptData.m_nCidType, m_ProgramUserOptData.m_nCidSize,
+                                          m_ProgramUserOptData.m_nCidDisplayMode,
+                                          m_ProgramUserOptData.m_nCidStartPos, m_ProgramUserOptData.m_nCidAutoClose);
+    WriteLog("CHalvickDlg::UserDataServer_Response_UserMyInfo() end.");
+}

@@ -1,0 +1,352 @@
+#include "UserDataServer.h"
+
+#include "SimContext.h"
+#include "SimError.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace hvsim {
+
+namespace {
+
+constexpr const char *kBoundary = "KVS99WMOH246YJCK227QSulrsEUHS317";
+constexpr const char *kTextType = "text/plain; charset=utf-8";
+
+RawAnswer Text(std::string body, int status = 200)
+{
+    RawAnswer answer;
+    answer.status = status;
+    answer.body = std::move(body);
+    answer.contentType = kTextType;
+    return answer;
+}
+
+RawAnswer Refused(const std::string &reason)
+{
+    return Text("RESULT=1\nREASON=" + reason + "\n");
+}
+
+// The fault set for the next request, if any, as its answer.
+std::optional<RawAnswer> FaultAnswer(SimContext &ctx)
+{
+    switch (ctx.userData.TakeFault()) {
+    case UserDataFault::FailNext:
+        return Text("ERROR\n", 500);
+    case UserDataFault::MalformedNext:
+        return Text("RESULT=01\n<html>broken");
+    case UserDataFault::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+int FromHex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string Decode(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int hi = FromHex(text[i + 1]);
+            const int lo = FromHex(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i] == '+' ? ' ' : text[i];
+    }
+    return out;
+}
+
+using QueryParams = std::map<std::string, std::string>;
+
+QueryParams ParseQuery(const std::string &query)
+{
+    QueryParams out;
+    size_t start = 0;
+    while (start < query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos)
+            end = query.size();
+        const std::string pair = query.substr(start, end - start);
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos)
+            out[Decode(pair.substr(0, eq))] = Decode(pair.substr(eq + 1));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string Param(const QueryParams &params, const char *key)
+{
+    const auto it = params.find(key);
+    return it == params.end() ? std::string() : it->second;
+}
+
+// The account a request names: its identifier and member number must match.
+std::optional<Account> Owner(SimContext &ctx, const std::string &user, const std::string &seq)
+{
+    auto account = ctx.accounts.Find(user);
+    if (!account || std::to_string(account->memberNo) != seq)
+        return std::nullopt;
+    return account;
+}
+
+std::string ServerName(const Account &a, const char *kind)
+{
+    return std::to_string(a.memberNo) + "_" + a.identifier + "_" + kind + ".dat";
+}
+
+// Reads the body as the client must write it; every difference is a refusal.
+class BodyReader {
+public:
+    explicit BodyReader(const std::string &body) : m_body(body) {}
+    bool Take(const std::string &expected)
+    {
+        if (m_body.compare(m_at, expected.size(), expected) != 0)
+            return false;
+        m_at += expected.size();
+        return true;
+    }
+    // The text up to CR LF, which is consumed.
+    std::optional<std::string> Line()
+    {
+        const size_t end = m_body.find("\r\n", m_at);
+        if (end == std::string::npos)
+            return std::nullopt;
+        std::string line = m_body.substr(m_at, end - m_at);
+        m_at = end + 2;
+        return line;
+    }
+    // The bytes up to the next "\r\n--<boundary>", which stay.
+    std::optional<std::string> FileBytes()
+    {
+        const size_t end = m_body.find(std::string("\r\n--") + kBoundary, m_at);
+        if (end == std::string::npos)
+            return std::nullopt;
+        std::string bytes = m_body.substr(m_at, end - m_at);
+        m_at = end;
+        return bytes;
+    }
+    bool AtEnd() const { return m_at == m_body.size(); }
+
+private:
+    const std::string &m_body;
+    size_t m_at = 0;
+};
+
+std::string Dash()
+{
+    return std::string("--") + kBoundary + "\r\n";
+}
+
+std::string FileHead(const std::string &field, const std::string &name)
+{
+    return Dash() + "Content-Disposition: form-data; name=\"" + field + "\"; filename=\"" + name +
+           "\"\r\nContent-Type: audio/x-flac\r\nContent-Transfer-Encoding: binary\r\n\r\n";
+}
+
+} // namespace
+
+void UserDataServerStore::CreateTables()
+{
+    m_db.execDML("CREATE TABLE IF NOT EXISTS userdata_files ("
+                 " user_id TEXT NOT NULL,"
+                 " name TEXT NOT NULL,"
+                 " bytes TEXT NOT NULL,"
+                 " PRIMARY KEY (user_id, name))");
+    m_db.execDML("CREATE TABLE IF NOT EXISTS userdata_myinfo ("
+                 " user_id TEXT NOT NULL,"
+                 " key TEXT NOT NULL,"
+                 " value TEXT NOT NULL,"
+                 " PRIMARY KEY (user_id, key))");
+}
+
+void UserDataServerStore::DeleteAll()
+{
+    m_db.execDML("DELETE FROM userdata_files");
+    m_db.execDML("DELETE FROM userdata_myinfo");
+    m_fault = UserDataFault::None;
+}
+
+UserDataFault UserDataServerStore::TakeFault()
+{
+    const UserDataFault fault = m_fault;
+    m_fault = UserDataFault::None;
+    return fault;
+}
+
+void UserDataServerStore::Put(const char *sql, const std::string &user, const std::string &key,
+                              const std::string &value)
+{
+    CppSQLite3Statement st = m_db.compileStatement(sql);
+    st.bind(1, user);
+    st.bind(2, key);
+    st.bind(3, value);
+    st.execDML();
+}
+
+void UserDataServerStore::PutFile(const std::string &user, const std::string &name, const std::string &bytes)
+{
+    Put("INSERT OR REPLACE INTO userdata_files (user_id, name, bytes) VALUES (?, ?, ?)", user, name, bytes);
+}
+
+bool UserDataServerStore::GetFile(const std::string &user, const std::string &name, std::string &bytes)
+{
+    CppSQLite3Statement st = m_db.compileStatement("SELECT bytes FROM userdata_files WHERE user_id = ? AND name = ?");
+    st.bind(1, user);
+    st.bind(2, name);
+    CppSQLite3Query q = st.execQuery();
+    if (q.eof())
+        return false;
+    bytes = q.getStringField(0);
+    return true;
+}
+
+void UserDataServerStore::DeleteBackups(const std::string &user)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("DELETE FROM userdata_files WHERE user_id = ? AND name NOT LIKE '%\\_CallSetting.dat' "
+                              "ESCAPE '\\'");
+    st.bind(1, user);
+    st.execDML();
+}
+
+Json::Value UserDataServerStore::Files()
+{
+    Json::Value out(Json::arrayValue);
+    CppSQLite3Query q = m_db.execQuery("SELECT user_id, name, LENGTH(CAST(bytes AS BLOB)) FROM userdata_files "
+                                       "ORDER BY user_id, name");
+    for (; !q.eof(); q.nextRow()) {
+        Json::Value file(Json::objectValue);
+        file["user"] = q.getStringField(0);
+        file["name"] = q.getStringField(1);
+        file["size"] = static_cast<Json::Int64>(q.getInt64Field(2));
+        out.append(file);
+    }
+    return out;
+}
+
+void UserDataServerStore::SetMyInfo(const std::string &user, const std::string &key, const std::string &value)
+{
+    Put("INSERT OR REPLACE INTO userdata_myinfo (user_id, key, value) VALUES (?, ?, ?)", user, key, value);
+}
+
+std::string UserDataServerStore::MyInfoLines(const std::string &user)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("SELECT key, value FROM userdata_myinfo WHERE user_id = ? ORDER BY key");
+    st.bind(1, user);
+    std::string out;
+    for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
+        out += q.getStringField(0) + "=" + q.getStringField(1) + "\n";
+    return out;
+}
+
+RawAnswer AnswerUserDataUpload(SimContext &ctx, const std::string &contentType, const std::string &body)
+{
+    if (auto fault = FaultAnswer(ctx))
+        return *fault;
+    if (contentType != std::string("multipart/form-data; boundary=") + kBoundary)
+        return Refused("Content-Type");
+    BodyReader in(body);
+    if (!in.Take(Dash() + "Content-Disposition: form-data; name=\"userId\"\r\n\r\n"))
+        return Refused("userId part");
+    const auto user = in.Line();
+    if (!user || !in.Take(Dash() + "Content-Disposition: form-data; name=\"miSeqNo\"\r\n\r\n"))
+        return Refused("miSeqNo part");
+    const auto seq = in.Line();
+    const auto account = seq ? Owner(ctx, *user, *seq) : std::nullopt;
+    if (!account)
+        return Refused("unknown account");
+
+    // Either one "filename" part with a "submitted" part after it, or the
+    // backup's "filename1".."filename3" in order and the closing boundary.
+    const std::string single = FileHead("filename", ServerName(*account, "CallSetting"));
+    if (in.Take(single)) {
+        const auto bytes = in.FileBytes();
+        if (!bytes || !in.Take("\r\n" + Dash() + "Content-Disposition: form-data; name=\"submitted\"\r\n\r\n\r\n--" +
+                               kBoundary + "--\r\n") ||
+            !in.AtEnd())
+            return Refused("single upload layout");
+        ctx.userData.PutFile(account->identifier, ServerName(*account, "CallSetting"), *bytes);
+        return Text("RESULT=0\n");
+    }
+    static const char *const kFields[] = {"filename1", "filename2", "filename3"};
+    static const char *const kKinds[] = {"PriAddress", "PriCallMemo", "TodoMemo"};
+    std::vector<std::pair<std::string, std::string>> files;
+    bool first = true;
+    for (int i = 0; i < 3; ++i) {
+        const std::string head = (first ? "" : "\r\n") + FileHead(kFields[i], ServerName(*account, kKinds[i]));
+        if (!in.Take(head))
+            continue;
+        const auto bytes = in.FileBytes();
+        if (!bytes)
+            return Refused("file part without its end");
+        files.emplace_back(ServerName(*account, kKinds[i]), *bytes);
+        first = false;
+    }
+    if (!in.Take(std::string(first ? "" : "\r\n") + "--" + kBoundary + "--\r\n") || !in.AtEnd())
+        return Refused("backup upload layout");
+    for (const auto &[name, bytes] : files)
+        ctx.userData.PutFile(account->identifier, name, bytes);
+    return Text("RESULT=0\n");
+}
+
+RawAnswer AnswerUserDataDownload(SimContext &ctx, const std::string &query)
+{
+    if (auto fault = FaultAnswer(ctx))
+        return *fault;
+    const QueryParams params = ParseQuery(query);
+    const auto get = [&params](const char *key) { return Param(params, key); };
+    const auto account = Owner(ctx, get("userId"), get("miSeqNo"));
+    std::string bytes;
+    RawAnswer answer = Text("");
+    answer.contentType = "application/octet-stream";
+    // Only the account's own files, named as the account names them.
+    const std::string name = get("fileName");
+    if (account && name.rfind(std::to_string(account->memberNo) + "_" + account->identifier + "_", 0) == 0 &&
+        ctx.userData.GetFile(account->identifier, name, bytes))
+        answer.body = std::move(bytes);
+    return answer;
+}
+
+RawAnswer AnswerUserMyInfo(SimContext &ctx, bool bSet, const std::string &query)
+{
+    if (auto fault = FaultAnswer(ctx))
+        return *fault;
+    const QueryParams params = ParseQuery(query);
+    const auto get = [&params](const char *key) { return Param(params, key); };
+    const auto account = Owner(ctx, get("userId"), get("miSeqNo"));
+    if (!account)
+        return Text("RESULT=2\n");
+    if (!bSet)
+        return Text("RESULT=0\n" + ctx.userData.MyInfoLines(account->identifier));
+    static const char *const kKeys[] = {"cidAutoClose", "cidPopupEnable", "cidPopupTime", "cidSize",
+                                        "cidDisplayMode", "cidStartPos", "useUserDataBackup"};
+    for (const char *key : kKeys) {
+        const std::string value = get(key);
+        if (value.empty() || value.size() > 11 || value.find_first_not_of("-0123456789") != std::string::npos)
+            return Text("RESULT=3\n");
+    }
+    for (const char *key : kKeys)
+        ctx.userData.SetMyInfo(account->identifier, key, get(key));
+    if (get("checkUserDataFlag") == "1")
+        ctx.userData.DeleteBackups(account->identifier);
+    return Text("RESULT=0\n");
+}
+
+} // namespace hvsim

@@ -1,0 +1,62 @@
+// The data server (the version server's host): the user's encrypted files
+// and my-info options, per account.
+//   POST /skylineweb/UserDataServer/fileUpload.jsp   multipart, checked byte
+//        by byte; "RESULT=0" when taken, "RESULT=1\nREASON=..." otherwise
+//   POST /skylineweb/UserDataServer/fileDownload.jsp?miSeqNo=&userId=&fileName=
+//        the stored bytes; an empty body when nothing is stored
+//   GET  /skylineweb/UserDataServer/getUserMyInfo.jsp?miSeqNo=&userId=
+//   GET  /skylineweb/UserDataServer/setUserMyInfo.jsp?miSeqNo=&userId=&cid...=
+//        checkUserDataFlag=1 deletes the user's backups
+// Admin: "userdata-fault" makes the next request fail (HTTP 500) or answer a
+// malformed body; "userdata-files" lists what is stored.
+#pragma once
+
+#include "CppSQLite3.h"
+#include "VersionServer.h"
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <string>
+
+namespace hvsim {
+
+inline constexpr const char *kUserDataUploadPath = "/skylineweb/UserDataServer/fileUpload.jsp";
+inline constexpr const char *kUserDataDownloadPath = "/skylineweb/UserDataServer/fileDownload.jsp";
+inline constexpr const char *kUserMyInfoGetPath = "/skylineweb/UserDataServer/getUserMyInfo.jsp";
+inline constexpr const char *kUserMyInfoSetPath = "/skylineweb/UserDataServer/setUserMyInfo.jsp";
+// An upload's bound: a full backup of a large book fits well within it.
+inline constexpr std::size_t kMaxUserDataUploadBytes = 64u << 20;
+
+enum class UserDataFault { None, FailNext, MalformedNext };
+
+class UserDataServerStore {
+public:
+    explicit UserDataServerStore(CppSQLite3DB &db) : m_db(db) {}
+    void CreateTables();
+    void DeleteAll();
+    void SetFault(UserDataFault fault) { m_fault = fault; }
+    // The fault for this request, cleared once taken.
+    UserDataFault TakeFault();
+
+    void PutFile(const std::string &user, const std::string &name, const std::string &bytes);
+    bool GetFile(const std::string &user, const std::string &name, std::string &bytes);
+    void DeleteBackups(const std::string &user);
+    Json::Value Files();
+    void SetMyInfo(const std::string &user, const std::string &key, const std::string &value);
+    std::string MyInfoLines(const std::string &user);
+
+private:
+    void Put(const char *sql, const std::string &user, const std::string &key, const std::string &value);
+
+    CppSQLite3DB &m_db;
+    UserDataFault m_fault = UserDataFault::None;
+};
+
+struct SimContext;
+
+RawAnswer AnswerUserDataUpload(SimContext &ctx, const std::string &contentType, const std::string &body);
+RawAnswer AnswerUserDataDownload(SimContext &ctx, const std::string &query);
+RawAnswer AnswerUserMyInfo(SimContext &ctx, bool bSet, const std::string &query);
+
+} // namespace hvsim
