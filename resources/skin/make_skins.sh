@@ -281,3 +281,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/make_callset_skins.sh"
 # The memo windows.
 # shellcheck source=make_memo_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_memo_skins.sh"
+# The compose panel and the reservation window.
+# shellcheck source=make_compose_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_compose_skins.sh"
