@@ -13,8 +13,8 @@ const std::string kLookup = std::string("SELECT ") + kAddressColumns +
     ", CASE WHEN szArName = ?2 THEN 1"
     " WHEN szArName LIKE ?3 ESCAPE '\\' THEN 2"
     " WHEN szMobilePhone = ?4 OR szOfficePhone = ?4 OR szHomePhone = ?4 OR szFaxPhone = ?4 THEN 3"
-    " WHEN szMobilePhone LIKE ?5 ESCAPE '\\' OR szOfficePhone LIKE ?5 ESCAPE '\\'"
-    " OR szHomePhone LIKE ?5 ESCAPE '\\' OR szFaxPhone LIKE ?5 ESCAPE '\\' THEN 4"
+    " WHEN substr(szMobilePhone, ?6) = ?5 OR substr(szOfficePhone, ?6) = ?5"
+    " OR substr(szHomePhone, ?6) = ?5 OR substr(szFaxPhone, ?6) = ?5 THEN 4"
     " END AS nStep FROM Address WHERE szUserID = ?1 AND nStep IS NOT NULL"
     " ORDER BY nStep ASC, nAgType ASC, nArNo DESC LIMIT 1";
 constexpr int kStepColumn = 26;
@@ -29,7 +29,9 @@ int CQDBManager::Address_LookupTyped(const std::string& strText, const std::stri
         return DBRET_OK;
     DbParams params{GetUserID(), strText, LikeContains(strText)};
     params.push_back(strDigits.empty() ? DbValue() : DbValue(strDigits));
-    params.push_back(strDigits.size() >= 4 ? DbValue("%" + EscapeLike(strDigits)) : DbValue());
+    // The ending compared as the last characters, cheaper than a LIKE scan.
+    params.push_back(strDigits.size() >= 4 ? DbValue(strDigits) : DbValue());
+    params.push_back(-static_cast<int>(strDigits.size()));
     return address_rows::ReadRows(*this, "CQDBManager::Address_LookupTyped()", kLookup, params,
                                   [&](const CppSQLite3Query& q) {
                                       address_rows::ReadAddressRow(q, GetUserID(), *pEntry);

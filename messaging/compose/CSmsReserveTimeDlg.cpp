@@ -88,6 +88,9 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
     // Escape is "취소"; Enter does nothing of its own, so OK always passed the checks.
     SetEscapeId(wxID_CANCEL);
     Bind(wxEVT_PAINT, &CSmsReserveTimeDlg::OnPaint, this);
+    // The children must not size the window: it keeps its designed size.
+    SetMinClientSize(wxSize(340, 449));
+    SetClientSize(340, 449);
     CentreOnParent();
 }
 
