@@ -91,6 +91,11 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
     // The children must not size the window: it keeps its designed size.
     SetMinClientSize(wxSize(340, 449));
     SetClientSize(340, 449);
+    Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+        if (event.IsShown() && GetClientSize() != wxSize(340, 449))
+            SetClientSize(340, 449);
+        event.Skip();
+    });
     CentreOnParent();
 }
 

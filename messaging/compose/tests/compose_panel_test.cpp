@@ -455,7 +455,10 @@ TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)
     ASSERT_TRUE(dlg->Accept());
     EXPECT_EQ(dlg->GetReserveDateTime(), "202612140705");
     ShowAndSettle(dlg);
-    Shot(dlg, "compose_reserve_time.png");
+    EXPECT_EQ(dlg->GetClientSize(), wxSize(340, 449));
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(wxRect(dlg->GetScreenPosition(), wxSize(340, 449)),
+                                     TestOutputFolder() + "/compose_reserve_time.png"));
     dlg->Destroy();
 }
 
