@@ -151,6 +151,15 @@ public:
     int Address_Search_ByQuery(AddressFilter filter, const std::string& strValue, AddressOrder order,
                                CAddressTbDataList& list);
 
+    // The look-up of a name or number typed for a message, in one pass over
+    // the user's entries: the first entry, personal book first and within a
+    // book the highest number first, of the first step that has one: 1 the
+    // name equals the text, 2 the name contains it, 3 (digits not empty) a
+    // number equals the digits, 4 (4 digits or more) a number ends with them.
+    // *pnStep is that step, 0 when none matched (pEntry untouched).
+    int Address_LookupTyped(const std::string& strText, const std::string& strDigits, CAddressTbData* pEntry,
+                            int* pnStep);
+
     // Tree builders. The node to fill is empty; the caller owns the tree. A
     // few queries per book whatever its size. 0, or -100 when a read failed
     // (the tree holds what could be read), or -200 when a group is its own

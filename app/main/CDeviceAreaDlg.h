@@ -22,6 +22,7 @@ public:
     bool IsDialPadVisible() const;
     bool IsSmsPanelVisible() const;
     CMainAreaPage *PhoneDevicePanel() const { return m_pPhoneDevice; }
+    CMainAreaPage *SmsDevicePanel() const { return m_pSmsDevice; }
 
 private:
 

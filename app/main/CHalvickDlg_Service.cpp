@@ -6,6 +6,8 @@
 
 #include "CMainCtcViews.h"
 #include "CMainDialPadHost.h"
+#include "CMainSmsDeviceHost.h"
+#include "CSmsDeviceDlg.h"
 #include "CPhoneDeviceDlg.h"
 
 #include "CHoverButton.h"
@@ -104,6 +106,15 @@ void CHalvickDlg::Logout_ResetUserSession()
     // The dial pad forgets the number; the announcement goes with the login.
     if (CPhoneDeviceDlg *pad = DialPadOf(*this))
         pad->ClearDialNumber("");
+    // The compose panel keeps nothing of the user who leaves.
+    if (CSmsDeviceDlg *panel = SmsDeviceOf(*this)) {
+        if (panel->IsReserveEditMode())
+            panel->EndReserveEditMode();
+        panel->SetSmsMsg("");
+        panel->ClearRecipients();
+        panel->ClearAttachments(true);
+        panel->CloseChildWindows();
+    }
     m_pCtcViews->DestroyWindows();
     Logout_ResetUserState();
 }
@@ -135,11 +146,16 @@ void CHalvickDlg::SetUserPhoneStatusText(const std::string &text)
 
 void CHalvickDlg::UserPhoneList_Changed()
 {
-    // The dial pad, the compose panel and the history pages read the lines
-    // again when they exist; none does yet.
+    // The dial pad and the compose panel read the lines again (the sender
+    // line, the signatures and the recent numbers with them).
     WriteLog("CHalvickDlg::UserPhoneList_Changed() 회선 %d개.", m_pService->GetUserPhoneList().GetCount());
     if (CPhoneDeviceDlg *pad = DialPadOf(*this))
         pad->CallerPhone_Init();
+    if (CSmsDeviceDlg *panel = SmsDeviceOf(*this)) {
+        panel->SmsTailMsgList_Init();
+        panel->SmsReuseCalleeList_Init();
+        panel->ReplyPhone_Init();
+    }
 }
 
 void CHalvickDlg::Addressbook_CloseEntryWindows()

@@ -1,4 +1,6 @@
 #include "CMainAddressbookHost.h"
+#include "CMainSmsDeviceHost.h"
+#include "CSmsDeviceDlg.h"
 
 #include "CMainDialPadHost.h"
 #include "CPhoneDeviceDlg.h"
@@ -6,6 +8,7 @@
 #include "text_util.h"
 
 #include "CAddressbookTree.h"
+#include "CDeviceAreaDlg.h"
 #include "CHalvickDlg.h"
 #include "CMessageBox.h"
 #include "CTellaneService.h"
@@ -54,18 +57,27 @@ void CMainAddressbookHost::SetDialNumber(const std::string &strNumber)
 
 void CMainAddressbookHost::SmsAddRecipients(const ItemList &entries)
 {
-    m_dlg.WriteLog("CMainAddressbookHost::SmsAddRecipients() 문자 보내기 준비중 (받는 사람 %d명).",
-                   static_cast<int>(entries.size()));
+    CSmsDeviceDlg *panel = SmsDeviceOf(m_dlg);
+    if (!panel)
+        return;
+    std::vector<CAddressbookTree_Item_Data> items;
+    for (const CAddressbookTree_Item_Data *entry : entries)
+        if (entry)
+            items.push_back(*entry);
+    panel->AddRecipients(items);
 }
 
 void CMainAddressbookHost::ShowSmsPanel()
 {
-    m_dlg.WriteLog("CMainAddressbookHost::ShowSmsPanel() 문자 보내기 준비중.");
+    CDeviceAreaDlg *area = m_dlg.DeviceArea();
+    if (area && !area->IsSmsPanelVisible())
+        area->OnBnClicked_btnSms();
 }
 
 void CMainAddressbookHost::SmsClearRecipients()
 {
-    m_dlg.WriteLog("CMainAddressbookHost::SmsClearRecipients() 문자 보내기 준비중.");
+    if (CSmsDeviceDlg *panel = SmsDeviceOf(m_dlg))
+        panel->ClearRecipients();
 }
 
 void CMainAddressbookHost::CallStart(const std::string &strCaller, const std::string &strCallee)
@@ -73,10 +85,16 @@ void CMainAddressbookHost::CallStart(const std::string &strCaller, const std::st
     m_dlg.GetService().ClickToCall().CallStart(strCaller, GetDigitsOnly(strCallee));
 }
 
-void CMainAddressbookHost::PopupSmsDevice(const std::string &, const std::string &strPhone)
+void CMainAddressbookHost::PopupSmsDevice(const std::string &strLabel, const std::string &strPhone)
 {
-    m_dlg.WriteLog("CMainAddressbookHost::PopupSmsDevice() 문자 보내기 준비중 (번호 %d자리).",
-                   static_cast<int>(strPhone.size()));
+    CSmsDeviceDlg *panel = SmsDeviceOf(m_dlg);
+    if (!panel)
+        return;
+    if (panel->IsReserveEditMode())
+        panel->EndReserveEditMode();
+    ShowSmsPanel();
+    panel->ClearRecipients();
+    panel->AddRecipient(MakeNumberRecipient(strLabel, GetDigitsOnly(strPhone)), true);
 }
 
 void CMainAddressbookHost::ShowToast(const std::string &text, int width, int height, int milliseconds)

@@ -2,6 +2,8 @@
 
 #include "CHalvickDlg.h"
 #include "CMainDialPadHost.h"
+#include "CMainSmsDeviceHost.h"
+#include "CSmsDeviceDlg.h"
 #include "CPhoneDeviceDlg.h"
 #include "CMainAddressbookHost.h"
 #include "CPlaceholderPanel.h"
@@ -60,5 +62,5 @@ CMainAreaPage *CreatePhoneDevicePanel(wxWindow *parent, CHalvickDlg &host)
 
 CMainAreaPage *CreateSmsDevicePanel(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "문자 보내기", host.GetLog());
+    return new CSmsDeviceDlg(parent, std::make_unique<CMainSmsDeviceHost>(host));
 }

@@ -284,3 +284,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/make_memo_skins.sh"
 
 # shellcheck source=make_options_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_options_skins.sh"
+# The compose panel and the reservation window.
+# shellcheck source=make_compose_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_compose_skins.sh"

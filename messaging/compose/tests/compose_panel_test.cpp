@@ -1,0 +1,465 @@
+#include "CSmsDeviceDlg.h"
+#include "CSmsReserveTimeDlg.h"
+#include "ScreenCapture.h"
+#include "TempFolder.h"
+#include "daily_log.h"
+#include "db_fixture.h"
+#include "gui_test_support.h"
+#include "recent_recipients.h"
+#include "recipient_lookup.h"
+#include "send_validation.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <ctime>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sent {
+    std::string kind;
+    std::string caller;
+    std::string text;
+    std::vector<std::string> numbers;
+    std::vector<std::string> files;
+    std::string when;
+};
+
+struct State {
+    std::vector<Sent> sends;
+    std::vector<std::pair<int, int>> downloads;  // (kind, count); count -1 for all
+    std::vector<std::string> boxes;
+    std::vector<std::string> toasts;
+    std::vector<int64_t> edited;
+    int result = 0;
+    bool answerYes = true;
+    CUserPhone_Info_DataList lines;
+    std::string signatures = "(null)";
+};
+
+class FakeHost final : public ISmsDeviceHost {
+public:
+    FakeHost(State &state, CQDBManager &db, CDailyLog &log, std::string folder)
+        : m_state(state), m_db(db), m_log(log), m_folder(std::move(folder))
+    {
+    }
+    CQDBManager &SmsDevice_DB() override { return m_db; }
+    CDailyLog &SmsDevice_Log() override { return m_log; }
+    const CUserPhone_Info_DataList &SmsDevice_UserPhones() override { return m_state.lines; }
+    std::string SmsDevice_SignatureEnv() override { return m_state.signatures; }
+    std::string SmsDevice_MmsFolder() override { return m_folder + "/MMS"; }
+    std::string SmsDevice_MmsPasteFolder() override { return m_folder + "/MMS_Paste"; }
+    int Record(const char *kind, const std::string &caller, const std::string &text, const std::vector<std::string> &n,
+               const std::vector<std::string> &files, const std::string &when, int &sent)
+    {
+        m_state.sends.push_back({kind, caller, text, n, files, when});
+        sent = m_state.result == 0 ? static_cast<int>(n.size()) : 0;
+        return m_state.result;
+    }
+    int SmsDevice_SmsSend(const std::string &c, const std::string &t, const std::vector<std::string> &n,
+                          const std::string &, int &sent) override
+    {
+        return Record("SMS", c, t, n, {}, {}, sent);
+    }
+    int SmsDevice_LmsSend(const std::string &c, const std::string &t, const std::vector<std::string> &n,
+                          const std::string &, int &sent) override
+    {
+        return Record("LMS", c, t, n, {}, {}, sent);
+    }
+    int SmsDevice_MmsSend(const std::string &c, const std::string &t, const std::vector<std::string> &n,
+                          const std::vector<std::string> &f, const std::string &, int &sent) override
+    {
+        return Record("MMS", c, t, n, f, {}, sent);
+    }
+    int SmsDevice_ReserveSend(const std::string &c, const std::string &t, const std::vector<std::string> &n,
+                              const std::string &, const std::string &when, int &sent) override
+    {
+        return Record("RESERVE", c, t, n, {}, when, sent);
+    }
+    int SmsDevice_EditReserve(int, const std::string &, int64_t no, const std::string &, const std::string &,
+                              int *) override
+    {
+        m_state.edited.push_back(no);
+        return 0;
+    }
+    void SmsDevice_DownloadSmsLog(int kind, int count) override { m_state.downloads.emplace_back(kind, count); }
+    void SmsDevice_DownloadSmsLogAll(int kind) override { m_state.downloads.emplace_back(kind, -1); }
+    void SmsDevice_ReloadSmsLog(bool) override {}
+    void SmsDevice_ShowUserMsg(const std::string &text, int, int, int) override { m_state.toasts.push_back(text); }
+    void SmsDevice_ShowBox(const std::string &text, bool) override { m_state.boxes.push_back(text); }
+    bool SmsDevice_AskYesNo(const std::string &text) override
+    {
+        m_state.boxes.push_back(text);
+        return m_state.answerYes;
+    }
+
+private:
+    State &m_state;
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+    std::string m_folder;
+};
+
+void AddLine(State &state, const std::string &user, const std::string &hv, int permit)
+{
+    auto line = std::make_unique<CUserPhone_Info_Data>();
+    line->strUserPhone = user;
+    line->strHVPhone = hv;
+    line->nPermitSmsSend = permit;
+    state.lines.m_listData.push_back(std::move(line));
+}
+
+std::string Photo(const fs::path &folder, const std::string &name, int w, int h)
+{
+    wxImage image(w, h);
+    unsigned char *p = image.GetData();
+    for (int i = 0; i < w * h; ++i) {
+        p[3 * i] = static_cast<unsigned char>(i * 7);
+        p[3 * i + 1] = static_cast<unsigned char>(i / w);
+        p[3 * i + 2] = static_cast<unsigned char>(i % 251);
+    }
+    const std::string path = (folder / name).string();
+    image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    return path;
+}
+
+class ComposePanelTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, "alice");
+        AddLine(m_state, "0211110000", "07011110000", 0);
+        AddLine(m_state, "0222220000", "07022220000", 1);
+        AddLine(m_state, "0233330000", "07033330000", 1);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "compose", wxDefaultPosition, wxSize(170, 600));
+        m_panel = new CSmsDeviceDlg(m_frame, std::make_unique<FakeHost>(m_state, m_db, m_log, m_data.Path().string()));
+        m_panel->SetSize(0, 0, 170, 600);
+        m_panel->Show();
+        m_panel->InitData();
+        ShowAndSettle(m_frame);
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        PumpFor(std::chrono::milliseconds(50));
+        DbFolderTest::TearDown();
+    }
+    void AddNumbers(int count, const std::string &prefix = "010")
+    {
+        std::vector<CAddressbookTree_Item_Data> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back(MakeNumberRecipient("n", prefix + std::to_string(10000000 + i)));
+        m_panel->AddRecipients(items);
+    }
+    void Shot(wxWindow *window, const std::string &name)
+    {
+        PumpFor(std::chrono::milliseconds(300));
+        const std::string path = TestOutputFolder() + "/" + name;
+        EXPECT_TRUE(SaveWindowScreenshot(window->GetScreenRect(), path)) << path;
+    }
+
+    TempFolder m_data{"compose-data"};
+    CQDBManager m_db;
+    CDailyLog m_log{"", "ComposeGuiLog"};
+    State m_state;
+    wxFrame *m_frame = nullptr;
+    CSmsDeviceDlg *m_panel = nullptr;
+};
+
+TEST_F(ComposePanelTest, CountsKindsAndTheLongNotice)
+{
+    struct Step {
+        std::string text;
+        const char *kind;
+        const char *counter;
+        size_t toasts;
+    };
+    const Step steps[] = {
+        {std::string(80, 'a'), "SMS", "80/80", 0},
+        {std::string(81, 'a'), "LMS", "81/2000", 1},
+        {"ab\r\ncd", "SMS", "5/80", 1},
+        {std::string(2100, 'b'), "LMS", "2000/2000", 3},  // the LMS notice and the cut notice
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.counter);
+        m_panel->SetSmsMsg(s.text);
+        EXPECT_EQ(m_panel->KindText(), s.kind);
+        EXPECT_EQ(m_panel->CounterText(), s.counter);
+        EXPECT_EQ(m_state.toasts.size(), s.toasts);
+    }
+    m_panel->SetSmsMsg("");
+    m_panel->InsertTextAtCaret("가나");
+    EXPECT_EQ(m_panel->CounterText(), "4/80");
+}
+
+TEST_F(ComposePanelTest, RecipientsByTypingAndFromTheBook)
+{
+    CAddressTbData entry;
+    entry.m_strUserID = "alice";
+    entry.m_nAgType = 1;
+    entry.m_llArNo = 5;
+    entry.m_strArName = "홍길동";
+    entry.m_strMobilePhone = "01012345678";
+    ASSERT_EQ(m_db.Address_Add(entry), 0);
+
+    m_panel->SetTypedRecipient("5678");
+    m_panel->OnBnClicked_btnAddCallee();
+    ASSERT_EQ(m_panel->Recipients().Count(), 1);
+    EXPECT_EQ(m_panel->Recipients().DisplayText(0), "홍길동(01012345678)");
+    m_panel->SetTypedRecipient("010-1234-5678");
+    m_panel->OnBnClicked_btnAddCallee();
+    EXPECT_EQ(m_panel->Recipients().Count(), 1);
+    ASSERT_EQ(m_state.boxes.size(), 1u);
+    EXPECT_EQ(m_state.boxes[0], "입력한 전화번호(01012345678)는 리스트에 이미 추가되어 있습니다.");
+    m_panel->SetTypedRecipient("아무개");
+    m_panel->OnBnClicked_btnAddCallee();
+    EXPECT_EQ(m_state.boxes.back(), kLookupNothingText);
+
+    int treeItem = 0;
+    CAddressbookTree_Item_Data picked;
+    picked.m_nAgType = 1;
+    picked.m_llItemNo = 9;
+    picked.m_strItemName = "김철수";
+    picked.m_nPhonePriority = 1;
+    picked.m_strMobilePhone = "01099998888";
+    picked.m_hItem = &treeItem;
+    m_panel->AddRecipients({picked, picked});
+    ASSERT_EQ(m_panel->Recipients().Count(), 2);
+    EXPECT_EQ(m_panel->Recipients().DisplayText(1), "김철수(01099998888)");
+    EXPECT_EQ(m_panel->StatusText(), "총 0 건");
+    m_panel->SetSmsMsg("안녕하세요");
+    EXPECT_EQ(m_panel->StatusText(), "단문 총 2 건");
+    EXPECT_EQ(m_panel->DeleteRecipient(picked, -1), 0);
+    EXPECT_EQ(m_panel->Recipients().Count(), 1);
+    Shot(m_frame, "compose_panel_recipients.png");
+}
+
+TEST_F(ComposePanelTest, SenderLineIsTheSendingLine)
+{
+    EXPECT_EQ(m_panel->GetReplyPhoneText(), "02-2222-0000");
+    AddNumbers(1);
+    m_panel->SetSmsMsg("hello");
+    m_panel->OnBnClicked_btnSend();
+    ASSERT_EQ(m_state.sends.size(), 1u);
+    EXPECT_EQ(m_state.sends[0].caller, "07022220000");
+}
+
+TEST_F(ComposePanelTest, SendToTwentyThenFiveRestartsThePendingTimer)
+{
+    AddNumbers(20);
+    m_panel->SetSmsMsg("회의는 3시입니다   ");
+    m_panel->OnBnClicked_btnSend();
+    ASSERT_EQ(m_state.sends.size(), 1u);
+    EXPECT_EQ(m_state.sends[0].kind, "SMS");
+    EXPECT_EQ(m_state.sends[0].text, "회의는 3시입니다");
+    EXPECT_EQ(m_state.sends[0].numbers.size(), 20u);
+    EXPECT_EQ(m_state.downloads, (std::vector<std::pair<int, int>>{{2, 20}}));
+    EXPECT_TRUE(m_panel->IsSendTimerRunning());
+    EXPECT_EQ(m_panel->SendTimerPeriodMs(), 8200);
+    EXPECT_EQ(m_panel->Recipients().Count(), 0) << "a successful send empties the panel";
+    EXPECT_EQ(m_panel->GetSmsMsg(), "");
+
+    AddNumbers(5, "011");
+    m_panel->SetSmsMsg(std::string(100, 'L'));
+    m_panel->OnBnClicked_btnSend();
+    ASSERT_EQ(m_state.sends.size(), 2u);
+    EXPECT_EQ(m_state.sends[1].kind, "LMS");
+    EXPECT_EQ(m_panel->SendTimerPeriodMs(), 8050);
+    EXPECT_EQ(m_panel->PendingSentCount(), 25);
+    m_panel->OnTimer_SmsLogAfterSend();
+    EXPECT_EQ(m_state.downloads.back(), (std::pair<int, int>{5, 25}));
+    EXPECT_FALSE(m_panel->IsSendTimerRunning());
+
+    std::string stored;
+    m_db.SysConfig_Get("alice", kSmsReuseGroup, kSmsReuseName, stored);
+    EXPECT_EQ(stored, "01110000000;01110000001;01110000002;01110000003;01110000004;");
+}
+
+TEST_F(ComposePanelTest, NumberChecksBeforeSending)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::string> numbers;
+        bool answerYes;
+        size_t sends;
+        std::vector<std::string> sentTo;
+        std::string boxPart;
+    };
+    const Case cases[] = {
+        {"00 stops the send", {"01012345678", "0012345678", "0311112222"}, true, 0, {}, "2 번째 0012345678 번호."},
+        {"short numbers dropped after yes", {"1234567", "01012345678"}, true, 1, {"01012345678"}, "1 개의 유효하지"},
+        {"no keeps everything", {"1234567", "01012345678"}, false, 0, {}, "1 개의 유효하지"},
+        {"nothing valid", {"010"}, true, 0, {}, "유효한 수신 전화번호"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_state = State{};
+        AddLine(m_state, "0222220000", "07022220000", 1);
+        m_state.answerYes = c.answerYes;
+        m_panel->ClearRecipients();
+        for (const std::string &n : c.numbers)
+            m_panel->AddRecipient(MakeNumberRecipient(n, n), false);
+        m_panel->SetSmsMsg("hi");
+        m_panel->OnBnClicked_btnSend();
+        ASSERT_EQ(m_state.sends.size(), c.sends);
+        if (c.sends) {
+            EXPECT_EQ(m_state.sends[0].numbers, c.sentTo);
+        }
+        ASSERT_FALSE(m_state.boxes.empty());
+        EXPECT_NE(m_state.boxes[0].find(c.boxPart), std::string::npos) << m_state.boxes[0];
+    }
+    m_state = State{};
+    AddLine(m_state, "0222220000", "07022220000", 0);
+    m_panel->SetSmsMsg("hi");
+    m_panel->AddRecipient(MakeNumberRecipient("x", "01012345678"), false);
+    m_panel->OnBnClicked_btnSend();
+    EXPECT_TRUE(m_state.sends.empty());
+    EXPECT_EQ(m_state.boxes.back(), kNoSendPermissionText);
+}
+
+TEST_F(ComposePanelTest, PicturesMakeMmsAndStayWhenTheSendFails)
+{
+    const std::string photo = Photo(m_data.Path(), "photo.png", 3000, 2000);
+    m_panel->AttachFiles({photo});
+    ASSERT_EQ(m_panel->AttachmentCount(), 1);
+    EXPECT_EQ(m_panel->KindText(), "MMS");
+    EXPECT_EQ(m_state.toasts.back(), kMmsSwitchNotice);
+    const std::string prepared = m_panel->GetAttachmentPaths()[0];
+    EXPECT_LE(fs::file_size(prepared), 307200u);
+    m_panel->AttachFiles({photo});
+    EXPECT_EQ(m_state.boxes.back(), "첨부한 'photo.png' 파일은 이미 첨부되어 있습니다.");
+    Shot(m_frame, "compose_panel_picture.png");
+
+    AddNumbers(2);
+    m_state.result = -103;
+    m_panel->OnBnClicked_btnSend();
+    ASSERT_EQ(m_state.sends.size(), 1u);
+    EXPECT_EQ(m_state.sends[0].kind, "MMS");
+    EXPECT_EQ(m_state.sends[0].files, std::vector<std::string>{prepared});
+    EXPECT_EQ(m_panel->AttachmentCount(), 1) << "a failed send keeps the pictures";
+    EXPECT_EQ(m_panel->Recipients().Count(), 2) << "and the recipients";
+
+    m_state.result = 0;
+    m_panel->OnBnClicked_btnSend();
+    EXPECT_EQ(m_panel->AttachmentCount(), 0);
+    EXPECT_TRUE(fs::exists(prepared)) << "the sent picture's file is kept";
+    EXPECT_EQ(m_panel->KindText(), "SMS");
+}
+
+TEST_F(ComposePanelTest, AtMostThreePicturesAndTheirLayout)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i)
+        files.push_back(Photo(m_data.Path(), "p" + std::to_string(i) + ".png", 40, 30));
+    files.push_back((m_data.Path() / "notes.txt").string());
+    m_panel->DropFiles(files);
+    EXPECT_EQ(m_panel->AttachmentCount(), 3);
+    EXPECT_EQ(m_state.boxes.back(), kMmsCountFullText);
+    wxWindow *edit = m_panel->FindWindow(IDC_EDIT_SMS_MSG);
+    EXPECT_EQ(edit->GetRect(), wxRect(26, 176, 124, 69));
+    const std::vector<std::string> paths = m_panel->GetAttachmentPaths();
+    m_panel->DeleteAttachment(files[1], true);
+    EXPECT_EQ(m_panel->AttachmentCount(), 2);
+    EXPECT_FALSE(fs::exists(paths[1]));
+    m_panel->ClearAttachments(true);
+    EXPECT_EQ(edit->GetRect(), wxRect(26, 125, 124, 120));
+}
+
+TEST_F(ComposePanelTest, PasteAttachesABitmap)
+{
+    {
+        wxClipboardLocker locker;
+        ASSERT_TRUE(!!locker);
+        wxImage image(64, 48);
+        image.SetRGB(wxRect(0, 0, 64, 48), 30, 140, 200);
+        ASSERT_TRUE(wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image))));
+    }
+    PumpFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(m_panel->HandleClipboardPaste());
+    ASSERT_EQ(m_panel->AttachmentCount(), 1);
+    EXPECT_TRUE(fs::exists(m_data.Path() / "MMS_Paste"));
+    wxTheClipboard->Clear();
+}
+
+TEST_F(ComposePanelTest, ReservedSendAndItsEdit)
+{
+    std::vector<std::string> asked;
+    m_panel->SetReserveTimeRunner([&](const std::string &text, int count, const std::string &kept) {
+        asked.push_back(text + "|" + std::to_string(count) + "|" + kept);
+        return std::optional<std::string>("203012312359");
+    });
+    AddNumbers(2);
+    m_panel->SetSmsMsg("예약");
+    m_panel->OnBnClicked_btnReserveSend();
+    ASSERT_EQ(m_state.sends.size(), 1u);
+    EXPECT_EQ(m_state.sends[0].kind, "RESERVE");
+    EXPECT_EQ(m_state.sends[0].when, "203012312359");
+    EXPECT_EQ(m_state.downloads.back(), (std::pair<int, int>{6, -1}));
+    EXPECT_FALSE(m_panel->IsSendTimerRunning());
+
+    m_panel->BeginReserveEditMode(1, {7, 3}, "2030-12-31 23:59:00");
+    m_panel->AddRecipients({MakeNumberRecipient("a", "01055556666")});
+    EXPECT_FALSE(m_panel->FindWindow(IDC_BTN_SMS_SEND)->IsShown());
+    EXPECT_TRUE(m_panel->FindWindow(IDC_BTN_RESERVE_EDIT)->IsShown());
+    m_panel->SetSmsMsg(std::string(90, 'x'));
+    m_panel->OnBnClicked_btnReserveEdit();
+    EXPECT_EQ(m_state.boxes.back(), kReserveSmsToLmsText);
+    EXPECT_TRUE(m_state.edited.empty());
+
+    m_panel->SetSmsMsg("바뀐 예약");
+    m_panel->OnBnClicked_btnReserveEdit();
+    EXPECT_EQ(asked.back(), "바뀐 예약|1|2030-12-31 23:59:00");
+    EXPECT_EQ(m_state.edited, (std::vector<int64_t>{3, 7}));
+    EXPECT_EQ(m_state.boxes.back(), kReserveEditDoneText);
+    EXPECT_FALSE(m_panel->IsReserveEditMode());
+    EXPECT_TRUE(m_panel->FindWindow(IDC_BTN_SMS_SEND)->IsShown());
+    EXPECT_EQ(m_panel->Recipients().Count(), 0);
+}
+
+std::chrono::system_clock::time_point Local(int y, int mo, int d, int h, int mi)
+{
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)
+{
+    const auto now = Local(2026, 12, 13, 23, 57);
+    CSmsReserveTimeDlg *dlg =
+        new CSmsReserveTimeDlg(m_frame, std::string(100, 'a'), 3, {}, [now] { return now; });
+    EXPECT_EQ(dlg->SummaryText(), "LMS 총 3건");
+    int y = 0, m = 0, d = 0;
+    dlg->GetDate(y, m, d);
+    EXPECT_EQ((std::vector<int>{y, m, d}), (std::vector<int>{2026, 12, 14}));
+    EXPECT_EQ(dlg->HourText(), "00");
+    EXPECT_EQ(dlg->MinuteText(), "02");
+    ASSERT_TRUE(dlg->Accept());
+    EXPECT_EQ(dlg->GetReserveDateTime(), "202612140002");
+    dlg->SetHourText("25");
+    EXPECT_FALSE(dlg->Accept());
+    EXPECT_EQ(dlg->GetReserveDateTime(), "");
+    dlg->SetHourText("7");
+    dlg->SetMinuteText("5");
+    ASSERT_TRUE(dlg->Accept());
+    EXPECT_EQ(dlg->GetReserveDateTime(), "202612140705");
+    ShowAndSettle(dlg);
+    EXPECT_EQ(dlg->GetClientSize(), wxSize(340, 449));
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(wxRect(dlg->GetScreenPosition(), wxSize(340, 449)),
+                                     TestOutputFolder() + "/compose_reserve_time.png"));
+    dlg->Destroy();
+}
+
+} // namespace
