@@ -5,6 +5,7 @@
 #include "SimError.h"
 #include "TellaneWire.h"
 #include "WebPages.h"
+#include "EmoticonPage.h"
 #include "WireJson.h"
 #include "WorkerPool.h"
 
@@ -115,6 +116,7 @@ void HvSimServer::Routes()
     m_server->Get(kPatchPath, [this](const auto &req, auto &res) { HandlePatch(req, res); });
     m_server->Get(kPatchSignaturePath, [this](const auto &req, auto &res) { HandlePatchSignature(req, res); });
     RegisterWebPages(*m_server);
+    RegisterEmoticonPage(*m_server);
     // The picture of every multimedia message's attachment.
     m_server->Get(kMmsPicturePath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content(std::string(reinterpret_cast<const char *>(kHvsimPicturePng), kHvsimPicturePngSize),
