@@ -20,7 +20,7 @@ constexpr char kWatchTextAreas[] =
 
 CEmoticonDlg::CEmoticonDlg(wxWindow *parent, const std::string &serverAuthority)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("이모티콘"), wxDefaultPosition, wxSize(420, 520),
-               wxDEFAULT_DIALOG_STYLE | wxFRAME_NO_TASKBAR)
+               wxDEFAULT_DIALOG_STYLE)
 {
     CWebWindow::Policy policy;
     policy.serverHost = serverAuthority;

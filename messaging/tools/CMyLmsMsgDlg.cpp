@@ -12,7 +12,7 @@
 
 CMyLmsMsgDlg::CMyLmsMsgDlg(wxWindow *parent, IMyLmsMsgStore &store, TargetFn target)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("내문자"), wxDefaultPosition, wxSize(496, 724),
-               wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR),
+               wxBORDER_SIMPLE),
       m_store(store), m_target(std::move(target))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);

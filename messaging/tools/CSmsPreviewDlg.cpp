@@ -13,7 +13,7 @@ constexpr char kPreviewPage[] = "sms/109.html";
 
 CSmsPreviewDlg::CSmsPreviewDlg(wxWindow *parent)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("문자 미리보기"), wxDefaultPosition, wxSize(400, 420),
-               wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR)
+               wxBORDER_SIMPLE)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetClientSize(400, 420);

@@ -8,7 +8,7 @@
 
 CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *target)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("특수문자"), wxDefaultPosition, wxSize(259, 214),
-               wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR),
+               wxBORDER_SIMPLE),
       m_target(target)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);

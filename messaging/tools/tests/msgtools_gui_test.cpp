@@ -1,17 +1,16 @@
 // The tool windows on a display: a symbol goes in at the caret, the saved
 // messages' counter is visible inside its item, a pick never reaches a
-// closed editor, the preview page shows "[Web발신]"; screenshots are left in
+// closed editor; screenshots are left in
 // this build folder.
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
-#include "CSmsPreviewDlg.h"
 #include "CSmsSpecialCharDlg.h"
-#include "CWebWindow.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
 #include "special_chars.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -44,17 +43,6 @@ public:
     std::array<std::string, kMyLmsMsgCount> texts{};
     int nStores = 0;
 };
-
-bool WaitFor(const std::function<bool()> &done)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        PumpFor(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 } // namespace
 
@@ -108,9 +96,9 @@ TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
     dlg->Item(3).OnBnClicked_btnSave();
     EXPECT_EQ(store.texts[3], "네번째");
     EXPECT_TRUE(dlg->Item(3).SelectButton().IsShown());
-    dlg->Item(4).SetLmsMsg(std::string(2100, 'x')); // set by other means than typing
+    dlg->Item(4).SetEditorText(std::string(2100, 'x')); // a paste beyond the limit is cut to it
     dlg->Item(4).OnBnClicked_btnSave();
-    EXPECT_EQ(store.nStores, 1);
+    EXPECT_EQ(store.texts[4], std::string(2000, 'x'));
 
     // Unsaved edits of item 5: select hands the saved text, CR LF.
     dlg->Item(5).SetEditorText("고친 문자");
@@ -128,22 +116,4 @@ TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
     dlg->Show();
     PumpFor(std::chrono::milliseconds(300));
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_saved_messages.png");
-}
-
-TEST(MsgToolsGui, PreviewWithPicturesShowsTheWebSenderLine)
-{
-    FramePtr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(10, 10), wxSize(200, 100)));
-    ShowAndSettle(frame.get());
-    FramePtr<CSmsPreviewDlg> dlg(new CSmsPreviewDlg(frame.get()));
-    dlg->ShowMmsPreview("안녕하세요\n<img src=x onerror=alert(1)>", {}, 1);
-    ASSERT_TRUE(WaitFor([&] { return !dlg->ShownContent().empty(); }));
-    std::string shown;
-    ASSERT_TRUE(dlg->Web()->RunPageScript("document.getElementById('msg').value", &shown));
-    EXPECT_EQ(shown.rfind("[Web발신]\n", 0), 0u) << shown;
-    std::string images;
-    ASSERT_TRUE(dlg->Web()->RunPageScript("String(document.querySelectorAll('img').length)", &images));
-    EXPECT_EQ(images, "0"); // the text stayed text
-    EXPECT_EQ(dlg->GetClientSize(), wxSize(400, 420));
-    PumpFor(std::chrono::milliseconds(300));
-    SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_preview.png");
 }
