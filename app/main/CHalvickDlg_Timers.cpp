@@ -7,6 +7,7 @@
 #include "AbsenceMentNotice.h"
 #include "CLoginDlg.h"
 #include "CTellaneService.h"
+#include "MainSmsLogPage.h"
 #include "MainWindowIds.h"
 #include "MessageBoxes.h"
 #include "ServiceUiIds.h"
@@ -78,9 +79,11 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
     case TIMER_USERDATA_SYNCCHECK:
         UserDataServer_SyncCheck();
         break;
+    case TIMER_REFRESH_SMSLOG:
+        ReloadSmsLogPage(true);
+        break;
     case TIMER_RELOAD_ADDRESSBOOK:
     case TIMER_REFRESH_CALLLOG:
-    case TIMER_REFRESH_SMSLOG:
     case TIMER_RESTORE_CURSOR:
         // Their windows and batches come with the pages, popups and
         // synchronisation they serve.

@@ -1,6 +1,7 @@
 #include "CMainSmsSendViews.h"
 
 #include "CProgressDlg.h"
+#include "MainSmsLogPage.h"
 #include "daily_log.h"
 
 #include <wx/weakref.h>
@@ -76,6 +77,5 @@ std::unique_ptr<ISmsProgressView> CMainSmsSendViews::CreateSmsProgress()
 
 void CMainSmsSendViews::SmsLogView_ReloadData()
 {
-    // The message history page comes with the message windows.
-    m_log.WriteF("CSmsLogViewDlg::ReloadData() 문자 내역 화면은 아직 없음. 다시 읽지 않음.");
+    ReloadSmsLogPage(true);
 }

@@ -9,6 +9,7 @@
 #include "CPlaceholderPanel.h"
 #include "MainCallLogPage.h"
 #include "MainMemoPages.h"
+#include "MainSmsLogPage.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ CMainAreaPage *CreateCallLogPage(wxWindow *parent, CHalvickDlg &host)
 
 CMainAreaPage *CreateSmsLogPage(wxWindow *parent, CHalvickDlg &host)
 {
-    return new CPlaceholderPanel(parent, "문자내역", host.GetLog());
+    return new CMainSmsLogPage(parent, host);
 }
 
 CMainAreaPage *CreateCallMemoPage(wxWindow *parent, CHalvickDlg &host)

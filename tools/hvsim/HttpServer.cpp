@@ -6,6 +6,7 @@
 #include "TellaneWire.h"
 #include "UserDataServer.h"
 #include "WebPages.h"
+#include "EmoticonPage.h"
 #include "WireJson.h"
 #include "WorkerPool.h"
 
@@ -132,6 +133,7 @@ void HvSimServer::Routes()
     m_server->Get(kUserMyInfoGetPath, [this](const auto &req, auto &res) { HandleUserData(req, res, 1); });
     m_server->Get(kUserMyInfoSetPath, [this](const auto &req, auto &res) { HandleUserData(req, res, 2); });
     RegisterWebPages(*m_server);
+    RegisterEmoticonPage(*m_server);
     // The picture of every multimedia message's attachment.
     m_server->Get(kMmsPicturePath, [](const httplib::Request &, httplib::Response &res) {
         res.set_content(std::string(reinterpret_cast<const char *>(kHvsimPicturePng), kHvsimPicturePngSize),

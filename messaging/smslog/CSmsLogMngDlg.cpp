@@ -1,0 +1,189 @@
+#include "CSmsLogMngDlg.h"
+
+#include "CSmsLogViewDlg.h"
+#include "IHistoryHost.h"
+
+#include "daily_log.h"
+#include "text_util.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dcbuffer.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+wxString U(const std::string &text)
+{
+    return wxString::FromUTF8(text);
+}
+
+std::string Trimmed(const wxString &text)
+{
+    wxString t = text;
+    t.Trim(true).Trim(false);
+    return t.utf8_string();
+}
+
+const char *const kTabTexts[] = {"전체", "발신", "수신", "예약발송", "실패", "차단"};
+
+} // namespace
+
+CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service)
+    : CMainAreaPage(parent, "문자내역"), m_host(host), m_lineTimer(this, TIMER_LINE_FILTER)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_pLine = new wxChoice(this, wxID_ANY);
+    m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_pBtnSearch->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSearch(); });
+    m_pBtnRefresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { m_pSmsLogViewDlg->RefreshSmsLog(); });
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        m_tabs[i] = new wxToggleButton(this, wxID_ANY, U(kTabTexts[i]));
+        const int nKind = static_cast<int>(i);
+        m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { SetLogKind(nKind); });
+    }
+    m_pSmsLogViewDlg = new CSmsLogViewDlg(this, host, service);
+    m_pLine->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent &event) {
+        if (event.GetId() == TIMER_LINE_FILTER)
+            OnLineFilterTimer();
+    });
+    Bind(wxEVT_CHAR_HOOK, &CSmsLogMngDlg::OnCharHook, this);
+    Bind(wxEVT_PAINT, &CSmsLogMngDlg::OnPaint, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+        Reposition();
+        event.Skip();
+    });
+    m_pLine->Append(U(" 전체 회선"));
+    m_pLine->SetSelection(0);
+}
+
+CSmsLogMngDlg::~CSmsLogMngDlg()
+{
+    m_lineTimer.Stop();
+}
+
+void CSmsLogMngDlg::InitData()
+{
+    UserPhoneList_Init();
+    OnBnClicked_btnAll();
+}
+
+void CSmsLogMngDlg::HideAllPopups()
+{
+    m_pSmsLogViewDlg->HideAllPopups();
+}
+
+bool CSmsLogMngDlg::IsTabPressed(int nLogKind) const
+{
+    return nLogKind >= 0 && nLogKind < static_cast<int>(m_tabs.size()) && m_tabs[static_cast<size_t>(nLogKind)]->GetValue();
+}
+
+void CSmsLogMngDlg::SetLogKind(int nLogKind)
+{
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i]->SetValue(static_cast<int>(i) == nLogKind);
+    m_pSmsLogViewDlg->InitData(m_strSelectedUserPhone, "", nLogKind, 1, true);
+    m_strSearchKeyword.clear();
+    m_nLogKind = nLogKind;
+    m_pSearch->ChangeValue(wxEmptyString);
+}
+
+void CSmsLogMngDlg::OnBnClicked_btnSearch()
+{
+    const std::string keyword = Trimmed(m_pSearch->GetValue());
+    if (keyword.empty()) {
+        m_host.MessageBox("검색할 성명이나 메시지 내용, 전화번호(휴대폰, 사무실 전화, 집 전화, 팩스 전화)를 입력하십시오.",
+                          HistoryBox::Information);
+        return;
+    }
+    m_strSelectedUserPhone = GetDigitsOnly(m_pLine->GetStringSelection().utf8_string());
+    m_pSmsLogViewDlg->SearchData(m_strSelectedUserPhone, keyword, 1);
+    m_strSearchKeyword = keyword;
+}
+
+void CSmsLogMngDlg::OnLineFilterTimer()
+{
+    m_lineTimer.Stop();
+    const std::string line = GetDigitsOnly(m_pLine->GetStringSelection().utf8_string());
+    if (line == m_strSelectedUserPhone)
+        return;
+    m_strSelectedUserPhone = line;
+    if (Trimmed(m_pSearch->GetValue()).empty())
+        m_strSearchKeyword.clear();
+    m_pSmsLogViewDlg->InitData(m_strSelectedUserPhone, m_strSearchKeyword, m_nLogKind, 1, true);
+    m_pSearch->ChangeValue(U(m_strSearchKeyword));
+}
+
+void CSmsLogMngDlg::UserPhoneList_Init()
+{
+    const std::vector<HistoryLine> lines = m_host.Lines();
+    if (m_pLine->GetCount() == lines.size() + 1) {
+        std::string shown, now;
+        for (unsigned i = 1; i < m_pLine->GetCount(); ++i)
+            shown += GetDigitsOnly(m_pLine->GetString(i).utf8_string()) + ";";
+        for (const HistoryLine &line : lines)
+            now += line.strUserPhone + ";";
+        if (shown == now) {
+            m_host.Log().WriteF("CSmsLogMngDlg::UserPhoneList_Init() 회선번호콤보박스 변경 불필요.(회선번호 변경 없음)");
+            return;
+        }
+    }
+    m_pLine->Clear();
+    m_pLine->Append(U(" 전체 회선"));
+    for (const HistoryLine &line : lines)
+        m_pLine->Append(U(" " + FormatPhoneNumber(GetDigitsOnly(line.strUserPhone))));
+    m_pLine->SetSelection(0);
+    m_strSelectedUserPhone.clear();
+    m_host.Log().WriteF("CSmsLogMngDlg::UserPhoneList_Init() 회선번호콤보박스 초기화 완료.");
+}
+
+void CSmsLogMngDlg::OnCharHook(wxKeyEvent &event)
+{
+    const int key = event.GetKeyCode();
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER && key != WXK_ESCAPE) {
+        event.Skip();
+        return;
+    }
+    if (FindFocus() == m_pSearch) {
+        if (key == WXK_ESCAPE)
+            OnBnClicked_btnAll();
+        else
+            OnBnClicked_btnSearch();
+    }
+}
+
+void CSmsLogMngDlg::Reposition()
+{
+    const wxSize size = GetClientSize();
+    const int cx = size.x;
+    if (cx < 1 || size.y < 1)
+        return;
+    m_pLine->SetSize(20, 8, 140, 26);
+    m_pSearch->SetSize(168, 12, std::max(cx - 280, 20), 20);
+    m_pBtnSearch->SetSize(cx - 106, 8, 42, 26);
+    m_pBtnRefresh->SetSize(cx - 62, 8, 58, 26);
+    for (size_t i = 0; i < m_tabs.size(); ++i)
+        m_tabs[i]->SetSize(4 + 62 * static_cast<int>(i), 42, 61, 28);
+    m_pSmsLogViewDlg->SetSize(0, 70, cx, std::max(size.y - 70, 1));
+}
+
+void CSmsLogMngDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetBrush(wxBrush(wxColour(116, 128, 146)));
+    dc.DrawRectangle(0, 42, size.x, 28);
+    dc.SetPen(wxPen(wxColour(103, 98, 241)));
+    dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
+    dc.SetPen(wxPen(wxColour(200, 200, 200)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const wxRect box = m_pSearch->GetRect();
+    dc.DrawRectangle(box.x - 1, box.y - 5, box.width + 1, box.height + 5);
+}

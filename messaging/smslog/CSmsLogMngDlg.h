@@ -1,0 +1,63 @@
+// The message-history page of the main area: the line filter, the search,
+// the refresh and the six kind tabs over the list window.
+#pragma once
+
+#include "CMainAreaPage.h"
+
+#include <wx/timer.h>
+
+#include <array>
+#include <string>
+
+class CSmsLogViewDlg;
+class IHistoryHost;
+class ISmsLogService;
+class wxButton;
+class wxChoice;
+class wxTextCtrl;
+class wxToggleButton;
+
+class CSmsLogMngDlg : public CMainAreaPage {
+public:
+    enum { TIMER_LINE_FILTER = 27 };
+
+    CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service);
+    ~CSmsLogMngDlg() override;
+
+    // ---- CMainAreaPage ----
+    // After a login: the lines, then every message.
+    void InitData() override;
+    void HideAllPopups() override;
+
+    void OnBnClicked_btnAll() { SetLogKind(0); }
+    void SetLogKind(int nLogKind);
+    void OnBnClicked_btnSearch();
+    void UserPhoneList_Init();
+    // The line filter's timer, as when it fires.
+    void OnLineFilterTimer();
+
+    CSmsLogViewDlg &View() { return *m_pSmsLogViewDlg; }
+    wxChoice &LineFilter() { return *m_pLine; }
+    wxTextCtrl &SearchBox() { return *m_pSearch; }
+    bool IsLineTimerRunning() const { return m_lineTimer.IsRunning(); }
+    int LogKind() const { return m_nLogKind; }
+    const std::string &SearchKeyword() const { return m_strSearchKeyword; }
+    bool IsTabPressed(int nLogKind) const;
+
+private:
+    void Reposition();
+    void OnPaint(wxPaintEvent &event);
+    void OnCharHook(wxKeyEvent &event);
+
+    IHistoryHost &m_host;
+    std::string m_strSelectedUserPhone;
+    std::string m_strSearchKeyword;
+    int m_nLogKind = 0;
+    CSmsLogViewDlg *m_pSmsLogViewDlg = nullptr;
+    wxChoice *m_pLine = nullptr;
+    wxTextCtrl *m_pSearch = nullptr;
+    wxButton *m_pBtnSearch = nullptr;
+    wxButton *m_pBtnRefresh = nullptr;
+    std::array<wxToggleButton *, 6> m_tabs{};
+    wxTimer m_lineTimer;
+};

@@ -1,0 +1,89 @@
+// The list window of the message-history page: it reads the messages of the
+// local database with the page's filter, keeps them, shows them through the
+// paged list, and carries the list's buttons (select all, clear, delete,
+// delete by period, forward one message, message to the checked parties,
+// export).
+#pragma once
+
+#include "call_log_export.h"
+#include "refresh_gate.h"
+#include "sms_log_list_rows.h"
+
+#include <wx/panel.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CDateDeleteDlg;
+class CQListDlg;
+class IHistoryHost;
+class ISmsLogService;
+class wxButton;
+
+class CSmsLogViewDlg : public wxPanel {
+public:
+    enum { ID_BTN_DELETE = 1111, ID_BTN_CHECK_ALL = 1112, ID_BTN_UNCHECK = 1113, ID_BTN_EXPORT = 1154,
+           ID_BTN_DATE_DELETE = 1299, ID_BTN_FORWARD = 1346, ID_BTN_SEND_SMS = 1011 };
+
+    // Where the export goes: "" when the user cancelled the save dialog.
+    using ChooseFileFn = std::function<std::string(const std::string &strDefaultName)>;
+    using WriteTableFn =
+        std::function<bool(const std::filesystem::path &file, const ExportTableRows &table, std::string *pstrError)>;
+    using OpenFileFn = std::function<void(const std::string &path)>;
+    using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+
+    CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service, SteadyClock clock = {});
+    ~CSmsLogViewDlg() override;
+
+    void InitData(const std::string &strUserPhone, const std::string &strKeyword, int nLogKind, int nPageNo,
+                  bool bListFocus);
+    void SearchData(const std::string &strUserPhone, const std::string &strKeyword, int nPageNo);
+    // The last load again, at the page shown now.
+    void ReloadData(bool bListFocus);
+    std::string GetSelectedUserPhone() const { return m_strSelectedUserPhone; }
+    void RefreshSmsLog();
+
+    void SetCheckAll(bool bChecked);
+    void OnBnClicked_btnDelete();
+    void OnBnClicked_btnForward();
+    void OnBnClicked_btnSendSms();
+    void OnBnClicked_btnDateDelete();
+    void OnBnClicked_btnExport();
+    void HideAllPopups();
+
+    int LogKind() const { return m_nLogKind; }
+    int ListMode() const { return m_nListMode; }
+    const std::string &SearchKeyword() const { return m_strSearchKeyword; }
+    CQListDlg &List() { return *m_pQListDlg; }
+    const CSmsLogTbDataList &Messages() const { return m_listSmsLog; }
+    CDateDeleteDlg *DateDeleteWindow() { return m_pDateDeleteDlg; }
+
+    void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
+    void SetWriteTable(WriteTableFn fn) { m_writeTable = std::move(fn); }
+    void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
+
+private:
+    void ShowList(int nPageNo, bool bListFocus);
+    SmsMmsFetcher Fetcher();
+    void Reposition();
+    void OnPaint(wxPaintEvent &event);
+
+    IHistoryHost &m_host;
+    ISmsLogService &m_service;
+    CSmsLogTbDataList m_listSmsLog;
+    std::unique_ptr<CSmsLogRowSource> m_rows;
+    CQListDlg *m_pQListDlg = nullptr;
+    std::map<int, wxButton *> m_buttons;
+    std::string m_strSelectedUserPhone;
+    std::string m_strSearchKeyword;
+    int m_nLogKind = 0;
+    int m_nListMode = 1; // 1 list, 2 search
+    CRefreshGate m_refreshGate;
+    CDateDeleteDlg *m_pDateDeleteDlg = nullptr;
+    ChooseFileFn m_chooseFile;
+    WriteTableFn m_writeTable;
+    OpenFileFn m_openFile;
+};

@@ -1,0 +1,87 @@
+#include "sms_log_list_rows.h"
+
+int SmsKindBitmap(CSmsLogTbData &sms, const SmsMmsFetcher &fetch)
+{
+    if (sms.m_nSmsType == 1) {
+        if (sms.m_nBlock > 0)
+            return 786;
+        switch (sms.m_nSmsKind) {
+        case 2: return 227;
+        case 3: case 4: return 225;
+        case 5: return 224;
+        case 6: return 226;
+        default: return 0;
+        }
+    }
+    if (!sms.m_pMmsDataList) {
+        sms.m_pMmsDataList = std::make_unique<std::vector<_MMS_DATA>>();
+        if (fetch)
+            fetch(sms.m_llSmsLogNo, *sms.m_pMmsDataList);
+    }
+    const bool bItems = !sms.m_pMmsDataList->empty();
+    if (sms.m_nBlock > 0)
+        return bItems ? 788 : 787;
+    switch (sms.m_nSmsKind) {
+    case 2: return bItems ? 610 : 575;
+    case 3: case 4: return bItems ? 609 : 573;
+    case 5: return bItems ? 611 : 572;
+    case 6: return 574;
+    default: return 0;
+    }
+}
+
+std::string SmsRowContentText(const std::string &strMessage)
+{
+    std::string text = strMessage;
+    for (size_t pos; (pos = text.find("\n\n\n")) != std::string::npos;)
+        text.erase(pos, 1);
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    for (size_t pos; (pos = out.find("\r\r")) != std::string::npos;)
+        out.erase(pos, 1);
+    return out;
+}
+
+ListRowView BuildSmsLogRow(CSmsLogTbData &sms, const SmsMmsFetcher &fetch, CDayOfWeekText &dayOfWeek)
+{
+    ListRowView row;
+    row.nType = QLISTITEM_TYPE_SMSLOG;
+    row.nHeadBitmap = SmsKindBitmap(sms, fetch);
+    row.strPeerText = SmsPeerText(sms);
+    row.strTimeText = dayOfWeek.AddDayOfWeek(sms.m_strReserveTime);
+    row.strClockText = RowClockText(row.strTimeText);
+    row.strContentText = SmsRowContentText(sms.m_strMessage);
+    return row;
+}
+
+CSmsLogRowSource::CSmsLogRowSource(CSmsLogTbDataList &list, SmsMmsFetcher fetch) : m_fetch(std::move(fetch))
+{
+    m_records.reserve(list.m_listData.size());
+    for (const auto &sms : list.m_listData)
+        m_records.push_back(sms.get());
+}
+
+const ListRowView &CSmsLogRowSource::Row(int index)
+{
+    const auto it = m_rows.find(index);
+    if (it != m_rows.end())
+        return it->second;
+    // Rows of other pages are not kept: a page of rows at most.
+    if (m_rows.size() > 200)
+        m_rows.clear();
+    CSmsLogTbData &sms = *m_records.at(static_cast<size_t>(index));
+    return m_rows.emplace(index, BuildSmsLogRow(sms, m_fetch, m_dayOfWeek)).first->second;
+}
+
+CSmsLogTbData *CSmsLogRowSource::Record(int index) const
+{
+    if (index < 0 || index >= RowCount())
+        return nullptr;
+    return m_records[static_cast<size_t>(index)];
+}

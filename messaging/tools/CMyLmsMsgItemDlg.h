@@ -1,0 +1,60 @@
+// One of the nine "내문자" editors: the kind label and byte counter above
+// the editor, the "+" mark over an empty item, and the preview, save and
+// select buttons, which the item reports to its window.
+#pragma once
+
+#include <wx/panel.h>
+
+#include <functional>
+#include <string>
+
+class wxButton;
+class wxStaticText;
+class wxTextCtrl;
+
+class CMyLmsMsgItemDlg : public wxPanel {
+public:
+    enum class Command { Preview, Save, Select };
+    using CommandFn = std::function<void(int nIndex, Command command)>;
+
+    CMyLmsMsgItemDlg(wxWindow *parent, int nIndex, CommandFn onCommand);
+
+    // Shows a saved text (LF line ends).
+    void SetLmsMsg(const std::string &strText);
+    // The editor's text in LF form.
+    std::string EditorText() const;
+    void SetEditorText(const std::string &strText);
+
+    // The buttons, as a click would.
+    void OnBnClicked_btnPreview();
+    void OnBnClicked_btnSave();
+    void OnBnClicked_btnSelect();
+
+    const std::string &LmsMsg() const { return m_strLmsMsg; }
+    const std::string &PreviewMsg() const { return m_strPreviewMsg; }
+    wxStaticText &KindLabel() { return *m_pKind; }
+    wxStaticText &Counter() { return *m_pCounter; }
+    wxTextCtrl &Editor() { return *m_pEditor; }
+    wxButton &SaveButton() { return *m_pBtnSave; }
+    wxButton &SelectButton() { return *m_pBtnSelect; }
+    wxButton &PreviewButton() { return *m_pBtnPreview; }
+    bool IsPlusShown() const;
+
+private:
+    void OnEditorUpdate();
+    void OnPaint(wxPaintEvent &event);
+
+    int m_nMyIdx;
+    CommandFn m_onCommand;
+    std::string m_strLmsMsg;
+    std::string m_strPreviewMsg;
+    std::string m_strEditMsg;
+    bool m_bUpdating = false;
+    wxStaticText *m_pKind = nullptr;
+    wxStaticText *m_pCounter = nullptr;
+    wxTextCtrl *m_pEditor = nullptr;
+    wxStaticText *m_pPlus = nullptr;
+    wxButton *m_pBtnPreview = nullptr;
+    wxButton *m_pBtnSave = nullptr;
+    wxButton *m_pBtnSelect = nullptr;
+};

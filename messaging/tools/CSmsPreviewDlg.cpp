@@ -1,0 +1,71 @@
+#include "CSmsPreviewDlg.h"
+
+#include "CWebWindow.h"
+#include "sms_preview_content.h"
+#include "web_navigation.h"
+
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+
+namespace {
+constexpr char kPreviewPage[] = "sms/109.html";
+} // namespace
+
+CSmsPreviewDlg::CSmsPreviewDlg(wxWindow *parent)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8("문자 미리보기"), wxDefaultPosition, wxSize(400, 420),
+               wxBORDER_SIMPLE)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetClientSize(400, 420);
+    if (parent)
+        Move(parent->GetScreenPosition() + wxPoint(180, 40));
+    auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(374, 10), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
+    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
+    Bind(wxEVT_PAINT, &CSmsPreviewDlg::OnPaint, this);
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {
+        if (event.GetKeyCode() != WXK_ESCAPE && event.GetKeyCode() != WXK_RETURN)
+            event.Skip();
+    });
+}
+
+void CSmsPreviewDlg::ShowSmsPreview(const std::string &strText)
+{
+    ShowPreview(BuildPreviewContentJson(strText, false, {}));
+}
+
+void CSmsPreviewDlg::ShowMmsPreview(const std::string &strText, const std::vector<std::string> &pictures, int nMode)
+{
+    ShowPreview(BuildPreviewContentJson(MmsPreviewText(strText, nMode), true, pictures));
+}
+
+void CSmsPreviewDlg::ShowPreview(const std::string &strContentJson)
+{
+    if (m_web)
+        m_web->Destroy();
+    m_strShown.clear();
+    SetClientSize(400, 420);
+    m_web = new CWebWindow(this, CWebWindow::Policy{});
+    m_web->SetSize(10, 36, 380, 374);
+    const std::string pageUrl = OwnPageUrl(kPreviewPage);
+    m_web->SetOnLoaded([this, pageUrl, strContentJson](const std::string &url) {
+        if (url != pageUrl)
+            return;
+        if (m_web->CallPageFunction("WI_SetContent", {strContentJson}) == 0)
+            m_strShown = strContentJson;
+    });
+    m_web->LoadUrl(pageUrl);
+    Show();
+    Refresh();
+}
+
+void CSmsPreviewDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(96, 55, 182)));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetFont(wxFont(wxFontInfo(10).Bold().FaceName("NanumGothic")));
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText(wxString::FromUTF8("문자 미리보기"), 12, 10);
+}

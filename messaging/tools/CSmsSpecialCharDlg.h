@@ -1,0 +1,25 @@
+// "특수문자": 41 double-byte symbols; a click on one inserts it at the caret
+// of the editor the opener gave, and every click also drags the window.
+#pragma once
+
+#include <wx/dialog.h>
+
+class IMessageEditTarget;
+
+class CSmsSpecialCharDlg : public wxDialog {
+public:
+    CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *target);
+
+    void SetTargetEdit(IMessageEditTarget *target) { m_target = target; }
+    // A left click at a point of the window, as the mouse gives it.
+    void ClickAt(const wxPoint &pt);
+    void OnBnClicked_btnClose();
+
+private:
+    void OnPaint(wxPaintEvent &event);
+    void OnMotion(wxMouseEvent &event);
+
+    IMessageEditTarget *m_target = nullptr;
+    bool m_bDragging = false;
+    wxPoint m_dragFrom;
+};

@@ -1,0 +1,111 @@
+#include "my_lms_msg.h"
+
+#include "CQDBManager.h"
+#include "cp949.h"
+
+#include <cstdio>
+
+std::string WithoutCr(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+std::string LfToCrLf(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (const char c : text) {
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+namespace {
+
+std::string CrLfToLf(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+MyLmsCount CountMyLmsText(const std::string &strEditorText)
+{
+    MyLmsCount count;
+    count.strText = CrLfToLf(strEditorText);
+    count.nBytes = Cp949ByteLength(count.strText);
+    if (count.nBytes > kMyLmsMsgMaxBytes) {
+        count.strText = Cp949Cut(count.strText, kMyLmsMsgMaxBytes);
+        count.nBytes = Cp949ByteLength(count.strText);
+        count.bCut = true;
+    }
+    count.bLms = count.nBytes > kMyLmsMsgSmsBytes;
+    count.strKind = count.bLms ? "LMS" : "SMS";
+    char buf[32];
+    if (count.bLms)
+        std::snprintf(buf, sizeof buf, "%zu/%zu", count.nBytes, kMyLmsMsgMaxBytes);
+    else
+        std::snprintf(buf, sizeof buf, "%zu/80", count.nBytes);
+    count.strCounter = buf;
+    return count;
+}
+
+std::optional<std::string> MyLmsSaveRefusal(const std::string &strText)
+{
+    const size_t nBytes = Cp949ByteLength(strText);
+    if (nBytes <= kMyLmsMsgMaxBytes)
+        return std::nullopt;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "내문자 저장 길이를 초과했습니다.\n내문자는 최대 %zu Byte까지 저장할 수있으며 %zu Byte 초과된 상태입니다.",
+                  kMyLmsMsgMaxBytes, nBytes - kMyLmsMsgMaxBytes);
+    return std::string(buf);
+}
+
+std::string MyLmsMsgSettingName(int nIndex)
+{
+    return "MyLmsMsg_" + std::to_string(nIndex + 1);
+}
+
+bool HandOverSavedText(const std::string &strSaved, IMessageEditTarget *target)
+{
+    if (!target)
+        return false;
+    target->ReplaceText(LfToCrLf(strSaved));
+    return true;
+}
+
+std::array<std::string, kMyLmsMsgCount> CMyLmsMsgSettings::Texts()
+{
+    std::array<std::string, kMyLmsMsgCount> texts;
+    for (int i = 0; i < kMyLmsMsgCount; ++i)
+        m_db.SysConfig_Get(m_strUserID, kMyLmsMsgGroup, MyLmsMsgSettingName(i), texts[static_cast<size_t>(i)]);
+    return texts;
+}
+
+bool CMyLmsMsgSettings::Store(int nIndex, const std::string &strText)
+{
+    if (nIndex < 0 || nIndex >= kMyLmsMsgCount)
+        return false;
+    const bool bStored = m_db.SysConfig_Set(m_strUserID, kMyLmsMsgGroup, MyLmsMsgSettingName(nIndex), strText) ==
+                         DBRET_OK;
+    if (bStored && m_upload)
+        m_upload();
+    return bStored;
+}

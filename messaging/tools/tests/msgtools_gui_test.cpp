@@ -1,0 +1,119 @@
+// The tool windows on a display: a symbol goes in at the caret, the saved
+// messages' counter is visible inside its item, a pick never reaches a
+// closed editor; screenshots are left in
+// this build folder.
+#include "CMyLmsMsgDlg.h"
+#include "CMyLmsMsgItemDlg.h"
+#include "CSmsSpecialCharDlg.h"
+#include "ScreenCapture.h"
+#include "gui_test_support.h"
+#include "special_chars.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <map>
+
+namespace {
+
+// A message editor as the compose panel has one.
+class EditTarget final : public IMessageEditTarget {
+public:
+    explicit EditTarget(wxTextCtrl &edit) : m_edit(edit) {}
+    void InsertAtCaret(const std::string &text) override { m_edit.WriteText(wxString::FromUTF8(text)); }
+    void ReplaceText(const std::string &text) override { m_edit.SetValue(wxString::FromUTF8(text)); }
+
+private:
+    wxTextCtrl &m_edit;
+};
+
+class MemoryStore final : public IMyLmsMsgStore {
+public:
+    std::array<std::string, kMyLmsMsgCount> Texts() override { return texts; }
+    bool Store(int nIndex, const std::string &text) override
+    {
+        texts[static_cast<size_t>(nIndex)] = text;
+        ++nStores;
+        return true;
+    }
+    std::array<std::string, kMyLmsMsgCount> texts{};
+    int nStores = 0;
+};
+
+} // namespace
+
+TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
+{
+    FramePtr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "compose", wxPoint(10, 10), wxSize(300, 200)));
+    auto *edit = new wxTextCtrl(frame.get(), wxID_ANY, "ab cd", wxPoint(0, 0), wxSize(280, 60));
+    ShowAndSettle(frame.get());
+    EditTarget target(*edit);
+    FramePtr<CSmsSpecialCharDlg> dlg(new CSmsSpecialCharDlg(frame.get(), &target));
+    ShowAndSettle(dlg.get());
+    edit->SetInsertionPoint(2);
+    const SpecialCharCell phone = SpecialCharCellRect(24);
+    dlg->ClickAt(wxPoint(phone.x + 3, phone.y + 3));
+    EXPECT_EQ(edit->GetValue().utf8_string(), "ab☎ cd");
+    dlg->ClickAt(wxPoint(phone.x + 15, phone.y + 3)); // between two cells
+    EXPECT_EQ(edit->GetValue().utf8_string(), "ab☎ cd");
+    if (dlg->HasCapture())
+        dlg->ReleaseMouse();
+    SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_symbols.png");
+}
+
+TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
+{
+    FramePtr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "chat", wxPoint(10, 10), wxSize(300, 200)));
+    auto *edit = new wxTextCtrl(frame.get(), wxID_ANY, "", wxPoint(0, 0), wxSize(280, 60));
+    ShowAndSettle(frame.get());
+    auto target = std::make_unique<EditTarget>(*edit);
+    MemoryStore store;
+    store.texts[5] = "저장된\n문자";
+    std::vector<std::string> notices;
+    FramePtr<CMyLmsMsgDlg> dlg(new CMyLmsMsgDlg(frame.get(), store, [&] { return target.get(); }));
+    dlg->SetNotify([&](const std::string &text) { notices.push_back(text); });
+    dlg->LoadMessages();
+    ShowAndSettle(dlg.get());
+
+    CMyLmsMsgItemDlg &empty = dlg->Item(0);
+    EXPECT_TRUE(empty.IsPlusShown());
+    EXPECT_FALSE(empty.SelectButton().IsShown());
+    // The counter lies inside its 140-pixel item.
+    const wxRect counter = empty.Counter().GetRect();
+    EXPECT_GE(counter.x, 0);
+    EXPECT_LE(counter.GetRight(), empty.GetClientSize().x);
+    empty.SetEditorText(std::string(81, 'a'));
+    EXPECT_EQ(empty.KindLabel().GetLabel().utf8_string(), "LMS");
+    EXPECT_EQ(empty.Counter().GetLabel().utf8_string(), "81/2000");
+    EXPECT_FALSE(empty.IsPlusShown());
+
+    // Item 3 saved: the store gets it under its index.
+    dlg->Item(3).SetEditorText("네번째");
+    dlg->Item(3).OnBnClicked_btnSave();
+    EXPECT_EQ(store.texts[3], "네번째");
+    EXPECT_TRUE(dlg->Item(3).SelectButton().IsShown());
+    dlg->Item(4).SetEditorText(std::string(2100, 'x')); // a paste beyond the limit is cut to it
+    dlg->Item(4).OnBnClicked_btnSave();
+    EXPECT_EQ(store.texts[4], std::string(2000, 'x'));
+
+    // Unsaved edits of item 5: select hands the saved text, CR LF.
+    dlg->Item(5).SetEditorText("고친 문자");
+    dlg->Item(5).OnBnClicked_btnSelect();
+    EXPECT_EQ(edit->GetValue().utf8_string(), "저장된\r\n문자");
+    EXPECT_FALSE(dlg->IsShown());
+
+    // The editor went away: a pick hands nothing over.
+    edit->SetValue("");
+    target.reset();
+    dlg->Show();
+    dlg->Item(5).OnBnClicked_btnSelect();
+    EXPECT_EQ(edit->GetValue().utf8_string(), "");
+    dlg->LoadMessages();
+    dlg->Show();
+    PumpFor(std::chrono::milliseconds(300));
+    SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_saved_messages.png");
+}
