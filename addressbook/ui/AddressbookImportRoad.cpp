@@ -36,14 +36,14 @@ struct ImportLists {
     AddressImportCounts counts;
 };
 
-bool Setting_Addressbook_ImportList(wxWindow *page, IAddressbookPageHost &host, ImportLists &lists)
+// The groups and entries the work database holds for the import, settled
+// and counted; false when it cannot be opened (strError says why).
+bool ReadImportLists(IAddressbookPageHost &host, ImportLists &lists, std::string &strError)
 {
     CQDBManager work;
-    std::string error;
-    if (!work.OpenDB(host.Db().GetDBFolder(), kWorkDbFile, error)) {
+    if (!work.OpenDB(host.Db().GetDBFolder(), kWorkDbFile, strError)) {
         host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() %s DB 파일 오픈 실패. strErrMsg=%s",
-                          kWorkDbFile, error.c_str());
-        Ask(page, std::string(kWorkDbFile) + " DB 파일 오픈 실패.\n\n" + error, wxOK | wxICON_INFORMATION);
+                          kWorkDbFile, strError.c_str());
         return false;
     }
     work.SetLogEnable(host.Log().IsEnabled());
@@ -67,6 +67,33 @@ bool Setting_Addressbook_ImportList(wxWindow *page, IAddressbookPageHost &host, 
                       "listAddressMod.GetCount()=%d",
                       lists.adds.GetCount(), lists.overwrites.GetCount());
     return true;
+}
+
+bool Setting_Addressbook_ImportList(wxWindow *page, IAddressbookPageHost &host, ImportLists &lists)
+{
+    std::string error;
+    if (ReadImportLists(host, lists, error))
+        return true;
+    Ask(page, std::string(kWorkDbFile) + " DB 파일 오픈 실패.\n\n" + error, wxOK | wxICON_INFORMATION);
+    return false;
+}
+
+// The lists as the facade takes them; they point into `lists`.
+struct FacadeImportLists {
+    CAddressbookService::GroupList groups;
+    CAddressbookService::EntryList adds, overwrites;
+};
+
+FacadeImportLists ForFacade(ImportLists &lists)
+{
+    FacadeImportLists out;
+    for (auto &g : lists.groups.m_listData)
+        out.groups.push_back(g.get());
+    for (auto &e : lists.adds.m_listData)
+        out.adds.push_back(e.get());
+    for (auto &e : lists.overwrites.m_listData)
+        out.overwrites.push_back(e.get());
+    return out;
 }
 
 } // namespace
@@ -166,16 +193,9 @@ void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::s
         if (Ask(page, question, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES)
             return;
     }
-    CAddressbookService::GroupList groups;
-    CAddressbookService::EntryList adds, overwrites;
-    for (auto &g : lists.groups.m_listData)
-        groups.push_back(g.get());
-    for (auto &e : lists.adds.m_listData)
-        adds.push_back(e.get());
-    for (auto &e : lists.overwrites.m_listData)
-        overwrites.push_back(e.get());
+    FacadeImportLists forFacade = ForFacade(lists);
     int nPrivate = 0, nPublic = 0;
-    facade.Import_Addressbook(groups, adds, overwrites, &nPrivate, &nPublic);
+    facade.Import_Addressbook(forFacade.groups, forFacade.adds, forFacade.overwrites, &nPrivate, &nPublic);
     if (nPublic > 0) {
         host.Db().AddressGroup_Del_Backup_LocalOption(2);
         host.Db().Address_Del_Backup_LocalOption(2);
@@ -185,4 +205,23 @@ void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::s
     }
     if (nPrivate > 0 && nPublic == 0 && reloadTree)
         reloadTree();
+}
+
+int ImportWorkDatabaseQuietly(IAddressbookPageHost &host)
+{
+    ImportLists lists;
+    std::string error;
+    if (!ReadImportLists(host, lists, error))
+        return -201;
+    FacadeImportLists forFacade = ForFacade(lists);
+    const size_t total = forFacade.groups.size() + forFacade.adds.size() + forFacade.overwrites.size();
+    int nPrivate = 0, nPublic = 0;
+    host.Facade().Import_Addressbook(forFacade.groups, forFacade.adds, forFacade.overwrites, &nPrivate, &nPublic);
+    // Its result counts what was made; anything short of every row is a
+    // stop on the way.
+    if (static_cast<size_t>(nPrivate + nPublic) < total) {
+        host.Log().WriteF("ImportWorkDatabaseQuietly() ERROR. 완료=%d/%zu", nPrivate + nPublic, total);
+        return -202;
+    }
+    return 0;
 }

@@ -186,7 +186,7 @@ public:
     void Popup_ProgramUserOpt(int nTab);
     CProgramUserOptDlg *ProgramUserOptWindow() { return m_pProgramUserOptDlg; }
     // The switch of the backups on the data server (on from construction).
-    bool UserDataServer_BackupServiceEnabled() const { return true; }
+    bool UserDataServer_BackupServiceEnabled() const { return m_bUserDataServer_ServicEnable3; }
     // Runs the import-source chooser for a page: kImportFromPc or
     // kImportFromServer, or -1 when the user cancelled.
     int ChooseUserDataImportSource(wxWindow *page, const std::string &strServerItemText);

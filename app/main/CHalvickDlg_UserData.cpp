@@ -3,6 +3,7 @@
 // options and the call-setting data. The decisions live in userdata/; this
 // file hands them the window's state and shows what the user must see.
 #include "CHalvickDlg.h"
+#include "CMainUserDataRestore.h"
 
 #include "CCallMemoMngDlg.h"
 #include "CCidManagerDlg.h"
@@ -32,25 +33,6 @@ namespace {
 constexpr std::string_view kKeepFilesFlag = "[UDBF_LOG]";
 constexpr int kCallMemoPageIndex = 3;
 constexpr int kTodoMemoPageIndex = 4;
-
-// The restore of backed-up data comes with its own functions; until then
-// every kind reports that it was not restored, so the first-use check keeps
-// it unmarked and tries again at the next login.
-class CPendingUserDataRestore final : public IUserDataRestore {
-public:
-    explicit CPendingUserDataRestore(CDailyLog &log) : m_log(log) {}
-    int Import_PriAddress(const std::string &, const std::string &) override { return Pending("PriAddress"); }
-    int Import_PriCallMemo(const std::string &) override { return Pending("PriCallMemo"); }
-    int Import_TodoMemo(const std::string &) override { return Pending("TodoMemo"); }
-
-private:
-    int Pending(const char *kind)
-    {
-        m_log.WriteF("CUserData_GetImportList::Import_%s() 복원 기능 준비중", kind);
-        return -1;
-    }
-    CDailyLog &m_log;
-};
 
 // The run-time folder of the user, else the system's temporary folder: the
 // client makes its private folder there.
@@ -87,7 +69,7 @@ std::unique_ptr<IUserDataTransport> CHalvickDlg::MakeUserDataTransport() const
 IUserDataRestore &CHalvickDlg::UserDataRestore()
 {
     if (!m_pUserDataRestore)
-        m_pUserDataRestore = std::make_unique<CPendingUserDataRestore>(m_log);
+        m_pUserDataRestore = std::make_unique<CMainUserDataRestore>(*this);
     return *m_pUserDataRestore;
 }
 

@@ -26,21 +26,13 @@ bool CMainOptionsHost::NoVersionServer()
 
 int CMainOptionsHost::UserDataServer_BackupProcess(int forced, int skipEmpty, int showMessages)
 {
-    // The backup to the data server comes with the data-server client; until
-    // then switching automatic backup on fails as a backup that could not be
-    // prepared, so that the option is never stored as on without a backup.
-    m_dlg.WriteLog("CHalvickDlg::UserDataServer_BackupProcess(%d, %d, %d) 사용자데이터 백업 준비중", forced,
-                   skipEmpty, showMessages);
-    return -101;
+    return m_dlg.UserDataServer_BackupProcess(forced != 0, skipEmpty != 0, showMessages != 0);
 }
 
-int CMainOptionsHost::UserDataServer_Upload_UserMyInfo(const CProgramUserOptData &, int checkUserDataFlag)
+int CMainOptionsHost::UserDataServer_Upload_UserMyInfo(const CProgramUserOptData &opt, int checkUserDataFlag)
 {
-    // The upload of the options to the data server comes with the
-    // data-server client; the options are saved locally meanwhile.
-    m_dlg.WriteLog("CHalvickDlg::UserDataServer_Upload_UserMyInfo() checkUserDataFlag=%d 설정 업로드 준비중",
-                   checkUserDataFlag);
-    return 0;
+    CProgramUserOptData copy = opt;
+    return m_dlg.UserDataServer_Upload_UserMyInfo(&copy, checkUserDataFlag);
 }
 
 void CMainOptionsHost::ApplyCidOptions(int nCidType, int nCidSize, int nCidDisplayMode, int nCidStartPos,
