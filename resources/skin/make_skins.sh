@@ -281,3 +281,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/make_callset_skins.sh"
 # The memo windows.
 # shellcheck source=make_memo_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_memo_skins.sh"
+# The conversation window.
+# shellcheck source=make_chat_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_chat_skins.sh"
