@@ -27,6 +27,7 @@
 #include "CMainAddressbookUi.h"
 #include "CProgramUserOptData.h"
 #include "CQDBManager.h"
+#include "ICallEventViews.h"
 #include "CTellaneEventDispatcher.h"
 #include "DeviceAreaState.h"
 #include "ILoginHost.h"
@@ -42,6 +43,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,8 @@ class CProgressDlg;
 class CMainCidPopups;
 class CMainCtcViews;
 class CMainSmsSendViews;
+class CMainSmsChatHost;
+class CSmsChatDlg;
 class CRecordWindows;
 class CWebPopupDlg;
 class CProgramUserHelpDlg;
@@ -199,6 +203,24 @@ public:
     bool IsRecordAutoSync() const { return m_bRecordAutoSync; }
     // The user's call-class names, class number (1-8) to name.
     const std::map<int, std::string> &CallClassNames() const { return m_mapCallClass; }
+
+    // ---- the conversation window (CHalvickDlg_SmsChat.cpp) ----
+    // The only one, hidden: created on first use, else emptied for reuse.
+    CSmsChatDlg *GetSmsChatDlg();
+    // The window closed itself: forgotten, so nothing reaches it any more.
+    void ClearSmsChatDlg();
+    CSmsChatDlg *SmsChatWindow() { return m_pSmsChatDlg; }
+    // Opens the conversation of a message at that message, the rows of the
+    // line (empty: every line).
+    void OpenSmsChat(const CSmsLogTbData &rec, const std::string &strUserPhone);
+    // The popups' opener: the stored message's conversation on its own line,
+    // brought to the front. Nothing for a message that is not stored.
+    void OpenSmsChatOfMessage(int64_t llSmsLogNo);
+    // A chosen text for the conversation's editor; nothing while it is closed.
+    void SmsChat_SetSmsMsg(const std::string &text);
+    std::optional<SmsChatPeer> SmsChat_Peer() const;
+    void SmsChat_AddRecvMessage(const CSmsLogTbData &record);
+    void SmsChat_RefreshMessageResult(int64_t llSmsLogNo, int nResult);
 
 private:
     // The memo pages open and delete to-do notes through the note manager.
@@ -416,6 +438,11 @@ private:
     bool m_bResizing = false;
     wxPoint m_ptDragOffset;
     wxSize m_szResizeOffset;
+
+    // The conversation window (a child of this window) and what it needs of it.
+    CSmsChatDlg *m_pSmsChatDlg = nullptr;
+    std::unique_ptr<CMainSmsChatHost> m_pSmsChatHost;
+    void DestroySmsChatDlg();
 
     // Last, so that the notes store their places before anything they use goes.
     std::unique_ptr<CTodoMemoInputManagerDlg> m_pTodoMemoInputManagerDlg;

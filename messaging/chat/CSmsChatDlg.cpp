@@ -3,6 +3,7 @@
 #include "CHoverButton.h"
 #include "CQDBManager.h"
 #include "CSmsChatHtmlView.h"
+#include "CWebWindow.h"
 #include "Q_Edit.h"
 #include "chat_editor_rules.h"
 #include "chat_search.h"
