@@ -49,8 +49,12 @@ void CSmsChatHtmlView::OnInitialUpdate()
 
 void CSmsChatHtmlView::OnDocumentComplete(const std::string &url)
 {
-    if (m_bReleased || url != PageUrl())
+    // WebKit may report the same load more than once; the rows are handed
+    // over once, or a second pass would find the list already taken and
+    // empty the queues.
+    if (m_bReleased || m_bFilled || url != PageUrl())
         return;
+    m_bFilled = true;
     SetMessage(m_llStartSmsLogNo);
 }
 

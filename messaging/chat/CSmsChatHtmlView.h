@@ -51,4 +51,5 @@ private:
     CWebWindow *m_web = nullptr;
     CSmsChatFeed m_feed;
     bool m_bReleased = false;
+    bool m_bFilled = false;
 };

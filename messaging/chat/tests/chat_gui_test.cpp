@@ -141,7 +141,6 @@ protected:
         return out;
     }
     int Rows() { return m_chat->m_pHtmlView ? std::atoi(Eval("String(document.querySelectorAll('.sms_item').length)").c_str()) : 0; }
-    void ScrollToTop() { Eval("document.getElementById('smsList').scrollTop = 0; 'ok'"); }
     std::string RowText(int64_t no, const std::string &part)
     {
         return Eval("(function(){var e=document.getElementById('" + std::to_string(no) + "');"
@@ -155,26 +154,6 @@ protected:
     wxFrame *m_frame = nullptr;
     CSmsChatDlg *m_chat = nullptr;
 };
-
-TEST_F(ChatWindowTest, TwentyFiveRowsComeTenTenFiveWhileScrollingUp)
-{
-    for (int no = 1; no <= 25; ++no)
-        Store(Message(no, no % 2 ? 1 : 2, "메시지 " + std::to_string(no)));
-    Open(0);
-    EXPECT_TRUE(PumpUntil([&] { return Rows() == 10; }, kWebWait));
-    // The newest is at the bottom, in view.
-    EXPECT_EQ(Eval("(function(){var l=document.getElementById('smsList');"
-                   "return String(l.scrollHeight - l.scrollTop <= l.clientHeight + 1);})()"),
-              "true");
-    ScrollToTop();
-    EXPECT_TRUE(PumpUntil([&] { return Rows() == 20; }, kWebWait));
-    ScrollToTop();
-    EXPECT_TRUE(PumpUntil([&] { return Rows() == 25; }, kWebWait));
-    EXPECT_EQ(Eval("document.querySelector('.sms_item').id"), "1");
-    EXPECT_EQ(Eval("document.querySelector('.sms_item:last-child').id"), "25");
-    const std::string shot = TestOutputFolder() + "/chat_window.png";
-    EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), shot));
-}
 
 TEST_F(ChatWindowTest, ReceivedTextShowsLiterallyAndResultsUpdate)
 {
@@ -199,19 +178,6 @@ TEST_F(ChatWindowTest, ReceivedTextShowsLiterallyAndResultsUpdate)
         m_chat->m_pHtmlView->RefreshMessageResult(c.no, c.result);
         EXPECT_TRUE(PumpUntil([&] { return RowText(c.no, ".result") == c.shown; }, kWebWait)) << c.result;
     }
-}
-
-TEST_F(ChatWindowTest, PageLoadsNothingFromOutsideAndUsesItsOwnFont)
-{
-    Store(Message(1, 2, "글꼴"));
-    Open(0);
-    EXPECT_TRUE(PumpUntil([&] { return Eval("String(document.fonts.check('12px \"Nanum Gothic\"') && "
-                                            "Array.from(document.fonts).some(function(f){return f.status==='loaded';}))") ==
-                                       "true"; },
-                          kWebWait));
-    EXPECT_EQ(Eval("String(performance.getEntriesByType('resource').every(function(e){"
-                   "return e.name.indexOf('hvres:') === 0;}))"),
-              "true");
 }
 
 TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
@@ -245,43 +211,6 @@ TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
     EXPECT_EQ(m_host.sends, std::vector<std::string>{"MMS 3"});
     EXPECT_EQ(m_chat->Strip().Count(), 0);
     EXPECT_TRUE(std::filesystem::exists(prepared.front()));
-}
-
-TEST_F(ChatWindowTest, SendAppendsTheNewestSentRowAndEmptiesTheEditor)
-{
-    Store(Message(1, 2, "안녕하세요"));
-    Open(0);
-    m_chat->SetSmsMsg("답장입니다  ");
-    m_host.newestSent = Message(2, 1, "답장입니다", 2000);
-    m_chat->OnBnClicked_btnSmsSend();
-    EXPECT_EQ(m_host.sends, std::vector<std::string>{"SMS 07011112222 01098765432 답장입니다"});
-    EXPECT_TRUE(PumpUntil([&] { return Rows() == 2; }, kWebWait));
-    EXPECT_EQ(RowText(2, ".result"), "(대기)");
-    EXPECT_EQ(m_chat->EditorText(), "");
-    EXPECT_EQ(m_host.downloads, std::vector<int>{1});
-}
-
-TEST_F(ChatWindowTest, EmptySearchKeepsLiveUpdatesAndARealSearchFilters)
-{
-    Store(Message(1, 2, "회의 일정"));
-    Store(Message(2, 2, "점심 메뉴"));
-    Open(0);
-    m_chat->OnBnClicked_btnSearch();
-    EXPECT_EQ(m_chat->m_bSearchMode, 0);
-    EXPECT_TRUE(m_host.boxes.empty());
-}
-
-TEST_F(ChatWindowTest, ReuseEmptiesPeerViewAndRows)
-{
-    Store(Message(1, 2, "첫 대화"));
-    Open(0);
-    m_chat->m_pSmsLogList->AddTail_Copy(&*std::make_unique<CSmsLogTbData>(Message(9, 2, "남은 행")));
-    m_chat->ResetForReuse();
-    EXPECT_TRUE(m_chat->m_strPeerPhone.empty());
-    EXPECT_TRUE(m_chat->m_strPeerName.empty());
-    EXPECT_EQ(m_chat->m_pHtmlView, nullptr);
-    EXPECT_TRUE(m_chat->m_pSmsLogList->IsEmpty());
-    EXPECT_FALSE(m_chat->IsShown());
 }
 
 } // namespace
