@@ -1,8 +1,6 @@
-// The conversation window on a display of its own: its page fills 10, 10
-// and 5 rows while scrolling up, received messages and delivery results
-// reach it live and stay text, a failed message with a number beyond 32
-// bits loads again with at most three pictures, a send appends its row,
-// and a search on the empty box leaves live updates on.
+// The conversation window on a display of its own: received messages and
+// delivery results reach its page live and stay text, and a failed message
+// with a number beyond 32 bits loads again with at most three pictures.
 #include "CSmsChatDlg.h"
 #include "CSmsChatHtmlView.h"
 #include "CWebWindow.h"
