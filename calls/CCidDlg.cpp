@@ -538,6 +538,13 @@ void CCidDlg::OnButton(wxCommandEvent &event)
             return;
         }
         break;
+    case IDC_CID_DETAILS:
+    case IDC_CID_MMS:
+        if (m_onChatButton) {
+            m_onChatButton(m_data);
+            return;
+        }
+        break;
     default:
         break;
     }

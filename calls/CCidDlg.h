@@ -49,6 +49,9 @@ public:
     {
         m_onAddressButton = std::move(handler);
     }
+    // The message buttons' action (1203, 1204): the conversation of the
+    // message; without one the buttons only log.
+    void SetChatButtonHandler(std::function<void(const CidPopupData &)> handler) { m_onChatButton = std::move(handler); }
 
     // ---- ICidPopupView ----
     void SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant) override;
@@ -144,4 +147,5 @@ private:
     bool m_bDragging = false;
     wxPoint m_ptDragOffset;
     std::function<void(const CidPopupData &)> m_onAddressButton;
+    std::function<void(const CidPopupData &)> m_onChatButton;
 };

@@ -64,6 +64,7 @@ std::unique_ptr<ICidPopupView> CCidManagerDlg::CreateCidPopup(CidPopupData &data
     auto popup = std::make_unique<CCidDlg>(data, this, m_db, m_log);
     popup->SetCallEndService(m_pCallEndService);
     popup->SetAddressButtonHandler(m_onAddressButton);
+    popup->SetChatButtonHandler(m_onChatButton);
     return popup;
 }
 

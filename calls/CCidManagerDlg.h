@@ -33,6 +33,8 @@ public:
     // What the popups' address-book button (1013) does with their data.
     using AddressButtonHandler = std::function<void(const CidPopupData &)>;
     void SetAddressButtonHandler(AddressButtonHandler handler) { m_onAddressButton = std::move(handler); }
+    // What the popups' message buttons (1203, 1204) do with their data.
+    void SetChatButtonHandler(AddressButtonHandler handler) { m_onChatButton = std::move(handler); }
 
     int RecvCid_Call(int nCidKind, const std::string &strCallerPhone, const std::string &strCalleePhone,
                      int64_t llLogNo, const std::string &strLogTime, int nCallResult, int nUserPhoneState,
@@ -95,6 +97,7 @@ private:
     CTellaneService *m_pCallEndService = nullptr;
     CCidManagerCore m_core;
     AddressButtonHandler m_onAddressButton;
+    AddressButtonHandler m_onChatButton;
     CCidThankyouDlg::AiScriptOpener m_openAiScript;
     CCidThankyouDlg::ClickToCallRequester m_requestCall;
 };

@@ -2,6 +2,7 @@
 // of the operator control's version, the reset of the user's state and the
 // end of the program.
 #include "CHalvickDlg.h"
+#include "CMainSmsChatHost.h"
 
 #include "CMainCtcViews.h"
 #include "CMainSmsSendViews.h"
@@ -86,6 +87,7 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pAddressbookUi = std::make_unique<CMainAddressbookUi>(m_log, [this] { return m_pProgressDlg; });
     m_pService->Addressbook().SetAddressbookUi(m_pAddressbookUi.get());
     m_pCidPopups = std::make_unique<CMainCidPopups>(m_log, [this] { return m_pCidManagerDlg; });
+    m_pCidPopups->SetSmsChat(this);
     m_pService->SetCallEventWindows(m_pCidPopups.get(), m_pCidPopups.get());
     m_pRecordWindows = std::make_unique<CRecordWindows>(m_log, *m_pCidPopups);
     m_pRecordWindows->SetTranscriptHost(this, *m_pService, m_QDBManager, [this] { return LoginDlg_GetUserID(); });
@@ -441,6 +443,7 @@ void CHalvickDlg::OnDestroyWindow()
     m_pTrayIcon.reset();
     Logout_ResetUserState();
     DestroyOptionsWindow();
+    DestroySmsChatDlg();
     if (m_pCidManagerDlg) {
         m_pCidManagerDlg->Destroy();
         m_pCidManagerDlg = nullptr;

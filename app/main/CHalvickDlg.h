@@ -30,6 +30,7 @@
 #include "CUserDataServerManager.h"
 #include "IUserDataRestore.h"
 #include "CQDBManager.h"
+#include "ICallEventViews.h"
 #include "CTellaneEventDispatcher.h"
 #include "DeviceAreaState.h"
 #include "ILoginHost.h"
@@ -45,6 +46,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,8 @@ class CProgressDlg;
 class CMainCidPopups;
 class CMainCtcViews;
 class CMainSmsSendViews;
+class CMainSmsChatHost;
+class CSmsChatDlg;
 class CRecordWindows;
 class CMainRecordingWindows;
 class CWebPopupDlg;
@@ -233,6 +237,24 @@ public:
     void Popup_ClientNoti(const std::vector<CClientNotiPopup> &list);
     // The user guide at the given chapters.
     void Popup_Help(const std::string &menu1, const std::string &menu2, const std::string &menu3);
+
+    // ---- the conversation window (CHalvickDlg_SmsChat.cpp) ----
+    // The only one, hidden: created on first use, else emptied for reuse.
+    CSmsChatDlg *GetSmsChatDlg();
+    // The window closed itself: forgotten, so nothing reaches it any more.
+    void ClearSmsChatDlg();
+    CSmsChatDlg *SmsChatWindow() { return m_pSmsChatDlg; }
+    // Opens the conversation of a message at that message, the rows of the
+    // line (empty: every line).
+    void OpenSmsChat(const CSmsLogTbData &rec, const std::string &strUserPhone);
+    // The popups' opener: the stored message's conversation on its own line,
+    // brought to the front. Nothing for a message that is not stored.
+    void OpenSmsChatOfMessage(int64_t llSmsLogNo);
+    // A chosen text for the conversation's editor; nothing while it is closed.
+    void SmsChat_SetSmsMsg(const std::string &text);
+    std::optional<SmsChatPeer> SmsChat_Peer() const;
+    void SmsChat_AddRecvMessage(const CSmsLogTbData &record);
+    void SmsChat_RefreshMessageResult(int64_t llSmsLogNo, int nResult);
 
 private:
     // The memo pages open and delete to-do notes through the note manager.
@@ -467,6 +489,11 @@ private:
     bool m_bResizing = false;
     wxPoint m_ptDragOffset;
     wxSize m_szResizeOffset;
+
+    // The conversation window (a child of this window) and what it needs of it.
+    CSmsChatDlg *m_pSmsChatDlg = nullptr;
+    std::unique_ptr<CMainSmsChatHost> m_pSmsChatHost;
+    void DestroySmsChatDlg();
 
     // Last, so that the notes store their places before anything they use goes.
     std::unique_ptr<CTodoMemoInputManagerDlg> m_pTodoMemoInputManagerDlg;

@@ -21,6 +21,7 @@ void CHalvickDlg::CreateCidManager()
         });
     m_pCidManagerDlg->SetCallEndService(m_pService.get());
     m_pCidManagerDlg->SetAddressButtonHandler([this](const CidPopupData &data) { OpenCidAddressEntry(*this, data); });
+    m_pCidManagerDlg->SetChatButtonHandler([this](const CidPopupData &data) { OpenSmsChatOfMessage(data.llLogNo); });
     m_pCidManagerDlg->SetAiScriptOpener([this](int64_t llCallLogNo, int nIndex, int bAiMemo) {
         if (m_pService)
             m_pService->TranscriptOpener().ShowAIScript(llCallLogNo, nIndex, bAiMemo);

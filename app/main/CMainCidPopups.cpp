@@ -1,5 +1,7 @@
 #include "CMainCidPopups.h"
 
+#include "CHalvickDlg.h"
+
 #include "CCallLogViewDlg.h"
 #include "MainCallLogPage.h"
 
@@ -86,14 +88,19 @@ void CMainCidPopups::RecordSearch_UpdateRecordSummary(const CRecordSummaryData &
         m_recordSearchSummary(summary);
 }
 
+std::optional<SmsChatPeer> CMainCidPopups::SmsChat_Peer()
+{
+    return m_pSmsChatOwner ? m_pSmsChatOwner->SmsChat_Peer() : std::nullopt;
+}
+
 void CMainCidPopups::SmsChat_AddRecvMessage(const CSmsLogTbData &record)
 {
-    m_log.WriteF("CSmsChatHtmlView::AddRecvMessage() (대화창 준비중) llSmsLogNo=%lld",
-                 static_cast<long long>(record.m_llSmsLogNo));
+    if (m_pSmsChatOwner)
+        m_pSmsChatOwner->SmsChat_AddRecvMessage(record);
 }
 
 void CMainCidPopups::SmsChat_RefreshMessageResult(int64_t llSmsLogNo, int nResult)
 {
-    m_log.WriteF("CSmsChatHtmlView::RefreshMessageResult() (대화창 준비중) llSmsLogNo=%lld, nResult=%d",
-                 static_cast<long long>(llSmsLogNo), nResult);
+    if (m_pSmsChatOwner)
+        m_pSmsChatOwner->SmsChat_RefreshMessageResult(llSmsLogNo, nResult);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 
 class CCidManagerDlg;
+class CHalvickDlg;
 class CDailyLog;
 
 class CMainCidPopups final : public ICidPopups, public ICallEventViews {
@@ -44,7 +45,10 @@ public:
     void CallLogView_ReloadData(bool bListFocus) override;
     void RecordList_SetSummary(const CRecordSummaryData &summary) override;
     void RecordSearch_UpdateRecordSummary(const CRecordSummaryData &summary) override;
-    std::optional<SmsChatPeer> SmsChat_Peer() override { return std::nullopt; }
+    std::optional<SmsChatPeer> SmsChat_Peer() override;
+    // The main window that holds the conversation window; without it the
+    // conversation counts as closed.
+    void SetSmsChat(CHalvickDlg *dlg) { m_pSmsChatOwner = dlg; }
     void SmsChat_AddRecvMessage(const CSmsLogTbData &record) override;
     void SmsChat_RefreshMessageResult(int64_t llSmsLogNo, int nResult) override;
 
@@ -53,4 +57,5 @@ private:
     std::function<CCidManagerDlg *()> m_manager;
     SummaryFn m_recordListSummary;
     SummaryFn m_recordSearchSummary;
+    CHalvickDlg *m_pSmsChatOwner = nullptr;
 };

@@ -90,7 +90,7 @@ std::string WebMimeType(const std::string &path)
         const char *mime;
     } kTypes[] = {{".html", "text/html"},  {".js", "text/javascript"}, {".css", "text/css"},
                   {".png", "image/png"},   {".gif", "image/gif"},      {".svg", "image/svg+xml"},
-                  {".mp3", "audio/mpeg"},  {".json", "application/json"}};
+                  {".mp3", "audio/mpeg"},  {".json", "application/json"}, {".ttf", "font/ttf"}};
     const std::string lower = Lower(path);
     for (const auto &t : kTypes) {
         const std::string ext = t.ext;

@@ -287,3 +287,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/make_options_skins.sh"
 # The compose panel and the reservation window.
 # shellcheck source=make_compose_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_compose_skins.sh"
+# The conversation window.
+# shellcheck source=make_chat_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_chat_skins.sh"

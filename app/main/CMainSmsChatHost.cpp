@@ -1,0 +1,97 @@
+#include "CMainSmsChatHost.h"
+
+#include "CHalvickDlg.h"
+#include "CMessageBox.h"
+#include "CSmsChatDlg.h"
+#include "CTellaneService.h"
+#include "UserDataFolder.h"
+#include "app_titles.h"
+
+CQDBManager &CMainSmsChatHost::ChatDB()
+{
+    return m_dlg.GetDB();
+}
+
+CDailyLog &CMainSmsChatHost::ChatLog()
+{
+    return m_dlg.GetLog();
+}
+
+std::vector<ChatSenderLine> CMainSmsChatHost::ChatSenderLines()
+{
+    std::vector<ChatSenderLine> lines;
+    for (const auto &line : m_dlg.GetService().GetUserPhoneList().m_listData)
+        lines.push_back({line->strHVPhone, line->strUserPhone, line->nPermitSmsSend == 1});
+    return lines;
+}
+
+int CMainSmsChatHost::ChatSmsSend(const std::string &strCallerPhone, const std::string &strMsg,
+                                  const std::vector<std::string> &listCallee, const std::string &strReplyPhone,
+                                  int &nSentCount)
+{
+    return m_dlg.GetService().SmsSend().SmsSend(strCallerPhone, strMsg, listCallee, strReplyPhone, nSentCount);
+}
+
+int CMainSmsChatHost::ChatLmsSend(const std::string &strCallerPhone, const std::string &strMsg,
+                                  const std::vector<std::string> &listCallee, const std::string &strReplyPhone,
+                                  int &nSentCount)
+{
+    return m_dlg.GetService().SmsSend().LmsSend(strCallerPhone, strMsg, listCallee, strReplyPhone, nSentCount);
+}
+
+int CMainSmsChatHost::ChatMmsSend(const std::string &strCallerPhone, const std::string &strMsg,
+                                  const std::vector<std::string> &listCallee,
+                                  const std::vector<std::string> &listFile, const std::string &strReplyPhone,
+                                  int &nSentCount)
+{
+    return m_dlg.GetService().SmsSend().MmsSend(strCallerPhone, strMsg, listCallee, listFile, strReplyPhone,
+                                                nSentCount);
+}
+
+int CMainSmsChatHost::ChatGetSmsList(int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list)
+{
+    return m_dlg.GetService().SmsRetrieval().Tellane_GetSmsList(static_cast<int16_t>(nSmsKind), nStartIdx, nCount,
+                                                                 list);
+}
+
+void CMainSmsChatHost::ChatGetMmsData(int64_t llSmsLogNo, std::vector<_MMS_DATA> &list)
+{
+    m_dlg.GetService().BlockReserve().Tellane_GetMmsData(llSmsLogNo, list);
+}
+
+void CMainSmsChatHost::ChatDownloadSent(int nCount)
+{
+    m_dlg.GetService().CallLog().Download_SmsLog(2, nCount);
+    // The message-history list reloads once its page exists.
+    m_dlg.WriteLog("CSmsLogViewDlg::ReloadData() (문자내역 화면 준비중) bListFocus=1");
+}
+
+std::string CMainSmsChatHost::ChatHistoryLineFilter()
+{
+    // The message-history list's line filter comes with that page; until
+    // then a refresh shows every line.
+    return {};
+}
+
+void CMainSmsChatHost::ChatShowUserMsg(const std::string &text, int width, int height, int milliseconds)
+{
+    m_dlg.ShowUserMsg(text, width, height, milliseconds);
+}
+
+void CMainSmsChatHost::ChatMessageBox(const std::string &text, bool bExclamation)
+{
+    wxWindow *owner = m_dlg.SmsChatWindow();
+    CMessageBox box(owner ? owner : m_dlg.MessageBoxParent(), text, kProductTitle,
+                    wxOK | wxSTAY_ON_TOP | (bExclamation ? wxICON_EXCLAMATION : wxICON_INFORMATION));
+    box.ShowModal();
+}
+
+std::string CMainSmsChatHost::ChatUserDataFolder()
+{
+    return DefaultUserDataHome() + "/" + std::string(kUserFolderName);
+}
+
+void CMainSmsChatHost::ChatClosed()
+{
+    m_dlg.ClearSmsChatDlg();
+}

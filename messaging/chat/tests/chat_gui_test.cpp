@@ -1,0 +1,214 @@
+// The conversation window on a display of its own: received messages and
+// delivery results reach its page live and stay text, and a failed message
+// with a number beyond 32 bits loads again with at most three pictures.
+#include "CSmsChatDlg.h"
+#include "CSmsChatHtmlView.h"
+#include "CWebWindow.h"
+#include "EventPump.h"
+#include "ScreenCapture.h"
+#include "TempFolder.h"
+#include "daily_log.h"
+#include "db_fixture.h"
+#include "gui_test_support.h"
+
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr std::chrono::seconds kWebWait{90};
+const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+
+constexpr char kUser[] = "chatuser";
+constexpr char kLine[] = "07011112222";
+constexpr char kPeer[] = "01098765432";
+constexpr int64_t kBigNo = int64_t{3000000000}; // beyond 32 bits
+
+class FakeHost final : public ISmsChatHost {
+public:
+    FakeHost(CQDBManager &db, CDailyLog &log) : m_db(db), m_log(log) {}
+    CQDBManager &ChatDB() override { return m_db; }
+    CDailyLog &ChatLog() override { return m_log; }
+    std::vector<ChatSenderLine> ChatSenderLines() override { return {{kLine, "0212345678", true}}; }
+    int ChatSmsSend(const std::string &caller, const std::string &msg, const std::vector<std::string> &callee,
+                    const std::string &, int &nSent) override
+    {
+        sends.push_back("SMS " + caller + " " + callee.front() + " " + msg);
+        nSent = 1;
+        return 0;
+    }
+    int ChatLmsSend(const std::string &caller, const std::string &msg, const std::vector<std::string> &callee,
+                    const std::string &, int &nSent) override
+    {
+        sends.push_back("LMS " + caller + " " + callee.front() + " " + msg);
+        nSent = 1;
+        return 0;
+    }
+    int ChatMmsSend(const std::string &, const std::string &, const std::vector<std::string> &,
+                    const std::vector<std::string> &files, const std::string &, int &nSent) override
+    {
+        sends.push_back("MMS " + std::to_string(files.size()));
+        nSent = 1;
+        return 0;
+    }
+    int ChatGetSmsList(int, int, int, CSmsLogTbDataList &list) override
+    {
+        if (newestSent.m_llSmsLogNo)
+            list.AddTail_Copy(&newestSent);
+        return 0;
+    }
+    void ChatGetMmsData(int64_t no, std::vector<_MMS_DATA> &list) override
+    {
+        if (const auto it = pictures.find(no); it != pictures.end())
+            list = it->second;
+    }
+    void ChatDownloadSent(int nCount) override { downloads.push_back(nCount); }
+    std::string ChatHistoryLineFilter() override { return {}; }
+    void ChatShowUserMsg(const std::string &text, int, int, int) override { toasts.push_back(text); }
+    void ChatMessageBox(const std::string &text, bool) override { boxes.push_back(text); }
+    std::string ChatUserDataFolder() override { return dataFolder; }
+    void ChatClosed() override { closed = true; }
+
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+    std::vector<std::string> sends, toasts, boxes;
+    std::vector<int> downloads;
+    std::map<int64_t, std::vector<_MMS_DATA>> pictures;
+    CSmsLogTbData newestSent;
+    std::string dataFolder;
+    bool closed = false;
+};
+
+CSmsLogTbData Message(int64_t no, int direct, const std::string &text, int result = 1200, int kind = 0)
+{
+    CSmsLogTbData rec;
+    rec.m_strUserID = kUser;
+    rec.m_llSmsLogNo = no;
+    rec.m_nSmsDirect = direct;
+    rec.m_strCallerPhone = direct == 1 ? kLine : kPeer;
+    rec.m_strCalleePhone = direct == 1 ? kPeer : kLine;
+    rec.m_nSmsType = 1;
+    rec.m_nSmsKind = kind ? kind : direct == 1 ? 2 : 3;
+    rec.m_nSmsResult = result;
+    char time[32];
+    std::snprintf(time, sizeof time, "2024-01-15 10:%02d:%02d", static_cast<int>(no / 60 % 60),
+                  static_cast<int>(no % 60));
+    rec.m_strSmsTime = time;
+    rec.m_strMessage = text;
+    return rec;
+}
+
+class ChatWindowTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        ASSERT_TRUE(kCompositingOff);
+        OpenCurrent(m_db, kUser);
+        m_host.dataFolder = m_data.Path().string();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
+        m_frame->Show();
+        m_chat = new CSmsChatDlg(m_frame, m_host);
+    }
+    void TearDown() override
+    {
+        if (!m_host.closed)
+            m_chat->Destroy();
+        m_frame->Destroy();
+        PumpUntil([] { return true; });
+        DbFolderTest::TearDown();
+    }
+    void Store(const CSmsLogTbData &rec) { ASSERT_EQ(m_db.SmsLog_Add(rec), 0); }
+    // The opener's steps: peer, title, rows, page at that message.
+    void Open(int64_t start)
+    {
+        m_chat->m_strPeerPhone = "010-9876-5432";
+        m_chat->m_strPeerName = "홍길동";
+        m_chat->SetChatTitle();
+        m_db.SmsLog_GetList_ByPeerPhone("", kPeer, "", *m_chat->m_pSmsLogList);
+        m_chat->SetChat(start);
+        ASSERT_TRUE(PumpUntil([&] { return m_chat->IsShown() && Rows() > 0; }, kWebWait));
+    }
+    CWebWindow &Web() { return m_chat->m_pHtmlView->Web(); }
+    std::string Eval(const std::string &script)
+    {
+        std::string out;
+        EXPECT_TRUE(Web().RunPageScript(script, &out)) << script;
+        return out;
+    }
+    int Rows() { return m_chat->m_pHtmlView ? std::atoi(Eval("String(document.querySelectorAll('.sms_item').length)").c_str()) : 0; }
+    std::string RowText(int64_t no, const std::string &part)
+    {
+        return Eval("(function(){var e=document.getElementById('" + std::to_string(no) + "');"
+                    "return e ? e.querySelector('" + part + "').textContent : 'missing';})()");
+    }
+
+    CQDBManager m_db;
+    CDailyLog m_log{"", "ChatGuiLog"};
+    FakeHost m_host{m_db, m_log};
+    TempFolder m_data{"halvick-chat"};
+    wxFrame *m_frame = nullptr;
+    CSmsChatDlg *m_chat = nullptr;
+};
+
+TEST_F(ChatWindowTest, ReceivedTextShowsLiterallyAndResultsUpdate)
+{
+    Store(Message(kBigNo, 1, "대기 중", 2000));
+    Store(Message(kBigNo + 1, 1, "또 대기", 2000));
+    Open(0);
+    const std::string hostile = "<img src=x onerror=\"document.title='pwned'\">\n<b>굵게</b>";
+    CSmsLogTbData received = Message(kBigNo + 2, 2, hostile);
+    m_chat->m_pHtmlView->AddRecvMessage(received);
+    ASSERT_TRUE(PumpUntil([&] { return Rows() == 3; }, kWebWait));
+    EXPECT_EQ(RowText(kBigNo + 2, ".txt"), hostile);
+    EXPECT_EQ(Eval("String(document.querySelectorAll('.txt img, .txt b').length)"), "0");
+    EXPECT_EQ(Eval("getComputedStyle(document.querySelector('.txt')).whiteSpace"), "pre-wrap");
+    EXPECT_EQ(Eval("document.title"), "가람톡");
+
+    struct Case {
+        int64_t no;
+        int result;
+        const char *shown;
+    } cases[] = {{kBigNo, 200, "(성공)"}, {kBigNo + 1, 0, "(실패)"}, {kBigNo, 0, "(성공)"}};
+    for (const Case &c : cases) {
+        m_chat->m_pHtmlView->RefreshMessageResult(c.no, c.result);
+        EXPECT_TRUE(PumpUntil([&] { return RowText(c.no, ".result") == c.shown; }, kWebWait)) << c.result;
+    }
+}
+
+TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
+{
+    std::vector<_MMS_DATA> pictures;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = (m_data.Path() / ("p" + std::to_string(i) + ".png")).string();
+        wxImage image(20, 20);
+        image.SetRGB(wxRect(0, 0, 20, 20), 200, 40 * i, 10);
+        ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+        _MMS_DATA mms;
+        mms.strPath = path;
+        pictures.push_back(mms);
+    }
+    CSmsLogTbData failed = Message(kBigNo, 1, "다시 보낼 문자", 2400, 5);
+    failed.m_nSmsType = 2;
+    Store(failed);
+    m_host.pictures[kBigNo] = pictures;
+    Open(0);
+    Eval("document.getElementById('" + std::to_string(kBigNo) + "').querySelector('.btn_resend').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return m_chat->Strip().Count() == 3; }, kWebWait));
+    EXPECT_EQ(m_chat->EditorText(), "다시 보낼 문자");
+    EXPECT_EQ(m_chat->KindText(), "MMS");
+    ASSERT_FALSE(m_host.boxes.empty());
+    EXPECT_NE(m_host.boxes.back().find("최대 3개"), std::string::npos);
+    for (const std::string &prepared : m_chat->GetAttachmentPaths())
+        EXPECT_TRUE(std::filesystem::exists(prepared)) << prepared;
+    // Sending takes the pictures and empties the strip, keeping the files.
+    const std::vector<std::string> prepared = m_chat->GetAttachmentPaths();
+    m_chat->OnBnClicked_btnSmsSend();
+    EXPECT_EQ(m_host.sends, std::vector<std::string>{"MMS 3"});
+    EXPECT_EQ(m_chat->Strip().Count(), 0);
+    EXPECT_TRUE(std::filesystem::exists(prepared.front()));
+}
+
+} // namespace
