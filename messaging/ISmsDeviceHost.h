@@ -12,6 +12,7 @@
 
 class CDailyLog;
 class CQDBManager;
+class IMyLmsMsgStore;
 
 class ISmsDeviceHost {
 public:
@@ -57,4 +58,13 @@ public:
     virtual void SmsDevice_ShowBox(const std::string &text, bool bWarning = false) = 0;
     // A Yes/No question with No as the default; true for Yes.
     virtual bool SmsDevice_AskYesNo(const std::string &text) = 0;
+
+    // ---- the tool windows ----
+    // The emoticon page's address and the one server ("host[:port]") the
+    // window loads from; "" where there is none.
+    virtual std::string SmsDevice_EmoticonUrl() { return {}; }
+    virtual std::string SmsDevice_ServerAuthority() { return {}; }
+    // The user's saved messages, refreshed from the data server first; null
+    // where none are kept.
+    virtual IMyLmsMsgStore *SmsDevice_MyLmsMsgStore() { return nullptr; }
 };

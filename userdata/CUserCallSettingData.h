@@ -2,11 +2,12 @@
 // and nine saved messages.
 #pragma once
 
+#include "saved_messages.h"
+
 #include <array>
 #include <string>
 
 inline constexpr int kCallTransNoCount = 10;
-inline constexpr int kMyLmsMsgCount = 9;
 
 struct CUserCallSettingData {
     bool m_bDownloadedFromServer = false;

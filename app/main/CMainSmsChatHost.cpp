@@ -4,6 +4,7 @@
 #include "CMessageBox.h"
 #include "CSmsChatDlg.h"
 #include "CTellaneService.h"
+#include "MainSmsLogPage.h"
 #include "UserDataFolder.h"
 #include "app_titles.h"
 
@@ -62,8 +63,7 @@ void CMainSmsChatHost::ChatGetMmsData(int64_t llSmsLogNo, std::vector<_MMS_DATA>
 void CMainSmsChatHost::ChatDownloadSent(int nCount)
 {
     m_dlg.GetService().CallLog().Download_SmsLog(2, nCount);
-    // The message-history list reloads once its page exists.
-    m_dlg.WriteLog("CSmsLogViewDlg::ReloadData() (문자내역 화면 준비중) bListFocus=1");
+    ReloadSmsLogPage(true);
 }
 
 std::string CMainSmsChatHost::ChatHistoryLineFilter()

@@ -8,7 +8,9 @@
 #include "CSmsSendService.h"
 #include "CTellaneService.h"
 #include "MessageBoxes.h"
+#include "MainSmsLogPage.h"
 #include "UserDataFolder.h"
+#include "web_addresses.h"
 #include "app_titles.h"
 
 #include <wx/msgdlg.h>
@@ -93,9 +95,32 @@ void CMainSmsDeviceHost::SmsDevice_DownloadSmsLogAll(int nSmsKind)
 
 void CMainSmsDeviceHost::SmsDevice_ReloadSmsLog(bool bFocus)
 {
-    // The message-history page is wired to this when it exists.
-    m_host.GetLog().WriteF("CSmsLogViewDlg::ReloadData(%s) 문자 내역 화면은 아직 없음. 다시 읽지 않음.",
-                           bFocus ? "TRUE" : "FALSE");
+    ReloadSmsLogPage(bFocus);
+}
+
+std::string CMainSmsDeviceHost::SmsDevice_EmoticonUrl()
+{
+    return m_host.StartValues().servers.UrlEmoticon();
+}
+
+std::string CMainSmsDeviceHost::SmsDevice_ServerAuthority()
+{
+    const CServerAddresses &servers = m_host.StartValues().servers;
+    return ServerAuthority(servers.Host(), servers.Port());
+}
+
+IMyLmsMsgStore *CMainSmsDeviceHost::SmsDevice_MyLmsMsgStore()
+{
+    // The nine texts as the data server keeps them, then local.
+    m_host.UserDataServer_Download_UserCallSettingData();
+    if (!m_myLmsMsgs)
+        m_myLmsMsgs = std::make_unique<CMyLmsMsgSettings>(m_host.GetDB(), m_host.LoginDlg_GetUserID(), [this] {
+            // The store has written the texts; the call-setting data takes
+            // them over before it is stored and uploaded with them.
+            m_host.UserCallSettingData().m_strMyLmsMsgs = m_myLmsMsgs->Texts();
+            m_host.UserDataServer_Upload_UserCallSettingData();
+        });
+    return m_myLmsMsgs.get();
 }
 
 void CMainSmsDeviceHost::SmsDevice_ShowUserMsg(const std::string &text, int width, int height, int milliseconds)

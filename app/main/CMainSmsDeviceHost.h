@@ -3,6 +3,9 @@
 #pragma once
 
 #include "ISmsDeviceHost.h"
+#include "my_lms_msg.h"
+
+#include <memory>
 
 class CHalvickDlg;
 class CSmsDeviceDlg;
@@ -38,9 +41,13 @@ public:
     void SmsDevice_ShowUserMsg(const std::string &text, int width, int height, int milliseconds) override;
     void SmsDevice_ShowBox(const std::string &text, bool bWarning) override;
     bool SmsDevice_AskYesNo(const std::string &text) override;
+    std::string SmsDevice_EmoticonUrl() override;
+    std::string SmsDevice_ServerAuthority() override;
+    IMyLmsMsgStore *SmsDevice_MyLmsMsgStore() override;
 
 private:
     CHalvickDlg &m_host;
+    std::unique_ptr<IMyLmsMsgStore> m_myLmsMsgs;
 };
 
 // The main window's compose panel; null before the device area exists.

@@ -1,9 +1,14 @@
 #include "MainHistoryHost.h"
 
+#include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
 #include "CCidManagerDlg.h"
 #include "CHalvickDlg.h"
 #include "CProgressDlg.h"
 #include "CTellaneService.h"
+#include "CMainAddressbookHost.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
 #include "MainMemoPages.h"
 #include "MainRecordingWindows.h"
 #include "MessageBoxes.h"
@@ -11,6 +16,7 @@
 
 #include "app_titles.h"
 #include "daily_log.h"
+#include "text_util.h"
 
 #include <wx/msgdlg.h>
 
@@ -169,18 +175,18 @@ std::string CMainHistoryHost::RecordSummaryTitle(int64_t llCallLogNo)
 
 void CMainHistoryHost::Dial(const std::string &strPeer)
 {
-    m_dlg.WriteLog("CQListItemDlg::OnMenuDial() (다이얼 패드 준비중) strPeer=%s", LogMask(strPeer).c_str());
+    CPhoneDeviceDlg *pad = DialPadOf(m_dlg);
+    CMainAddressbookHost(m_dlg).CallStart(pad ? pad->GetCallerPhone() : std::string(), strPeer);
 }
 
-void CMainHistoryHost::SendSms(const std::string &, const std::string &strPeer)
+void CMainHistoryHost::SendSms(const std::string &strLabel, const std::string &strPeer)
 {
-    m_dlg.WriteLog("CQListItemDlg::OnMenuSendSms() (문자 보내기 준비중) strPeer=%s", LogMask(strPeer).c_str());
+    CMainAddressbookHost(m_dlg).PopupSmsDevice(strLabel, strPeer);
 }
 
 void CMainHistoryHost::SendThankSms(int nIndex, const std::string &strPeer)
 {
-    m_dlg.WriteLog("CQListItemDlg::OnMenuThankSms() (땡큐 문자 준비중) nIndex=%d, strPeer=%s", nIndex,
-                   LogMask(strPeer).c_str());
+    m_dlg.GetService().SmsSend().SmsThankSend(nIndex, strPeer);
 }
 
 void CMainHistoryHost::ThankSmsSetting()
@@ -201,18 +207,25 @@ void CMainHistoryHost::CallMemoDelete(int64_t llCallMemoNo)
 
 void CMainHistoryHost::OpenProfile(int nAgType, int64_t llArNo)
 {
-    m_dlg.WriteLog("CQListItemDlg::OnMenuProfile() (주소록 화면 준비중) nAgType=%d, llArNo=%lld", nAgType,
-                   static_cast<long long>(llArNo));
+    CAddressbookMngDlg *page = m_dlg.AddressbookPage();
+    AbTreeNode *item = page ? page->AddressTree_FindItem(nAgType, 2, llArNo) : nullptr;
+    if (item)
+        page->Tree().OpenAddressInputDlg_Mod(item, nAgType, llArNo);
 }
 
 void CMainHistoryHost::AddFriend(const std::string &strPeer)
 {
-    m_dlg.WriteLog("CQListItemDlg::OnMenuAddFriend() (주소록 화면 준비중) strPeer=%s", LogMask(strPeer).c_str());
+    CAddressbookMngDlg *page = m_dlg.AddressbookPage();
+    if (!page)
+        return;
+    const std::string digits = GetDigitsOnly(strPeer);
+    const bool mobile = digits.rfind("01", 0) == 0;
+    page->Tree().OpenAddressInputDlg_Add(nullptr, 2, 0, mobile ? digits : "", mobile ? "" : digits, "", "");
 }
 
 void CMainHistoryHost::BlockNumber(const std::string &strPeer)
 {
-    m_dlg.WriteLog("CQListItemDlg::OnMenuBlock() (수신 차단 창 준비중) strPeer=%s", LogMask(strPeer).c_str());
+    m_dlg.Popup_AddressBlock(GetDigitsOnly(strPeer), wxRect());
 }
 
 void CMainHistoryHost::CallClassSetting()

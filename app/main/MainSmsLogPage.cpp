@@ -1,9 +1,14 @@
 #include "MainSmsLogPage.h"
 
 #include "CHalvickDlg.h"
+#include "CMainAddressbookHost.h"
+#include "CMainSmsDeviceHost.h"
+#include "CSmsDeviceDlg.h"
 #include "CSmsLogViewDlg.h"
 #include "CTellaneService.h"
 #include "daily_log.h"
+
+#include <filesystem>
 
 namespace {
 constexpr char kSmsLogPageName[] = "CSmsLogMngDlg";
@@ -21,9 +26,28 @@ void CMainSmsLogService::GetMmsData(int64_t llSmsLogNo, std::vector<_MMS_DATA> &
 
 void CMainSmsLogService::ReuseSms(const CSmsLogTbData &sms)
 {
-    // The compose panel that takes the message comes with the compose work.
-    m_dlg.WriteLog("CQListPageDlg::ReuseCheckedSmsLog() (문자 보내기 준비중) nSmsLogNo=%lld",
-                   static_cast<long long>(sms.m_llSmsLogNo));
+    CSmsDeviceDlg *panel = SmsDeviceOf(m_dlg);
+    if (!panel)
+        return;
+    std::string text;
+    for (const char c : sms.m_strMessage) {
+        if (c == '\n' && (text.empty() || text.back() != '\r'))
+            text += '\r';
+        text += c;
+    }
+    panel->SetSmsMsg(text);
+    panel->ClearAttachments(true);
+    // Pictures the PC holds go with it; the recipients stay as they are.
+    std::vector<std::string> pictures;
+    if (sms.m_pMmsDataList)
+        for (const _MMS_DATA &mms : *sms.m_pMmsDataList) {
+            std::error_code ec;
+            if (!mms.strPath.empty() && std::filesystem::is_regular_file(mms.strPath, ec))
+                pictures.push_back(mms.strPath);
+        }
+    if (!pictures.empty())
+        panel->AttachFiles(pictures);
+    CMainAddressbookHost(m_dlg).ShowSmsPanel();
 }
 
 CMainSmsLogPage::CMainSmsLogPage(wxWindow *parent, CHalvickDlg &dlg)

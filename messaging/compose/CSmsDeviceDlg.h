@@ -7,6 +7,7 @@
 #include "CMainAreaPage.h"
 #include "ISmsDeviceHost.h"
 #include "WxMmsPictureCodec.h"
+#include "message_edit_target.h"
 #include "pending_send_results.h"
 #include "recipient_rows.h"
 #include "sms_text_rules.h"
@@ -49,6 +50,10 @@ inline constexpr int IDC_LIST_ATTACH = 1097;
 inline constexpr int IDC_BTN_RESERVE_EDIT = 1296;
 inline constexpr int IDC_BTN_RESERVE_EDIT_CANCEL = 1298;
 
+class CEmoticonDlg;
+class CMyLmsMsgDlg;
+class CSmsPreviewDlg;
+class CSmsSpecialCharDlg;
 class CSmsDeviceDlg final : public CMainAreaPage {
 public:
     // Runs the reservation window: (joined text, recipients, kept time) ->
@@ -163,7 +168,25 @@ private:
         std::string prepared;
     };
 
+    // The panel's message as the tool windows edit it.
+    class CEditTarget final : public IMessageEditTarget {
+    public:
+        explicit CEditTarget(CSmsDeviceDlg &panel) : m_panel(panel) {}
+        void InsertAtCaret(const std::string &text) override { m_panel.InsertTextAtCaret(text); }
+        void ReplaceText(const std::string &text) override { m_panel.SetSmsMsg(text); }
+
+    private:
+        CSmsDeviceDlg &m_panel;
+    };
+    IMessageEditTarget &EditTarget() { return m_editTarget; }
+
     std::unique_ptr<ISmsDeviceHost> m_host;
+    CEditTarget m_editTarget{*this};
+    // The tool windows, children of the panel, made on first use.
+    CSmsPreviewDlg *m_pSmsPreviewDlg = nullptr;
+    CSmsSpecialCharDlg *m_pSmsSpecialCharDlg = nullptr;
+    CEmoticonDlg *m_pEmoticonDlg = nullptr;
+    CMyLmsMsgDlg *m_pMyLmsMsgDlg = nullptr;
     CRecipientRows m_recipients;
     std::vector<Attachment> m_attachments;
     MessageKindTracker m_kind;

@@ -1,5 +1,6 @@
 #include "CSmsLogMngDlg.h"
 
+#include "CQListDlg.h"
 #include "CSmsLogViewDlg.h"
 #include "IHistoryHost.h"
 
@@ -64,6 +65,18 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
 CSmsLogMngDlg::~CSmsLogMngDlg()
 {
     m_lineTimer.Stop();
+}
+
+void CSmsLogMngDlg::DeleteOldItems()
+{
+    // One step per turn of the loop, as three posted commands would run.
+    CallAfter([this] {
+        m_pSmsLogViewDlg->List().ClickLast();
+        CallAfter([this] {
+            m_pSmsLogViewDlg->SetCheckAll(true);
+            CallAfter([this] { m_pSmsLogViewDlg->OnBnClicked_btnDelete(); });
+        });
+    });
 }
 
 void CSmsLogMngDlg::InitData()

@@ -28,6 +28,8 @@ public:
     // After a login: the lines, then every message.
     void InitData() override;
     void HideAllPopups() override;
+    // The last page, every row of it checked, then the list's own delete.
+    void DeleteOldItems() override;
 
     void OnBnClicked_btnAll() { SetLogKind(0); }
     void SetLogKind(int nLogKind);

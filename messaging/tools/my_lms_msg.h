@@ -4,6 +4,7 @@
 #pragma once
 
 #include "message_edit_target.h"
+#include "saved_messages.h"
 
 #include <array>
 #include <functional>
@@ -12,7 +13,6 @@
 
 class CQDBManager;
 
-inline constexpr int kMyLmsMsgCount = 9;
 inline constexpr size_t kMyLmsMsgMaxBytes = 2000;
 inline constexpr size_t kMyLmsMsgSmsBytes = 80;
 inline constexpr char kMyLmsMsgGroup[] = "USERDATA";

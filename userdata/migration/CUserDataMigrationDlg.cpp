@@ -2,6 +2,7 @@
 
 #include "CCorvelleWrapper.h"
 #include "CMessageBox.h"
+#include "ModalWindows.h"
 #include "app_titles.h"
 #include "daily_log.h"
 
@@ -16,6 +17,8 @@
 namespace {
 
 wxDEFINE_EVENT(EVT_MIGRATION_RESPONSE, wxThreadEvent);
+
+constexpr int kEndRetryMs = 100;
 
 // The library may post from any thread, and after the window has gone: the
 // handle it is given is this process-lifetime mailbox, which forwards to the
@@ -58,7 +61,7 @@ CUserDataMigrationDlg::CUserDataMigrationDlg(const std::string &programFolder, C
                                              std::chrono::milliseconds responseTimeout)
     : wxDialog(nullptr, wxID_ANY, wxString::FromUTF8(kProductTitle), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSTAY_ON_TOP),
-      m_log(log), m_core(m_library, *this, log, &LocalNow), m_responseTimeout(responseTimeout), m_timeout(this),
+      m_log(log), m_core(m_library, *this, log, &LocalNow), m_responseTimeout(responseTimeout), m_timeout(this), m_endRetry(this),
       m_strLibraryPath(programFolder + kCorvelleLibraryName)
 {
     SetName("CUserDataMigrationDlg");
@@ -71,6 +74,7 @@ CUserDataMigrationDlg::CUserDataMigrationDlg(const std::string &programFolder, C
     Centre();
     Bind(EVT_MIGRATION_RESPONSE, &CUserDataMigrationDlg::OnResponse, this);
     Bind(wxEVT_TIMER, &CUserDataMigrationDlg::OnTimeout, this, m_timeout.GetId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent &) { EndIfDone(); }, m_endRetry.GetId());
     // Escape and the close box do not end a migration half-way.
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent &event) { event.Veto(); });
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {
@@ -92,6 +96,7 @@ CUserDataMigrationDlg::~CUserDataMigrationDlg()
             box.target = nullptr;
     }
     m_timeout.Stop();
+    m_endRetry.Stop();
     m_core.FreeTodoList();
     CCorvelleWrapper::Unload();
 }
@@ -137,6 +142,14 @@ void CUserDataMigrationDlg::EndIfDone()
     if (m_core.End() == MigrationEnd::Running || !IsModal())
         return;
     m_timeout.Stop();
+    // A box that came up inside this window's loop (a message posted before
+    // the start) runs its own loop; ending ours from in there would end the
+    // box's instead and leave this one running. It is ended once the box
+    // has been answered.
+    if (const wxDialog *innermost = InnermostModalWindow(); innermost && innermost != this) {
+        m_endRetry.StartOnce(kEndRetryMs);
+        return;
+    }
     EndModal(m_core.End() == MigrationEnd::Ok ? wxID_OK : wxID_CANCEL);
 }
 

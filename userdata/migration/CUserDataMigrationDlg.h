@@ -48,6 +48,8 @@ private:
     CUserDataMigrationCore m_core;
     std::chrono::milliseconds m_responseTimeout;
     wxTimer m_timeout;
+    // Ending waits while a window runs modal inside this one.
+    wxTimer m_endRetry;
     wxStaticText *m_pText = nullptr;
     wxGauge *m_pGauge = nullptr;
     std::function<bool(const std::string &)> m_ask;

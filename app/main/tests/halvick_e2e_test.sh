@@ -44,6 +44,9 @@ fail() {
   exit 1
 }
 
+# Whether a window other than the login window is shown.
+other_windows_shown() { [ -n "$(visible_windows "$hpid" | awk '!($2 == 328 && $3 == 260)')" ]; }
+
 # The visible windows of a process, one "id width height x y" a line.
 visible_windows() {
   local id
@@ -192,10 +195,15 @@ mv "$prefix/Log" "$work/Log.kept"
 echo "not a folder" >"$prefix/Log"
 start_halvick nolog "${tokens[@]}"
 wait_until 150 out_has nolog "로그파일 오픈 실패" || fail "no message about the log file"
-wait_until 50 has_window_of_size "$hpid" 328 260 || fail "no login window after the log message"
+# The box may come before the login window: a start step that waits in a
+# window of its own (the migration) goes on once the box is answered.
+other_windows() { visible_windows "$hpid" | awk '!($2 == 328 && $3 == 260) { print $1 }'; }
+wait_until 50 other_windows_shown || fail "the log message box is not shown"
 sleep 0.5
 [ "$(grep -c "로그파일 오픈 실패" "$work/nolog.out")" = 1 ] || fail "the log message came more than once"
-visible_windows "$hpid" | awk '!($2 == 328 && $3 == 260) { print $1 }' | while read -r id; do press_in "$id" Return; done
+other_windows | while read -r id; do press_in "$id" Return; done
+wait_until 50 has_window_of_size "$hpid" 328 260 ||
+  fail "no login window after the log message; windows: $(visible_windows "$hpid" | tr '\n' ';') alive: $(kill -0 "$hpid" 2>&1 && echo yes) $(tail -3 "$work/nolog.out")"
 login=$(window_of_size "$hpid" 328 260)
 click "$login" 310 15
 wait_exit "$hpid" 100
