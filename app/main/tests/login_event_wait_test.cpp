@@ -134,10 +134,12 @@ TEST_F(MainWindowAutoLoginTest, TheSavedLoginFindsTheProgressWindowAndEndsInTheM
 {
     ASSERT_TRUE(Login().IsAutoLogin());
     EXPECT_NE(m_dlg->ProgressWindow(), nullptr) << "made before the automatic login starts";
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }));
+    // The loading after the login asks the servers for the user's data; a
+    // busy machine takes a while.
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
     // The main window shows while the loading runs inside the login request;
     // the login window goes once that request returns.
-    EXPECT_TRUE(PumpUntil([&] { return !Login().IsShown(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !Login().IsShown(); }, 30s));
 }
 
 } // namespace

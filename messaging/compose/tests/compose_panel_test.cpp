@@ -1,5 +1,9 @@
 #include "CSmsDeviceDlg.h"
+#include "CMyLmsMsgDlg.h"
+#include "CMyLmsMsgItemDlg.h"
 #include "CSmsReserveTimeDlg.h"
+#include "CSmsSpecialCharDlg.h"
+#include "special_chars.h"
 #include "ScreenCapture.h"
 #include "TempFolder.h"
 #include "daily_log.h"
@@ -13,6 +17,7 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 
 #include <ctime>
 #include <filesystem>
@@ -40,6 +45,8 @@ struct State {
     bool answerYes = true;
     CUserPhone_Info_DataList lines;
     std::string signatures = "(null)";
+    std::unique_ptr<IMyLmsMsgStore> savedMessages;
+    int uploads = 0;
 };
 
 class FakeHost final : public ISmsDeviceHost {
@@ -54,6 +61,13 @@ public:
     std::string SmsDevice_SignatureEnv() override { return m_state.signatures; }
     std::string SmsDevice_MmsFolder() override { return m_folder + "/MMS"; }
     std::string SmsDevice_MmsPasteFolder() override { return m_folder + "/MMS_Paste"; }
+    IMyLmsMsgStore *SmsDevice_MyLmsMsgStore() override
+    {
+        if (!m_state.savedMessages)
+            m_state.savedMessages =
+                std::make_unique<CMyLmsMsgSettings>(m_db, "alice", [this] { ++m_state.uploads; });
+        return m_state.savedMessages.get();
+    }
     int Record(const char *kind, const std::string &caller, const std::string &text, const std::vector<std::string> &n,
                const std::vector<std::string> &files, const std::string &when, int &sent)
     {
@@ -432,6 +446,57 @@ std::chrono::system_clock::time_point Local(int y, int mo, int d, int h, int mi)
     tm.tm_min = mi;
     tm.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+wxTextCtrl *FindEditHolding(wxWindow *parent, const wxString &value)
+{
+    for (wxWindow *child : parent->GetChildren()) {
+        if (auto *text = dynamic_cast<wxTextCtrl *>(child); text && text->GetValue() == value)
+            return text;
+        if (wxTextCtrl *inner = FindEditHolding(child, value))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The tool windows work on the panel's own message: a symbol goes in at the
+// caret, a saved message picked in its window replaces the text, and a save
+// there is stored and uploaded.
+TEST_F(ComposePanelTest, ToolWindowsWorkOnThePanelsMessage)
+{
+    m_panel->SetSmsMsg("ab cd");
+    m_panel->OnBnClicked_btnSpecialChar();
+    CSmsSpecialCharDlg *symbols = nullptr;
+    for (wxWindow *child : m_panel->GetChildren())
+        if (auto *dlg = dynamic_cast<CSmsSpecialCharDlg *>(child))
+            symbols = dlg;
+    ASSERT_NE(symbols, nullptr);
+    EXPECT_TRUE(symbols->IsShown());
+    wxTextCtrl *edit = FindEditHolding(m_panel, "ab cd");
+    ASSERT_NE(edit, nullptr);
+    edit->SetInsertionPoint(2);
+    const SpecialCharCell phone = SpecialCharCellRect(24);
+    symbols->ClickAt(wxPoint(phone.x + 3, phone.y + 3));
+    EXPECT_EQ(m_panel->GetSmsMsg(), "ab☎ cd");
+
+    m_panel->OnBnClicked_btnMyLmsMsg();
+    CMyLmsMsgDlg *saved = nullptr;
+    for (wxWindow *child : m_panel->GetChildren())
+        if (auto *dlg = dynamic_cast<CMyLmsMsgDlg *>(child))
+            saved = dlg;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->IsShown());
+    saved->Item(3).SetEditorText("네번째 문자");
+    saved->Item(3).OnBnClicked_btnSave();
+    EXPECT_EQ(m_state.uploads, 1);
+    std::string stored;
+    EXPECT_EQ(m_db.SysConfig_Get("alice", "USERDATA", "MyLmsMsg_4", stored), 0);
+    EXPECT_EQ(stored, "네번째 문자");
+    saved->Item(3).OnBnClicked_btnSelect();
+    EXPECT_EQ(m_panel->GetSmsMsg(), "네번째 문자");
+
+    m_panel->CloseChildWindows();
+    EXPECT_FALSE(symbols->IsShown());
 }
 
 TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)
