@@ -65,6 +65,35 @@ TEST_F(UserDataWindowTest, ABackupReachesTheServerOnceAndComesBack)
     EXPECT_EQ(m_dlg->UserDataServer_BackupProcess(false, false, false), 0);
 }
 
+// A PC whose to-do table is empty and whose first-use check has not run takes
+// the server's copy back at the check, through the main window's restore.
+TEST_F(UserDataWindowTest, AnEmptyTableTakesTheBackedUpCopyBackAtTheFirstUseCheck)
+{
+    m_dlg->UserOptions().m_nUseUserDataBackup = 1;
+    CTodoMemoTbData memo;
+    memo.m_strUserID = hvsim::kDemoUser;
+    memo.m_strTodoMemo = "돌아올 할일";
+    ASSERT_EQ(m_dlg->GetDB().TodoMemo_Add(&memo), 0);
+    ASSERT_EQ(m_dlg->UserDataServer_BackupProcess(false, false, false), 0);
+    ASSERT_TRUE(Stored("_TodoMemo.dat"));
+
+    // Another PC: the table empty, the kind never checked there.
+    CTodoMemoTbDataList local;
+    ASSERT_EQ(m_dlg->GetDB().TodoMemo_GetList(local), 0);
+    for (const auto &row : local.m_listData)
+        ASSERT_EQ(m_dlg->GetDB().TodoMemo_Del(row->m_nTodoMemoNo), 0);
+    m_dlg->GetDB().SysConfig_DelByPrefix(hvsim::kDemoUser, "USERDATA", "SyncCheck_");
+    m_dlg->UserDataServer_SyncCheck();
+
+    CTodoMemoTbDataList restored;
+    ASSERT_EQ(m_dlg->GetDB().TodoMemo_GetList(restored), 0);
+    ASSERT_EQ(restored.m_listData.size(), 1u);
+    EXPECT_EQ(restored.m_listData.front()->m_strTodoMemo, "돌아올 할일");
+    std::string mark;
+    EXPECT_EQ(m_dlg->GetDB().SysConfig_Get(hvsim::kDemoUser, "USERDATA", "SyncCheck_TodoMemo", mark), 0);
+    EXPECT_EQ(mark, "1");
+}
+
 TEST_F(UserDataWindowTest, CallSettingsAndMyInfoTravelThroughTheServer)
 {
     CUserCallSettingData &data = m_dlg->UserCallSettingData();
