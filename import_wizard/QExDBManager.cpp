@@ -72,12 +72,12 @@ bool QExDBManager::OpenWorkDB(const std::string &path, const std::string &strUse
     try {
         // Every import commits the work file several times, and deleting the
         // rollback journal after each commit costs as much as the commit's
-        // own syncs. Truncating it instead keeps the file's format and header
-        // (unlike a write-ahead log) and its durability (the syncs stay). The
-        // main database keeps the engine's default: other parts of the
-        // program share it.
-        CppSQLite3Query q = m_db.execQuery("PRAGMA journal_mode = TRUNCATE");
-        if (q.eof() || q.getStringField(0) != "truncate")
+        // own syncs. Keeping the file and zeroing its header instead keeps
+        // the database's format and header (unlike a write-ahead log) and its
+        // durability (the syncs stay). The main database keeps the engine's
+        // default: other parts of the program share it.
+        CppSQLite3Query q = m_db.execQuery("PRAGMA journal_mode = PERSIST");
+        if (q.eof() || q.getStringField(0) != "persist")
             WriteLog("QExDBManager::OpenWorkDB() journal mode not set");
     } catch (const CppSQLite3Exception &e) {
         // A slower commit is no reason to refuse the import.

@@ -23,7 +23,7 @@ std::pair<int, int> FileFormatVersions(const std::string &path)
 
 class ImportJournalTest : public ImportFixture {};
 
-TEST_F(ImportJournalTest, OnlyTheWorkDatabaseKeepsAnEmptiedJournal)
+TEST_F(ImportJournalTest, OnlyTheWorkDatabaseKeepsAClearedJournal)
 {
     struct Case {
         const char *name;
@@ -51,7 +51,11 @@ TEST_F(ImportJournalTest, OnlyTheWorkDatabaseKeepsAnEmptiedJournal)
         std::error_code ec;
         EXPECT_EQ(fs::exists(journal, ec), c.journalLeft);
         if (c.journalLeft) {
-            EXPECT_EQ(fs::file_size(journal, ec), 0u);
+            // A header of zeros: nothing left to roll back when it is next opened.
+            std::ifstream in(journal, std::ios::binary);
+            char magic[8] = {1};
+            in.read(magic, sizeof magic);
+            EXPECT_EQ(std::string(magic, sizeof magic), std::string(sizeof magic, '\0'));
         }
         EXPECT_EQ(FileFormatVersions(path), std::make_pair(1, 1));
         // The committed change is in the file itself.
