@@ -65,6 +65,27 @@ bool QExDBManager::OpenDB(const std::string &path, const std::string &strUserID,
     }
 }
 
+bool QExDBManager::OpenWorkDB(const std::string &path, const std::string &strUserID, std::string *pstrError)
+{
+    if (!OpenDB(path, strUserID, pstrError))
+        return false;
+    try {
+        // Every import commits the work file several times, and deleting the
+        // rollback journal after each commit costs as much as the commit's
+        // own syncs. Keeping the file and zeroing its header instead keeps
+        // the database's format and header (unlike a write-ahead log) and its
+        // durability (the syncs stay). The main database keeps the engine's
+        // default: other parts of the program share it.
+        CppSQLite3Query q = m_db.execQuery("PRAGMA journal_mode = PERSIST");
+        if (q.eof() || q.getStringField(0) != "persist")
+            WriteLog("QExDBManager::OpenWorkDB() journal mode not set");
+    } catch (const CppSQLite3Exception &e) {
+        // A slower commit is no reason to refuse the import.
+        WriteLog("QExDBManager::OpenWorkDB() journal mode eNo=%d", e.errorCode());
+    }
+    return true;
+}
+
 void QExDBManager::CloseDB()
 {
     m_statements.clear();

@@ -29,6 +29,10 @@ public:
     // the file must exist: a missing work database is a failure, never a
     // new empty file. The error text goes to *pstrError.
     bool OpenDB(const std::string &path, const std::string &strUserID, std::string *pstrError = nullptr);
+    // Opens the work database "AddressbookImport.dat" as OpenDB does, with
+    // the journal kept between commits (see the definition); never for the
+    // main database.
+    bool OpenWorkDB(const std::string &path, const std::string &strUserID, std::string *pstrError = nullptr);
     void CloseDB();
     bool IsOpen() const { return m_bOpen; }
     const std::string &UserID() const { return m_strUserID; }

@@ -152,7 +152,7 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
     QExDBManager db;
     WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbImport.OpenDB(%s, %s)", m_session.strImportDBPath.c_str(),
              LogMask(m_session.strUserID).c_str());
-    if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID)) {
+    if (!db.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID)) {
         WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbImport.OpenDB() FAIL");
         return false;
     }

@@ -69,7 +69,7 @@ std::vector<ImportEntry> CImportStep2Logic::List()
         m_session.step1Written.reset();
     } else {
         QExDBManager db;
-        if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
+        if (!db.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
             return items;
         db.Address_ListWithPath(items);
     }
@@ -90,7 +90,7 @@ std::vector<size_t> CImportStep2Logic::MoveTicked(const std::vector<ImportEntry>
     m_session.step2Unmatched.reset();
     m_session.step2Matched.reset();
     QExDBManager db;
-    if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
+    if (!db.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
         return moved;
     ReportFailuresTo(db, m_ui);
     const std::optional<GroupChoice> choice = m_ui.ChooseGroup(db);
@@ -214,7 +214,7 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
     m_session.step2Matched.reset();
     QExDBManager main, work;
     if (!main.OpenDB(m_session.strMainDBPath, m_session.strUserID) ||
-        !work.OpenDB(m_session.strImportDBPath, m_session.strUserID))
+        !work.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
         return false;
     ReportFailuresTo(work, m_ui);
     m_nDuplicationAddrCnt = 0;

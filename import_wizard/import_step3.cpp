@@ -22,7 +22,7 @@ std::vector<Step3Row> CImportStep3Logic::List()
 {
     std::vector<Step3Row> rows;
     QExDBManager db;
-    if (!db.OpenDB(m_session.strImportDBPath, m_session.strUserID))
+    if (!db.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
         return rows;
     std::vector<ImportEntry> entries;
     if (m_session.step2Matched) {
@@ -51,7 +51,7 @@ Step3Detail CImportStep3Logic::Detail(const Step3Row &row) const
     Step3Detail detail;
     QExDBManager main, work;
     if (!main.OpenDB(m_session.strMainDBPath, m_session.strUserID) ||
-        !work.OpenDB(m_session.strImportDBPath, m_session.strUserID))
+        !work.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
         return detail;
     detail.imported = work.Address_GetWithPath(row.entry.Key());
     detail.matched = main.MainAddress_Get(row.matched);
@@ -66,7 +66,7 @@ void CImportStep3Logic::ChangeOperationFlag(int nOpFlag, std::vector<Step3Row> &
     const std::string name = nOpFlag >= kOpAdd && nOpFlag <= kOpExclude ? OperationName(nOpFlag) : "알수없음";
     QExDBManager main, work;
     const bool opened = main.OpenDB(m_session.strMainDBPath, m_session.strUserID) &&
-                        work.OpenDB(m_session.strImportDBPath, m_session.strUserID);
+                        work.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID);
     WriteLog("CImportStep3Dlg::ChangeOperationFlag() debug 1.");
     if (!opened) {
         m_ui.Inform("중복 건에 대한 내부 처리 중 오류가 발생했습니다.\n(DB Open error)");

@@ -82,7 +82,7 @@ Step4Summary PrepareStep4(ImportSession &session, IImportUi &ui)
 {
     Step4Summary summary;
     QExDBManager db;
-    if (!db.OpenDB(session.strImportDBPath, session.strUserID)) {
+    if (!db.OpenWorkDB(session.strImportDBPath, session.strUserID)) {
         WriteLog("CImportStep4Dlg::OnInitDialog() dbImport.OpenDB() FAIL");
         return summary;
     }

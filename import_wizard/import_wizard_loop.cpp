@@ -20,7 +20,7 @@ bool PrepareWorkDatabase(const ImportSession &session, IImportUi &ui)
     WriteLog("CImportAddrbook::OpenGetAddress() dbHalvick.OpenDB(%s, %s)", session.strMainDBPath.c_str(), user.c_str());
     const bool bRet1 = main.OpenDB(session.strMainDBPath, session.strUserID);
     WriteLog("CImportAddrbook::OpenGetAddress() dbImport.OpenDB(%s, %s)", session.strImportDBPath.c_str(), user.c_str());
-    const bool bRet2 = work.OpenDB(session.strImportDBPath, session.strUserID);
+    const bool bRet2 = work.OpenWorkDB(session.strImportDBPath, session.strUserID);
     if (!bRet1 || !bRet2) {
         WriteLog("CImportAddrbook::OpenGetAddress() DB Open fail. bRet1=%d, bRet2=%d", bRet1, bRet2);
         return false;
