@@ -1,12 +1,14 @@
 #include "CSmsDeviceDlg.h"
 
 #include "CHoverButton.h"
+#include "CRecentCalleeBox.h"
 #include "CQDBManager.h"
 #include "CSmsReserveTimeDlg.h"
 #include "daily_log.h"
 #include "send_validation.h"
 #include "signature_list.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 #include "text_util.h"
 
 #include <wx/combobox.h>
@@ -117,9 +119,10 @@ void CSmsDeviceDlg::CreateControls()
     m_pSignature->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent &) { OnSignatureCloseup(); });
     m_pSignature->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnSignatureSelchange(); });
 
-    m_pCallee = new wxComboBox(this, IDC_COMBO_CALLEE, {}, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                               wxTE_PROCESS_ENTER);
+    m_pCallee = new CRecentCalleeBox(this, IDC_COMBO_CALLEE);
     m_pCallee->SetFont(small);
+    m_pCallee->SetImageList(IDB_COMBO_MARK_STATE, 13, 12, wxColour(255, 0, 255));
+    m_pCallee->SetMarkHandler([this](int nRow) { OnRecentDeleteMark(nRow); });
     m_pCallee->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) { OnBnClicked_btnAddCallee(); });
     m_pAddCallee = MakeButton(this, IDC_BTN_ADD_CALLEE, "compose_btn_add.png");
     m_pAddCallee->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnAddCallee(); });

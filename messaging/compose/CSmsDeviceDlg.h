@@ -23,6 +23,7 @@
 #include <vector>
 
 class CHoverButton;
+class CRecentCalleeBox;
 class wxComboBox;
 class wxListCtrl;
 class wxListEvent;
@@ -84,6 +85,10 @@ public:
     int ClearRecipients();
     const CRecipientRows &Recipients() const { return m_recipients; }
     void SmsReuseCalleeList_Init();
+    void SmsReuseCallee_Add(const std::vector<std::string> &numbers);
+    void SmsReuseCallee_Remove(const std::string &strNumber);
+    // The numbers the recent-recipients box shows, newest first.
+    const std::vector<std::string> &RecentShown() const { return m_recentShown; }
     // The "+" button and Enter in the recipient box.
     void OnBnClicked_btnAddCallee();
     void SetTypedRecipient(const std::string &text);
@@ -141,6 +146,7 @@ private:
     void OnPaint(wxPaintEvent &event);
     void OnCharHook(wxKeyEvent &event);
     void OnRecipientListClick(wxMouseEvent &event);
+    void OnRecentDeleteMark(int nRow);
     void OnRecipientListMenu(wxListEvent &event);
     void OnAttachListClick(wxMouseEvent &event);
     void OnAttachListMenu(wxListEvent &event);
@@ -196,6 +202,7 @@ private:
     WxMmsPictureCodec m_codec;
     ReserveTimeRunner m_runReserveTime;
     std::vector<std::string> m_signatures;
+    std::vector<std::string> m_recentShown;
 
     bool m_bReserveEditMode = false;
     int m_nReserveSmsType = 0;
@@ -209,7 +216,7 @@ private:
     wxStaticText *m_pStatus = nullptr;
     wxStaticText *m_pReplyPhone = nullptr;
     wxComboBox *m_pSignature = nullptr;
-    wxComboBox *m_pCallee = nullptr;
+    CRecentCalleeBox *m_pCallee = nullptr;
     CHoverButton *m_pAddCallee = nullptr;
     wxListCtrl *m_pCalleeList = nullptr;
     CHoverButton *m_pClearCallee = nullptr;

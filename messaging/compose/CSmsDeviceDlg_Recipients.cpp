@@ -2,6 +2,8 @@
 // recently used numbers.
 #include "CSmsDeviceDlg.h"
 
+#include "CRecentCalleeBox.h"
+
 #include "recent_recipients.h"
 #include "recipient_lookup.h"
 #include "text_util.h"
@@ -114,10 +116,29 @@ void CSmsDeviceDlg::OnBnClicked_btnAddCallee()
 void CSmsDeviceDlg::SmsReuseCalleeList_Init()
 {
     const std::vector<std::string> numbers = CRecentRecipients(m_host->SmsDevice_DB()).Load();
+    m_recentShown.assign(numbers.rbegin(), numbers.rend());
     m_pCallee->Clear();
-    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
-        m_pCallee->Append(wxString::FromUTF8(FormatPhoneNumber(*it)));
+    for (const std::string &number : m_recentShown)
+        m_pCallee->SetItemData(m_pCallee->Append(wxString::FromUTF8(FormatPhoneNumber(number))), 0);
     m_pCallee->ChangeValue(wxString());
+}
+
+void CSmsDeviceDlg::SmsReuseCallee_Add(const std::vector<std::string> &numbers)
+{
+    CRecentRecipients(m_host->SmsDevice_DB()).Add(numbers);
+}
+
+void CSmsDeviceDlg::SmsReuseCallee_Remove(const std::string &strNumber)
+{
+    CRecentRecipients(m_host->SmsDevice_DB()).Remove(strNumber);
+}
+
+void CSmsDeviceDlg::OnRecentDeleteMark(int nRow)
+{
+    if (nRow < 0 || nRow >= static_cast<int>(m_recentShown.size()))
+        return;
+    SmsReuseCallee_Remove(m_recentShown[nRow]);
+    SmsReuseCalleeList_Init();
 }
 
 void CSmsDeviceDlg::OnRecipientListClick(wxMouseEvent &event)

@@ -3,7 +3,7 @@
 #include "CSmsDeviceDlg.h"
 
 #include "CHoverButton.h"
-#include "recent_recipients.h"
+#include "CRecentCalleeBox.h"
 #include "send_validation.h"
 
 #include <wx/combobox.h>
@@ -93,7 +93,7 @@ void CSmsDeviceDlg::AfterSend(int nSentCount, const std::vector<std::string> &nu
         m_sendTimer.StartOnce(m_pending.OnSent(nSentCount));
     }
     m_host->SmsDevice_ReloadSmsLog(true);
-    CRecentRecipients(m_host->SmsDevice_DB()).Add(numbers);
+    SmsReuseCallee_Add(numbers);
     SmsReuseCalleeList_Init();
     ResetSignaturePrompt();
 }
@@ -235,7 +235,7 @@ void CSmsDeviceDlg::OnBnClicked_btnReserveEdit()
         m_host->SmsDevice_ShowBox(kReserveEditFailedText, true);
     else
         m_host->SmsDevice_ShowBox(kReserveEditDoneText);
-    CRecentRecipients(m_host->SmsDevice_DB()).Add(numbers);
+    SmsReuseCallee_Add(numbers);
     EndReserveEditMode();
     SmsReuseCalleeList_Init();
     m_host->SmsDevice_DownloadSmsLogAll(kSmsKindReserved);

@@ -1,5 +1,6 @@
 #include "CQDBManager.h"
 #include "db_fixture.h"
+#include "recent_box_hit.h"
 #include "recent_recipients.h"
 #include "recipient_lookup.h"
 #include "recipient_rows.h"
@@ -133,6 +134,20 @@ protected:
 
     CQDBManager m_db;
 };
+
+TEST(RecentRecipients, DeleteMarkOfTheDropDownRows)
+{
+    // The edit part is 22 high: row k's mark spans y 24+16k .. 36+16k, x 95 .. 108.
+    const struct Case {
+        int x, y, rows, row;
+    } cases[] = {
+        {95, 24, 5, 0},  {108, 36, 5, 0}, {100, 40, 5, 1},  {100, 88, 5, 4},  {94, 24, 5, -1},
+        {109, 24, 5, -1}, {100, 23, 5, -1}, {100, 37, 5, -1}, {100, 39, 5, -1}, {100, 10, 5, -1},
+        {100, 56, 2, -1}, {100, 104, 9, -1}, {100, 24, 0, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RecentBoxDeleteMarkRow(c.x, c.y, 22, c.rows), c.row) << c.x << "," << c.y << " of " << c.rows;
+}
 
 TEST_F(RecipientDbTest, LookupCascade)
 {

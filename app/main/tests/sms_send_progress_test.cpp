@@ -1,13 +1,11 @@
 // A message send through the facade with the main window: the main window's
 // progress window shows for the send with its total and text, and ends and
 // goes when the send is done.
-#include "CMessageBox.h"
 #include "CTellaneService.h"
-#include "ModalWindows.h"
 #include "main_window_fixture.h"
+#include "message_box_answerer.h"
 
 #include <wx/eventfilter.h>
-#include <wx/timer.h>
 
 namespace {
 
@@ -62,23 +60,14 @@ TEST_F(SmsSendProgressTest, SendShowsTheProgressWindowAndEndsIt)
         numbers.push_back("0105555" + std::to_string(1000 + i));
 
     // The completion box is answered as it comes.
-    std::vector<std::string> boxes;
-    wxTimer answer;
-    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        if (auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow())) {
-            boxes.push_back(box->GetMessage().utf8_string());
-            box->EndModal(wxID_OK);
-        }
-    });
-    answer.Start(100);
+    MessageBoxAnswerer answer;
     ProgressWatch watch(m_dlg->ProgressWindow());
     int sent = -1;
     const int nRet = service.SmsSend().SmsSend(caller, "안녕하세요", numbers, reply, sent);
-    answer.Stop();
 
     EXPECT_EQ(nRet, 0);
     EXPECT_EQ(sent, 40);
-    EXPECT_EQ(boxes, std::vector<std::string>{"문자발송 요청을 완료하였습니다."});
+    EXPECT_EQ(answer.boxes, std::vector<std::string>{"문자발송 요청을 완료하였습니다."});
     ASSERT_GE(watch.showings.size(), 2u);
     const Showing &first = watch.showings.front();
     EXPECT_TRUE(first.shown);

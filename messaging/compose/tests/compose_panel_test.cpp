@@ -1,4 +1,5 @@
 #include "CSmsDeviceDlg.h"
+#include "CRecentCalleeBox.h"
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsReserveTimeDlg.h"
@@ -12,12 +13,14 @@
 #include "recent_recipients.h"
 #include "recipient_lookup.h"
 #include "send_validation.h"
+#include "text_util.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <ctime>
 #include <filesystem>
@@ -252,6 +255,50 @@ TEST_F(ComposePanelTest, RecipientsByTypingAndFromTheBook)
     EXPECT_EQ(m_panel->DeleteRecipient(picked, -1), 0);
     EXPECT_EQ(m_panel->Recipients().Count(), 1);
     Shot(m_frame, "compose_panel_recipients.png");
+}
+
+TEST_F(ComposePanelTest, RecentNumberLeavesByItsDeleteMark)
+{
+    CRecentRecipients(m_db).Add({"01011110001", "01011110002", "01011110003"});
+    m_panel->SmsReuseCalleeList_Init();
+    auto *box = dynamic_cast<CRecentCalleeBox *>(m_panel->FindWindow(IDC_COMBO_CALLEE));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 3u);
+    EXPECT_EQ(box->GetString(0).utf8_string(), FormatPhoneNumber("01011110003")) << "newest first";
+    const int h = box->EditHeight();
+    auto stored = [this] {
+        std::string text;
+        m_db.SysConfig_Get("alice", kSmsReuseGroup, kSmsReuseName, text);
+        return text;
+    };
+
+    // Beside the mark, or below the last row, a click is an ordinary choice.
+    EXPECT_FALSE(box->TakeMarkClick(40, h + 2 + 16 + 5));
+    EXPECT_FALSE(box->TakeMarkClick(100, h + 2 + 16 * 3 + 5));
+    EXPECT_EQ(stored(), "01011110001;01011110002;01011110003;");
+
+    // The mark of the second row (01011110002) removes that number only.
+    EXPECT_TRUE(box->TakeMarkClick(100, h + 2 + 16 + 5));
+    EXPECT_EQ(stored(), "01011110001;01011110003;");
+    EXPECT_EQ(m_panel->RecentShown(), (std::vector<std::string>{"01011110003", "01011110001"}));
+    ASSERT_EQ(box->GetCount(), 2u);
+    EXPECT_EQ(box->GetString(1).utf8_string(), FormatPhoneNumber("01011110001"));
+
+    // Through the open drop-down: a click on the top row's mark closes the
+    // list and removes the newest number.
+    box->Popup();
+    ASSERT_TRUE(PumpUntil([&] { return box->IsPopupShown(); }, std::chrono::seconds(10)));
+    wxWindow *list = box->GetPopupControl()->GetControl();
+    ASSERT_TRUE(PumpUntil([&] { return list->IsShownOnScreen(); }, std::chrono::seconds(10)));
+    const wxPoint mark = list->ClientToScreen(wxPoint(100, 2 + 5));
+    wxUIActionSimulator sim;
+    sim.MouseMove(mark);
+    ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == mark; }, std::chrono::seconds(10)));
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return stored() == "01011110001;"; }, std::chrono::seconds(10))) << stored();
+    EXPECT_FALSE(box->IsPopupShown());
+    ASSERT_EQ(box->GetCount(), 1u);
+    EXPECT_EQ(box->GetValue(), wxString()) << "a removed number is not put into the edit part";
 }
 
 TEST_F(ComposePanelTest, SenderLineIsTheSendingLine)

@@ -1,0 +1,31 @@
+// Answers the message boxes a main-window operation shows while it runs,
+// keeping their texts; the operation's own modal loop lets the timer fire.
+#pragma once
+
+#include "CMessageBox.h"
+#include "ModalWindows.h"
+
+#include <wx/timer.h>
+
+#include <string>
+#include <vector>
+
+class MessageBoxAnswerer {
+public:
+    MessageBoxAnswerer()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+            if (auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow())) {
+                boxes.push_back(box->GetMessage().utf8_string());
+                box->EndModal(wxID_OK);
+            }
+        });
+        m_timer.Start(100);
+    }
+    ~MessageBoxAnswerer() { m_timer.Stop(); }
+
+    std::vector<std::string> boxes;
+
+private:
+    wxTimer m_timer;
+};
