@@ -4,6 +4,8 @@
 
 #include "ISmsChatHost.h"
 
+#include <memory>
+
 class CHalvickDlg;
 
 class CMainSmsChatHost final : public ISmsChatHost {
@@ -30,7 +32,12 @@ public:
     void ChatMessageBox(const std::string &text, bool bExclamation) override;
     std::string ChatUserDataFolder() override;
     void ChatClosed() override;
+    std::string ChatUserID() override;
+    std::string ChatEmoticonUrl() override;
+    std::string ChatServerAuthority() override;
+    IMyLmsMsgStore *ChatMyLmsMsgStore() override;
 
 private:
     CHalvickDlg &m_dlg;
+    std::unique_ptr<IMyLmsMsgStore> m_myLmsMsgs;
 };
