@@ -167,7 +167,7 @@ private:
     public:
         explicit CEditTarget(CSmsChatDlg &dlg) : m_dlg(dlg) {}
         void InsertAtCaret(const std::string &text) override;
-        void ReplaceText(const std::string &text) override { m_dlg.SetSmsMsg(text); }
+        void ReplaceText(const std::string &text) override;
 
     private:
         CSmsChatDlg &m_dlg;

@@ -15,8 +15,14 @@
 
 void CSmsChatDlg::CEditTarget::InsertAtCaret(const std::string &text)
 {
-    m_dlg.m_pMsgEdit->WriteText(wxString::FromUTF8(text));
+    // The tool windows hand texts with CR LF line ends; the editor keeps LF.
+    m_dlg.m_pMsgEdit->WriteText(wxString::FromUTF8(CrLfToLf(text)));
     m_dlg.LimitMessageText();
+}
+
+void CSmsChatDlg::CEditTarget::ReplaceText(const std::string &text)
+{
+    m_dlg.SetSmsMsg(CrLfToLf(text));
 }
 
 void CSmsChatDlg::CKeywordOwner::SearchKeyword(const std::string &strWord)
