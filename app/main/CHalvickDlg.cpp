@@ -3,6 +3,7 @@
 // end of the program.
 #include "CHalvickDlg.h"
 #include "CMainSmsChatHost.h"
+#include "CSmsChatDlg.h"
 
 #include "CMainCtcViews.h"
 #include "CMainSmsSendViews.h"

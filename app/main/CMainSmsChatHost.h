@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ISmsChatHost.h"
+#include "my_lms_msg.h"
 
 #include <memory>
 
