@@ -3,6 +3,7 @@
 // end of the program.
 #include "CHalvickDlg.h"
 #include "CMainSmsChatHost.h"
+#include "CSmsChatDlg.h"
 
 #include "CMainCtcViews.h"
 #include "CMainSmsSendViews.h"
@@ -139,6 +140,10 @@ CHalvickDlg::~CHalvickDlg()
         entry.second->Stop();
     m_timerEndRetry.Stop();
     m_timerFinishStart.Stop();
+    // The conversation window writes its recent search words as it goes:
+    // before the database and its host, not with the other children.
+    delete m_pSmsChatDlg;
+    m_pSmsChatDlg = nullptr;
 }
 
 void CHalvickDlg::WriteLog(const char *format, ...)

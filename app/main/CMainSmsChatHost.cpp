@@ -4,8 +4,10 @@
 #include "CMessageBox.h"
 #include "CSmsChatDlg.h"
 #include "CTellaneService.h"
+#include "MainMyLmsMsgStore.h"
 #include "MainSmsLogPage.h"
 #include "UserDataFolder.h"
+#include "web_addresses.h"
 #include "app_titles.h"
 
 CQDBManager &CMainSmsChatHost::ChatDB()
@@ -94,4 +96,25 @@ std::string CMainSmsChatHost::ChatUserDataFolder()
 void CMainSmsChatHost::ChatClosed()
 {
     m_dlg.ClearSmsChatDlg();
+}
+
+std::string CMainSmsChatHost::ChatUserID()
+{
+    return m_dlg.LoginDlg_GetUserID();
+}
+
+std::string CMainSmsChatHost::ChatEmoticonUrl()
+{
+    return m_dlg.StartValues().servers.UrlEmoticon();
+}
+
+std::string CMainSmsChatHost::ChatServerAuthority()
+{
+    const CServerAddresses &servers = m_dlg.StartValues().servers;
+    return ServerAuthority(servers.Host(), servers.Port());
+}
+
+IMyLmsMsgStore *CMainSmsChatHost::ChatMyLmsMsgStore()
+{
+    return MainMyLmsMsgStore(m_dlg, m_myLmsMsgs);
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "ISmsChatHost.h"
+#include "my_lms_msg.h"
+
+#include <memory>
 
 class CHalvickDlg;
 
@@ -30,7 +33,12 @@ public:
     void ChatMessageBox(const std::string &text, bool bExclamation) override;
     std::string ChatUserDataFolder() override;
     void ChatClosed() override;
+    std::string ChatUserID() override;
+    std::string ChatEmoticonUrl() override;
+    std::string ChatServerAuthority() override;
+    IMyLmsMsgStore *ChatMyLmsMsgStore() override;
 
 private:
     CHalvickDlg &m_dlg;
+    std::unique_ptr<IMyLmsMsgStore> m_myLmsMsgs;
 };

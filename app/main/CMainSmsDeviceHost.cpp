@@ -8,6 +8,7 @@
 #include "CSmsSendService.h"
 #include "CTellaneService.h"
 #include "MessageBoxes.h"
+#include "MainMyLmsMsgStore.h"
 #include "MainSmsLogPage.h"
 #include "UserDataFolder.h"
 #include "web_addresses.h"
@@ -112,15 +113,7 @@ std::string CMainSmsDeviceHost::SmsDevice_ServerAuthority()
 IMyLmsMsgStore *CMainSmsDeviceHost::SmsDevice_MyLmsMsgStore()
 {
     // The nine texts as the data server keeps them, then local.
-    m_host.UserDataServer_Download_UserCallSettingData();
-    if (!m_myLmsMsgs)
-        m_myLmsMsgs = std::make_unique<CMyLmsMsgSettings>(m_host.GetDB(), m_host.LoginDlg_GetUserID(), [this] {
-            // The store has written the texts; the call-setting data takes
-            // them over before it is stored and uploaded with them.
-            m_host.UserCallSettingData().m_strMyLmsMsgs = m_myLmsMsgs->Texts();
-            m_host.UserDataServer_Upload_UserCallSettingData();
-        });
-    return m_myLmsMsgs.get();
+    return MainMyLmsMsgStore(m_host, m_myLmsMsgs);
 }
 
 void CMainSmsDeviceHost::SmsDevice_ShowUserMsg(const std::string &text, int width, int height, int milliseconds)

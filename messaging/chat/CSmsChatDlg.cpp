@@ -72,6 +72,7 @@ CSmsChatDlg::CSmsChatDlg(wxWindow *parent, ISmsChatHost &host)
             event.Skip();
     });
     InitAttachmentLists();
+    InitToolWindows();
     RecountMessage();
 }
 
@@ -79,7 +80,7 @@ CSmsChatDlg::~CSmsChatDlg()
 {
     if (HasCapture())
         ReleaseMouse();
-    CloseToolWindows();
+    DestroyToolWindows();
 }
 
 void CSmsChatDlg::CreateControls()
@@ -309,7 +310,11 @@ void CSmsChatDlg::OnBnClicked_btnRefresh()
 
 void CSmsChatDlg::OnBnClicked_btnClose()
 {
-    SearchList_Hide();
+    m_bClosed = true;
+    if (m_pSearchListDlg) {
+        m_pSearchListDlg->Destroy();
+        m_pSearchListDlg = nullptr;
+    }
     Hide();
     // The main window forgets the window now; it goes once no page script
     // of it runs, so no event reaches it afterwards.

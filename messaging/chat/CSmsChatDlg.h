@@ -10,8 +10,10 @@
 // tool windows).
 #pragma once
 
+#include "CSmsChatSearchListDlg.h"
 #include "ISmsChatHost.h"
 #include "chat_attachments.h"
+#include "message_edit_target.h"
 #include "sms_records.h"
 
 #include <wx/dialog.h>
@@ -22,8 +24,12 @@
 #include <string>
 #include <vector>
 
+class CEmoticonDlg;
 class CHoverButton;
+class CMyLmsMsgDlg;
 class CSmsChatHtmlView;
+class CSmsPreviewDlg;
+class CSmsSpecialCharDlg;
 class Q_Edit;
 class wxDropFilesEvent;
 class wxKeyEvent;
@@ -149,9 +155,45 @@ private:
     void SearchList_Show();
     void SearchList_Hide();
     void CloseToolWindows();
+    // The drop-down and the activation rule around it, made with the window.
+    void InitToolWindows();
+    void OnActivateForSearchList(bool bActive);
+    // The saved-messages window belongs to the main window; it goes with
+    // this one.
+    void DestroyToolWindows();
+
+    // The editor as the tool windows see it.
+    class CEditTarget final : public IMessageEditTarget {
+    public:
+        explicit CEditTarget(CSmsChatDlg &dlg) : m_dlg(dlg) {}
+        void InsertAtCaret(const std::string &text) override;
+        void ReplaceText(const std::string &text) override;
+
+    private:
+        CSmsChatDlg &m_dlg;
+    };
+    class CKeywordOwner final : public ISearchKeywordOwner {
+    public:
+        explicit CKeywordOwner(CSmsChatDlg &dlg) : m_dlg(dlg) {}
+        void SearchKeyword(const std::string &strWord) override;
+
+    private:
+        CSmsChatDlg &m_dlg;
+    };
 
     ISmsChatHost &m_host;
     CChatAttachmentStrip m_strip;
+    CEditTarget m_editTarget{*this};
+    CKeywordOwner m_keywordOwner{*this};
+    // Set once the close button was pressed: the window only waits to go.
+    bool m_bClosed = false;
+    int m_bOpeningSearchList = 0;
+    int m_bSearchListShownOnDeactivate = 0;
+    CSmsChatSearchListDlg *m_pSearchListDlg = nullptr;
+    CSmsPreviewDlg *m_pSmsPreviewDlg = nullptr;
+    CSmsSpecialCharDlg *m_pSmsSpecialCharDlg = nullptr;
+    CEmoticonDlg *m_pEmoticonDlg = nullptr;
+    wxWeakRef<CMyLmsMsgDlg> m_pMyLmsMsgDlg;
     wxStaticText *m_pTitle = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
     Q_Edit *m_pKind = nullptr;

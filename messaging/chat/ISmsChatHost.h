@@ -13,6 +13,7 @@
 
 class CDailyLog;
 class CQDBManager;
+class IMyLmsMsgStore;
 
 class ISmsChatHost {
 public:
@@ -48,4 +49,13 @@ public:
     virtual std::string ChatUserDataFolder() = 0;
     // The window closed by its button: the main window forgets it.
     virtual void ChatClosed() = 0;
+    // The signed-in user's id (the recent search words are kept per user).
+    virtual std::string ChatUserID() { return {}; }
+    // The emoticon page's address; empty when the servers gave none.
+    virtual std::string ChatEmoticonUrl() { return {}; }
+    // "host:port" of the servers the emoticon page may talk to.
+    virtual std::string ChatServerAuthority() { return {}; }
+    // The saved message texts, fetched from the data server first; null when
+    // there is no store.
+    virtual IMyLmsMsgStore *ChatMyLmsMsgStore() { return nullptr; }
 };

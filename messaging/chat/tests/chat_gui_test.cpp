@@ -1,8 +1,12 @@
 // The conversation window on a display of its own: received messages and
-// delivery results reach its page live and stay text, and a failed message
-// with a number beyond 32 bits loads again with at most three pictures.
+// delivery results reach its page live and stay text, a failed message
+// with a number beyond 32 bits loads again with at most three pictures, and
+// its symbol and saved-message windows work on its editor.
+#include "CMyLmsMsgDlg.h"
+#include "CMyLmsMsgItemDlg.h"
 #include "CSmsChatDlg.h"
 #include "CSmsChatHtmlView.h"
+#include "CSmsSpecialCharDlg.h"
 #include "CWebWindow.h"
 #include "EventPump.h"
 #include "ScreenCapture.h"
@@ -10,9 +14,11 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
+#include "special_chars.h"
 
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 
@@ -25,6 +31,17 @@ constexpr char kUser[] = "chatuser";
 constexpr char kLine[] = "07011112222";
 constexpr char kPeer[] = "01098765432";
 constexpr int64_t kBigNo = int64_t{3000000000}; // beyond 32 bits
+
+class FakeMyLmsMsgStore final : public IMyLmsMsgStore {
+public:
+    std::array<std::string, kMyLmsMsgCount> Texts() override { return texts; }
+    bool Store(int nIndex, const std::string &strText) override
+    {
+        texts.at(static_cast<size_t>(nIndex)) = strText;
+        return true;
+    }
+    std::array<std::string, kMyLmsMsgCount> texts{};
+};
 
 class FakeHost final : public ISmsChatHost {
 public:
@@ -70,6 +87,7 @@ public:
     void ChatMessageBox(const std::string &text, bool) override { boxes.push_back(text); }
     std::string ChatUserDataFolder() override { return dataFolder; }
     void ChatClosed() override { closed = true; }
+    IMyLmsMsgStore *ChatMyLmsMsgStore() override { return &savedTexts; }
 
     CQDBManager &m_db;
     CDailyLog &m_log;
@@ -79,7 +97,20 @@ public:
     CSmsLogTbData newestSent;
     std::string dataFolder;
     bool closed = false;
+    FakeMyLmsMsgStore savedTexts;
 };
+
+// The first child of that kind, searched through the whole tree.
+template <class T> T *FindChild(wxWindow *parent)
+{
+    for (wxWindow *child : parent->GetChildren()) {
+        if (auto *found = dynamic_cast<T *>(child))
+            return found;
+        if (T *inner = FindChild<T>(child))
+            return inner;
+    }
+    return nullptr;
+}
 
 CSmsLogTbData Message(int64_t no, int direct, const std::string &text, int result = 1200, int kind = 0)
 {
@@ -132,6 +163,13 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return m_chat->IsShown() && Rows() > 0; }, kWebWait));
     }
     CWebWindow &Web() { return m_chat->m_pHtmlView->Web(); }
+    // A press on one of the window's buttons.
+    void Press(int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(m_chat);
+        m_chat->ProcessWindowEvent(event);
+    }
     std::string Eval(const std::string &script)
     {
         std::string out;
@@ -209,6 +247,55 @@ TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
     EXPECT_EQ(m_host.sends, std::vector<std::string>{"MMS 3"});
     EXPECT_EQ(m_chat->Strip().Count(), 0);
     EXPECT_TRUE(std::filesystem::exists(prepared.front()));
+}
+
+// The symbol window goes in at the editor's caret, replacing a selection.
+TEST_F(ChatWindowTest, SymbolWindowInsertsAtTheEditorsCaret)
+{
+    struct Case {
+        long from, to;
+        const char *expected;
+    } cases[] = {{2, 2, "ab☎ cd"}, {0, 0, "☎ab cd"}, {1, 4, "a☎d"}};
+    const SpecialCharCell phone = SpecialCharCellRect(24);
+    for (const Case &c : cases) {
+        m_chat->SetSmsMsg("ab cd");
+        Press(CSmsChatDlg::IDC_SPECIAL_CHAR);
+        auto *symbols = FindChild<CSmsSpecialCharDlg>(m_chat);
+        ASSERT_NE(symbols, nullptr);
+        EXPECT_TRUE(symbols->IsShown());
+        auto *edit = dynamic_cast<wxTextCtrl *>(m_chat->FindWindow(CSmsChatDlg::IDC_MSG_EDIT));
+        ASSERT_NE(edit, nullptr);
+        edit->SetSelection(c.from, c.to);
+        symbols->ClickAt(wxPoint(phone.x + 3, phone.y + 3));
+        wxMouseEvent up(wxEVT_LEFT_UP); // the click's end lets the mouse go
+        symbols->ProcessWindowEvent(up);
+        EXPECT_EQ(m_chat->EditorText(), c.expected) << c.from << "-" << c.to;
+    }
+}
+
+// A saved message picked in its window replaces the editor's text; once
+// the conversation window has closed, a pick reaches nothing, and the
+// saved-message window goes with it.
+TEST_F(ChatWindowTest, PickedSavedMessageReplacesTheTextUntilTheWindowCloses)
+{
+    m_host.savedTexts.texts[2] = "세번째\n저장 문자";
+    m_host.savedTexts.texts[4] = "다섯번째";
+    m_chat->SetSmsMsg("쓰던 문자");
+    Press(CSmsChatDlg::IDC_MYLMSMSG);
+    wxWeakRef<CMyLmsMsgDlg> saved = FindChild<CMyLmsMsgDlg>(m_frame);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->IsShown());
+    saved->Item(2).OnBnClicked_btnSelect();
+    EXPECT_EQ(m_chat->EditorText(), "세번째\n저장 문자");
+    EXPECT_FALSE(saved->IsShown());
+
+    Press(CSmsChatDlg::IDC_MYLMSMSG);
+    EXPECT_EQ(FindChild<CMyLmsMsgDlg>(m_frame), saved.get());
+    m_chat->OnBnClicked_btnClose();
+    ASSERT_TRUE(m_host.closed);
+    saved->Item(4).OnBnClicked_btnSelect();
+    EXPECT_EQ(m_chat->EditorText(), "세번째\n저장 문자");
+    EXPECT_TRUE(PumpUntil([&] { return !saved; }, kWebWait));
 }
 
 } // namespace
