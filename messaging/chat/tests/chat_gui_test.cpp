@@ -6,7 +6,7 @@
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsChatDlg.h"
 #include "CSmsChatHtmlView.h"
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 #include "CWebWindow.h"
 #include "EventPump.h"
 #include "ScreenCapture.h"
@@ -14,7 +14,7 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
-#include "special_chars.h"
+#include "symbol_chars.h"
 
 #include <wx/frame.h>
 #include <wx/image.h>

@@ -4,10 +4,10 @@
 // this build folder.
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
-#include "special_chars.h"
+#include "symbol_chars.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

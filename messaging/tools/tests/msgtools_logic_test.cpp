@@ -4,7 +4,7 @@
 #include "emoticon_text.h"
 #include "my_lms_msg.h"
 #include "sms_preview_content.h"
-#include "special_chars.h"
+#include "symbol_chars.h"
 
 #include "cp949.h"
 #include "db_fixture.h"

@@ -1,7 +1,7 @@
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 
 #include "message_edit_target.h"
-#include "special_chars.h"
+#include "symbol_chars.h"
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>

@@ -1,4 +1,4 @@
-#include "special_chars.h"
+#include "symbol_chars.h"
 
 const std::array<std::string_view, kSpecialCharCount> &SpecialChars()
 {
