@@ -7,6 +7,7 @@
 #include "CSmsLogViewDlg.h"
 #include "CTellaneService.h"
 #include "daily_log.h"
+#include "sms_text_rules.h"
 
 #include <filesystem>
 
@@ -29,13 +30,7 @@ void CMainSmsLogService::ReuseSms(const CSmsLogTbData &sms)
     CSmsDeviceDlg *panel = SmsDeviceOf(m_dlg);
     if (!panel)
         return;
-    std::string text;
-    for (const char c : sms.m_strMessage) {
-        if (c == '\n' && (text.empty() || text.back() != '\r'))
-            text += '\r';
-        text += c;
-    }
-    panel->SetSmsMsg(text);
+    panel->SetSmsMsg(LfToCrLf(sms.m_strMessage));
     panel->ClearAttachments(true);
     // Pictures the PC holds go with it; the recipients stay as they are.
     std::vector<std::string> pictures;

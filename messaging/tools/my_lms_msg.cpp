@@ -16,19 +16,6 @@ std::string WithoutCr(const std::string &text)
     return out;
 }
 
-std::string LfToCrLf(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (const char c : text) {
-        if (c == '\n')
-            out += "\r\n";
-        else
-            out += c;
-    }
-    return out;
-}
-
 namespace {
 
 std::string CrLfToLf(const std::string &text)

@@ -5,6 +5,7 @@
 
 #include "message_edit_target.h"
 #include "saved_messages.h"
+#include "sms_text_rules.h"
 
 #include <array>
 #include <functional>
@@ -17,9 +18,9 @@ inline constexpr size_t kMyLmsMsgMaxBytes = 2000;
 inline constexpr size_t kMyLmsMsgSmsBytes = 80;
 inline constexpr char kMyLmsMsgGroup[] = "USERDATA";
 
-// Line ends: an editor shows CR LF, the stored text keeps LF.
+// Line ends: an editor shows CR LF (LfToCrLf of the text rules), the stored
+// text keeps LF.
 std::string WithoutCr(const std::string &text);
-std::string LfToCrLf(const std::string &text);
 
 struct MyLmsCount {
     std::string strText;    // the editor's text in LF form, cut to the limit
