@@ -426,6 +426,11 @@ void CLoginDlg::OnTimer(wxTimerEvent &event)
 {
     switch (event.GetId()) {
     case TIMER_AUTO_LOGIN:
+        // What was posted before this timer ran goes first, as the desktop
+        // orders a window's messages before its timers: the start's request
+        // to show this window must not come after the login has hidden it.
+        if (wxTheApp)
+            wxTheApp->ProcessPendingEvents();
         OnBnClicked_btnLogin();
         break;
     case TIMER_FIRST_SHOW:
