@@ -157,7 +157,10 @@ void CSmsEventHandler::Event_Tellane_SendMsg(const std::string &sCaller, const s
         rec.m_nSmsResult = SmsStateForSendResult(*result, rec.m_nSmsResult);
         m_db.SmsLog_Mod(rec);
     }
-    if (ChatShows(sCaller, sCallee))
+    // Which side a sent message's result names as the caller differs between
+    // the control's readings: the open conversation with either party gets
+    // it. The page changes only the bubble of that message number.
+    if (ChatShows(sCaller, sCallee) || ChatShows(sCallee, sCaller))
         m_views->SmsChat_RefreshMessageResult(*no, *result);
 }
 

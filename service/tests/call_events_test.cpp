@@ -622,6 +622,18 @@ TEST_F(SmsEventsTest, DeliveryResultsSetTheStoredState)
                   std::vector<std::string>{"RefreshMessageResult(" + std::to_string(id) + "," + c.result + ")"});
         ++id;
     }
+    // The simulator's service names the user's own line as the caller: the
+    // conversation with the other party still gets the result.
+    ResetWindows();
+    m_win.chat = SmsChatPeer{"010-1111-2222", kLine, false};
+    FireAndPump<&ITellaneEvents::OnMMS>(std::string(kLine), std::string(kPeer), std::string(), std::to_string(id - 1),
+                                        int16_t{1}, std::string("200"), int16_t{1});
+    EXPECT_EQ(m_win.journal, std::vector<std::string>{"RefreshMessageResult(" + std::to_string(id - 1) + ",200)"});
+    ResetWindows();
+    m_win.chat = SmsChatPeer{"010-3333-4444", "", false};
+    FireAndPump<&ITellaneEvents::OnMMS>(std::string(kLine), std::string(kPeer), std::string(), std::to_string(id - 1),
+                                        int16_t{1}, std::string("200"), int16_t{1});
+    EXPECT_TRUE(m_win.journal.empty());
     // Neither a malformed result nor a message that is not stored is written.
     FireAndPump<&ITellaneEvents::OnMMS>(std::string(kPeer), std::string(kLine), std::string(), std::string("1"),
                                         int16_t{1}, std::string("2OO"), int16_t{1});
