@@ -3,6 +3,8 @@
 #include "CHalvickDlg.h"
 #include "CMessageBox.h"
 #include "CSmsChatDlg.h"
+#include "CSmsLogMngDlg.h"
+#include "CSmsLogViewDlg.h"
 #include "CTellaneService.h"
 #include "MainMyLmsMsgStore.h"
 #include "MainSmsLogPage.h"
@@ -70,9 +72,10 @@ void CMainSmsChatHost::ChatDownloadSent(int nCount)
 
 std::string CMainSmsChatHost::ChatHistoryLineFilter()
 {
-    // The message-history list's line filter comes with that page; until
-    // then a refresh shows every line.
-    return {};
+    // The line the message-history list is filtered by; every line while
+    // that page does not exist.
+    CSmsLogMngDlg *page = FindSmsLogPage();
+    return page ? page->View().GetSelectedUserPhone() : std::string();
 }
 
 void CMainSmsChatHost::ChatShowUserMsg(const std::string &text, int width, int height, int milliseconds)

@@ -19,6 +19,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <cstdlib>
 
@@ -120,6 +121,7 @@ CSmsLogTbData Message(int64_t no, int direct, const std::string &text, int resul
     rec.m_nSmsDirect = direct;
     rec.m_strCallerPhone = direct == 1 ? kLine : kPeer;
     rec.m_strCalleePhone = direct == 1 ? kPeer : kLine;
+    rec.m_strReplyPhone = rec.m_strCallerPhone; // as the service's messages are stored
     rec.m_nSmsType = 1;
     rec.m_nSmsKind = kind ? kind : direct == 1 ? 2 : 3;
     rec.m_nSmsResult = result;
@@ -142,13 +144,16 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(300, 200));
         m_frame->Show();
         m_chat = new CSmsChatDlg(m_frame, m_host);
+        m_chatAlive = m_chat;
     }
     void TearDown() override
     {
-        if (!m_host.closed)
+        // The window saves its search words when it goes: it must be gone
+        // before the database closes.
+        if (!m_host.closed && m_chatAlive)
             m_chat->Destroy();
         m_frame->Destroy();
-        PumpUntil([] { return true; });
+        EXPECT_TRUE(PumpUntil([&] { return !m_chatAlive; }, kWebWait));
         DbFolderTest::TearDown();
     }
     void Store(const CSmsLogTbData &rec) { ASSERT_EQ(m_db.SmsLog_Add(rec), 0); }
@@ -189,6 +194,7 @@ protected:
     TempFolder m_data{"halvick-chat"};
     wxFrame *m_frame = nullptr;
     CSmsChatDlg *m_chat = nullptr;
+    wxWeakRef<CSmsChatDlg> m_chatAlive;
 };
 
 TEST_F(ChatWindowTest, ReceivedTextShowsLiterallyAndResultsUpdate)
@@ -296,6 +302,136 @@ TEST_F(ChatWindowTest, PickedSavedMessageReplacesTheTextUntilTheWindowCloses)
     saved->Item(4).OnBnClicked_btnSelect();
     EXPECT_EQ(m_chat->EditorText(), "세번째\n저장 문자");
     EXPECT_TRUE(PumpUntil([&] { return !saved; }, kWebWait));
+}
+
+
+// 25 stored messages come as 10, then 10 and 5 more as the list is
+// scrolled to its top; the rows put above keep the view where it was.
+TEST_F(ChatWindowTest, ScrollingToTheTopPagesTheStoredMessagesInTens)
+{
+    for (int64_t no = 1; no <= 25; ++no)
+        Store(Message(no, no % 2 ? 1 : 2, "문자 " + std::to_string(no)));
+    Open(0);
+    EXPECT_EQ(Rows(), 10);
+    for (int expected : {20, 25}) {
+        Eval("document.getElementById('smsList').scrollTop = 0; 'ok'");
+        EXPECT_TRUE(PumpUntil([&] { return Rows() == expected; }, kWebWait)) << Rows();
+    }
+    EXPECT_EQ(Eval("document.querySelector('.sms_item').id"), "1");
+}
+
+
+// Everything the page loads is the program's own: its script, styles and
+// the bundled font, which the page really uses.
+TEST_F(ChatWindowTest, ThePageLoadsNothingFromOutsideAndUsesItsOwnFont)
+{
+    Store(Message(5, 2, "안녕하세요"));
+    Open(0);
+    ASSERT_TRUE(PumpUntil([&] { return Eval("document.fonts.status") == "loaded"; }, kWebWait));
+    EXPECT_EQ(Eval("String(document.fonts.check('12px \"Nanum Gothic\"', '가'))"), "true");
+    EXPECT_EQ(Eval("Array.from(document.fonts).filter(function(f){return f.status==='loaded';})"
+                   ".map(function(f){return f.family;}).join(',')").find("Nanum Gothic"),
+              0u);
+    // Every address the document and its styles name is one of the
+    // program's own pages.
+    const std::string outside =
+        Eval("(function(){var out=[];"
+             "document.querySelectorAll('[src],[href]').forEach(function(e){"
+             "var u=new URL(e.getAttribute('src')||e.getAttribute('href'),document.baseURI).href;"
+             "if(u.indexOf('hvres://app/')!==0)out.push(u);});"
+             "Array.from(document.styleSheets).forEach(function(sheet){"
+             "Array.from(sheet.cssRules).forEach(function(r){"
+             "(r.cssText.match(/url\\([^)]*\\)/g)||[]).forEach(function(m){"
+             "var u=new URL(m.slice(4,-1).replace(/[\"']/g,''),sheet.href).href;"
+             "if(u.indexOf('hvres://app/')!==0)out.push(u);});});});"
+             "return out.join(' ');})()");
+    EXPECT_EQ(outside, "");
+}
+
+// A message sent from the window appears as its last row, the editor
+// empties and the service is asked for the sent messages.
+TEST_F(ChatWindowTest, ASentMessageAppearsAsTheLastRow)
+{
+    Store(Message(7, 2, "질문 있어요"));
+    Open(0);
+    m_host.newestSent = Message(8, 1, "답장입니다", 2000);
+    m_chat->SetSmsMsg("답장입니다");
+    m_chat->OnBnClicked_btnSmsSend();
+    EXPECT_EQ(m_host.sends, std::vector<std::string>{"SMS " + std::string(kLine) + " " + kPeer + " 답장입니다"});
+    ASSERT_TRUE(PumpUntil([&] { return Rows() == 2; }, kWebWait));
+    EXPECT_EQ(Eval("document.querySelector('.sms_item:last-child').id"), "8");
+    EXPECT_EQ(RowText(8, ".result"), "(대기)");
+    EXPECT_EQ(m_chat->EditorText(), "");
+    EXPECT_EQ(m_host.downloads, std::vector<int>{1});
+    // Its delivery result then changes the row.
+    m_chat->m_pHtmlView->RefreshMessageResult(8, 1000);
+    EXPECT_TRUE(PumpUntil([&] { return RowText(8, ".result") == "(성공)"; }, kWebWait));
+}
+
+// A search shows the matching messages and stops the live rows until the
+// refresh; a press on the empty box (or its cue) searches nothing and keeps
+// the conversation live.
+TEST_F(ChatWindowTest, OnlyASearchWithWordsStopsTheLiveRows)
+{
+    Store(Message(11, 2, "사과 주문"));
+    Store(Message(12, 1, "배 주문"));
+    Store(Message(13, 2, "사과 한 상자"));
+    Open(0);
+    ASSERT_EQ(Rows(), 3);
+    auto *box = dynamic_cast<wxTextCtrl *>(m_chat->FindWindow(CSmsChatDlg::IDC_SEARCH_TEXT));
+    ASSERT_NE(box, nullptr);
+    Press(CSmsChatDlg::IDC_SEARCH); // the cue shows
+    EXPECT_EQ(m_chat->m_bSearchMode, 0);
+    // The cue goes when the box gets the focus.
+    wxFocusEvent focus(wxEVT_SET_FOCUS, box->GetId());
+    focus.SetEventObject(box);
+    box->ProcessWindowEvent(focus);
+    EXPECT_EQ(box->GetValue(), "");
+    box->ChangeValue("   ");
+    Press(CSmsChatDlg::IDC_SEARCH);
+    EXPECT_EQ(m_chat->m_bSearchMode, 0);
+    EXPECT_EQ(Rows(), 3);
+    EXPECT_TRUE(m_host.boxes.empty());
+
+    box->ChangeValue(wxString::FromUTF8("사과"));
+    Press(CSmsChatDlg::IDC_SEARCH);
+    EXPECT_EQ(m_chat->m_bSearchMode, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Rows() == 2; }, kWebWait));
+    EXPECT_EQ(RowText(12, ".txt"), "missing");
+
+    box->ChangeValue(wxString::FromUTF8("수박"));
+    Press(CSmsChatDlg::IDC_SEARCH);
+    ASSERT_FALSE(m_host.boxes.empty());
+    EXPECT_EQ(m_host.boxes.back(), "검색 결과가 없습니다.");
+
+    Press(CSmsChatDlg::IDC_REFRESH);
+    EXPECT_EQ(m_chat->m_bSearchMode, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Rows() == 3; }, kWebWait));
+}
+
+// The one window serves the next conversation: the rows are the new
+// peer's only, and what the user was writing stays.
+TEST_F(ChatWindowTest, TheWindowIsReusedForTheNextConversation)
+{
+    Store(Message(21, 2, "첫 상대"));
+    Open(0);
+    m_chat->SetSmsMsg("쓰던 답장");
+    m_chat->ResetForReuse();
+    EXPECT_FALSE(m_chat->IsShown());
+    EXPECT_EQ(m_chat->m_pHtmlView, nullptr);
+    EXPECT_TRUE(m_chat->m_strPeerPhone.empty());
+
+    CSmsLogTbData other = Message(22, 2, "둘째 상대");
+    other.m_strCallerPhone = other.m_strReplyPhone = "01055556666";
+    Store(other);
+    m_chat->m_strPeerPhone = "010-5555-6666";
+    m_chat->SetChatTitle();
+    m_db.SmsLog_GetList_ByPeerPhone("", "01055556666", "", *m_chat->m_pSmsLogList);
+    m_chat->SetChat(0);
+    ASSERT_TRUE(PumpUntil([&] { return m_chat->IsShown() && Rows() > 0; }, kWebWait));
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(RowText(22, ".txt"), "둘째 상대");
+    EXPECT_EQ(m_chat->EditorText(), "쓰던 답장");
 }
 
 } // namespace
