@@ -7,7 +7,7 @@ strip chat_btn_refresh.png  24 24 white  3 8  '새로'   # 684
 strip chat_btn_preview.png  18 18 white  2 7  '미'     # 254
 strip chat_btn_attach.png   18 18 white  2 7  '첨'     # 607
 strip chat_btn_symbol.png   18 18 white  2 7  '특'     # 255
-strip chat_btn_emoticon.png 18 18 white  2 7  '☺'      # 253
+strip chat_btn_emoticon.png 18 18 white  2 7  '이'     # 253
 strip chat_btn_mymsg.png    18 18 white  2 7  '내'     # 421
 strip chat_btn_send.png     84 26 purple 4 12 '전송하기' # 771
 # 769: the window's face, a purple title band over a white body with the

@@ -366,6 +366,9 @@ TEST_F(ChatWindowTest, ASentMessageAppearsAsTheLastRow)
     // Its delivery result then changes the row.
     m_chat->m_pHtmlView->RefreshMessageResult(8, 1000);
     EXPECT_TRUE(PumpUntil([&] { return RowText(8, ".result") == "(성공)"; }, kWebWait));
+    m_chat->SetSmsMsg("다음 답장을 쓰는 중");
+    PumpFor(std::chrono::milliseconds(500));
+    EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_window.png"));
 }
 
 // A search shows the matching messages and stops the live rows until the
