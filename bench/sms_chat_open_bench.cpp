@@ -89,7 +89,7 @@ void BM_OpenConversation_RawSqlite(benchmark::State &state)
 {
     Database();
     sqlite3 *db = nullptr;
-    sqlite3_open((Database().dir / "Halvick.dat").c_str(), &db);
+    sqlite3_open_v2((Database().dir / "Halvick.dat").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     const char *columns = "nSmsLogNo, nSmsDirect, dtSmsTime, szCallerPhone, szCalleePhone, szReplyPhone, nSmsType, "
                           "szMessage, nSmsResult, nSmsKind, szPeerName, dtReserveTime";
     const std::string where = " WHERE szUserID = ?1 AND nSmsKind != 6 AND ((szCalleePhone = ?2) OR (szReplyPhone = ?2))";
