@@ -75,8 +75,14 @@ void CSmsEventHandler::OnEvent_Tellane_MMS(const std::string &sCaller, const std
 bool CSmsEventHandler::ChatShows(const std::string &strPeer, const std::string &strUserPhone)
 {
     const std::optional<SmsChatPeer> chat = m_views->SmsChat_Peer();
-    return chat && !chat->bSearchMode && EqualsIgnoringCase(chat->strPeerPhone, FormatPhoneNumber(strPeer)) &&
-           (chat->strUserPhone.empty() || EqualsIgnoringCase(chat->strUserPhone, strUserPhone));
+    if (!chat || chat->bSearchMode || !EqualsIgnoringCase(chat->strPeerPhone, FormatPhoneNumber(strPeer)))
+        return false;
+    if (chat->strUserPhone.empty() || EqualsIgnoringCase(chat->strUserPhone, strUserPhone))
+        return true;
+    // A line goes by two numbers: a received message names its operator
+    // number, a sent one's result the number the peer sees.
+    const CUserPhone_Info_Data *line = m_owner.GetUserPhoneInfo(chat->strUserPhone);
+    return line && line == m_owner.GetUserPhoneInfo(strUserPhone);
 }
 
 void CSmsEventHandler::Event_Tellane_RecvMsg(const std::string &sCaller, const std::string &sCallee,

@@ -622,18 +622,28 @@ TEST_F(SmsEventsTest, DeliveryResultsSetTheStoredState)
                   std::vector<std::string>{"RefreshMessageResult(" + std::to_string(id) + "," + c.result + ")"});
         ++id;
     }
-    // The simulator's service names the user's own line as the caller: the
-    // conversation with the other party still gets the result.
-    ResetWindows();
-    m_win.chat = SmsChatPeer{"010-1111-2222", kLine, false};
-    FireAndPump<&ITellaneEvents::OnMMS>(std::string(kLine), std::string(kPeer), std::string(), std::to_string(id - 1),
-                                        int16_t{1}, std::string("200"), int16_t{1});
-    EXPECT_EQ(m_win.journal, std::vector<std::string>{"RefreshMessageResult(" + std::to_string(id - 1) + ",200)"});
-    ResetWindows();
-    m_win.chat = SmsChatPeer{"010-3333-4444", "", false};
-    FireAndPump<&ITellaneEvents::OnMMS>(std::string(kLine), std::string(kPeer), std::string(), std::to_string(id - 1),
-                                        int16_t{1}, std::string("200"), int16_t{1});
-    EXPECT_TRUE(m_win.journal.empty());
+    // The simulator's service names the user's own line as the caller, by
+    // the number the peer sees, while a conversation opened from a received
+    // message knows the line by its operator number: either way the
+    // conversation with the other party on that line gets the result.
+    struct Oriented {
+        const char *name;
+        SmsChatPeer chat;
+        bool refreshed;
+    } oriented[] = {
+        {"same number", {"010-1111-2222", kLine, false}, true},
+        {"the line's other number", {"010-1111-2222", kHvLine, false}, true},
+        {"another line", {"010-1111-2222", "0299990000", false}, false},
+        {"another peer", {"010-3333-4444", "", false}, false},
+    };
+    for (const Oriented &c : oriented) {
+        SCOPED_TRACE(c.name);
+        ResetWindows();
+        m_win.chat = c.chat;
+        FireAndPump<&ITellaneEvents::OnMMS>(std::string(kLine), std::string(kPeer), std::string(),
+                                            std::to_string(id - 1), int16_t{1}, std::string("200"), int16_t{1});
+        EXPECT_EQ(m_win.journal.size(), c.refreshed ? 1u : 0u);
+    }
     // Neither a malformed result nor a message that is not stored is written.
     FireAndPump<&ITellaneEvents::OnMMS>(std::string(kPeer), std::string(kLine), std::string(), std::string("1"),
                                         int16_t{1}, std::string("2OO"), int16_t{1});

@@ -1,0 +1,92 @@
+// The conversation window of the main window against the simulator: a
+// received message opens it, a reply goes out and its delivery result
+// turns the row from waiting to delivered, and a message that arrives
+// meanwhile shows live.
+#include "CSmsChatDlg.h"
+#include "CSmsChatHtmlView.h"
+#include "CWebWindow.h"
+#include "main_window_fixture.h"
+#include "message_box_answerer.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace main_window_test;
+
+const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+constexpr char kPeer[] = "01055443322";
+constexpr char kLine[] = "07045671001";
+
+class ChatSimTest : public MainWindowAutoLoginTest {
+protected:
+    std::string Receive(const std::string &text)
+    {
+        Json::Value body(Json::objectValue);
+        body["user"] = hvsim::kDemoUser;
+        body["from"] = kPeer;
+        body["to"] = kLine;
+        body["text"] = text;
+        const auto answer = m_admin.Admin("message", body);
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        return answer.body["id"].asString();
+    }
+    std::string Eval(CSmsChatDlg &chat, const std::string &script)
+    {
+        std::string out;
+        if (!chat.m_pHtmlView || !chat.m_pHtmlView->Web().RunPageScript(script, &out))
+            return "-";
+        return out;
+    }
+    int Rows(CSmsChatDlg &chat)
+    {
+        return std::atoi(Eval(chat, "String(document.querySelectorAll('.sms_item').length)").c_str());
+    }
+    // The texts of the last row: message and state.
+    std::string LastRow(CSmsChatDlg &chat)
+    {
+        return Eval(chat, "(function(){var r=document.querySelectorAll('.sms_item');if(!r.length)return '';"
+                          "var e=r[r.length-1];return e.querySelector('.txt').textContent+'|'+"
+                          "e.querySelector('.result').textContent;})()");
+    }
+};
+
+TEST_F(ChatSimTest, AReplyIsDeliveredAndANewMessageShowsLive)
+{
+    ASSERT_TRUE(kCompositingOff);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    const std::string first = Receive("예약 문의드립니다");
+    ASSERT_FALSE(first.empty());
+    CSmsLogTbData stored;
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(std::stoll(first), stored) == 0 &&
+                                       stored.m_llSmsLogNo == std::stoll(first); }, 30s));
+
+    m_dlg->OpenSmsChatOfMessage(std::stoll(first));
+    CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
+    EXPECT_EQ(chat->m_strPeerPhone, "010-5544-3322");
+
+    // The reply is delivered a moment after it was taken.
+    Json::Value delivery(Json::objectValue);
+    delivery["user"] = hvsim::kDemoUser;
+    delivery["result"] = 200;
+    delivery["delayMs"] = 1500;
+    ASSERT_EQ(m_admin.Admin("set-delivery", delivery).status, 200);
+    chat->SetSmsMsg("네, 내일 오전에 가능합니다");
+    {
+        MessageBoxAnswerer answer;
+        chat->OnBnClicked_btnSmsSend();
+        EXPECT_EQ(answer.boxes, std::vector<std::string>{"문자발송 요청을 완료하였습니다."});
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Rows(*chat) == 2; }, 30s));
+    EXPECT_EQ(LastRow(*chat), "네, 내일 오전에 가능합니다|(대기)");
+    EXPECT_TRUE(PumpUntil([&] { return LastRow(*chat) == "네, 내일 오전에 가능합니다|(성공)"; }, 30s))
+        << LastRow(*chat);
+
+    Receive("감사합니다");
+    EXPECT_TRUE(PumpUntil([&] { return Rows(*chat) == 3 && LastRow(*chat).rfind("감사합니다|", 0) == 0; }, 30s))
+        << LastRow(*chat);
+}
+
+} // namespace
