@@ -16,7 +16,9 @@ CMyLmsMsgDlg::CMyLmsMsgDlg(wxWindow *parent, IMyLmsMsgStore &store, TargetFn tar
       m_store(store), m_target(std::move(target))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(496, 724);
+    // SetClientSize on a fixed-size dialog not yet shown leaves it 1x1 once
+    // shown; the window's own size is kept instead.
+    SetSize(496, 724);
     m_notify = [this](const std::string &text) {
         wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(kProductTitle), wxOK | wxICON_INFORMATION, this);
     };

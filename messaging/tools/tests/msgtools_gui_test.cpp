@@ -54,6 +54,11 @@ TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
     EditTarget target(*edit);
     FramePtr<CSmsSpecialCharDlg> dlg(new CSmsSpecialCharDlg(frame.get(), &target));
     ShowAndSettle(dlg.get());
+    EXPECT_EQ(dlg->GetSize(), wxSize(259, 214)) << "keeps its size once shown";
+    // The close button, the window's only control, stays in its corner: a
+    // click on a symbol reaches the window, not the button.
+    ASSERT_EQ(dlg->GetChildren().size(), 1u);
+    EXPECT_EQ(dlg->GetChildren().front()->GetRect(), wxRect(233, 10, 16, 16));
     edit->SetInsertionPoint(2);
     const SpecialCharCell phone = SpecialCharCellRect(24);
     dlg->ClickAt(wxPoint(phone.x + 3, phone.y + 3));
@@ -62,6 +67,7 @@ TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
     EXPECT_EQ(edit->GetValue().utf8_string(), "ab☎ cd");
     if (dlg->HasCapture())
         dlg->ReleaseMouse();
+    PumpFor(std::chrono::milliseconds(300));
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_symbols.png");
 }
 
@@ -78,6 +84,7 @@ TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
     dlg->SetNotify([&](const std::string &text) { notices.push_back(text); });
     dlg->LoadMessages();
     ShowAndSettle(dlg.get());
+    EXPECT_EQ(dlg->GetSize(), wxSize(496, 724)) << "keeps its size once shown";
 
     CMyLmsMsgItemDlg &empty = dlg->Item(0);
     EXPECT_TRUE(empty.IsPlusShown());
