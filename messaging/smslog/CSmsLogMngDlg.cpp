@@ -31,7 +31,8 @@ const char *const kTabTexts[] = {"전체", "발신", "수신", "예약발송", "
 
 } // namespace
 
-CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service)
+CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service,
+                             std::function<std::chrono::steady_clock::time_point()> clock)
     : CMainAreaPage(parent, "문자내역"), m_host(host), m_lineTimer(this, TIMER_LINE_FILTER)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -46,7 +47,7 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
         const int nKind = static_cast<int>(i);
         m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { SetLogKind(nKind); });
     }
-    m_pSmsLogViewDlg = new CSmsLogViewDlg(this, host, service);
+    m_pSmsLogViewDlg = new CSmsLogViewDlg(this, host, service, std::move(clock));
     m_pLine->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &event) {
         if (event.GetId() == TIMER_LINE_FILTER)
