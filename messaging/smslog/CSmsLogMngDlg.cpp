@@ -5,6 +5,7 @@
 #include "IHistoryHost.h"
 
 #include "daily_log.h"
+#include "skin_bitmap.h"
 #include "text_util.h"
 
 #include <wx/button.h>
@@ -37,6 +38,8 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_pLine = new wxChoice(this, wxID_ANY);
+    // The toolkit's own font is too tall for the strip: the line's digits were cut off.
+    m_pLine->SetFont(SkinFont("돋움", 12, false));
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);

@@ -242,6 +242,7 @@ TEST_F(SmsLogGuiTest, TheLineFilterReloadsOnceAfterItsDelayAndKeepsTheSearch)
     EXPECT_EQ(Shown(), std::vector<int64_t>{20});
     EXPECT_EQ(m_page->View().GetSelectedUserPhone(), kLine2);
     EXPECT_EQ(Loads(), 2);
+    Screenshot(m_frame, "smslog_page_line.png");
 
     // The line already filtered: no load.
     ChooseLine(2);
@@ -357,4 +358,44 @@ TEST_F(SmsLogGuiTest, TheExportWritesTheSheetAndSaysWhyItFailed)
     EXPECT_GT(m_host.boxes[0].size(), failure.size());
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(std::filesystem::exists(m_dir / "missing" / "x.xlsx"));
+}
+
+TEST_F(SmsLogGuiTest, EnterInTheSearchBoxSearchesAndEscapeGoesBackToAll)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->SetLogKind(2);
+    wxTextCtrl &box = m_page->SearchBox();
+    // Without a window manager the keys go where the pointer is.
+    wxUIActionSimulator sim;
+    sim.MouseMove(box.GetScreenRect().GetPosition() + wxPoint(10, 5));
+    box.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return box.HasFocus(); }));
+
+    // Nothing to search: the hint, and the list as it was.
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !m_host.boxes.empty(); }));
+    EXPECT_EQ(m_host.boxes[0], "검색할 성명이나 메시지 내용, 전화번호(휴대폰, 사무실 전화, 집 전화, 팩스 전화)를 입력하십시오.");
+    EXPECT_EQ(m_page->View().ListMode(), 1);
+
+    // A search stays within the pressed tab.
+    box.ChangeValue(wxString::FromUTF8("  받은 "));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return m_page->View().ListMode() == 2; }));
+    EXPECT_EQ(m_page->SearchKeyword(), "받은");
+    EXPECT_EQ(Shown(), std::vector<int64_t>{2});
+    EXPECT_TRUE(m_page->IsTabPressed(2));
+
+    // The search handed the keyboard to the list; back in the box, Escape.
+    EXPECT_TRUE(PumpUntil([&] { return !box.HasFocus(); }));
+    box.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return box.HasFocus(); }));
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return m_page->LogKind() == 0; }));
+    EXPECT_TRUE(m_page->IsTabPressed(0));
+    EXPECT_TRUE(box.GetValue().empty());
+    EXPECT_EQ(m_page->View().ListMode(), 1);
+    EXPECT_EQ(m_page->View().List().CurPageNo(), 1);
+    EXPECT_EQ(Shown().size(), 6u);
+    EXPECT_EQ(m_host.boxes.size(), 1u);
 }
