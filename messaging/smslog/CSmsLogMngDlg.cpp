@@ -5,6 +5,7 @@
 #include "IHistoryHost.h"
 
 #include "daily_log.h"
+#include "skin_bitmap.h"
 #include "text_util.h"
 
 #include <wx/button.h>
@@ -31,11 +32,14 @@ const char *const kTabTexts[] = {"전체", "발신", "수신", "예약발송", "
 
 } // namespace
 
-CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service)
+CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service,
+                             std::function<std::chrono::steady_clock::time_point()> clock)
     : CMainAreaPage(parent, "문자내역"), m_host(host), m_lineTimer(this, TIMER_LINE_FILTER)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_pLine = new wxChoice(this, wxID_ANY);
+    // The toolkit's own font is too tall for the strip: the line's digits were cut off.
+    m_pLine->SetFont(SkinFont("돋움", 12, false));
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
@@ -46,7 +50,7 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
         const int nKind = static_cast<int>(i);
         m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { SetLogKind(nKind); });
     }
-    m_pSmsLogViewDlg = new CSmsLogViewDlg(this, host, service);
+    m_pSmsLogViewDlg = new CSmsLogViewDlg(this, host, service, std::move(clock));
     m_pLine->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &event) {
         if (event.GetId() == TIMER_LINE_FILTER)

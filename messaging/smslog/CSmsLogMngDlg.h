@@ -7,6 +7,8 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <string>
 
 class CSmsLogViewDlg;
@@ -21,7 +23,9 @@ class CSmsLogMngDlg : public CMainAreaPage {
 public:
     enum { TIMER_LINE_FILTER = 27 };
 
-    CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service);
+    // The clock paces the refresh button; tests hand in their own.
+    CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service,
+                  std::function<std::chrono::steady_clock::time_point()> clock = {});
     ~CSmsLogMngDlg() override;
 
     // ---- CMainAreaPage ----

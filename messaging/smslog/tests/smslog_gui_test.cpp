@@ -1,0 +1,401 @@
+// The message-history page on a display of its own: the six kind tabs, the
+// line filter's delay, the paced refresh and the export read back from the
+// written workbook. Screenshots are left in the build folder.
+#include "CQListDlg.h"
+#include "CQListPageDlg.h"
+#include "CSmsLogMngDlg.h"
+#include "CSmsLogViewDlg.h"
+#include "IHistoryHost.h"
+#include "ISmsLogService.h"
+#include "ScreenCapture.h"
+#include "SpreadsheetReader.h"
+#include "XlsxArchive.h"
+#include "daily_log.h"
+#include "db_fixture.h"
+#include "gui_test_support.h"
+#include "sms_log_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/uiaction.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace smslog_fixture;
+
+constexpr char kLine2[] = "07045672002";
+
+// The program around the page: a database of the test's own, two lines and
+// the boxes, answered as the test says.
+class FakeHost final : public IHistoryHost {
+public:
+    FakeHost(CQDBManager &db, CDailyLog &log) : m_db(db), m_log(log) {}
+
+    int GetCall(int64_t, CCallLogTbData &) override { return 0; }
+    int DelCall(int64_t) override { return 0; }
+    int DelRecord(int64_t) override { return 0; }
+    int DelSms(int64_t) override { return 0; }
+    std::map<std::string, int> RecordSvcTypes() override { return {}; }
+    std::map<std::string, int> RecordPermissions() override { return {}; }
+
+    CQDBManager &Db() override { return m_db; }
+    CDailyLog &Log() override { return m_log; }
+    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
+    std::vector<HistoryLine> Lines() override { return {{kLine, "07011110000", 0, 0}, {kLine2, "07022220000", 0, 0}}; }
+    void ReloadLines() override {}
+    std::map<int, std::string> CallClassNames() override { return {}; }
+    std::vector<std::string> ThankSubjects() override { return {"", "", ""}; }
+    bool RecordAutoSync() override { return true; }
+    bool MessageBox(const std::string &text, HistoryBox) override
+    {
+        boxes.push_back(text);
+        return answerYes;
+    }
+    void ProgressBegin(int, const std::string &) override {}
+    void ProgressSetPos(int) override {}
+    void ProgressEnd() override {}
+    void DownloadCallLogAll() override {}
+    int SyncRecordData(const std::string &) override { return 0; }
+    std::string RecordSummaryTitle(int64_t) override { return {}; }
+    int RecordStart(const std::string &, const std::string &, int) override { return 200; }
+    int RecordStop(const std::string &, const std::string &, int) override { return 200; }
+    void CidSetRecordButton(int64_t, int) override {}
+    void Dial(const std::string &) override {}
+    void SendSms(const std::string &, const std::string &) override {}
+    void SendThankSms(int, const std::string &) override {}
+    void ThankSmsSetting() override {}
+    void CallMemoEdit(const CCallLogTbData &, const std::string &, const std::string &) override {}
+    void CallMemoDelete(int64_t) override {}
+    void OpenProfile(int, int64_t) override {}
+    void AddFriend(const std::string &) override {}
+    void BlockNumber(const std::string &) override {}
+    void CallClassSetting() override {}
+    void RecordSearch() override {}
+    void PlayRecording(const CCallLogTbData &, const std::string &, bool) override {}
+    void CallMemoReload() override {}
+
+    std::vector<std::string> boxes;
+    bool answerYes = true;
+
+private:
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+};
+
+// The service: each download brings one message more, so a reload after it
+// shows in the list.
+class FakeService final : public ISmsLogService {
+public:
+    explicit FakeService(CQDBManager &db) : m_db(db) {}
+
+    void DownloadSmsLogAll() override
+    {
+        ++downloads;
+        m_db.SmsLog_Add(Msg(100 + downloads, 3, "2026-12-05 10:00:00", "01044440000", "새 문자"));
+    }
+    void GetMmsData(int64_t, std::vector<_MMS_DATA> &list) override { list.resize(1); }
+    void ReuseSms(const CSmsLogTbData &) override {}
+
+    int downloads = 0;
+
+private:
+    CQDBManager &m_db;
+};
+
+class SmsLogGuiTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, kUser);
+        AddMessages(m_db);
+        ASSERT_EQ(m_db.SmsLog_Add(Msg(20, 3, "2026-12-04 10:00:00", "01088887777", "둘째 회선 문자", 1, kLine2)),
+                  DBRET_OK);
+        m_log.SetProgramFolder(m_folder);
+        m_log.SetEnabled(true);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "smslog", wxPoint(20, 20), wxSize(560, 700));
+        m_page = new CSmsLogMngDlg(m_frame, m_host, m_service, [this] { return m_now; });
+        m_page->Show();
+        m_frame->SetClientSize(560, 700);
+        m_page->SetSize(m_frame->GetClientSize());
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        PumpFor(std::chrono::milliseconds(50));
+        m_db.CloseDB();
+        DbFolderTest::TearDown();
+    }
+
+    std::vector<int64_t> Shown()
+    {
+        std::vector<int64_t> out;
+        for (const auto &m : m_page->View().Messages().m_listData)
+            out.push_back(m->m_llSmsLogNo);
+        return out;
+    }
+    // How often the list was loaded: every load leaves its line in the log.
+    int Loads() const
+    {
+        std::ifstream in(m_log.FilePathFor(std::chrono::system_clock::now()), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string mark = "CSmsLogViewDlg::InitData() start.";
+        int count = 0;
+        for (size_t pos = text.find(mark); pos != std::string::npos; pos = text.find(mark, pos + 1))
+            ++count;
+        return count;
+    }
+    void ChooseLine(int index)
+    {
+        wxChoice &choice = m_page->LineFilter();
+        choice.SetSelection(index);
+        wxCommandEvent event(wxEVT_CHOICE, choice.GetId());
+        event.SetEventObject(&choice);
+        event.SetInt(index);
+        choice.ProcessWindowEvent(event);
+    }
+    wxToggleButton *Tab(const char *caption)
+    {
+        return dynamic_cast<wxToggleButton *>(wxWindow::FindWindowByLabel(wxString::FromUTF8(caption), m_page));
+    }
+    void Screenshot(wxWindow *window, const char *name)
+    {
+        PumpFor(std::chrono::milliseconds(300));
+        const std::string path = TestOutputFolder() + "/" + name;
+        EXPECT_TRUE(SaveWindowScreenshot(window->GetScreenRect(), path)) << path;
+    }
+
+    CQDBManager m_db;
+    CDailyLog m_log{"", "SmsLogGuiLog"};
+    FakeHost m_host{m_db, m_log};
+    FakeService m_service{m_db};
+    std::chrono::steady_clock::time_point m_now = std::chrono::steady_clock::now();
+    wxFrame *m_frame = nullptr;
+    CSmsLogMngDlg *m_page = nullptr;
+};
+
+} // namespace
+
+TEST_F(SmsLogGuiTest, EachTabClickedShowsItsMessages)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    EXPECT_TRUE(m_page->IsTabPressed(0));
+    Screenshot(m_frame, "smslog_page.png");
+
+    struct Case {
+        const char *caption;
+        int kind;
+        std::vector<int64_t> shown;
+    };
+    // Newest first; the reserved group 4..6 is one row, blocked only under "차단".
+    const Case cases[] = {
+        {"발신", 1, {3000000000LL, 1}},
+        {"수신", 2, {20, 2}},
+        {"예약발송", 3, {4}},
+        {"실패", 4, {3}},
+        {"차단", 5, {9}},
+        {"전체", 0, {4, 20, 3000000000LL, 3, 2, 1}},
+    };
+    wxUIActionSimulator sim;
+    for (const Case &c : cases) {
+        m_page->SearchBox().ChangeValue(wxString::FromUTF8("남은 검색어"));
+        wxToggleButton *tab = Tab(c.caption);
+        ASSERT_NE(tab, nullptr) << c.caption;
+        sim.MouseMove(tab->GetScreenRect().GetPosition() + wxPoint(20, 10));
+        sim.MouseClick();
+        EXPECT_TRUE(PumpUntil([&] { return m_page->LogKind() == c.kind; })) << c.caption;
+        EXPECT_EQ(Shown(), c.shown) << c.caption;
+        EXPECT_EQ(m_page->View().List().Page().Count(), static_cast<int>(c.shown.size())) << c.caption;
+        EXPECT_EQ(m_page->View().List().CurPageNo(), 1);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(m_page->IsTabPressed(k), k == c.kind) << c.caption << " tab " << k;
+        // A tab empties the search box.
+        EXPECT_TRUE(m_page->SearchBox().GetValue().empty()) << c.caption;
+    }
+}
+
+TEST_F(SmsLogGuiTest, TheLineFilterReloadsOnceAfterItsDelayAndKeepsTheSearch)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    ASSERT_EQ(m_page->LineFilter().GetCount(), 3u);
+    EXPECT_EQ(m_page->LineFilter().GetString(2).utf8_string(), " 070-4567-2002");
+    const std::vector<int64_t> all = Shown();
+    ASSERT_EQ(Loads(), 1);
+
+    // Two changes in a burst: nothing at once, one load after the delay.
+    ChooseLine(1);
+    ChooseLine(2);
+    EXPECT_TRUE(m_page->IsLineTimerRunning());
+    EXPECT_EQ(Shown(), all);
+    EXPECT_EQ(Loads(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !m_page->IsLineTimerRunning(); }));
+    EXPECT_EQ(Shown(), std::vector<int64_t>{20});
+    EXPECT_EQ(m_page->View().GetSelectedUserPhone(), kLine2);
+    EXPECT_EQ(Loads(), 2);
+    Screenshot(m_frame, "smslog_page_line.png");
+
+    // The line already filtered: no load.
+    ChooseLine(2);
+    ASSERT_TRUE(PumpUntil([&] { return !m_page->IsLineTimerRunning(); }));
+    EXPECT_EQ(Loads(), 2);
+
+    // A search, then another line: the text stays as the filter of a list load.
+    m_page->SearchBox().ChangeValue(wxString::FromUTF8("문자"));
+    m_page->OnBnClicked_btnSearch();
+    EXPECT_EQ(m_page->View().ListMode(), 2);
+    EXPECT_EQ(Shown(), std::vector<int64_t>{20});
+    ChooseLine(1);
+    ASSERT_TRUE(PumpUntil([&] { return !m_page->IsLineTimerRunning(); }));
+    EXPECT_EQ(m_page->View().ListMode(), 1);
+    EXPECT_EQ(m_page->View().SearchKeyword(), "문자");
+    EXPECT_EQ(m_page->SearchBox().GetValue().utf8_string(), "문자");
+    EXPECT_EQ(Shown(), (std::vector<int64_t>{3, 2, 1}));
+}
+
+TEST_F(SmsLogGuiTest, RefreshPressesArePacedFromTheLastPress)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    const std::string refuse = "문자내역 '새로고침'을 잠시 후에 하십시오.";
+    const std::string ask = "'새로고침'이 빈번할 경우 프로그램에 부하를 줍니다.\n\n문자내역을 '새로고침' 하시겠습니까?";
+    struct Case {
+        int afterSeconds; // since the previous press (the first: since the page was made)
+        bool answerYes;
+        std::string box;  // "" for none
+        int downloads;    // in all, so far
+    };
+    const Case cases[] = {
+        {2, true, refuse, 0},
+        {2, true, refuse, 0}, // a refused press restarts the time
+        {5, false, ask, 0},
+        {5, true, ask, 1},
+        {10, true, "", 2},
+    };
+    for (const Case &c : cases) {
+        m_host.boxes.clear();
+        m_host.answerYes = c.answerYes;
+        m_now += std::chrono::seconds(c.afterSeconds);
+        const int loads = Loads();
+        m_page->View().RefreshSmsLog();
+        EXPECT_EQ(m_host.boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box})
+            << c.afterSeconds;
+        EXPECT_EQ(m_service.downloads, c.downloads) << c.afterSeconds;
+        // A download reloads the list once, with what it brought.
+        const bool downloaded = c.box.empty() || (c.box == ask && c.answerYes);
+        EXPECT_EQ(Loads(), loads + (downloaded ? 1 : 0)) << c.afterSeconds;
+        EXPECT_EQ(Shown().size(), 6u + static_cast<size_t>(m_service.downloads)) << c.afterSeconds;
+    }
+}
+
+TEST_F(SmsLogGuiTest, TheExportWritesTheSheetAndSaysWhyItFailed)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CSmsLogViewDlg &view = m_page->View();
+    std::vector<std::string> opened;
+    view.SetOpenFile([&](const std::string &p) { opened.push_back(p); });
+    m_host.answerYes = false;
+    const std::string headers[] = {"발/착신",  "발/수신일시", "내번호",     "상대방번호", "성명",
+                                   "문자구분", "발송요청결과", "처리결과값", "문자내용",   ""};
+    struct Case {
+        std::string keyword; // searched before the export; "" for a tab only
+        size_t rows;         // messages exported
+    };
+    const Case cases[] = {
+        {"", 8},     // every member of the reserved group, every line, no blocked message
+        {"문자", 4}, // only matches of the search, across lines and kinds
+    };
+    for (const Case &c : cases) {
+        m_page->SetLogKind(2);
+        if (!c.keyword.empty()) {
+            m_page->SearchBox().ChangeValue(wxString::FromUTF8(c.keyword));
+            m_page->OnBnClicked_btnSearch();
+        }
+        const std::filesystem::path path = m_dir / ("문자내역" + std::to_string(c.rows) + ".xlsx");
+        view.SetChooseFile([&](const std::string &) { return path.string(); });
+        m_host.boxes.clear();
+        view.OnBnClicked_btnExport();
+        ASSERT_EQ(m_host.boxes.size(), 1u) << c.keyword;
+        EXPECT_EQ(m_host.boxes[0].rfind("문자내역을 내보내기 완료하였습니다.", 0), 0u) << m_host.boxes[0];
+        const SpreadsheetRows sheet = ReadSpreadsheet(path);
+        ASSERT_TRUE(sheet.Ok()) << sheet.strError;
+        ASSERT_EQ(sheet.rows.size(), c.rows + 1) << c.keyword;
+        EXPECT_EQ(sheet.rows[0], std::vector<std::string>(std::begin(headers), std::end(headers)));
+        for (size_t i = 1; i < sheet.rows.size(); ++i)
+            EXPECT_NE(sheet.rows[i][8], "차단된 문자");
+        const auto failed = std::find_if(sheet.rows.begin(), sheet.rows.end(),
+                                         [](const std::vector<std::string> &row) { return row[8] == "실패 문자"; });
+        ASSERT_NE(failed, sheet.rows.end());
+        EXPECT_EQ(*failed, (std::vector<std::string>{"발신", "2026-12-01 12:00:00", kLine, "01055556666", "", "발신",
+                                                     "실패", "2400", "실패 문자", "MMS"}));
+        // The reader gives the rows; the sheet's name is in the workbook part.
+        const SpreadsheetLimits limits;
+        XlsxArchive archive(path, limits);
+        std::string workbook;
+        ASSERT_EQ(archive.Read("xl/workbook.xml", workbook), XlsxArchive::Member::Read) << archive.Error();
+        EXPECT_NE(workbook.find(R"(name="SmsLog Sheet")"), std::string::npos) << workbook;
+    }
+    EXPECT_TRUE(opened.empty()); // the user answered No
+
+    // A folder that cannot be written: the reason, and no file offered.
+    m_host.answerYes = true;
+    m_host.boxes.clear();
+    view.SetChooseFile([&](const std::string &) { return (m_dir / "missing" / "x.xlsx").string(); });
+    view.OnBnClicked_btnExport();
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    const std::string failure = "문자내역을 내보내지 못했습니다.\n\n";
+    EXPECT_EQ(m_host.boxes[0].rfind(failure, 0), 0u) << m_host.boxes[0];
+    EXPECT_GT(m_host.boxes[0].size(), failure.size());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "missing" / "x.xlsx"));
+}
+
+TEST_F(SmsLogGuiTest, EnterInTheSearchBoxSearchesAndEscapeGoesBackToAll)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->SetLogKind(2);
+    wxTextCtrl &box = m_page->SearchBox();
+    // Without a window manager the keys go where the pointer is.
+    wxUIActionSimulator sim;
+    sim.MouseMove(box.GetScreenRect().GetPosition() + wxPoint(10, 5));
+    box.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return box.HasFocus(); }));
+
+    // Nothing to search: the hint, and the list as it was.
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !m_host.boxes.empty(); }));
+    EXPECT_EQ(m_host.boxes[0], "검색할 성명이나 메시지 내용, 전화번호(휴대폰, 사무실 전화, 집 전화, 팩스 전화)를 입력하십시오.");
+    EXPECT_EQ(m_page->View().ListMode(), 1);
+
+    // A search stays within the pressed tab.
+    box.ChangeValue(wxString::FromUTF8("  받은 "));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return m_page->View().ListMode() == 2; }));
+    EXPECT_EQ(m_page->SearchKeyword(), "받은");
+    EXPECT_EQ(Shown(), std::vector<int64_t>{2});
+    EXPECT_TRUE(m_page->IsTabPressed(2));
+
+    // The search handed the keyboard to the list; back in the box, Escape.
+    EXPECT_TRUE(PumpUntil([&] { return !box.HasFocus(); }));
+    box.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return box.HasFocus(); }));
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return m_page->LogKind() == 0; }));
+    EXPECT_TRUE(m_page->IsTabPressed(0));
+    EXPECT_TRUE(box.GetValue().empty());
+    EXPECT_EQ(m_page->View().ListMode(), 1);
+    EXPECT_EQ(m_page->View().List().CurPageNo(), 1);
+    EXPECT_EQ(Shown().size(), 6u);
+    EXPECT_EQ(m_host.boxes.size(), 1u);
+}
