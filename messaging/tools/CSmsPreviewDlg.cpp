@@ -43,6 +43,10 @@ void CSmsPreviewDlg::ShowPreview(const std::string &strContentJson)
     if (m_web)
         m_web->Destroy();
     m_strShown.clear();
+    // Shown before it is sized: the first showing of this borderless window
+    // takes whatever size the toolkit gives it (a single pixel without a
+    // window manager), and the size set afterwards holds.
+    Show();
     SetClientSize(400, 420);
     m_web = new CWebWindow(this, CWebWindow::Policy{});
     m_web->SetSize(10, 36, 380, 374);
@@ -54,7 +58,6 @@ void CSmsPreviewDlg::ShowPreview(const std::string &strContentJson)
             m_strShown = strContentJson;
     });
     m_web->LoadUrl(pageUrl);
-    Show();
     Refresh();
 }
 
