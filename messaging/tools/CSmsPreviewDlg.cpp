@@ -16,10 +16,16 @@ CSmsPreviewDlg::CSmsPreviewDlg(wxWindow *parent)
                wxBORDER_SIMPLE)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Children keep the places given them: without this a top-level window
+    // stretches a lone child (the close button) over its whole area.
+    SetAutoLayout(true);
     SetClientSize(400, 420);
     if (parent)
         Move(parent->GetScreenPosition() + wxPoint(180, 40));
     auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(374, 10), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
+    // White on the title's colour, as the web frames' close buttons.
+    close->SetBackgroundColour(wxColour(96, 55, 182));
+    close->SetForegroundColour(*wxWHITE);
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
     Bind(wxEVT_PAINT, &CSmsPreviewDlg::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {

@@ -12,6 +12,9 @@ CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *tar
       m_target(target)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Children keep the places given them: without this a top-level window
+    // stretches a lone child (the close button) over its whole area.
+    SetAutoLayout(true);
     SetClientSize(259, 214);
     if (parent)
         Move(parent->GetScreenPosition() + wxPoint(100, 210));

@@ -54,6 +54,10 @@ TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
     EditTarget target(*edit);
     FramePtr<CSmsSpecialCharDlg> dlg(new CSmsSpecialCharDlg(frame.get(), &target));
     ShowAndSettle(dlg.get());
+    // Its close button stays in its corner, not stretched over the symbols.
+    for (wxWindow *child : dlg->GetChildren())
+        if (dynamic_cast<wxButton *>(child))
+            EXPECT_EQ(child->GetRect(), wxRect(233, 10, 16, 16));
     edit->SetInsertionPoint(2);
     const SpecialCharCell phone = SpecialCharCellRect(24);
     dlg->ClickAt(wxPoint(phone.x + 3, phone.y + 3));

@@ -14,6 +14,7 @@
 #include "message_edit_target.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
@@ -117,6 +118,12 @@ TEST_F(PreviewWindowTest, TextShowsLiterallyWithItsLineBreaksAndWithoutPrefix)
     EXPECT_EQ(Eval("getComputedStyle(document.getElementById('mmsfiles')).display"), "none");
     EXPECT_EQ(Eval("getComputedStyle(document.querySelector('div.info')).display"), "none");
     EXPECT_EQ(m_preview->GetClientSize(), wxSize(400, 420));
+    // The close button keeps its corner; the rest of the window is no button.
+    std::vector<wxRect> buttons;
+    for (wxWindow *child : m_preview->GetChildren())
+        if (dynamic_cast<wxButton *>(child))
+            buttons.push_back(child->GetRect());
+    EXPECT_EQ(buttons, std::vector<wxRect>{wxRect(374, 10, 16, 16)});
 }
 
 // With pictures the text gets its own "[Web발신]" line, each picture shows
