@@ -16,10 +16,16 @@ CSmsPreviewDlg::CSmsPreviewDlg(wxWindow *parent)
                wxBORDER_SIMPLE)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Children keep the places given them: without this a top-level window
+    // stretches a lone child (the close button) over its whole area.
+    SetAutoLayout(true);
     SetClientSize(400, 420);
     if (parent)
         Move(parent->GetScreenPosition() + wxPoint(180, 40));
     auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(374, 10), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
+    // White on the title's colour, as the web frames' close buttons.
+    close->SetBackgroundColour(wxColour(96, 55, 182));
+    close->SetForegroundColour(*wxWHITE);
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
     Bind(wxEVT_PAINT, &CSmsPreviewDlg::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {
@@ -43,6 +49,10 @@ void CSmsPreviewDlg::ShowPreview(const std::string &strContentJson)
     if (m_web)
         m_web->Destroy();
     m_strShown.clear();
+    // Shown before it is sized: the first showing of this borderless window
+    // takes whatever size the toolkit gives it (a single pixel without a
+    // window manager), and the size set afterwards holds.
+    Show();
     SetClientSize(400, 420);
     m_web = new CWebWindow(this, CWebWindow::Policy{});
     m_web->SetSize(10, 36, 380, 374);
@@ -54,7 +64,6 @@ void CSmsPreviewDlg::ShowPreview(const std::string &strContentJson)
             m_strShown = strContentJson;
     });
     m_web->LoadUrl(pageUrl);
-    Show();
     Refresh();
 }
 

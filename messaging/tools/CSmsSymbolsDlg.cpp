@@ -12,6 +12,9 @@ CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *tar
       m_target(target)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Children keep the places given them: without this a top-level window
+    // stretches a lone child (the close button) over its whole area.
+    SetAutoLayout(true);
     // SetClientSize on a fixed-size dialog not yet shown leaves it 1x1 once
     // shown; the window's own size is kept instead.
     SetSize(259, 214);
@@ -20,9 +23,6 @@ CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *tar
     auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(233, 10), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
     Bind(wxEVT_PAINT, &CSmsSpecialCharDlg::OnPaint, this);
-    // A top-level window stretches its only child over its whole face; the
-    // close button keeps its corner, so clicks on the symbols reach them.
-    Bind(wxEVT_SIZE, [](wxSizeEvent &) {});
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &event) { ClickAt(event.GetPosition()); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) {
         m_bDragging = false;

@@ -50,7 +50,8 @@ function WI_SetContent(message) {
     $('#mmsfiles').show();
     (content.mms || []).forEach(function (path) {
       var item = $('<li></li>');
-      var img = $('<img>').attr('src', 'file://' + path);
+      // Each part of the path escaped: a file name may hold "#", "?" or "%".
+      var img = $('<img>').attr('src', 'file://' + String(path).split('/').map(encodeURIComponent).join('/'));
       var button = $('<button type="button"></button>').text('PC에 저장');
       button.on('click', function () { saveToPc(img[0], path); });
       item.append(img, $('<br>'), button);
