@@ -59,6 +59,10 @@ int main(int argc, char **argv)
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // The web pages' audio never goes to the JACK sink: a test process
+    // killed while holding JACK's shared metadata lock (/dev/shm/jack_db-*)
+    // would leave every later player waiting on it.
+    ::setenv("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:NONE", 0);
     InstallFontAlias(GetModuleFolder());
 
     int result = 1;
