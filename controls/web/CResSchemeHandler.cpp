@@ -1,5 +1,6 @@
 #include "CResSchemeHandler.h"
 
+#include "local_picture_grants.h"
 #include "skin_path.h"
 #include "web_navigation.h"
 
@@ -8,16 +9,30 @@
 
 #include <memory>
 
-CResSchemeHandler::CResSchemeHandler() : wxWebViewHandler(kWebScheme) {}
+namespace {
+
+wxFSFile *ServeFile(const wxString &uri, const std::string &path, const std::string &name)
+{
+    auto stream = std::make_unique<wxFileInputStream>(wxString::FromUTF8(path));
+    if (!stream->IsOk())
+        return nullptr;
+    return new wxFSFile(stream.release(), uri, wxString::FromUTF8(WebMimeType(name)), wxString(), wxDateTime::Now());
+}
+
+} // namespace
+
+CResSchemeHandler::CResSchemeHandler(const CLocalPictureGrants &pictures)
+    : wxWebViewHandler(kWebScheme), m_pictures(pictures)
+{
+}
 
 wxFSFile *CResSchemeHandler::GetFile(const wxString &uri)
 {
     const std::string url = uri.utf8_string();
+    if (const std::string picture = LocalPicturePath(url); !picture.empty())
+        return m_pictures.IsGranted(picture) ? ServeFile(uri, picture, picture) : nullptr;
     const std::string relative = OwnPagePath(url);
     if (relative.empty())
         return nullptr;
-    auto stream = std::make_unique<wxFileInputStream>(wxString::FromUTF8(ResourcePath("html/" + relative)));
-    if (!stream->IsOk())
-        return nullptr;
-    return new wxFSFile(stream.release(), uri, wxString::FromUTF8(WebMimeType(relative)), wxString(), wxDateTime::Now());
+    return ServeFile(uri, ResourcePath("html/" + relative), relative);
 }

@@ -1,6 +1,7 @@
 #include "CWebSchemeKeeper.h"
 
 #include "CResSchemeHandler.h"
+#include "local_picture_grants.h"
 
 #include <wx/frame.h>
 #include <wx/webview.h>
@@ -14,16 +15,28 @@ public:
     CWebSchemeKeeper() : wxFrame(nullptr, wxID_ANY, "hvres")
     {
         wxWebView *view = wxWebView::New();
-        view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new CResSchemeHandler));
+        view->RegisterHandler(wxSharedPtr<wxWebViewHandler>(new CResSchemeHandler(m_pictures)));
         view->Create(this, wxID_ANY, "about:blank");
     }
     bool ShouldPreventAppExit() const override { return false; }
+
+    CLocalPictureGrants m_pictures;
 };
+
+CWebSchemeKeeper &Keeper()
+{
+    static CWebSchemeKeeper *keeper = new CWebSchemeKeeper;
+    return *keeper;
+}
 
 } // namespace
 
 void EnsureOwnSchemeRegistered()
 {
-    static CWebSchemeKeeper *keeper = new CWebSchemeKeeper;
-    (void)keeper;
+    Keeper();
+}
+
+bool GrantLocalPicture(const std::string &path)
+{
+    return Keeper().m_pictures.Grant(path);
 }

@@ -4,5 +4,11 @@
 // can come and go.
 #pragma once
 
+#include <string>
+
 // Registers our scheme on first use; later calls do nothing.
 void EnsureOwnSchemeRegistered();
+
+// Lets our pages show the picture file under LocalPictureUrl's address;
+// false when the file is no picture (see CLocalPictureGrants).
+bool GrantLocalPicture(const std::string &path);

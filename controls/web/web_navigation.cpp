@@ -89,7 +89,8 @@ std::string WebMimeType(const std::string &path)
         const char *ext;
         const char *mime;
     } kTypes[] = {{".html", "text/html"},  {".js", "text/javascript"}, {".css", "text/css"},
-                  {".png", "image/png"},   {".gif", "image/gif"},      {".svg", "image/svg+xml"},
+                  {".png", "image/png"},   {".gif", "image/gif"},      {".jpg", "image/jpeg"},
+                  {".jpeg", "image/jpeg"}, {".bmp", "image/bmp"},      {".svg", "image/svg+xml"},
                   {".mp3", "audio/mpeg"},  {".json", "application/json"}, {".ttf", "font/ttf"}};
     const std::string lower = Lower(path);
     for (const auto &t : kTypes) {

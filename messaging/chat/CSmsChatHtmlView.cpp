@@ -1,6 +1,7 @@
 #include "CSmsChatHtmlView.h"
 
 #include "CSmsChatDlg.h"
+#include "CWebSchemeKeeper.h"
 #include "CWebWindow.h"
 #include "daily_log.h"
 #include "web_navigation.h"
@@ -32,7 +33,13 @@ std::string CSmsChatHtmlView::PageUrl()
 CSmsChatHtmlView::CSmsChatHtmlView(CSmsChatDlg *pParentWnd, int64_t llStartSmsLogNo)
     : wxPanel(pParentWnd, wxID_ANY, wxPoint(10, 77), wxSize(400, 300)), m_llStartSmsLogNo(llStartSmsLogNo),
       m_pParentWnd(pParentWnd),
-      m_feed([pParentWnd](int64_t no, std::vector<_MMS_DATA> &list) { pParentWnd->ReadMmsPictures(no, list); })
+      m_feed([pParentWnd](int64_t no, std::vector<_MMS_DATA> &list) {
+          pParentWnd->ReadMmsPictures(no, list);
+          // The page shows a row's pictures from our scheme, which serves
+          // only the files handed to a page.
+          for (const _MMS_DATA &mms : list)
+              GrantLocalPicture(mms.strPath);
+      })
 {
     m_web = new CWebWindow(this, ChatPagePolicy());
     auto *sizer = new wxBoxSizer(wxVERTICAL);

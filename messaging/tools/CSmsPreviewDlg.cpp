@@ -1,5 +1,6 @@
 #include "CSmsPreviewDlg.h"
 
+#include "CWebSchemeKeeper.h"
 #include "CWebWindow.h"
 #include "sms_preview_content.h"
 #include "web_navigation.h"
@@ -41,6 +42,10 @@ void CSmsPreviewDlg::ShowSmsPreview(const std::string &strText)
 
 void CSmsPreviewDlg::ShowMmsPreview(const std::string &strText, const std::vector<std::string> &pictures, int nMode)
 {
+    // The page shows the pictures from our scheme, which serves only the
+    // files handed to a page.
+    for (const std::string &path : pictures)
+        GrantLocalPicture(path);
     ShowPreview(BuildPreviewContentJson(MmsPreviewText(strText, nMode), true, pictures));
 }
 

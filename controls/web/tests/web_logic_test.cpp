@@ -1,3 +1,4 @@
+#include "local_picture_grants.h"
 #include "web_addresses.h"
 #include "web_bridge.h"
 #include "web_navigation.h"
@@ -94,6 +95,37 @@ TEST(WebNavigation, OwnPagePathsAndTypes)
     EXPECT_EQ(WebMimeType("a/b.JS"), "text/javascript");
     EXPECT_EQ(WebMimeType("a/b.html"), "text/html");
     EXPECT_EQ(WebMimeType("a/b"), "application/octet-stream");
+}
+
+// A message picture's address carries its path whole, whatever its name
+// holds; the scheme serves only a granted picture under exactly that path.
+TEST(LocalPictures, AddressesAndGrants)
+{
+    const std::string paths[] = {"/home/u/그림 #1 50%.jpg", "/tmp/a?b&c=d.PNG", "/x/it's (1)!*.gif"};
+    for (const std::string &path : paths) {
+        const std::string url = LocalPictureUrl(path);
+        EXPECT_EQ(url.find_first_of("#? "), std::string::npos) << url;
+        EXPECT_EQ(LocalPicturePath(url), path);
+        EXPECT_EQ(OwnPagePath(url), "") << "never one of our pages";
+    }
+    // As the pages' encodeURIComponent leaves some characters bare.
+    EXPECT_EQ(LocalPicturePath("hvres://app/local/%2Fx%2Fit's%20(1)!*.gif"), "/x/it's (1)!*.gif");
+    EXPECT_EQ(LocalPicturePath("hvres://app/local/%2Fa.jpg?t=1#top"), "/a.jpg");
+    for (const char *bad : {"hvres://app/local/", "hvres://app/local/%2Fa%2", "hvres://app/local/%2Fa%zz.jpg",
+                            "hvres://app/local/%2Fa%00.jpg", "hvres://app/local/a.jpg", "hvres://app/x/%2Fa.jpg",
+                            "file:///a.jpg"})
+        EXPECT_EQ(LocalPicturePath(bad), "") << bad;
+
+    CLocalPictureGrants grants;
+    EXPECT_TRUE(grants.Grant("/home/u/사진.JPG"));
+    EXPECT_TRUE(grants.Grant("/mnt\\c\\b.png"));
+    EXPECT_FALSE(grants.Grant("/home/u/.ssh/id_rsa"));
+    EXPECT_FALSE(grants.Grant("relative.png"));
+    EXPECT_TRUE(grants.IsGranted("/home/u/사진.JPG"));
+    EXPECT_TRUE(grants.IsGranted("/mnt/c/b.png"));
+    EXPECT_FALSE(grants.IsGranted("/home/u/.ssh/id_rsa"));
+    EXPECT_FALSE(grants.IsGranted("/home/u/other.jpg"));
+    EXPECT_EQ(WebMimeType("/home/u/사진.JPG"), "image/jpeg");
 }
 
 namespace {

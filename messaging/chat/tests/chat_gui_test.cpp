@@ -226,7 +226,7 @@ TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
 {
     std::vector<_MMS_DATA> pictures;
     for (int i = 0; i < 4; ++i) {
-        const std::string path = (m_data.Path() / ("p" + std::to_string(i) + ".png")).string();
+        const std::string path = (m_data.Path() / ("사진 #" + std::to_string(i) + ".png")).string();
         wxImage image(20, 20);
         image.SetRGB(wxRect(0, 0, 20, 20), 200, 40 * i, 10);
         ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
@@ -239,7 +239,19 @@ TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
     Store(failed);
     m_host.pictures[kBigNo] = pictures;
     Open(0);
-    Eval("document.getElementById('" + std::to_string(kBigNo) + "').querySelector('.btn_resend').click(); 'ok'");
+    // The row's pictures load from their files, served under our scheme.
+    const std::string row = "document.getElementById('" + std::to_string(kBigNo) + "')";
+    ASSERT_EQ(Eval("String(" + row + ".querySelectorAll('img').length)"), "4");
+    EXPECT_TRUE(PumpUntil([&] {
+        return Eval("String(Array.from(" + row + ".querySelectorAll('img')).every(function(i){return i.complete;}))") ==
+               "true";
+    }, kWebWait));
+    EXPECT_EQ(Eval("Array.from(" + row + ".querySelectorAll('img')).map(function(i){return i.naturalWidth;}).join()"),
+              "20,20,20,20");
+    EXPECT_EQ(Eval("String(" + row + ".querySelectorAll('.broken').length)"), "0");
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_pictures.png"));
+    Eval(row + ".querySelector('.btn_resend').click(); 'ok'");
     ASSERT_TRUE(PumpUntil([&] { return m_chat->Strip().Count() == 3; }, kWebWait));
     EXPECT_EQ(m_chat->EditorText(), "다시 보낼 문자");
     EXPECT_EQ(m_chat->KindText(), "MMS");

@@ -12,6 +12,7 @@
 #include "emoticon_text.h"
 #include "gui_test_support.h"
 #include "message_edit_target.h"
+#include "web_text.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -142,12 +143,20 @@ TEST_F(PreviewWindowTest, PicturesGoAboveTheWebSenderText)
     EXPECT_EQ(Eval("document.title"), "문자 미리보기");
     EXPECT_EQ(Eval("String(document.querySelectorAll('#msg img, td > img').length)"), "0");
     ASSERT_EQ(Eval("String(document.querySelectorAll('#mmsfiles img').length)"), "3");
-    // Each picture's address is its file's, escaped so that the names load.
+    // Each picture loads from its file, served under our scheme, whatever
+    // its name holds.
     for (size_t i = 0; i < pictures.size(); ++i) {
         const std::string img = "document.querySelectorAll('#mmsfiles img')[" + std::to_string(i) + "]";
-        EXPECT_EQ(Eval("decodeURIComponent(" + img + ".src)"), "file://" + pictures[i]);
-        EXPECT_EQ(Eval(img + ".src.indexOf('#')"), "-1");
+        EXPECT_EQ(Eval("decodeURIComponent(" + img + ".src)"), "hvres://app/local/" + pictures[i]);
+        EXPECT_TRUE(PumpUntil([&] { return Eval("String(" + img + ".complete)") == "true"; }, kWebWait));
+        EXPECT_EQ(Eval("String(" + img + ".naturalWidth)"), "40") << pictures[i];
     }
+    // A picture file never handed to a page is not served.
+    const std::string other = Picture(3);
+    Eval("window.probe = new Image(); probe.src = 'hvres://app/local/' + encodeURIComponent(" +
+         JsStringLiteral(other) + "); 'ok'");
+    EXPECT_TRUE(PumpUntil([&] { return Eval("String(probe.complete)") == "true"; }, kWebWait));
+    EXPECT_EQ(Eval("String(probe.naturalWidth)"), "0");
     EXPECT_EQ(Eval("String(document.querySelectorAll('#mmsfiles button').length)"), "3");
     EXPECT_EQ(Eval("document.querySelector('#mmsfiles button').textContent"), "PC에 저장");
     const int areaHeight = std::atoi(Eval("String(document.getElementById('msg').offsetHeight)").c_str());

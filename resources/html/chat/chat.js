@@ -45,7 +45,8 @@ var SmsChat = (function () {
         var img = document.createElement('img');
         img.alt = '이미지를 찾을 수 없습니다.';
         img.addEventListener('error', function () { box.classList.add('broken'); });
-        img.src = 'file://' + encodeURI(String(path));
+        // The program serves the pictures it handed over under our own scheme.
+        img.src = 'hvres://app/local/' + encodeURIComponent(String(path));
         frame.appendChild(img);
         var save = el('a', 'save', 'PC에 저장');
         save.addEventListener('click', function () { savePicture(img, fileName(path)); });

@@ -50,8 +50,9 @@ function WI_SetContent(message) {
     $('#mmsfiles').show();
     (content.mms || []).forEach(function (path) {
       var item = $('<li></li>');
-      // Each part of the path escaped: a file name may hold "#", "?" or "%".
-      var img = $('<img>').attr('src', 'file://' + String(path).split('/').map(encodeURIComponent).join('/'));
+      // The program serves the pictures it handed over under our own scheme;
+      // the path is escaped whole, as a name may hold "#", "?" or "%".
+      var img = $('<img>').attr('src', 'hvres://app/local/' + encodeURIComponent(String(path)));
       var button = $('<button type="button"></button>').text('PC에 저장');
       button.on('click', function () { saveToPc(img[0], path); });
       item.append(img, $('<br>'), button);
