@@ -303,8 +303,11 @@ void CCallLogViewDlg::OnBnClicked_btnExport()
 {
     CCallLogTbDataList calls;
     if (m_host.Db().CallLog_GetList_ByLogKind("", m_nLogKind == 5 ? 5 : 0, m_strSearchKeyword, m_nCallClass, calls) !=
-        0)
+        0) {
+        m_host.Log().WriteF("CCallLogViewDlg::OnBnClicked_btnExport() FAIL. reading the calls");
+        m_host.MessageBox("통화내역을 내보내지 못했습니다.\n\n저장된 통화내역을 읽지 못했습니다.", HistoryBox::Exclamation);
         return;
+    }
     CQDBManager &db = m_host.Db();
     const ExportTableRows table = BuildCallLogExport(
         calls, [&db](int64_t llCallLogNo, CRecordLogTbDataList &list) { db.RecordLog_GetList(llCallLogNo, list); });

@@ -360,6 +360,19 @@ TEST_F(HistoryGuiTest, TheExportedWorkbookReadsBackWithItsHeaderAndRows)
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0].rfind("통화내역을 내보내지 못했습니다.\n\n", 0), 0u);
     EXPECT_GT(m_host.boxes[0].size(), std::string("통화내역을 내보내지 못했습니다.\n\n").size());
+
+    // Calls that cannot be read: said so, no file chosen.
+    ASSERT_TRUE(m_db.ExecQuery("ALTER TABLE CallLog RENAME TO CallLogAway", {}));
+    bool chosen = false;
+    view.SetChooseFile([&](const std::string &) {
+        chosen = true;
+        return (m_dir / "unread.xlsx").string();
+    });
+    m_host.boxes.clear();
+    view.OnBnClicked_btnExport();
+    ASSERT_TRUE(m_db.ExecQuery("ALTER TABLE CallLogAway RENAME TO CallLog", {}));
+    EXPECT_EQ(m_host.boxes, std::vector<std::string>{"통화내역을 내보내지 못했습니다.\n\n저장된 통화내역을 읽지 못했습니다."});
+    EXPECT_FALSE(chosen);
 }
 
 TEST_F(HistoryGuiTest, ManualRecordSyncOfAllLinesNamesTheFailedLine)

@@ -1,5 +1,6 @@
 #include "CSmsLogMngDlg.h"
 
+#include "CHoverButton.h"
 #include "CQListDlg.h"
 #include "CSmsLogViewDlg.h"
 #include "IHistoryHost.h"
@@ -8,9 +9,10 @@
 #include "skin_bitmap.h"
 #include "text_util.h"
 
-#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -37,12 +39,21 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
     : CMainAreaPage(parent, "문자내역"), m_host(host), m_lineTimer(this, TIMER_LINE_FILTER)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_pLinePicture = new wxStaticBitmap(this, wxID_ANY, LoadSkinBitmap("smslog_line_pic.png"));
+    m_pLineLabel = new wxStaticText(this, wxID_ANY, U("회선조회"));
+    m_pLineLabel->SetFont(SkinFont("돋움", 12, true));
+    m_pLineLabel->SetForegroundColour(wxColour(87, 87, 87));
     m_pLine = new wxChoice(this, wxID_ANY);
     // The toolkit's own font is too tall for the strip: the line's digits were cut off.
     m_pLine->SetFont(SkinFont("돋움", 12, false));
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-    m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    // The captions are drawn on the pictures; the tips name them.
+    m_pBtnSearch = new CHoverButton(this, wxID_ANY);
+    m_pBtnSearch->LoadBitmap("chat_btn_search.png");
+    m_pBtnSearch->SetToolTipText("검색");
+    m_pBtnRefresh = new CHoverButton(this, wxID_ANY);
+    m_pBtnRefresh->LoadBitmap("chat_btn_refresh.png");
+    m_pBtnRefresh->SetToolTipText("새로고침");
     m_pBtnSearch->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSearch(); });
     m_pBtnRefresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { m_pSmsLogViewDlg->RefreshSmsLog(); });
     for (size_t i = 0; i < m_tabs.size(); ++i) {
@@ -179,10 +190,14 @@ void CSmsLogMngDlg::Reposition()
     const int cx = size.x;
     if (cx < 1 || size.y < 1)
         return;
-    m_pLine->SetSize(20, 8, 140, 26);
-    m_pSearch->SetSize(168, 12, std::max(cx - 280, 20), 20);
-    m_pBtnSearch->SetSize(cx - 106, 8, 42, 26);
-    m_pBtnRefresh->SetSize(cx - 62, 8, 58, 26);
+    m_pLinePicture->SetSize(2, 13, 18, 18);
+    m_pLineLabel->SetSize(20, 14, 60, 18);
+    // The toolkit's choice is taller than the strip's 18 pixels: it keeps
+    // its own height, centred on the row.
+    m_pLine->SetSize(83, 8, 112, 26);
+    m_pSearch->SetSize(198, 13, std::max(cx - 258, 20), 20);
+    m_pBtnSearch->SetSize(cx - 56, 10, 24, 24);
+    m_pBtnRefresh->SetSize(cx - 30, 10, 24, 24);
     for (size_t i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->SetSize(4 + 62 * static_cast<int>(i), 42, 61, 28);
     m_pSmsLogViewDlg->SetSize(0, 70, cx, std::max(size.y - 70, 1));

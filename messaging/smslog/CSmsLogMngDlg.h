@@ -11,11 +11,13 @@
 #include <functional>
 #include <string>
 
+class CHoverButton;
 class CSmsLogViewDlg;
 class IHistoryHost;
 class ISmsLogService;
-class wxButton;
 class wxChoice;
+class wxStaticBitmap;
+class wxStaticText;
 class wxTextCtrl;
 class wxToggleButton;
 
@@ -62,8 +64,10 @@ private:
     CSmsLogViewDlg *m_pSmsLogViewDlg = nullptr;
     wxChoice *m_pLine = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
-    wxButton *m_pBtnSearch = nullptr;
-    wxButton *m_pBtnRefresh = nullptr;
+    wxStaticBitmap *m_pLinePicture = nullptr;
+    wxStaticText *m_pLineLabel = nullptr;
+    CHoverButton *m_pBtnSearch = nullptr;
+    CHoverButton *m_pBtnRefresh = nullptr;
     std::array<wxToggleButton *, 6> m_tabs{};
     wxTimer m_lineTimer;
 };

@@ -215,8 +215,11 @@ void CSmsLogViewDlg::OnBnClicked_btnExport()
     // Every message of the user matching the last search text, whatever
     // tab, line or page is shown; reserved groups unfolded, blocked ones left out.
     CSmsLogTbDataList messages;
-    if (m_host.Db().SmsLog_GetList_BySmsKind("", 0, m_strSearchKeyword, messages) != 0)
+    if (m_host.Db().SmsLog_GetList_BySmsKind("", 0, m_strSearchKeyword, messages) != 0) {
+        m_host.Log().WriteF("CSmsLogViewDlg::OnBnClicked_btnExport() FAIL. reading the messages");
+        m_host.MessageBox("문자내역을 내보내지 못했습니다.\n\n저장된 문자내역을 읽지 못했습니다.", HistoryBox::Exclamation);
         return;
+    }
     const ExportTableRows table = BuildSmsLogExport(messages, Fetcher());
     const std::time_t now = std::chrono::system_clock::to_time_t(m_host.Now());
     std::tm tm{};

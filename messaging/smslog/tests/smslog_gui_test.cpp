@@ -358,6 +358,20 @@ TEST_F(SmsLogGuiTest, TheExportWritesTheSheetAndSaysWhyItFailed)
     EXPECT_GT(m_host.boxes[0].size(), failure.size());
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(std::filesystem::exists(m_dir / "missing" / "x.xlsx"));
+
+    // Messages that cannot be read: said so, no file chosen or written.
+    ASSERT_TRUE(m_db.ExecQuery("ALTER TABLE SmsLog RENAME TO SmsLogAway", {}));
+    bool chosen = false;
+    view.SetChooseFile([&](const std::string &) {
+        chosen = true;
+        return (m_dir / "unread.xlsx").string();
+    });
+    m_host.boxes.clear();
+    view.OnBnClicked_btnExport();
+    ASSERT_TRUE(m_db.ExecQuery("ALTER TABLE SmsLogAway RENAME TO SmsLog", {}));
+    EXPECT_EQ(m_host.boxes, std::vector<std::string>{"문자내역을 내보내지 못했습니다.\n\n저장된 문자내역을 읽지 못했습니다."});
+    EXPECT_FALSE(chosen);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "unread.xlsx"));
 }
 
 TEST_F(SmsLogGuiTest, EnterInTheSearchBoxSearchesAndEscapeGoesBackToAll)
