@@ -40,3 +40,8 @@ bool GrantLocalPicture(const std::string &path)
 {
     return Keeper().m_pictures.Grant(path);
 }
+
+bool IsLocalPictureGranted(const std::string &path)
+{
+    return Keeper().m_pictures.IsGranted(path);
+}

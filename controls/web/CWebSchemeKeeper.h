@@ -12,3 +12,6 @@ void EnsureOwnSchemeRegistered();
 // Lets our pages show the picture file under LocalPictureUrl's address;
 // false when the file is no picture (see CLocalPictureGrants).
 bool GrantLocalPicture(const std::string &path);
+
+// Whether a page was handed that picture (its path as the pages have it).
+bool IsLocalPictureGranted(const std::string &path);

@@ -204,6 +204,17 @@ void CSmsChatDlg::ReadMmsPictures(int64_t llSmsLogNo, std::vector<_MMS_DATA> &li
     m_host.ChatGetMmsData(llSmsLogNo, list);
 }
 
+void CSmsChatDlg::SavePicture(const std::string &strPath)
+{
+    const PictureFileChooser choose =
+        m_choosePicture ? m_choosePicture : [this](const std::string &name) { return ChoosePictureFile(this, name); };
+    const LocalPictureSave result = SaveLocalPictureAs(strPath, choose);
+    if (result == LocalPictureSave::Refused)
+        Log().WriteF("CSmsChatDlg::SavePicture() refused: not a picture of this page");
+    else if (result == LocalPictureSave::Failed)
+        m_host.ChatMessageBox(kPictureSaveFailedText, true);
+}
+
 void CSmsChatDlg::SetSmsMsg(const std::string &text)
 {
     SetEditorText(text);

@@ -13,6 +13,7 @@
 #include "CSmsChatSearchListDlg.h"
 #include "ISmsChatHost.h"
 #include "chat_attachments.h"
+#include "local_picture_save.h"
 #include "message_edit_target.h"
 #include "sms_records.h"
 
@@ -85,6 +86,9 @@ public:
     void OnPageRowsAdded();
     // The pictures of a message of the page, from the service.
     void ReadMmsPictures(int64_t llSmsLogNo, std::vector<_MMS_DATA> &list);
+    // "PC에 저장" of a picture of the page.
+    void SavePicture(const std::string &strPath);
+    void SetPictureFileChooser(PictureFileChooser choose) { m_choosePicture = std::move(choose); }
     CDailyLog &Log() { return m_host.ChatLog(); }
 
     // ---- editor ----
@@ -182,6 +186,7 @@ private:
     };
 
     ISmsChatHost &m_host;
+    PictureFileChooser m_choosePicture;
     CChatAttachmentStrip m_strip;
     CEditTarget m_editTarget{*this};
     CKeywordOwner m_keywordOwner{*this};

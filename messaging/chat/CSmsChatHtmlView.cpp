@@ -10,16 +10,18 @@
 
 namespace {
 
-// What the page may ask: the four methods of its external object; only the
-// resend carries a value, the row's id, digits only.
+// What the page may ask: the methods of its external object. The resend
+// carries the row's id, digits only; the save of a picture its path, which
+// the window saves only when it handed that picture to the page.
 CWebWindow::Policy ChatPagePolicy()
 {
     CWebWindow::Policy policy;
     policy.events = {{"AddMessageComplete", false, {}},
                      {"GetMoreMessageTop", false, {}},
                      {"GetMoreMessageBottom", false, {}},
-                     {"SmsForward", false, {{"id", BridgeValueKind::Digits, 19}}}};
-    policy.methods = {"AddMessageComplete", "GetMoreMessageTop", "GetMoreMessageBottom", "SmsForward"};
+                     {"SmsForward", false, {{"id", BridgeValueKind::Digits, 19}}},
+                     {"SavePicture", false, {{"path", BridgeValueKind::Text, 4096}}}};
+    policy.methods = {"AddMessageComplete", "GetMoreMessageTop", "GetMoreMessageBottom", "SmsForward", "SavePicture"};
     return policy;
 }
 
@@ -123,6 +125,9 @@ void CSmsChatHtmlView::OnPageRequest(const BridgeRequest &request)
     } else if (request.id == "SmsForward") {
         const auto it = request.values.find("id");
         m_pParentWnd->LoadResendMessage(it == request.values.end() ? std::string() : it->second);
+    } else if (request.id == "SavePicture") {
+        if (const auto it = request.values.find("path"); it != request.values.end())
+            m_pParentWnd->SavePicture(it->second);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "CSmsPreviewDlg.h"
 
+#include "CMessageBox.h"
 #include "CWebSchemeKeeper.h"
 #include "CWebWindow.h"
+#include "app_titles.h"
 #include "sms_preview_content.h"
 #include "web_navigation.h"
 
@@ -9,7 +11,18 @@
 #include <wx/dcbuffer.h>
 
 namespace {
+
 constexpr char kPreviewPage[] = "sms/109.html";
+
+// The page asks one thing: to save one of the pictures it was handed.
+CWebWindow::Policy PreviewPagePolicy()
+{
+    CWebWindow::Policy policy;
+    policy.events = {{"SavePicture", false, {{"path", BridgeValueKind::Text, 4096}}}};
+    policy.methods = {"SavePicture"};
+    return policy;
+}
+
 } // namespace
 
 CSmsPreviewDlg::CSmsPreviewDlg(wxWindow *parent)
@@ -59,7 +72,11 @@ void CSmsPreviewDlg::ShowPreview(const std::string &strContentJson)
     // window manager), and the size set afterwards holds.
     Show();
     SetClientSize(400, 420);
-    m_web = new CWebWindow(this, CWebWindow::Policy{});
+    m_web = new CWebWindow(this, PreviewPagePolicy());
+    m_web->SetOnRequest([this](const BridgeRequest &request) {
+        if (const auto it = request.values.find("path"); request.id == "SavePicture" && it != request.values.end())
+            SavePicture(it->second);
+    });
     m_web->SetSize(10, 36, 380, 374);
     const std::string pageUrl = OwnPageUrl(kPreviewPage);
     m_web->SetOnLoaded([this, pageUrl, strContentJson](const std::string &url) {
@@ -70,6 +87,14 @@ void CSmsPreviewDlg::ShowPreview(const std::string &strContentJson)
     });
     m_web->LoadUrl(pageUrl);
     Refresh();
+}
+
+void CSmsPreviewDlg::SavePicture(const std::string &strPath)
+{
+    const PictureFileChooser choose =
+        m_choosePicture ? m_choosePicture : [this](const std::string &name) { return ChoosePictureFile(this, name); };
+    if (SaveLocalPictureAs(strPath, choose) == LocalPictureSave::Failed)
+        CMessageBox(this, kPictureSaveFailedText, kProductTitle, wxOK | wxICON_EXCLAMATION).ShowModal();
 }
 
 void CSmsPreviewDlg::OnPaint(wxPaintEvent &)

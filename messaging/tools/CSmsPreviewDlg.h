@@ -2,6 +2,8 @@
 // pictures, in the program's preview page. Each preview replaces the page.
 #pragma once
 
+#include "local_picture_save.h"
+
 #include <wx/dialog.h>
 
 #include <string>
@@ -21,11 +23,14 @@ public:
     // The content the page was given last; "" before it loaded.
     const std::string &ShownContent() const { return m_strShown; }
     CWebWindow *Web() { return m_web; }
+    void SetPictureFileChooser(PictureFileChooser choose) { m_choosePicture = std::move(choose); }
 
 private:
     void ShowPreview(const std::string &strContentJson);
     void OnPaint(wxPaintEvent &event);
+    void SavePicture(const std::string &strPath);
 
     CWebWindow *m_web = nullptr;
     std::string m_strShown;
+    PictureFileChooser m_choosePicture;
 };

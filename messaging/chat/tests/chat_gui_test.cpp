@@ -15,6 +15,7 @@
 #include "db_fixture.h"
 #include "gui_test_support.h"
 #include "symbol_chars.h"
+#include "web_text.h"
 
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -251,6 +252,34 @@ TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
     EXPECT_EQ(Eval("String(" + row + ".querySelectorAll('.broken').length)"), "0");
     PumpFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_pictures.png"));
+
+    // "PC에 저장" offers the picture's own name and writes it as JPEG; a
+    // picture the page was never handed is not saved.
+    std::vector<std::string> offered;
+    const std::filesystem::path saved = m_data.Path() / "저장한 사진.jpg";
+    m_chat->SetPictureFileChooser([&](const std::string &name) {
+        offered.push_back(name);
+        return saved.string();
+    });
+    Eval(row + ".querySelectorAll('.save')[1].click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(saved); }, kWebWait));
+    EXPECT_EQ(offered, std::vector<std::string>{"사진 #1.png"});
+    wxImage copy;
+    ASSERT_TRUE(copy.LoadFile(wxString::FromUTF8(saved.string()), wxBITMAP_TYPE_JPEG));
+    EXPECT_EQ(copy.GetSize(), wxSize(20, 20));
+    const std::string elsewhere = (m_data.Path() / "다른 사진.png").string();
+    ASSERT_TRUE(wxImage(20, 20).SaveFile(wxString::FromUTF8(elsewhere), wxBITMAP_TYPE_PNG));
+    Eval("window.external.SavePicture(" + JsStringLiteral(elsewhere) + "); 'ok'");
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(offered.size(), 1u);
+    // A place that cannot be written: the user is told, nothing is left there.
+    const std::filesystem::path missing = m_data.Path() / "없는 폴더" / "x.jpg";
+    m_chat->SetPictureFileChooser([&](const std::string &) { return missing.string(); });
+    Eval(row + ".querySelectorAll('.save')[0].click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return !m_host.boxes.empty(); }, kWebWait));
+    EXPECT_EQ(m_host.boxes, std::vector<std::string>{"사진을 저장하지 못했습니다."});
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+    m_host.boxes.clear();
     Eval(row + ".querySelector('.btn_resend').click(); 'ok'");
     ASSERT_TRUE(PumpUntil([&] { return m_chat->Strip().Count() == 3; }, kWebWait));
     EXPECT_EQ(m_chat->EditorText(), "다시 보낼 문자");

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,19 @@ TEST_F(PreviewWindowTest, PicturesGoAboveTheWebSenderText)
          JsStringLiteral(other) + "); 'ok'");
     EXPECT_TRUE(PumpUntil([&] { return Eval("String(probe.complete)") == "true"; }, kWebWait));
     EXPECT_EQ(Eval("String(probe.naturalWidth)"), "0");
+    // "PC에 저장" offers the picture's name and writes it as JPEG.
+    const std::string saved = (m_files.Path() / "저장.jpg").string();
+    std::vector<std::string> offered;
+    m_preview->SetPictureFileChooser([&](const std::string &name) {
+        offered.push_back(name);
+        return saved;
+    });
+    Eval("document.querySelectorAll('#mmsfiles button')[2].click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(saved); }, kWebWait));
+    EXPECT_EQ(offered, std::vector<std::string>{"그림 #2 50%.png"});
+    wxImage copy;
+    ASSERT_TRUE(copy.LoadFile(wxString::FromUTF8(saved), wxBITMAP_TYPE_JPEG));
+    EXPECT_EQ(copy.GetSize(), wxSize(40, 30));
     EXPECT_EQ(Eval("String(document.querySelectorAll('#mmsfiles button').length)"), "3");
     EXPECT_EQ(Eval("document.querySelector('#mmsfiles button').textContent"), "PC에 저장");
     const int areaHeight = std::atoi(Eval("String(document.getElementById('msg').offsetHeight)").c_str());

@@ -11,33 +11,7 @@ var SmsChat = (function () {
         if (text !== undefined && text !== null) e.textContent = String(text);
         return e;
     }
-    function fileName(path) {
-        var s = String(path);
-        return s.substring(Math.max(s.lastIndexOf('/'), s.lastIndexOf('\\')) + 1);
-    }
     function external() { return window.external || {}; }
-
-    function savePicture(img, name) {
-        try {
-            var canvas = document.createElement('canvas');
-            canvas.width = img.naturalWidth;
-            canvas.height = img.naturalHeight;
-            canvas.getContext('2d').drawImage(img, 0, 0);
-            var bin = atob(canvas.toDataURL('image/jpeg').split(',')[1]);
-            var slices = [];
-            for (var at = 0; at < bin.length; at += 1024) {
-                var part = bin.slice(at, at + 1024);
-                var bytes = new Uint8Array(part.length);
-                for (var i = 0; i < part.length; i++) bytes[i] = part.charCodeAt(i);
-                slices.push(bytes);
-            }
-            var blob = new Blob(slices, { type: 'image/jpeg' });
-            var a = document.createElement('a');
-            a.href = URL.createObjectURL(blob);
-            a.download = name;
-            a.click();
-        } catch (e) { /* a picture the page may not read is not saved */ }
-    }
 
     function picture(path) {
         var box = el('div', 'img');
@@ -49,7 +23,8 @@ var SmsChat = (function () {
         img.src = 'hvres://app/local/' + encodeURIComponent(String(path));
         frame.appendChild(img);
         var save = el('a', 'save', 'PC에 저장');
-        save.addEventListener('click', function () { savePicture(img, fileName(path)); });
+        // The program puts up the save dialog and writes the picture.
+        save.addEventListener('click', function () { external().SavePicture(String(path)); });
         box.appendChild(frame);
         box.appendChild(save);
         return box;

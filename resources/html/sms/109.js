@@ -5,30 +5,9 @@ function adjustHeight(area) {
   area.style.height = area.scrollHeight + 'px';
 }
 
-function fileNameOf(path) {
-  var cut = Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-  return cut >= 0 ? path.substring(cut + 1) : path;
-}
-
-function saveToPc(img, path) {
-  try {
-    var canvas = document.createElement('canvas');
-    canvas.width = img.naturalWidth;
-    canvas.height = img.naturalHeight;
-    canvas.getContext('2d').drawImage(img, 0, 0);
-    var base64 = canvas.toDataURL('image/jpeg').split(',')[1];
-    var slices = [];
-    for (var at = 0; at < base64.length; at += 1024) {
-      var chunk = atob(base64.substring(at, at + 1024));
-      var bytes = new Uint8Array(chunk.length);
-      for (var i = 0; i < chunk.length; ++i) bytes[i] = chunk.charCodeAt(i);
-      slices.push(bytes);
-    }
-    var link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob(slices, { type: 'image/jpeg' }));
-    link.download = fileNameOf(path);
-    link.click();
-  } catch (e) {}
+// The program puts up the save dialog and writes the picture.
+function saveToPc(path) {
+  if (window.external && window.external.SavePicture) window.external.SavePicture(String(path));
 }
 
 function WI_SetContent(message) {
@@ -54,7 +33,7 @@ function WI_SetContent(message) {
       // the path is escaped whole, as a name may hold "#", "?" or "%".
       var img = $('<img>').attr('src', 'hvres://app/local/' + encodeURIComponent(String(path)));
       var button = $('<button type="button"></button>').text('PC에 저장');
-      button.on('click', function () { saveToPc(img[0], path); });
+      button.on('click', function () { saveToPc(path); });
       item.append(img, $('<br>'), button);
       $('#mmsfiles').append(item);
     });

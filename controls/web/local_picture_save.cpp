@@ -1,0 +1,54 @@
+#include "local_picture_save.h"
+
+#include "CWebSchemeKeeper.h"
+
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::string ChoosePictureFile(wxWindow *parent, const std::string &defaultName)
+{
+    wxFileDialog dlg(parent, wxFileSelectorPromptStr, wxEmptyString, wxString::FromUTF8(defaultName),
+                     wxString::FromUTF8("이미지 파일(*.jpg;*.jpeg;*.png;*.gif;*.bmp)|*.jpg;*.jpeg;*.png;*.gif;*.bmp"),
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
+}
+
+LocalPictureSave SaveLocalPictureAs(const std::string &pagePath, const PictureFileChooser &choose)
+{
+    if (!IsLocalPictureGranted(pagePath))
+        return LocalPictureSave::Refused;
+    // The toolkit would put its own box up for an unreadable file.
+    wxLogNull quiet;
+    wxImage image;
+    if (!image.LoadFile(wxString::FromUTF8(pagePath)) || !image.IsOk())
+        return LocalPictureSave::Failed;
+    const std::string target = choose ? choose(fs::path(pagePath).filename().string()) : std::string();
+    if (target.empty())
+        return LocalPictureSave::Cancelled;
+    // JPEG has no transparency: what was see-through becomes white, as on
+    // the page's canvas drawn over white.
+    if (image.HasAlpha() || image.HasMask()) {
+        wxImage flat(image.GetWidth(), image.GetHeight());
+        flat.SetRGB(wxRect(0, 0, image.GetWidth(), image.GetHeight()), 255, 255, 255);
+        flat.Paste(image, 0, 0, wxIMAGE_ALPHA_BLEND_COMPOSE);
+        image = flat;
+    }
+    const std::string temporary = target + ".part";
+    std::error_code ec;
+    if (!image.SaveFile(wxString::FromUTF8(temporary), wxBITMAP_TYPE_JPEG)) {
+        fs::remove(temporary, ec);
+        return LocalPictureSave::Failed;
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return LocalPictureSave::Failed;
+    }
+    return LocalPictureSave::Saved;
+}
