@@ -1,6 +1,6 @@
 #include "CMainSmsSendViews.h"
 
-#include "CProgressDlg.h"
+#include "CSmsProgressDlg.h"
 #include "MainSmsLogPage.h"
 #include "daily_log.h"
 
@@ -8,13 +8,13 @@
 
 namespace {
 
-// Dialog 119 driven as the send road asks; the window goes with the object.
+// The send progress window driven as the send road asks; the window goes
+// with the object.
 class CSmsProgressView final : public ISmsProgressView {
 public:
     CSmsProgressView(wxWindow *parent, CMainSmsSendViews::Notify notify)
-        : m_pDlg(new CProgressDlg(parent, std::move(notify)))
+        : m_pDlg(new CSmsProgressDlg(parent, std::move(notify)))
     {
-        m_pDlg->SetId(119);
     }
     ~CSmsProgressView() override
     {
@@ -60,7 +60,7 @@ public:
 
 private:
     // Weak: the main window's end takes its children with it.
-    wxWeakRef<CProgressDlg> m_pDlg;
+    wxWeakRef<CSmsProgressDlg> m_pDlg;
 };
 
 } // namespace

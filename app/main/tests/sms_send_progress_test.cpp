@@ -1,6 +1,7 @@
-// A message send through the facade with the main window: the main window's
+// A message send through the facade with the main window: the message
 // progress window shows for the send with its total and text, and ends and
 // goes when the send is done.
+#include "CSmsProgressDlg.h"
 #include "CTellaneService.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
@@ -28,7 +29,7 @@ public:
     int FilterEvent(wxEvent &event) override
     {
         if (event.GetEventType() == wxEVT_SHOW)
-            if (auto *dlg = dynamic_cast<CProgressDlg *>(event.GetEventObject()); dlg && dlg != m_main)
+            if (auto *dlg = dynamic_cast<CSmsProgressDlg *>(event.GetEventObject()); dlg && dlg != m_main)
                 showings.push_back({static_cast<wxShowEvent &>(event).IsShown(), dlg->State().Total(),
                                     dlg->State().Pos(), dlg->Text()});
         return Event_Skip;
