@@ -1,4 +1,4 @@
-#include "CSmsSymbolsDlg.h"
+#include "CSmsSpecialCharDlg.h"
 
 #include "message_edit_target.h"
 #include "symbol_chars.h"
