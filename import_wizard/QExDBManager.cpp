@@ -185,6 +185,12 @@ bool QExDBManager::GroupPath_EnsureIndex()
                [](CppSQLite3Statement &st) { st.execDML(); });
 }
 
+bool QExDBManager::Address_EnsureMatchedIndex()
+{
+    return Run("CREATE INDEX IF NOT EXISTS user_index_Address_2 ON Address (nDupFlag) WHERE nDupFlag = 1",
+               [](CppSQLite3Statement &st) { st.execDML(); });
+}
+
 bool QExDBManager::MainGroups_GetList(std::vector<CAddressGroupTbData> &out)
 {
     return Run("SELECT szUserID, nAgType, nAgNo, nAgParentNo, szAgName, nExpandFlag FROM AddressGroup "
