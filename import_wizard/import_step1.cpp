@@ -191,8 +191,7 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
         // Group text: non-empty segments, each at most 30 bytes.
         groupPath.clear();
         SplitGroupPathInto(cell(1), segments);
-        for (const std::string_view whole : segments) {
-            std::string_view segment = whole;
+        for (std::string_view segment : segments) {
             std::string cut;
             const size_t length = Cp949ByteLength(segment);
             if (length > kGroupSegmentLimit) {
@@ -211,8 +210,8 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
         }
 
         // Made in its place in the list handed to Step 2, and dropped from it
-        // again when the row is not written: moving 20,000 entries of this
-        // size into the list cost as much as making them.
+        // again when the row is not written: moving every entry of this size
+        // into the list cost nearly as much as making it.
         ImportEntry &entry = written.emplace_back();
         bool overLong = false;
         for (int f = 0; f < kFieldCount; ++f) {
