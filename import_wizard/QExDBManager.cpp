@@ -83,6 +83,16 @@ bool QExDBManager::OpenWorkDB(const std::string &path, const std::string &strUse
         // A slower commit is no reason to refuse the import.
         WriteLog("QExDBManager::OpenWorkDB() journal mode eNo=%d", e.errorCode());
     }
+    try {
+        // The engine as built here overwrites every page a statement frees,
+        // so emptying the tables rewrote and journaled the whole file at each
+        // preparation. Freed pages now keep their bytes until they are used
+        // again (the file is the user's own and its live rows hold as much);
+        // a row deleted from a page still in use is wiped as before.
+        m_db.execDML("PRAGMA secure_delete = FAST");
+    } catch (const CppSQLite3Exception &e) {
+        WriteLog("QExDBManager::OpenWorkDB() secure delete eNo=%d", e.errorCode());
+    }
     return true;
 }
 
@@ -172,6 +182,12 @@ bool QExDBManager::ClearWorkTables(int *pnFailedTable)
 bool QExDBManager::GroupPath_EnsureIndex()
 {
     return Run("CREATE INDEX IF NOT EXISTS user_index_AddressGroupPath_2 ON AddressGroupPath (szUserID, nAgType, nAgNo)",
+               [](CppSQLite3Statement &st) { st.execDML(); });
+}
+
+bool QExDBManager::Address_EnsureMatchedIndex()
+{
+    return Run("CREATE INDEX IF NOT EXISTS user_index_Address_2 ON Address (nDupFlag) WHERE nDupFlag = 1",
                [](CppSQLite3Statement &st) { st.execDML(); });
 }
 

@@ -49,6 +49,10 @@ public:
     // The delivered file indexes the paths by text only; the steps also find
     // a group's path by its book and number.
     bool GroupPath_EnsureIndex();
+    // Step 4 reads back only the rows the duplicate test matched, a tenth
+    // of them or fewer: an index of those rows alone spares it a pass over
+    // all, and the rows that are only written cost it nothing.
+    bool Address_EnsureMatchedIndex();
     // The user's groups of the main database, by book, parent and name.
     bool MainGroups_GetList(std::vector<CAddressGroupTbData> &out);
     bool AddressGroup_Insert(const CAddressGroupTbData &group);

@@ -10,6 +10,7 @@
 #include "text_util.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -97,7 +98,7 @@ std::string FieldMenuText(const std::string &fieldName, const std::string &colum
 
 std::pair<int, int64_t> CImportStep1Writer::FindGroup(QExDBManager &db, const std::string &path, int row)
 {
-    const std::string key = path.empty() ? path : path.substr(1);
+    const std::string_view key = path.empty() ? std::string_view() : std::string_view(path).substr(1);
     if (auto known = m_mapAddressbook_Validate_AgPath.find(key); known != m_mapAddressbook_Validate_AgPath.end())
         return known->second;
 
@@ -135,7 +136,7 @@ std::pair<int, int64_t> CImportStep1Writer::FindGroup(QExDBManager &db, const st
             place.second = llAgNo;
         }
     }
-    m_mapAddressbook_Validate_AgPath[key] = place;
+    m_mapAddressbook_Validate_AgPath.emplace(std::string(key), place);
     return place;
 }
 
@@ -174,6 +175,8 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
     bool lengthShown = false, validityShown = false;
     int64_t nextArNo = 0;
     bool haveArNo = false;
+    std::string groupPath;
+    std::vector<std::string_view> segments;
     for (size_t i = 0; i < items.size() && i < ticks.size(); ++i) {
         if (!ticks[i])
             continue;
@@ -186,12 +189,15 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
         };
 
         // Group text: non-empty segments, each at most 30 bytes.
-        std::string groupPath;
-        for (std::string segment : SplitGroupPath(cell(1))) {
+        groupPath.clear();
+        SplitGroupPathInto(cell(1), segments);
+        for (std::string_view segment : segments) {
+            std::string cut;
             const size_t length = Cp949ByteLength(segment);
             if (length > kGroupSegmentLimit) {
                 ticks[i] = false;
-                segment = Cp949Cut(segment, kGroupSegmentLimit);
+                cut = Cp949Cut(segment, kGroupSegmentLimit);
+                segment = cut;
                 if (!lengthShown) {
                     WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() nRow=%d, 필드명(길이, 제한) -> Group(%zu, %d)",
                              row, length, kGroupSegmentLimit);
@@ -199,21 +205,28 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
                     lengthShown = true;
                 }
             }
-            groupPath += "/" + segment;
+            groupPath += '/';
+            groupPath += segment;
         }
 
-        ImportEntry entry;
+        // Made in its place in the list handed to Step 2, and dropped from it
+        // again when the row is not written: moving every entry of this size
+        // into the list cost nearly as much as making it.
+        ImportEntry &entry = written.emplace_back();
         bool overLong = false;
         for (int f = 0; f < kFieldCount; ++f) {
             const ImportField &field = ImportFields()[f];
             if (field.entryField < 0)
                 continue;
-            std::string value = field.digitsOnly ? GetDigitsOnly(cell(f)) : cell(f);
+            std::string &value = entry.texts[field.entryField];
+            if (field.digitsOnly)
+                value = GetDigitsOnly(cell(f));
+            else
+                value = cell(f);
             if (Cp949ByteLength(value) > static_cast<size_t>(field.limit)) {
                 overLong = true;
                 value = Cp949Cut(value, field.limit);
             }
-            entry.texts[field.entryField] = std::move(value);
         }
         entry.nBirthdayType = cell(15) == "0" ? 0 : 1;
         if (overLong) {
@@ -244,6 +257,7 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
                     row));
                 validityShown = true;
             }
+            written.pop_back();
             continue;
         }
         ++valid;
@@ -254,6 +268,7 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
             if (nRet != 0) {
                 WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbImport.Address_GetNewArNo() ERROR. nRet=%d. continue.",
                          nRet);
+                written.pop_back();
                 continue;
             }
             haveArNo = true;
@@ -265,9 +280,9 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
         entry.nDisplaySeq = nDisplaySeq;
         if (!db.Address_Insert(entry)) {
             WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbAddrbookImport.ExecQuery() ERROR. continue.");
+            written.pop_back();
             continue;
         }
-        written.push_back(std::move(entry));
         // Only this step writes rows while it runs, so the next number is
         // one below the last without asking the database again.
         --nextArNo;

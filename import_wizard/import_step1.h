@@ -46,5 +46,5 @@ private:
 
     ImportSession &m_session;
     IImportUi &m_ui;
-    std::map<std::string, std::pair<int, int64_t>> m_mapAddressbook_Validate_AgPath;
+    std::map<std::string, std::pair<int, int64_t>, std::less<>> m_mapAddressbook_Validate_AgPath;
 };

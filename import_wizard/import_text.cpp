@@ -24,21 +24,27 @@ int AgTypeFromName(const std::string &name)
     return kPersonalBook;
 }
 
-std::vector<std::string> SplitGroupPath(const std::string &path)
+void SplitGroupPathInto(std::string_view path, std::vector<std::string_view> &out)
 {
     constexpr size_t kMaxSegments = 100;
-    std::vector<std::string> segments;
+    out.clear();
     size_t start = 0;
-    while (start <= path.size() && segments.size() < kMaxSegments) {
+    while (start <= path.size() && out.size() < kMaxSegments) {
         const size_t slash = path.find('/', start);
-        const size_t end = slash == std::string::npos ? path.size() : slash;
+        const size_t end = slash == std::string_view::npos ? path.size() : slash;
         if (end > start)
-            segments.push_back(path.substr(start, end - start));
-        if (slash == std::string::npos)
+            out.push_back(path.substr(start, end - start));
+        if (slash == std::string_view::npos)
             break;
         start = slash + 1;
     }
-    return segments;
+}
+
+std::vector<std::string> SplitGroupPath(const std::string &path)
+{
+    std::vector<std::string_view> views;
+    SplitGroupPathInto(path, views);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string GetAgPath(QExDBManager &db, int nAgType, int64_t llAgNo)

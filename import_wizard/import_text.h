@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QExDBManager;
@@ -17,6 +18,9 @@ int AgTypeFromName(const std::string &name);
 
 // The non-empty segments of a "/"-separated path, at most 100.
 std::vector<std::string> SplitGroupPath(const std::string &path);
+// The same segments as views into path, into out (emptied first): Step 1
+// splits every row's group text and keeps one buffer for all of them.
+void SplitGroupPathInto(std::string_view path, std::vector<std::string_view> &out);
 
 // "/" for a book's root; otherwise "/" and the names from the top of the
 // book down to the group. A missing parent ends the walk with the names found

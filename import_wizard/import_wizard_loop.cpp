@@ -28,6 +28,8 @@ bool PrepareWorkDatabase(const ImportSession &session, IImportUi &ui)
     // Only slower without it: a failure is logged, never shown.
     if (!work.GroupPath_EnsureIndex())
         WriteLog("CImportAddrbook::OpenGetAddress() dbImport index on the group paths not made");
+    if (!work.Address_EnsureMatchedIndex())
+        WriteLog("CImportAddrbook::OpenGetAddress() dbImport index on the matched rows not made");
     ReportFailuresTo(work, ui);
 
     std::vector<CAddressGroupTbData> groups;

@@ -48,6 +48,9 @@ TEST_F(ImportEntryTest, PreparationIndexesThePathsByGroupAndKeepsTheTables)
     EXPECT_EQ(Work(tables), before);
     EXPECT_EQ(Work("SELECT name FROM pragma_index_info('user_index_AddressGroupPath_2')"),
               (std::vector<std::string>{"szUserID", "nAgType", "nAgNo"}));
+    EXPECT_EQ(Work("SELECT name FROM pragma_index_info('user_index_Address_2')"), (std::vector<std::string>{"nDupFlag"}));
+    EXPECT_EQ(Work("SELECT partial FROM pragma_index_list('Address') WHERE name = 'user_index_Address_2'"),
+              (std::vector<std::string>{"1"}));
     EXPECT_TRUE(ui.informs.empty());
 }
 

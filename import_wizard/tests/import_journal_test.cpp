@@ -64,3 +64,25 @@ TEST_F(ImportJournalTest, OnlyTheWorkDatabaseKeepsAClearedJournal)
         EXPECT_EQ(check.execQuery("SELECT COUNT(*) FROM Address WHERE nArNo = -1").getIntField(0), 0);
     }
 }
+
+// Emptying the tables may leave freed pages as they were, but a row deleted
+// from a page that stays in use is wiped from it.
+TEST_F(ImportJournalTest, ADeletedRowLeavesNoTextInThePageItWasOn)
+{
+    const std::string path = session.strImportDBPath;
+    Exec(path, "INSERT INTO Address (szUserID, nAgType, nAgNo, nArNo, szArName) VALUES ('kim''o', 1, 0, -1, 'kept')");
+    Exec(path, "INSERT INTO Address (szUserID, nAgType, nAgNo, nArNo, szArName, szMemo) VALUES ('kim''o', 1, 0, -2, "
+               "'gone', 'wiped-memo-text')");
+    {
+        QExDBManager db;
+        ASSERT_TRUE(db.OpenWorkDB(path, session.strUserID));
+        ImportTransaction tx(db);
+        ASSERT_TRUE(db.Address_Delete({1, -2}));
+        ASSERT_TRUE(tx.Commit());
+        ASSERT_EQ(db.Address_Exists({1, -1}), 1);
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find("wiped-memo-text"), std::string::npos);
+}
