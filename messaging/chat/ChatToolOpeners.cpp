@@ -6,7 +6,7 @@
 #include "CEmoticonDlg.h"
 #include "CMyLmsMsgDlg.h"
 #include "CSmsPreviewDlg.h"
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 #include "Q_Edit.h"
 #include "daily_log.h"
 #include "sms_text_rules.h"

@@ -6,7 +6,7 @@
 #include "CEmoticonDlg.h"
 #include "CMyLmsMsgDlg.h"
 #include "CSmsPreviewDlg.h"
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 #include "daily_log.h"
 
 void CSmsDeviceDlg::OnBnClicked_btnPreview()

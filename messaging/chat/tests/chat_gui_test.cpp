@@ -6,7 +6,7 @@
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsChatDlg.h"
 #include "CSmsChatHtmlView.h"
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 #include "CWebWindow.h"
 #include "EventPump.h"
 #include "ScreenCapture.h"

@@ -3,7 +3,7 @@
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsReserveTimeDlg.h"
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 #include "symbol_chars.h"
 #include "ScreenCapture.h"
 #include "TempFolder.h"

@@ -4,7 +4,7 @@
 // this build folder.
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
 #include "symbol_chars.h"

@@ -1,4 +1,4 @@
-#include "CSmsSpecialCharDlg.h"
+#include "CSmsSymbolsDlg.h"
 
 #include "message_edit_target.h"
 #include "symbol_chars.h"
