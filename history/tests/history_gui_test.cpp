@@ -8,13 +8,13 @@
 #include "CQListDlg.h"
 #include "CQListPageDlg.h"
 #include "CRecordSyncSelfDlg.h"
-#include "IHistoryHost.h"
 #include "ScreenCapture.h"
 #include "SpreadsheetReader.h"
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "list_row_layout.h"
 #include "gui_test_support.h"
+#include "quiet_history_host.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -36,9 +36,9 @@ constexpr char kLine2[] = "0222220000";
 
 // The program around the page: a database of the test's own, two lines, the
 // service's answers, and the boxes, answered as the test says.
-class FakeHost final : public IHistoryHost {
+class FakeHost final : public QuietHistoryHost {
 public:
-    FakeHost(CQDBManager &db, CDailyLog &log) : m_db(db), m_log(log) {}
+    using QuietHistoryHost::QuietHistoryHost;
 
     int GetCall(int64_t no, CCallLogTbData &detail) override
     {
@@ -51,31 +51,15 @@ public:
         deletedOnService.push_back(no);
         return 0;
     }
-    int DelRecord(int64_t) override { return 0; }
-    int DelSms(int64_t) override { return 0; }
     std::map<std::string, int> RecordSvcTypes() override { return {{kLine, 2000}, {kLine2, 2000}}; }
     std::map<std::string, int> RecordPermissions() override { return {{kLine, 1}, {kLine2, 2}}; }
-
-    CQDBManager &Db() override { return m_db; }
-    CDailyLog &Log() override { return m_log; }
-    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
     std::vector<HistoryLine> Lines() override
     {
         return {{kLine, "07011110000", 2000, 1}, {kLine2, "07022220000", 2000, 2}, {"0233330000", "07033330000", 0, 0}};
     }
-    void ReloadLines() override {}
     std::map<int, std::string> CallClassNames() override { return {{1, "상담"}, {2, "불만"}}; }
     std::vector<std::string> ThankSubjects() override { return {"감사 인사", "", ""}; }
     bool RecordAutoSync() override { return autoSync; }
-    bool MessageBox(const std::string &text, HistoryBox) override
-    {
-        boxes.push_back(text);
-        return answerYes;
-    }
-    void ProgressBegin(int, const std::string &) override {}
-    void ProgressSetPos(int) override {}
-    void ProgressEnd() override {}
-    void DownloadCallLogAll() override {}
     int SyncRecordData(const std::string &hv) override
     {
         synced.push_back(hv);
@@ -98,32 +82,17 @@ public:
     }
     void Dial(const std::string &peer) override { commands.push_back("dial " + peer); }
     void SendSms(const std::string &, const std::string &peer) override { commands.push_back("sms " + peer); }
-    void SendThankSms(int, const std::string &) override {}
-    void ThankSmsSetting() override {}
-    void CallMemoEdit(const CCallLogTbData &, const std::string &, const std::string &) override {}
-    void CallMemoDelete(int64_t) override {}
-    void OpenProfile(int, int64_t) override {}
-    void AddFriend(const std::string &) override {}
-    void BlockNumber(const std::string &) override {}
-    void CallClassSetting() override {}
-    void RecordSearch() override {}
     void PlayRecording(const CCallLogTbData &call, const std::string &, bool) override
     {
         commands.push_back("play " + std::to_string(call.m_llCallLogNo));
     }
-    void CallMemoReload() override {}
 
     std::set<int64_t> recorded;
     std::vector<int64_t> deletedOnService;
-    std::vector<std::string> boxes, synced, commands;
-    bool answerYes = true;
+    std::vector<std::string> synced, commands;
     bool autoSync = true;
     int recordResult = 200;
     std::map<int64_t, std::string> summaries;
-
-private:
-    CQDBManager &m_db;
-    CDailyLog &m_log;
 };
 
 class HistoryGuiTest : public DbFolderTest {

@@ -9,9 +9,9 @@
 #include "CRecordListDlg.h"
 #include "CRecordSearchDlg.h"
 #include "CWebWindow.h"
-#include "IHistoryHost.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
+#include "quiet_history_host.h"
 #include "record_label.h"
 #include "record_save_plans.h"
 #include "recording_service_source.h"
@@ -41,9 +41,9 @@ std::string Today() { return wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
 
 // The program around the search's rows and deletes: the test's database,
 // the account's lines, and a service that deletes whatever is asked.
-class FakeHistoryHost final : public IHistoryHost {
+class FakeHistoryHost final : public QuietHistoryHost {
 public:
-    FakeHistoryHost(CQDBManager &db, CDailyLog &log) : m_db(db), m_log(log) {}
+    using QuietHistoryHost::QuietHistoryHost;
     int GetCall(int64_t no, CCallLogTbData &detail) override
     {
         detail.m_llCallLogNo = no;
@@ -54,47 +54,11 @@ public:
         deleted.push_back(no);
         return 0;
     }
-    int DelRecord(int64_t) override { return 0; }
-    int DelSms(int64_t) override { return 0; }
     std::map<std::string, int> RecordSvcTypes() override { return {{kLine, 4000}}; }
     std::map<std::string, int> RecordPermissions() override { return {{kLine, 2}}; }
-    CQDBManager &Db() override { return m_db; }
-    CDailyLog &Log() override { return m_log; }
-    std::chrono::system_clock::time_point Now() override { return std::chrono::system_clock::now(); }
     std::vector<HistoryLine> Lines() override { return {{kLine, "07045671001", 4000, 2}}; }
-    void ReloadLines() override {}
-    std::map<int, std::string> CallClassNames() override { return {}; }
-    std::vector<std::string> ThankSubjects() override { return {"", "", ""}; }
-    bool RecordAutoSync() override { return true; }
-    bool MessageBox(const std::string &, HistoryBox) override { return true; }
-    void ProgressBegin(int, const std::string &) override {}
-    void ProgressSetPos(int) override {}
-    void ProgressEnd() override {}
-    void DownloadCallLogAll() override {}
-    int SyncRecordData(const std::string &) override { return 0; }
-    std::string RecordSummaryTitle(int64_t) override { return ""; }
-    int RecordStart(const std::string &, const std::string &, int) override { return 200; }
-    int RecordStop(const std::string &, const std::string &, int) override { return 200; }
-    void CidSetRecordButton(int64_t, int) override {}
-    void Dial(const std::string &) override {}
-    void SendSms(const std::string &, const std::string &) override {}
-    void SendThankSms(int, const std::string &) override {}
-    void ThankSmsSetting() override {}
-    void CallMemoEdit(const CCallLogTbData &, const std::string &, const std::string &) override {}
-    void CallMemoDelete(int64_t) override {}
-    void OpenProfile(int, int64_t) override {}
-    void AddFriend(const std::string &) override {}
-    void BlockNumber(const std::string &) override {}
-    void CallClassSetting() override {}
-    void RecordSearch() override {}
-    void PlayRecording(const CCallLogTbData &, const std::string &, bool) override {}
-    void CallMemoReload() override {}
 
     std::vector<int64_t> deleted;
-
-private:
-    CQDBManager &m_db;
-    CDailyLog &m_log;
 };
 
 class RecordingGuiTest : public SimServiceTest {
