@@ -27,6 +27,9 @@ public:
     // one before has been handled. Pages whose rows are not deleted this way
     // do nothing.
     virtual void DeleteOldItems() {}
+    // The keyboard goes to the first row of the page's list, when the list
+    // shows one; pages without a list of rows keep it where it is.
+    virtual void FocusListFirstRow() {}
 
 private:
     std::string m_strName;

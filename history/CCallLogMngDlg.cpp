@@ -1,5 +1,6 @@
 #include "CCallLogMngDlg.h"
 
+#include "CQListDlg.h"
 #include "CCallLogViewDlg.h"
 #include "IHistoryHost.h"
 
@@ -252,4 +253,11 @@ void CCallLogMngDlg::OnPaint(wxPaintEvent &)
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     const wxRect box = m_pSearch->GetRect();
     dc.DrawRectangle(box.x - 1, box.y - 5, box.width + 1, box.height + 5);
+}
+
+void CCallLogMngDlg::FocusListFirstRow()
+{
+    CQListPageDlg &rows = View().List().Page();
+    if (rows.Count() > 0)
+        rows.FocusFirstRow();
 }

@@ -26,6 +26,7 @@ public:
     // ---- CMainAreaPage ----
     // After a login: the lines, the class names, the sync notice, all calls.
     void InitData() override;
+    void FocusListFirstRow() override;
     void HideAllPopups() override;
 
     void OnBnClicked_btnAll() { ShowListByLogKind(0); }

@@ -1,6 +1,6 @@
 #include "CAddressbookService.h"
 
-#include "AddressbookUiPlaceholder.h"
+#include "AddressbookLoggingUi.h"
 #include "CQDBManager.h"
 #include "IServiceUi.h"
 #include "app_titles.h"
@@ -24,7 +24,7 @@ std::string BackupTimeNow()
 
 CAddressbookService::CAddressbookService(ITellane &tellane, IServiceUi &ui, CQDBManager &db, CDailyLog &log,
                                          Environment env)
-    : m_tellane(tellane), m_ui(ui), m_pLoggingUi(std::make_unique<CAddressbookUiPlaceholder>(log)), m_db(db),
+    : m_tellane(tellane), m_ui(ui), m_pLoggingUi(std::make_unique<CAddressbookLoggingUi>(log)), m_db(db),
       m_log(log), m_env(std::move(env)), m_sync(db, ui, log, m_env.nowText ? m_env.nowText : GetCurrentTimeString)
 {
     if (!m_env.nowText)

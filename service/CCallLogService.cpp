@@ -40,8 +40,9 @@ CCallLogService::CCallLogService(CTellaneService &owner, ITellane &tellane, ISer
           [this](const std::string &a, const std::string &b) { return m_owner.GetPeerPhone(a, b); })
 {
     m_smsList = [this](int nSmsKind, int, int, CSmsLogTbDataList &, int *pnErrDetail) {
-        // Message retrieval hands its request here; until then no message
-        // download may replace what the user has.
+        // The facade hands its message retrieval in at once (SetSmsListSource);
+        // without it, as in headless runs, no download may replace what the
+        // user has.
         WriteLog("[WARN] CHalvickDlg::Tellane_GetSmsList() 문자내역 조회 기능 없음. nSmsKind=%d", nSmsKind);
         if (pnErrDetail)
             *pnErrDetail = kTellaneErrRejected;

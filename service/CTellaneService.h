@@ -12,8 +12,8 @@
 // CTellaneService_Events.cpp (the session events and the events that are only
 // logged), CTellaneService_Lines.cpp (the user's lines), ..._Templates.cpp,
 // ..._Helpers.cpp (environment, team, control helpers, backup) and
-// ..._PendingEvents.cpp (events whose handling comes with the call, message and
-// synchronisation subsystems).
+// ..._PendingEvents.cpp (the call, message and recording events, each handed
+// to the handler of its concern).
 #pragma once
 
 #include "app_titles.h"

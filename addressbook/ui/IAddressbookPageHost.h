@@ -1,8 +1,7 @@
 // What the address-book windows need of the main window: the facade, the
 // local database and the log, the permission bits, and the neighbouring
 // windows (dial pad, message panel, toast, progress, the postal-code search
-// and the block window). The main window implements it; where a neighbour
-// is not built yet, its part only logs.
+// and the block window). The main window implements it.
 #pragma once
 
 #include "address_records.h"

@@ -195,6 +195,9 @@ public:
     // kImportFromServer, or -1 when the user cancelled.
     int ChooseUserDataImportSource(wxWindow *page, const std::string &strServerItemText);
     void Popup_CallClassSetting();
+    // The call-history page, the call-memo page and an open memo editor
+    // refill their call-class lists from the names in force.
+    void Reload_CallClass();
     // ---- call settings (CHalvickDlg_CallSettings.cpp) ----
     // Opens the blocking of a number on every line over rcCaller (empty:
     // the main window's area right of the device area).
@@ -388,6 +391,8 @@ private:
     void OnLeftUp(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
     void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    // Timer 23: the sizing cursor while the pointer is over the grip.
+    void ShowResizeCursorOverGrip();
     // Hides the main window, or where no tray icon could bring it back,
     // minimises it.
     void HideMainWindow();
@@ -474,8 +479,7 @@ private:
     BackupScheduler m_scheduler;
     DeviceAreaState m_deviceArea;
     bool m_bRecordAutoSync = true;
-    // The notices of the last login-log reply; the notice windows that show
-    // them come in their own step.
+    // The notices of the last login-log reply, shown by UM_SHOW_CLIENTNOTI.
     std::vector<LoginNotice> m_listLoginNotice;
     // The notice windows in creation order, and the help window (children
     // of this window, which destroys them).

@@ -3,9 +3,14 @@
 #include "CHalvickDlg.h"
 
 #include "CAddressBlockDlg.h"
+#include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
 #include "CCallClassSettingDlg.h"
 #include "CCidManagerDlg.h"
 #include "CTellaneService.h"
+#include "MainCallLogPage.h"
+#include "MainCallLogViews.h"
+#include "MainMemoPages.h"
 #include "MainWindowIds.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
@@ -60,9 +65,9 @@ void CHalvickDlg::Popup_CallClassSetting()
     m_pCallClassSettingDlg = new CCallClassSettingDlg(
         this, m_QDBManager, m_log, LoginDlg_GetUserID(), [this](const std::map<int, std::string> &named) {
             m_mapCallClass = named;
-            // The class lists of the history and memo pages come with them.
-            WriteLog("CHalvickDlg::Reload_CallClass() 통화구분 %zu개", m_mapCallClass.size());
+            Reload_CallClass();
             SetTimer(TIMER_REFRESH_CALLLOG, 200);
+            m_pCallLogViews->CallMemoView_ReloadData();
         });
     wxRect over = GetScreenRect();
     over.x += 180;
@@ -73,13 +78,24 @@ void CHalvickDlg::Popup_CallClassSetting()
     m_pCallClassSettingDlg->Raise();
 }
 
+void CHalvickDlg::Reload_CallClass()
+{
+    WriteLog("CHalvickDlg::Reload_CallClass() 통화구분 %zu개", m_mapCallClass.size());
+    if (CCallLogMngDlg *page = FindCallLogPage())
+        page->InitCallClass();
+    if (CCallMemoMngDlg *page = FindCallMemoPage())
+        page->InitCallClass();
+    m_pCallLogViews->CallMemoInput_ReloadCallClass(m_mapCallClass);
+}
+
 void CHalvickDlg::Popup_AddressBlock(const std::string &strPhone, wxRect rcCaller)
 {
     if (m_pAddressBlockDlg)
         m_pAddressBlockDlg->Destroy();
     m_pAddressBlockDlg = new CAddressBlockDlg(this, *m_pService, m_log, strPhone, [this] {
-        // The address-entry windows' block marks come with the address book.
-        WriteLog("CHalvickDlg::Popup_AddressBlock() 주소록 차단 표시 갱신 (주소록 화면과 함께 제공됨)");
+        // The open entry windows read the block lists again.
+        if (CAddressbookMngDlg *page = AddressbookPage())
+            page->Tree().RefreshBlockMarksAll();
     });
     m_pAddressBlockDlg->LoadRows();
     if (rcCaller.IsEmpty()) {

@@ -7,6 +7,8 @@
 #include "CDeviceAreaDlg.h"
 #include "CLoginDlg.h"
 #include "CMainDialPadHost.h"
+#include "CMainSmsDeviceHost.h"
+#include "CSmsDeviceDlg.h"
 #include "CPhoneDeviceDlg.h"
 #include "ExtPhoneNumInfo.h"
 #include "MainWindowIds.h"
@@ -15,6 +17,7 @@
 #include "MessageRecipients.h"
 #include "app_titles.h"
 #include "daily_log.h"
+#include "recipient_rows.h"
 
 namespace {
 
@@ -76,11 +79,23 @@ void CHalvickDlg::OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes)
     }
     if (info->nCallType == kExtCallTypeMessage) {
         const ExtMessageRecipients recipients = CollectMessageRecipients(*info);
-        for (size_t i = 0; i < recipients.numbers.size(); ++i)
+        // The numbers replace whatever the panel held, a reservation being
+        // edited included; each is its own name, without the panel's test
+        // for duplicates (the repeats were dropped above).
+        CSmsDeviceDlg *panel = SmsDeviceOf(*this);
+        if (panel) {
+            if (panel->IsReserveEditMode())
+                panel->EndReserveEditMode();
+            panel->ClearRecipients();
+        }
+        std::vector<CAddressbookTree_Item_Data> rows;
+        for (size_t i = 0; i < recipients.numbers.size(); ++i) {
             WriteLog("CHalvickDlg::OnCopyData() pExtPhoneNumInfo->pPhoneNum[%zu].szPhoneNum=%s", i,
                      recipients.numbers[i].c_str());
-        // The compose panel's recipient rows come with the panel; it takes
-        // recipients.numbers, a copy the sender's record never sees.
+            rows.push_back(MakeNumberRecipient(recipients.numbers[i], recipients.numbers[i]));
+        }
+        if (panel)
+            panel->AddRecipients(rows);
         if (recipients.nSkipped > 0)
             ShowMessageBox(this,
                            StringFormat("%d 개 전화번호 중에 중복된 %d 개를 제외하고 추가했습니다.",

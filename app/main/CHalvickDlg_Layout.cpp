@@ -1,7 +1,9 @@
 // The main window's frame: its children's places, painting, moving by the
-// body and resizing by the grip. The pages that fill the main area and the
-// device area come in their own steps; their places are kept here already.
+// body and resizing by the grip. The main area with its pages and the device
+// area are windows of their own; this file makes and places them.
 #include "CHalvickDlg.h"
+
+#include "CMainSmsDeviceHost.h"
 
 #include "CAdvertisementDlg.h"
 #include "CDeviceAreaDlg.h"
@@ -21,9 +23,6 @@
 #include <wx/stattext.h>
 
 namespace {
-
-// The operator's customer centre, dialled by its button.
-constexpr const char kCustomerCenterCaption[] = "고객센터 1588-0000";
 
 const wxColour kBackground(103, 98, 241);
 const wxColour kNoticeBand(235, 238, 239);
@@ -65,6 +64,7 @@ void CHalvickDlg::CreateChildren()
     m_pMainArea = new CMainAreaDlg(*this);
     m_pAddressbookUi->SetPageLookup([this] { return AddressbookPage(); });
     m_pDeviceArea = new CDeviceAreaDlg(*this);
+    m_pAddressbookUi->SetComposePanelLookup([this] { return SmsDeviceOf(*this); });
     // The advertisement panel's web view is made when its page is first
     // shown after a login (NavigateAdvertisement), not during the start:
     // making a web view runs the engine's own event loop, and an end of the
@@ -160,6 +160,7 @@ void CHalvickDlg::OnLeftDown(wxMouseEvent &event)
     if (IsInResizeGrip(pt.x, pt.y, size.x, size.y)) {
         m_bResizing = true;
         m_szResizeOffset = wxSize(size.x - pt.x, size.y - pt.y);
+        SetCursor(wxCursor(wxCURSOR_SIZENWSE));
     } else {
         // The body moves the window, as its caption would.
         m_bMoving = true;
@@ -174,7 +175,11 @@ void CHalvickDlg::OnMotion(wxMouseEvent &event)
     const wxSize size = GetClientSize();
     const wxPoint pt = event.GetPosition();
     if (!event.LeftIsDown()) {
-        SetCursor(IsInResizeGrip(pt.x, pt.y, size.x, size.y) ? wxCursor(wxCURSOR_SIZENWSE) : wxNullCursor);
+        // Resting over the grip shows the sizing cursor a moment later.
+        if (IsInResizeGrip(pt.x, pt.y, size.x, size.y))
+            SetTimer(TIMER_RESTORE_CURSOR, 100);
+        else
+            SetCursor(wxNullCursor);
         return;
     }
     if (m_bMoving) {
@@ -184,6 +189,14 @@ void CHalvickDlg::OnMotion(wxMouseEvent &event)
         const int height = std::max(pt.y + m_szResizeOffset.y, kMainWindowHeight);
         SetSize(width, height);
     }
+}
+
+void CHalvickDlg::ShowResizeCursorOverGrip()
+{
+    // The pointer may have left the grip while the timer ran.
+    const wxPoint pt = ScreenToClient(wxGetMousePosition());
+    const wxSize size = GetClientSize();
+    SetCursor(IsInResizeGrip(pt.x, pt.y, size.x, size.y) ? wxCursor(wxCURSOR_SIZENWSE) : wxNullCursor);
 }
 
 void CHalvickDlg::OnLeftUp(wxMouseEvent &event)

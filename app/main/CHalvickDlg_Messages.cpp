@@ -9,6 +9,8 @@
 #include "CMainAreaDlg.h"
 #include "CMiniModeDlg.h"
 #include "CMainAreaPage.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
 #include "CPostedMessageEvent.h"
 #include "CTellaneService.h"
 #include "CTrayIconHelper.h"
@@ -31,6 +33,8 @@ namespace {
 
 // The operator's sign-up page.
 constexpr const char kSignupPageUrl[] = "https://www.hvnuribell.co.kr/join";
+// The address book a team change replaces.
+constexpr int kSharedBook = 2;
 
 } // namespace
 
@@ -120,8 +124,8 @@ void CHalvickDlg::OnUserTeam_Changed()
                            strName.c_str(), strTeamName.c_str(), static_cast<long long>(llTeamCode));
     text += StringFormat(tail, strTeamName.c_str());
     ShowMessageBox(this, text, kProductTitle, wxOK | wxICON_INFORMATION);
-    // The download of the shared book comes with the address book.
-    WriteLog("CHalvickDlg::OnUserTeam_Changed() 공유주소록 다시 내려받기는 주소록 기능과 함께 제공됨.");
+    // The box promised it: the new team's shared book, without a question.
+    m_pService->Addressbook().Tellane_ReSyncAddress(kSharedBook, false);
 }
 
 void CHalvickDlg::OnBnClicked_btnExit(wxCommandEvent &)
@@ -166,13 +170,8 @@ void CHalvickDlg::OnSetFocus_QListPageDlg_Checking()
     WriteLog("CHalvickDlg::OnSetFocus_QListPageDlg_Checking() START.");
     if (!m_pMainArea)
         return;
-    const int tab = m_pMainArea->CurrentTab();
-    if (tab == MAINTAB_ADDRESSBOOK)
-        return;
-    // The list pages' first rows come with the pages; the page takes the
-    // focus meanwhile.
     if (CMainAreaPage *page = m_pMainArea->CurrentPage(); page && page->IsShownOnScreen())
-        page->SetFocus();
+        page->FocusListFirstRow();
 }
 
 void CHalvickDlg::OnBnClicked_btnOptions(wxCommandEvent &)
@@ -191,9 +190,11 @@ void CHalvickDlg::OnBnClicked_btnHelp(wxCommandEvent &)
 
 void CHalvickDlg::OnBnClicked_btnCustomerCenter(wxCommandEvent &)
 {
-    // The dial pad's number box comes with the dial pad; it then takes the
-    // customer centre's number here.
     WriteLog("CHalvickDlg::OnBnClicked_btnCustomerCenter()");
+    if (CPhoneDeviceDlg *pad = DialPadOf(*this)) {
+        pad->ClearDialNumber("");
+        pad->AppendDialNumber(kCustomerCenterNumber);
+    }
     if (!m_deviceArea.IsShown() || m_deviceArea.Mode() == kDevicePanelSms)
         CallAfter([this] {
             if (!m_bDestroyed && m_pDeviceArea)

@@ -4,6 +4,10 @@
 
 #include "CMainCtcViews.h"
 
+#include "CAddressbookMngDlg.h"
+#include "CCallLogViewDlg.h"
+#include "MainCallLogPage.h"
+
 #include "AbsenceMentNotice.h"
 #include "CLoginDlg.h"
 #include "CTellaneService.h"
@@ -83,11 +87,17 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
         ReloadSmsLogPage(true);
         break;
     case TIMER_RELOAD_ADDRESSBOOK:
+        // The restored copy of the address book shows. The restore ended its
+        // own progress window; none is left open for the reload.
+        if (CAddressbookMngDlg *page = AddressbookPage())
+            page->Addressbook_Reload(false);
+        break;
     case TIMER_REFRESH_CALLLOG:
+        if (CCallLogMngDlg *page = FindCallLogPage())
+            page->View().ReloadData(false);
+        break;
     case TIMER_RESTORE_CURSOR:
-        // Their windows and batches come with the pages, popups and
-        // synchronisation they serve.
-        WriteLog("CHalvickDlg::OnTimer() nIDEvent=%d (해당 기능 준비중)", id);
+        ShowResizeCursorOverGrip();
         break;
     default:
         break;

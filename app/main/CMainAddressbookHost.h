@@ -1,7 +1,6 @@
-// The main window as the address-book windows see it (IAddressbookPageHost),
-// and the page it hosts in its tab area. The dial pad, the message panel,
-// the block window and the postal-code search are not built yet: what they
-// would do is logged, without the numbers.
+// The main window as the address-book windows see it (IAddressbookPageHost):
+// the dial pad, the message panel, the block window and the postal-code
+// search; and the page it hosts in its tab area.
 #pragma once
 
 #include "CAddressbookMngDlg.h"

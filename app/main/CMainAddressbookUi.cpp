@@ -2,6 +2,8 @@
 
 #include "CAddressbookMngDlg.h"
 #include "CProgressDlg.h"
+#include "CSmsDeviceDlg.h"
+#include "daily_log.h"
 
 #include <wx/utils.h>
 
@@ -66,7 +68,7 @@ void CMainAddressbookUi::Addressbook_Reload(bool bClearSearch)
     if (CAddressbookMngDlg *page = m_page ? m_page() : nullptr)
         page->Addressbook_Reload(bClearSearch);
     else
-        CAddressbookUiPlaceholder::Addressbook_Reload(bClearSearch);
+        m_log.WriteF("CAddressbookMngDlg::Addressbook_Reload(%d) 주소록 화면이 만들어지기 전.", bClearSearch ? 1 : 0);
 }
 
 void CMainAddressbookUi::Addressbook_PostReloadCommand()
@@ -74,5 +76,12 @@ void CMainAddressbookUi::Addressbook_PostReloadCommand()
     if (CAddressbookMngDlg *page = m_page ? m_page() : nullptr)
         page->PostHomeCommand();
     else
-        CAddressbookUiPlaceholder::Addressbook_PostReloadCommand();
+        m_log.WriteF("CAddressbookMngDlg WM_COMMAND 1010: 주소록 화면이 만들어지기 전.");
+}
+
+void CMainAddressbookUi::SmsDevice_DeleteRecipient(const CAddressbookTree_Item_Data &item)
+{
+    // A deleted entry must not stay among the recipients of a message.
+    if (CSmsDeviceDlg *panel = m_panel ? m_panel() : nullptr)
+        panel->DeleteRecipient(item, -1);
 }

@@ -1,11 +1,10 @@
 // The main window's side of the address-book facade: its progress window,
 // with Cancel, the wait cursor and the backup confirmation window
-// (CMainAddressbookUi_Backup.cpp), and the reloads of the address-book page.
-// The message panel's recipients are not built yet; what it would do is
-// logged (CAddressbookUiPlaceholder).
+// (CMainAddressbookUi_Backup.cpp), the reloads of the address-book page and
+// the compose panel's recipients.
 #pragma once
 
-#include "AddressbookUiPlaceholder.h"
+#include "IAddressbookServiceUi.h"
 
 #include <functional>
 
@@ -13,14 +12,16 @@
 
 class CAddressbookBackupDlg;
 class CAddressbookMngDlg;
+class CDailyLog;
 class CProgressDlg;
+class CSmsDeviceDlg;
 class wxWindow;
 
-class CMainAddressbookUi final : public CAddressbookUiPlaceholder {
+class CMainAddressbookUi final : public IAddressbookServiceUi {
 public:
     // progress: the main window's progress window, or null while there is none.
     CMainAddressbookUi(CDailyLog &log, std::function<CProgressDlg *()> progress)
-        : CAddressbookUiPlaceholder(log), m_progress(std::move(progress))
+        : m_log(log), m_progress(std::move(progress))
     {
     }
 
@@ -35,6 +36,9 @@ public:
     void SetPageLookup(std::function<CAddressbookMngDlg *()> page) { m_page = std::move(page); }
     void Addressbook_Reload(bool bClearSearch) override;
     void Addressbook_PostReloadCommand() override;
+    // The compose panel, once the device area made it; null before.
+    void SetComposePanelLookup(std::function<CSmsDeviceDlg *()> panel) { m_panel = std::move(panel); }
+    void SmsDevice_DeleteRecipient(const CAddressbookTree_Item_Data &item) override;
     // The window the backup confirmation is centred on.
     void SetBackupDlgParent(wxWindow *parent) { m_pBackupDlgParent = parent; }
     void BackupDlg_ShowBackup(int nCount, const std::string &strTime, ConfirmFn onAnswer) override;
@@ -45,9 +49,11 @@ public:
     void BackupDlg_Hide() override;
 
 private:
+    CDailyLog &m_log;
     std::function<CProgressDlg *()> m_progress;
     bool m_bBusyCursor = false;
     std::function<CAddressbookMngDlg *()> m_page;
+    std::function<CSmsDeviceDlg *()> m_panel;
     wxWindow *m_pBackupDlgParent = nullptr;
     // The open confirmation; it destroys itself when answered.
     wxWeakRef<CAddressbookBackupDlg> m_pBackupDlg;

@@ -6,7 +6,6 @@
 #include "CSmsDeviceDlg.h"
 #include "CPhoneDeviceDlg.h"
 #include "CMainAddressbookHost.h"
-#include "CPlaceholderPanel.h"
 #include "MainCallLogPage.h"
 #include "MainMemoPages.h"
 #include "MainSmsLogPage.h"

@@ -1,6 +1,6 @@
-// The main window's side of the history and memo work: the progress window's
-// position. The memo and history pages and the memo editor come with their
-// windows; until then their part writes to the log.
+// The main window's side of the history and memo work: the reloads of the
+// call-history and call-memo pages, the memo editor and the progress
+// window's position.
 #pragma once
 
 #include "ICallLogViews.h"
@@ -45,6 +45,8 @@ public:
                             const std::string &strCallTimeText, const CCallMemoTbData &memo) override;
     int64_t CallMemoInput_GetCallMemoNo() override;
     void CallMemoInput_Destroy() override;
+    // An open memo editor refills its call-class list from the names.
+    void CallMemoInput_ReloadCallClass(const std::map<int, std::string> &names);
     void Progress_SetPos(int nPos) override;
 
 private:

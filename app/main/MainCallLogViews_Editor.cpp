@@ -50,3 +50,11 @@ void CMainCallLogViews::CallMemoInput_Destroy()
     if (m_pCallMemoInputDlg)
         m_pCallMemoInputDlg->Destroy();
 }
+
+void CMainCallLogViews::CallMemoInput_ReloadCallClass(const std::map<int, std::string> &names)
+{
+    if (!m_pCallMemoInputDlg)
+        return;
+    m_pCallMemoInputDlg->SetCallClassNames(names);
+    m_pCallMemoInputDlg->InitCallClass();
+}

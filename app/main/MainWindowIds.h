@@ -33,3 +33,7 @@ inline constexpr int IDC_BTN_LOGOUT = 1015;
 inline constexpr int IDC_BTN_OPTIONS = 1016;
 inline constexpr int IDC_BTN_HELP = 1017;
 inline constexpr int IDC_BTN_CUSTOMER_CENTER = 1102;
+// The operator's customer centre: the button's caption, and the number it
+// puts into the dial pad.
+inline constexpr const char kCustomerCenterCaption[] = "고객센터 1588-0000";
+inline constexpr const char kCustomerCenterNumber[] = "15880000";

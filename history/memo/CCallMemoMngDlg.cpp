@@ -208,3 +208,10 @@ void CCallMemoMngDlg::OnPaint(wxPaintEvent &)
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(m_pSearch->GetPosition().x - 3, 8, m_pSearch->GetSize().x + 6, 26);
 }
+
+void CCallMemoMngDlg::FocusListFirstRow()
+{
+    CQListPageDlg &rows = View().List().Page();
+    if (rows.Count() > 0)
+        rows.FocusFirstRow();
+}

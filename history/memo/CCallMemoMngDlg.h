@@ -22,6 +22,7 @@ public:
     // ---- CMainAreaPage ----
     // After a login: filters reset, tab "전체", page 1 of all memos.
     void InitData() override;
+    void FocusListFirstRow() override;
     // The last page, every row of it checked, then the list's own delete.
     void DeleteOldItems() override;
 

@@ -1,5 +1,6 @@
 #include "CTodoMemoMngDlg.h"
 
+#include "CQListDlg.h"
 #include "CTodoMemoViewDlg.h"
 
 #include <wx/dcbuffer.h>
@@ -31,4 +32,11 @@ void CTodoMemoMngDlg::OnPaint(wxPaintEvent &)
     dc.DrawRectangle(0, 0, size.x, size.y);
     dc.SetPen(wxPen(wxColour(103, 98, 241)));
     dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
+}
+
+void CTodoMemoMngDlg::FocusListFirstRow()
+{
+    CQListPageDlg &rows = View().List().Page();
+    if (rows.Count() > 0)
+        rows.FocusFirstRow();
 }

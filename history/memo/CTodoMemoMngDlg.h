@@ -12,6 +12,7 @@ public:
 
     // ---- CMainAreaPage ----
     void InitData() override;
+    void FocusListFirstRow() override;
 
     CTodoMemoViewDlg &View() { return *m_pTodoMemoViewDlg; }
 

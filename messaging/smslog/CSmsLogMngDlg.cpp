@@ -219,3 +219,10 @@ void CSmsLogMngDlg::OnPaint(wxPaintEvent &)
     const wxRect box = m_pSearch->GetRect();
     dc.DrawRectangle(box.x - 1, box.y - 5, box.width + 1, box.height + 5);
 }
+
+void CSmsLogMngDlg::FocusListFirstRow()
+{
+    CQListPageDlg &rows = View().List().Page();
+    if (rows.Count() > 0)
+        rows.FocusFirstRow();
+}

@@ -33,6 +33,7 @@ public:
     // ---- CMainAreaPage ----
     // After a login: the lines, then every message.
     void InitData() override;
+    void FocusListFirstRow() override;
     void HideAllPopups() override;
     // The last page, every row of it checked, then the list's own delete.
     void DeleteOldItems() override;

@@ -3,7 +3,13 @@
 // forced-end windows over a caller popup, number blocking and the call
 // classes. Screenshots of each window are left in the build folder.
 #include "CAddressBlockDlg.h"
+#include "CAddressInputDlg.h"
+#include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
 #include "CCallClassSettingDlg.h"
+#include "CCallLogMngDlg.h"
+#include "CCallMemoInputDlg.h"
+#include "CCallMemoMngDlg.h"
 #include "CCallExtendDlg.h"
 #include "CCallForceEndDlg.h"
 #include "CCallSettingDlg.h"
@@ -16,10 +22,14 @@
 #include "CTellaneService.h"
 #include "CallSettingsWindows.h"
 #include "CHoverButton.h"
+#include "MainCallLogPage.h"
+#include "MainMemoPages.h"
 #include "MainWindowIds.h"
 #include "main_window_fixture.h"
 
 #include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/stattext.h>
 
 #include <fstream>
@@ -224,11 +234,21 @@ TEST_F(CallSettingsGuiTest, BlockingANumberReadsEveryLineAndSavesEveryRow)
     EXPECT_TRUE(block->Lines().IsChecked(0));
     EXPECT_TRUE(block->Lines().IsChecked(1));
 
+    // An entry window open on the number shows its mark; a save that
+    // succeeds makes it read the lists again.
+    const CAddressTbData stored = AddPersonalEntry("차단된 번호", "01099998888");
+    CAddressbookTree &tree = m_dlg->AddressbookPage()->Tree();
+    tree.OpenAddressInputDlg_Mod(nullptr, 1, stored.m_llArNo);
+    ASSERT_EQ(tree.InputDlgCount(), 1u);
+    const CAddressInputDlg &entry = *tree.InputDlgs().front();
+    EXPECT_TRUE(entry.IsBlockMarkShown(0));
+
     // All unchecked: both kinds removed on every line.
     m_messages.clear();
     Click(block->FindWindow(CAddressBlockDlg::IDC_UNCHECK_ALL));
     Click(block->FindWindow(CAddressBlockDlg::IDC_SAVE));
     EXPECT_EQ(m_messages, std::vector<std::string>{"차단 해제 요청을 성공하였습니다."});
+    EXPECT_FALSE(entry.IsBlockMarkShown(0));
     m_dlg->Popup_AddressBlock("01099998888", wxRect());
     EXPECT_FALSE(m_dlg->AddressBlockWindow()->Lines().IsChecked(0));
     EXPECT_FALSE(m_dlg->AddressBlockWindow()->Lines().IsChecked(1));
@@ -243,9 +263,31 @@ TEST_F(CallSettingsGuiTest, CallClassesAreNamedAndAnEmptiedOneLeavesItsCalls)
     editor->NameBox(1).SetText("VIP 고객");
     editor->NameBox(3).SetText("민원");
     Shot(*editor, "call_classes");
+    // An open memo editor takes the names too.
+    ASSERT_EQ(m_dlg->GetService().CallLog().CallMemoMod(0, 0, "새 메모", "2026-12-01 10:00:00"), 0);
+    CCallMemoInputDlg *memoEditor = nullptr;
+    for (wxWindow *w : m_dlg->GetChildren())
+        if (auto *e = dynamic_cast<CCallMemoInputDlg *>(w))
+            memoEditor = e;
+    ASSERT_NE(memoEditor, nullptr);
     editor->OnBnClickedSave();
     EXPECT_FALSE(editor->IsShown());
     EXPECT_EQ(m_dlg->CallClasses(), (std::map<int, std::string>{{1, "VIP 고객"}, {3, "민원"}}));
+    // Every class list of the program offers the names at once.
+    const auto choices = [](const auto &list) {
+        std::vector<std::string> rows;
+        for (unsigned i = 0; i < list.GetCount(); ++i)
+            rows.push_back(list.GetString(i).utf8_string());
+        return rows;
+    };
+    ASSERT_NE(FindCallLogPage(), nullptr);
+    ASSERT_NE(FindCallMemoPage(), nullptr);
+    EXPECT_EQ(choices(FindCallLogPage()->ClassFilter()),
+              (std::vector<std::string>{" 통화구분", " VIP 고객", " 민원"}));
+    const std::vector<std::string> memoClasses = choices(FindCallMemoPage()->ClassFilter());
+    EXPECT_TRUE(std::any_of(memoClasses.begin(), memoClasses.end(),
+                            [](const std::string &row) { return row.find("민원") != std::string::npos; }));
+    EXPECT_EQ(memoEditor->Core().CallClassNames(), m_dlg->CallClasses());
 
     CCallLogTbData call;
     call.m_llCallLogNo = 424242;
@@ -262,6 +304,7 @@ TEST_F(CallSettingsGuiTest, CallClassesAreNamedAndAnEmptiedOneLeavesItsCalls)
     editor->NameBox(3).SetText("");
     editor->OnBnClickedSave();
     EXPECT_EQ(m_dlg->CallClasses(), (std::map<int, std::string>{{1, "VIP 고객"}}));
+    EXPECT_EQ(choices(FindCallLogPage()->ClassFilter()), (std::vector<std::string>{" 통화구분", " VIP 고객"}));
     ASSERT_EQ(m_dlg->GetDB().CallClass_Get(call), 0);
     EXPECT_EQ(call.m_nClass, 0);
 }

@@ -6,6 +6,7 @@
 #include "CLoginDlg.h"
 #include "CProgressDlg.h"
 #include "CQDBManager.h"
+#include "CTellaneService.h"
 #include "CTellaneNoticeDlg.h"
 #include "DemoSeed.h"
 #include "Q_Edit.h"
@@ -137,6 +138,17 @@ protected:
         body["user"] = hvsim::kDemoUser;
         body["withheld"] = withheld;
         return m_admin.Admin(command, body).status;
+    }
+    // A personal address-book entry stored through the facade, its number set.
+    CAddressTbData AddPersonalEntry(const std::string &name, const std::string &mobile)
+    {
+        CAddressTbData entry;
+        entry.m_nAgType = 1;
+        entry.m_strArName = name;
+        entry.m_strMobilePhone = mobile;
+        int nResult = 0;
+        EXPECT_EQ(m_dlg->GetService().Addressbook().AddrMng_Address_Add(&entry, &nResult), 0) << name;
+        return entry;
     }
     // Every line the daily logs of the program folder hold.
     std::string LogText()

@@ -2,7 +2,10 @@
 // running main window: the window shows itself on 1048 and opens the
 // panel that takes the numbers of the 1045 record.
 #include "CDeviceAreaDlg.h"
+#include "CMainSmsDeviceHost.h"
+#include "CSmsDeviceDlg.h"
 #include "FakeSpreadsheet.h"
+#include "recipient_rows.h"
 #include "Verdell.h"
 #include "main_window_fixture.h"
 
@@ -27,14 +30,21 @@ TEST_F(SpreadsheetHandOffTest, TheSelectedNumbersReachTheirPanel)
         std::vector<std::vector<SelectionCell>> rows;
         bool dialPad;
         const char *logged;
+        // The panel's recipients afterwards (message cases).
+        std::vector<std::string> recipients;
     };
     const Case cases[] = {
         {"message recipients", VerdellOnSendMessageClick, {{Text("010-1111-2222")}, {Num(1022223333)}}, false,
-         "pPhoneNum[1].szPhoneNum=1022223333"},
+         "pPhoneNum[1].szPhoneNum=1022223333", {"01011112222", "1022223333"}},
         {"a number to dial", VerdellOnMakeCallClick, {{Empty()}, {Text("02-123-4567")}}, true,
-         "pPhoneNum[0].szPhoneNum=021234567"},
+         "pPhoneNum[0].szPhoneNum=021234567", {}},
     };
+    CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg);
+    ASSERT_NE(panel, nullptr);
     for (const Case &c : cases) {
+        // What the panel held before goes: the selection replaces it.
+        panel->ClearRecipients();
+        panel->AddRecipient(MakeNumberRecipient("이전 수신자", "01099990000"), true);
         FakeSpreadsheet spreadsheet;
         spreadsheet.selection.emplace();
         spreadsheet.selection->count = static_cast<long>(c.rows.size());
@@ -50,6 +60,12 @@ TEST_F(SpreadsheetHandOffTest, TheSelectedNumbersReachTheirPanel)
         const std::string log = LogText();
         EXPECT_NE(log.find("CHalvickDlg::OnCopyData() pCopyDataStruct->dwData=1048"), std::string::npos) << c.name;
         EXPECT_NE(log.find(c.logged), std::string::npos) << c.name;
+        if (c.dialPad)
+            continue;
+        EXPECT_EQ(panel->Recipients().Numbers(), c.recipients) << c.name;
+        panel->SetSmsMsg("안내 문자");
+        EXPECT_EQ(panel->StatusText(), "단문 총 2 건") << c.name;
+        panel->SetSmsMsg("");
     }
 }
 

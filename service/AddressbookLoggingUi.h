@@ -1,16 +1,17 @@
-// What the address-book facade shows while no window side is attached (and
-// the part the main window hands on until the address-book page and the
-// backup window exist): each request is written to the log, nothing is shown,
-// and no progress is ever cancelled.
+// The address-book facade's window side while no window is attached: in
+// headless runs (tests, tools) and before the main window hands its own in.
+// Each request is written to the log, nothing is shown, a confirmation is
+// never answered and no progress is ever cancelled. The main window replaces
+// it as soon as it exists, so no user's click reaches it.
 #pragma once
 
 #include "IAddressbookServiceUi.h"
 
 class CDailyLog;
 
-class CAddressbookUiPlaceholder : public IAddressbookServiceUi {
+class CAddressbookLoggingUi final : public IAddressbookServiceUi {
 public:
-    explicit CAddressbookUiPlaceholder(CDailyLog &log) : m_log(log) {}
+    explicit CAddressbookLoggingUi(CDailyLog &log) : m_log(log) {}
 
     void Addressbook_Reload(bool bClearSearch) override;
     void Addressbook_PostReloadCommand() override;

@@ -1,0 +1,134 @@
+// The main window's own roads against the simulator: what its timers and
+// events reach once the pages exist (a call that arrives while the call
+// history shows, the address book restored from the data server, the sizing
+// cursor over the grip, a team change), and what the address book's deletes
+// do to the compose panel's recipients.
+#include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
+#include "CCallLogMngDlg.h"
+#include "CCallLogViewDlg.h"
+#include "CMainAreaDlg.h"
+#include "CMainSmsDeviceHost.h"
+#include "CSmsDeviceDlg.h"
+#include "CTellaneService.h"
+#include "MainAreaTabs.h"
+#include "MainCallLogPage.h"
+#include "MainWindowIds.h"
+#include "ModalWindows.h"
+#include "ServiceUiIds.h"
+#include "main_window_fixture.h"
+#include "message_box_answerer.h"
+#include "recipient_rows.h"
+
+namespace {
+
+using namespace main_window_test;
+
+class MainWindowRoadsTest : public MainWindowAutoLoginTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowAutoLoginTest::SetUp();
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown() && m_dlg->AddressbookPage(); }, 30s));
+    }
+    std::string RootLabel(int nAgType)
+    {
+        const AbTreeNode *root = m_dlg->AddressbookPage()->Tree().Model().Root(nAgType);
+        return root ? root->strLabel : std::string();
+    }
+    Json::Value AdminOk(const char *command, std::initializer_list<std::pair<const char *, Json::Value>> members)
+    {
+        const hvsim_test::Answer a = m_admin.Admin(command, hvsim_test::UserBody(hvsim::kDemoUser, members));
+        EXPECT_EQ(a.status, 200) << command << " " << a.body;
+        return a.body;
+    }
+};
+
+TEST_F(MainWindowRoadsTest, ACallArrivingWhileTheHistoryShowsAppearsWithoutARefresh)
+{
+    m_dlg->MainArea()->ShowTab(MAINTAB_CALLLOG);
+    CCallLogMngDlg *page = FindCallLogPage();
+    ASSERT_NE(page, nullptr);
+    const std::string id =
+        AdminOk("call", {{"from", "01098765432"}, {"to", "07045671001"}, {"outcome", "missed"}})["id"].asString();
+    const auto shown = [&] {
+        for (const auto &call : page->View().Calls().m_listData)
+            if (call->m_llCallLogNo == std::stoll(id))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil(shown, 20s));
+}
+
+TEST_F(MainWindowRoadsTest, TheAddressBookRestoredFromTheDataServerShowsInTheTree)
+{
+    m_dlg->UserOptions().m_nUseUserDataBackup = 1;
+    AddPersonalEntry("복원될 연락처", "01055556666");
+    ASSERT_EQ(m_dlg->UserDataServer_BackupProcess(false, false, false), 0);
+
+    // Another PC: the personal book empty and never checked there.
+    ASSERT_EQ(m_dlg->GetDB().Address_DelAll(1), 0);
+    m_dlg->AddressbookPage()->Addressbook_Reload(false);
+    ASSERT_EQ(RootLabel(1), "개인주소록 (0)");
+    m_dlg->GetDB().SysConfig_DelByPrefix(hvsim::kDemoUser, "USERDATA", "SyncCheck_");
+    m_dlg->UserDataServer_SyncCheck();
+
+    // The tree shows the restored copy once the reload's delay has run.
+    EXPECT_TRUE(PumpUntil([&] { return RootLabel(1) == "개인주소록 (1)"; }, 15s)) << RootLabel(1);
+}
+
+TEST_F(MainWindowRoadsTest, ThePointerRestingOnTheGripShowsTheSizingCursor)
+{
+    ShowAndRaise(m_dlg.get());
+    const wxSize size = m_dlg->GetClientSize();
+    const auto moveTo = [&](wxPoint pt) {
+        m_dlg->WarpPointer(pt.x, pt.y);
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(pt);
+        motion.SetEventObject(m_dlg.get());
+        m_dlg->ProcessWindowEvent(motion);
+    };
+    moveTo(wxPoint(size.x - 8, size.y - 8));
+    EXPECT_TRUE(PumpUntil([&] { return m_dlg->GetCursor().IsOk(); }, 5s));
+    moveTo(wxPoint(size.x / 2, size.y / 2));
+    EXPECT_FALSE(m_dlg->GetCursor().IsOk());
+}
+
+TEST_F(MainWindowRoadsTest, ATeamChangeDownloadsTheNewTeamsSharedBook)
+{
+    AdminOk("seed-addresses", {{"count", 25}});
+    ASSERT_EQ(RootLabel(2), "공유주소록 (0)");
+    MessageBoxAnswerer answerer;
+    m_dlg->PostMessage(UM_USERTEAM_CHANGED, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return RootLabel(2) == "공유주소록 (25)"; }, 30s)) << RootLabel(2);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_NE(answerer.boxes[0].find("'공유주소록 다시 내려받기'를 진행함"), std::string::npos);
+}
+
+TEST_F(MainWindowRoadsTest, ADeletedEntryLeavesTheComposePanelsRecipients)
+{
+    const CAddressTbData entry = AddPersonalEntry("지울 연락처", "01077770000");
+    ASSERT_GT(entry.m_llArNo, 0);
+
+    CAddressbookTree_Item_Data item;
+    item.m_nAgType = 1;
+    item.m_nItemKind = 2;
+    item.m_llItemNo = entry.m_llArNo;
+    item.m_llItemParentNo = entry.m_llAgNo;
+    item.m_strItemName = entry.m_strArName;
+    item.m_nPhonePriority = 1;
+    item.m_strMobilePhone = entry.m_strMobilePhone;
+    CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg);
+    ASSERT_NE(panel, nullptr);
+    panel->ClearRecipients();
+    panel->AddRecipient(item, true);
+    panel->AddRecipient(MakeNumberRecipient("남을 번호", "01011110000"), true);
+    ASSERT_EQ(panel->Recipients().Count(), 2);
+
+    int nResult = 0;
+    bool bCancelled = false;
+    ASSERT_EQ(m_dlg->GetService().Addressbook().Tellane_DelAddressData_Bulk({&item}, &nResult, &bCancelled), 0);
+    EXPECT_EQ(panel->Recipients().Numbers(), std::vector<std::string>{"01011110000"});
+}
+
+} // namespace
