@@ -58,6 +58,7 @@ TEST_F(MainWindowRoadsTest, ACallArrivingWhileTheHistoryShowsAppearsWithoutARefr
         return false;
     };
     EXPECT_TRUE(PumpUntil(shown, 20s));
+    Shot(*m_dlg, "main_roads_call_arrived");
 }
 
 TEST_F(MainWindowRoadsTest, TheAddressBookRestoredFromTheDataServerShowsInTheTree)
@@ -75,6 +76,7 @@ TEST_F(MainWindowRoadsTest, TheAddressBookRestoredFromTheDataServerShowsInTheTre
 
     // The tree shows the restored copy once the reload's delay has run.
     EXPECT_TRUE(PumpUntil([&] { return RootLabel(1) == "개인주소록 (1)"; }, 15s)) << RootLabel(1);
+    Shot(*m_dlg, "main_roads_restored_book");
 }
 
 TEST_F(MainWindowRoadsTest, ThePointerRestingOnTheGripShowsTheSizingCursor)
@@ -101,6 +103,7 @@ TEST_F(MainWindowRoadsTest, ATeamChangeDownloadsTheNewTeamsSharedBook)
     MessageBoxAnswerer answerer;
     m_dlg->PostMessage(UM_USERTEAM_CHANGED, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return RootLabel(2) == "공유주소록 (25)"; }, 30s)) << RootLabel(2);
+    Shot(*m_dlg, "main_roads_team_book");
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_NE(answerer.boxes[0].find("'공유주소록 다시 내려받기'를 진행함"), std::string::npos);
 }

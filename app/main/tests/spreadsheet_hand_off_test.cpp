@@ -65,6 +65,7 @@ TEST_F(SpreadsheetHandOffTest, TheSelectedNumbersReachTheirPanel)
         EXPECT_EQ(panel->Recipients().Numbers(), c.recipients) << c.name;
         panel->SetSmsMsg("안내 문자");
         EXPECT_EQ(panel->StatusText(), "단문 총 2 건") << c.name;
+        Shot(*m_dlg, "spreadsheet_message_recipients");
         panel->SetSmsMsg("");
     }
 }
