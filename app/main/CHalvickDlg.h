@@ -184,8 +184,12 @@ public:
     CDeviceAreaDlg *DeviceArea() { return m_pDeviceArea; }
     CMiniModeDlg *MiniModeBar() { return m_pMiniModeDlg; }
     const DeviceAreaState &DeviceAreaShown() const { return m_deviceArea; }
-    // The operator control's own information window on a page.
+    // The operator control's own information window on a page
+    // (kMyInfoPage*), then what the user changed there: the main caller
+    // number, the lines, the templates, a login with a new password.
     void Popup_SetMyInfo(int nPage);
+    // Removes the earlier program's start-up entry; every error is ignored.
+    void DeleteLegacyShortcut();
     // The options window on tab 1 to 3 (CHalvickDlg_Options.cpp).
     void Popup_ProgramUserOpt(int nTab);
     CProgramUserOptDlg *ProgramUserOptWindow() { return m_pProgramUserOptDlg; }
