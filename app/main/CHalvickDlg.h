@@ -352,6 +352,12 @@ private:
     void OnNoticeRequest(CWebPopupDlg &dlg, const BridgeRequest &request);
     void CloseNotice(CWebPopupDlg &dlg, const std::string &callbackText);
     void PerformNoticeAction(int code);
+    // "Button_SetMyInfo": the control's window on the page, then (when asked)
+    // the notice closes.
+    void OpenMyInfoFromNotice(CWebPopupDlg &dlg, int nPage, bool bCloseNotice);
+    // "Button_Call": the number into the dial pad, the dial pad shown, and
+    // the main window brought forward when asked.
+    void DialFromNotice(const std::string &strNumber, bool bBringForward);
 
     // ---- timers (CHalvickDlg_Timers.cpp) ----
     void OnTimer(wxTimerEvent &event);
