@@ -17,6 +17,7 @@
 #include "CMiniModeDlg.h"
 #include "CPostedMessageEvent.h"
 #include "CProgressDlg.h"
+#include "CMainCidActions.h"
 #include "CMainCidPopups.h"
 #include "CRecordWindows.h"
 #include "MainRecordingWindows.h"

@@ -83,7 +83,7 @@ protected:
     {
         m_manager->RecvCid_Call(1, caller, kLine, logNo, "2024-05-01 10:20:30", 201, 0, "", "", "", 0, "", false);
         CCidManagerCore &core = m_manager->Core();
-        auto &popup = static_cast<CCidDlg &>(core.GetView(core.GetCount() - 1));
+        auto &popup = static_cast<CCidDlgView &>(core.GetView(core.GetCount() - 1)).Dlg();
         EXPECT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }));
         PumpFor(std::chrono::milliseconds(150)); // let it paint
         return popup;
@@ -194,7 +194,7 @@ TEST_F(CidGuiTest, TextIsShownAsTextNeverAsMarkup)
     EXPECT_EQ(popup.GetTitle().utf8_string(), "전화왔음:<b>굵게</b> & <i> (010-2222-3333)");
     m_manager->RecvCid_Sms(2, "01022223333", kLine, 6, "2024-05-01 10:20:30", "<span>안녕</span>\n&amp;", 0, "",
                            nullptr);
-    auto &sms = static_cast<CCidDlg &>(m_manager->Core().GetView(1));
+    auto &sms = static_cast<CCidDlgView &>(m_manager->Core().GetView(1)).Dlg();
     ASSERT_TRUE(PumpUntil([&] { return sms.IsShownOnScreen(); }));
     EXPECT_EQ(sms.MemoText(), "<span>안녕</span>\n&amp;");
     PumpFor(std::chrono::milliseconds(150));
@@ -270,7 +270,7 @@ TEST_F(CidThemeGuiTest, EachKindShowsItsThemeAndButtons)
                                 0, R"({"recode":{"flag":1}})", c.forceEnd);
         CCidManagerCore &core = m_manager->Core();
         ASSERT_EQ(core.GetCount(), 1) << c.file;
-        auto &popup = static_cast<CCidDlg &>(core.GetView(0));
+        auto &popup = static_cast<CCidDlgView &>(core.GetView(0)).Dlg();
         // A connected outgoing call shows its call-end area from the
         // second styling on.
         if (c.kind == 11 && c.forceEnd)
@@ -287,7 +287,7 @@ TEST_F(CidThemeGuiTest, EachKindShowsItsThemeAndButtons)
     m_manager->CloseAllCidWindows();
     CSmsLogTbData mms;
     m_manager->RecvCid_Sms(21, "01011112222", kLine, 9, "2024-05-01 10:20:30", "사진과 함께 보냅니다.", 0, "", &mms);
-    auto &popup = static_cast<CCidDlg &>(m_manager->Core().GetView(0));
+    auto &popup = static_cast<CCidDlgView &>(m_manager->Core().GetView(0)).Dlg();
     ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }));
     PumpFor(std::chrono::milliseconds(150));
     EXPECT_TRUE(ScreenShows(popup.GetScreenPosition() + wxPoint(3, 45), wxColour(0x73, 0x48, 0xCC)));
