@@ -3,6 +3,8 @@
 // play the service's side and find the popups of a call.
 #pragma once
 
+#include "CCidDlg.h"
+#include "CHoverButton.h"
 #include "CCidManagerDlg.h"
 #include "CCidThankyouDlg.h"
 #include "CTellaneService.h"
@@ -63,6 +65,25 @@ protected:
 
     CCidManagerCore &Popups() { return m_dlg->CidManager()->Core(); }
 
+    // The native popup of a call or message (record number), null while
+    // there is none.
+    CCidDlg *NativePopupOf(const std::string &id)
+    {
+        CCidManagerCore &core = Popups();
+        for (int i = 0; i < core.GetCount(); ++i)
+            if (core.GetData(i).llLogNo == std::stoll(id))
+                return &static_cast<CCidDlgView &>(core.GetView(i)).Dlg();
+        return nullptr;
+    }
+    // A click on one of its buttons, as the button hands it on.
+    static void Press(CCidDlg &popup, int id)
+    {
+        ASSERT_TRUE(popup.IsButtonShown(id)) << id;
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(popup.Button(id));
+        popup.Button(id)->ProcessWindowEvent(click);
+    }
+
     // The HTML popup of a call (record number), null while there is none.
     CCidThankyouDlg *HtmlPopupOf(const std::string &id)
     {
@@ -103,5 +124,23 @@ protected:
         Eval(popup, "document.getElementById('" + id + "').click(); 'ok'");
     }
 };
+
+// The shown top-level window of a class, null when none is shown.
+template <class Window>
+Window *ShownWindow()
+{
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *window = dynamic_cast<Window *>(w); window && window->IsShown() && !window->IsBeingDeleted())
+            return window;
+    return nullptr;
+}
+
+// A screenshot of the part of the screen that holds both windows.
+inline void ShotOf(wxWindow &a, wxWindow &b, const std::string &name)
+{
+    PumpUntil([] { return false; }, 300ms); // let them paint
+    const wxRect both = a.GetScreenRect().Union(b.GetScreenRect());
+    EXPECT_TRUE(SaveWindowScreenshot(both, TestOutputFolder() + "/" + name + ".png")) << name;
+}
 
 } // namespace cid_popup_test
