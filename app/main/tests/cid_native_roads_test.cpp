@@ -4,6 +4,7 @@
 // transcript, the recording, the line's state, the extension window) and
 // brings the main window forward where it should.
 #include "CAIScriptDlg.h"
+#include "CAddressInputDlg.h"
 #include "CCallExtendDlg.h"
 #include "CCallLogMngDlg.h"
 #include "CCallLogViewDlg.h"
@@ -258,6 +259,14 @@ TEST_F(CidNativeRoadsTest, TheCountdownOpensTheExtensionWindowFiveSecondsAfterTh
     EXPECT_TRUE(PumpUntil([&] { return !extend.IsWarningVisible(); }));
     EXPECT_TRUE(PumpUntil([&] { return extend.IsWarningVisible(); }));
     ShotOf(popup, extend, "native_popup_extension_warning");
+}
+
+TEST_F(CidNativeRoadsTest, AnUnknownCallersAddressButtonProposesANewEntry)
+{
+    const std::string id = Sim("call", {{"from", "01033334444"}, {"to", kLine}, {"outcome", "ringing"}});
+    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->IsShownOnScreen(); }));
+    Press(*NativePopupOf(id), IDC_CID_ADDRESS);
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow<CAddressInputDlg>() != nullptr; }));
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 
 using namespace cid_popup_test;
 
-class CtcAnnouncePageTest : public CidPopupTest {};
+class CtcAnnounceOptionTest : public CidPopupTest {};
 
 template <class Window>
 Window *Shown()
@@ -24,7 +24,7 @@ Window *Shown()
     return nullptr;
 }
 
-TEST_F(CtcAnnouncePageTest, TheAnnouncementIsTheWindowOfThePopupOptionInForce)
+TEST_F(CtcAnnounceOptionTest, TheAnnouncementIsTheWindowOfThePopupOptionInForce)
 {
     // The option changed after the login, as the options window changes it.
     UsePopupClass(2);
