@@ -461,6 +461,9 @@ void CCidDlg::HideNormalStateButton()
 void CCidDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
+    // Released: the data the popup showed is gone with its manager's entry.
+    if (m_bReleased)
+        return;
     const wxSize client = GetClientSize();
     const int s = m_data.nSizeIndex;
     const CidTheme theme = CidThemeOf(m_data.nTitleIndex);

@@ -1,7 +1,8 @@
 // The popup manager's window: a hidden dialog of the main window that owns
 // the caller popups, creates them for its logic (CCidManagerCore), finds the
 // work area, and receives the popups' posted messages. Every entry point
-// runs on the main thread and returns once the popup work is done.
+// runs on the main thread and returns once the popup work is done, without
+// waiting for a page: an HTML popup is filled when its page has loaded.
 #pragma once
 
 #include "CCidManagerCore.h"

@@ -405,8 +405,8 @@ void CCidThankyouDlg::OnBnClicked_btnCallStatusNormal()
     const CidPopupFacts facts = Facts();
     if (PopupBox(CidNormalStateQuestion(facts.strCalleePhone), wxYES_NO | wxICON_QUESTION) != wxID_YES)
         return;
-    if (m_bReleased)
-        return;
+    // The user said yes: the line changes also when the popup went
+    // meanwhile; only a popup still there tells its manager.
     if (m_pCommands->SetLineNormal(facts))
         PostToManager(UM_CID_NORMAL_STATE);
 }

@@ -5,10 +5,13 @@
 #include "CCidDlg.h"
 #include "CCidManagerDlg.h"
 #include "CHoverButton.h"
+#include "CMessageBox.h"
+#include "ModalWindows.h"
 #include "CProgramUserOptData.h"
 #include "ScreenCapture.h"
 #include "cid_layout.h"
 #include "db_fixture.h"
+#include "fake_cid_actions.h"
 #include "daily_log.h"
 #include "gui_test_support.h"
 
@@ -16,6 +19,8 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <cstdio>
@@ -185,6 +190,49 @@ TEST_F(CidGuiTest, AnsweredRecordedCallShowsCallButtonsAgain)
     EXPECT_TRUE(popup.IsButtonShown(IDC_CID_MESSAGE));
     EXPECT_EQ(popup.Data().nDisplayState, 1);
     EXPECT_EQ(popup.Data().nAutoCloseMs, 0);
+}
+
+// The manager may end a popup while the popup's own box is open (its call
+// ended, all popups closed at logout): the popup goes once the box has been
+// answered, and nothing of it is used after.
+TEST_F(CidGuiTest, APopupEndedWhileItsBoxIsOpenGoesWhenTheBoxCloses)
+{
+    CCallLogTbData rec;
+    rec.m_llCallLogNo = 71;
+    rec.m_nCallDirect = 2;
+    rec.m_strCallTime = "2024-05-01 10:20:30";
+    rec.m_strCallerPhone = "01011112222";
+    rec.m_strCalleePhone = kLine;
+    rec.m_strCallIdForRecord = "rec-71";
+    rec.m_nRecordFlag = 1;
+    ASSERT_GE(m_db.CallLog_Add(rec), 0);
+    FakeCidActions actions;
+    actions.recordResult = 500;
+    m_manager->SetPopupActions(&actions);
+    m_manager->RecvCid_Call(1, "01011112222", kLine, 71, "2024-05-01 10:20:30", 200, 0, "", "", "", 0,
+                            R"({"recode":{"call_id":"rec-71","flag":1}})", false);
+    ASSERT_EQ(m_manager->Core().GetCount(), 1);
+    wxWeakRef<CCidDlg> popup(&static_cast<CCidDlgView &>(m_manager->Core().GetView(0)).Dlg());
+    ASSERT_TRUE(PumpUntil([&] { return popup->IsShownOnScreen() && popup->IsButtonShown(IDC_CID_RECORD); }));
+
+    std::vector<std::string> boxes;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow())) {
+            boxes.push_back(box->GetMessage().utf8_string());
+            m_manager->CloseAllCidWindows();
+            // The popup is hidden but waits for its box.
+            EXPECT_TRUE(popup && !popup->IsShown());
+            box->EndModal(wxID_OK);
+        }
+    });
+    answer.Start(100);
+    popup->OnBnClicked_btnSetRecordStartStop();
+    answer.Stop();
+    EXPECT_EQ(boxes, std::vector<std::string>{"레코딩 시작에 실패했습니다.\n\n에러번호 = 500"});
+    EXPECT_EQ(actions.asked, (std::vector<std::string>{"record start 0212345678 rec-71 2"}));
+    EXPECT_EQ(m_manager->Core().GetCount(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !popup; }));
 }
 
 TEST_F(CidGuiTest, TextIsShownAsTextNeverAsMarkup)

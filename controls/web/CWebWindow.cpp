@@ -53,6 +53,7 @@ bool CWebWindow::LoadUrl(const std::string &url)
     if (!IsWebNavigationAllowed(url, m_policy.serverHost))
         return false;
     m_loaded = false;
+    m_bLoadAsked = true;
     m_view->LoadURL(wxString::FromUTF8(url));
     return true;
 }
@@ -171,7 +172,9 @@ void CWebWindow::OnNavigating(wxWebViewEvent &event)
 void CWebWindow::OnLoaded(wxWebViewEvent &event)
 {
     const std::string url = event.GetURL().utf8_string();
-    if (url == "about:blank" && CurrentUrl() != "about:blank")
+    // The view's first, empty page can finish loading after a page of ours
+    // was asked for: it is not that page.
+    if (url == "about:blank" && (m_bLoadAsked || CurrentUrl() != "about:blank"))
         return;
     m_loaded = true;
     RunOrDefer([this, url] {

@@ -79,6 +79,7 @@ private:
     wxWebView *m_view = nullptr;
     CWebKitMessageChannel m_channel;
     bool m_loaded = false;
+    bool m_bLoadAsked = false;
     void RunOrDefer(std::function<void()> fn);
 
     int m_scriptDepth = 0;

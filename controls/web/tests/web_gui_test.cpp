@@ -192,13 +192,20 @@ TEST_F(WebWindowTest, ANewWindowWaitsForNothing)
     EXPECT_FALSE(ranInside);
     std::vector<BridgeRequest> requests;
     std::string loaded;
-    web->SetOnLoaded([&](const std::string &url) { loaded = url; });
+    std::vector<std::string> loads;
+    web->SetOnLoaded([&](const std::string &url) {
+        loaded = url;
+        loads.push_back(url);
+    });
     web->SetOnRequest([&](const BridgeRequest &r) { requests.push_back(r); });
     frame->SetClientSize(300, 200);
     frame->Show();
     const std::string url = OwnPageUrl("t/page.html");
     ASSERT_TRUE(web->LoadUrl(url));
     ASSERT_TRUE(PumpUntil([&] { return loaded == url && web->IsPageLoaded(); }, kWebWait));
+    // The view's own empty first page, finishing after ours was asked for,
+    // is never taken for it.
+    EXPECT_EQ(loads, std::vector<std::string>{url});
     std::string out;
     EXPECT_TRUE(web->RunPageScript("document.getElementById('btnCloseBtn').click(); 'ok'", &out)) << out;
     EXPECT_TRUE(PumpUntil([&] { return !requests.empty(); }, kWebWait));
