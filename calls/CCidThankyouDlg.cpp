@@ -102,8 +102,11 @@ void CCidThankyouDlg::ShowCidThankyouInfo(int bInit)
         Hide();
         m_bPageReady = false;
         m_afterFill.clear();
-        m_strCidAlarmUrl = OwnPageUrl(CidHtmlPagePath(m_data.nPageId));
-        m_web->LoadUrl(m_strCidAlarmUrl);
+        const std::string path = CidHtmlPagePath(m_data.nPageId);
+        m_strCidAlarmUrl = path.empty() ? std::string() : OwnPageUrl(path);
+        // A popup without a page of its kind never shows: it asks to go.
+        if (m_strCidAlarmUrl.empty() || !m_web->LoadUrl(m_strCidAlarmUrl))
+            OnFilled(-1);
     } else if (m_bPageReady) {
         SendPagePlan(false);
     } else {

@@ -224,3 +224,15 @@ TEST_F(CidHtmlGuiTest, PressOnThePageDragsThePopupButNotOnItsControls)
     ASSERT_TRUE(PumpUntil([&] { return !popup.HasCapture(); }, kWebWait));
     EXPECT_EQ(popup.GetScreenPosition(), start + by);
 }
+
+// A synchronised recording whose result is no AI memo has no page of its
+// own: its popup never shows and asks to go, as a page that fails would.
+TEST_F(CidHtmlGuiTest, APopupWithoutAPageOfItsKindGoesUnseen)
+{
+    Call(41, 200);
+    ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+    CCidThankyouDlg &popup = Popup();
+    EXPECT_FALSE(popup.IsShown());
+    ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }, kWebWait));
+    EXPECT_NE(ReadLogFile().find("Web CID 웹페이지를 정상적으로 표시하지 못 함"), std::string::npos);
+}
