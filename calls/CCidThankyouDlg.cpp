@@ -119,10 +119,15 @@ void CCidThankyouDlg::ShowCidThankyouInfo(int bInit)
         }
     }
     if (m_data.nAutoCloseTime > 0) {
-        m_timerAutoClose.StartOnce(m_data.nAutoCloseTime);
+        if (IsShown())
+            m_timerAutoClose.StartOnce(m_data.nAutoCloseTime);
+        else
+            m_bAutoCloseOnShow = true;
     }
-    if (m_data.strAlarmType == "call_answer")
+    if (m_data.strAlarmType == "call_answer") {
         m_timerAutoClose.Stop();
+        m_bAutoCloseOnShow = false;
+    }
 }
 
 void CCidThankyouDlg::OnDocumentComplete(const std::string &url)
@@ -167,8 +172,12 @@ void CCidThankyouDlg::OnFilled(int nRet)
     if (m_bReleased)
         return;
     if (nRet == 0) {
-        if (!IsShown())
+        if (!IsShown()) {
             ShowWithoutActivating();
+            if (m_bAutoCloseOnShow && m_data.nAutoCloseTime > 0)
+                m_timerAutoClose.StartOnce(m_data.nAutoCloseTime);
+            m_bAutoCloseOnShow = false;
+        }
         RaiseWithoutActivating(*this);
         return;
     }

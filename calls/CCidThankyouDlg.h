@@ -132,6 +132,9 @@ private:
     bool m_bPageReady = false;
     std::vector<PendingCall> m_afterFill;
     wxTimer m_timerAutoClose;
+    // The display time counts from when the user first sees the popup, not
+    // from its event: a page that loads slowly does not eat it.
+    bool m_bAutoCloseOnShow = false;
     wxTimer m_timerCountdown;
     int m_nBusy = 0;
     bool m_bReleased = false;

@@ -7,7 +7,13 @@ namespace {
 
 using namespace cid_popup_test;
 
-class CidHtmlPopupLoadTest : public CidPopupTest {};
+class CidHtmlPopupLoadTest : public CidPopupTest {
+protected:
+    static std::string Shown(CCidThankyouDlg *popup)
+    {
+        return !popup ? "none" : popup->IsShownOnScreen() ? "shown" : "hidden";
+    }
+};
 
 TEST_F(CidHtmlPopupLoadTest, EventsThatCameBeforeThePageLoadedShowOnItOnceItHas)
 {
@@ -23,47 +29,53 @@ TEST_F(CidHtmlPopupLoadTest, EventsThatCameBeforeThePageLoadedShowOnItOnceItHas)
     const std::string ringing = Sim("call", {{"from", "01033334444"}, {"to", kLine}, {"outcome", "ringing"}});
     ASSERT_EQ(m_dlg->GetService().ClickToCall().CallStart(kOwnLine, "01055556666"), 0);
 
-    CCidThankyouDlg *popups[3] = {};
+    // The ended call's popup shows its end, not its ringing, with its
+    // caller. It goes ten seconds after it has shown, so it is read first.
+    CCidThankyouDlg *end = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (end = HtmlPopupOf(ended)) && end->IsShownOnScreen(); }, kWebWait))
+        << Shown(HtmlPopupOf(ended));
+    EXPECT_EQ(Text(*end, "callStateText"), "통화 종료");
+    EXPECT_FALSE(HasClass(*end, "ringPanel", "on"));
+    EXPECT_EQ(Text(*end, "nameText"), std::string(kPeerName) + "(010-7777-8888)");
+    EXPECT_EQ(Text(*end, "lineText"), "(수신) 02-1234-5678");
+    ASSERT_EQ(HtmlPopupOf(ended), end);
+    Shot(*end, "html_popup_after_late_update");
+
+    CCidThankyouDlg *popups[2] = {};
     ASSERT_TRUE(PumpUntil(
         [&] {
-            popups[0] = HtmlPopupOf(ended);
-            popups[1] = HtmlPopupOf(answered);
-            popups[2] = HtmlPopupOf(ringing);
+            popups[0] = HtmlPopupOf(answered);
+            popups[1] = HtmlPopupOf(ringing);
             CCidThankyouDlg *out = HtmlPopupOfKind(11);
-            for (CCidThankyouDlg *p : {popups[0], popups[1], popups[2], out})
+            for (CCidThankyouDlg *p : {popups[0], popups[1], out})
                 if (!p || !p->IsShownOnScreen())
                     return false;
             return true;
         },
-        kWebWait));
+        kWebWait))
+        << "answered " << Shown(popups[0]) << " ringing " << Shown(popups[1]) << " outgoing "
+        << Shown(HtmlPopupOfKind(11));
     // The outgoing call's popup has been told of its answer too.
     CCidThankyouDlg *outgoing = HtmlPopupOfKind(11);
     const auto outgoingAlarm = [&] {
         return Eval(*outgoing, "document.getElementById('cid').getAttribute('data-alarm')");
     };
     EXPECT_TRUE(PumpUntil([&] { return outgoingAlarm() == "stay_finish"; }, 20s)) << outgoingAlarm();
-    // Every page came and went away only through what the calls did.
-    EXPECT_EQ(Popups().HtmlPopups().GetCount(), 4);
-
-    // The ended call shows its end, not its ringing, with its caller.
-    CCidThankyouDlg &end = *popups[0];
-    EXPECT_EQ(Text(end, "callStateText"), "통화 종료");
-    EXPECT_FALSE(HasClass(end, "ringPanel", "on"));
-    EXPECT_EQ(Text(end, "nameText"), std::string(kPeerName) + "(010-7777-8888)");
-    EXPECT_EQ(Text(end, "lineText"), "(수신) 02-1234-5678");
 
     // The answered call is in its call view; the ringing one rings.
-    EXPECT_TRUE(HasClass(*popups[1], "callPanel", "on"));
-    EXPECT_FALSE(HasClass(*popups[1], "ringPanel", "on"));
-    EXPECT_EQ(Text(*popups[1], "nameText"), "010-1111-2222");
-    EXPECT_TRUE(HasClass(*popups[2], "ringPanel", "on"));
-    EXPECT_EQ(Text(*popups[2], "nameText"), "010-3333-4444");
+    EXPECT_TRUE(HasClass(*popups[0], "callPanel", "on"));
+    EXPECT_FALSE(HasClass(*popups[0], "ringPanel", "on"));
+    EXPECT_EQ(Text(*popups[0], "nameText"), "010-1111-2222");
+    EXPECT_TRUE(HasClass(*popups[1], "ringPanel", "on"));
+    EXPECT_EQ(Text(*popups[1], "nameText"), "010-3333-4444");
 
     // The outgoing popup keeps its information section.
     EXPECT_EQ(Text(*outgoing, "lineText"), "(발신) 02-1234-5678");
     EXPECT_EQ(Text(*outgoing, "nameText"), "010-5555-6666");
 
-    Shot(end, "html_popup_after_late_update");
+    // Only the ended call's popup goes by itself, ten seconds after it showed.
+    EXPECT_TRUE(PumpUntil([&] { return HtmlPopupOf(ended) == nullptr; }, 60s));
+    EXPECT_EQ(Popups().HtmlPopups().GetCount(), 3);
 }
 
 } // namespace
