@@ -1,9 +1,10 @@
 #include "CTellaneSim.h"
 
+#include "BoundedJson.h"
 #include "TellaneJson.h"
-#include "ThreadCrashStack.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
+#include "ThreadCrashStack.h"
 
 #include <json/value.h>
 
@@ -244,7 +245,7 @@ void CTellaneSim::PollOnce()
         m_lastSeq = seq.asInt64();
         // Whatever handles an event keeps its texts; one longer than the
         // service ever sends is not let in.
-        if (const std::size_t bytes = WriteTellaneJson(element).size(); bytes > tellane_wire::kMaxEventBytes) {
+        if (const std::size_t bytes = JsonWrittenBytes(element); bytes > tellane_wire::kMaxEventBytes) {
             TellaneWarn(LogHook(), "event of " + std::to_string(bytes) + " bytes is over the limit; dropped");
             continue;
         }
