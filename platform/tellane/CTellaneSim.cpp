@@ -1,11 +1,11 @@
 #include "CTellaneSim.h"
 
+#include "BoundedJson.h"
 #include "TellaneDataFile.h"
-
 #include "TellaneJson.h"
-#include "ThreadCrashStack.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
+#include "ThreadCrashStack.h"
 
 #include <json/value.h>
 
@@ -38,6 +38,7 @@ CTellaneSim::CTellaneSim(std::string host, int port, CTellaneEventDispatcher &di
     m_target.readTimeout = m_options.readTimeout;
     TellaneHttpTarget pollTarget = m_target;
     pollTarget.readTimeout = m_options.readTimeout + m_options.eventWait;
+    pollTarget.maxReplyBytes = tellane_wire::kMaxEventsReplyBytes;
     m_pollClient = std::make_unique<CTellaneHttpClient>(pollTarget);
     m_worker = std::thread([this] { PollLoop(); });
 }
@@ -210,7 +211,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
 
     Json::Value reply;
     std::string error;
-    const bool parsed = ParseTellaneJson(outcome.body, reply, error);
+    const bool parsed = ParseTellaneJson(outcome.body, reply, error, kTellaneMaxReplyBytes);
     if (outcome.status != 200) {
         const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
                                                                                            : std::string("no detail");
@@ -261,7 +262,8 @@ void CTellaneSim::PollOnce()
 
     Json::Value reply;
     std::string error;
-    if (outcome.status != 200 || !ParseTellaneJson(outcome.body, reply, error) || !reply.isObject() ||
+    if (outcome.status != 200 || outcome.tooLarge ||
+        !ParseTellaneJson(outcome.body, reply, error, tellane_wire::kMaxEventsReplyBytes) || !reply.isObject() ||
         !reply["events"].isArray()) {
         TellaneWarn(LogHook(), "event poll: unusable reply (HTTP " + std::to_string(outcome.status) + " " +
                                    (outcome.tooLarge ? outcome.error : error) + ")");
@@ -279,6 +281,12 @@ void CTellaneSim::PollOnce()
         if (seq.asInt64() <= m_lastSeq)
             continue;
         m_lastSeq = seq.asInt64();
+        // Whatever handles an event keeps its texts; one longer than the
+        // service ever sends is not let in.
+        if (const std::size_t bytes = JsonWrittenBytes(element); bytes > tellane_wire::kMaxEventBytes) {
+            TellaneWarn(LogHook(), "event of " + std::to_string(bytes) + " bytes is over the limit; dropped");
+            continue;
+        }
         if (auto event = DecodeTellaneEvent(element, LogHook()))
             m_dispatcher.Push(std::move(*event));
     }
