@@ -22,13 +22,6 @@ void TemplateStore::DeleteAll()
     m_db.execDML("DELETE FROM thank_templates");
 }
 
-void TemplateStore::DeleteAccount(const std::string &account)
-{
-    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM thank_templates WHERE account = ?");
-    st.bind(1, account);
-    st.execDML();
-}
-
 std::vector<ThankTemplate> TemplateStore::ForAccount(const std::string &account)
 {
     CppSQLite3Statement st =

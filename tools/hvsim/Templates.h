@@ -22,7 +22,6 @@ public:
 
     void CreateTables();
     void DeleteAll();
-    void DeleteAccount(const std::string &account);
 
     std::vector<ThankTemplate> ForAccount(const std::string &account);
     void Add(const std::string &account, const ThankTemplate &t);
