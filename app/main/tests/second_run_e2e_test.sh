@@ -88,6 +88,8 @@ check_program() { # <when>
   [ "$got" = "$messages" ] || fail "$1: the program holds $got messages, not $messages"
   got=$(program_count "SELECT COUNT(*) FROM CallMemo WHERE szUserID = 'demo01' AND nMemoType = 2")
   [ "$got" = "$memos" ] || fail "$1: the program holds $got shared memos, not $memos"
+  got=$(program_count "SELECT COUNT(*) FROM Address WHERE szUserID = 'demo01' AND nAgType = 2")
+  [ "$got" = "$book" ] || fail "$1: the program's shared book holds $got entries, not $book"
 }
 
 # Starts the simulator as ./run does; sets $port.
