@@ -132,6 +132,11 @@ void CTellaneService::Tellane_FindPasswdEx(int32_t nType)
     WriteLog("CHalvickDlg::Tellane_FindPasswdEx() m_ctlTellane.FindPasswdEx()");
 }
 
+int32_t CTellaneService::Tellane_ShowMyInfo(int32_t nPage)
+{
+    return m_tellane.ShowMyInfo(nPage, 0);
+}
+
 int32_t CTellaneService::Tellane_GetAddressbookAuth()
 {
     m_nAddressbookAuth = m_tellane.GetAddressbookAuth();

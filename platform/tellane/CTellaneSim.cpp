@@ -103,6 +103,14 @@ void CTellaneSim::UserJoinEx(int32_t nType)
     ShowWindowIfAccepted(ITellaneUi::Window::UserJoin);
 }
 
+int32_t CTellaneSim::ShowMyInfo(int32_t nPage, int32_t nReserved)
+{
+    const int32_t accepted = CTellaneInvoker::ShowMyInfo(nPage, nReserved);
+    if (!m_ui || GetLastResult() != kTellaneResultOk)
+        return accepted;
+    return m_ui->ShowMyInfo(nPage, *this);
+}
+
 void CTellaneSim::ShowWindowIfAccepted(ITellaneUi::Window window)
 {
     // The detail of this thread's call just made: a control that cannot

@@ -13,8 +13,10 @@
 // it reports Connect 1.
 //
 // Like the control it plays, it shows its user what the service tells it
-// (ITellaneUi) when a UI is set: the reason of a refused login and its own
-// windows for sign-up, password recovery and line subscription.
+// (ITellaneUi) when a UI is set: the reason of a refused login, its own
+// windows for sign-up, password recovery and line subscription, and its
+// window of the user's own information (ShowMyInfo, which returns only when
+// the user has closed it).
 //
 // A login belongs to the instance's client id, which nothing can use once
 // the instance is gone: its destructor tells the simulator so (a request of
@@ -79,6 +81,10 @@ public:
     int32_t LineJoin(const std::string &strAuthKey) override;
     void FindPasswdEx(int32_t nType) override;
     void UserJoinEx(int32_t nType) override;
+    // The simulator first accepts the request (a logged-in client); the
+    // window then opens and the flags are its answer. Without a UI, or when
+    // the request was not accepted, nothing opens and nothing changed.
+    int32_t ShowMyInfo(int32_t nPage, int32_t nReserved) override;
 
 protected:
     TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) override;

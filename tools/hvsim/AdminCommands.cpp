@@ -13,6 +13,7 @@
 #include "ResultCodes.h"
 #include "SimContext.h"
 #include "SimError.h"
+#include "TellaneMyInfoRules.h"
 #include "WireJson.h"
 
 #include <array>
@@ -157,6 +158,9 @@ HttpAnswer AddAccount(SimContext &ctx, const Json::Value &body)
     std::vector<ThankTemplate> templates;
     for (const Json::Value &t : ArrayParam(body, "templates"))
         templates.push_back({RequiredText(t, "subject"), RequiredText(t, "body")});
+    // The service keeps no more than its clients can show and write back.
+    if (templates.size() > kTellaneThankSlots)
+        throw BadRequest("\"templates\" holds at most " + std::to_string(kTellaneThankSlots) + " templates");
     std::vector<std::array<std::string, 3>> env;
     for (const Json::Value &e : ArrayParam(body, "env"))
         env.push_back({RequiredText(e, "section"), RequiredText(e, "key"), RequiredText(e, "value")});
@@ -288,7 +292,7 @@ const std::vector<AdminCommand> &Table()
           {"state", K::Text, false, "account state; default active"},
           {"passwordChange", K::Bool, false, "demand a password change"},
           {"lines", K::Json, false, "line objects by field name"},
-          {"templates", K::Json, false, "[{subject, body}]"},
+          {"templates", K::Json, false, "[{subject, body}], at most 3"},
           {"env", K::Json, false, "[{section, key, value}]"}},
          "add an account",
          AddAccount},

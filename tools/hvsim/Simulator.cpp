@@ -11,6 +11,7 @@
 #include "Recordings.h"
 #include "HistoryMethods.h"
 #include "MessageMethods.h"
+#include "MyInfoMethods.h"
 #include "ResultCodes.h"
 #include "SendingMethods.h"
 #include "Sending.h"
@@ -80,6 +81,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterHistoryMethods(m_methods);
     RegisterCallSettingsMethods(m_methods);
     RegisterSendingMethods(m_methods);
+    RegisterMyInfoMethods(m_methods);
 
     CreateTables(m_ctx);
     // A state file that holds the demo account keeps it with everything the
