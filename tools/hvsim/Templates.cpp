@@ -33,6 +33,13 @@ std::vector<ThankTemplate> TemplateStore::ForAccount(const std::string &account)
     return out;
 }
 
+void TemplateStore::DeleteAccount(const std::string &account)
+{
+    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM thank_templates WHERE account = ?");
+    st.bind(1, account);
+    st.execDML();
+}
+
 void TemplateStore::Add(const std::string &account, const ThankTemplate &t)
 {
     CppSQLite3Statement st =

@@ -29,6 +29,8 @@ public:
     void Replace(const std::string &account, const std::vector<ThankTemplate> &templates);
 
 private:
+    void DeleteAccount(const std::string &account);
+
     CppSQLite3DB &m_db;
 };
 
