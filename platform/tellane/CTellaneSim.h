@@ -50,6 +50,9 @@ struct TellaneSimOptions {
     // Pause after a failed poll before the next try.
     std::chrono::milliseconds retryDelay{500};
     TellaneLogFn log;
+    // The control's own folder (its data files); empty: the stand-in keeps no
+    // data file of its own.
+    std::string controlFolder;
 };
 
 inline constexpr std::chrono::milliseconds kTellaneLeaveTimeout{1000};
@@ -90,6 +93,9 @@ protected:
     TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) override;
 
 private:
+    // The user's department as the service reports it, into the control's
+    // data file (TellaneDataFile.h).
+    void RefreshDataFile();
     void Leave();
     void PollLoop();
     void PollOnce();

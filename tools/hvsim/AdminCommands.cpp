@@ -9,6 +9,7 @@
 #include "DemoSeed.h"
 #include "HistoryMethods.h"
 #include "LoginLog.h"
+#include "RecordControlMethods.h"
 #include "Recordings.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
@@ -363,6 +364,11 @@ const std::vector<AdminCommand> &Table()
          {user, {"bits", K::Int, true, "1 shared book, 2 company book, 4 personal backup"}},
          "set the account's address-book rights (GetAddressbookAuth)",
          SetAddressbookAuth},
+        {"set-team",
+         {user, {"code", K::Int64, true, "department number (AUTH/CG_SEQNO)"},
+          {"name", K::Text, true, "department name (AUTH/TEAM)"}},
+         "move the account to another department of the company book; its next login reports the change",
+         SetTeam},
         {"set-address-backup",
          {user,
           {"xml", K::Text, true, "the stored document, as is"},
@@ -411,6 +417,8 @@ const std::vector<AdminCommand> &Table()
         for (AdminCommand &c : CallEventAdminCommands())
             all.push_back(std::move(c));
         for (AdminCommand &c : SendingAdminCommands())
+            all.push_back(std::move(c));
+        for (AdminCommand &c : RecordControlAdminCommands())
             all.push_back(std::move(c));
         return all;
     }();
