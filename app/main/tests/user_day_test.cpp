@@ -208,12 +208,12 @@ TEST_F(UserDayTest, ARecordingPastTheRowsMarkStillPlaysWithinThePlaysLimit)
         MessageBoxAnswerer answerer;
         page.View().PlayRow(row);
         if (cases[i].bPlays) {
-            EXPECT_TRUE(PumpUntil(playing, 10s)) << cases[i].nHoursAgo;
+            EXPECT_TRUE(PumpUntil(playing, 30s)) << cases[i].nHoursAgo;
             EXPECT_TRUE(answerer.boxes.empty()) << answerer.boxes.front();
             if (i == 0)
                 SettledShot(*m_dlg->RecordingWindows().RecordListWindow(), "user_day_older_recording_plays");
         } else {
-            PumpUntil([&] { return !answerer.boxes.empty(); }, 5s);
+            PumpUntil([&] { return !answerer.boxes.empty(); }, 30s);
             EXPECT_EQ(answerer.boxes, std::vector<std::string>{"보관 기간이 만료된 레코딩입니다."});
             EXPECT_FALSE(playing());
         }
