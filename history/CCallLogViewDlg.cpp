@@ -428,7 +428,7 @@ void CCallLogViewDlg::PlayRow(int nIndex)
         m_host.MessageBox("레코딩 청취 권한이 없습니다.\n관리자에게 문의하시기 바랍니다.", HistoryBox::Information);
         return;
     }
-    if (RecordFileState(nSvcType, call->m_strCallTime, m_host.Now()) == kRecordFileExpired) {
+    if (RecordPlayState(nSvcType, call->m_strCallTime, m_host.Now()) == kRecordFileExpired) {
         m_host.MessageBox("보관 기간이 만료된 레코딩입니다.", HistoryBox::Information);
         return;
     }

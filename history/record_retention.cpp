@@ -19,6 +19,22 @@ std::optional<int> RecordRetentionHours(int nRecordSvcType)
     }
 }
 
+std::optional<int> RecordPlayHours(int nRecordSvcType)
+{
+    switch (nRecordSvcType) {
+    case 2000:
+        return 2232;
+    case 4000:
+        return 4464;
+    case 6000:
+        return 8928;
+    case 16000:
+        return 26784;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<long long> LocalTimeSeconds(const std::string &strLocalTime)
 {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -52,13 +68,24 @@ std::optional<long long> HoursSince(const std::string &strLocalTime, std::chrono
     return (static_cast<long long>(std::chrono::system_clock::to_time_t(now)) - *then) / 3600;
 }
 
-int RecordFileState(int nRecordSvcType, const std::string &strCallTime, std::chrono::system_clock::time_point now)
+namespace {
+int StateWithin(std::optional<int> limit, const std::string &strCallTime, std::chrono::system_clock::time_point now)
 {
-    const std::optional<int> limit = RecordRetentionHours(nRecordSvcType);
     if (!limit)
         return kRecordFilePlayable;
     const std::optional<long long> age = HoursSince(strCallTime, now);
     if (!age)
         return kRecordFilePlayable;
     return *age <= *limit ? kRecordFilePlayable : kRecordFileExpired;
+}
+} // namespace
+
+int RecordFileState(int nRecordSvcType, const std::string &strCallTime, std::chrono::system_clock::time_point now)
+{
+    return StateWithin(RecordRetentionHours(nRecordSvcType), strCallTime, now);
+}
+
+int RecordPlayState(int nRecordSvcType, const std::string &strCallTime, std::chrono::system_clock::time_point now)
+{
+    return StateWithin(RecordPlayHours(nRecordSvcType), strCallTime, now);
 }

@@ -93,6 +93,10 @@ public:
     // service could be read.
     void Migration_FirstUse();
     int Tellane_ReGetAddress(int nAgType);
+    // One book's groups and entries from the service into the local tables,
+    // in one transaction, as the reload does but without reloading the page
+    // (the loading after a login fills the pages after it).
+    void Load_ServiceBook(int nAgType);
     int Tellane_ReSyncAddress(int nAgType, bool bAsk);
 
     // ---- personal backup with the service ----

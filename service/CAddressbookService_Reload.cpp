@@ -267,14 +267,17 @@ int CAddressbookService::Tellane_NewAddressbook(bool bImport, int nAgType, int64
     return kAddrOk;
 }
 
+void CAddressbookService::Load_ServiceBook(int nAgType)
+{
+    CDbTransaction tx(m_db, "CHalvickDlg::Tellane_ReGetAddress()");
+    AddrMng_ReGet_UserAddressbook(nAgType, 0);
+    if (!tx.Commit())
+        WriteLog("CHalvickDlg::Tellane_ReGetAddress() ERROR. 커밋 실패.");
+}
+
 int CAddressbookService::Tellane_ReGetAddress(int nAgType)
 {
-    {
-        CDbTransaction tx(m_db, "CHalvickDlg::Tellane_ReGetAddress()");
-        AddrMng_ReGet_UserAddressbook(nAgType, 0);
-        if (!tx.Commit())
-            WriteLog("CHalvickDlg::Tellane_ReGetAddress() ERROR. 커밋 실패.");
-    }
+    Load_ServiceBook(nAgType);
     m_pAbUi->Addressbook_Reload(false);
     WriteLog("CHalvickDlg::Tellane_ReGetAddress() 주소록트리 재로딩 완료. nAgType=%d", nAgType);
     return 0;

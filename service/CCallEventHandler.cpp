@@ -342,7 +342,10 @@ void CCallEventHandler::OnEvent_Tellane_DTC(const std::string &sDBID, const std:
     FetchedCall call = FetchCall(*no);
     if (!call.ok)
         return;
-    if (call.rec.m_strCallerPhone != sCaller || call.rec.m_strCalleePhone != sCallee) {
+    // The fetched call names the line by its own number; the event may name
+    // it by the operator's.
+    if (m_owner.OwnLineNumber(call.rec.m_strCallerPhone) != m_owner.OwnLineNumber(sCaller) ||
+        m_owner.OwnLineNumber(call.rec.m_strCalleePhone) != m_owner.OwnLineNumber(sCallee)) {
         WriteLog("CHalvickDlg::OnEvent_Tellane_DTC() 조회한 통화의 번호가 이벤트와 달라 처리하지 않음.");
         return;
     }
@@ -370,9 +373,10 @@ void CCallEventHandler::OnEvent_Tellane_Record(const std::string &sDBID, const s
     }
     const int64_t llNo = *no;
     if (nSource == 1) {
-        // The service reports the recording's numbers the other way round.
+        // The service reports the recording's numbers the other way round;
+        // the stored call names the line (the caller) by its own number.
         int64_t llFoundNo = -1;
-        m_db.CallLog_Mod_CallLogNo(llNo, &llFoundNo, nResult, sCallee, sCaller);
+        m_db.CallLog_Mod_CallLogNo(llNo, &llFoundNo, nResult, m_owner.OwnLineNumber(sCallee), sCaller);
         m_popups->ChangeCidLogNo(llNo, llFoundNo);
         m_views->CallList_ChangeRecordCallLogNo(llNo, llFoundNo);
     }

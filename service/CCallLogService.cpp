@@ -37,7 +37,7 @@ CCallLogService::CCallLogService(CTellaneService &owner, ITellane &tellane, ISer
       m_loggedViews(std::make_unique<CLoggedCallLogViews>(log)),
       m_memoSync(
           db, ui, [this]() -> ICallLogViews & { return Views(); }, log,
-          [this](const std::string &a, const std::string &b) { return m_owner.GetPeerPhone(a, b); })
+          [this](const std::string &a, const std::string &b) { return m_owner.GetMemoPeerPhone(a, b); })
 {
     m_smsList = [this](int nSmsKind, int, int, CSmsLogTbDataList &, int *pnErrDetail) {
         // The facade hands its message retrieval in at once (SetSmsListSource);

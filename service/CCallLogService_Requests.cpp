@@ -53,6 +53,7 @@ int CCallLogService::Tellane_GetAbsenceCallList(CCallLogTbDataList &list, int *p
         *answer, m_log, "CHalvickDlg::Tellane_GetAbsenceCallList()", [&](const HVDCallData &obj) {
             auto rec = std::make_unique<CCallLogTbData>();
             FillCallBasic(obj, m_db.GetUserID(), *rec);
+            m_owner.UseOwnLineNumber(*rec);
             if (const auto entry = FindAddressEntry(m_db, PeerNumberOf(*rec))) {
                 rec->m_nAgType = entry->m_nAgType;
                 rec->m_llArNo = entry->m_llArNo;
@@ -127,6 +128,7 @@ int CCallLogService::Tellane_GetCall(int64_t llCallLogNo, CCallLogTbData &rec, s
     *pnCallerInfoSpamCount = obj->GetLong("SpamCount");
 
     FillCallBasic(*obj, m_db.GetUserID(), rec);
+    m_owner.UseOwnLineNumber(rec);
     rec.m_nAiRecord = obj->GetLong("AiRecord");
     rec.m_nAiMemo = obj->GetLong("AiMemo");
     rec.m_nStatus = obj->GetLong("Status");
@@ -197,6 +199,7 @@ int CCallLogService::Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, i
     ForEachOfType<HVDCallData>(*answer, m_log, "CHalvickDlg::Tellane_GetCallList()", [&](const HVDCallData &obj) {
         auto rec = std::make_unique<CCallLogTbData>();
         FillCallBasic(obj, m_db.GetUserID(), *rec);
+        m_owner.UseOwnLineNumber(*rec);
         rec->m_nAiRecord = obj.GetLong("AiRecord");
         rec->m_nAiMemo = obj.GetLong("AiMemo");
         rec->m_bIsRecordFile = obj.GetLong("Record");
@@ -236,7 +239,7 @@ int CCallLogService::Tellane_GetCallMemoList(int16_t nMemoType, int32_t nStartId
         *answer, m_log, "CHalvickDlg::Tellane_GetCallMemoList()", [&](const HVDCallMemoData &obj) {
             auto rec = std::make_unique<CCallMemoTbData>();
             FillCallMemo(obj, m_db.GetUserID(), nMemoType, *rec);
-            rec->m_strPeerPhone = m_owner.GetPeerPhone(MemoFirstNumber(obj), MemoSecondNumber(obj));
+            rec->m_strPeerPhone = m_owner.GetMemoPeerPhone(MemoFirstNumber(obj), MemoSecondNumber(obj));
             rec->m_strCallTitle = FormatPhoneNumber(rec->m_strPeerPhone);
             CCallLogTbData call;
             m_db.CallLog_Get(rec->m_llCallLogNo, call);
@@ -276,7 +279,7 @@ int CCallLogService::Tellane_GetCallMemo_Public(int64_t llCallMemoNo, CCallMemoT
         return -2;
     }
     FillCallMemo(*obj, m_db.GetUserID(), 2, memo);
-    memo.m_strPeerPhone = m_owner.GetPeerPhone(MemoFirstNumber(*obj), MemoSecondNumber(*obj));
+    memo.m_strPeerPhone = m_owner.GetMemoPeerPhone(MemoFirstNumber(*obj), MemoSecondNumber(*obj));
     WriteLog("CHalvickDlg::Tellane_GetCallMemo_Public() llCallMemoNo=%lld, nMemoType=%d, strMemoTitle=%s, "
              "strInsTime=%s, strModTime=%s",
              static_cast<long long>(memo.m_llCallMemoNo), memo.m_nMemoType, memo.m_strMemoTitle.c_str(),

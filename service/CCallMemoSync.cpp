@@ -75,8 +75,10 @@ void CCallMemoSync::OnEvent_Tellane_SyncCallMemo(int32_t nMode, int16_t nCmType,
         rec.m_nMemoType = nCmType;
         rec.m_strCallTitle = sCallName;
         // The other party, whichever side of the call it was on: an outgoing
-        // call's caller is the user's own line.
-        rec.m_strPeerPhone = m_peerPhone(sCaller, sCallee);
+        // call's caller is the user's own line. When neither number is one of
+        // the lines, the caller is the other party, as the service names it.
+        const std::string strPeer = m_peerPhone(sCaller, sCallee);
+        rec.m_strPeerPhone = strPeer.empty() ? sCaller : strPeer;
         rec.m_strMemoTitle = sCallName;
         rec.m_strMemoGroup = sCallGroup;
         rec.m_strProgStatus = sProgGroup;

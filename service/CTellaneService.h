@@ -137,6 +137,17 @@ public:
     const CUserPhone_Info_Data *GetUserPhoneInfo(const std::string &strNumber) const;
     // The one of the two numbers that is not the user's line; "" when neither is.
     std::string GetPeerPhone(const std::string &strNumberA, const std::string &strNumberB) const;
+    // A number as the user knows it: a line's operator number becomes the
+    // line's own number; every other number stays.
+    std::string OwnLineNumber(const std::string &strNumber) const;
+    // The call's side on the user's line (the caller of an outgoing call, the
+    // callee of an incoming one) by the line's own number, as the history
+    // pages filter and show it: the service may name the line by its
+    // operator number.
+    void UseOwnLineNumber(CCallLogTbData &rec) const;
+    // The other party of a call memo's two numbers, either of which may name
+    // the user's line by its operator number; "" when neither is a line.
+    std::string GetMemoPeerPhone(const std::string &strNumberA, const std::string &strNumberB) const;
     // Operator number to the line's value; the first line wins a shared key.
     std::map<std::string, int> GetUserPhoneMap_RecordPermission() const;
     std::map<std::string, int> GetUserPhoneMap_RecordSvcType() const;

@@ -2,6 +2,7 @@
 // lookups that other windows and events make.
 #include "CTellaneService.h"
 
+#include "CallEventSupport.h"
 #include "HVDTypes.h"
 #include "daily_log.h"
 
@@ -84,6 +85,22 @@ std::string CTellaneService::GetPeerPhone(const std::string &strNumberA, const s
             return strNumberA;
     }
     return {};
+}
+
+std::string CTellaneService::OwnLineNumber(const std::string &strNumber) const
+{
+    return UserLineNumber(strNumber, GetUserPhoneInfo(strNumber));
+}
+
+void CTellaneService::UseOwnLineNumber(CCallLogTbData &rec) const
+{
+    std::string &line = rec.m_nCallDirect == 1 ? rec.m_strCallerPhone : rec.m_strCalleePhone;
+    line = OwnLineNumber(line);
+}
+
+std::string CTellaneService::GetMemoPeerPhone(const std::string &strNumberA, const std::string &strNumberB) const
+{
+    return GetPeerPhone(OwnLineNumber(strNumberA), OwnLineNumber(strNumberB));
 }
 
 std::map<std::string, int> CTellaneService::GetUserPhoneMap_RecordPermission() const

@@ -26,6 +26,11 @@ bool NeedFullPublicMemoDownload(int nDbRet, int nDbCount, int nControlCount)
     return nDbRet != kDbOk || nDbCount != nControlCount;
 }
 
+bool NeedServiceBook(int nGroupRet, int nGroups, int nEntryRet, int nEntries)
+{
+    return nGroupRet != kDbOk || nEntryRet != kDbOk || (nGroups == 0 && nEntries == 0);
+}
+
 bool IsFirstLoginAfterInstall(bool bNoEarlierLogin, int nSmsCountRet, int nSmsCount)
 {
     return bNoEarlierLogin && (nSmsCountRet != kDbOk || nSmsCount == 0);

@@ -41,6 +41,11 @@ bool NeedFullPublicMemoDownload(int nDbRet, int nDbCount, int nControlCount);
 // not make a first login.
 bool IsFirstLoginAfterInstall(bool bNoEarlierLogin, int nSmsCountRet, int nSmsCount);
 
+// The service sends a shared or company book's entries only as they change,
+// so a local copy that holds neither group nor entry (a user's first login on
+// this PC) is filled from the service's book; a failed count counts as empty.
+bool NeedServiceBook(int nGroupRet, int nGroups, int nEntryRet, int nEntries);
+
 // The memo type of the shared call memos.
 inline constexpr short kCallMemoTypePublic = 2;
 

@@ -391,6 +391,9 @@ private:
     void OnShowDeviceArea(intptr_t wParam);
     void ProgressStep(const char *text, int position);
     void Load_CallClass();
+    // The shared and company books of the service into local copies that
+    // hold nothing of them yet.
+    void LoadEmptyServiceBooks();
     void UpdateConnectStatusButton();
 
     // ---- layout (CHalvickDlg_Layout.cpp) ----

@@ -1,5 +1,6 @@
-// The loading after a login: options, lines, the department check,
-// templates and the login log, under the progress window.
+// The loading after a login: options, the service's books this PC lacks,
+// lines, the department check, templates and the login log, under the
+// progress window.
 #include "CHalvickDlg.h"
 
 #include "CCidManagerDlg.h"
@@ -15,6 +16,11 @@
 #include "SavedLogin.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
+
+namespace {
+constexpr int kAddressbookShared = 2;
+constexpr int kAddressbookCompany = 3;
+} // namespace
 
 void CHalvickDlg::ProgressStep(const char *text, int position)
 {
@@ -53,6 +59,8 @@ void CHalvickDlg::LoadData()
         m_pService->Addressbook().Migration_FirstUse();
         Migration_TodoMemo();
     }
+
+    LoadEmptyServiceBooks();
 
     std::string strLastUserID;
     m_QDBManager.SysConfig_Get("", "AUTO_LOGIN", "USER_ID", strLastUserID);
@@ -197,6 +205,21 @@ void CHalvickDlg::LoadData()
     WriteLog("CHalvickDlg::LoadData() RECORD_SYNC 자동동기화=%d", m_bRecordAutoSync ? 1 : 0);
     TodoNotes_OpenAfterLogin();
     WriteLog("CHalvickDlg::LoadData() End.");
+}
+
+void CHalvickDlg::LoadEmptyServiceBooks()
+{
+    for (const int nAgType : {kAddressbookShared, kAddressbookCompany}) {
+        int nGroups = 0;
+        int nEntries = 0;
+        const int nGroupRet = m_QDBManager.AddressGroup_GetCount(nAgType, -1, &nGroups);
+        const int nEntryRet = m_QDBManager.Address_GetCount(nAgType, -1, &nEntries);
+        if (!NeedServiceBook(nGroupRet, nGroups, nEntryRet, nEntries))
+            continue;
+        WriteLog("CHalvickDlg::LoadData() >> 주소록 새로 받기 << 이 PC에 없는 주소록. nAgType=%d", nAgType);
+        ProgressStep("주소록 새로 받는 중 ... 기다려 주십시오.", kLoadProgressStart);
+        m_pService->Addressbook().Load_ServiceBook(nAgType);
+    }
 }
 
 void CHalvickDlg::Load_CallClass()

@@ -4,6 +4,8 @@
 #include "SpreadsheetWriter.h"
 #include "cp949.h"
 #include "daily_log.h"
+#include "PrivateFiles.h"
+#include "csv_text_encoding.h"
 #include "memo_export_rows.h"
 #include "text_util.h"
 
@@ -11,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -49,19 +52,39 @@ int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &l
 }
 
 int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, CDailyLog &log,
-                     const SpreadsheetLimits &limits)
+                     const SpreadsheetLimits &limits, std::string *pstrReason)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto refuse = [&](const char *reason) {
+        if (pstrReason)
+            *pstrReason = reason;
+        return -3;
+    };
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec && !std::filesystem::exists(path)) {
         log.WriteF("LoadFromCsv() File not found. strCsvFilePath=%s", path.c_str());
         return -1;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > limits.nMaxFileBytes) {
         log.WriteF("LoadFromCsv() ERROR. 파일 크기 제한 초과. nSize=%llu", static_cast<unsigned long long>(size));
-        return -3;
+        return refuse(kCsvTooLargeText);
     }
+    std::string bytes;
+    if (fileutil::ReadWholeFile(path, bytes) != fileutil::ReadResult::Read) {
+        log.WriteF("LoadFromCsv() File not found. strCsvFilePath=%s", path.c_str());
+        return -1;
+    }
+    // The encoding is decided once for the whole file: a field on its own
+    // may read as either.
+    const std::optional<CsvFileText> text = DecodeCsvFileText(bytes);
+    if (!text) {
+        log.WriteF("LoadFromCsv() ERROR. CP949도 UTF-8도 아닌 파일. strCsvFilePath=%s", path.c_str());
+        return refuse(kCsvEncodingUnreadableText);
+    }
+    log.WriteF("LoadFromCsv() 인코딩=%s", text->encoding == CsvTextEncoding::Cp949  ? "CP949"
+                                           : text->encoding == CsvTextEncoding::Utf8 ? "UTF-8"
+                                                                                     : "ASCII");
+    std::istringstream in(text->strUtf8);
     ImportRows read;
     bool bNamesLine = true;
     while (in.good()) {
@@ -74,17 +97,13 @@ int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, 
         }
         if (read.size() >= limits.nMaxRows || record.size() > limits.nMaxColumns) {
             log.WriteF("LoadFromCsv() ERROR. 행/열 제한 초과. nRows=%zu, nFields=%zu", read.size(), record.size());
-            return -3;
+            return refuse(kCsvTooLargeText);
         }
-        for (std::string &field : record) {
+        for (const std::string &field : record) {
             if (field.size() > limits.nMaxCellBytes) {
                 log.WriteF("LoadFromCsv() ERROR. 셀 길이 제한 초과. nBytes=%zu", field.size());
-                return -3;
+                return refuse(kCsvTooLargeText);
             }
-            // A byte that is not CP949 is kept as it came rather than losing
-            // the memo around it.
-            if (auto utf8 = Cp949ToUtf8(field))
-                field = std::move(*utf8);
         }
         read.push_back(std::move(record));
     }
@@ -106,15 +125,12 @@ std::string ImportExtensionOf(const std::string &path)
 int ReadImportFile(const std::string &path, int nMinCsvFields, ImportRows &rows, std::string &strError,
                    CDailyLog &log, const SpreadsheetLimits &limits)
 {
-    if (ImportExtensionOf(path) == ".csv") {
-        const int nRet = LoadFromCsv_Memo(path, nMinCsvFields, rows, log, limits);
-        if (nRet == -3)
-            strError = "파일이 너무 크거나 형식이 올바르지 않습니다.";
-        return nRet;
-    }
+    if (ImportExtensionOf(path) == ".csv")
+        return LoadFromCsv_Memo(path, nMinCsvFields, rows, log, limits, &strError);
     SpreadsheetRows sheet = ReadSpreadsheet(path, limits);
     if (!sheet.Ok()) {
-        strError = sheet.strError;
+        // The reader's reason is for the log; the user is told in Korean.
+        strError = "파일을 스프레드시트로 읽을 수 없습니다.";
         log.WriteF("GetExcelMemoData_excel() ERROR. strError=%s", sheet.strError.c_str());
         return -109;
     }

@@ -23,10 +23,17 @@ int SaveAsCsv_TodoMemo(const std::string &path, const CTodoMemoTbDataList &list,
 // 0, -1 when the memos cannot be read, -2 when the file was not written.
 int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &log);
 
-// The records of a backup CSV after its names line, as UTF-8. 0, or -1 when
-// the file cannot be opened; -3 when it breaks a limit (nothing comes back).
+// The records of a CSV after its names line, as UTF-8: the backups this
+// program writes (CP949) and the files of this platform's tools (UTF-8, with
+// or without a byte-order mark), the encoding decided for the whole file
+// (csv_text_encoding.h). 0, or -1 when the file cannot be opened; -3 when it
+// breaks a limit or is neither CP949 nor UTF-8 text, with the reason for the
+// user in *pstrReason (nothing comes back).
 int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, CDailyLog &log,
-                     const SpreadsheetLimits &limits = {});
+                     const SpreadsheetLimits &limits = {}, std::string *pstrReason = nullptr);
+
+// The reasons an import shows with -3.
+inline constexpr char kCsvTooLargeText[] = "파일이 너무 크거나 형식이 올바르지 않습니다.";
 
 // ".csv" (any case) or the path's extension from its last dot; "xls" when
 // the only dot is the first character or there is none.
@@ -34,6 +41,7 @@ std::string ImportExtensionOf(const std::string &path);
 
 // What an import reads: a CSV by the backup reader, anything else by the
 // spreadsheet reader (every row, the first one included). 0, -1 (CSV not
-// opened), -3 (CSV over a limit) or -109 with the reason in strError.
+// opened), -3 (CSV over a limit or of another encoding) or -109, with the
+// reason for the user (Korean) in strError.
 int ReadImportFile(const std::string &path, int nMinCsvFields, ImportRows &rows, std::string &strError,
                    CDailyLog &log, const SpreadsheetLimits &limits = {});

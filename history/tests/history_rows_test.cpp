@@ -90,6 +90,37 @@ TEST(RowTexts, RetentionByRecordingPlan)
     EXPECT_FALSE(HoursSince("not a time at all!!", now).has_value());
 }
 
+TEST(RowTexts, PlayAllowsThreeDaysPerNinetyBeyondTheRowsMark)
+{
+    const auto now = std::chrono::system_clock::now();
+    struct Case {
+        int nSvcType;
+        int nHoursAgo;
+        int mark; // the row's mark
+        int play; // what the play command does
+    };
+    const std::vector<Case> cases = {
+        {2000, 2160, kRecordFilePlayable, kRecordFilePlayable},
+        {2000, 2161, kRecordFileExpired, kRecordFilePlayable},
+        {2000, 2232, kRecordFileExpired, kRecordFilePlayable},
+        {2000, 2233, kRecordFileExpired, kRecordFileExpired},
+        {4000, 182 * 24, kRecordFileExpired, kRecordFilePlayable}, // marked expired, still plays
+        {4000, 4464, kRecordFileExpired, kRecordFilePlayable},
+        {4000, 4465, kRecordFileExpired, kRecordFileExpired},
+        {6000, 8928, kRecordFileExpired, kRecordFilePlayable},
+        {6000, 8929, kRecordFileExpired, kRecordFileExpired},
+        {16000, 26784, kRecordFileExpired, kRecordFilePlayable},
+        {16000, 26785, kRecordFileExpired, kRecordFileExpired},
+        {3000, 90000, kRecordFilePlayable, kRecordFilePlayable},
+    };
+    for (const Case &c : cases) {
+        const std::string when = LocalTimeHoursAgo(now, c.nHoursAgo);
+        EXPECT_EQ(RecordFileState(c.nSvcType, when, now), c.mark) << c.nSvcType << " " << c.nHoursAgo;
+        EXPECT_EQ(RecordPlayState(c.nSvcType, when, now), c.play) << c.nSvcType << " " << c.nHoursAgo;
+    }
+    EXPECT_EQ(RecordPlayState(2000, "2024-13-45 99:00:00", now), kRecordFilePlayable);
+}
+
 TEST(RowTexts, KindIconsByKindAndResult)
 {
     struct Case {

@@ -1,7 +1,7 @@
 #include "PrivateFiles.h"
 #include "SheetGrid.h"
 #include "SheetReaders.h"
-#include "cp949.h"
+#include "csv_text_encoding.h"
 #include "text_util.h"
 
 #include <sstream>
@@ -14,14 +14,14 @@ SpreadsheetRows ReadCsvSheet(const std::filesystem::path &file, const Spreadshee
         grid.Fail("cannot read the file");
         return grid.Take();
     }
-    // CP949's second bytes never fall on a comma, quote, CR or LF, so the
-    // whole text converts first and splits into records afterwards.
-    const std::optional<std::string> text = Cp949ToUtf8(bytes);
+    // The file's encoding (CP949 or UTF-8) is decided for the whole text,
+    // which then splits into records.
+    const std::optional<CsvFileText> text = DecodeCsvFileText(bytes);
     if (!text) {
-        grid.Fail("not CP949 text");
+        grid.Fail(kCsvEncodingUnreadableText);
         return grid.Take();
     }
-    std::istringstream records(*text);
+    std::istringstream records(text->strUtf8);
     for (std::size_t row = 0; records.peek() != std::istringstream::traits_type::eof(); ++row) {
         std::vector<std::string> fields = ReadCsvRecord(records, ',', limits.nMinCsvFields);
         if (fields.empty()) {

@@ -409,6 +409,45 @@ TEST_F(CallEventsTest, AHandsetCallOnARecordingLineIsStoredAndShown)
     EXPECT_FALSE(Stored(9000000303).has_value());
 }
 
+TEST_F(CallEventsTest, EveryCallEventStoresTheLineByItsOwnNumber)
+{
+    // An incoming call and its end, the service naming the line by its
+    // operator number in the event and in the call's detail.
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(9000000501, "2026-03-02 09:59:00", kPeer, kHvLine, 3, 200)));
+    Cid(kPeer, kHvLine, "200", 9000000501);
+    ASSERT_TRUE(Stored(9000000501).has_value());
+    EXPECT_EQ(Stored(9000000501)->m_strCalleePhone, kLine);
+    ASSERT_EQ(m_win.calls.size(), 1u);
+    EXPECT_EQ(m_win.calls[0].strCalleePhone, kLine);
+    Terminate(9000000501);
+    EXPECT_EQ(Stored(9000000501)->m_strCalleePhone, kLine);
+
+    // A handset call whose event and detail name the line's operator number.
+    ResetWindows();
+    const std::string dialled = "01099990000";
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(9000000502, "2026-03-02 09:59:00", kHvLine, dialled, 2, 200)));
+    FireAndPump<&ITellaneEvents::OnDTC>(std::string("9000000502"), std::string(kHvLine), dialled, 200,
+                                        std::string("c-6"), std::string());
+    ASSERT_TRUE(Stored(9000000502).has_value());
+    EXPECT_EQ(Stored(9000000502)->m_strCallerPhone, kLine);
+    EXPECT_EQ(Stored(9000000502)->m_strCalleePhone, dialled);
+    EXPECT_EQ(m_win.calls.size(), 1u);
+
+    // A click-to-call's row found by the recording's real number although the
+    // event names the line by its operator number.
+    ResetWindows();
+    CCallLogTbData provisional = StoredCall(6, "2026-03-02 09:59:00", kLine, kPeer, 2);
+    provisional.m_nCallResult = 0;
+    provisional.m_nRecordUsed = 1;
+    ASSERT_EQ(Db().CallLog_Add(provisional), 0);
+    FireAndPump<&ITellaneEvents::OnRecord>(std::string("9000000503"), std::string(kPeer), std::string(kHvLine), 200, 1,
+                                           std::string());
+    EXPECT_EQ(m_win.journal.at(0), "ChangeCidLogNo(9000000503,6)");
+    EXPECT_TRUE(Stored(9000000503).has_value());
+}
+
 TEST_F(CallEventsTest, RecordingStatesReachThePopupAndTheList)
 {
     struct Case {

@@ -175,6 +175,56 @@ TEST_F(CallLogRequests, CallListNamesFromTheNumberMapAndTakesTheHighestMemoOfACa
     EXPECT_EQ(list.m_listData.front()->m_llCallMemoNo, 7);
 }
 
+TEST_F(CallLogRequests, EveryRoadNamesTheLineByItsOwnNumberAndLeavesThePeerAsGiven)
+{
+    // The service names the office line by its operator number 07045671001.
+    struct Case {
+        const char *road;
+        std::string caller, callee;
+        int kind;
+        std::string storedCaller, storedCallee;
+    };
+    const Case cases[] = {
+        {"absence", "01011112222", "07045671001", 3, "01011112222", "0212345678"},
+        {"absence", "07045671001", "01011112222", 2, "0212345678", "01011112222"},
+        {"detail", "01011112222", "07045671001", 4, "01011112222", "0212345678"},
+        {"detail", "07045671001", "01011112222", 5, "0212345678", "01011112222"},
+        {"list", "01011112222", "07045671001", 3, "01011112222", "0212345678"},
+        {"list", "07045671001", "01011112222", 2, "0212345678", "01011112222"},
+        // Already the own number, or a number of no line: as given.
+        {"list", "01011112222", "0212345678", 3, "01011112222", "0212345678"},
+        {"list", "07099999999", "0299999999", 3, "07099999999", "0299999999"},
+        // The peer side is the other party, whatever it looks like.
+        {"detail", "07045671001", "07045671001", 3, "07045671001", "0212345678"},
+    };
+    int64_t id = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.road) + " " + c.caller + " " + c.callee);
+        const HVDObject obj = CallObject(++id, "2026-01-01 09:00:00", c.caller, c.callee, c.kind);
+        CCallLogTbData rec;
+        CCallLogTbDataList list;
+        int detail = -1;
+        if (std::string(c.road) == "detail") {
+            m_fake.Script(tellane_method::GetCall, TellaneValue::Object(obj));
+            std::string company, spam;
+            int spamCount = 0;
+            ASSERT_EQ(CallLog().Tellane_GetCall(id, rec, company, spam, &spamCount, &detail), 0);
+        } else {
+            if (std::string(c.road) == "absence") {
+                m_fake.Script(tellane_method::GetAbsenceCallList, TellaneValue::List({obj}));
+                CallLog().Tellane_GetAbsenceCallList(list, &detail);
+            } else {
+                m_fake.Script(tellane_method::GetCallList, TellaneValue::List({obj}));
+                CallLog().Tellane_GetCallList(1, 0, 10, list, &detail);
+            }
+            ASSERT_EQ(list.GetCount(), 1);
+            rec = *list.m_listData.front();
+        }
+        EXPECT_EQ(rec.m_strCallerPhone, c.storedCaller);
+        EXPECT_EQ(rec.m_strCalleePhone, c.storedCallee);
+    }
+}
+
 TEST_F(CallLogRequests, TheLineStateGoesOutWithTheOperatorNumberWhenTheLineHasOne)
 {
     struct Case {

@@ -64,6 +64,40 @@ TEST_F(CallMemos, ABurstOfEventsIsAppliedInOneBatchAfterTheLastOne)
     EXPECT_EQ(CallLog().MemoSync().QueuedCount(), 0u);
 }
 
+TEST_F(CallMemos, ASharedMemoNamesTheOtherPartyWhateverNumberTheServiceGivesTheLine)
+{
+    struct Case {
+        int64_t memo;
+        std::string caller, callee;
+        std::string peer, title;
+    };
+    const Case cases[] = {
+        {801, "01098765432", "07045671001", "01098765432", "010-9876-5432"}, // incoming, the operator number
+        {802, "07045671001", "01098765433", "01098765433", "010-9876-5433"}, // outgoing, the operator number
+        {803, "01098765434", "0212345678", "01098765434", "010-9876-5434"},  // incoming, the own number
+        {804, "01098765435", "0299999999", "01098765435", "010-9876-5435"},  // no line: the caller
+    };
+    for (const Case &c : cases)
+        Event(0, c.memo, 900 + c.memo, c.caller, c.callee, "메모");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    for (const Case &c : cases) {
+        EXPECT_EQ(Memo(c.memo).m_strPeerPhone, c.peer) << c.memo;
+        EXPECT_EQ(Memo(c.memo).m_strCallTitle, c.title) << c.memo;
+    }
+
+    // The same memos read as a list (the download of every shared memo).
+    m_fake.Script(tellane_method::GetCallMemoList,
+                  TellaneValue::List({MemoObject(811, 1, "01098765432", "07045671001", "목록"),
+                                      MemoObject(812, 2, "07045671001", "01098765433", "목록")}));
+    CCallMemoTbDataList list;
+    int detail = -1;
+    ASSERT_EQ(CallLog().Tellane_GetCallMemoList(2, 0, 10, list, &detail), 0);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.m_listData.front()->m_strPeerPhone, "01098765432");
+    EXPECT_EQ(list.m_listData.front()->m_strCallTitle, "010-9876-5432");
+    EXPECT_EQ(list.m_listData.back()->m_strPeerPhone, "01098765433");
+}
+
 TEST_F(CallMemos, TheMemoTypeComesFromTheProgramsOwnRequestsElseShared)
 {
     ASSERT_EQ(Db().CallLog_Add(StoredCall(61, "2026-01-01 09:00:00", "01066660001", "0212345678")), DBRET_OK);

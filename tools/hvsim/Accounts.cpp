@@ -29,13 +29,6 @@ void AccountStore::DeleteAll()
     m_db.execDML("DELETE FROM accounts");
 }
 
-void AccountStore::Delete(const std::string &identifier)
-{
-    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM accounts WHERE identifier = ?");
-    st.bind(1, identifier);
-    st.execDML();
-}
-
 std::optional<Account> AccountStore::Find(const std::string &identifier)
 {
     CppSQLite3Statement st = m_db.compileStatement(

@@ -34,7 +34,6 @@ public:
 
     void CreateTables();
     void DeleteAll();
-    void Delete(const std::string &identifier);
 
     std::optional<Account> Find(const std::string &identifier);
     // Throws CppSQLite3Exception when the identifier exists.

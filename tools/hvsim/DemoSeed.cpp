@@ -59,11 +59,6 @@ LineRecord MobileLine()
 namespace {
 void SeedDemo(AccountStore &accounts, LineStore &lines, EnvStore &env, TemplateStore &templates)
 {
-    lines.DeleteAccount(kDemoUser);
-    env.DeleteAccount(kDemoUser);
-    templates.DeleteAccount(kDemoUser);
-    accounts.Delete(kDemoUser);
-
     Account demo;
     demo.identifier = kDemoUser;
     demo.password = kDemoPassword;
@@ -93,11 +88,14 @@ void SeedDemo(AccountStore &accounts, LineStore &lines, EnvStore &env, TemplateS
 }
 } // namespace
 
-void SeedDemoAccount(SimContext &ctx)
+bool SeedDemoAccount(SimContext &ctx)
 {
     SimTransaction tx(ctx.storage.Db());
+    if (ctx.accounts.Find(kDemoUser))
+        return false;
     SeedDemo(ctx.accounts, ctx.lines, ctx.env, ctx.templates);
     tx.Commit();
+    return true;
 }
 
 void ResetToDemo(SimContext &ctx)

@@ -14,9 +14,11 @@ inline constexpr const char *kDefaultServiceKey = "A3F19C0B7E2D4856B1C9E07F3A6D2
 inline constexpr const char *kDemoUser = "demo01";
 inline constexpr const char *kDemoPassword = "demo1234!";
 
-// (Re)creates the demo account with its lines, environment values, templates
-// and call-termination announcements, in one transaction; other accounts stay.
-void SeedDemoAccount(SimContext &ctx);
+// Creates the demo account with its lines, environment values, templates
+// and call-termination announcements, in one transaction, when the state has
+// no demo account; true when it did. An existing demo account stays as it is:
+// deleting it would take its calls, messages, memos and books with it.
+bool SeedDemoAccount(SimContext &ctx);
 
 // Deletes every account and its data, then seeds the demo account, in one
 // transaction. Sessions are the caller's business.

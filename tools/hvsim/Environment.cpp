@@ -21,13 +21,6 @@ void EnvStore::DeleteAll()
     m_db.execDML("DELETE FROM env_values");
 }
 
-void EnvStore::DeleteAccount(const std::string &account)
-{
-    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM env_values WHERE account = ?");
-    st.bind(1, account);
-    st.execDML();
-}
-
 std::optional<std::string> EnvStore::Get(const std::string &account, const std::string &section, const std::string &key)
 {
     CppSQLite3Statement st =

@@ -21,7 +21,6 @@ public:
 
     void CreateTables();
     void DeleteAll();
-    void DeleteAccount(const std::string &account);
 
     // Section and key compare exactly (case matters).
     std::optional<std::string> Get(const std::string &account, const std::string &section, const std::string &key);

@@ -120,15 +120,6 @@ void LineStore::DeleteAll()
     m_db.execDML("DELETE FROM lines");
 }
 
-void LineStore::DeleteAccount(const std::string &account)
-{
-    for (const char *sql : {"DELETE FROM call_term_ments WHERE account = ?", "DELETE FROM lines WHERE account = ?"}) {
-        CppSQLite3Statement st = m_db.compileStatement(sql);
-        st.bind(1, account);
-        st.execDML();
-    }
-}
-
 std::vector<LineRecord> LineStore::ForAccount(const std::string &account)
 {
     CppSQLite3Statement st =

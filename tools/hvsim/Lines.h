@@ -74,7 +74,6 @@ public:
 
     void CreateTables();
     void DeleteAll();
-    void DeleteAccount(const std::string &account);
 
     // In the order the service lists them.
     std::vector<LineRecord> ForAccount(const std::string &account);

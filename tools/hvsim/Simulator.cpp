@@ -85,10 +85,10 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterMyInfoMethods(m_methods);
 
     CreateTables(m_ctx);
-    if (options.seed || HasNoAccounts(m_ctx)) {
-        SeedDemoAccount(m_ctx);
-        m_bSeeded = true;
-    }
+    // A state file that holds the demo account keeps it with everything the
+    // account gathered; only a missing one is made.
+    if (options.seed || HasNoAccounts(m_ctx))
+        m_bSeeded = SeedDemoAccount(m_ctx);
     m_sessions.Load();
     // Delivery results, reserved sends and the forced end of calls fall due
     // while nobody calls.

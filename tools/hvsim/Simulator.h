@@ -28,7 +28,7 @@ namespace hvsim {
 
 struct SimulatorOptions {
     std::string dbPath;
-    bool seed = false;      // (re)create the demo account at start
+    bool seed = false;      // create the demo account at start when the state has none
     std::string modulePath; // what GetModulePath answers
     // A login whose client has neither called nor polled for events for this
     // long, and has no poll waiting, ends (its program is gone without saying
@@ -43,13 +43,15 @@ struct SimulatorOptions {
 
 class Simulator {
 public:
-    // Opens the database, creates missing tables and seeds the demo account
-    // when asked or when the database has no account. Throws
-    // CppSQLite3Exception when the file cannot be used.
+    // Opens the database, creates missing tables and creates the demo
+    // account when asked or when the database has no account, unless it
+    // holds one already. Throws CppSQLite3Exception when the file cannot be
+    // used.
     explicit Simulator(const SimulatorOptions &options);
     Simulator(const Simulator &) = delete;
     Simulator &operator=(const Simulator &) = delete;
 
+    // Whether this start created the demo account.
     bool Seeded() const { return m_bSeeded; }
 
     // POST /tellane/call: {"method": name, "args": [...]}. `method` receives

@@ -22,13 +22,6 @@ void TemplateStore::DeleteAll()
     m_db.execDML("DELETE FROM thank_templates");
 }
 
-void TemplateStore::DeleteAccount(const std::string &account)
-{
-    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM thank_templates WHERE account = ?");
-    st.bind(1, account);
-    st.execDML();
-}
-
 std::vector<ThankTemplate> TemplateStore::ForAccount(const std::string &account)
 {
     CppSQLite3Statement st =
@@ -38,6 +31,13 @@ std::vector<ThankTemplate> TemplateStore::ForAccount(const std::string &account)
     for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
         out.push_back({q.getStringField(0), q.getStringField(1)});
     return out;
+}
+
+void TemplateStore::DeleteAccount(const std::string &account)
+{
+    CppSQLite3Statement st = m_db.compileStatement("DELETE FROM thank_templates WHERE account = ?");
+    st.bind(1, account);
+    st.execDML();
 }
 
 void TemplateStore::Add(const std::string &account, const ThankTemplate &t)

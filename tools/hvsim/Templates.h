@@ -22,7 +22,6 @@ public:
 
     void CreateTables();
     void DeleteAll();
-    void DeleteAccount(const std::string &account);
 
     std::vector<ThankTemplate> ForAccount(const std::string &account);
     void Add(const std::string &account, const ThankTemplate &t);
@@ -30,6 +29,8 @@ public:
     void Replace(const std::string &account, const std::vector<ThankTemplate> &templates);
 
 private:
+    void DeleteAccount(const std::string &account);
+
     CppSQLite3DB &m_db;
 };
 

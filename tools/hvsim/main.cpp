@@ -26,7 +26,8 @@ void PrintUsage(std::ostream &out)
     out << "usage:\n"
            "  hvsim serve --port P --db FILE [--seed] [--quiet] [--login-idle SECONDS]\n"
            "      serve on 127.0.0.1:P (0: a free port, printed as \"hvsim listening on 127.0.0.1:<port>\");\n"
-           "      --seed (re)creates the demo account, as an empty database does;\n"
+           "      --seed creates the demo account when the database has none, as an empty database does\n"
+           "      (an existing demo account keeps its data);\n"
            "      --login-idle ends a login whose client neither calls nor polls for that long (default 60)\n";
     hvsim::PrintAdminUsage(out);
     out << "account states for set-account-state and add-account:\n";
@@ -101,6 +102,8 @@ int Serve(const ServeArgs &args)
         hvsim::HvSimServer server(options, !args.quiet);
         if (server.Sim().Seeded())
             std::cout << "hvsim demo account: " << hvsim::kDemoUser << " / " << hvsim::kDemoPassword << "\n";
+        else if (args.seed)
+            std::cout << "hvsim demo account kept: " << hvsim::kDemoUser << "\n";
         const int port = server.Start(args.port);
         std::cout << "hvsim listening on 127.0.0.1:" << port << std::endl;
 

@@ -55,6 +55,25 @@ TEST(PostLoginPlan, SharedMemosComeWholeOnAnyDisagreement)
     EXPECT_TRUE(NeedFullPublicMemoDownload(kFail, 7, 7));
 }
 
+TEST(PostLoginPlan, AServiceBookComesWholeOnlyIntoAnEmptyLocalCopy)
+{
+    struct Case {
+        int groupRet, groups, entryRet, entries;
+        bool fetch;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, true},     // never held here
+        {0, 0, 0, 500, false},  // entries at the root only
+        {0, 3, 0, 0, false},    // groups without entries
+        {0, 3, 0, 500, false},  // kept in step by the service's events
+        {kFail, 0, 0, 500, true},
+        {0, 3, kFail, 0, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NeedServiceBook(c.groupRet, c.groups, c.entryRet, c.entries), c.fetch)
+            << c.groupRet << " " << c.groups << " " << c.entryRet << " " << c.entries;
+}
+
 TEST(PostLoginPlan, FirstLoginBranchEndsAt93AndLaterLoginsAt95)
 {
     struct Case {

@@ -3,6 +3,8 @@
 #include "CDecryptedBackupFolder.h"
 #include "CImportGridModel.h"
 #include "daily_log.h"
+#include "cp949.h"
+#include "csv_text_encoding.h"
 #include "db_fixture.h"
 #include "import_ui_fake.h"
 #include "memo_backup_files.h"
@@ -312,6 +314,54 @@ TEST_F(MemoImportTest, ExportsAndSpreadsheetImports)
     EXPECT_EQ(progress, (std::vector<std::string>{"", "진행 중", "이관"}));
 }
 
+// A CSV the user picks may come from this program (CP949) or from this
+// platform's tools (UTF-8, with or without a byte-order mark); the call-memo
+// and to-do imports read either, and refuse a file that is neither with a
+// Korean reason.
+TEST_F(MemoImportTest, ACsvInEitherEncodingImportsItsKoreanText)
+{
+    const std::string todo = "메모,x,y,w,h,색,등록일시\r\n\"장보기, 우유\",1,2,3,4,5,2026-12-13 05:00:00\r\n";
+    const std::string call = "수신번호,발신번호,이름,제목,진행,등록일시,내용,종류,번호\r\n"
+                             "0212345678,01012345678,홍길동,견적 문의,완료,2026-12-13 05:00:00,\"첫 줄\r\n둘째\",1,0\r\n";
+    struct Case {
+        const char *what;
+        MemoImportKind kind;
+        std::string bytes;
+        std::string firstField; // of the first row; empty: refused
+    };
+    const Case cases[] = {
+        {"to-do, CP949", MemoImportKind::TodoMemo, Utf8ToCp949(todo), "장보기, 우유"},
+        {"to-do, UTF-8", MemoImportKind::TodoMemo, todo, "장보기, 우유"},
+        {"to-do, UTF-8 with a byte-order mark", MemoImportKind::TodoMemo, "\xEF\xBB\xBF" + todo, "장보기, 우유"},
+        {"to-do, ASCII", MemoImportKind::TodoMemo, "memo,x,y,w,h,c,t\r\nmilk,1,2,3,4,5,6\r\n", "milk"},
+        {"call memo, CP949", MemoImportKind::CallMemo, Utf8ToCp949(call), "0212345678"},
+        {"call memo, UTF-8", MemoImportKind::CallMemo, call, "0212345678"},
+        {"to-do, UTF-8 and CP949 mixed", MemoImportKind::TodoMemo, todo + Utf8ToCp949("김철수,1,2,3,4,5,6\r\n"), ""},
+        {"call memo, a byte neither knows", MemoImportKind::CallMemo, std::string("a,b\r\n\x80,c\r\n"), ""},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const std::string path = m_folder + "import" + std::to_string(++n) + ".csv";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const MemoImportRead read = ReadMemoImport(c.kind, path, m_log);
+        if (c.firstField.empty()) {
+            EXPECT_TRUE(read.rows.empty()) << c.what;
+            const std::string kind = c.kind == MemoImportKind::TodoMemo ? "Todo메모" : "통화메모";
+            EXPECT_EQ(read.strMessage,
+                      "엑셀 - " + kind + " 데이터 가져오기 실패.\n반환값 = -3\n" + kCsvEncodingUnreadableText)
+                << c.what;
+            continue;
+        }
+        ASSERT_TRUE(read.strMessage.empty()) << c.what << ": " << read.strMessage;
+        ASSERT_EQ(read.rows.size(), 1u) << c.what;
+        EXPECT_EQ(read.rows[0][0], c.firstField) << c.what;
+        if (c.kind == MemoImportKind::CallMemo) {
+            EXPECT_EQ(read.rows[0][2], "홍길동") << c.what;
+            EXPECT_EQ(read.rows[0][6], "첫 줄\r\n둘째") << c.what;
+        }
+    }
+}
+
 TEST_F(MemoImportTest, CsvOverALimitGivesNothing)
 {
     const std::string path = m_folder + "big.csv";
@@ -326,7 +376,7 @@ TEST_F(MemoImportTest, CsvOverALimitGivesNothing)
     ImportRows rows{{"kept"}};
     std::string strError;
     EXPECT_EQ(ReadImportFile(path, 2, rows, strError, m_log, limits), -3);
-    EXPECT_FALSE(strError.empty());
+    EXPECT_EQ(strError, kCsvTooLargeText);
     EXPECT_EQ(rows, (ImportRows{{"kept"}}));
     EXPECT_EQ(ReadImportFile(m_folder + "missing.csv", 2, rows, strError, m_log), -1);
 }

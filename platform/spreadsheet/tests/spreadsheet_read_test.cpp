@@ -253,7 +253,7 @@ TEST(SpreadsheetReadTest, HostileOrBrokenFilesGiveAReasonAndNoRows)
         {"too-large.csv", {}, std::string(100001, 'a'), "file larger"},
         {"many-rows.csv", {}, "1\r\n2\r\n3\r\n4\r\n", "more rows"},
         {"open-quote.csv", {}, "a,\"b\r\n", "not closed"},
-        {"not-cp949.csv", {}, "\xFF\xFF", "not CP949"},
+        {"neither-cp949-nor-utf8.csv", {}, "\xFF\xFF", "CP949(완성형) 또는 UTF-8"},
         {"list.txt", {}, "a", "not a .csv"},
     };
     for (const Case &c : cases) {

@@ -1,6 +1,8 @@
 // The built executable: `hvsim serve --port 0` announces its port, serves,
-// takes admin sub-commands and stops on SIGTERM. Every wait is bounded.
+// takes admin sub-commands and stops on SIGTERM; a second `serve --seed` on
+// the same file keeps the demo account with its data. Every wait is bounded.
 #include "DemoSeed.h"
+#include "ResultCodes.h"
 #include "SimTestServer.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,78 @@ TEST(HvsimProcess, ServesOnAnAnnouncedPortTakesAdminCommandsAndStopsOnSigterm)
     ASSERT_TRUE(status.has_value()) << "the simulator did not stop on SIGTERM";
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+// What one `serve` prints before it listens: its port, and its line about
+// the demo account.
+struct ServeStart {
+    int port = 0;
+    std::string account;
+};
+
+ServeStart ReadServeStart(Child &serve)
+{
+    const std::string prefix = "hvsim listening on 127.0.0.1:";
+    const std::string accountPrefix = "hvsim demo account";
+    ServeStart start;
+    while (const auto line = serve.ReadLine(kBound)) {
+        if (line->rfind(accountPrefix, 0) == 0)
+            start.account = *line;
+        if (line->rfind(prefix, 0) == 0) {
+            start.port = std::stoi(line->substr(prefix.size()));
+            break;
+        }
+    }
+    return start;
+}
+
+void Stop(Child &serve)
+{
+    ASSERT_EQ(::kill(serve.Pid(), SIGTERM), 0);
+    const auto status = serve.Wait(kBound);
+    ASSERT_TRUE(status.has_value()) << "the simulator did not stop on SIGTERM";
+}
+
+TEST(HvsimProcess, ASecondSeededServeKeepsTheDemoAccountWithItsData)
+{
+    TempFolder folder;
+    const std::string db = (folder.Path() / "state.db").string();
+    {
+        Child serve({HVSIM_EXECUTABLE, "serve", "--port", "0", "--db", db, "--seed", "--quiet"});
+        ASSERT_TRUE(serve.Started());
+        const ServeStart start = ReadServeStart(serve);
+        ASSERT_GT(start.port, 0);
+        EXPECT_EQ(start.account, "hvsim demo account: demo01 / demo1234!");
+        SimClient admin{start.port, kClientB};
+        const auto added = admin.Admin(
+            "add-call", UserBody(hvsim::kDemoUser, {{"caller", "01011112222"}, {"callee", "0212345678"}}));
+        ASSERT_EQ(added.status, 200);
+        ASSERT_EQ(admin.Admin("add-message", UserBody(hvsim::kDemoUser, {{"caller", "01011112222"},
+                                                                          {"callee", "0212345678"},
+                                                                          {"message", "안녕하세요"}}))
+                      .status,
+                  200);
+        ASSERT_EQ(admin.Admin("add-shared-memo",
+                              UserBody(hvsim::kDemoUser, {{"call", added.body["id"]}, {"title", "공유 메모"}}))
+                      .status,
+                  200);
+        ASSERT_EQ(admin.Admin("set-password", UserBody(hvsim::kDemoUser, {{"password", "changed99!"}})).status, 200);
+        Stop(serve);
+    }
+    Child again({HVSIM_EXECUTABLE, "serve", "--port", "0", "--db", db, "--seed", "--quiet"});
+    ASSERT_TRUE(again.Started());
+    const ServeStart start = ReadServeStart(again);
+    ASSERT_GT(start.port, 0);
+    EXPECT_EQ(start.account, "hvsim demo account kept: demo01");
+
+    SimClient client{start.port, kClientA};
+    EXPECT_EQ(client.LoginDemo(), hvsim::kLoginWrongPassword) << "the password is the one the account was given";
+    ASSERT_EQ(client.Login(hvsim::kDemoUser, "changed99!"), 200);
+    EXPECT_EQ(client.Call("GetCallCount", Args({1})).Result().asInt(), 1);
+    EXPECT_EQ(client.Call("GetSmsCount", Args({1})).Result().asInt(), 1);
+    EXPECT_EQ(client.Call("GetCallMemoCount", Args({2})).Result().asInt(), 1);
+    EXPECT_EQ(client.Call("GetUserPhoneList").Result().size(), 2u);
+    Stop(again);
 }
 
 TEST(HvsimProcess, RefusesACommandLineItCannotUse)

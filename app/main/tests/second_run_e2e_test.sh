@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# A second ./run keeps what the first one gathered, on both sides: the
+# simulator is started twice on one state file exactly as ./run starts it
+# (scripts/run-simulator.sh), with the installed program logging in between
+# and after. The service's calls, messages, shared memos and shared book stay,
+# and so do the program's copies of them. Windows are found by the program's
+# process id; every wait is bounded.
+#
+#   second_run_e2e_test.sh <build folder> <source folder> [screenshot folder]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+shots=${3:-$build/app/main}
+
+work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+export HALVICK_ECHO_MESSAGE_BOXES=1
+mkdir -p "$XDG_RUNTIME_DIR" "$shots"
+chmod 700 "$XDG_RUNTIME_DIR"
+prefix="$work/program"
+started=()
+# shellcheck source=../../../tests/support/e2e_common.sh
+source "$source_dir/tests/support/e2e_common.sh"
+# shellcheck source=../../../scripts/run-simulator.sh
+source "$source_dir/scripts/run-simulator.sh"
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do
+    our_child "$pid" && kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in "${started[@]}"; do
+    our_child "$pid" || continue
+    wait_exit "$pid" 30
+    [ "$code" = hung ] && our_child "$pid" && kill -KILL "$pid" 2>/dev/null || true
+  done
+  if [ -n "${HALVICK_E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+visible_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    echo "$id $WIDTH $HEIGHT $X $Y"
+  done
+}
+window_of_size() { visible_windows "$1" | awk -v w="$2" -v h="$3" '$2 == w && $3 == h { print $1; exit }'; }
+has_window_of_size() { [ -n "$(window_of_size "$@")" ]; }
+click() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
+log_has() { cat "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | grep -c -F -- "$1" | awk -v n="$2" '{ exit !($1 >= n) }'; }
+sql() { sqlite3 -cmd ".timeout 5000" "$1" "$2"; }
+program_count() { sql "$prefix/Halvick.dat" "$1"; }
+service_count() { sql "$state" "$1"; }
+
+calls=40
+messages=12
+memos=5
+book=30
+
+# What the demo account holds on the service's side; the same after every
+# step.
+check_service() { # <when>
+  local got
+  got=$(service_count "SELECT COUNT(*) FROM call_history WHERE account = 'demo01'")
+  [ "$got" = "$calls" ] || fail "$1: the service holds $got calls, not $calls"
+  got=$(service_count "SELECT COUNT(*) FROM messages WHERE account = 'demo01'")
+  [ "$got" = "$messages" ] || fail "$1: the service holds $got messages, not $messages"
+  got=$(service_count "SELECT COUNT(*) FROM shared_call_memos WHERE account = 'demo01'")
+  [ "$got" = "$memos" ] || fail "$1: the service holds $got shared memos, not $memos"
+  got=$(service_count "SELECT COUNT(*) FROM address_entries WHERE kind = 2")
+  [ "$got" = "$book" ] || fail "$1: the service's shared book holds $got entries, not $book"
+}
+# And the program's copies of it.
+check_program() { # <when>
+  local got
+  got=$(program_count "SELECT COUNT(*) FROM CallLog WHERE szUserID = 'demo01'")
+  [ "$got" = "$calls" ] || fail "$1: the program holds $got calls, not $calls"
+  got=$(program_count "SELECT COUNT(*) FROM SmsLog WHERE szUserID = 'demo01'")
+  [ "$got" = "$messages" ] || fail "$1: the program holds $got messages, not $messages"
+  got=$(program_count "SELECT COUNT(*) FROM CallMemo WHERE szUserID = 'demo01' AND nMemoType = 2")
+  [ "$got" = "$memos" ] || fail "$1: the program holds $got shared memos, not $memos"
+  got=$(program_count "SELECT COUNT(*) FROM Address WHERE szUserID = 'demo01' AND nAgType = 2")
+  [ "$got" = "$book" ] || fail "$1: the program's shared book holds $got entries, not $book"
+}
+
+# Starts the simulator as ./run does; sets $port.
+serve() { # <run name>
+  mkdir -p "$work/$1"
+  start_run_simulator "$build/tools/hvsim/hvsim" "$state" "$work/$1" || fail "$1: the simulator did not start"
+  started+=("$sim_pid")
+  port=$sim_port
+}
+stop_serving() {
+  kill -TERM "$sim_pid"
+  wait_exit "$sim_pid" 100
+  [ "$code" = 0 ] || fail "the simulator ended with $code"
+}
+hvsim() { "$build/tools/hvsim/hvsim" "$1" --port "$port" --user demo01 "${@:2}" >/dev/null; }
+
+# Starts the installed program, logs in (by the login window when it shows
+# one) and waits for the loading after the login; sets $hpid and $main.
+run_program() { # <name> <loadings ended before>
+  "$prefix/Halvick" "[VerChk=$token]" "[LogEnable=Y]" "[VerSrvIpPort=127.0.0.1:$port]" \
+    "[TellaneSim=127.0.0.1:$port]" >"$work/$1.out" 2>&1 &
+  hpid=$!
+  started+=("$hpid")
+  local loaded=$(($2 + 1))
+  for _ in $(seq 1 300); do
+    log_has "CHalvickDlg::LoadData() End." "$loaded" && break
+    if has_window_of_size "$hpid" 328 260 && ! log_has "CHalvickDlg::LoadData() Start" "$loaded"; then
+      local login
+      login=$(window_of_size "$hpid" 328 260)
+      sleep 0.5
+      click "$login" 120 122
+      xdotool type --delay 20 "demo01"
+      click "$login" 120 145
+      xdotool type --delay 20 'demo1234!'
+      click "$login" 240 133
+      wait_until 100 log_has "CHalvickDlg::LoadData() Start" "$loaded" || true
+    fi
+    sleep 0.1
+  done
+  log_has "CHalvickDlg::LoadData() End." "$loaded" || fail "$1: the loading after the login did not end: $(tail -5 "$work/$1.out")"
+  wait_until 100 has_window_of_size "$hpid" 637 610 || fail "$1: no main window"
+  main=$(window_of_size "$hpid" 637 610)
+}
+# SIGTERM ends the program as a close does (Escape would only clear the
+# address book's search box once that has the focus).
+end_program() {
+  kill -TERM "$hpid"
+  wait_exit "$hpid" 100
+  [ "$code" = 0 ] || fail "the program ended with $code; windows: $(visible_windows "$hpid" | tr '\n' ';')"
+}
+
+start_display
+
+step "install"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' "$source_dir/common/ServiceSettings.h")
+[ -n "$token" ] || fail "launcher token not found"
+state="$work/hvsim-state.db"
+
+step "first run: the simulator makes the demo account, which gathers calls, messages, memos and a book"
+serve run1
+[ "$sim_account" = "demo01 / demo1234!" ] || fail "the first run did not make the demo account: $sim_account"
+for i in $(seq 1 "$calls"); do
+  hvsim add-call --caller "0109000$(printf %04d "$i")" --callee 0212345678 --time "2026-01-02 10:$(printf %02d $((i % 60))):00"
+done
+for i in $(seq 1 "$messages"); do
+  hvsim add-message --caller "0108000$(printf %04d "$i")" --callee 0212345678 --message "문자 $i"
+done
+first_call=$(service_count "SELECT MIN(id) FROM call_history WHERE account = 'demo01'")
+for i in $(seq 1 "$memos"); do
+  hvsim add-shared-memo --call $((first_call + i)) --title "공유 메모 $i"
+done
+hvsim seed-addresses --count "$book"
+check_service "before the first login"
+
+step "the program logs in and copies the account"
+run_program first 0
+check_service "after the first login"
+check_program "after the first login"
+end_program
+
+step "second run: the same state file, the account kept"
+stop_serving
+serve run2
+[ "$sim_account" = "demo01 (kept)" ] || fail "the second run did not keep the demo account: $sim_account"
+check_service "after the second start of the simulator"
+check_program "after the second start of the simulator"
+
+step "the program logs in again and keeps its copies"
+run_program second 1
+check_service "after the second login"
+check_program "after the second login"
+sleep 0.5
+import -window "$main" "$shots/second_run_main_window.png"
+end_program
+
+echo "second run end-to-end: ok"
