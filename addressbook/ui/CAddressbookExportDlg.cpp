@@ -51,10 +51,11 @@ CAddressbookExportDlg::CAddressbookExportDlg(wxWindow *parent, IAddressbookPageH
     m_pShared = new wxRadioButton(this, IDC_RADIO_SHARED, W("공유주소록"), wxPoint(157, 43), wxSize(80, 17));
     m_pExport = new wxButton(this, IDC_BTN_EXPORT, W("내보내기"), wxPoint(80, 66), wxSize(61, 21));
     m_pCancel = new wxButton(this, IDC_BTN_CANCEL, W("취소"), wxPoint(146, 66), wxSize(61, 21));
-    for (wxWindow *radio : {static_cast<wxWindow *>(m_pPersonal), static_cast<wxWindow *>(m_pShared)}) {
+    // Over the white body without a colour of their own: GTK would paint the
+    // dot's filling with it too, and the chosen radio would look like the
+    // other.
+    for (wxWindow *radio : {static_cast<wxWindow *>(m_pPersonal), static_cast<wxWindow *>(m_pShared)})
         radio->SetFont(font);
-        radio->SetBackgroundColour(*wxWHITE);
-    }
     m_pPersonal->SetValue(true);
     CentreOnParent();
 
