@@ -1,6 +1,7 @@
 #include "CAddressbookExportDlg.h"
 
 #include "CMessageBox.h"
+#include "FileDialogs.h"
 #include "IAddressbookPageHost.h"
 #include "addressbook_export.h"
 #include "addressbook_labels.h"
@@ -60,8 +61,9 @@ CAddressbookExportDlg::CAddressbookExportDlg(wxWindow *parent, IAddressbookPageH
     CentreOnParent();
 
     m_chooseFile = [this](const std::string &strSuggested) {
-        wxFileDialog dialog(this, wxString(), wxString(), W(strSuggested), W("xlsx 파일(*.xlsx)|*.xlsx"),
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+        wxFileDialog dialog(this, FileDialogTitle({}, style), FileDialogFolder(), W(strSuggested),
+                            W("xlsx 파일(*.xlsx)|*.xlsx"), style);
         return dialog.ShowModal() == wxID_OK ? std::string(dialog.GetPath().utf8_str()) : std::string();
     };
     m_askYesNo = [this](const std::string &text) {
