@@ -13,6 +13,7 @@
 #include "CCopyDataListener.h"
 #include "CLoginDlg.h"
 #include "CMainAreaDlg.h"
+#include "CMainCidActions.h"
 #include "CMainCidPopups.h"
 #include "CMiniModeDlg.h"
 #include "CPostedMessageEvent.h"
@@ -105,6 +106,9 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pService->CallLog().SetViews(m_pCallLogViews.get());
     m_pCtcViews = std::make_unique<CMainCtcViews>(*this, m_log);
     m_pService->ClickToCall().SetViews(m_pCtcViews.get());
+    // The options record in force, replaced by the options window and the
+    // data server's options: never a copy that could be stale.
+    m_pService->ClickToCall().SetCidTypeSource([this] { return m_ProgramUserOptData.m_nCidType; });
     m_pSmsSendViews = std::make_unique<CMainSmsSendViews>(this, m_log, [this](const std::string &text) {
         ShowMessageBox(this, text, kProductTitle, wxOK | wxICON_INFORMATION);
     });

@@ -63,6 +63,7 @@ class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
 class CProgressDlg;
+class CMainCidActions;
 class CMainCidPopups;
 class CMainCtcViews;
 class CMainSmsSendViews;
@@ -425,6 +426,9 @@ private:
     // The popups and pages of the call and message events; the record windows
     // and the service hold it, so it is declared before both.
     std::unique_ptr<CMainCidPopups> m_pCidPopups;
+    // The roads the caller popups' buttons lead to; the popup manager and
+    // its popups hold it.
+    std::unique_ptr<CMainCidActions> m_pCidActions;
     // Declared before the service, which holds it, so it outlives the service.
     std::unique_ptr<CRecordWindows> m_pRecordWindows;
     // The recording page and search; they go first, their downloads with them.

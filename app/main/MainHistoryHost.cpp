@@ -244,6 +244,11 @@ void CMainHistoryHost::PlayRecording(const CCallLogTbData &call, const std::stri
     m_dlg.RecordingWindows().OpenRecordList(call, strPeerText, bAi);
 }
 
+void CMainHistoryHost::ShowAIScript(int64_t llCallLogNo, int nIndex, int bAiMemo)
+{
+    m_dlg.GetService().TranscriptOpener().ShowAIScript(llCallLogNo, nIndex, bAiMemo);
+}
+
 void CMainHistoryHost::CallMemoReload()
 {
     if (CCallMemoMngDlg *page = FindCallMemoPage())

@@ -9,6 +9,7 @@
 #include "DemoSeed.h"
 #include "HistoryMethods.h"
 #include "LoginLog.h"
+#include "RecordControlMethods.h"
 #include "Recordings.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
@@ -416,6 +417,8 @@ const std::vector<AdminCommand> &Table()
         for (AdminCommand &c : CallEventAdminCommands())
             all.push_back(std::move(c));
         for (AdminCommand &c : SendingAdminCommands())
+            all.push_back(std::move(c));
+        for (AdminCommand &c : RecordControlAdminCommands())
             all.push_back(std::move(c));
         return all;
     }();

@@ -46,6 +46,7 @@ void CreateTables(SimContext &ctx)
     RecordingStore(ctx.storage.Db()).CreateTables();
     BlockListStore(ctx.storage.Db()).CreateTables();
     CallSettingsStore(ctx.storage.Db()).CreateTables();
+    RecordStorageStore(ctx.storage.Db()).CreateTables();
     CreateHistoryTables(ctx);
     SendingStore(ctx.storage.Db()).CreateTables();
     ctx.userData.CreateTables();
