@@ -2,9 +2,11 @@
 
 #include "CMessageBox.h"
 #include "CWebWindow.h"
+#include "FileDialogs.h"
 #include "PrivateFiles.h"
 #include "ai_script_text.h"
 #include "daily_log.h"
+#include "documents_folder.h"
 #include "web_frame_caption.h"
 #include "web_navigation.h"
 
@@ -59,8 +61,9 @@ CAIScriptDlg::CAIScriptDlg(wxWindow *parent, IAIScriptSource &source, CDailyLog 
         CMessageBox(this, text, kCaption, wxOK | icon).ShowModal();
     };
     m_chooseFile = [this](const std::string &folder, const std::string &name) {
-        wxFileDialog dialog(this, wxFileSelectorPromptStr, wxString::FromUTF8(folder), wxString::FromUTF8(name),
-                            wxString::FromUTF8("텍스트 파일(*.txt)|*.txt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+        wxFileDialog dialog(this, FileDialogTitle({}, style), FileDialogFolder(folder), wxString::FromUTF8(name),
+                            wxString::FromUTF8("텍스트 파일(*.txt)|*.txt"), style);
         if (dialog.ShowModal() != wxID_OK)
             return std::string();
         std::string path = dialog.GetPath().utf8_string();
@@ -201,8 +204,7 @@ void CAIScriptDlg::SaveScript()
     // While the dialog or a message is up, a close request would destroy
     // the window under this call.
     m_bSaving = true;
-    const std::string folder = ScriptSaveFolder(m_core.Source().LastScriptFolder(),
-                                                wxStandardPaths::Get().GetDocumentsDir().utf8_string(),
+    const std::string folder = ScriptSaveFolder(m_core.Source().LastScriptFolder(), UserDocumentsFolder(),
                                                 wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Desktop).utf8_string());
     const std::string path = m_chooseFile ? m_chooseFile(folder, ScriptSaveFileName(fields)) : std::string();
     if (path.empty()) {

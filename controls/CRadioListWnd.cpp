@@ -43,7 +43,9 @@ void CRadioListWnd::AddItem(const std::string &text)
     const int index = GetItemCount();
     auto *button = new wxRadioButton(this, kRadioListFirstButtonId + index, wxString(), wxPoint(0, 0),
                                      wxSize(20, 20));
-    button->SetBackgroundColour(m_background);
+    // The button shows the list's painted background through: a colour of
+    // its own would fill the dot's circle as well, and the chosen item would
+    // look like the others.
     // The texts share no id of their own (wx refuses 65535).
     auto *label = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(text), wxPoint(0, 0), wxSize(0, 0),
                                    wxST_NO_AUTORESIZE);

@@ -6,64 +6,119 @@
 #include "daily_log.h"
 #include "text_util.h"
 
+#include "CBodyDrag.h"
+#include "CDateTimeCtrl.h"
+#include "CHoverButton.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
-#include <wx/frame.h>
 #include <wx/dateevt.h>
+#include <wx/dcbuffer.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
+
+const wxColour kTitleBand(92, 91, 215);
+const wxColour kBody(240, 240, 240);
+// The title band reaches down to below the title and the close button.
+constexpr int kTitleBandHeight = 36;
 
 wxString U(const std::string &text)
 {
     return wxString::FromUTF8(text);
 }
 
-std::string DayText(const wxDatePickerCtrl *picker)
+std::string DayText(const CDateTimeCtrl *picker)
 {
-    return picker->GetValue().FormatISODate().ToStdString();
+    return picker->GetValue().Format("%Y-%m-%d").utf8_string();
 }
 
 } // namespace
 
 CDateDeleteDlg::CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::function<void()> reload)
     : wxDialog(parent, wxID_ANY, U("통화내역 삭제"), wxDefaultPosition, wxSize(325, 250),
-               wxCAPTION | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT),
+               // GTK gives a window that cannot be resized the size its
+               // contents ask for, which for placed controls is none: a
+               // captionless window has no edge to resize it by anyway.
+               wxBORDER_NONE | wxRESIZE_BORDER | wxFRAME_FLOAT_ON_PARENT),
       m_host(host), m_reload(std::move(reload))
 {
-    SetBackgroundColour(wxColour(240, 240, 240));
-    m_pTitle = new wxStaticText(this, 1025, U("통화내역 삭제"), wxPoint(10, 10), wxSize(200, 20));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CDateDeleteDlg::OnPaint, this);
+    const wxFont normal = SkinFont("돋움", 12, false);
+    const wxFont bold = SkinFont("돋움", 13, true);
+    SetFont(normal);
+
+    auto *close = new CHoverButton(this, ID_BTN_CLOSE, wxPoint(301, 9), wxSize(16, 16));
+    close->LoadBitmap(IDB_HELP_BTN_CLOSE);
+    close->SetSize(301, 9, 16, 16);
+    close->SetToolTipText(std::string("닫기"));
+    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Hide(); });
+    auto *title = new wxStaticText(this, 1025, U("통화내역 삭제"), wxPoint(10, 10), wxSize(200, 20));
+    title->SetFont(bold);
+    title->SetForegroundColour(*wxWHITE);
+    m_pTitle = title;
+
+    // The texts are the body's and take its colour; the inputs are a little
+    // taller than their places, so that GTK's frames do not cut their text,
+    // and keep the places' middles.
     new wxStaticText(this, 1191, U("▶ 삭제 기간"), wxPoint(20, 50), wxSize(80, 20));
-    const wxDateTime now = wxDateTime::Today();
-    m_pFrom = new wxDatePickerCtrl(this, 1283, now, wxPoint(100, 46), wxSize(90, 24), wxDP_DROPDOWN);
-    new wxStaticText(this, 1304, "-", wxPoint(194, 50), wxSize(8, 20));
-    m_pTo = new wxDatePickerCtrl(this, 1284, now, wxPoint(205, 46), wxSize(90, 24), wxDP_DROPDOWN);
+    const wxDateTime now = wxDateTime::Now();
+    m_pFrom = new CDateTimeCtrl(this, 1283, now, wxPoint(100, 46), wxSize(85, 26));
+    new wxStaticText(this, 1304, "-", wxPoint(192, 50), wxSize(10, 20));
+    m_pTo = new CDateTimeCtrl(this, 1284, now, wxPoint(205, 46), wxSize(85, 26));
+    m_pFrom->SetFont(normal);
+    m_pTo->SetFont(normal);
     m_pFrom->SetRange(wxDateTime(1, wxDateTime::Jan, 2020), now);
     m_pTo->SetRange(now, now);
     m_pFrom->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent &) {
-        m_pTo->SetRange(m_pFrom->GetValue(), wxDateTime::Today());
-        if (m_pTo->GetValue() < m_pFrom->GetValue())
-            m_pTo->SetValue(m_pFrom->GetValue());
+        m_pTo->SetRange(m_pFrom->GetValue(), wxDateTime::Now());
     });
     new wxStaticText(this, 1300, U("▶ 가입 번호"), wxPoint(20, 80), wxSize(80, 20));
-    m_pLine = new wxChoice(this, 1202, wxPoint(100, 76), wxSize(190, 24));
+    m_pLine = new wxChoice(this, 1202, wxPoint(100, 75), wxSize(190, 26));
     new wxStaticText(this, 1301, U("▶ 상대 번호"), wxPoint(20, 110), wxSize(80, 20));
-    m_pPeer = new wxTextCtrl(this, 1274, wxEmptyString, wxPoint(100, 106), wxSize(190, 24));
+    m_pPeer = new wxTextCtrl(this, 1274, wxEmptyString, wxPoint(100, 105), wxSize(190, 26));
     m_pPeer->SetHint(U(" 숫자만 입력"));
     new wxStaticText(this, 1302, U("▶ 수/발신 내역"), wxPoint(20, 140), wxSize(80, 20));
-    m_pDirection = new wxChoice(this, 1203, wxPoint(100, 136), wxSize(190, 24));
+    m_pDirection = new wxChoice(this, 1203, wxPoint(100, 134), wxSize(190, 26));
     for (const char *item : {" 전체 이력 삭제", " 발신 이력 삭제", " 수신 이력 삭제"})
         m_pDirection->Append(U(item));
     m_pDirection->SetSelection(0);
     m_pKeepRecorded = new wxCheckBox(this, 1303, U("레코딩 내역 삭제 안함"), wxPoint(30, 170), wxSize(180, 20));
     m_pKeepRecorded->SetValue(true);
-    auto *del = new wxButton(this, ID_BTN_DELETE, U("삭제"), wxPoint(107, 198), wxSize(110, 28));
+    auto *del = new wxButton(this, ID_BTN_DELETE, U("삭제"), wxPoint(107, 200), wxSize(110, 26));
     del->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedbtndelete(); });
     FillLines();
-    SetClientSize(325, 235);
+    SetClientSize(325, 250);
+    m_drag = std::make_unique<CBodyDrag>(this);
+    m_drag->AddSource(title);
+    if (parent) {
+        CentreOnParent();
+        Move(GetPosition() + wxPoint(30, 30));
+    }
+}
+
+CDateDeleteDlg::~CDateDeleteDlg() = default;
+
+void CDateDeleteDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kBody));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetBrush(wxBrush(kTitleBand));
+    dc.DrawRectangle(0, 0, size.x, kTitleBandHeight);
+    // A frame in the band's colour keeps the captionless window apart from
+    // what lies behind it.
+    dc.SetPen(wxPen(kTitleBand));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, size.x, size.y);
 }
 
 void CDateDeleteDlg::SetSmsLogMode()
@@ -72,8 +127,8 @@ void CDateDeleteDlg::SetSmsLogMode()
     SetTitle(U("문자내역 삭제"));
     static_cast<wxStaticText *>(m_pTitle)->SetLabel(U("문자내역 삭제"));
     m_pKeepRecorded->Hide();
-    FindWindow(ID_BTN_DELETE)->SetSize(107, 172, 110, 26);
-    SetClientSize(325, 210);
+    FindWindow(ID_BTN_DELETE)->SetSize(107, 175, 110, 24);
+    SetClientSize(325, 225);
 }
 
 void CDateDeleteDlg::FillLines()
@@ -102,8 +157,8 @@ void CDateDeleteDlg::SetFilter(const PeriodDeleteFilter &f)
     wxDateTime from, to;
     from.ParseISODate(f.strFromDay);
     to.ParseISODate(f.strToDay);
-    m_pFrom->SetRange(wxDateTime(1, wxDateTime::Jan, 2020), wxDateTime::Today());
-    m_pTo->SetRange(from, wxDateTime::Today());
+    m_pFrom->SetRange(wxDateTime(1, wxDateTime::Jan, 2020), wxDateTime::Now());
+    m_pTo->SetRange(from, wxDateTime::Now());
     m_pFrom->SetValue(from);
     m_pTo->SetValue(to);
     int nLine = 0;

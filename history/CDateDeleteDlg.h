@@ -8,11 +8,13 @@
 #include <wx/dialog.h>
 
 #include <functional>
+#include <memory>
 
+class CBodyDrag;
+class CDateTimeCtrl;
 class IHistoryHost;
 class wxCheckBox;
 class wxChoice;
-class wxDatePickerCtrl;
 class wxTextCtrl;
 
 class CDateDeleteDlg : public wxDialog {
@@ -21,6 +23,7 @@ public:
 
     // reload: the history list of the kind after a completed run.
     CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::function<void()> reload);
+    ~CDateDeleteDlg() override;
     // The message-history mode.
     void SetSmsLogMode();
     bool IsSmsLogMode() const { return m_nType == 2; }
@@ -30,17 +33,23 @@ public:
     void SetFilter(const PeriodDeleteFilter &filter);
     void OnBnClickedbtndelete();
 
+    // The pickers of the first and the last day.
+    CDateTimeCtrl &FromPicker() { return *m_pFrom; }
+    CDateTimeCtrl &ToPicker() { return *m_pTo; }
+
 private:
     void FillLines();
+    void OnPaint(wxPaintEvent &event);
 
     IHistoryHost &m_host;
     std::function<void()> m_reload;
     int m_nType = 1;
-    wxDatePickerCtrl *m_pFrom = nullptr;
-    wxDatePickerCtrl *m_pTo = nullptr;
+    CDateTimeCtrl *m_pFrom = nullptr;
+    CDateTimeCtrl *m_pTo = nullptr;
     wxChoice *m_pLine = nullptr;
     wxTextCtrl *m_pPeer = nullptr;
     wxChoice *m_pDirection = nullptr;
     wxCheckBox *m_pKeepRecorded = nullptr;
     wxWindow *m_pTitle = nullptr;
+    std::unique_ptr<CBodyDrag> m_drag;
 };

@@ -1,11 +1,14 @@
 #include "export_file_dialog.h"
 
+#include "FileDialogs.h"
+
 #include <wx/filedlg.h>
 
 std::string ChooseExportFile(wxWindow *parent, const std::string &strDefaultName)
 {
-    wxFileDialog dlg(parent, wxFileSelectorPromptStr, wxEmptyString, wxString::FromUTF8(strDefaultName),
-                     wxString::FromUTF8("xlsx 파일(*.xlsx)|*.xlsx"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    wxFileDialog dlg(parent, FileDialogTitle({}, style), FileDialogFolder(), wxString::FromUTF8(strDefaultName),
+                     wxString::FromUTF8("xlsx 파일(*.xlsx)|*.xlsx"), style);
     if (dlg.ShowModal() != wxID_OK)
         return {};
     std::string path = dlg.GetPath().utf8_string();

@@ -11,7 +11,21 @@ PACKAGES=(
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-nanum imagemagick lame
   libreoffice-calc libreoffice-dev
+  # The toolkit's look: the theme's icons and the SVG loader for them (a
+  # recommendation of GTK that --no-install-recommends leaves out; without
+  # it GTK warns and falls back to pictures of its own).
+  adwaita-icon-theme librsvg2-common
+  # The toolkit's language: the Korean locale. GTK's Korean texts come with
+  # GTK; Debian's wx3.2-i18n holds no Korean catalogue, and the few texts of
+  # wx's own that the windows show are given in Korean by the program.
+  locales
 )
+
+# The windows speak Korean whatever the user's locale: the program sets
+# ko_KR.UTF-8 at start, which glibc must have generated.
+korean_locale_missing() {
+  ! locale -a 2>/dev/null | grep -qix 'ko_KR\.utf-\?8'
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -22,11 +36,30 @@ done
 # The page scripts come from npm at build time; any npm will do (a node
 # installation may already bring its own, which Debian's package conflicts with).
 command -v npm >/dev/null 2>&1 || missing+=(npm)
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ] && ! korean_locale_missing; then
+  exit 0
+fi
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq >/dev/null
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "deps: installing ${missing[*]}" >&2
+  $SUDO apt-get update -qq >/dev/null
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if korean_locale_missing; then
+  echo "deps: generating the locale ko_KR.UTF-8" >&2
+  # Enabled in /etc/locale.gen too, so that a later locale-gen (an upgrade
+  # of glibc runs one) keeps it.
+  if grep -q '^# *ko_KR\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    $SUDO sed -i 's/^# *\(ko_KR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^ko_KR\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'ko_KR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  if command -v locale-gen >/dev/null 2>&1; then
+    $SUDO locale-gen >/dev/null
+  else
+    $SUDO localedef -i ko_KR -c -f UTF-8 ko_KR.UTF-8
+  fi
+fi

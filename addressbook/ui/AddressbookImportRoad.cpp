@@ -4,6 +4,7 @@
 #include "CDecryptedBackupFolder.h"
 #include "SorrelCall.h"
 #include "CMessageBox.h"
+#include "FileDialogs.h"
 #include "CQDBManager.h"
 #include "IAddressbookPageHost.h"
 #include "SpreadsheetReader.h"
@@ -22,6 +23,15 @@ namespace {
 
 constexpr char kMainDbFile[] = "Halvick.dat";
 constexpr char kWorkDbFile[] = "AddressbookImport.dat";
+
+// The spreadsheet or comma-separated file to import; "" when cancelled.
+std::string ChooseImportFile(wxWindow *page)
+{
+    const long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(page, FileDialogTitle({}, style), FileDialogFolder(), wxString::FromUTF8("*.xls;*.xlsx;*.csv"),
+                        wxString::FromUTF8("Excel Files( *.xls , *.csv,*.xlsx)|*.xls;*.csv;*.xlsx"), style);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath().utf8_string() : std::string();
+}
 
 int Ask(wxWindow *page, const std::string &text, long style)
 {
@@ -101,12 +111,10 @@ FacadeImportLists ForFacade(ImportLists &lists)
 void RunAddressbookImport(wxWindow *page, IAddressbookPageHost &host, std::function<void()> reloadTree)
 {
     host.Log().Write("CAddressbookMngDlg::OnMenu_Addressbook_Import_Excel() EXCEL에서 가져오기.");
-    wxFileDialog dialog(page, wxString(), wxString(), wxString::FromUTF8("*.xls;*.xlsx;*.csv"),
-                        wxString::FromUTF8("Excel Files( *.xls , *.csv,*.xlsx)|*.xls;*.csv;*.xlsx"),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
+    const std::string path = ChooseImportFile(page);
+    if (path.empty())
         return;
-    Addressbook_Import(page, host, dialog.GetPath().utf8_string(), false, reloadTree);
+    Addressbook_Import(page, host, path, false, reloadTree);
 }
 
 void RunAddressbookImportFromChoice(wxWindow *page, IAddressbookPageHost &host, std::function<void()> reloadTree)
@@ -116,11 +124,9 @@ void RunAddressbookImportFromChoice(wxWindow *page, IAddressbookPageHost &host, 
         return;
     if (nFrom == 0) {
         host.Log().Write("CAddressbookMngDlg::OnBnClicked_btnAddressbook_Import() 사용자PC에서 가져오기.");
-        wxFileDialog dialog(page, wxString(), wxString(), wxString::FromUTF8("*.xls;*.xlsx;*.csv"),
-                            wxString::FromUTF8("Excel Files( *.xls , *.csv,*.xlsx)|*.xls;*.csv;*.xlsx"),
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK)
-            Addressbook_Import(page, host, dialog.GetPath().utf8_string(), false, reloadTree);
+        const std::string path = ChooseImportFile(page);
+        if (!path.empty())
+            Addressbook_Import(page, host, path, false, reloadTree);
         return;
     }
     host.Log().Write("CAddressbookMngDlg::OnBnClicked_btnAddressbook_Import() 사용자데이터서버에서 가져오기.");

@@ -1,6 +1,7 @@
 #include "CAddressbookExportDlg.h"
 
 #include "CMessageBox.h"
+#include "FileDialogs.h"
 #include "IAddressbookPageHost.h"
 #include "addressbook_export.h"
 #include "addressbook_labels.h"
@@ -51,16 +52,18 @@ CAddressbookExportDlg::CAddressbookExportDlg(wxWindow *parent, IAddressbookPageH
     m_pShared = new wxRadioButton(this, IDC_RADIO_SHARED, W("공유주소록"), wxPoint(157, 43), wxSize(80, 17));
     m_pExport = new wxButton(this, IDC_BTN_EXPORT, W("내보내기"), wxPoint(80, 66), wxSize(61, 21));
     m_pCancel = new wxButton(this, IDC_BTN_CANCEL, W("취소"), wxPoint(146, 66), wxSize(61, 21));
-    for (wxWindow *radio : {static_cast<wxWindow *>(m_pPersonal), static_cast<wxWindow *>(m_pShared)}) {
+    // Over the white body without a colour of their own: GTK would paint the
+    // dot's filling with it too, and the chosen radio would look like the
+    // other.
+    for (wxWindow *radio : {static_cast<wxWindow *>(m_pPersonal), static_cast<wxWindow *>(m_pShared)})
         radio->SetFont(font);
-        radio->SetBackgroundColour(*wxWHITE);
-    }
     m_pPersonal->SetValue(true);
     CentreOnParent();
 
     m_chooseFile = [this](const std::string &strSuggested) {
-        wxFileDialog dialog(this, wxString(), wxString(), W(strSuggested), W("xlsx 파일(*.xlsx)|*.xlsx"),
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+        wxFileDialog dialog(this, FileDialogTitle({}, style), FileDialogFolder(), W(strSuggested),
+                            W("xlsx 파일(*.xlsx)|*.xlsx"), style);
         return dialog.ShowModal() == wxID_OK ? std::string(dialog.GetPath().utf8_str()) : std::string();
     };
     m_askYesNo = [this](const std::string &text) {

@@ -116,9 +116,11 @@ void CLoginDlg::CreateControls()
     for (Q_Edit *edit : {m_editUserID, m_editPassword})
         edit->SetTextFont("돋움", 11, false);
 
+    // Drawn over the window's white body. No colour of its own: GTK would
+    // paint every part of the box with it, the tick's filling included, and
+    // a checked box would look like an unchecked one.
     m_checkMiniMode = new wxCheckBox(this, IDC_CHECK_MINIMODE, Wx("미니모드로 실행"));
     m_checkMiniMode->SetFont(SkinFont("", 13, false));
-    m_checkMiniMode->SetBackgroundColour(kWhite);
 
     m_staticVersion = new wxStaticText(this, IDC_STATIC_VERSION, Wx("버전정보"), wxDefaultPosition, wxDefaultSize,
                                        wxST_NO_AUTORESIZE);

@@ -1,6 +1,7 @@
 #include "CHalvickApp.h"
 
 #include "CHalvickDlg.h"
+#include "CUiLocale.h"
 #include "CWxLogTarget.h"
 #include "CopyDataSend.h"
 #include "CrashDump.h"
@@ -54,6 +55,9 @@ CHalvickApp::~CHalvickApp() = default;
 
 bool CHalvickApp::OnInit()
 {
+    // Before any window (wxLocale needs the toolkit started: not in the
+    // constructor).
+    m_pUiLocale = std::make_unique<CUiLocale>();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, "HalvickLog");
     // Told once per run, on whatever thread wrote the line; the box belongs
     // to the main thread.
@@ -106,6 +110,8 @@ bool CHalvickApp::OnInit()
     }
     for (const std::string &key : values.tokens.refusedKeys)
         m_pLog->WriteF("CHalvickApp::ParseCommandLine() WARN. [%s=] 값이 올바르지 않아 무시함.", key.c_str());
+    if (!m_pUiLocale->IsSet())
+        m_pLog->Write("CHalvickApp::InitInstance() WARN. 로캘 ko_KR.UTF-8이 없어 툴킷의 창은 기본 언어로 표시됨.");
 
     RunQuillsetCheck(m_strProgramFolder);
     WriteStartBanner(values);

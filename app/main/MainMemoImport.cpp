@@ -3,6 +3,7 @@
 #include "CDataImportDlg.h"
 #include "CHalvickDlg.h"
 #include "CTellaneService.h"
+#include "FileDialogs.h"
 #include "MemoServiceRequests.h"
 #include "MessageBoxes.h"
 #include "app_titles.h"
@@ -47,9 +48,10 @@ void RunMemoPageImport(CHalvickDlg &dlg, wxWindow *page, MemoImportKind kind, co
     } else {
         log.WriteF("%s 사용자PC에서 가져오기.", bTodo ? "CTodoMemoViewDlg::OnBnClicked_btnTodoMemo_Import()"
                                                      : "CCallMemoViewDlg::OnBnClicked_btnCallMemo_Import()");
-        wxFileDialog files(page, wxString(), wxString(), wxString::FromUTF8("*.xls;*.xlsx;*.csv"),
-                           wxString::FromUTF8("Excel Files( *.xls , *.csv,*.xlsx)|*.xls;*.csv;*.xlsx"),
-                           wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        const long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+        wxFileDialog files(page, FileDialogTitle({}, style), FileDialogFolder(),
+                           wxString::FromUTF8("*.xls;*.xlsx;*.csv"),
+                           wxString::FromUTF8("Excel Files( *.xls , *.csv,*.xlsx)|*.xls;*.csv;*.xlsx"), style);
         if (files.ShowModal() != wxID_OK)
             return;
         wxBusyCursor wait;

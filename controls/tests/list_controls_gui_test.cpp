@@ -9,6 +9,7 @@
 #include "CRadioListWnd.h"
 #include "CSideBarMenu.h"
 #include "CSlideTextWnd.h"
+#include "MarkOnScreen.h"
 #include "ScreenCapture.h"
 #include "check_list_rules.h"
 #include "gui_test_support.h"
@@ -135,6 +136,17 @@ TEST_F(RadioListWindow, ItemsFromTheTwelfthOnSelectAfterScrolling)
     wxUIActionSimulator().MouseMove(m_frame->GetScreenPosition() + wxPoint(250, 190));
     PumpFor(500ms); // the toolkit animates the check
     EXPECT_TRUE(SaveWindowScreenshot(m_frame->GetScreenRect(), Shot("radio_list.png")));
+}
+
+TEST_F(RadioListWindow, TheChosenItemShowsItsDot)
+{
+    wxRadioButton *first = m_list->GetButton(0);
+    wxUIActionSimulator().MouseMove(m_frame->GetScreenPosition() + wxPoint(250, 190));
+    const MarkChange change = WatchMark(
+        first->GetScreenRect(), [&](bool on) { m_list->SetCurSel(on ? 0 : 2); },
+        [](const std::function<bool()> &pred) { return PumpUntil(pred, 10s); });
+    EXPECT_TRUE(change.Shows()) << "inside the circle " << change.nChangedInside << " of " << change.nInside
+                                << " pixels change";
 }
 
 TEST_F(RadioListWindow, TheWheelStopsWhereTheLastRowReachesTheBottom)

@@ -1,6 +1,7 @@
 #include "local_picture_save.h"
 
 #include "CWebSchemeKeeper.h"
+#include "FileDialogs.h"
 
 #include <wx/filedlg.h>
 #include <wx/image.h>
@@ -13,9 +14,10 @@ namespace fs = std::filesystem;
 
 std::string ChoosePictureFile(wxWindow *parent, const std::string &defaultName)
 {
-    wxFileDialog dlg(parent, wxFileSelectorPromptStr, wxEmptyString, wxString::FromUTF8(defaultName),
+    const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    wxFileDialog dlg(parent, FileDialogTitle({}, style), FileDialogFolder(), wxString::FromUTF8(defaultName),
                      wxString::FromUTF8("이미지 파일(*.jpg;*.jpeg;*.png;*.gif;*.bmp)|*.jpg;*.jpeg;*.png;*.gif;*.bmp"),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                     style);
     return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
 }
 

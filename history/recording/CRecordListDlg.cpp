@@ -4,6 +4,7 @@
 #include "CWebWindow.h"
 #include "app_titles.h"
 #include "desktop_open.h"
+#include "documents_folder.h"
 #include "record_label.h"
 #include "record_page_json.h"
 #include "record_save_plans.h"
@@ -11,7 +12,6 @@
 #include "web_addresses.h"
 
 #include <wx/dirdlg.h>
-#include <wx/stdpaths.h>
 
 namespace {
 
@@ -52,7 +52,7 @@ std::string HomeFolder(const char *sub)
 
 std::vector<std::string> DefaultSaveFolders()
 {
-    return {wxStandardPaths::Get().GetDocumentsDir().utf8_string(), HomeFolder("Desktop"), HomeFolder("")};
+    return {UserDocumentsFolder(), HomeFolder("Desktop"), HomeFolder("")};
 }
 
 std::string PickSaveFolder(const RecordListHooks &hooks, wxWindow *parent, IRecordingService &svc,

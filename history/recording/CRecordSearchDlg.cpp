@@ -1,5 +1,6 @@
 #include "CRecordSearchDlg.h"
 
+#include "CDateTimeCtrl.h"
 #include "CQListDlg.h"
 #include "CWebWindow.h"
 #include "IHistoryHost.h"
@@ -8,11 +9,11 @@
 #include "history_delete.h"
 #include "paged_list_model.h"
 #include "row_texts.h"
+#include "skin_bitmap.h"
 #include "text_util.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/dcbuffer.h>
 #include <wx/msgdlg.h>
@@ -98,9 +99,10 @@ void CRecordSearchDlg::BuildControls()
     x->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Hide(); });
 
     const wxDateTime now = wxDateTime::Now();
-    m_dtcStart = new wxDatePickerCtrl(this, ID_DTP_START, now - wxDateSpan::Day(), wxPoint(112, 54), wxSize(86, 19),
-                                      wxDP_DROPDOWN);
-    m_dtcEnd = new wxDatePickerCtrl(this, ID_DTP_END, now, wxPoint(207, 54), wxSize(86, 19), wxDP_DROPDOWN);
+    m_dtcStart = new CDateTimeCtrl(this, ID_DTP_START, now - wxDateSpan::Day(), wxPoint(112, 54), wxSize(86, 19));
+    m_dtcEnd = new CDateTimeCtrl(this, ID_DTP_END, now, wxPoint(207, 54), wxSize(86, 19));
+    for (CDateTimeCtrl *picker : {m_dtcStart, m_dtcEnd})
+        picker->SetFont(SkinFont("돋움", 12, false));
     m_dtcStart->SetRange(wxDateTime(1, wxDateTime::Jan, 2020), now);
     m_dtcEnd->SetRange(now - wxDateSpan::Day(), now);
     m_dtcStart->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent &) { OnStartDateChanged(); });

@@ -20,7 +20,7 @@ class CQListDlg;
 class IHistoryHost;
 class wxButton;
 class wxChoice;
-class wxDatePickerCtrl;
+class CDateTimeCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -47,8 +47,8 @@ public:
     wxTextCtrl &NumberEdit() { return *m_edtNumber; }
     wxTextCtrl &MemoEdit() { return *m_edtMemo; }
     wxTextCtrl &ScriptEdit() { return *m_edtScript; }
-    wxDatePickerCtrl &StartPicker() { return *m_dtcStart; }
-    wxDatePickerCtrl &EndPicker() { return *m_dtcEnd; }
+    CDateTimeCtrl &StartPicker() { return *m_dtcStart; }
+    CDateTimeCtrl &EndPicker() { return *m_dtcEnd; }
     std::string CountText() const;
     bool ShowsNoResult() const;
     CQListDlg *ResultList() { return m_pQListDlg; }
@@ -90,6 +90,6 @@ private:
     wxStaticText *m_stScriptCount = nullptr;
     wxStaticText *m_stCount = nullptr;
     wxStaticText *m_stNoResult = nullptr;
-    wxDatePickerCtrl *m_dtcStart = nullptr;
-    wxDatePickerCtrl *m_dtcEnd = nullptr;
+    CDateTimeCtrl *m_dtcStart = nullptr;
+    CDateTimeCtrl *m_dtcEnd = nullptr;
 };

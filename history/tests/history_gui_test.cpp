@@ -5,6 +5,8 @@
 #include "CCallLogMngDlg.h"
 #include "CCallLogViewDlg.h"
 #include "CDateDeleteDlg.h"
+#include "CDateTimeCtrl.h"
+#include "CHoverButton.h"
 #include "CQListDlg.h"
 #include "CQListPageDlg.h"
 #include "CRecordSyncSelfDlg.h"
@@ -20,6 +22,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -243,6 +246,59 @@ TEST_F(HistoryGuiTest, DeleteByPeriodReportsItsCountAndReloads)
     ASSERT_EQ(m_host.boxes.size(), 2u);
     EXPECT_EQ(m_host.boxes[1], "18건의 통화 내역이 삭제되었습니다.");
     EXPECT_EQ(m_page->View().Calls().GetCount(), 12);
+}
+
+TEST_F(HistoryGuiTest, DeleteByPeriodWindowHasItsCloseButtonSizeAndYearMonthDayPickers)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->View().OnBnClicked_btnDateDelete();
+    CDateDeleteDlg *dlg = m_page->View().DateDeleteWindow();
+    ASSERT_NE(dlg, nullptr);
+    ShowAndSettle(dlg);
+    EXPECT_TRUE(PumpUntil([&] { return dlg->GetClientSize() == wxSize(325, 250); })) << dlg->GetClientSize().x
+                                                                                      << "x" << dlg->GetClientSize().y;
+    wxWindow *close = dlg->FindWindow(CDateDeleteDlg::ID_BTN_CLOSE);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetRect(), wxRect(301, 9, 16, 16));
+    EXPECT_TRUE(close->IsShown());
+
+    const wxString today = wxDateTime::Now().Format("%Y-%m-%d");
+    EXPECT_EQ(dlg->FromPicker().GetText(), today);
+    EXPECT_EQ(dlg->ToPicker().GetText(), today);
+    dlg->SetFilter(PeriodDeleteFilter{"2024-02-09", "2024-03-01", 0, "", "", true});
+    EXPECT_EQ(dlg->FromPicker().GetText(), "2024-02-09");
+    EXPECT_EQ(dlg->ToPicker().GetText(), "2024-03-01");
+    EXPECT_EQ(dlg->Filter().strFromDay, "2024-02-09");
+    EXPECT_EQ(dlg->Filter().strToDay, "2024-03-01");
+
+    // A first day chosen later than the last day: the last day follows it.
+    dlg->FromPicker().ChooseDay(wxDateTime(15, wxDateTime::Mar, 2024));
+    EXPECT_EQ(dlg->ToPicker().GetText(), "2024-03-15");
+
+    // Every label shows its whole text.
+    for (int id : {1191, 1300, 1301, 1302}) {
+        auto *label = dynamic_cast<wxStaticText *>(dlg->FindWindow(id));
+        ASSERT_NE(label, nullptr) << id;
+        EXPECT_LE(label->GetBestSize().x, label->GetSize().x) << label->GetLabel();
+    }
+    PumpFor(std::chrono::milliseconds(200));
+    Screenshot(dlg, "history_date_delete_window.png");
+
+    // The calendar drops down on the first day's month.
+    dlg->FromPicker().DropDown();
+    EXPECT_TRUE(PumpUntil([&] { return dlg->FromPicker().IsDroppedDown(); }));
+    PumpFor(std::chrono::milliseconds(300));
+    const wxRect around = dlg->GetScreenRect().Union(wxRect(dlg->FromPicker().GetScreenPosition(), wxSize(260, 240)));
+    EXPECT_TRUE(SaveWindowScreenshot(around, TestOutputFolder() + "/history_date_delete_calendar.png"));
+    dlg->FromPicker().CloseUp();
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->FromPicker().IsDroppedDown(); }));
+    EXPECT_EQ(dlg->FromPicker().GetText(), "2024-03-15");
+
+    // The close button only hides the window; its opener keeps it.
+    dynamic_cast<CHoverButton *>(close)->PostClick();
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->IsShown(); }));
+    EXPECT_EQ(m_page->View().DateDeleteWindow(), dlg);
 }
 
 TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)

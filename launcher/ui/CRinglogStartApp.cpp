@@ -2,6 +2,7 @@
 
 #include "CRinglogStartDlg.h"
 #include "CommandLineTokens.h"
+#include "CUiLocale.h"
 #include "CopyDataSend.h"
 #include "InstanceLock.h"
 #include "LauncherCommandLine.h"
@@ -53,6 +54,9 @@ bool CRinglogStartApp::HandOverToRunningMain()
 
 bool CRinglogStartApp::OnInit()
 {
+    // Before any window (wxLocale needs the toolkit started: not in the
+    // constructor).
+    m_pUiLocale = std::make_unique<CUiLocale>();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, std::string(kLauncherLogPrefix));
     // A log message box would stop a run that nobody watches.
     delete wxLog::SetActiveTarget(new wxLogStderr);
@@ -78,6 +82,8 @@ bool CRinglogStartApp::OnInit()
     m_pLog->WriteF("CRinglogStartApp::InitInstance() strCmdLine=%s", CommandLineForLog(JoinCommandLine(args)).c_str());
     for (const std::string &key : cmd.refusedKeys)
         m_pLog->WriteF("CRinglogStartApp::SetInitialInfo() WARN. [%s=] 값이 올바르지 않아 무시함.", key.c_str());
+    if (!m_pUiLocale->IsSet())
+        m_pLog->Write("CRinglogStartApp::InitInstance() WARN. 로캘 ko_KR.UTF-8이 없어 툴킷의 창은 기본 언어로 표시됨.");
     if (cmd.bVerSrvGiven)
         m_pLog->WriteF("버전체크서버Ip/Port가 %s로 변경됨.", FormatServerAddress(cmd.verSrv).c_str());
     if (cmd.bAutoRun) {

@@ -4,6 +4,7 @@
 #include "CSmsChatDlg.h"
 
 #include "ChatPicturePrep.h"
+#include "FileDialogs.h"
 #include "Q_Edit.h"
 #include "chat_editor_rules.h"
 #include "daily_log.h"
@@ -155,7 +156,7 @@ void CSmsChatDlg::OnBnClicked_btnAttachFile()
         ShowBox(ChatTooManyBoxText());
         return;
     }
-    wxFileDialog dialog(this, wxString::FromUTF8("그림첨부"), wxEmptyString, wxEmptyString,
+    wxFileDialog dialog(this, wxString::FromUTF8("그림첨부"), FileDialogFolder(), wxEmptyString,
                         wxString::FromUTF8("이미지 파일(*.jpg, *.bmp, *.png, *.gif, *.tif)|*.jpg;*.JPG;*.jpeg;*.JPEG;"
                                            "*.bmp;*.BMP;*.png;*.PNG;*.gif;*.GIF;*.tif;*.TIF;*.tiff;*.TIFF"),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);

@@ -2,6 +2,8 @@
 // clipboard or another window; the list and its deletions.
 #include "CSmsDeviceDlg.h"
 
+#include "FileDialogs.h"
+
 #include "daily_log.h"
 #include "mms_picture.h"
 
@@ -110,8 +112,9 @@ void CSmsDeviceDlg::OnBnClicked_btnAttachFile()
         m_host->SmsDevice_ShowBox(kMmsCountFullText);
         return;
     }
-    wxFileDialog dialog(this, wxString(), wxString(), "*.jpg;*.jpeg", wxString::FromUTF8(kMmsFileFilter),
-                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    const long style = wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(this, FileDialogTitle({}, style), FileDialogFolder(), "*.jpg;*.jpeg",
+                        wxString::FromUTF8(kMmsFileFilter), style);
     if (dialog.ShowModal() != wxID_OK)
         return;
     wxArrayString chosen;

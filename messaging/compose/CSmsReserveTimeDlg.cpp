@@ -1,5 +1,6 @@
 #include "CSmsReserveTimeDlg.h"
 
+#include "CDateTimeCtrl.h"
 #include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "app_titles.h"
@@ -9,7 +10,6 @@
 #include "sms_text_rules.h"
 
 #include <wx/combobox.h>
-#include <wx/datectrl.h>
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -54,8 +54,8 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
     summary->SetFont(SkinFont("돋움", 12, false));
 
     const ReserveProposal proposal = ProposeReserveTime(m_clock(), strKept);
-    m_pDate = new wxDatePickerCtrl(this, 1124, ToWx(proposal.date), wxPoint(30, 367), wxSize(120, 24),
-                                   wxDP_DROPDOWN);
+    m_pDate = new CDateTimeCtrl(this, 1124, ToWx(proposal.date), wxPoint(30, 367), wxSize(120, 24));
+    m_pDate->SetFont(SkinFont("돋움", 12, false));
     // A kept date before today stays shown; the range starts at it then.
     const wxDateTime first = std::min(ToWx(proposal.first), ToWx(proposal.date));
     m_pDate->SetRange(first, ToWx(proposal.last));

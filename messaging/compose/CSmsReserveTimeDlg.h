@@ -10,7 +10,7 @@
 #include <string>
 
 class wxComboBox;
-class wxDatePickerCtrl;
+class CDateTimeCtrl;
 
 class CSmsReserveTimeDlg final : public wxDialog {
 public:
@@ -40,7 +40,7 @@ private:
     Clock m_clock;
     std::string m_strReserveDateTime;
     std::string m_strSummary;
-    wxDatePickerCtrl *m_pDate = nullptr;
+    CDateTimeCtrl *m_pDate = nullptr;
     wxComboBox *m_pHour = nullptr;
     wxComboBox *m_pMinute = nullptr;
 };

@@ -33,10 +33,11 @@ CUserDataImportFromDlg::CUserDataImportFromDlg(wxWindow *parent, Host host)
                                       wxPoint(16, 72), wxSize(250, 22));
     // The window's 12-pixel face, so the longest choice fits its width.
     const wxFont font(wxFontInfo(9).FaceName("NanumGothic"));
-    for (wxRadioButton *radio : {m_radioPc, m_radioServer}) {
+    // Over the white body without a colour of their own: GTK would paint the
+    // dot's filling with it too, and the chosen radio would look like the
+    // other.
+    for (wxRadioButton *radio : {m_radioPc, m_radioServer})
         radio->SetFont(font);
-        radio->SetBackgroundColour(*wxWHITE);
-    }
     new wxButton(this, IDC_BTN_NEXT, wxString::FromUTF8("다음"), wxPoint(80, 112), wxSize(61, 21));
     new wxButton(this, IDC_BTN_CANCEL, wxString::FromUTF8("취소"), wxPoint(145, 112), wxSize(61, 21));
     Bind(wxEVT_PAINT, &CUserDataImportFromDlg::OnPaint, this);

@@ -128,8 +128,12 @@ void CProgramUserOptCIDDlg::CreateControls()
             control = new wxStaticText(this, p.id, wxString::FromUTF8(p.text), rect.GetPosition(), rect.GetSize());
         }
         control->SetFont(p.kind == Kind::Heading || p.kind == Kind::Sub ? bold : normal);
-        control->SetBackgroundColour(*wxWHITE);
-        control->SetForegroundColour(p.kind == Kind::RedNote ? wxColour(255, 32, 32) : *wxBLACK);
+        // A radio takes no colours: GTK would paint the dot's filling with
+        // them too, and the chosen radio would look like the others.
+        if (p.kind != Kind::Radio) {
+            control->SetBackgroundColour(*wxWHITE);
+            control->SetForegroundColour(p.kind == Kind::RedNote ? wxColour(255, 32, 32) : *wxBLACK);
+        }
         m_children.Add(control, rect);
     }
     auto *guide = new CHoverButton(this, IDC_BTN_USERCUSTOM, wxPoint(30, 572), wxSize(110, 24));

@@ -68,10 +68,11 @@ CProgramUserOptDlg::CProgramUserOptDlg(wxWindow *parent, IOptionsHost &host)
                                     wxPoint(42, 190), wxSize(250, 16), wxRB_GROUP);
     m_pBackupOff = new wxRadioButton(this, IDC_BACKUP_OFF, wxString::FromUTF8("\"데이터 자동 저장\" 사용하지 않음"),
                                      wxPoint(42, 216), wxSize(250, 16));
-    for (wxRadioButton *radio : {m_pBackupOn, m_pBackupOff}) {
+    // On the window's white body, without a colour of their own: GTK would
+    // paint the dot's filling with it too, and the chosen radio would look
+    // like the other.
+    for (wxRadioButton *radio : {m_pBackupOn, m_pBackupOff})
         radio->SetFont(SkinFont("돋움", 12, false));
-        radio->SetBackgroundColour(*wxWHITE);
-    }
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnTabCid(); }, IDC_TAB_CID);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnTabUserCustom(); }, IDC_TAB_USERCUSTOM);

@@ -12,6 +12,7 @@
 #include "DemoSeed.h"
 #include "IServiceUi.h"
 #include "LoginLogReply.h"
+#include "MarkOnScreen.h"
 #include "Q_Edit.h"
 #include "Registry.h"
 #include "ServiceSettings.h"
@@ -592,6 +593,30 @@ TEST_F(LoginWindowTest, WindowKeysAndButtons)
     const auto lineJoin = m_fake.CallsOf(tellane_method::LineJoin);
     ASSERT_EQ(lineJoin.size(), 1u);
     EXPECT_EQ(lineJoin[0].args, std::vector<TellaneArg>{kKey});
+}
+
+TEST_F(LoginWindowTest, MiniModeBoxShowsWhetherItIsChecked)
+{
+    // Mini mode used last time: the box comes up checked, and the user must
+    // see that, or the next start's mini bar alone surprises them.
+    SavedLogin saved;
+    saved.bMiniMode = true;
+    CLoginDlg &dlg = MakeDialog(saved);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.IsShown(); }));
+    PumpFor(300ms);
+    auto &mini = Control<wxCheckBox>(CLoginDlg::IDC_CHECK_MINIMODE);
+    EXPECT_TRUE(mini.GetValue());
+    EXPECT_TRUE(SaveScreenshot(dlg, "login_window_minimode_checked"));
+
+    wxImage checked, unchecked;
+    const MarkChange change = WatchMark(
+        mini.GetScreenRect(), [&](bool on) { mini.SetValue(on); },
+        [](const std::function<bool()> &pred) { return PumpUntil(pred, 10s); }, &checked, &unchecked);
+    EXPECT_TRUE(change.Shows()) << "inside the box " << change.nChangedInside << " of " << change.nInside
+                                << " pixels change";
+    const fs::path folder = fs::path(HV_TEST_OUTPUT_DIR) / "screenshots";
+    checked.SaveFile((folder / "login_minimode_box_checked.png").string(), wxBITMAP_TYPE_PNG);
+    unchecked.SaveFile((folder / "login_minimode_box_unchecked.png").string(), wxBITMAP_TYPE_PNG);
 }
 
 TEST_F(LoginWindowTest, LoginLogNoticesReachTheMainWindowOnItsThread)

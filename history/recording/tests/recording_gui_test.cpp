@@ -4,6 +4,7 @@
 // and stops cleanly on a cancel, and the search finds calls by each of its
 // filters, deletes after two questions and saves transcripts. Screenshots
 // are left in this build folder.
+#include "CDateTimeCtrl.h"
 #include "CQListDlg.h"
 #include "CRecordDownloadDlg.h"
 #include "CRecordListDlg.h"
@@ -20,7 +21,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -259,6 +259,32 @@ TEST_F(RecordingGuiTest, CancelInTheMiddleKeepsTheFinishedFilesAndClosesSoon)
     EXPECT_EQ(dlg->CellText(1, 3), "대기중");
     dlg->Destroy();
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{items[0].strFileName + ".mp3"});
+}
+
+TEST_F(RecordingGuiTest, SearchPickersWriteTheirDaysAsYearMonthDay)
+{
+    FakeHistoryHost host(prog.db, prog.log);
+    FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
+    ShowAndSettle(search.get());
+    const wxDateTime now = wxDateTime::Now();
+    EXPECT_EQ(search->StartPicker().GetText(), (now - wxDateSpan::Day()).Format("%Y-%m-%d"));
+    EXPECT_EQ(search->EndPicker().GetText(), now.Format("%Y-%m-%d"));
+    EXPECT_EQ(search->StartPicker().GetFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(search->StartPicker().GetRect(), wxRect(112, 54, 86, 19));
+    EXPECT_EQ(search->EndPicker().GetRect(), wxRect(207, 54, 86, 19));
+
+    // A start day chosen as a user would: the end picker follows it, one
+    // day later and within a month, and writes that day in the same form.
+    const wxDateTime start(7, wxDateTime::Mar, 2024, 9, 30);
+    search->StartPicker().ChooseDay(start);
+    EXPECT_EQ(search->StartPicker().GetText(), "2024-03-07");
+    EXPECT_EQ(search->EndPicker().GetText(), "2024-03-08");
+    wxDateTime lower, upper;
+    search->EndPicker().GetRange(&lower, &upper);
+    EXPECT_EQ(lower.Format("%Y-%m-%d"), "2024-03-07");
+    EXPECT_EQ(upper.Format("%Y-%m-%d"), "2024-04-07");
+    PumpFor(200ms);
+    SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_days.png");
 }
 
 TEST_F(RecordingGuiTest, SearchFindsByEachFilterDeletesAfterTwoQuestionsAndSavesTranscripts)

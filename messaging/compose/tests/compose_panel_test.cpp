@@ -3,6 +3,7 @@
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsReserveTimeDlg.h"
+#include "CDateTimeCtrl.h"
 #include "CSmsSymbolsDlg.h"
 #include "symbol_chars.h"
 #include "ScreenCapture.h"
@@ -576,6 +577,9 @@ TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)
     int y = 0, m = 0, d = 0;
     dlg->GetDate(y, m, d);
     EXPECT_EQ((std::vector<int>{y, m, d}), (std::vector<int>{2026, 12, 14}));
+    auto *date = dynamic_cast<CDateTimeCtrl *>(dlg->FindWindow(1124));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->GetText(), "2026-12-14");
     EXPECT_EQ(dlg->HourText(), "00");
     EXPECT_EQ(dlg->MinuteText(), "02");
     ASSERT_TRUE(dlg->Accept());

@@ -2,6 +2,7 @@
 // in the build folder.
 #include "CUserDataImportFromDlg.h"
 
+#include "MarkOnScreen.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
 
@@ -77,6 +78,32 @@ TEST(ChooserGuiTest, RecordsTheChoiceOrFallsBackToThePc)
         dlg->Destroy();
         PumpFor(30ms);
     }
+    owner->Destroy();
+    PumpFor(30ms);
+}
+
+// Which source is chosen must show: the chosen radio's dot is drawn, the
+// other's not.
+TEST(ChooserGuiTest, TheChosenSourceShowsItsDot)
+{
+    auto *owner = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(50, 50), wxSize(400, 300));
+    ShowAndSettle(owner);
+    auto *dlg = new CUserDataImportFromDlg(owner, {});
+    ShowAndSettle(dlg);
+    wxRadioButton *pc = dlg->PcRadio();
+    wxRadioButton *server = dlg->ServerRadio();
+    const auto pump = [](const std::function<bool()> &pred) { return PumpUntil(pred, 10s); };
+    for (wxRadioButton *radio : {pc, server}) {
+        wxRadioButton *other = radio == pc ? server : pc;
+        const MarkChange change =
+            WatchMark(radio->GetScreenRect(), [&](bool on) { (on ? radio : other)->SetValue(true); }, pump);
+        EXPECT_TRUE(change.Shows()) << radio->GetLabel().utf8_string() << ": inside the circle "
+                                    << change.nChangedInside << " of " << change.nInside << " pixels change";
+    }
+    pc->SetValue(true);
+    PumpFor(300ms);
+    SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/userdata_import_from_pc_chosen.png");
+    dlg->Destroy();
     owner->Destroy();
     PumpFor(30ms);
 }

@@ -6,6 +6,7 @@
 #include "CProgramUserOptDlg.h"
 #include "CProgramUserOptUserCustom.h"
 #include "CProgramUserOptUserCustomMentIcon.h"
+#include "MarkOnScreen.h"
 #include "Q_Edit.h"
 #include "ScreenCapture.h"
 #include "db_fixture.h"
@@ -114,6 +115,32 @@ TEST_F(OptionsGuiTest, EveryPageAsTheUserSeesIt)
     page->ScrollBy(ScrollStep::Bottom);
     EXPECT_EQ(page->ScrollMax(), 873 + 209 * 5 - page->GetClientSize().y);
     Screenshot("options_tab3_bottom.png");
+}
+
+// The chosen radio of a group must be told from the others on the screen:
+// the data-save tab's pair and a pair of the popup page.
+TEST_F(OptionsGuiTest, TheChosenRadiosShowTheirDots)
+{
+    const auto pump = [](const std::function<bool()> &pred) { return PumpUntil(pred, std::chrono::seconds(10)); };
+    const auto check = [&](wxRadioButton *radio, wxRadioButton *other, const std::string &name) {
+        ASSERT_NE(radio, nullptr);
+        ASSERT_NE(other, nullptr);
+        wxImage chosen, notChosen;
+        const MarkChange change = WatchMark(
+            radio->GetScreenRect(), [&](bool on) { (on ? radio : other)->SetValue(true); }, pump, &chosen,
+            &notChosen);
+        EXPECT_TRUE(change.Shows()) << name << ": inside the circle " << change.nChangedInside << " of "
+                                    << change.nInside << " pixels change";
+        chosen.SaveFile(TestOutputFolder() + "/" + name + "_chosen.png", wxBITMAP_TYPE_PNG);
+        notChosen.SaveFile(TestOutputFolder() + "/" + name + "_not_chosen.png", wxBITMAP_TYPE_PNG);
+    };
+    Open(2);
+    check(m_dlg->BackupOn(), m_dlg->BackupOff(), "options_backup_on_radio");
+    check(m_dlg->BackupOff(), m_dlg->BackupOn(), "options_backup_off_radio");
+    Screenshot("options_tab2_radios.png");
+    m_dlg->OnBnClicked_btnTabCid();
+    PumpFor(std::chrono::milliseconds(200));
+    check(m_dlg->CidPage()->Radio(1258), m_dlg->CidPage()->Radio(1259), "options_autorun_radio");
 }
 
 TEST_F(OptionsGuiTest, OnlyTheShownTabSavesAndASecondOkFindsNoChange)
