@@ -211,8 +211,8 @@ TEST_F(HistoryGuiTest, CheckedCallsAreDeletedButARecordingTheLineMayNotDelete)
     EXPECT_EQ(m_host.boxes[0], "레코딩이 포함된 통화내역을 삭제하면 레코딩 정보도 함께 삭제됩니다.\n\n선택한 통화내역을 "
                                "삭제하겠습니까?");
     EXPECT_EQ(m_host.boxes[1], "레코딩 삭제 권한이 없습니다.\n레코딩 이력을 제외한 통화 내역을 삭제했습니다.");
-    EXPECT_EQ(m_page->View().Calls().GetCount(), 1);
-    EXPECT_EQ(m_page->View().Calls().m_listData.front()->m_llCallLogNo, 1001);
+    EXPECT_EQ(m_page->View().List().Model().ItemCount(), 1);
+    EXPECT_EQ(m_page->View().Rows().Record(0)->m_llCallLogNo, 1001);
 
     m_host.boxes.clear();
     m_page->View().OnBnClicked_btnDelete(); // nothing checked after the reload
@@ -237,7 +237,7 @@ TEST_F(HistoryGuiTest, DeleteByPeriodReportsItsCountAndReloads)
     // Incoming calls on the line, without the recorded ones (every tenth).
     ASSERT_EQ(m_host.boxes.size(), 2u);
     EXPECT_EQ(m_host.boxes[1], "18건의 통화 내역이 삭제되었습니다.");
-    EXPECT_EQ(m_page->View().Calls().GetCount(), 12);
+    EXPECT_EQ(m_page->View().List().Model().ItemCount(), 12);
 }
 
 TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
@@ -270,8 +270,9 @@ TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
     std::vector<std::string> opened;
     view.SetOpenFile([&](const std::string &p) { opened.push_back(p); });
     size_t rows = 0;
-    view.SetWriteTable([&](const std::filesystem::path &, const ExportTableRows &table, std::string *err) {
-        rows = table.rows.size();
+    view.SetWriteTable([&](const std::filesystem::path &, const ExportTableRows &, const ExportRowProducer &produce,
+                           std::string *err) {
+        produce([&](const std::vector<std::string> &) { return ++rows > 0; });
         *err = "디스크가 가득 찼습니다.";
         return false;
     });
@@ -283,7 +284,8 @@ TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
     EXPECT_TRUE(opened.empty());
 
     m_host.boxes.clear();
-    view.SetWriteTable([](const std::filesystem::path &, const ExportTableRows &, std::string *) { return true; });
+    view.SetWriteTable([](const std::filesystem::path &, const ExportTableRows &, const ExportRowProducer &,
+                          std::string *) { return true; });
     view.OnBnClicked_btnExport();
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0], "통화내역을 내보내기 완료하였습니다.\n\n" + path + "\n\ncalls.xlsx 파일을 열어 보시겠습니까?");
@@ -433,7 +435,7 @@ TEST_F(HistoryGuiTest, ALiveCallsRecordButtonsFollowTheServiceAndTheFirstRowTake
     CQListPageDlg &page = view.List().Page();
     EXPECT_TRUE(PumpUntil([&] { return page.FocusedIndex() == 0; }));
     const auto indexOf = [&](int64_t no) {
-        for (int i = 0; i < view.Rows().RowCount(); ++i)
+        for (int i = view.Rows().FirstShown(); i < view.Rows().FirstShown() + view.Rows().ShownCount(); ++i)
             if (view.Rows().Record(i)->m_llCallLogNo == no)
                 return i;
         return -1;
