@@ -346,6 +346,49 @@ TEST_F(HistoryGuiTest, TheExportedWorkbookReadsBackWithItsHeaderAndRows)
     EXPECT_FALSE(chosen);
 }
 
+TEST_F(HistoryGuiTest, TheListHoldsOnePageWhileCheckAllDeleteAndExportReachTheRowsTheyAreFor)
+{
+    AddCalls(250);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    CQListDlg &list = view.List();
+    // One page in memory, the count only as far as the page bar needs it.
+    EXPECT_EQ(view.Rows().ShownCount(), 100);
+    EXPECT_EQ(list.Model().CountedItems(), 250);
+    list.ClickPageButton(2);
+    ASSERT_EQ(list.CurPageNo(), 3);
+    EXPECT_EQ(view.Rows().ShownCount(), 50);
+    EXPECT_EQ(view.Rows().FirstShown(), 200);
+    EXPECT_FALSE(list.Page().HeaderOf(200).empty()); // a page's first row opens its day
+    Screenshot(m_frame, "history_page_3_of_250.png");
+
+    // The export writes every call, read as the file is written.
+    const std::filesystem::path path = m_dir / "all_calls.xlsx";
+    view.SetChooseFile([&](const std::string &) { return path.string(); });
+    view.SetOpenFile([](const std::string &) {});
+    m_host.answerYes = false;
+    view.OnBnClicked_btnExport();
+    const SpreadsheetRows sheet = ReadSpreadsheet(path);
+    ASSERT_TRUE(sheet.Ok()) << sheet.strError;
+    EXPECT_EQ(sheet.rows.size(), 251u);
+
+    // "전체선택" checks the rows of the page shown; "삭제" deletes those.
+    list.ClickFirst();
+    view.SetCheckAll(true);
+    EXPECT_EQ(list.Page().GetCheckedItemCount(nullptr), 100);
+    std::set<int64_t> firstPage;
+    for (int i = 0; i < 100; ++i)
+        firstPage.insert(view.Rows().Record(i)->m_llCallLogNo);
+    m_host.answerYes = true;
+    m_host.boxes.clear();
+    view.OnBnClicked_btnDelete();
+    EXPECT_EQ(std::set<int64_t>(m_host.deletedOnService.begin(), m_host.deletedOnService.end()), firstPage);
+    EXPECT_EQ(list.Model().ItemCount(), 150);
+    EXPECT_EQ(list.CurPageNo(), 1);
+    EXPECT_EQ(firstPage.count(view.Rows().Record(0)->m_llCallLogNo), 0u);
+}
+
 TEST_F(HistoryGuiTest, ManualRecordSyncOfAllLinesNamesTheFailedLine)
 {
     m_host.autoSync = false;
