@@ -304,13 +304,18 @@ void Register()
     }
 }
 
-// Prints the run's table and, after it, the ratios the targets name.
+// Prints the run's table and, after it, the ratios the targets name. With
+// --benchmark_repetitions=N the table holds each benchmark's median.
 class GrowthReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median)
+                m_ms[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Print() const
@@ -320,7 +325,7 @@ public:
                     "search all", "search 2ch");
         for (int size : g_sizes) {
             const auto at = [&](const char *name) {
-                const auto it = m_ms.find(std::string(name) + "/" + std::to_string(size) + "/min_time:2.000");
+                const auto it = m_ms.find(std::string(name) + "/" + std::to_string(size));
                 return it == m_ms.end() ? 0.0 : it->second;
             };
             const double page = at("BM_CallPage_Window"), raw = at("BM_CallPage_Raw");
@@ -334,7 +339,7 @@ public:
         }
         if (g_sizes.size() >= 2) {
             const auto at = [&](const char *name, int size) {
-                const auto it = m_ms.find(std::string(name) + "/" + std::to_string(size) + "/min_time:2.000");
+                const auto it = m_ms.find(std::string(name) + "/" + std::to_string(size));
                 return it == m_ms.end() ? 0.0 : it->second;
             };
             const int small = g_sizes.front(), large = g_sizes.back();
