@@ -40,7 +40,7 @@ void BM_SyncBatch_Facade(benchmark::State &state)
     CQDBManager db;
     std::string error;
     db.OpenDB(folder.dir.string() + "/", "Halvick.dat", error);
-    Fix_Halvick_Table(db);
+    PrepareDatabaseAtStart(db);
     db.SetUserID("bench");
     CDailyLog log(folder.dir.string() + "/", "HalvickLog");
     NullServiceUi ui{"bench"};
@@ -75,7 +75,7 @@ void BM_SyncBatch_RawSqlite(benchmark::State &state)
         CQDBManager db;
         std::string error;
         db.OpenDB(folder.dir.string() + "/", "Halvick.dat", error);
-        Fix_Halvick_Table(db);
+        PrepareDatabaseAtStart(db);
     }
     sqlite3 *db = nullptr;
     sqlite3_open(folder.File().c_str(), &db);

@@ -30,7 +30,7 @@ struct BenchBooks {
     {
         std::string error;
         db.OpenDB(folder.Path(), "Halvick.dat", error);
-        Fix_Halvick_Table(db);
+        PrepareDatabaseAtStart(db);
         db.SetUserID("bench");
         CDbTransaction tx(db, "bench");
         int64_t arNo = 0;

@@ -1,5 +1,7 @@
-// A fresh program folder with the delivered database, upgraded and logged
-// in, for the benchmarks that read through the data layer.
+// A fresh program folder with the delivered database, upgraded as the
+// program upgrades it at its start (its lookup and text indexes included, and
+// nothing the program does not do), and logged in, for the benchmarks that
+// read through the data layer.
 #pragma once
 
 #include "CQDBManager.h"
@@ -11,7 +13,10 @@
 #include <unistd.h>
 
 struct BenchDatabase {
-    BenchDatabase(const std::string &name, const std::string &user)
+    // With upgradeNow false the file stays as delivered (the caller stores
+    // its rows first and then upgrades, as a PC whose history was written by
+    // an earlier version).
+    BenchDatabase(const std::string &name, const std::string &user, bool upgradeNow = true)
     {
         dir = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
@@ -19,8 +24,8 @@ struct BenchDatabase {
         std::string error;
         CreateDeliveredDatabases(dir.string() + "/", true, error);
         db.OpenDB(dir.string() + "/", "Halvick.dat", error);
-        Fix_Halvick_Table(db);
-        Create_MessageSideTables(db);
+        if (upgradeNow)
+            PrepareDatabaseAtStart(db);
         db.SetUserID(user);
     }
     ~BenchDatabase()

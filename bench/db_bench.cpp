@@ -28,7 +28,7 @@ void BM_InsertBatch_DataLayer(benchmark::State& state)
     CQDBManager db;
     std::string error;
     db.OpenDB(folder.dir.string() + "/", "Halvick.dat", error);
-    Fix_Halvick_Table(db);
+    PrepareDatabaseAtStart(db);
     db.SetUserID("bench");
     for (auto _ : state) {
         state.PauseTiming();
@@ -51,7 +51,7 @@ void BM_InsertBatch_RawSqlite(benchmark::State& state)
         CQDBManager db;
         std::string error;
         db.OpenDB(folder.dir.string() + "/", "Halvick.dat", error);
-        Fix_Halvick_Table(db);
+        PrepareDatabaseAtStart(db);
     }
     sqlite3* db = nullptr;
     sqlite3_open(folder.File().c_str(), &db);

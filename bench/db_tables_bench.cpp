@@ -134,7 +134,6 @@ private:
         for (sqlite3_stmt* st : {call, sms, group, entry})
             sqlite3_finalize(st);
         Exec(db, "commit transaction;");
-        Exec(db, "ANALYZE;");
         sqlite3_close(db);
     }
 

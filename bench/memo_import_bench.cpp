@@ -56,7 +56,7 @@ void OpenUpgraded(const BenchFolder &folder, CQDBManager &db)
 {
     std::string error;
     db.OpenDB(folder.Path(), "Halvick.dat", error);
-    Fix_Halvick_Table(db);
+    PrepareDatabaseAtStart(db);
     db.SetUserID("bench");
 }
 

@@ -61,8 +61,7 @@ struct Book {
         CQDBManager db;
         std::string error;
         db.OpenDB(folder.dir.string() + "/", "Halvick.dat", error);
-        Fix_Halvick_Table(db);
-        Create_MessageSideTables(db);
+        PrepareDatabaseAtStart(db);
         db.CloseDB();
         Fill(folder.File());
     }

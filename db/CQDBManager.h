@@ -12,6 +12,7 @@
 #include "memo_message_queries.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -242,6 +243,12 @@ public:
     int CallLog_GetPage_ByLogKind(const CallLogListFilter& filter, int nOffset, int nLimit,
                                   CCallLogTbDataList& list);
     int CallLog_GetCount_ByLogKind(const CallLogListFilter& filter, int& nCount);
+    // The count no further than nLimit (min(count, nLimit)); 0 or less: all.
+    int CallLog_CountUpTo_ByLogKind(const CallLogListFilter& filter, int nLimit, int& nCount);
+    // Every row of the list in order, one at a time (nothing is kept); fn
+    // returns false to stop.
+    int CallLog_ForEach_ByLogKind(const CallLogListFilter& filter,
+                                  const std::function<bool(const CCallLogTbData&)>& fn);
     // strFrom and strTo name whole days ("YYYY-MM-DD", any time part after
     // the date is ignored; empty: open). strSearch matches the numbers only;
     // a non-empty strMemoSearch keeps calls whose memo title or text has it.
@@ -308,6 +315,12 @@ public:
     int TodoMemo_Del(int nTodoMemoNo);
     int TodoMemo_Get(int nTodoMemoNo, CTodoMemoTbData& todoMemo);
     int TodoMemo_GetList(CTodoMemoTbDataList& list);
+    // One page of the to-do list (newest first) and its count no further
+    // than nLimit (0 or less: all).
+    int TodoMemo_GetPage(int nOffset, int nLimit, CTodoMemoTbDataList& list);
+    int TodoMemo_CountUpTo(int nLimit, int& nCount);
+    // Every to-do in the list's order, one at a time; fn returns false to stop.
+    int TodoMemo_ForEach(const std::function<bool(const CTodoMemoTbData&)>& fn);
     int TodoMemo_GetCount(int& nCount);
     int TodoMemo_GetLastModTime(std::string& strTime);
 
@@ -346,6 +359,13 @@ public:
     // and memo text.
     int CallMemo_SearchList(int nMemoType, const std::string& strSearch, int nClass, int nProgress,
                             CCallMemoTbDataList& list);
+    // One page of the memo page's list (newest first): its rows nOffset ..
+    // nOffset + nLimit - 1, with their side values.
+    int CallMemo_GetPage(const CallMemoListFilter& filter, int nOffset, int nLimit, CCallMemoTbDataList& list);
+    // The list's count no further than nLimit; 0 or less: all.
+    int CallMemo_CountUpTo(const CallMemoListFilter& filter, int nLimit, int& nCount);
+    // Every memo of the list in order, one at a time; fn returns false to stop.
+    int CallMemo_ForEach(const CallMemoListFilter& filter, const std::function<bool(const CCallMemoTbData&)>& fn);
 
     // Message history (CQDBManager_SmsLog.cpp). nLogKind is the tab of the
     // message-history page: 0 all, 1 sent, 2 received, 3 scheduled, 4 failed.
@@ -369,6 +389,14 @@ public:
     int SmsLog_SearchList(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
                           CSmsLogTbDataList& list);
     int SmsLog_Search(const SmsLogSearchFilter& filter, SmsLogOrder order, CSmsLogTbDataList& list);
+    // One page of a tab's list: rows nOffset .. nOffset + nLimit - 1 of its
+    // order (newest display time first).
+    int SmsLog_GetPage(const SmsLogListFilter& filter, int nOffset, int nLimit, CSmsLogTbDataList& list);
+    // The number of rows of the list, counted no further than nLimit; 0 or
+    // less: all.
+    int SmsLog_CountUpTo(const SmsLogListFilter& filter, int nLimit, int& nCount);
+    // Every row of the list in order, one at a time; fn returns false to stop.
+    int SmsLog_ForEach(const SmsLogListFilter& filter, const std::function<bool(CSmsLogTbData&)>& fn);
 
     // Reserved and blocked messages (CQDBManager_ReserveSms.cpp,
     // CQDBManager_SmsBlockedLog.cpp). ReserveSmsLog has no user column: its
@@ -385,6 +413,10 @@ public:
     int SmsBlockedLog_Add(const CSmsLogTbData& smsLog);
     int SmsBlockedLog_GetList(const std::string& strUserPhone, const std::string& strSearch,
                               CSmsLogTbDataList& list);
+    int SmsBlockedLog_GetPage(const std::string& strUserPhone, const std::string& strSearch, int nOffset, int nLimit,
+                              CSmsLogTbDataList& list);
+    int SmsBlockedLog_CountUpTo(const std::string& strUserPhone, const std::string& strSearch, int nLimit,
+                                int& nCount);
     // END memo and message operations
 
     // Copies the rows of the earliest message layout (table SmsLog2) into

@@ -20,12 +20,12 @@ inline constexpr const char kAddressColumns[] =
     "szCompany, szTeam, szTitle, szBusiness, szZipCode, szAddress, szEMail, szMemo, szBirthday, nBirthdayType, "
     "szRelatedName, szHowKnow, szRecommender, szFavority, nPhonePriority, dtInsTime, dtModTime";
 
-// The seven columns a text search looks in, each "col LIKE ? ESCAPE '\'".
-inline constexpr const char kAddressTextMatch[] =
-    "((szArName LIKE ? ESCAPE '\\') OR (szMobilePhone LIKE ? ESCAPE '\\') OR (szOfficePhone LIKE ? ESCAPE '\\') "
-    "OR (szHomePhone LIKE ? ESCAPE '\\') OR (szFaxPhone LIKE ? ESCAPE '\\') OR (szCompany LIKE ? ESCAPE '\\') "
-    "OR (szTeam LIKE ? ESCAPE '\\'))";
-inline constexpr int kAddressTextMatchParams = 7;
+// The entries of the user (?1) that the condition after it narrows
+// (numbered from ?2 on, its values already in params) and whose name,
+// four numbers, company or department contain the text, in name order.
+// The text's values are appended to params.
+std::string MatchingEntries(CQDBManager& db, const std::string& condition, const std::string& strSearch,
+                            DbParams& params);
 
 // An Address row selected with kAddressColumns. The record's user is the
 // logged-in user, never the row's.

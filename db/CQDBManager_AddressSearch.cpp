@@ -3,14 +3,13 @@
 #include "CQDBManager.h"
 #include "CQDBManager_AddressRows.h"
 #include "sql_like.h"
+#include "text_match.h"
+
+#include <vector>
 
 using address_rows::kAddressColumns;
 
 namespace {
-
-const std::string kSearchGroup = std::string("SELECT ") + kAddressColumns +
-                                 " FROM Address WHERE szUserID = ? AND nAgType = ? AND nAgNo = ? AND " +
-                                 address_rows::kAddressTextMatch + " ORDER BY szArName ASC, nArNo ASC";
 
 const std::string kSelectUser = std::string("SELECT ") + kAddressColumns + " FROM Address WHERE szUserID = ?";
 const char kWherePhone[] = " AND (szMobilePhone = ? OR szOfficePhone = ? OR szHomePhone = ? OR szFaxPhone = ?)";
@@ -44,13 +43,26 @@ const char* FilterName(CQDBManager::AddressFilter filter)
 
 }  // namespace
 
+std::string address_rows::MatchingEntries(CQDBManager& db, const std::string& condition, const std::string& strSearch,
+                                          DbParams& params)
+{
+    static const std::vector<std::string> kSearched = {"szArName",   "szMobilePhone", "szOfficePhone", "szHomePhone",
+                                                       "szFaxPhone", "szCompany",     "szTeam"};
+    const BindParamFn bind = [&params](DbValue value) {
+        params.push_back(std::move(value));
+        return "?" + std::to_string(params.size());
+    };
+    const CTextMatch match(db, TextIndexTable::Address, kSearched, strSearch, 0);
+    const std::string from = match.From("Address", bind);
+    return std::string("SELECT ") + kAddressColumns + " FROM " + from + " WHERE szUserID = ?1" + condition + " AND " +
+           match.Condition("Address", bind) + " ORDER BY szArName ASC, nArNo ASC";
+}
+
 int CQDBManager::Address_SearchList(int nAgType, int64_t llAgNo, const std::string& strSearch, CAddressTbDataList& list)
 {
     DbParams params{GetUserID(), nAgType, llAgNo};
-    const std::string pattern = LikeContains(strSearch);
-    for (int i = 0; i < address_rows::kAddressTextMatchParams; ++i)
-        params.emplace_back(pattern);
-    return address_rows::ReadRows(*this, "CQDBManager::Address_SearchList()", kSearchGroup, params,
+    const std::string sql = address_rows::MatchingEntries(*this, " AND nAgType = ?2 AND nAgNo = ?3", strSearch, params);
+    return address_rows::ReadRows(*this, "CQDBManager::Address_SearchList()", sql, params,
                                   [&](const CppSQLite3Query& q) {
                                       auto entry = std::make_unique<CAddressTbData>();
                                       address_rows::ReadAddressRow(q, GetUserID(), *entry);

@@ -26,9 +26,6 @@ const std::string kBookGroups = std::string("SELECT ") + address_rows::kGroupCol
                                 "ORDER BY szAgName ASC, nAgNo ASC";
 const std::string kBookEntries = std::string("SELECT ") + kAddressColumns +
                                  " FROM Address WHERE szUserID = ? AND nAgType = ? ORDER BY szArName ASC, nArNo ASC";
-const std::string kBookEntriesMatching = std::string("SELECT ") + kAddressColumns +
-                                         " FROM Address WHERE szUserID = ? AND nAgType = ? AND " +
-                                         address_rows::kAddressTextMatch + " ORDER BY szArName ASC, nArNo ASC";
 
 using EntryVector = std::vector<std::unique_ptr<CAddressTbData>>;
 
@@ -66,14 +63,10 @@ Book ReadBook(CQDBManager& db, const char* where, int nAgType, Entries entries, 
     if (entries == Entries::None)
         return book;
     DbParams params{db.GetUserID(), nAgType};
-    const std::string* sql = &kBookEntries;
-    if (entries == Entries::Matching) {
-        sql = &kBookEntriesMatching;
-        const std::string pattern = LikeContains(strSearch);
-        for (int i = 0; i < address_rows::kAddressTextMatchParams; ++i)
-            params.emplace_back(pattern);
-    }
-    const int entriesRead = address_rows::ReadRows(db, where, *sql, params, [&](const CppSQLite3Query& q) {
+    std::string sql = kBookEntries;
+    if (entries == Entries::Matching)
+        sql = address_rows::MatchingEntries(db, " AND nAgType = ?2", strSearch, params);
+    const int entriesRead = address_rows::ReadRows(db, where, sql, params, [&](const CppSQLite3Query& q) {
         auto entry = std::make_unique<CAddressTbData>();
         address_rows::ReadAddressRow(q, db.GetUserID(), *entry);
         book.entriesByGroup[entry->m_llAgNo].push_back(std::move(entry));

@@ -5,8 +5,12 @@
 #include "CQDBManager_CallLogRow.h"
 #include "call_records.h"
 #include "sql_like.h"
+#include "text_match.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,14 +28,39 @@ enum LogKind {
 // overlap or skip a row.
 const char kNewestFirst[] = " ORDER BY CallLog.dtCallTime DESC, CallLog.nCallLogNo DESC";
 
+const std::vector<std::string> kNameAndNumbers = {"szPeerName", "szCalleePhone", "szCallerPhone"};
+const std::vector<std::string> kNumbers = {"szCalleePhone", "szCallerPhone"};
+
+// A statement's FROM and WHERE texts and its values, every value a numbered
+// parameter.
 class Statement {
 public:
-    void And(const char* condition) { m_where += std::string(" AND ") + condition; }
-    template <typename... V> void And(const char* condition, V&&... values)
+    std::string Bind(DbValue value)
     {
-        And(condition);
-        (m_params.emplace_back(std::forward<V>(values)), ...);
+        m_params.push_back(std::move(value));
+        return "?" + std::to_string(m_params.size());
     }
+    BindParamFn Binder()
+    {
+        return [this](DbValue value) { return Bind(std::move(value)); };
+    }
+    void And(const std::string& condition) { m_where += " AND " + condition; }
+    template <typename... V> void And(const std::string& condition, V&&... values)
+    {
+        // Each "%" of the condition takes the next value's placeholder.
+        std::vector<DbValue> bound;
+        (bound.emplace_back(std::forward<V>(values)), ...);
+        std::string text;
+        size_t next = 0;
+        for (const char c : condition) {
+            if (c == '%' && next < bound.size())
+                text += Bind(std::move(bound[next++]));
+            else
+                text += c;
+        }
+        And(text);
+    }
+    std::string from = "CallLog";
     const std::string& Where() const { return m_where; }
     DbParams& Params() { return m_params; }
 
@@ -47,16 +76,16 @@ void AddLogKind(Statement& st, int nLogKind)
     case kLogKindAll:
         break;
     case kLogKindOutgoing:
-        st.And("(CallLog.nCallKind = ? OR CallLog.nCallKind = ?)", 2, 5);
+        st.And("(CallLog.nCallKind = % OR CallLog.nCallKind = %)", 2, 5);
         break;
     case kLogKindIncoming:
-        st.And("CallLog.nCallKind = ?", 3);
+        st.And("CallLog.nCallKind = %", 3);
         break;
     case kLogKindMissed:
-        st.And("CallLog.nCallKind = ?", 4);
+        st.And("CallLog.nCallKind = %", 4);
         break;
     case kLogKindMobile:
-        st.And("CallLog.nCallKind = ?", 7);
+        st.And("CallLog.nCallKind = %", 7);
         break;
     case kLogKindRecorded:
         st.And("CallLog.bIsRecordFile = 1 AND (CallLog.nAiMemo = 0 OR CallLog.nAiMemo IS NULL)");
@@ -65,7 +94,7 @@ void AddLogKind(Statement& st, int nLogKind)
         st.And("CallLog.nAiMemo = 1");
         break;
     default:
-        st.And("CallLog.nCallKind = ?", 0);
+        st.And("CallLog.nCallKind = %", 0);
         break;
     }
 }
@@ -74,10 +103,11 @@ void AddLogKind(Statement& st, int nLogKind)
 // call, the callee of an incoming one.
 void AddUserLine(Statement& st, const std::string& strUserPhone)
 {
-    if (!strUserPhone.empty())
-        st.And("((CallLog.nCallDirect = 1 AND CallLog.szCallerPhone = ?) OR "
-               "(CallLog.nCallDirect = 2 AND CallLog.szCalleePhone = ?))",
-               strUserPhone, strUserPhone);
+    if (strUserPhone.empty())
+        return;
+    const std::string line = st.Bind(strUserPhone);
+    st.And("((CallLog.nCallDirect = 1 AND CallLog.szCallerPhone = " + line +
+           ") OR (CallLog.nCallDirect = 2 AND CallLog.szCalleePhone = " + line + "))");
 }
 
 // A whole-day range: a call at midnight of the first day and at the last
@@ -86,26 +116,28 @@ void AddUserLine(Statement& st, const std::string& strUserPhone)
 void AddDayRange(Statement& st, const std::string& from, const std::string& to)
 {
     if (!from.empty())
-        st.And("CallLog.dtCallTime >= DATE(?)", from.substr(0, 10));
+        st.And("CallLog.dtCallTime >= DATE(%)", from.substr(0, 10));
     if (!to.empty())
-        st.And("CallLog.dtCallTime < DATE(?, '+1 day')", to.substr(0, 10));
+        st.And("CallLog.dtCallTime < DATE(%, '+1 day')", to.substr(0, 10));
 }
 
-Statement ListStatement(const std::string& user, const CQDBManager::CallLogListFilter& f)
+// The list of a filter; nNeededRows: how many rows of it the statement
+// reads at most (0: all), which decides how a search text is looked for.
+Statement ListStatement(CQDBManager& db, const CQDBManager::CallLogListFilter& f, int nNeededRows)
 {
     Statement st;
-    st.Params().emplace_back(user);
+    const std::string user = st.Bind(db.GetUserID());
+    if (f.bSearchAlways || !f.strSearch.empty()) {
+        const CTextMatch match(db, TextIndexTable::CallLog, kNameAndNumbers, f.strSearch, nNeededRows);
+        st.from = match.From("CallLog", st.Binder());
+        st.And(match.Condition("CallLog", st.Binder()));
+    }
+    st.And("CallLog.szUserID = " + user);
     AddUserLine(st, f.strUserPhone);
     AddLogKind(st, f.nLogKind);
-    if (f.bSearchAlways || !f.strSearch.empty()) {
-        const std::string like = LikeContains(f.strSearch);
-        st.And("(CallLog.szPeerName LIKE ? ESCAPE '\\' OR CallLog.szCalleePhone LIKE ? ESCAPE '\\' OR "
-               "CallLog.szCallerPhone LIKE ? ESCAPE '\\')",
-               like, like, like);
-    }
     if (f.nClass >= 1)
         st.And("EXISTS (SELECT 1 FROM CallClass WHERE CallClass.nCallLogNo = CallLog.nCallLogNo AND "
-               "CallClass.nClass = ?)",
+               "CallClass.nClass = %)",
                f.nClass);
     return st;
 }
@@ -115,9 +147,13 @@ Statement ListStatement(const std::string& user, const CQDBManager::CallLogListF
 // the rows its offset skips.
 const std::string kClassColumn =
     ", (SELECT CallClass.nClass FROM CallClass WHERE CallClass.nCallLogNo = CallLog.nCallLogNo)";
-const std::string kListSelect =
-    std::string("SELECT ") + CallLogRow::kQualifiedColumns + kClassColumn + " FROM CallLog WHERE CallLog.szUserID = ?";
-const std::string kListCount = "SELECT COUNT(*) FROM CallLog WHERE CallLog.szUserID = ?";
+const std::string kListColumns = std::string("SELECT ") + CallLogRow::kQualifiedColumns + kClassColumn;
+
+std::string ListSql(const Statement& st)
+{
+    // The WHERE text starts with " AND ": the first condition goes in as it is.
+    return kListColumns + " FROM " + st.from + " WHERE" + st.Where().substr(4) + kNewestFirst;
+}
 
 // Reads every row of a query of the call columns (and, with withClass, the
 // class in column 18) into the list. Nothing is appended on failure.
@@ -149,8 +185,8 @@ int ReadCallRows(CQDBManager& db, const char* where, const std::string& sql, con
 int CQDBManager::CallLog_GetList_ByLogKind(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
                                            int nClass, CCallLogTbDataList& list)
 {
-    Statement st = ListStatement(GetUserID(), {strUserPhone, nLogKind, strSearch, false, nClass});
-    const std::string sql = kListSelect + st.Where() + kNewestFirst;
+    Statement st = ListStatement(*this, {strUserPhone, nLogKind, strSearch, false, nClass}, 0);
+    const std::string sql = ListSql(st);
     WriteLog("CQDBManager::CallLog_GetList_ByLogKind() strQuery=%s", sql.c_str());
     return ReadCallRows(*this, "CQDBManager::CallLog_GetList_ByLogKind()", sql, st.Params(), true, list);
 }
@@ -158,8 +194,8 @@ int CQDBManager::CallLog_GetList_ByLogKind(const std::string& strUserPhone, int 
 int CQDBManager::CallLog_SearchList(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
                                     int nClass, CCallLogTbDataList& list)
 {
-    Statement st = ListStatement(GetUserID(), {strUserPhone, nLogKind, strSearch, true, nClass});
-    const std::string sql = kListSelect + st.Where() + kNewestFirst;
+    Statement st = ListStatement(*this, {strUserPhone, nLogKind, strSearch, true, nClass}, 0);
+    const std::string sql = ListSql(st);
     WriteLog("CQDBManager::CallLog_SearchList() strQuery=%s", sql.c_str());
     return ReadCallRows(*this, "CQDBManager::CallLog_SearchList()", sql, st.Params(), true, list);
 }
@@ -169,18 +205,50 @@ int CQDBManager::CallLog_GetPage_ByLogKind(const CallLogListFilter& filter, int 
 {
     if (nLimit <= 0)
         return DBRET_OK;
-    Statement st = ListStatement(GetUserID(), filter);
-    const std::string sql = kListSelect + st.Where() + kNewestFirst + " LIMIT ? OFFSET ?";
-    st.Params().emplace_back(nLimit);
-    st.Params().emplace_back(nOffset < 0 ? 0 : nOffset);
+    nOffset = std::max(nOffset, 0);
+    Statement st = ListStatement(*this, filter, nOffset + nLimit);
+    const std::string sql = ListSql(st) + " LIMIT " + st.Bind(nLimit) + " OFFSET " + st.Bind(nOffset);
     WriteLog("CQDBManager::CallLog_GetPage_ByLogKind() strQuery=%s", sql.c_str());
     return ReadCallRows(*this, "CQDBManager::CallLog_GetPage_ByLogKind()", sql, st.Params(), true, list);
 }
 
+int CQDBManager::CallLog_CountUpTo_ByLogKind(const CallLogListFilter& filter, int nLimit, int& nCount)
+{
+    nCount = 0;
+    Statement st = ListStatement(*this, filter, std::max(nLimit, 0));
+    std::string inner = "SELECT 1 FROM " + st.from + " WHERE" + st.Where().substr(4);
+    if (nLimit > 0)
+        inner += " LIMIT " + st.Bind(nLimit);
+    return GetCount_ByQuery("SELECT COUNT(*) FROM (" + inner + ")", st.Params(), &nCount);
+}
+
 int CQDBManager::CallLog_GetCount_ByLogKind(const CallLogListFilter& filter, int& nCount)
 {
-    Statement st = ListStatement(GetUserID(), filter);
-    return GetCount_ByQuery(kListCount + st.Where(), st.Params(), &nCount);
+    return CallLog_CountUpTo_ByLogKind(filter, 0, nCount);
+}
+
+int CQDBManager::CallLog_ForEach_ByLogKind(const CallLogListFilter& filter,
+                                           const std::function<bool(const CCallLogTbData&)>& fn)
+{
+    Statement st = ListStatement(*this, filter, 0);
+    const std::string sql = ListSql(st);
+    WriteLog("CQDBManager::CallLog_ForEach_ByLogKind() strQuery=%s", sql.c_str());
+    CppSQLite3Query q;
+    if (!ExecSelect(q, sql, st.Params()))
+        return DBRET_SQL_ERROR;
+    try {
+        CCallLogTbData rec;
+        for (; !q.eof(); q.nextRow()) {
+            CallLogRow::Read(q, GetUserID(), rec);
+            rec.m_nClass = q.getIntField(CallLogRow::kColumnCount, 0);
+            if (!fn(rec))
+                break;
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallLog_ForEach_ByLogKind() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
 }
 
 int CQDBManager::CallLog_GetList_ByLogKindWithDateAndMemo(const std::string& strUserPhone, int nLogKind,
@@ -189,25 +257,24 @@ int CQDBManager::CallLog_GetList_ByLogKindWithDateAndMemo(const std::string& str
                                                           CCallLogTbDataList& list)
 {
     Statement st;
-    st.Params().emplace_back(GetUserID());
-    std::string sql = kListSelect;
+    st.And("CallLog.szUserID = " + st.Bind(GetUserID()));
     if (!strMemoSearch.empty()) {
         // The memo is the user's own: memo numbers of different users may
-        // coincide (private memos are numbered on the PC).
-        sql = std::string("SELECT ") + CallLogRow::kQualifiedColumns + kClassColumn +
-              " FROM CallLog INNER JOIN CallMemo ON CallMemo.szUserID = CallLog.szUserID AND "
-              "CallMemo.nCallMemoNo = CallLog.nCallMemoNo WHERE CallLog.szUserID = ?";
-        const std::string like = LikeContains(strMemoSearch);
-        st.And("(CallMemo.szMemoTitle LIKE ? ESCAPE '\\' OR CallMemo.szMemo LIKE ? ESCAPE '\\')", like, like);
+        // coincide (private memos are numbered on the PC). The days' calls
+        // lead; the memo text only keeps or drops them.
+        st.from = "CallLog INNER JOIN CallMemo ON CallMemo.szUserID = CallLog.szUserID AND "
+                  "CallMemo.nCallMemoNo = CallLog.nCallMemoNo";
+        const CTextMatch memo(*this, TextIndexTable::CallMemo, {"szMemoTitle", "szMemo"}, strMemoSearch, 0);
+        st.And(memo.Filter("CallMemo", st.Binder()));
     }
     AddUserLine(st, strUserPhone);
     AddLogKind(st, nLogKind);
     AddDayRange(st, strFrom, strTo);
     if (!strSearch.empty()) {
-        const std::string like = LikeContains(strSearch);
-        st.And("(CallLog.szCalleePhone LIKE ? ESCAPE '\\' OR CallLog.szCallerPhone LIKE ? ESCAPE '\\')", like, like);
+        const CTextMatch numbers(*this, TextIndexTable::CallLog, kNumbers, strSearch, 0);
+        st.And(numbers.Filter("CallLog", st.Binder()));
     }
-    sql += st.Where() + kNewestFirst;
+    const std::string sql = ListSql(st);
     WriteLog("CQDBManager::CallLog_GetList_ByLogKindWithDateAndMemo() strQuery=%s", sql.c_str());
     return ReadCallRows(*this, "CQDBManager::CallLog_GetList_ByLogKindWithDateAndMemo()", sql, st.Params(), true, list);
 }
@@ -215,40 +282,39 @@ int CQDBManager::CallLog_GetList_ByLogKindWithDateAndMemo(const std::string& str
 int CQDBManager::CallLog_Search(const CallLogSearch& c, CallLogOrder order, CCallLogTbDataList& list)
 {
     Statement st;
-    st.Params().emplace_back(GetUserID());
+    st.And("CallLog.szUserID = " + st.Bind(GetUserID()));
     AddDayRange(st, c.strFromDate, c.strToDate);
     if (c.nCallDirect == 1 || c.nCallDirect == 2)
-        st.And("CallLog.nCallDirect = ?", c.nCallDirect);
+        st.And("CallLog.nCallDirect = %", c.nCallDirect);
     if (!c.strLinePhone.empty()) {
         if (c.nCallDirect == 1)
-            st.And("CallLog.szCallerPhone = ?", c.strLinePhone);
+            st.And("CallLog.szCallerPhone = %", c.strLinePhone);
         else if (c.nCallDirect == 2)
-            st.And("CallLog.szCalleePhone = ?", c.strLinePhone);
+            st.And("CallLog.szCalleePhone = %", c.strLinePhone);
         else
-            st.And("(CallLog.szCallerPhone = ? OR CallLog.szCalleePhone = ?)", c.strLinePhone, c.strLinePhone);
+            st.And("(CallLog.szCallerPhone = % OR CallLog.szCalleePhone = %)", c.strLinePhone, c.strLinePhone);
     }
     if (!c.strPeerPhone.empty()) {
         if (c.nCallDirect == 1)
-            st.And("CallLog.szCalleePhone = ?", c.strPeerPhone);
+            st.And("CallLog.szCalleePhone = %", c.strPeerPhone);
         else if (c.nCallDirect == 2)
-            st.And("CallLog.szCallerPhone = ?", c.strPeerPhone);
+            st.And("CallLog.szCallerPhone = %", c.strPeerPhone);
         else
-            st.And("(CallLog.szCallerPhone = ? OR CallLog.szCalleePhone = ?)", c.strPeerPhone, c.strPeerPhone);
+            st.And("(CallLog.szCallerPhone = % OR CallLog.szCalleePhone = %)", c.strPeerPhone, c.strPeerPhone);
     }
     if (!c.strPeerPhoneEndsWith.empty()) {
-        const std::string like = "%" + EscapeLike(c.strPeerPhoneEndsWith);
-        st.And("((CallLog.nCallDirect = 1 AND CallLog.szCalleePhone LIKE ? ESCAPE '\\') OR "
-               "(CallLog.nCallDirect = 2 AND CallLog.szCallerPhone LIKE ? ESCAPE '\\'))",
-               like, like);
+        const std::string like = st.Bind("%" + EscapeLike(c.strPeerPhoneEndsWith));
+        st.And("((CallLog.nCallDirect = 1 AND CallLog.szCalleePhone LIKE " + like +
+               " ESCAPE '\\') OR (CallLog.nCallDirect = 2 AND CallLog.szCallerPhone LIKE " + like + " ESCAPE '\\'))");
     }
     if (c.bWithoutRecordFile)
         st.And("COALESCE(CallLog.bIsRecordFile, 0) != 1");
     if (!c.strCallTimeAfter.empty())
-        st.And("CallLog.dtCallTime > DATETIME(?, ?)", c.strCallTimeAfter,
+        st.And("CallLog.dtCallTime > DATETIME(%, %)", c.strCallTimeAfter,
                (c.nAfterSeconds < 0 ? "" : "+") + std::to_string(c.nAfterSeconds) + " seconds");
 
-    std::string sql = std::string("SELECT ") + CallLogRow::kQualifiedColumns +
-                      " FROM CallLog WHERE CallLog.szUserID = ?" + st.Where();
+    std::string sql = std::string("SELECT ") + CallLogRow::kQualifiedColumns + " FROM CallLog WHERE" +
+                      st.Where().substr(4);
     switch (order) {
     case CallLogOrder::CallTimeDesc:
         sql += kNewestFirst;
@@ -259,9 +325,7 @@ int CQDBManager::CallLog_Search(const CallLogSearch& c, CallLogOrder order, CCal
     case CallLogOrder::None:
         break;
     }
-    if (c.nLimit > 0) {
-        sql += " LIMIT ?";
-        st.Params().emplace_back(c.nLimit);
-    }
+    if (c.nLimit > 0)
+        sql += " LIMIT " + st.Bind(c.nLimit);
     return ReadCallRows(*this, "CQDBManager::CallLog_Search()", sql, st.Params(), false, list);
 }

@@ -3,31 +3,34 @@
 #include "CQDBManager.h"
 
 #include "sql_like.h"
+#include "text_match.h"
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // The memo's 12 columns (0 to 11), then class, progress, editor and age of
 // its call (12 to 15), or the memo's own ones when it has no call. The side tables have no user column; they are reached
 // only through a call of the user's own history, as their writers require.
-const char kSelectMemo[] =
+const char kMemoColumns[] =
     "SELECT m.szUserID, m.nCallMemoNo, m.nMemoType, m.szCallTitle, m.szPeerPhone, m.szMemoTitle, m.szMemoGroup, "
     "m.szProgStatus, m.szMemo, m.nCallLogNo, m.dtInsTime, m.dtModTime, "
     "COALESCE(c.nClass, o.nClass), COALESCE(p.nProgress, o.nProgress), COALESCE(d.szEditor, o.szEditor), "
-    "COALESCE(d.szAge, o.szAge) "
-    "FROM CallMemo m "
-    "LEFT JOIN CallLog l ON l.szUserID = m.szUserID AND l.nCallLogNo = m.nCallLogNo "
+    "COALESCE(d.szAge, o.szAge) ";
+const char kMemoSideJoins[] =
+    " LEFT JOIN CallLog l ON l.szUserID = m.szUserID AND l.nCallLogNo = m.nCallLogNo "
     "LEFT JOIN CallClass c ON c.nCallLogNo = l.nCallLogNo "
     "LEFT JOIN CallMemoProgress p ON p.nCallLogNo = l.nCallLogNo "
     "LEFT JOIN CallMemoData d ON d.nCallLogNo = l.nCallLogNo "
-    "LEFT JOIN CallMemoOwnSide o ON o.szUserID = m.szUserID AND o.nCallMemoNo = m.nCallMemoNo AND m.nCallLogNo = 0 "
-    "WHERE m.szUserID = ?";
+    "LEFT JOIN CallMemoOwnSide o ON o.szUserID = m.szUserID AND o.nCallMemoNo = m.nCallMemoNo AND m.nCallLogNo = 0 ";
+const std::string kSelectMemo = std::string(kMemoColumns) + "FROM CallMemo m" + kMemoSideJoins + "WHERE m.szUserID = ?";
 
-// The search pattern is ?2, right after the user.
-const char kSearchText[] = " AND ((m.szMemoTitle LIKE ?2 ESCAPE '\\') OR (m.szCallTitle LIKE ?2 ESCAPE '\\') "
-                           "OR (m.szPeerPhone LIKE ?2 ESCAPE '\\') OR (m.szMemo LIKE ?2 ESCAPE '\\'))";
+const std::vector<std::string> kSearchedColumns = {"szMemoTitle", "szCallTitle", "szPeerPhone", "szMemo"};
+
+// The search's order; the memo number last, so that pages never overlap.
+const char kSearchOrder[] = " ORDER BY m.dtInsTime DESC, m.nCallLogNo DESC, m.nCallMemoNo DESC";
 
 enum SideValues : unsigned {
     kClass = 1,
@@ -123,7 +126,7 @@ int ListByMemoType(CQDBManager& db, int nMemoType, CallMemoOrder order, int nLim
 {
     DbParams params = {db.GetUserID()};
     std::string sql =
-        std::string(kSelectMemo) + FilterConditions(nMemoType, nClass, nProgress, params) + OrderByText(order);
+        kSelectMemo + FilterConditions(nMemoType, nClass, nProgress, params) + OrderByText(order);
     if (nLimit > 0) {
         params.emplace_back(nLimit);
         sql += " LIMIT ?" + std::to_string(params.size());
@@ -132,6 +135,52 @@ int ListByMemoType(CQDBManager& db, int nMemoType, CallMemoOrder order, int nLim
 
     return ReadMemoRows(db, "CQDBManager::CallMemo_GetList_ByMemoType()", sql, params, sideValues, list);
 }
+
+// A memo list as one statement: the type, class and progress filters and,
+// in search mode, the text; every value a numbered parameter after the user
+// (?1). nNeededRows: how many rows of the list it reads at most (0: all).
+struct MemoListStatement {
+    std::string from = "CallMemo m";
+    std::string where;
+    DbParams params;
+
+    std::string Bind(DbValue value)
+    {
+        params.push_back(std::move(value));
+        return "?" + std::to_string(params.size());
+    }
+    std::string Select(const char* columns) const
+    {
+        return std::string(columns) + "FROM " + from + kMemoSideJoins + "WHERE m.szUserID = ?1" + where;
+    }
+};
+
+MemoListStatement MemoList(CQDBManager& db, const CallMemoListFilter& f, int nNeededRows)
+{
+    MemoListStatement st;
+    st.params.emplace_back(db.GetUserID());
+    if (f.bSearch) {
+        const BindParamFn bind = [&st](DbValue value) { return st.Bind(std::move(value)); };
+        const CTextMatch match(db, TextIndexTable::CallMemo, kSearchedColumns, f.strSearch, nNeededRows);
+        st.from = match.From("m", bind);
+        st.where += " AND " + match.Condition("m", bind);
+    }
+    if (f.nMemoType != 0)
+        st.where += " AND m.nMemoType = " + st.Bind(f.nMemoType);
+    if (f.nClass > 0)
+        st.where += " AND COALESCE(c.nClass, o.nClass) = " + st.Bind(f.nClass);
+    if (f.nProgress > 0)
+        st.where += " AND COALESCE(p.nProgress, o.nProgress) = " + st.Bind(f.nProgress);
+    return st;
+}
+
+const char* MemoListOrder(const CallMemoListFilter& f)
+{
+    return f.bSearch ? kSearchOrder : " ORDER BY m.dtInsTime DESC, m.nCallMemoNo DESC";
+}
+
+// A list reads every side value; a search reads class and progress.
+unsigned MemoListSideValues(const CallMemoListFilter& f) { return f.bSearch ? kClass | kProgress : kAllSideValues; }
 
 }  // namespace
 
@@ -191,7 +240,7 @@ int CQDBManager::CallMemo_DelAll(int nMemoType)
 
 int CQDBManager::CallMemo_Get(int64_t llCallMemoNo, CCallMemoTbData& callMemo)
 {
-    const std::string sql = std::string(kSelectMemo) + " AND m.nCallMemoNo = ?";
+    const std::string sql = kSelectMemo + " AND m.nCallMemoNo = ?";
     CppSQLite3Query q;
     if (!ExecSelect(q, sql, {GetUserID(), llCallMemoNo}))
         return DBRET_SQL_ERROR;
@@ -209,7 +258,7 @@ int CQDBManager::CallMemo_Get_ByCallLogNo(int64_t llCallLogNo, CCallMemoTbData& 
 {
     // A call can carry more than one memo; the highest number is the one
     // the call names, and it makes the answer the same on every run.
-    const std::string sql = std::string(kSelectMemo) + " AND m.nCallLogNo = ? ORDER BY m.nCallMemoNo DESC LIMIT 1";
+    const std::string sql = kSelectMemo + " AND m.nCallLogNo = ? ORDER BY m.nCallMemoNo DESC LIMIT 1";
     CppSQLite3Query q;
     if (!ExecSelect(q, sql, {GetUserID(), llCallLogNo}))
         return DBRET_SQL_ERROR;
@@ -257,7 +306,7 @@ int CQDBManager::CallMemo_GetList_ByOrderRule(const std::string& strPeerPhone, c
                                               CallMemoPeerPage page, CCallMemoTbDataList& list)
 {
     const std::string sql =
-        std::string(kSelectMemo) +
+        kSelectMemo +
         (page == CallMemoPeerPage::After
              ? " AND m.szPeerPhone = ? AND m.dtInsTime > ? ORDER BY m.dtInsTime ASC, m.nCallLogNo ASC"
              : " AND m.szPeerPhone = ? AND m.dtInsTime < ? ORDER BY m.dtInsTime DESC, m.nCallLogNo DESC");
@@ -331,10 +380,53 @@ int CQDBManager::CallMemo_Mod_InsTime(int64_t llCallMemoNo, const std::string& s
 int CQDBManager::CallMemo_SearchList(int nMemoType, const std::string& strSearch, int nClass, int nProgress,
                                      CCallMemoTbDataList& list)
 {
-    DbParams params = {GetUserID(), LikeContains(strSearch)};
-    const std::string sql = std::string(kSelectMemo) + kSearchText +
-                            FilterConditions(nMemoType, nClass, nProgress, params) +
-                            " ORDER BY m.dtInsTime DESC, m.nCallLogNo DESC";
+    const CallMemoListFilter filter{nMemoType, nClass, nProgress, true, strSearch};
+    const MemoListStatement st = MemoList(*this, filter, 0);
+    return ReadMemoRows(*this, "CQDBManager::CallMemo_SearchList()", st.Select(kMemoColumns) + kSearchOrder,
+                        st.params, MemoListSideValues(filter), list);
+}
 
-    return ReadMemoRows(*this, "CQDBManager::CallMemo_SearchList()", sql, params, kClass | kProgress, list);
+int CQDBManager::CallMemo_GetPage(const CallMemoListFilter& filter, int nOffset, int nLimit, CCallMemoTbDataList& list)
+{
+    if (nLimit <= 0)
+        return DBRET_OK;
+    nOffset = std::max(nOffset, 0);
+    MemoListStatement st = MemoList(*this, filter, nOffset + nLimit);
+    const std::string sql = st.Select(kMemoColumns) + MemoListOrder(filter) + " LIMIT " + st.Bind(nLimit) +
+                            " OFFSET " + st.Bind(nOffset);
+    WriteLog("CQDBManager::CallMemo_GetPage() strQuery=%s", sql.c_str());
+    return ReadMemoRows(*this, "CQDBManager::CallMemo_GetPage()", sql, st.params, MemoListSideValues(filter), list);
+}
+
+int CQDBManager::CallMemo_CountUpTo(const CallMemoListFilter& filter, int nLimit, int& nCount)
+{
+    nCount = 0;
+    MemoListStatement st = MemoList(*this, filter, std::max(nLimit, 0));
+    std::string inner = st.Select("SELECT 1 ");
+    if (nLimit > 0)
+        inner += " LIMIT " + st.Bind(nLimit);
+    return GetCount_ByQuery("SELECT COUNT(*) FROM (" + inner + ")", st.params, &nCount);
+}
+
+int CQDBManager::CallMemo_ForEach(const CallMemoListFilter& filter,
+                                  const std::function<bool(const CCallMemoTbData&)>& fn)
+{
+    const MemoListStatement st = MemoList(*this, filter, 0);
+    const std::string sql = st.Select(kMemoColumns) + MemoListOrder(filter);
+    WriteLog("CQDBManager::CallMemo_ForEach() strQuery=%s", sql.c_str());
+    CppSQLite3Query q;
+    if (!ExecSelect(q, sql, st.params))
+        return DBRET_SQL_ERROR;
+    try {
+        for (; !q.eof(); q.nextRow()) {
+            CCallMemoTbData record;
+            ReadCallMemoRow(q, GetUserID(), MemoListSideValues(filter), record);
+            if (!fn(record))
+                break;
+        }
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::CallMemo_ForEach() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
 }

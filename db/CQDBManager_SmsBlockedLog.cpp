@@ -4,6 +4,9 @@
 #include "halvick_schema.h"
 #include "sms_log_rows.h"
 #include "sql_like.h"
+#include "text_match.h"
+
+#include <algorithm>
 
 int CQDBManager::SmsBlockedLog_CreateTable()
 {
@@ -26,22 +29,73 @@ int CQDBManager::SmsBlockedLog_Add(const CSmsLogTbData& smsLog)
                                smsLog.m_strReserveTime, smsLog.m_nBlock});
 }
 
+namespace {
+
+const std::vector<std::string> kSearchedColumns = {"szMessage", "szPeerName", "szCalleePhone", "szReplyPhone"};
+
+// The blocked tab's list: messages blocked on one line (received there) or
+// on every line, whose texts contain the search text; newest first, ties by
+// the row as the time index walks them. nNeededRows: how many rows of it
+// the statement reads at most (0: all).
+struct BlockedListStatement {
+    std::string from = "SmsBlockedLog b";
+    std::string where = " WHERE b.szUserID = ?1";
+    DbParams params;
+
+    std::string Bind(DbValue value)
+    {
+        params.push_back(std::move(value));
+        return "?" + std::to_string(params.size());
+    }
+};
+
+BlockedListStatement BlockedList(CQDBManager& db, const std::string& strUserPhone, const std::string& strSearch,
+                                 int nNeededRows)
+{
+    BlockedListStatement st;
+    st.params.emplace_back(db.GetUserID());
+    const BindParamFn bind = [&st](DbValue value) { return st.Bind(std::move(value)); };
+    if (!strUserPhone.empty())
+        st.where += " AND b.nSmsDirect = 2 AND b.szCalleePhone = " + st.Bind(strUserPhone);
+    if (!strSearch.empty()) {
+        const CTextMatch match(db, TextIndexTable::SmsBlockedLog, kSearchedColumns, strSearch, nNeededRows);
+        st.from = match.From("b", bind);
+        st.where += " AND " + match.Condition("b", bind);
+    }
+    return st;
+}
+
+const char kNewestFirst[] = " ORDER BY b.dtReserveTime DESC, b.rowid DESC";
+
+}  // namespace
+
 int CQDBManager::SmsBlockedLog_GetList(const std::string& strUserPhone, const std::string& strSearch,
                                        CSmsLogTbDataList& list)
 {
-    std::string sql = "SELECT " + SmsLogColumnList("") + ", nBlock FROM SmsBlockedLog WHERE szUserID = ?1";
-    DbParams params = {GetUserID()};
-    if (!strUserPhone.empty()) {
-        params.emplace_back(strUserPhone);
-        sql += " AND nSmsDirect = 2 AND szCalleePhone = ?2";
-    }
-    if (!strSearch.empty()) {
-        params.emplace_back(LikeContains(strSearch));
-        const std::string like = "?" + std::to_string(params.size()) + " ESCAPE '\\'";
-        sql += " AND ((szMessage LIKE " + like + ") OR (szPeerName LIKE " + like + ") OR (szCalleePhone LIKE " + like +
-               ") OR (szReplyPhone LIKE " + like + "))";
-    }
-    sql += " ORDER BY dtReserveTime DESC";
+    BlockedListStatement st = BlockedList(*this, strUserPhone, strSearch, 0);
+    const std::string sql = "SELECT " + SmsLogColumnList("b.") + ", b.nBlock FROM " + st.from + st.where + kNewestFirst;
+    return AppendSmsLogRows(*this, "SmsBlockedLog_GetList()", sql, st.params, true, list);
+}
 
-    return AppendSmsLogRows(*this, "SmsBlockedLog_GetList()", sql, params, true, list);
+int CQDBManager::SmsBlockedLog_GetPage(const std::string& strUserPhone, const std::string& strSearch, int nOffset,
+                                       int nLimit, CSmsLogTbDataList& list)
+{
+    if (nLimit <= 0)
+        return DBRET_OK;
+    nOffset = std::max(nOffset, 0);
+    BlockedListStatement st = BlockedList(*this, strUserPhone, strSearch, nOffset + nLimit);
+    const std::string sql = "SELECT " + SmsLogColumnList("b.") + ", b.nBlock FROM " + st.from + st.where +
+                            kNewestFirst + " LIMIT " + st.Bind(nLimit) + " OFFSET " + st.Bind(nOffset);
+    return AppendSmsLogRows(*this, "SmsBlockedLog_GetPage()", sql, st.params, true, list);
+}
+
+int CQDBManager::SmsBlockedLog_CountUpTo(const std::string& strUserPhone, const std::string& strSearch, int nLimit,
+                                         int& nCount)
+{
+    nCount = 0;
+    BlockedListStatement st = BlockedList(*this, strUserPhone, strSearch, std::max(nLimit, 0));
+    std::string inner = "SELECT 1 FROM " + st.from + st.where;
+    if (nLimit > 0)
+        inner += " LIMIT " + st.Bind(nLimit);
+    return GetCount_ByQuery("SELECT COUNT(*) FROM (" + inner + ")", st.params, &nCount);
 }

@@ -3,9 +3,11 @@
 
 #include "sms_log_rows.h"
 #include "sql_like.h"
+#include "text_match.h"
 
+#include <algorithm>
 #include <memory>
-#include <set>
+#include <optional>
 
 namespace {
 
@@ -54,23 +56,121 @@ private:
     DbParams m_params;
 };
 
-// The conditions shared by the tab lists: kind, line and search text, on
-// the message table under alias "s".
-void AddListConditions(Conditions& where, int nStoredKind, const std::string& strUserPhone, bool bSearch,
-                       const std::string& strSearch)
+const std::vector<std::string> kSearchedColumns = {"szMessage", "szPeerName", "szCalleePhone", "szReplyPhone"};
+
+// The kind and line conditions of the tab lists, on the message table under
+// alias a.
+void AddKindAndLine(Conditions& where, const std::string& a, int nStoredKind, const std::string& strUserPhone)
 {
     if (nStoredKind != kSmsKindAll)
-        where.Add("s.nSmsKind = " + where.Param(nStoredKind));
+        where.Add(a + ".nSmsKind = " + where.Param(nStoredKind));
     if (!strUserPhone.empty()) {
         const std::string line = where.Param(strUserPhone);
-        where.Add("((s.nSmsDirect = 1 AND s.szCallerPhone = " + line +
-                  ") OR (s.nSmsDirect = 2 AND s.szCalleePhone = " + line + "))");
+        where.Add("((" + a + ".nSmsDirect = 1 AND " + a + ".szCallerPhone = " + line + ") OR (" + a +
+                  ".nSmsDirect = 2 AND " + a + ".szCalleePhone = " + line + "))");
     }
+}
+
+// A tab's list as one statement: what it reads (FROM), which rows, and, for
+// the tabs that fold a scheduled send into one row, the group columns 16
+// and 17 and the fold. nNeededRows: how many rows of the list the statement
+// reads at most (0: all).
+struct SmsListStatement {
+    explicit SmsListStatement(const std::string& userID) : where(userID) {}
+    Conditions where;
+    std::string from = "SmsLog s";
+    bool bFold = false;
+
+    std::string Select(const std::string& columns) const
+    {
+        std::string sql = "SELECT " + columns + " FROM " + from;
+        if (bFold)
+            sql += " LEFT JOIN ReserveSmsLog r ON s.nSmsKind = 6 AND r.nSmsLogNo = s.nSmsLogNo";
+        return sql + " WHERE s.szUserID = ?1" + where.Text();
+    }
+    std::string Order() const
+    {
+        // Members of one send share their display time; the member whose
+        // number names the group comes first among them. Otherwise ties go
+        // by the row, as the time index walks them.
+        return bFold ? " ORDER BY s.dtReserveTime DESC, (s.nSmsLogNo = r.nReserveGroupNo) DESC, s.nSmsLogNo ASC"
+                     : " ORDER BY s.dtReserveTime DESC, s.rowid DESC";
+    }
+};
+
+SmsListStatement ListStatement(CQDBManager& db, const SmsLogListFilter& f, int nNeededRows)
+{
+    SmsListStatement st(db.GetUserID());
+    const int nStoredKind = StoredKindOfLogKind(f.nLogKind);
+    const bool bSearch = f.bSearchAlways || !f.strSearch.empty();
+    const BindParamFn bind = [&st](DbValue value) { return st.where.Param(std::move(value)); };
+    std::optional<CTextMatch> match;
     if (bSearch) {
-        const std::string like = where.Param(LikeContains(strSearch)) + " ESCAPE '\\'";
-        where.Add("((s.szMessage LIKE " + like + ") OR (s.szPeerName LIKE " + like + ") OR (s.szCalleePhone LIKE " +
-                  like + ") OR (s.szReplyPhone LIKE " + like + "))");
+        match.emplace(db, TextIndexTable::SmsLog, kSearchedColumns, f.strSearch, nNeededRows);
+        st.from = match->From("s", bind);
     }
+    AddKindAndLine(st.where, "s", nStoredKind, f.strUserPhone);
+    if (bSearch)
+        st.where.Add(match->Condition("s", bind));
+    st.bFold = f.bFoldReserved;
+    if (!st.bFold)
+        return st;
+    // A group shows once, through the first of its listed members in the
+    // list's order, so it stays listed while any member remains.
+    Conditions& w = st.where;
+    std::string sibling =
+        "SELECT 1 FROM ReserveSmsLog r3 JOIN SmsLog s3 ON s3.szUserID = ?1 AND s3.nSmsLogNo = r3.nSmsLogNo AND "
+        "s3.nSmsKind = 6 WHERE r3.nReserveGroupNo = r.nReserveGroupNo AND s3.nSmsLogNo != s.nSmsLogNo";
+    {
+        // The sibling's own conditions, numbered in the statement's values.
+        if (nStoredKind != kSmsKindAll)
+            sibling += " AND s3.nSmsKind = " + w.Param(nStoredKind);
+        if (!f.strUserPhone.empty()) {
+            const std::string line = w.Param(f.strUserPhone);
+            sibling += " AND ((s3.nSmsDirect = 1 AND s3.szCallerPhone = " + line +
+                       ") OR (s3.nSmsDirect = 2 AND s3.szCalleePhone = " + line + "))";
+        }
+        if (bSearch)
+            sibling += " AND " + match->Condition("s3", bind);
+    }
+    sibling += " AND (s3.dtReserveTime > s.dtReserveTime OR (s3.dtReserveTime = s.dtReserveTime AND "
+               "((s3.nSmsLogNo = r.nReserveGroupNo) > (s.nSmsLogNo = r.nReserveGroupNo) OR "
+               "((s3.nSmsLogNo = r.nReserveGroupNo) = (s.nSmsLogNo = r.nReserveGroupNo) AND "
+               "s3.nSmsLogNo < s.nSmsLogNo))))";
+    w.Add("(r.nReserveGroupNo IS NULL OR NOT EXISTS (" + sibling + "))");
+    return st;
+}
+
+// Columns 16 and 17 of a folded list: the scheduled message's group and the
+// number of the group's members that are still scheduled messages of the
+// user, counted for the rows read only.
+const char kGroupColumns[] =
+    ", r.nReserveGroupNo, CASE WHEN r.nReserveGroupNo IS NULL THEN 0 ELSE (SELECT COUNT(*) FROM ReserveSmsLog r2 "
+    "JOIN SmsLog s2 ON s2.szUserID = ?1 AND s2.nSmsLogNo = r2.nSmsLogNo AND s2.nSmsKind = 6 "
+    "WHERE r2.nReserveGroupNo = r.nReserveGroupNo) END";
+
+// Runs a list statement and appends its rows; a folded list's rows carry
+// their group's member count.
+int AppendListRows(CQDBManager& db, const char* operation, const SmsListStatement& st, const std::string& sql,
+                   const DbParams& params, CSmsLogTbDataList& list)
+{
+    if (!st.bFold)
+        return AppendSmsLogRows(db, operation, sql, params, false, list);
+    CppSQLite3Query q;
+    if (!db.ExecSelect(q, sql, params))
+        return DBRET_SQL_ERROR;
+    try {
+        for (; !q.eof(); q.nextRow()) {
+            auto record = std::make_unique<CSmsLogTbData>();
+            ReadSmsLogRow(q, db.GetUserID(), *record);
+            record->m_nReserveCount = q.fieldIsNull(16) ? 0 : q.getIntField(17);
+            list.m_listData.push_back(std::move(record));
+        }
+    } catch (const CppSQLite3Exception& e) {
+        db.WriteLog("CQDBManager::%s ERROR. eNo=%d, eMsg=%s", operation, e.errorCode(), e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
 }
 
 }  // namespace
@@ -138,13 +238,10 @@ int CQDBManager::SmsLog_GetCount_SendWait(int& nCount)
 int CQDBManager::SmsLog_GetList_BySmsKind(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
                                           CSmsLogTbDataList& list)
 {
-    Conditions where(GetUserID());
-    AddListConditions(where, StoredKindOfLogKind(nLogKind), strUserPhone, !strSearch.empty(), strSearch);
-    const std::string sql = "SELECT " + SmsLogColumnList("s.") + " FROM SmsLog s WHERE s.szUserID = ?1" + where.Text() +
-                            " ORDER BY s.dtReserveTime DESC";
+    const SmsListStatement st = ListStatement(*this, {strUserPhone, nLogKind, strSearch, false, false}, 0);
+    const std::string sql = st.Select(SmsLogColumnList("s.")) + st.Order();
     WriteLog("CQDBManager::SmsLog_GetList_BySmsKind() strQuery=%s", sql.c_str());
-
-    return AppendSmsLogRows(*this, "SmsLog_GetList_BySmsKind()", sql, where.Params(), false, list);
+    return AppendListRows(*this, "SmsLog_GetList_BySmsKind()", st, sql, st.where.Params(), list);
 }
 
 int CQDBManager::SmsLog_GetList_ByLogKind_ForReserve(const std::string& strUserPhone, int nLogKind,
@@ -152,46 +249,53 @@ int CQDBManager::SmsLog_GetList_ByLogKind_ForReserve(const std::string& strUserP
 {
     if (nLogKind != 0 && nLogKind != 3)
         return DBRET_FAILED;
-
-    Conditions where(GetUserID());
-    AddListConditions(where, StoredKindOfLogKind(nLogKind), strUserPhone, !strSearch.empty(), strSearch);
-    // Columns 16 and 17: the scheduled message's group and the number of the
-    // group's members that are still scheduled messages of the user. Members
-    // of one send share their display time; the member whose number names
-    // the group comes first among them.
-    const std::string sql =
-        "SELECT " + SmsLogColumnList("s.") +
-        ", r.nReserveGroupNo, COALESCE(g.nCount, 0) FROM SmsLog s "
-        "LEFT JOIN ReserveSmsLog r ON s.nSmsKind = 6 AND r.nSmsLogNo = s.nSmsLogNo "
-        "LEFT JOIN (SELECT r2.nReserveGroupNo AS nGroupNo, COUNT(*) AS nCount FROM ReserveSmsLog r2 "
-        "JOIN SmsLog s2 ON s2.szUserID = ?1 AND s2.nSmsLogNo = r2.nSmsLogNo AND s2.nSmsKind = 6 "
-        "GROUP BY r2.nReserveGroupNo) g ON g.nGroupNo = r.nReserveGroupNo "
-        "WHERE s.szUserID = ?1" +
-        where.Text() + " ORDER BY s.dtReserveTime DESC, (s.nSmsLogNo = r.nReserveGroupNo) DESC, s.nSmsLogNo ASC";
+    const SmsListStatement st = ListStatement(*this, {strUserPhone, nLogKind, strSearch, false, true}, 0);
+    const std::string sql = st.Select(SmsLogColumnList("s.") + kGroupColumns) + st.Order();
     WriteLog("CQDBManager::SmsLog_GetList_ByLogKind_ForReserve() strQuery=%s", sql.c_str());
+    return AppendListRows(*this, "SmsLog_GetList_ByLogKind_ForReserve()", st, sql, st.where.Params(), list);
+}
 
+int CQDBManager::SmsLog_GetPage(const SmsLogListFilter& filter, int nOffset, int nLimit, CSmsLogTbDataList& list)
+{
+    if (nLimit <= 0)
+        return DBRET_OK;
+    nOffset = std::max(nOffset, 0);
+    SmsListStatement st = ListStatement(*this, filter, nOffset + nLimit);
+    const std::string sql = st.Select(SmsLogColumnList("s.") + (st.bFold ? kGroupColumns : "")) + st.Order() +
+                            " LIMIT " + st.where.Param(nLimit) + " OFFSET " + st.where.Param(nOffset);
+    WriteLog("CQDBManager::SmsLog_GetPage() strQuery=%s", sql.c_str());
+    return AppendListRows(*this, "SmsLog_GetPage()", st, sql, st.where.Params(), list);
+}
+
+int CQDBManager::SmsLog_CountUpTo(const SmsLogListFilter& filter, int nLimit, int& nCount)
+{
+    nCount = 0;
+    SmsListStatement st = ListStatement(*this, filter, std::max(nLimit, 0));
+    std::string inner = st.Select("1");
+    if (nLimit > 0)
+        inner += " LIMIT " + st.where.Param(nLimit);
+    return GetCount_ByQuery("SELECT COUNT(*) FROM (" + inner + ")", st.where.Params(), &nCount);
+}
+
+int CQDBManager::SmsLog_ForEach(const SmsLogListFilter& filter, const std::function<bool(CSmsLogTbData&)>& fn)
+{
+    const SmsListStatement st = ListStatement(*this, filter, 0);
+    const std::string sql = st.Select(SmsLogColumnList("s.") + (st.bFold ? kGroupColumns : "")) + st.Order();
+    WriteLog("CQDBManager::SmsLog_ForEach() strQuery=%s", sql.c_str());
     CppSQLite3Query q;
-    if (!ExecSelect(q, sql, where.Params()))
+    if (!ExecSelect(q, sql, st.where.Params()))
         return DBRET_SQL_ERROR;
     try {
-        // A group shows once, through the first of its members that the list
-        // reaches, so it stays listed while any member remains.
-        std::set<int64_t> listedGroups;
         for (; !q.eof(); q.nextRow()) {
-            int nReserveCount = 0;
-            if (!q.fieldIsNull(16)) {
-                if (!listedGroups.insert(q.getInt64Field(16)).second)
-                    continue;
-                nReserveCount = q.getIntField(17);
-            }
-            auto record = std::make_unique<CSmsLogTbData>();
-            ReadSmsLogRow(q, GetUserID(), *record);
-            record->m_nReserveCount = nReserveCount;
-            list.m_listData.push_back(std::move(record));
+            CSmsLogTbData record;
+            ReadSmsLogRow(q, GetUserID(), record);
+            if (st.bFold)
+                record.m_nReserveCount = q.fieldIsNull(16) ? 0 : q.getIntField(17);
+            if (!fn(record))
+                break;
         }
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::SmsLog_GetList_ByLogKind_ForReserve() ERROR. eNo=%d, eMsg=%s", e.errorCode(),
-                 e.errorMessage());
+        WriteLog("CQDBManager::SmsLog_ForEach() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
         return DBRET_SQL_ERROR;
     }
     return DBRET_OK;
@@ -210,14 +314,26 @@ int CQDBManager::SmsLog_GetList_ByPeerPhone(const std::string& strUserPhone, con
         where.Add("((szReplyPhone = " + line + " AND szCalleePhone = " + peer + ") OR (szReplyPhone = " + peer +
                   " AND szCalleePhone = " + line + "))");
     }
-    if (!strSearch.empty())
-        where.Add("(szMessage LIKE " + where.Param(LikeContains(strSearch)) + " ESCAPE '\\')");
+    // Each table is searched through its own index when it has one.
+    std::string blockedFrom = "SmsBlockedLog";
+    std::string messageFrom = "SmsLog";
+    std::string blockedWhere = where.Text();
+    std::string messageWhere = where.Text();
+    if (!strSearch.empty()) {
+        const BindParamFn bind = [&where](DbValue value) { return where.Param(std::move(value)); };
+        const CTextMatch blocked(*this, TextIndexTable::SmsBlockedLog, {"szMessage"}, strSearch, 0);
+        blockedFrom = blocked.From("SmsBlockedLog", bind);
+        blockedWhere += " AND " + blocked.Condition("SmsBlockedLog", bind);
+        const CTextMatch messages(*this, TextIndexTable::SmsLog, {"szMessage"}, strSearch, 0);
+        messageFrom = messages.From("SmsLog", bind);
+        messageWhere += " AND " + messages.Condition("SmsLog", bind);
+    }
 
     // Column 16 is nBlock: 1 or 2 for a blocked message, 0 for the others.
-    const std::string columns = SmsLogColumnList("");
-    const std::string sql = "SELECT " + columns + ", nBlock FROM SmsBlockedLog WHERE szUserID = ?1" + where.Text() +
-                            " UNION ALL SELECT " + columns + ", 0 FROM SmsLog WHERE szUserID = ?1" + where.Text() +
-                            " ORDER BY dtReserveTime DESC";
+    const std::string sql = "SELECT " + SmsLogColumnList("SmsBlockedLog.") + ", nBlock FROM " + blockedFrom +
+                            " WHERE SmsBlockedLog.szUserID = ?1" + blockedWhere + " UNION ALL SELECT " +
+                            SmsLogColumnList("SmsLog.") + ", 0 FROM " + messageFrom + " WHERE SmsLog.szUserID = ?1" +
+                            messageWhere + " ORDER BY dtReserveTime DESC";
 
     return AppendSmsLogRows(*this, "SmsLog_GetList_ByPeerPhone()", sql, where.Params(), true, list);
 }
@@ -239,12 +355,9 @@ int CQDBManager::SmsLog_Mod(const CSmsLogTbData& smsLog)
 int CQDBManager::SmsLog_SearchList(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
                                    CSmsLogTbDataList& list)
 {
-    Conditions where(GetUserID());
-    AddListConditions(where, StoredKindOfLogKind(nLogKind), strUserPhone, true, strSearch);
-    const std::string sql = "SELECT " + SmsLogColumnList("s.") + " FROM SmsLog s WHERE s.szUserID = ?1" + where.Text() +
-                            " ORDER BY s.dtReserveTime DESC";
-
-    return AppendSmsLogRows(*this, "SmsLog_SearchList()", sql, where.Params(), false, list);
+    const SmsListStatement st = ListStatement(*this, {strUserPhone, nLogKind, strSearch, true, false}, 0);
+    const std::string sql = st.Select(SmsLogColumnList("s.")) + st.Order();
+    return AppendListRows(*this, "SmsLog_SearchList()", st, sql, st.where.Params(), list);
 }
 
 int CQDBManager::SmsLog_Search(const SmsLogSearchFilter& filter, SmsLogOrder order, CSmsLogTbDataList& list)

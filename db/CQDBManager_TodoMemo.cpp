@@ -1,7 +1,9 @@
 // To-do memos and their sticky notes, numbered per user.
 #include "CQDBManager.h"
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -96,25 +98,81 @@ int CQDBManager::TodoMemo_Get(int nTodoMemoNo, CTodoMemoTbData& todoMemo)
     return DBRET_OK;
 }
 
-int CQDBManager::TodoMemo_GetList(CTodoMemoTbDataList& list)
+namespace {
+
+// Newest first; ties by the row, as the time index walks them, so that
+// pages never overlap.
+const char kNewestFirst[] = " ORDER BY dtInsTime DESC, rowid DESC";
+
+// Reads the rows of a to-do query; the list leaves the phone and title
+// empty, whatever the row holds. fn returns false to stop.
+int ForEachTodoRow(CQDBManager& db, const char* where, const std::string& sql, const DbParams& params,
+                   const std::function<bool(CTodoMemoTbData&)>& fn)
 {
-    const std::string sql = std::string(kSelectColumns) + "WHERE szUserID = ? ORDER BY dtInsTime DESC";
     CppSQLite3Query q;
-    if (!ExecSelect(q, sql, {GetUserID()}))
+    if (!db.ExecSelect(q, sql, params))
         return DBRET_SQL_ERROR;
     try {
         for (; !q.eof(); q.nextRow()) {
-            auto record = std::make_unique<CTodoMemoTbData>();
-            ReadTodoMemoRow(q, GetUserID(), *record);
-            record->m_strPeerPhone.clear();
-            record->m_strCallTitle.clear();
-            list.m_listData.push_back(std::move(record));
+            CTodoMemoTbData record;
+            ReadTodoMemoRow(q, db.GetUserID(), record);
+            record.m_strPeerPhone.clear();
+            record.m_strCallTitle.clear();
+            if (!fn(record))
+                break;
         }
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::TodoMemo_GetList() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        db.WriteLog("%s ERROR. eNo=%d, eMsg=%s", where, e.errorCode(), e.errorMessage());
         return DBRET_SQL_ERROR;
     }
     return DBRET_OK;
+}
+
+}  // namespace
+
+int CQDBManager::TodoMemo_GetList(CTodoMemoTbDataList& list)
+{
+    CTodoMemoTbDataList rows;
+    const int ret = ForEachTodoRow(*this, "CQDBManager::TodoMemo_GetList()",
+                                   std::string(kSelectColumns) + "WHERE szUserID = ?" + kNewestFirst, {GetUserID()},
+                                   [&rows](CTodoMemoTbData& record) {
+                                       rows.m_listData.push_back(std::make_unique<CTodoMemoTbData>(std::move(record)));
+                                       return true;
+                                   });
+    if (ret == DBRET_OK)
+        list.m_listData.splice(list.m_listData.end(), rows.m_listData);
+    return ret;
+}
+
+int CQDBManager::TodoMemo_GetPage(int nOffset, int nLimit, CTodoMemoTbDataList& list)
+{
+    if (nLimit <= 0)
+        return DBRET_OK;
+    CTodoMemoTbDataList rows;
+    const int ret = ForEachTodoRow(*this, "CQDBManager::TodoMemo_GetPage()",
+                                   std::string(kSelectColumns) + "WHERE szUserID = ?" + kNewestFirst + " LIMIT ? OFFSET ?",
+                                   {GetUserID(), nLimit, std::max(nOffset, 0)}, [&rows](CTodoMemoTbData& record) {
+                                       rows.m_listData.push_back(std::make_unique<CTodoMemoTbData>(std::move(record)));
+                                       return true;
+                                   });
+    if (ret == DBRET_OK)
+        list.m_listData.splice(list.m_listData.end(), rows.m_listData);
+    return ret;
+}
+
+int CQDBManager::TodoMemo_CountUpTo(int nLimit, int& nCount)
+{
+    if (nLimit <= 0)
+        return TodoMemo_GetCount(nCount);
+    return GetCount_ByQuery("SELECT COUNT(*) FROM (SELECT 1 FROM TodoMemo WHERE szUserID = ? LIMIT ?)",
+                            {GetUserID(), nLimit}, &nCount);
+}
+
+int CQDBManager::TodoMemo_ForEach(const std::function<bool(const CTodoMemoTbData&)>& fn)
+{
+    return ForEachTodoRow(*this, "CQDBManager::TodoMemo_ForEach()",
+                          std::string(kSelectColumns) + "WHERE szUserID = ?" + kNewestFirst, {GetUserID()},
+                          [&fn](CTodoMemoTbData& record) { return fn(record); });
 }
 
 int CQDBManager::TodoMemo_GetCount(int& nCount)

@@ -25,10 +25,31 @@ enum class CallMemoOrder {
     MemoNoAsc,    // lowest number first: call and transcript lists (a later memo of a call wins)
 };
 
+// The call-memo page's list: memos of a type (0 both) whose call has the
+// class and progress (0 any); in search mode only those whose memo title,
+// call title, peer number or text contains the text.
+struct CallMemoListFilter {
+    int nMemoType = 0;
+    int nClass = 0;
+    int nProgress = 0;
+    bool bSearch = false;
+    std::string strSearch;
+};
+
 // Which memos of a peer the popups page to, seen from a memo's insert time.
 enum class CallMemoPeerPage {
     Before,  // inserted earlier, nearest first
     After,   // inserted later, nearest first
+};
+
+// The list of one tab of the message-history page. nLogKind: 0 all, 1
+// sent, 2 received, 3 scheduled, 4 failed.
+struct SmsLogListFilter {
+    std::string strUserPhone;     // one of the user's lines; "" every line
+    int nLogKind = 0;
+    std::string strSearch;        // message, peer name, callee or reply number contains it
+    bool bSearchAlways = false;   // also test an empty text (rows whose four texts are not all NULL)
+    bool bFoldReserved = false;   // a scheduled send shows as one row (tabs 0 and 3)
 };
 
 // Orders of the free message search.

@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "halvick_schema.h"
+#include "text_index.h"
 
 #include <algorithm>
 #include <string>
@@ -291,6 +292,8 @@ void Create_LookupIndexes(CQDBManager& db)
         "CREATE INDEX IF NOT EXISTS user_index_CallMemo_2 ON CallMemo (szUserID, nCallLogNo)",
         "CREATE INDEX IF NOT EXISTS user_index_CallMemo_3 ON CallMemo (szUserID, dtInsTime)",
         "CREATE INDEX IF NOT EXISTS user_index_SmsLog_2 ON SmsLog (szUserID, nSmsKind, dtReserveTime)",
+        "CREATE INDEX IF NOT EXISTS user_index_SmsLog_3 ON SmsLog (szUserID, dtReserveTime)",
+        "CREATE INDEX IF NOT EXISTS user_index_TodoMemo_1 ON TodoMemo (szUserID, dtInsTime)",
         "CREATE INDEX IF NOT EXISTS user_index_ReserveSmsLog_1 ON ReserveSmsLog (nReserveGroupNo)",
         "CREATE INDEX IF NOT EXISTS user_index_SmsBlockedLog_1 ON SmsBlockedLog (szUserID, dtReserveTime)",
     };
@@ -312,4 +315,5 @@ void PrepareDatabaseAtStart(CQDBManager& db)
     Fix_Halvick_Table(db);
     Create_MessageSideTables(db);
     Create_LookupIndexes(db);
+    Create_TextIndexes(db);
 }

@@ -14,5 +14,6 @@ void Create_LookupIndexes(CQDBManager& db);
 void Create_MessageSideTables(CQDBManager& db);
 
 // What the program runs on "Halvick.dat" once it opened, before any other
-// use: the upgrade, the message side tables, the lookup indexes.
+// use: the upgrade, the message side tables, the lookup indexes and the
+// text indexes (text_index.h).
 void PrepareDatabaseAtStart(CQDBManager& db);

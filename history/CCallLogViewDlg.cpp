@@ -57,7 +57,7 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
     : wxPanel(parent, wxID_ANY), m_host(host), m_refreshGate([] { return std::chrono::steady_clock::now(); })
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_rows = std::make_unique<CCallLogRowSource>(m_listCallLog, MakeRowContext());
+    m_rows = std::make_unique<CCallLogRowSource>(nullptr, MakeRowContext());
     const auto button = [this](int id, const char *label, auto handler) {
         auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 22), wxBU_EXACTFIT);
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
@@ -98,7 +98,7 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
     });
     m_blinkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { OnBlinkTick(); });
     m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
-    m_writeTable = WriteExportTable;
+    m_writeTable = WriteExportRows;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
     Bind(wxEVT_PAINT, &CCallLogViewDlg::OnPaint, this);
     Bind(wxEVT_SIZE, &CCallLogViewDlg::OnSize, this);
@@ -131,15 +131,13 @@ void CCallLogViewDlg::InitData(const std::string &strUserPhone, const std::strin
     log.WriteF("CCallLogViewDlg::InitData() start. strSelectedUserPhone=%s, strSearchKeyword=%s, nLogKind=%d, "
                "nPageNo=%d, nCallClass=%d",
                LogMask(strUserPhone).c_str(), LogLength(strKeyword).c_str(), nLogKind, nPageNo, nCallClass);
-    m_listCallLog.RemoveAll();
-    m_host.Db().CallLog_GetList_ByLogKind(strUserPhone, nLogKind, strKeyword, nCallClass, m_listCallLog);
-    log.WriteF("CCallLogViewDlg::InitData() 데이터 건수=%d", m_listCallLog.GetCount());
     m_strSelectedUserPhone = strUserPhone;
     m_strSearchKeyword = strKeyword;
     m_nLogKind = nLogKind;
     m_nCallClass = nCallClass;
     m_nListMode = 1;
-    ShowList(nPageNo, bListFocus);
+    ShowList({strUserPhone, nLogKind, strKeyword, false, nCallClass}, nPageNo, bListFocus);
+    log.WriteF("CCallLogViewDlg::InitData() 데이터 건수=%s", ListCountText(m_pQListDlg->Model()).c_str());
 }
 
 void CCallLogViewDlg::SearchData(const std::string &strUserPhone, const std::string &strKeyword, int nPageNo,
@@ -147,27 +145,27 @@ void CCallLogViewDlg::SearchData(const std::string &strUserPhone, const std::str
 {
     m_host.Log().WriteF("CCallLogViewDlg::SearchData() strSelectedUserPhone=%s, strSearchKeyword=%s, nLogKind=%d",
                         LogMask(strUserPhone).c_str(), LogLength(strKeyword).c_str(), m_nLogKind);
-    m_listCallLog.RemoveAll();
-    m_host.Db().CallLog_SearchList(strUserPhone, m_nLogKind, strKeyword, nCallClass, m_listCallLog);
     m_strSelectedUserPhone = strUserPhone;
     m_strSearchKeyword = strKeyword;
     m_nListMode = 2;
-    ShowList(nPageNo, bListFocus);
+    ShowList({strUserPhone, m_nLogKind, strKeyword, true, nCallClass}, nPageNo, bListFocus);
 }
 
-void CCallLogViewDlg::ShowList(int nPageNo, bool bListFocus)
+CQDBManager::CallLogListFilter CCallLogViewDlg::CurrentFilter() const
 {
-    // The rows point into the list just read: build them anew, with the
-    // lines and class names as they are now.
-    std::map<int64_t, int> states;
-    for (const auto &call : m_listCallLog.m_listData) {
-        const int nState = m_rows->RecordStateOf(call->m_llCallLogNo);
-        if (nState >= 0)
-            states[call->m_llCallLogNo] = nState;
-    }
-    m_rows = std::make_unique<CCallLogRowSource>(m_listCallLog, MakeRowContext());
-    for (const auto &[no, state] : states)
-        m_rows->SetRecordState(no, state);
+    return {m_strSelectedUserPhone, m_nLogKind, m_strSearchKeyword, m_nListMode == 2, m_nCallClass};
+}
+
+void CCallLogViewDlg::ShowList(const CQDBManager::CallLogListFilter &filter, int nPageNo, bool bListFocus)
+{
+    // The lines and class names as they are now; the reported recording
+    // states stay for every call, shown or not.
+    auto rows = std::make_unique<CCallLogRowSource>(std::make_unique<CCallLogPageSource>(m_host.Db(), filter),
+                                                    MakeRowContext());
+    for (const auto &[no, state] : m_rows->RecordStates())
+        rows->SetRecordState(no, state);
+    const std::unique_ptr<CCallLogRowSource> shown = std::move(m_rows);
+    m_rows = std::move(rows);
     m_pQListDlg->Init(m_rows.get(), nPageNo, bListFocus);
 }
 
@@ -190,7 +188,7 @@ void CCallLogViewDlg::ChangeRecordCallLogNo(int64_t llNewCallLogNo, int64_t llOl
 {
     if (llNewCallLogNo == llOldCallLogNo)
         return;
-    for (int i = 0; i < m_rows->RowCount(); ++i) {
+    for (int i = m_rows->FirstShown(); i < m_rows->FirstShown() + m_rows->ShownCount(); ++i) {
         CCallLogTbData *call = m_rows->Record(i);
         if (call->m_llCallLogNo == llOldCallLogNo) {
             call->m_llCallLogNo = llNewCallLogNo;
@@ -301,24 +299,39 @@ void CCallLogViewDlg::OnBnClicked_btnRecordSync()
 
 void CCallLogViewDlg::OnBnClicked_btnExport()
 {
-    CCallLogTbDataList calls;
-    if (m_host.Db().CallLog_GetList_ByLogKind("", m_nLogKind == 5 ? 5 : 0, m_strSearchKeyword, m_nCallClass, calls) !=
-        0) {
+    // Every call of every line, of every kind but on the recording tab,
+    // with the last search text and class; read row by row as the file is
+    // written, never held whole.
+    const CQDBManager::CallLogListFilter filter{"", m_nLogKind == 5 ? 5 : 0, m_strSearchKeyword, false, m_nCallClass};
+    CQDBManager &db = m_host.Db();
+    int nAny = 0;
+    if (db.CallLog_CountUpTo_ByLogKind(filter, 1, nAny) != 0) {
         m_host.Log().WriteF("CCallLogViewDlg::OnBnClicked_btnExport() FAIL. reading the calls");
         m_host.MessageBox("통화내역을 내보내지 못했습니다.\n\n저장된 통화내역을 읽지 못했습니다.", HistoryBox::Exclamation);
         return;
     }
-    CQDBManager &db = m_host.Db();
-    const ExportTableRows table = BuildCallLogExport(
-        calls, [&db](int64_t llCallLogNo, CRecordLogTbDataList &list) { db.RecordLog_GetList(llCallLogNo, list); });
     const std::time_t now = std::chrono::system_clock::to_time_t(m_host.Now());
     std::tm tm{};
     localtime_r(&now, &tm);
     const std::string path = m_chooseFile(CallLogExportFileName(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
     if (path.empty())
         return;
+    const RecordingsOfCall recordings = [&db](int64_t llCallLogNo, CRecordLogTbDataList &list) {
+        db.RecordLog_GetList(llCallLogNo, list);
+    };
+    bool bRead = true;
+    const ExportRowProducer rows = [&](const ExportRowSink &sink) {
+        bool bWritten = true;
+        bRead = db.CallLog_ForEach_ByLogKind(filter, [&](const CCallLogTbData &call) {
+            bWritten = CallLogExportRows(call, recordings, sink);
+            return bWritten;
+        }) == 0;
+        return bRead && bWritten;
+    };
     std::string strError;
-    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), table, &strError)) {
+    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), CallLogExportHead(), rows, &strError)) {
+        if (!bRead)
+            strError = "저장된 통화내역을 읽지 못했습니다.";
         m_host.Log().WriteF("CCallLogViewDlg::OnBnClicked_btnExport() FAIL. %s", strError.c_str());
         m_host.MessageBox("통화내역을 내보내지 못했습니다.\n\n" + strError, HistoryBox::Exclamation);
         return;

@@ -1,12 +1,13 @@
-// The list window of the call-history page: it reads the calls of the local
-// database with the page's filters, keeps them, shows them through the paged
-// list, and carries the list's buttons (select all, clear, delete, delete by
+// The list window of the call-history page: it shows the calls of the local
+// database that the page's filters select through the paged list, which
+// reads the count and the page shown (never the whole history), and carries the list's buttons (select all, clear, delete, delete by
 // period, message to the checked calls, recording search, export) and, while
 // the account does not synchronise its recordings by itself, the manual
 // synchronisation's notice and button.
 #pragma once
 
 #include "call_log_export.h"
+#include "call_log_page_source.h"
 #include "call_log_rows.h"
 #include "refresh_gate.h"
 
@@ -34,8 +35,10 @@ public:
 
     // Where the export goes: "" when the user cancelled the save dialog.
     using ChooseFileFn = std::function<std::string(const std::string &strDefaultName)>;
-    using WriteTableFn =
-        std::function<bool(const std::filesystem::path &file, const ExportTableRows &table, std::string *pstrError)>;
+    // Writes the export's sheet (head: name, headers, widths), its rows as
+    // the producer hands them over.
+    using WriteTableFn = std::function<bool(const std::filesystem::path &file, const ExportTableRows &head,
+                                            const ExportRowProducer &rows, std::string *pstrError)>;
     using OpenFileFn = std::function<void(const std::string &path)>;
 
     CCallLogViewDlg(wxWindow *parent, IHistoryHost &host);
@@ -74,7 +77,7 @@ public:
     bool IsSendButtonBlinking() const { return m_blinkTimer.IsRunning(); }
 
     CQListDlg &List() { return *m_pQListDlg; }
-    const CCallLogTbDataList &Calls() const { return m_listCallLog; }
+    // The rows and records of the page shown.
     CCallLogRowSource &Rows() { return *m_rows; }
     CDateDeleteDlg *DateDeleteWindow() { return m_pDateDeleteDlg; }
     CRecordSyncSelfDlg *RecordSyncWindow() { return m_pRecordSyncSelfDlg; }
@@ -85,7 +88,9 @@ public:
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
 
 private:
-    void ShowList(int nPageNo, bool bListFocus);
+    void ShowList(const CQDBManager::CallLogListFilter &filter, int nPageNo, bool bListFocus);
+    // The filter of the last query, as the export and a reload read it.
+    CQDBManager::CallLogListFilter CurrentFilter() const;
     void OnBlinkTick();
     CallLogRowContext MakeRowContext();
     void Reposition();
@@ -93,7 +98,6 @@ private:
     void OnSize(wxSizeEvent &event);
 
     IHistoryHost &m_host;
-    CCallLogTbDataList m_listCallLog;
     std::unique_ptr<CCallLogRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
     wxButton *m_pBtnRecordSync = nullptr;

@@ -39,7 +39,10 @@ void CQListDlg::Init(IListRowSource *source, int nPageNo, bool bListFocus)
     // from its shown rows only.
     wxWindowUpdateLocker lock(this);
     m_source = source;
-    m_model.Init(source ? source->RowCount() : 0, nPageNo);
+    if (source)
+        m_model.Init([source](int nLimit) { return source->CountRows(nLimit); }, nPageNo);
+    else
+        m_model.Init(0, nPageNo);
     ShowModelPage(bListFocus);
 }
 
@@ -84,9 +87,9 @@ void CQListDlg::ShowModelPage(bool bListFocus)
         font.SetWeight(i == nPressed ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
         btn->SetFont(font);
     }
-    m_pPage->SetRows(m_source, m_model.FirstIndex(), m_model.ShownCount());
+    const int nShown = m_source ? m_source->ShowRows(m_model.FirstIndex(), m_model.ShownCount()) : 0;
+    m_pPage->SetRows(m_source, m_model.FirstIndex(), nShown);
     RepositionPageBar();
-    const int nShown = m_pPage->Count();
     if (ListTakesFocus(nShown > 0 ? m_source->Row(m_pPage->FirstIndex()).nType : 0, bListFocus, nShown)) {
         // After the caller's own work, as a posted message would: a reload
         // in the middle of other handlers must not pull the focus there.

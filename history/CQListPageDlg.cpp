@@ -62,7 +62,7 @@ void CQListPageDlg::SetRows(IListRowSource *source, int nFirst, int nCount)
     m_nFirst = nFirst;
     m_checked.clear();
     m_nFocus = -1;
-    if (!source || nFirst < 0 || nFirst >= source->RowCount())
+    if (!source || nFirst < 0)
         nCount = 0;
     m_heights.assign(static_cast<size_t>(std::max(nCount, 0)), 0);
     Measure();

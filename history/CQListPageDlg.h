@@ -24,8 +24,9 @@ public:
 
     explicit CQListPageDlg(wxWindow *parent);
 
-    // Shows rows first .. first + count - 1 of the source (borrowed; it must
-    // live while shown). The page starts at its top with nothing checked.
+    // Shows rows first .. first + count - 1 of the source, which holds them
+    // (borrowed; it must live while shown). The page starts at its top with
+    // nothing checked.
     void SetRows(IListRowSource *source, int nFirst, int nCount);
     // The shown rows changed their texts or states (same rows, same count).
     void RefreshRows();

@@ -91,36 +91,51 @@ std::string RecordingDurationText(const std::string &strBegin, const std::string
     return buf;
 }
 
-ExportTableRows BuildCallLogExport(const CCallLogTbDataList &calls, const RecordingsOfCall &recordings)
+ExportTableRows CallLogExportHead()
 {
     ExportTableRows out;
     out.strSheetName = kCallLogSheetName;
     out.headers = {"발/착신", "통화일시", "내번호", "상대방번호", "성명", "통화구분", "연결결과", "연결결과값",
                    "레코딩(부분/전수)", "레코딩 시간(시:분:초)"};
     out.columnWidths = {10, 20, 15, 15, 15, 15, 15, 15, 0, 0};
-    for (const auto &call : calls.m_listData) {
-        std::vector<std::string> row = CallColumns(*call);
-        if (call->m_nRecordFlag == 2) {
-            CRecordLogTbDataList list;
-            recordings(call->m_llCallLogNo, list);
-            for (const auto &rec : list.m_listData) {
-                if (rec->m_nRecordingId == 0) {
-                    row[9] = RecordingDurationText(rec->m_strBeginTime, rec->m_strEndTime);
-                    break;
-                }
+    return out;
+}
+
+bool CallLogExportRows(const CCallLogTbData &call, const RecordingsOfCall &recordings, const ExportRowSink &sink)
+{
+    std::vector<std::string> row = CallColumns(call);
+    if (call.m_nRecordFlag == 2) {
+        CRecordLogTbDataList list;
+        recordings(call.m_llCallLogNo, list);
+        for (const auto &rec : list.m_listData) {
+            if (rec->m_nRecordingId == 0) {
+                row[9] = RecordingDurationText(rec->m_strBeginTime, rec->m_strEndTime);
+                break;
             }
-        } else if (call->m_nRecordFlag == 1) {
-            CRecordLogTbDataList list;
-            recordings(call->m_llCallLogNo, list);
-            for (const auto &rec : list.m_listData) {
-                std::vector<std::string> part = row;
-                part[9] = RecordingDurationText(rec->m_strBeginTime, rec->m_strEndTime);
-                out.rows.push_back(std::move(part));
-            }
-            if (!list.m_listData.empty())
-                continue;
         }
-        out.rows.push_back(std::move(row));
+    } else if (call.m_nRecordFlag == 1) {
+        CRecordLogTbDataList list;
+        recordings(call.m_llCallLogNo, list);
+        for (const auto &rec : list.m_listData) {
+            std::vector<std::string> part = row;
+            part[9] = RecordingDurationText(rec->m_strBeginTime, rec->m_strEndTime);
+            if (!sink(part))
+                return false;
+        }
+        if (!list.m_listData.empty())
+            return true;
+    }
+    return sink(row);
+}
+
+ExportTableRows BuildCallLogExport(const CCallLogTbDataList &calls, const RecordingsOfCall &recordings)
+{
+    ExportTableRows out = CallLogExportHead();
+    for (const auto &call : calls.m_listData) {
+        CallLogExportRows(*call, recordings, [&out](const std::vector<std::string> &row) {
+            out.rows.push_back(row);
+            return true;
+        });
     }
     return out;
 }

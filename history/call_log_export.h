@@ -27,6 +27,17 @@ std::string CallKindText(int nCallKind);
 // "%02d:%02d:%02d" of end - begin; "" when either time cannot be read.
 std::string RecordingDurationText(const std::string &strBegin, const std::string &strEnd);
 
+// Takes one row of an export; false when it could not (stop then).
+using ExportRowSink = std::function<bool(const std::vector<std::string> &row)>;
+// Hands an export's rows, in order, to the sink; false when they could not
+// all be read.
+using ExportRowProducer = std::function<bool(const ExportRowSink &sink)>;
+
+// The call export's sheet: its name, headers and widths, without rows.
+ExportTableRows CallLogExportHead();
+// The rows of one call (one per recording of a call with partial
+// recordings); false when the sink refused one.
+bool CallLogExportRows(const CCallLogTbData &call, const RecordingsOfCall &recordings, const ExportRowSink &sink);
 ExportTableRows BuildCallLogExport(const CCallLogTbDataList &calls, const RecordingsOfCall &recordings);
 
 // "%s - 통화내역(%04d-%02d-%02d).xlsx": the designed ".xls" name with the

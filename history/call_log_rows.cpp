@@ -33,12 +33,27 @@ ListRowView BuildCallLogRow(const CCallLogTbData &call, const CallLogRowContext 
     return row;
 }
 
-CCallLogRowSource::CCallLogRowSource(const CCallLogTbDataList &list, CallLogRowContext context)
-    : m_context(std::move(context))
+CCallLogRowSource::CCallLogRowSource(std::unique_ptr<Pages> pages, CallLogRowContext context)
+    : m_pages(std::move(pages)), m_context(std::move(context))
 {
-    m_records.reserve(list.m_listData.size());
-    for (const auto &call : list.m_listData)
+}
+
+int CCallLogRowSource::CountRows(int nLimit)
+{
+    return m_pages ? m_pages->CountUpTo(nLimit) : 0;
+}
+
+int CCallLogRowSource::ShowRows(int nFirst, int nCount)
+{
+    m_page.RemoveAll();
+    m_records.clear();
+    m_rows.clear();
+    m_nFirst = nFirst;
+    if (m_pages && nCount > 0)
+        m_pages->ReadPage(nFirst, nCount, m_page);
+    for (const auto &call : m_page.m_listData)
         m_records.push_back(call.get());
+    return ShownCount();
 }
 
 const ListRowView &CCallLogRowSource::Row(int index)
@@ -46,19 +61,21 @@ const ListRowView &CCallLogRowSource::Row(int index)
     const auto it = m_rows.find(index);
     if (it != m_rows.end())
         return it->second;
-    // Rows of other pages are not kept: a page of rows at most.
-    if (m_rows.size() > 400)
-        m_rows.clear();
-    const CCallLogTbData &call = *m_records.at(static_cast<size_t>(index));
-    return m_rows.emplace(index, BuildCallLogRow(call, m_context, m_dayOfWeek, RecordStateOf(call.m_llCallLogNo)))
+    const CCallLogTbData *call = Record(index);
+    if (!call) {
+        static const ListRowView none;
+        return none;
+    }
+    return m_rows.emplace(index, BuildCallLogRow(*call, m_context, m_dayOfWeek, RecordStateOf(call->m_llCallLogNo)))
         .first->second;
 }
 
 CCallLogTbData *CCallLogRowSource::Record(int index) const
 {
-    if (index < 0 || index >= RowCount())
+    const int i = index - m_nFirst;
+    if (i < 0 || i >= ShownCount())
         return nullptr;
-    return m_records[static_cast<size_t>(index)];
+    return m_records[static_cast<size_t>(i)];
 }
 
 void CCallLogRowSource::SetRecordState(int64_t llCallLogNo, int nState)

@@ -1,8 +1,9 @@
-// The rows of the call history, built from its records on demand and kept
-// while the list lives (a page's rows are built once, however often they
-// are drawn).
+// The rows of a call list: the records of the page shown, read from the
+// list's page source, and their rows, built once per page however often
+// they are drawn.
 #pragma once
 
+#include "list_page_source.h"
 #include "list_row.h"
 #include "row_texts.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -32,26 +34,34 @@ struct CallLogRowContext {
 
 class CCallLogRowSource final : public IListRowSource {
 public:
-    // The list's records are indexed once; the list must not change while
-    // this source lives.
-    CCallLogRowSource(const CCallLogTbDataList &list, CallLogRowContext context);
+    using Pages = IListPageSource<CCallLogTbDataList>;
 
-    int RowCount() const override { return static_cast<int>(m_records.size()); }
+    CCallLogRowSource(std::unique_ptr<Pages> pages, CallLogRowContext context);
+
+    int CountRows(int nLimit) override;
+    int ShowRows(int nFirst, int nCount) override;
     const ListRowView &Row(int index) override;
 
+    // The record of a row of the page shown; null for any other index.
     CCallLogTbData *Record(int index) const;
-    // The recording-button states reported for calls (a state below 0 forgets it).
+    int FirstShown() const { return m_nFirst; }
+    int ShownCount() const { return static_cast<int>(m_records.size()); }
+    Pages &Source() { return *m_pages; }
+    // The recording-button states reported for calls, on any page (a state
+    // below 0 forgets it).
     void SetRecordState(int64_t llCallLogNo, int nState);
     int RecordStateOf(int64_t llCallLogNo) const;
-    // The list changed (reload, class change, renumbering): rows are built anew.
+    const std::map<int64_t, int> &RecordStates() const { return m_recordStates; }
+    // The page's records changed (class change, renumbering): rows are built anew.
     void Invalidate() { m_rows.clear(); }
     void Invalidate(int index) { m_rows.erase(index); }
 
 private:
-    ListRowView Build(const CCallLogTbData &call);
-
-    std::vector<CCallLogTbData *> m_records;
+    std::unique_ptr<Pages> m_pages;
     CallLogRowContext m_context;
+    CCallLogTbDataList m_page;
+    int m_nFirst = 0;
+    std::vector<CCallLogTbData *> m_records;
     CDayOfWeekText m_dayOfWeek;
     std::unordered_map<int, ListRowView> m_rows;
     std::map<int64_t, int> m_recordStates;

@@ -1,6 +1,6 @@
 // One row of a paged list as the window draws it, and where the rows come
-// from. The list asks only for the rows it shows, so a page costs what is
-// on the screen, whatever the list holds.
+// from. The list asks only for the count it needs and the rows it shows, so
+// a page costs what is on the screen, whatever the list holds.
 #pragma once
 
 #include <string>
@@ -30,7 +30,13 @@ struct ListRowView {
 class IListRowSource {
 public:
     virtual ~IListRowSource() = default;
-    virtual int RowCount() const = 0;
-    // The row of the list at index (0 .. RowCount() - 1).
+    // The number of rows, counted no further than nLimit: min(count,
+    // nLimit); 0 or less counts them all.
+    virtual int CountRows(int nLimit) = 0;
+    // Rows nFirst .. nFirst + nCount - 1 are the page to show: a source that
+    // reads its rows by pages reads this one. Returns how many there are
+    // (fewer when the list has shrunk since it was counted).
+    virtual int ShowRows(int nFirst, int nCount) = 0;
+    // A row of the page shown (nFirst <= index < nFirst + the shown count).
     virtual const ListRowView &Row(int index) = 0;
 };

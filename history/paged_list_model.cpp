@@ -1,12 +1,19 @@
 #include "paged_list_model.h"
 
 #include <algorithm>
+#include <limits>
 
 int CPagedListModel::PageCountOf(int nItemCount) const
 {
     if (nItemCount < 1)
         return 1;
     return (nItemCount - 1) / m_nPageSize + 1;
+}
+
+int CPagedListModel::ItemCount() const
+{
+    CountTo(0);
+    return m_nItemCount;
 }
 
 int CPagedListModel::ShownCount() const
@@ -18,22 +25,49 @@ int CPagedListModel::ShownCount() const
 
 void CPagedListModel::Init(int nItemCount, int nPageNo)
 {
-    m_nItemCount = std::max(nItemCount, 0);
+    const int n = std::max(nItemCount, 0);
+    Init([n](int nLimit) { return nLimit > 0 ? std::min(n, nLimit) : n; }, nPageNo);
+}
+
+void CPagedListModel::Init(ListCountFn count, int nPageNo)
+{
+    m_count = std::move(count);
+    m_nItemCount = 0;
+    m_bExact = false;
     int nRequested = nPageNo;
     if (nRequested < 1)
         nRequested = m_nCurPageNo < 1 ? 1 : m_nCurPageNo;
-    const int nIndex = std::min(PageCount(), nRequested) - 1;
+    CountTo(RowsToKnowGroup((nRequested - 1) / kPageButtonsPerGroup + 1));
+    const int nIndex = std::min(CountedPages(), nRequested) - 1;
     m_nGroup = 0;
     ShowGroup(nIndex / kPageButtonsPerGroup + 1);
     ClickButton(nIndex % kPageButtonsPerGroup);
 }
 
+int CPagedListModel::RowsToKnowGroup(int nGroup) const
+{
+    const long long rows = static_cast<long long>(std::max(nGroup, 1)) * kPageButtonsPerGroup * m_nPageSize + 1;
+    return static_cast<int>(std::min<long long>(rows, std::numeric_limits<int>::max()));
+}
+
+void CPagedListModel::CountTo(int nRows) const
+{
+    if (m_bExact || (nRows > 0 && m_nItemCount >= nRows))
+        return;
+    const int n = m_count ? std::max(m_count(nRows), 0) : 0;
+    m_bExact = nRows <= 0 || n < nRows;
+    m_nItemCount = n;
+}
+
 bool CPagedListModel::ShowGroup(int nGroup)
 {
-    const int nFirst = (nGroup - 1) * kPageButtonsPerGroup + 1;
-    if (nFirst < 1 || nFirst > PageCount())
+    if (nGroup < 1)
         return false;
-    const int nLast = std::min(nFirst + kPageButtonsPerGroup - 1, PageCount());
+    CountTo(RowsToKnowGroup(nGroup));
+    const int nFirst = (nGroup - 1) * kPageButtonsPerGroup + 1;
+    if (nFirst < 1 || nFirst > CountedPages())
+        return false;
+    const int nLast = std::min(nFirst + kPageButtonsPerGroup - 1, CountedPages());
     for (int i = 0; i < kPageButtonsPerGroup; ++i)
         m_buttonTexts[i] = nFirst + i <= nLast ? std::to_string(nFirst + i) : std::string();
     m_nGroup = nGroup;
@@ -73,6 +107,12 @@ bool CPagedListModel::NextGroup()
 
 bool CPagedListModel::Last()
 {
-    const int nLast = PageCount() - 1;
+    CountTo(0); // the whole count: the last page is wherever the list ends
+    const int nLast = CountedPages() - 1;
     return ShowGroup(nLast / kPageButtonsPerGroup + 1) && ClickButton(nLast % kPageButtonsPerGroup);
+}
+
+std::string ListCountText(const CPagedListModel &model)
+{
+    return std::to_string(model.CountedItems()) + (model.CountIsExact() ? "" : " 이상");
 }

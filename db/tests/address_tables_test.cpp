@@ -1053,7 +1053,9 @@ TEST_F(AddressbookTreeBuild, BuildsLikeTheListQueriesDoWithAFewStatementsPerBook
             int result = 0;
             const int statements =
                 CountStatements(m_db, [&] { result = m_db.Addressbook_GetRoot_BySearch(book, text, "R", &built); });
-            EXPECT_LE(statements, 2);
+            // The book's two, and for a text the index could serve, the look
+            // for the index and for its candidates.
+            EXPECT_LE(statements, 4);
             CAddressbookTreeInfo expected;
             CAddressGroupTbData root;
             root.m_nAgType = book;

@@ -32,7 +32,7 @@ CCallMemoViewDlg::CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefre
     : wxPanel(parent, wxID_ANY), m_host(host), m_refreshGate(std::move(clock))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_rows = std::make_unique<CCallMemoRowSource>(m_listCallMemo, nullptr);
+    m_rows = std::make_unique<CCallMemoRowSource>(nullptr, nullptr);
     const auto button = [this](int id, const char *label, auto handler) {
         auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 20), wxBU_EXACTFIT);
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
@@ -68,15 +68,12 @@ void CCallMemoViewDlg::InitData(int nLogKind, int nPageNo, int nCallClass, int n
 {
     CDailyLog &log = m_host.Log();
     log.WriteF("CCallMemoViewDlg::InitData() start. nLogKind=%d, nPageNo=%d", nLogKind, nPageNo);
-    m_listCallMemo.RemoveAll();
     m_nCallClass = nCallClass;
     m_nProgress = nProgress;
-    m_host.Db().CallMemo_GetList_ByMemoType(nLogKind, CallMemoOrder::InsTimeDesc, 0, nCallClass, nProgress,
-                                            m_listCallMemo);
-    log.WriteF("CCallMemoViewDlg::InitData() 데이터 건수=%d", m_listCallMemo.GetCount());
     m_nLogKind = nLogKind;
     m_nListMode = 1;
-    ShowList(nPageNo);
+    ShowList({nLogKind, nCallClass, nProgress, false, ""}, nPageNo);
+    log.WriteF("CCallMemoViewDlg::InitData() 데이터 건수=%s", ListCountText(m_pQListDlg->Model()).c_str());
     log.Write("CCallMemoViewDlg::InitData() end.");
 }
 
@@ -84,24 +81,24 @@ void CCallMemoViewDlg::SearchData(const std::string &strText, int nPageNo, int n
 {
     m_host.Log().WriteF("CCallMemoViewDlg::SearchData() strSearchKeyword=%s, nLogKind=%d",
                         LogLength(strText).c_str(), m_nLogKind);
-    m_listCallMemo.RemoveAll();
     m_strSearchKeyword = strText;
     m_nCallClass = nCallClass;
     m_nProgress = nProgress;
-    m_host.Db().CallMemo_SearchList(m_nLogKind, strText, nCallClass, nProgress, m_listCallMemo);
     m_nListMode = 2;
-    ShowList(nPageNo);
+    ShowList({m_nLogKind, nCallClass, nProgress, true, strText}, nPageNo);
 }
 
-void CCallMemoViewDlg::ShowList(int nPageNo)
+void CCallMemoViewDlg::ShowList(const CallMemoListFilter &filter, int nPageNo)
 {
-    // The rows point into the list just read; they are built anew with the
-    // class names as they are now.
+    // The rows are built with the class names as they are now.
     std::map<int, std::string> classNames = m_host.CallClassNames();
-    m_rows = std::make_unique<CCallMemoRowSource>(
-        m_listCallMemo, [classNames = std::move(classNames)](const CCallMemoTbData &memo, CDayOfWeekText &day) {
+    auto rows = std::make_unique<CCallMemoRowSource>(
+        std::make_unique<CCallMemoPageSource>(m_host.Db(), filter),
+        [classNames = std::move(classNames)](const CCallMemoTbData &memo, CDayOfWeekText &day) {
             return BuildCallMemoRow(memo, classNames, day);
         });
+    const std::unique_ptr<CCallMemoRowSource> shown = std::move(m_rows);
+    m_rows = std::move(rows);
     m_pQListDlg->Init(m_rows.get(), nPageNo);
 }
 

@@ -1,10 +1,11 @@
-// The lower half of the call-memo page: it reads the call memos of the local
-// database with the page's filters, keeps them, shows them through the paged
-// list and carries the list's buttons (select all, clear, delete, export,
+// The lower half of the call-memo page: it shows the call memos of the local
+// database that the page's filters select through the paged list, which
+// reads the count and the page shown, and carries the list's buttons (select all, clear, delete, export,
 // import).
 #pragma once
 
 #include "memo_list_rows.h"
+#include "memo_page_sources.h"
 #include "refresh_gate.h"
 
 #include <wx/panel.h>
@@ -44,7 +45,7 @@ public:
     void DeleteRow(int nIndex);
 
     CQListDlg &List() { return *m_pQListDlg; }
-    const CCallMemoTbDataList &Memos() const { return m_listCallMemo; }
+    // The rows and records of the page shown.
     CCallMemoRowSource &Rows() { return *m_rows; }
     int ListMode() const { return m_nListMode; }
     wxButton *Button(int nId) const;
@@ -53,14 +54,13 @@ public:
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
 
 private:
-    void ShowList(int nPageNo);
+    void ShowList(const CallMemoListFilter &filter, int nPageNo);
     void ShowRowMenu(int nIndex, const wxPoint &screenPt);
     void Reposition();
     void OnPaint(wxPaintEvent &event);
     void OnSize(wxSizeEvent &event);
 
     IMemoPageHost &m_host;
-    CCallMemoTbDataList m_listCallMemo;
     std::unique_ptr<CCallMemoRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
     std::map<int, wxButton *> m_buttons;

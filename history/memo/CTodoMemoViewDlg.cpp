@@ -27,7 +27,7 @@ wxString U(const std::string &text)
 CTodoMemoViewDlg::CTodoMemoViewDlg(wxWindow *parent, IMemoPageHost &host) : wxPanel(parent, wxID_ANY), m_host(host)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_rows = std::make_unique<CTodoMemoRowSource>(m_listTodoMemo, BuildTodoMemoRow);
+    m_rows = std::make_unique<CTodoMemoRowSource>(nullptr, BuildTodoMemoRow);
     const auto button = [this](int id, const char *label, auto handler) {
         auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 20), wxBU_EXACTFIT);
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
@@ -65,12 +65,13 @@ void CTodoMemoViewDlg::InitData(int nPageNo, bool bListFocus)
 {
     CDailyLog &log = m_host.Log();
     log.WriteF("CTodoMemoViewDlg::InitData() start. nPageNo=%d, bListFocus=%d", nPageNo, bListFocus ? 1 : 0);
-    m_listTodoMemo.RemoveAll();
-    m_host.Db().TodoMemo_GetList(m_listTodoMemo);
-    log.WriteF("CTodoMemoViewDlg::InitData() 데이터 건수=%d", m_listTodoMemo.GetCount());
     // The rows point into the list just read.
-    m_rows = std::make_unique<CTodoMemoRowSource>(m_listTodoMemo, BuildTodoMemoRow);
+    auto rows = std::make_unique<CTodoMemoRowSource>(std::make_unique<CTodoMemoPageSource>(m_host.Db()),
+                                                     BuildTodoMemoRow);
+    const std::unique_ptr<CTodoMemoRowSource> shown = std::move(m_rows);
+    m_rows = std::move(rows);
     m_pQListDlg->Init(m_rows.get(), nPageNo);
+    log.WriteF("CTodoMemoViewDlg::InitData() 데이터 건수=%s", ListCountText(m_pQListDlg->Model()).c_str());
     log.Write("CTodoMemoViewDlg::InitData() end.");
 }
 
@@ -127,7 +128,7 @@ void CTodoMemoViewDlg::OnBnClicked_btnExport()
     const std::string path = m_chooseFile(TodoExportFileName(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
     if (path.empty())
         return;
-    if (!ExportTodoMemos(path, m_listTodoMemo, m_host.Log())) {
+    if (!ExportTodoMemos(path, m_host.Db(), m_host.Log())) {
         m_host.MessageBox("Todo메모를 내보내지 못했습니다.\n\n" + path, HistoryBox::Exclamation);
         return;
     }

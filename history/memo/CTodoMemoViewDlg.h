@@ -4,6 +4,7 @@
 #pragma once
 
 #include "memo_list_rows.h"
+#include "memo_page_sources.h"
 
 #include <wx/panel.h>
 
@@ -38,7 +39,7 @@ public:
     void SetCheckAll(bool bChecked);
 
     CQListDlg &List() { return *m_pQListDlg; }
-    const CTodoMemoTbDataList &Memos() const { return m_listTodoMemo; }
+
     CTodoMemoRowSource &Rows() { return *m_rows; }
     wxButton *Button(int nId) const;
 
@@ -51,7 +52,6 @@ private:
     void OnSize(wxSizeEvent &event);
 
     IMemoPageHost &m_host;
-    CTodoMemoTbDataList m_listTodoMemo;
     std::unique_ptr<CTodoMemoRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
     std::map<int, wxButton *> m_buttons;

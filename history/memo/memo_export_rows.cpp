@@ -50,12 +50,18 @@ SheetRow TodoMemoRow(const CTodoMemoTbData &memo)
             memo.m_strInsTime};
 }
 
-SheetTable TodoMemoTable(const CTodoMemoTbDataList &list)
+SheetTable TodoMemoHead()
 {
     SheetTable table;
     table.strSheetName = "TodoMemo Sheet";
     table.headers = TodoMemoCsvColumns();
     table.columnWidths = {25, 8, 8, 8, 8, 8, 18};
+    return table;
+}
+
+SheetTable TodoMemoTable(const CTodoMemoTbDataList &list)
+{
+    SheetTable table = TodoMemoHead();
     for (const auto &memo : list.m_listData)
         table.rows.push_back(TodoMemoRow(*memo));
     return table;
@@ -69,27 +75,37 @@ const SheetRow &CallMemoExportColumns()
     return columns;
 }
 
-SheetTable CallMemoExportTable(const CCallMemoTbDataList &list, const CallLookup &calls,
-                               const std::map<int, std::string> &classNames)
+SheetTable CallMemoExportHead()
 {
     SheetTable table;
     table.strSheetName = "CallMemo Sheet";
     table.headers = CallMemoExportColumns();
     table.columnWidths = {7, 18, 15, 15, 10, 10, 10, 10, 10, 20, 40, 20, 24};
-    size_t nNo = list.m_listData.size();
-    for (const auto &memo : list.m_listData) {
-        const std::optional<CCallLogTbData> call = calls(memo->m_llCallLogNo);
-        std::string strClass;
-        if (memo->m_nClass != 0) {
-            const auto named = classNames.find(memo->m_nClass);
-            strClass = (named != classNames.end() && !named->second.empty()) ? named->second : "알 수 없음";
-        }
-        table.rows.push_back({std::to_string(nNo--), memo->m_strInsTime, OwnLine(call),
-                              FormatPhoneNumber(memo->m_strPeerPhone), call ? call->m_strPeerName : "", strClass,
-                              ProgressWord(memo->m_nProgress), memo->m_strEditor, memo->m_strAge,
-                              memo->m_strMemoTitle, CrLfToLf(memo->m_strMemo), std::to_string(memo->m_nMemoType),
-                              std::to_string(memo->m_llCallLogNo)});
+    return table;
+}
+
+SheetRow CallMemoExportRow(const CCallMemoTbData &memo, size_t nNo, const CallLookup &calls,
+                           const std::map<int, std::string> &classNames)
+{
+    const std::optional<CCallLogTbData> call = calls(memo.m_llCallLogNo);
+    std::string strClass;
+    if (memo.m_nClass != 0) {
+        const auto named = classNames.find(memo.m_nClass);
+        strClass = (named != classNames.end() && !named->second.empty()) ? named->second : "알 수 없음";
     }
+    return {std::to_string(nNo), memo.m_strInsTime, OwnLine(call), FormatPhoneNumber(memo.m_strPeerPhone),
+            call ? call->m_strPeerName : "", strClass, ProgressWord(memo.m_nProgress), memo.m_strEditor,
+            memo.m_strAge, memo.m_strMemoTitle, CrLfToLf(memo.m_strMemo), std::to_string(memo.m_nMemoType),
+            std::to_string(memo.m_llCallLogNo)};
+}
+
+SheetTable CallMemoExportTable(const CCallMemoTbDataList &list, const CallLookup &calls,
+                               const std::map<int, std::string> &classNames)
+{
+    SheetTable table = CallMemoExportHead();
+    size_t nNo = list.m_listData.size();
+    for (const auto &memo : list.m_listData)
+        table.rows.push_back(CallMemoExportRow(*memo, nNo--, calls, classNames));
     return table;
 }
 

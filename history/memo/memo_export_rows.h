@@ -17,7 +17,8 @@ class CQDBManager;
 // "메모", "X 좌표", "Y 좌표", "너비", "높이", "색상", "등록일시".
 const SheetRow &TodoMemoCsvColumns();
 SheetRow TodoMemoRow(const CTodoMemoTbData &memo);
-// Sheet "TodoMemo Sheet" with the to-do export's widths.
+// Sheet "TodoMemo Sheet" with the to-do export's widths (the head: no rows).
+SheetTable TodoMemoHead();
 SheetTable TodoMemoTable(const CTodoMemoTbDataList &list);
 
 // The call of a memo, when it is in the local history.
@@ -27,6 +28,11 @@ CallLookup LocalCallLookup(CQDBManager &db);
 
 // The 13 columns of "CallMemo Sheet"; "NO" counts down from the number of memos.
 const SheetRow &CallMemoExportColumns();
+// The sheet's name, headers and widths, without rows.
+SheetTable CallMemoExportHead();
+// One memo's row, numbered nNo.
+SheetRow CallMemoExportRow(const CCallMemoTbData &memo, size_t nNo, const CallLookup &calls,
+                           const std::map<int, std::string> &classNames);
 SheetTable CallMemoExportTable(const CCallMemoTbDataList &list, const CallLookup &calls,
                                const std::map<int, std::string> &classNames);
 

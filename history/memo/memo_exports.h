@@ -10,8 +10,10 @@
 class CDailyLog;
 class CQDBManager;
 
-// False, with a log line, when the file could not be written.
-bool ExportTodoMemos(const std::string &path, const CTodoMemoTbDataList &list, CDailyLog &log);
+// Every to-do of the user, newest first. False, with a log line, when the
+// file could not be written. Both exports read their rows one at a time as
+// the file is written, never the whole list at once.
+bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log);
 // Both kinds, with the list's class and progress filters, newest first.
 bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames,
                      int nClass, int nProgress, CDailyLog &log);

@@ -236,7 +236,8 @@ void CRecordSearchDlg::OnBnClicked_btnSearch()
         m_stCount->Hide();
         return;
     }
-    auto rows = std::make_unique<CCallLogRowSource>(*result, MakeCallLogRowContext(m_host));
+    auto rows = std::make_unique<CCallLogRowSource>(std::make_unique<CListInMemory<CCallLogTbDataList>>(*result),
+                                                    MakeCallLogRowContext(m_host));
     const bool bNew = m_pQListDlg == nullptr;
     if (bNew) {
         m_pQListDlg = new CQListDlg(this, kCallLogPageSize);

@@ -34,6 +34,8 @@ public:
     int DelCall(int64_t no) override
     {
         requests.push_back("DelCall " + std::to_string(no));
+        if (onServiceDelete)
+            onServiceDelete();
         return refusedCalls.count(no) ? -101 : 0;
     }
     int DelRecord(int64_t no) override
@@ -44,6 +46,8 @@ public:
     int DelSms(int64_t no) override
     {
         requests.push_back("DelSms " + std::to_string(no));
+        if (onServiceDelete)
+            onServiceDelete();
         return refusedSms.count(no) ? -101 : 0;
     }
     std::map<std::string, int> RecordSvcTypes() override { return svc; }
@@ -53,6 +57,8 @@ public:
     std::map<std::string, int> svc = {{kLine, 2000}, {kOtherLine, 0}};
     std::map<std::string, int> perm = {{kLine, 1}, {kOtherLine, 2}};
     std::vector<std::string> requests;
+    // Called at every delete request, while the deletion runs.
+    std::function<void()> onServiceDelete;
 };
 
 class HistoryDeleteTest : public DbFolderTest {
@@ -170,6 +176,51 @@ TEST_F(HistoryDeleteTest, EachServiceAnswerDecidesWhetherTheCallGoes)
         EXPECT_EQ(m_service.requests, c.requests) << c.name;
         m_db.CallLog_Del(7);
     }
+}
+
+TEST_F(HistoryDeleteTest, ADeletionRemovesItsRowsInOneTransactionAndKeepsTheRowsTheServiceRefused)
+{
+    for (int64_t no = 1; no <= 5; ++no) {
+        AddCall(no, 2, "2026-12-01 1" + std::to_string(no) + ":00:00", kLine, "01012345678", 0);
+        CSmsLogTbData sms;
+        sms.m_llSmsLogNo = no;
+        sms.m_nSmsDirect = 2;
+        sms.m_nSmsKind = 3;
+        sms.m_strSmsTime = sms.m_strReserveTime = "2026-12-01 10:00:00";
+        sms.m_strMessage = "문자";
+        ASSERT_EQ(m_db.SmsLog_Add(sms), 0);
+    }
+    m_service.refusedCalls = {3};
+    m_service.refusedSms = {4};
+    // Another connection to the file, as another program of the PC: until
+    // the deletion ends it sees every row, so no row goes before the run
+    // commits them all at once.
+    CQDBManager other;
+    OpenDelivered(other);
+    other.SetUserID("u1");
+    std::vector<int> seen;
+    m_service.onServiceDelete = [&] {
+        int calls = -1, messages = -1;
+        other.CallLog_GetCount(calls);
+        other.SmsLog_GetCount(messages);
+        seen.push_back(calls + messages);
+    };
+
+    const HistoryDeleteResult calls = DeleteAll({1, 2, 3, 4, 5});
+    EXPECT_EQ(calls.nDeleted, 4);
+    EXPECT_EQ(Stored(), (std::vector<int64_t>{3}));
+    CHistoryDeleter deleter(m_service, m_db, m_log);
+    const HistoryDeleteResult messages = deleter.DeleteSms({1, 2, 3, 4, 5}, {});
+    EXPECT_EQ(messages.nDeleted, 4);
+    int left = -1;
+    ASSERT_EQ(m_db.SmsLog_GetCount(left), 0);
+    EXPECT_EQ(left, 1);
+    CSmsLogTbData kept;
+    ASSERT_EQ(m_db.SmsLog_Get(4, kept), 0);
+    EXPECT_EQ(kept.m_llSmsLogNo, 4);
+    // Calls seen whole while they went; then the messages likewise, with the
+    // one call that stayed.
+    EXPECT_EQ(seen, (std::vector<int>{10, 10, 10, 10, 10, 6, 6, 6, 6, 6}));
 }
 
 TEST_F(HistoryDeleteTest, APeriodReadsWholeDaysByDirectionLineAndPeerAndKeepsRecordedCalls)

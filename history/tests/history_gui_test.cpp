@@ -219,8 +219,8 @@ TEST_F(HistoryGuiTest, CheckedCallsAreDeletedButARecordingTheLineMayNotDelete)
     EXPECT_EQ(m_host.boxes[0], "레코딩이 포함된 통화내역을 삭제하면 레코딩 정보도 함께 삭제됩니다.\n\n선택한 통화내역을 "
                                "삭제하겠습니까?");
     EXPECT_EQ(m_host.boxes[1], "레코딩 삭제 권한이 없습니다.\n레코딩 이력을 제외한 통화 내역을 삭제했습니다.");
-    EXPECT_EQ(m_page->View().Calls().GetCount(), 1);
-    EXPECT_EQ(m_page->View().Calls().m_listData.front()->m_llCallLogNo, 1001);
+    EXPECT_EQ(m_page->View().List().Model().ItemCount(), 1);
+    EXPECT_EQ(m_page->View().Rows().Record(0)->m_llCallLogNo, 1001);
 
     m_host.boxes.clear();
     m_page->View().OnBnClicked_btnDelete(); // nothing checked after the reload
@@ -245,7 +245,7 @@ TEST_F(HistoryGuiTest, DeleteByPeriodReportsItsCountAndReloads)
     // Incoming calls on the line, without the recorded ones (every tenth).
     ASSERT_EQ(m_host.boxes.size(), 2u);
     EXPECT_EQ(m_host.boxes[1], "18건의 통화 내역이 삭제되었습니다.");
-    EXPECT_EQ(m_page->View().Calls().GetCount(), 12);
+    EXPECT_EQ(m_page->View().List().Model().ItemCount(), 12);
 }
 
 TEST_F(HistoryGuiTest, DeleteByPeriodWindowHasItsCloseButtonSizeAndYearMonthDayPickers)
@@ -331,8 +331,9 @@ TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
     std::vector<std::string> opened;
     view.SetOpenFile([&](const std::string &p) { opened.push_back(p); });
     size_t rows = 0;
-    view.SetWriteTable([&](const std::filesystem::path &, const ExportTableRows &table, std::string *err) {
-        rows = table.rows.size();
+    view.SetWriteTable([&](const std::filesystem::path &, const ExportTableRows &, const ExportRowProducer &produce,
+                           std::string *err) {
+        produce([&](const std::vector<std::string> &) { return ++rows > 0; });
         *err = "디스크가 가득 찼습니다.";
         return false;
     });
@@ -344,7 +345,8 @@ TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)
     EXPECT_TRUE(opened.empty());
 
     m_host.boxes.clear();
-    view.SetWriteTable([](const std::filesystem::path &, const ExportTableRows &, std::string *) { return true; });
+    view.SetWriteTable([](const std::filesystem::path &, const ExportTableRows &, const ExportRowProducer &,
+                          std::string *) { return true; });
     view.OnBnClicked_btnExport();
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0], "통화내역을 내보내기 완료하였습니다.\n\n" + path + "\n\ncalls.xlsx 파일을 열어 보시겠습니까?");
@@ -403,6 +405,49 @@ TEST_F(HistoryGuiTest, TheExportedWorkbookReadsBackWithItsHeaderAndRows)
     ASSERT_TRUE(m_db.ExecQuery("ALTER TABLE CallLogAway RENAME TO CallLog", {}));
     EXPECT_EQ(m_host.boxes, std::vector<std::string>{"통화내역을 내보내지 못했습니다.\n\n저장된 통화내역을 읽지 못했습니다."});
     EXPECT_FALSE(chosen);
+}
+
+TEST_F(HistoryGuiTest, TheListHoldsOnePageWhileCheckAllDeleteAndExportReachTheRowsTheyAreFor)
+{
+    AddCalls(250);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    CQListDlg &list = view.List();
+    // One page in memory, the count only as far as the page bar needs it.
+    EXPECT_EQ(view.Rows().ShownCount(), 100);
+    EXPECT_EQ(list.Model().CountedItems(), 250);
+    list.ClickPageButton(2);
+    ASSERT_EQ(list.CurPageNo(), 3);
+    EXPECT_EQ(view.Rows().ShownCount(), 50);
+    EXPECT_EQ(view.Rows().FirstShown(), 200);
+    EXPECT_FALSE(list.Page().HeaderOf(200).empty()); // a page's first row opens its day
+    Screenshot(m_frame, "history_page_3_of_250.png");
+
+    // The export writes every call, read as the file is written.
+    const std::filesystem::path path = m_dir / "all_calls.xlsx";
+    view.SetChooseFile([&](const std::string &) { return path.string(); });
+    view.SetOpenFile([](const std::string &) {});
+    m_host.answerYes = false;
+    view.OnBnClicked_btnExport();
+    const SpreadsheetRows sheet = ReadSpreadsheet(path);
+    ASSERT_TRUE(sheet.Ok()) << sheet.strError;
+    EXPECT_EQ(sheet.rows.size(), 251u);
+
+    // "전체선택" checks the rows of the page shown; "삭제" deletes those.
+    list.ClickFirst();
+    view.SetCheckAll(true);
+    EXPECT_EQ(list.Page().GetCheckedItemCount(nullptr), 100);
+    std::set<int64_t> firstPage;
+    for (int i = 0; i < 100; ++i)
+        firstPage.insert(view.Rows().Record(i)->m_llCallLogNo);
+    m_host.answerYes = true;
+    m_host.boxes.clear();
+    view.OnBnClicked_btnDelete();
+    EXPECT_EQ(std::set<int64_t>(m_host.deletedOnService.begin(), m_host.deletedOnService.end()), firstPage);
+    EXPECT_EQ(list.Model().ItemCount(), 150);
+    EXPECT_EQ(list.CurPageNo(), 1);
+    EXPECT_EQ(firstPage.count(view.Rows().Record(0)->m_llCallLogNo), 0u);
 }
 
 TEST_F(HistoryGuiTest, ManualRecordSyncOfAllLinesNamesTheFailedLine)
@@ -515,7 +560,7 @@ TEST_F(HistoryGuiTest, ALiveCallsRecordButtonsFollowTheServiceAndTheFirstRowTake
     CQListPageDlg &page = view.List().Page();
     EXPECT_TRUE(PumpUntil([&] { return page.FocusedIndex() == 0; }));
     const auto indexOf = [&](int64_t no) {
-        for (int i = 0; i < view.Rows().RowCount(); ++i)
+        for (int i = view.Rows().FirstShown(); i < view.Rows().FirstShown() + view.Rows().ShownCount(); ++i)
             if (view.Rows().Record(i)->m_llCallLogNo == no)
                 return i;
         return -1;

@@ -197,7 +197,8 @@ TEST(RowTexts, CallRowsMarkRecordingsByTheirLineAndKeepReportedRecordStates)
         return std::string("배송 문의");
     };
     list.m_listData.front()->m_nAiMemo = 1;
-    CCallLogRowSource rows(list, context);
+    CCallLogRowSource rows(std::make_unique<CListInMemory<CCallLogTbDataList>>(list), context);
+    ASSERT_EQ(rows.ShowRows(0, 3), 3);
     EXPECT_EQ(rows.Row(0).nRecordFileState, kRecordFilePlayable);
     EXPECT_EQ(rows.Row(0).strContentText, "배송 문의");
     EXPECT_EQ(rows.Row(0).nAiKind, 2);

@@ -40,7 +40,7 @@ CSmsLogViewDlg::CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServ
       m_refreshGate(clock ? std::move(clock) : SteadyClock([] { return std::chrono::steady_clock::now(); }))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_rows = std::make_unique<CSmsLogRowSource>(m_listSmsLog, Fetcher());
+    m_rows = std::make_unique<CSmsLogRowSource>(nullptr, Fetcher());
     const auto button = [this](int id, const char *label, auto handler) {
         auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 22), wxBU_EXACTFIT);
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
@@ -55,7 +55,7 @@ CSmsLogViewDlg::CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServ
     button(ID_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
     m_pQListDlg = new CQListDlg(this, kSmsLogPageSize);
     m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
-    m_writeTable = WriteExportTable;
+    m_writeTable = WriteExportRows;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
     Bind(wxEVT_PAINT, &CSmsLogViewDlg::OnPaint, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
@@ -90,9 +90,8 @@ void CSmsLogViewDlg::InitData(const std::string &strUserPhone, const std::string
     log.WriteF("CSmsLogViewDlg::InitData() start. strSelectedUserPhone=%s, strSearchKeyword=%s, nLogKind=%d, "
                "nPageNo=%d, bListFocus=%d",
                LogMask(strUserPhone).c_str(), LogLength(strKeyword).c_str(), nLogKind, nPageNo, bListFocus ? 1 : 0);
-    LoadSmsLogList(m_host.Db(), SmsLogLoad::List, strUserPhone, nLogKind, strKeyword, m_listSmsLog);
-    log.WriteF("CSmsLogViewDlg::InitData() 데이터 건수=%d", m_listSmsLog.GetCount());
-    ShowList(nPageNo, bListFocus);
+    ShowList(SmsLogLoad::List, strUserPhone, nLogKind, strKeyword, nPageNo, bListFocus);
+    log.WriteF("CSmsLogViewDlg::InitData() 데이터 건수=%s", ListCountText(m_pQListDlg->Model()).c_str());
     m_strSelectedUserPhone = strUserPhone;
     m_strSearchKeyword = strKeyword;
     m_nLogKind = nLogKind;
@@ -104,15 +103,17 @@ void CSmsLogViewDlg::SearchData(const std::string &strUserPhone, const std::stri
 {
     m_strSelectedUserPhone = strUserPhone;
     m_strSearchKeyword = strKeyword;
-    LoadSmsLogList(m_host.Db(), SmsLogLoad::Search, strUserPhone, m_nLogKind, strKeyword, m_listSmsLog);
-    ShowList(nPageNo, true);
+    ShowList(SmsLogLoad::Search, strUserPhone, m_nLogKind, strKeyword, nPageNo, true);
     m_nListMode = 2;
 }
 
-void CSmsLogViewDlg::ShowList(int nPageNo, bool bListFocus)
+void CSmsLogViewDlg::ShowList(SmsLogLoad load, const std::string &strUserPhone, int nLogKind,
+                              const std::string &strKeyword, int nPageNo, bool bListFocus)
 {
-    // The rows point into the list just read: build them anew.
-    m_rows = std::make_unique<CSmsLogRowSource>(m_listSmsLog, Fetcher());
+    auto rows = std::make_unique<CSmsLogRowSource>(
+        std::make_unique<CSmsLogPageSource>(m_host.Db(), load, strUserPhone, nLogKind, strKeyword), Fetcher());
+    const std::unique_ptr<CSmsLogRowSource> shown = std::move(m_rows);
+    m_rows = std::move(rows);
     m_pQListDlg->Init(m_rows.get(), nPageNo, bListFocus);
 }
 
@@ -213,23 +214,38 @@ void CSmsLogViewDlg::OnBnClicked_btnDateDelete()
 void CSmsLogViewDlg::OnBnClicked_btnExport()
 {
     // Every message of the user matching the last search text, whatever
-    // tab, line or page is shown; reserved groups unfolded, blocked ones left out.
-    CSmsLogTbDataList messages;
-    if (m_host.Db().SmsLog_GetList_BySmsKind("", 0, m_strSearchKeyword, messages) != 0) {
+    // tab, line or page is shown; reserved groups unfolded, blocked ones left
+    // out. Read row by row as the file is written, never held whole.
+    SmsLogListFilter filter;
+    filter.strSearch = m_strSearchKeyword;
+    CQDBManager &db = m_host.Db();
+    int nAny = 0;
+    if (db.SmsLog_CountUpTo(filter, 1, nAny) != 0) {
         m_host.Log().WriteF("CSmsLogViewDlg::OnBnClicked_btnExport() FAIL. reading the messages");
         m_host.MessageBox("문자내역을 내보내지 못했습니다.\n\n저장된 문자내역을 읽지 못했습니다.", HistoryBox::Exclamation);
         return;
     }
-    const ExportTableRows table = BuildSmsLogExport(messages, Fetcher());
     const std::time_t now = std::chrono::system_clock::to_time_t(m_host.Now());
     std::tm tm{};
     localtime_r(&now, &tm);
     const std::string path = m_chooseFile(SmsLogExportFileName(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
     if (path.empty())
         return;
+    const SmsMmsFetcher fetch = Fetcher();
+    bool bRead = true;
+    const ExportRowProducer rows = [&](const ExportRowSink &sink) {
+        bool bWritten = true;
+        bRead = db.SmsLog_ForEach(filter, [&](CSmsLogTbData &sms) {
+            bWritten = sink(SmsLogExportRow(sms, fetch));
+            return bWritten;
+        }) == 0;
+        return bRead && bWritten;
+    };
     std::string strError;
     // A failed write is told as such, never announced as done.
-    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), table, &strError)) {
+    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), SmsLogExportHead(), rows, &strError)) {
+        if (!bRead)
+            strError = "저장된 문자내역을 읽지 못했습니다.";
         m_host.Log().WriteF("CSmsLogViewDlg::OnBnClicked_btnExport() FAIL. %s", strError.c_str());
         m_host.MessageBox("문자내역을 내보내지 못했습니다.\n\n" + strError, HistoryBox::Exclamation);
         return;

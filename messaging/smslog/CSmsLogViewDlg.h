@@ -1,6 +1,7 @@
-// The list window of the message-history page: it reads the messages of the
-// local database with the page's filter, keeps them, shows them through the
-// paged list, and carries the list's buttons (select all, clear, delete,
+// The list window of the message-history page: it shows the messages of the
+// local database that the page's filter selects through the paged list,
+// which reads the count and the page shown (never the whole history), and
+// carries the list's buttons (select all, clear, delete,
 // delete by period, forward one message, message to the checked parties,
 // export).
 #pragma once
@@ -8,6 +9,7 @@
 #include "call_log_export.h"
 #include "refresh_gate.h"
 #include "sms_log_list_rows.h"
+#include "sms_log_query.h"
 
 #include <wx/panel.h>
 
@@ -30,8 +32,10 @@ public:
 
     // Where the export goes: "" when the user cancelled the save dialog.
     using ChooseFileFn = std::function<std::string(const std::string &strDefaultName)>;
-    using WriteTableFn =
-        std::function<bool(const std::filesystem::path &file, const ExportTableRows &table, std::string *pstrError)>;
+    // Writes the export's sheet (head: name, headers, widths), its rows as
+    // the producer hands them over.
+    using WriteTableFn = std::function<bool(const std::filesystem::path &file, const ExportTableRows &head,
+                                            const ExportRowProducer &rows, std::string *pstrError)>;
     using OpenFileFn = std::function<void(const std::string &path)>;
     using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -58,7 +62,8 @@ public:
     int ListMode() const { return m_nListMode; }
     const std::string &SearchKeyword() const { return m_strSearchKeyword; }
     CQListDlg &List() { return *m_pQListDlg; }
-    const CSmsLogTbDataList &Messages() const { return m_listSmsLog; }
+    // The rows and records of the page shown.
+    CSmsLogRowSource &Rows() { return *m_rows; }
     CDateDeleteDlg *DateDeleteWindow() { return m_pDateDeleteDlg; }
 
     void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
@@ -66,14 +71,14 @@ public:
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
 
 private:
-    void ShowList(int nPageNo, bool bListFocus);
+    void ShowList(SmsLogLoad load, const std::string &strUserPhone, int nLogKind, const std::string &strKeyword,
+                  int nPageNo, bool bListFocus);
     SmsMmsFetcher Fetcher();
     void Reposition();
     void OnPaint(wxPaintEvent &event);
 
     IHistoryHost &m_host;
     ISmsLogService &m_service;
-    CSmsLogTbDataList m_listSmsLog;
     std::unique_ptr<CSmsLogRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
     std::map<int, wxButton *> m_buttons;

@@ -33,39 +33,48 @@ std::string SmsTypeExportText(int nSmsType, size_t nPictures)
     return {};
 }
 
-ExportTableRows BuildSmsLogExport(CSmsLogTbDataList &list, const SmsMmsFetcher &fetch)
+ExportTableRows SmsLogExportHead()
 {
     ExportTableRows out;
     out.strSheetName = kSmsLogSheetName;
     out.headers = {"발/착신", "발/수신일시", "내번호", "상대방번호", "성명", "문자구분", "발송요청결과", "처리결과값",
                    "문자내용", ""};
     out.columnWidths = {10, 20, 15, 15, 15, 15, 15, 15, 60, 0};
-    out.rows.reserve(list.m_listData.size());
-    for (const auto &item : list.m_listData) {
-        CSmsLogTbData &sms = *item;
-        const bool bSent = sms.m_nSmsDirect == 1, bReceived = sms.m_nSmsDirect == 2;
-        size_t nPictures = 0;
-        if (sms.m_nSmsType == 2) {
-            if (!sms.m_pMmsDataList) {
-                sms.m_pMmsDataList = std::make_unique<std::vector<_MMS_DATA>>();
-                if (fetch)
-                    fetch(sms.m_llSmsLogNo, *sms.m_pMmsDataList);
-            }
-            nPictures = sms.m_pMmsDataList->size();
+    return out;
+}
+
+std::vector<std::string> SmsLogExportRow(CSmsLogTbData &sms, const SmsMmsFetcher &fetch)
+{
+    const bool bSent = sms.m_nSmsDirect == 1, bReceived = sms.m_nSmsDirect == 2;
+    size_t nPictures = 0;
+    if (sms.m_nSmsType == 2) {
+        if (!sms.m_pMmsDataList) {
+            sms.m_pMmsDataList = std::make_unique<std::vector<_MMS_DATA>>();
+            if (fetch)
+                fetch(sms.m_llSmsLogNo, *sms.m_pMmsDataList);
         }
-        out.rows.push_back({
-            bSent ? "발신" : bReceived ? "착신" : "",
-            sms.m_nSmsKind == 6 ? sms.m_strReserveTime : sms.m_strSmsTime,
-            bSent ? sms.m_strCallerPhone : bReceived ? sms.m_strCalleePhone : "",
-            bSent ? sms.m_strCalleePhone : bReceived ? sms.m_strCallerPhone : "",
-            sms.m_strPeerName,
-            SmsKindExportText(sms.m_nSmsKind),
-            SmsSendResultText(sms.m_nSmsKind),
-            std::to_string(sms.m_nSmsResult),
-            sms.m_strMessage,
-            SmsTypeExportText(sms.m_nSmsType, nPictures),
-        });
+        nPictures = sms.m_pMmsDataList->size();
     }
+    return {
+        bSent ? "발신" : bReceived ? "착신" : "",
+        sms.m_nSmsKind == 6 ? sms.m_strReserveTime : sms.m_strSmsTime,
+        bSent ? sms.m_strCallerPhone : bReceived ? sms.m_strCalleePhone : "",
+        bSent ? sms.m_strCalleePhone : bReceived ? sms.m_strCallerPhone : "",
+        sms.m_strPeerName,
+        SmsKindExportText(sms.m_nSmsKind),
+        SmsSendResultText(sms.m_nSmsKind),
+        std::to_string(sms.m_nSmsResult),
+        sms.m_strMessage,
+        SmsTypeExportText(sms.m_nSmsType, nPictures),
+    };
+}
+
+ExportTableRows BuildSmsLogExport(CSmsLogTbDataList &list, const SmsMmsFetcher &fetch)
+{
+    ExportTableRows out = SmsLogExportHead();
+    out.rows.reserve(list.m_listData.size());
+    for (const auto &item : list.m_listData)
+        out.rows.push_back(SmsLogExportRow(*item, fetch));
     return out;
 }
 

@@ -18,7 +18,11 @@ std::string SmsSendResultText(int nSmsKind);
 // Column 10: "SMS", "MMS" with pictures, else "LMS" (type 2), else "".
 std::string SmsTypeExportText(int nSmsType, size_t nPictures);
 
-// Pictures of a type-2 message: fetched when its record has none yet.
+// The message export's sheet: its name, headers and widths, without rows.
+ExportTableRows SmsLogExportHead();
+// One message's row; the pictures of a type-2 message are fetched when its
+// record has none yet.
+std::vector<std::string> SmsLogExportRow(CSmsLogTbData &sms, const SmsMmsFetcher &fetch);
 ExportTableRows BuildSmsLogExport(CSmsLogTbDataList &list, const SmsMmsFetcher &fetch);
 
 // "%s - 문자내역(%04d-%02d-%02d).xlsx".

@@ -60,11 +60,32 @@ ListRowView BuildSmsLogRow(CSmsLogTbData &sms, const SmsMmsFetcher &fetch, CDayO
     return row;
 }
 
-CSmsLogRowSource::CSmsLogRowSource(CSmsLogTbDataList &list, SmsMmsFetcher fetch) : m_fetch(std::move(fetch))
+CSmsLogRowSource::CSmsLogRowSource(std::unique_ptr<Pages> pages, SmsMmsFetcher fetch)
+    : m_pages(std::move(pages)), m_fetch(std::move(fetch))
 {
-    m_records.reserve(list.m_listData.size());
-    for (const auto &sms : list.m_listData)
+}
+
+int CSmsLogRowSource::CountRows(int nLimit)
+{
+    return m_pages ? m_pages->CountUpTo(nLimit) : 0;
+}
+
+int CSmsLogRowSource::ShowRows(int nFirst, int nCount)
+{
+    m_page.RemoveAll();
+    m_records.clear();
+    m_rows.clear();
+    m_nFirst = nFirst;
+    if (m_pages && nCount > 0)
+        m_pages->ReadPage(nFirst, nCount, m_page);
+    for (const auto &sms : m_page.m_listData) {
+        // Pictures asked for on an earlier page come with the record.
+        const auto it = m_pictures.find(sms->m_llSmsLogNo);
+        if (it != m_pictures.end())
+            sms->m_pMmsDataList = std::make_unique<std::vector<_MMS_DATA>>(it->second);
         m_records.push_back(sms.get());
+    }
+    return ShownCount();
 }
 
 const ListRowView &CSmsLogRowSource::Row(int index)
@@ -72,16 +93,22 @@ const ListRowView &CSmsLogRowSource::Row(int index)
     const auto it = m_rows.find(index);
     if (it != m_rows.end())
         return it->second;
-    // Rows of other pages are not kept: a page of rows at most.
-    if (m_rows.size() > 200)
-        m_rows.clear();
-    CSmsLogTbData &sms = *m_records.at(static_cast<size_t>(index));
-    return m_rows.emplace(index, BuildSmsLogRow(sms, m_fetch, m_dayOfWeek)).first->second;
+    CSmsLogTbData *sms = Record(index);
+    if (!sms) {
+        static const ListRowView none;
+        return none;
+    }
+    const bool bAsked = sms->m_pMmsDataList != nullptr;
+    const ListRowView &row = m_rows.emplace(index, BuildSmsLogRow(*sms, m_fetch, m_dayOfWeek)).first->second;
+    if (!bAsked && sms->m_pMmsDataList)
+        m_pictures.emplace(sms->m_llSmsLogNo, *sms->m_pMmsDataList);
+    return row;
 }
 
 CSmsLogTbData *CSmsLogRowSource::Record(int index) const
 {
-    if (index < 0 || index >= RowCount())
+    const int i = index - m_nFirst;
+    if (i < 0 || i >= ShownCount())
         return nullptr;
-    return m_records[static_cast<size_t>(index)];
+    return m_records[static_cast<size_t>(i)];
 }

@@ -2,6 +2,7 @@
 // list shows them: the kind icon, the other party, the time and the text.
 #pragma once
 
+#include "list_page_source.h"
 #include "list_row.h"
 #include "row_texts.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,18 +27,30 @@ int SmsKindBitmap(CSmsLogTbData &sms, const SmsMmsFetcher &fetch);
 std::string SmsRowContentText(const std::string &strMessage);
 ListRowView BuildSmsLogRow(CSmsLogTbData &sms, const SmsMmsFetcher &fetch, CDayOfWeekText &dayOfWeek);
 
+// The rows of the message history: the records of the page shown, read
+// from the tab's page source, and their rows. A message's pictures, once
+// asked of the service, are kept for the list's life, whatever page shows it.
 class CSmsLogRowSource final : public IListRowSource {
 public:
-    // The list must not change while this source lives.
-    CSmsLogRowSource(CSmsLogTbDataList &list, SmsMmsFetcher fetch);
+    using Pages = IListPageSource<CSmsLogTbDataList>;
 
-    int RowCount() const override { return static_cast<int>(m_records.size()); }
+    CSmsLogRowSource(std::unique_ptr<Pages> pages, SmsMmsFetcher fetch);
+
+    int CountRows(int nLimit) override;
+    int ShowRows(int nFirst, int nCount) override;
     const ListRowView &Row(int index) override;
+    // The record of a row of the page shown; null for any other index.
     CSmsLogTbData *Record(int index) const;
+    int FirstShown() const { return m_nFirst; }
+    int ShownCount() const { return static_cast<int>(m_records.size()); }
 
 private:
-    std::vector<CSmsLogTbData *> m_records;
+    std::unique_ptr<Pages> m_pages;
     SmsMmsFetcher m_fetch;
+    CSmsLogTbDataList m_page;
+    int m_nFirst = 0;
+    std::vector<CSmsLogTbData *> m_records;
     CDayOfWeekText m_dayOfWeek;
     std::unordered_map<int, ListRowView> m_rows;
+    std::unordered_map<int64_t, std::vector<_MMS_DATA>> m_pictures;
 };

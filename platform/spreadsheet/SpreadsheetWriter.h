@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct SheetTable {
 
 // False, with a reason in *pstrError, when the file could not be written.
 bool WriteXlsx(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError);
+
+// Takes one row into the workbook; false when it could not (stop then).
+using SheetRowSink = std::function<bool(const SheetRow &row)>;
+// Hands the table's rows, in order, one at a time to the sink; false when
+// the rows could not all be produced (the file is then not written).
+using SheetRowProducer = std::function<bool(const SheetRowSink &sink)>;
+// The same workbook, each row written out as it comes (the writer's
+// constant-memory mode), so a table of any length holds one row in memory.
+// head gives the sheet name, the headers and the widths; its rows are not
+// read. A producer that fails leaves *pstrError empty.
+bool WriteXlsxRows(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
+                   std::string *pstrError);
 
 // Header (when not empty) then rows, fields separated by commas, every record
 // ended by CR LF, texts converted to CP949. A field holding a comma, a quote,

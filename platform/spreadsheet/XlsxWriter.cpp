@@ -34,9 +34,38 @@ lxw_error WriteRow(lxw_worksheet *sheet, lxw_row_t row, const SheetRow &cells)
     return LXW_NO_ERROR;
 }
 
+// constantMemory writes each row to the file as it comes, with its texts in
+// the row; without it the workbook keeps the rows and writes the texts once
+// each, in the shared-strings part.
+bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
+                   bool constantMemory, std::string *pstrError);
+
 } // namespace
 
 bool WriteXlsx(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError)
+{
+    return WriteWorkbook(
+        file, table,
+        [&table](const SheetRowSink &sink) {
+            for (const SheetRow &row : table.rows) {
+                if (!sink(row))
+                    return true;
+            }
+            return true;
+        },
+        false, pstrError);
+}
+
+bool WriteXlsxRows(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
+                   std::string *pstrError)
+{
+    return WriteWorkbook(file, head, produce, true, pstrError);
+}
+
+namespace {
+
+bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
+                   bool constantMemory, std::string *pstrError)
 {
     fileutil::PrivateTempFile temp(file.string(), "");
     if (!temp.Written()) {
@@ -44,41 +73,55 @@ bool WriteXlsx(const std::filesystem::path &file, const SheetTable &table, std::
         return false;
     }
 
-    WorkbookPtr workbook(workbook_new(temp.Path().c_str()));
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    WorkbookPtr workbook(workbook_new_opt(temp.Path().c_str(), &options));
     if (!workbook) {
         SetSheetError(pstrError, "cannot start the workbook");
         return false;
     }
-    lxw_error error = workbook_validate_sheet_name(workbook.get(), table.strSheetName.c_str());
+    lxw_error error = workbook_validate_sheet_name(workbook.get(), head.strSheetName.c_str());
     if (error != LXW_NO_ERROR) {
         SetSheetError(pstrError, Reason("sheet name refused", error));
         return false;
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook.get(), table.strSheetName.c_str());
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook.get(), head.strSheetName.c_str());
     if (sheet == nullptr) {
         SetSheetError(pstrError, "cannot add the sheet");
         return false;
     }
-    for (size_t col = 0; col < table.columnWidths.size(); ++col) {
-        if (table.columnWidths[col] <= 0)
+    for (size_t col = 0; col < head.columnWidths.size(); ++col) {
+        if (head.columnWidths[col] <= 0)
             continue;
         const auto c = static_cast<lxw_col_t>(col);
-        error = worksheet_set_column(sheet, c, c, table.columnWidths[col], nullptr);
+        error = worksheet_set_column(sheet, c, c, head.columnWidths[col], nullptr);
         if (error != LXW_NO_ERROR) {
             SetSheetError(pstrError, Reason("column width refused", error));
             return false;
         }
     }
 
-    lxw_row_t row = 0;
-    if (!table.headers.empty())
-        error = WriteRow(sheet, row++, table.headers);
-    for (size_t i = 0; i < table.rows.size() && error == LXW_NO_ERROR; ++i)
-        error = WriteRow(sheet, row++, table.rows[i]);
+    lxw_row_t rowNo = 0;
+    if (!head.headers.empty())
+        error = WriteRow(sheet, rowNo++, head.headers);
+    bool tooMany = false;
+    const bool produced = error == LXW_NO_ERROR && produce([&](const SheetRow &row) {
+        if (rowNo >= LXW_ROW_MAX)
+            tooMany = true;
+        else
+            error = WriteRow(sheet, rowNo++, row);
+        return !tooMany && error == LXW_NO_ERROR;
+    });
+    if (tooMany) {
+        SetSheetError(pstrError, "more rows than a sheet holds (" + std::to_string(LXW_ROW_MAX) + ")");
+        return false;
+    }
     if (error != LXW_NO_ERROR) {
         SetSheetError(pstrError, Reason("cannot write a cell", error));
         return false;
     }
+    if (!produced)
+        return false;
 
     error = workbook_close(workbook.release());
     if (error != LXW_NO_ERROR) {
@@ -87,3 +130,5 @@ bool WriteXlsx(const std::filesystem::path &file, const SheetTable &table, std::
     }
     return MoveSheetIntoPlace(temp, file, pstrError);
 }
+
+} // namespace

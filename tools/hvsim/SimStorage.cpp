@@ -9,6 +9,14 @@ SimStorage::SimStorage(const std::string &path)
     // briefly; wait for it rather than fail the request.
     m_db.setBusyTimeout(2000);
     m_db.execDML("PRAGMA foreign_keys = ON");
+    // Every request that changes the service's state commits on its own:
+    // with a rollback journal each commit waits for several syncs of the
+    // disk, which made a run of requests (a delete by period of a thousand
+    // calls) wait on the disk rather than on the service. A write-ahead log
+    // synced at its checkpoints keeps every committed request across a crash
+    // of the simulator, which is all its state asks for.
+    m_db.execQuery("PRAGMA journal_mode = WAL");
+    m_db.execDML("PRAGMA synchronous = NORMAL");
 }
 
 SimTransaction::SimTransaction(CppSQLite3DB &db) : m_db(db)

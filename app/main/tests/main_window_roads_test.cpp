@@ -52,8 +52,9 @@ TEST_F(MainWindowRoadsTest, ACallArrivingWhileTheHistoryShowsAppearsWithoutARefr
     const std::string id =
         AdminOk("call", {{"from", "01098765432"}, {"to", "07045671001"}, {"outcome", "missed"}})["id"].asString();
     const auto shown = [&] {
-        for (const auto &call : page->View().Calls().m_listData)
-            if (call->m_llCallLogNo == std::stoll(id))
+        CCallLogRowSource &rows = page->View().Rows();
+        for (int i = rows.FirstShown(); i < rows.FirstShown() + rows.ShownCount(); ++i)
+            if (rows.Record(i)->m_llCallLogNo == std::stoll(id))
                 return true;
         return false;
     };

@@ -12,6 +12,7 @@
 #include "CMainDialPadHost.h"
 #include "CPhoneDeviceDlg.h"
 #include "CProgramUserOptDlg.h"
+#include "CQListDlg.h"
 #include "CTellaneMyInfoDlg.h"
 #include "CTellaneService.h"
 #include "CWebPopupDlg.h"
@@ -205,7 +206,7 @@ TEST_F(MyInfoGuiTest, TheListRowsMenuOpensTheTemplatesAndTheProgramTakesThemUp)
     ASSERT_TRUE(PumpUntil(
         [&] {
             view.ReloadData(false);
-            return view.Rows().RowCount() > 0;
+            return view.List().Model().ItemCount() > 0;
         },
         20s));
 

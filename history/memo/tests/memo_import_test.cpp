@@ -267,15 +267,17 @@ TEST_F(MemoImportTest, ServerRoadReadsWhatTheDownloadLeft)
 
 TEST_F(MemoImportTest, ExportsAndSpreadsheetImports)
 {
-    CTodoMemoTbDataList todos;
+    const char *insTimes[] = {"2026-01-02 10:00:00", "2026-01-01 10:00:00"};
+    int i = 0;
     for (const char *text : {"첫째\r\n둘째", "셋째"}) {
-        auto memo = std::make_unique<CTodoMemoTbData>();
-        memo->m_strTodoMemo = text;
-        memo->m_nBgColorIdx = 5;
-        todos.m_listData.push_back(std::move(memo));
+        CTodoMemoTbData memo;
+        memo.m_strTodoMemo = text;
+        memo.m_nBgColorIdx = 5;
+        memo.m_strInsTime = memo.m_strModTime = insTimes[i++];
+        ASSERT_EQ(m_db.TodoMemo_Add(&memo), DBRET_OK);
     }
     const std::string xlsx = m_folder + "todo.xlsx";
-    ASSERT_TRUE(ExportTodoMemos(xlsx, todos, m_log));
+    ASSERT_TRUE(ExportTodoMemos(xlsx, m_db, m_log));
     const MemoImportRead read = ReadMemoImport(MemoImportKind::TodoMemo, xlsx, m_log);
     ASSERT_TRUE(read.strMessage.empty()) << read.strMessage;
     // A spreadsheet's first row reaches the grid like every other row.

@@ -106,7 +106,7 @@ TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
     page->InitData();
     ShowAndSettle(m_main);
     CTodoMemoViewDlg &view = page->View();
-    ASSERT_EQ(view.Rows().RowCount(), 3);
+    ASSERT_EQ(view.List().Model().ItemCount(), 3);
     EXPECT_EQ(view.Rows().Row(0).strContentText, "할 일 2 둘째 줄");  // newest first, on one line
     SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_todo_page.png"));
 
@@ -127,8 +127,8 @@ TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
     view.List().Page().SetCheck(1, true);
     view.OnBnClicked_btnDelete();
     EXPECT_EQ(m_host.boxes.back(), "선택한 Todo메모를 삭제하겠습니까?");
-    ASSERT_EQ(view.Rows().RowCount(), 1);
-    EXPECT_EQ(view.Memos().m_listData.front()->m_strTodoMemo, "할 일 0");
+    ASSERT_EQ(view.List().Model().ItemCount(), 1);
+    EXPECT_EQ(view.Rows().RecordAt(0)->m_strTodoMemo, "할 일 0");
 
     view.OnBnClicked_btnNew();
     // The new note opens, then the list takes the keyboard back.
@@ -147,7 +147,7 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     page->InitData();
     ShowAndSettle(m_main);
     CCallMemoViewDlg &view = page->View();
-    ASSERT_EQ(view.Rows().RowCount(), 3);
+    ASSERT_EQ(view.List().Model().ItemCount(), 3);
     EXPECT_EQ(view.Rows().Row(1).strContentText, "[제목] 둘째 메모");
     EXPECT_EQ(page->ClassFilter().GetString(1), wxString::FromUTF8(" 상담"));
     SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_call_memo_page.png"));
@@ -163,7 +163,7 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     page->ClassFilter().SetSelection(0);
     page->OnClassSelected();
     EXPECT_EQ(page->Filters().Class(), 0);
-    EXPECT_EQ(view.Memos().m_listData.size(), 3u);
+    EXPECT_EQ(static_cast<size_t>(view.List().Model().ItemCount()), 3u);
     page->OnFilterDropDown(page->ProgressFilter());
     EXPECT_EQ(page->ProgressFilter().GetString(0), wxString::FromUTF8(" 선택안함"));
     EXPECT_EQ(page->ProgressFilter().GetSelection(), 0);
@@ -181,7 +181,7 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
         } else {
             page->SearchByKeyword(c.search);
         }
-        EXPECT_EQ(view.Memos().m_listData.size(), c.rows) << c.search << c.nTab;
+        EXPECT_EQ(static_cast<size_t>(view.List().Model().ItemCount()), c.rows) << c.search << c.nTab;
         EXPECT_EQ(view.ListMode(), c.mode);
     }
     page->SearchByKeyword("   ");
@@ -210,11 +210,11 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     view.List().Page().SetCheck(0, true);
     m_host.answer = false;
     view.OnBnClicked_btnDelete();
-    EXPECT_EQ(view.Memos().m_listData.size(), 3u);
+    EXPECT_EQ(static_cast<size_t>(view.List().Model().ItemCount()), 3u);
     m_host.answer = true;
     view.OnBnClicked_btnDelete();
     EXPECT_EQ(m_host.boxes.back(), "선택한 통화메모를 삭제하겠습니까?");
-    EXPECT_EQ(view.Memos().m_listData.size(), 2u);
+    EXPECT_EQ(static_cast<size_t>(view.List().Model().ItemCount()), 2u);
     EXPECT_EQ(m_host.callLogReloads, 1);
 }
 
@@ -230,7 +230,7 @@ TEST_F(MemoPagesGuiTest, DeletingOldItemsClearsTheLastPageAfterTheQuestion)
     page->InitData();
     ShowAndSettle(m_main);
     CCallMemoViewDlg &view = page->View();
-    ASSERT_EQ(view.Memos().m_listData.size(), 105u);
+    ASSERT_EQ(static_cast<size_t>(view.List().Model().ItemCount()), 105u);
     ASSERT_EQ(view.List().CurPageNo(), 1);
 
     struct Case {
@@ -244,10 +244,12 @@ TEST_F(MemoPagesGuiTest, DeletingOldItemsClearsTheLastPageAfterTheQuestion)
         ASSERT_TRUE(PumpUntil([&] { return m_host.boxes.size() > asked; })) << c.answer;
         EXPECT_EQ(m_host.boxes.back(), kCallMemoDeleteQuestion);
         PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-        EXPECT_EQ(view.Memos().m_listData.size(), c.left) << c.answer;
+        EXPECT_EQ(static_cast<size_t>(view.List().Model().ItemCount()), c.left) << c.answer;
     }
     // The oldest five were on the last page.
-    for (const auto &memo : view.Memos().m_listData)
+    CCallMemoTbDataList left;
+    ASSERT_EQ(m_db.CallMemo_GetList_ByMemoType(0, CallMemoOrder::InsTimeDesc, 0, left), 0);
+    for (const auto &memo : left.m_listData)
         for (const char *oldest : {"메모 0", "메모 1", "메모 2", "메모 3", "메모 4"})
             EXPECT_NE(memo->m_strMemo, oldest);
     EXPECT_EQ(view.List().Model().PageCount(), 1);

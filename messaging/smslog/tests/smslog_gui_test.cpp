@@ -89,8 +89,9 @@ protected:
     std::vector<int64_t> Shown()
     {
         std::vector<int64_t> out;
-        for (const auto &m : m_page->View().Messages().m_listData)
-            out.push_back(m->m_llSmsLogNo);
+        CSmsLogRowSource &rows = m_page->View().Rows();
+        for (int i = rows.FirstShown(); i < rows.FirstShown() + rows.ShownCount(); ++i)
+            out.push_back(rows.Record(i)->m_llSmsLogNo);
         return out;
     }
     // How often the list was loaded: every load leaves its line in the log.

@@ -6,6 +6,7 @@
 
 #include "db_fixture.h"
 #include "sms_log_fixture.h"
+#include "text_index.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,118 @@ TEST(SmsLogRows, RowTextsAndIcons)
     EXPECT_EQ(row.strContentText, "a\r\n\r\nb\r\nc"); // four breaks show as two
     EXPECT_EQ(row.strTimeText, "2024-01-15(월) 10:20:30");
     EXPECT_EQ(row.strPeerText, "홍길동\r\n(010-1234-5678)");
+}
+
+namespace {
+
+// A longer history: messages of every kind on two lines, two scheduled
+// sends of several members (one of them across the first page's end),
+// blocked messages; read a page of 50 at a time.
+class SmsLogPageSourceTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        OpenCurrent(m_db, kUser);
+        m_db.BeginTransaction("test");
+        const int kinds[] = {2, 3, 3, 5, 2};
+        for (int i = 0; i < 140; ++i) {
+            char time[32];
+            std::snprintf(time, sizeof time, "2026-12-%02d %02d:%02d:00", 1 + i / 24, i % 24, (i * 13) % 60);
+            CSmsLogTbData m = Msg(100 + i, kinds[i % 5], time, "0107000" + std::to_string(1000 + i % 23),
+                                  i % 4 ? "안녕하세요 문자 " + std::to_string(i) : "예약 확인 부탁드립니다",
+                                  1, i % 3 ? kLine : "07045671002");
+            ASSERT_EQ(m_db.SmsLog_Add(m), DBRET_OK);
+        }
+        // A scheduled send of six whose members, unfolded, would be the
+        // 50th to 55th rows; another of three further on.
+        for (int i = 0; i < 6; ++i) {
+            CSmsLogTbData m = Msg(500 + i, 6, "2026-12-01 00:00:00", "0109000000" + std::to_string(i), "예약 단체 문자");
+            m.m_strReserveTime = "2026-12-04 18:30:00";
+            ASSERT_EQ(m_db.SmsLog_Add(m), DBRET_OK);
+        }
+        ASSERT_EQ(m_db.ReserveSmsLog_SetData("500", {"500", "501", "502", "503", "504", "505"}), DBRET_OK);
+        for (int i = 0; i < 3; ++i) {
+            CSmsLogTbData m = Msg(600 + i, 6, "2026-12-01 00:00:00", "0108000000" + std::to_string(i), "두번째 예약");
+            m.m_strReserveTime = "2026-12-02 05:00:00";
+            ASSERT_EQ(m_db.SmsLog_Add(m), DBRET_OK);
+        }
+        ASSERT_EQ(m_db.ReserveSmsLog_SetData("601", {"600", "601", "602"}), DBRET_OK);
+        for (int i = 0; i < 60; ++i) {
+            char time[32];
+            std::snprintf(time, sizeof time, "2026-12-%02d 10:%02d:00", 1 + i / 30, i % 30);
+            CSmsLogTbData blocked = Msg(900 + i, 3, time, "01099990000", i % 2 ? "광고 문자" : "차단된 문자");
+            blocked.m_nBlock = 1 + i % 2;
+            ASSERT_EQ(m_db.SmsBlockedLog_Add(blocked), DBRET_OK);
+        }
+        ASSERT_TRUE(m_db.CommitTransaction("test"));
+    }
+    void CheckEveryTab()
+    {
+        for (const SmsLogLoad load : {SmsLogLoad::List, SmsLogLoad::Search}) {
+            for (int kind = 0; kind < kSmsLogKindCount; ++kind) {
+                for (const std::string keyword : {"", "예약", "문자", "01070001", "광고 문", "안"}) {
+                    for (const std::string line : {std::string(), std::string(kLine)}) {
+                        const std::string name = std::string(load == SmsLogLoad::List ? "list" : "search") + " tab " +
+                                                 std::to_string(kind) + " \"" + keyword + "\" " + line;
+                        CSmsLogTbDataList whole;
+                        ASSERT_EQ(LoadSmsLogList(m_db, load, line, kind, keyword, whole), DBRET_OK) << name;
+                        const int n = whole.GetCount();
+                        CSmsLogPageSource source(m_db, load, line, kind, keyword);
+                        for (int limit : {1, 50, n, n + 1, 0})
+                            EXPECT_EQ(source.CountUpTo(limit), limit > 0 && limit < n ? limit : n) << name << limit;
+                        CSmsLogTbDataList paged;
+                        for (int first = 0; first <= n; first += 50) {
+                            CSmsLogTbDataList page;
+                            ASSERT_EQ(source.ReadPage(first, 50, page), DBRET_OK) << name;
+                            for (const auto &m : page.m_listData)
+                                paged.AddTail_Copy(m.get());
+                        }
+                        ASSERT_EQ(paged.GetCount(), n) << name;
+                        auto a = whole.m_listData.begin();
+                        for (const auto &b : paged.m_listData) {
+                            EXPECT_EQ(b->m_llSmsLogNo, (*a)->m_llSmsLogNo) << name;
+                            EXPECT_EQ(b->m_nReserveCount, (*a)->m_nReserveCount) << name;
+                            EXPECT_EQ(b->m_nBlock, (*a)->m_nBlock) << name;
+                            ++a;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    CQDBManager m_db;
+};
+
+} // namespace
+
+TEST_F(SmsLogPageSourceTest, EveryTabsPagesJoinIntoItsListWithScheduledSendsFoldedOnce)
+{
+    // The folded tabs show each send once, with its members' count, wherever
+    // the pages break.
+    CSmsLogPageSource all(m_db, SmsLogLoad::List, "", kSmsLogKindAll, "");
+    EXPECT_EQ(all.CountUpTo(0), 140 + 2);
+    CSmsLogTbDataList firstPage;
+    ASSERT_EQ(all.ReadPage(0, 50, firstPage), DBRET_OK);
+    EXPECT_EQ(firstPage.m_listData.back()->m_llSmsLogNo, 500);
+    int sends = 0;
+    for (int first = 0; first < 150; first += 50) {
+        CSmsLogTbDataList page;
+        ASSERT_EQ(all.ReadPage(first, 50, page), DBRET_OK);
+        for (const auto &m : page.m_listData) {
+            if (m->m_nSmsKind == 6) {
+                ++sends;
+                EXPECT_EQ(m->m_nReserveCount, m->m_llSmsLogNo == 500 ? 6 : 3);
+                EXPECT_TRUE(m->m_llSmsLogNo == 500 || m->m_llSmsLogNo == 601) << m->m_llSmsLogNo;
+            }
+        }
+    }
+    EXPECT_EQ(sends, 2);
+    CSmsLogPageSource blocked(m_db, SmsLogLoad::List, "", kSmsLogKindBlocked, "광고");
+    EXPECT_EQ(blocked.CountUpTo(0), 30);
+
+    CheckEveryTab();
+    Create_TextIndexes(m_db);
+    ASSERT_TRUE(HasTextIndex(m_db, TextIndexTable::SmsLog));
+    CheckEveryTab();
 }

@@ -99,6 +99,49 @@ TEST(SpreadsheetWriteTest, XlsxReadsBackEqualWithTextCells)
         EXPECT_NE(strings.find(text), std::string::npos) << text << " missing from\n" << strings;
 }
 
+TEST(SpreadsheetWriteTest, RowsHandedOverOneAtATimeReadBackEqualAndAFailedProducerWritesNothing)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "Streamed.xlsx";
+    SheetTable head = kTable;
+    head.rows.clear();
+    // Many more rows than the writer would hold comfortably in memory at
+    // once are written through the sink as they come.
+    const int kRows = 20000;
+    const SheetRowProducer rows = [&](const SheetRowSink &sink) {
+        for (int i = 0; i < kRows; ++i) {
+            if (!sink(kTable.rows[static_cast<size_t>(i) % (kTable.rows.size() - 1)]))
+                return false;
+        }
+        return true;
+    };
+    std::string error;
+    ASSERT_TRUE(WriteXlsxRows(file, head, rows, &error)) << error;
+    EXPECT_EQ(Entries(folder.Path()), 1u);
+    const SpreadsheetRows read = ReadSpreadsheet(file);
+    ASSERT_TRUE(read.Ok()) << read.strError;
+    ASSERT_EQ(read.rows.size(), static_cast<size_t>(kRows) + 1);
+    const auto expected = Expected(kTable);
+    EXPECT_EQ(read.rows[0], expected[0]);
+    EXPECT_EQ(read.rows[1], expected[1]);
+    EXPECT_EQ(read.rows[kRows], expected[1 + (kRows - 1) % (kTable.rows.size() - 1)]);
+    EXPECT_NE(Member(file, "xl/workbook.xml").find(R"(name="CallLog Sheet")"), std::string::npos);
+
+    // A producer that cannot read its rows leaves the user's file as it was
+    // and no temporary file behind.
+    const fs::path kept = folder.Path() / "Kept.xlsx";
+    std::ofstream(kept) << "earlier";
+    error.clear();
+    EXPECT_FALSE(WriteXlsxRows(kept, head, [&](const SheetRowSink &sink) { return sink(kTable.rows[0]) && false; },
+                               &error));
+    EXPECT_TRUE(error.empty()) << error;
+    std::ifstream in(kept);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "earlier");
+    EXPECT_EQ(Entries(folder.Path()), 2u);
+}
+
 TEST(SpreadsheetWriteTest, CsvIsCp949WithCrLfAndQuotingAndReadsBackEqual)
 {
     TempFolder folder;

@@ -1,0 +1,339 @@
+// The trigram indexes behind the text searches: every search finds through
+// the index exactly what it finds by LIKE, on Korean, mixed and special
+// texts; a file without the indexes searches by LIKE and gets them at the
+// upgrade, built from its stored rows; the triggers keep them in step.
+#include "db_fixture.h"
+
+#include "schema_upgrade.h"
+#include "text_index.h"
+#include "text_match.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUser[] = "user01";
+
+// Texts of every kind a search meets: Korean, both letter cases, the LIKE
+// wildcards and its escape, quotes, letters outside ASCII that LIKE does not
+// fold (but the index does), full-width letters, runs of blanks.
+const std::vector<std::string> kTexts = {
+    "안녕하세요 고객님, 주문하신 상품이 발송되었습니다",
+    "HELLO World 배송 안내",
+    "hello world 배송안내",
+    "100% 할인 쿠폰",
+    "a_b 테스트 문자",
+    "axb 테스트 문자",
+    "it's 'quoted' 문자",
+    "\"큰따옴표\" 안의 글",
+    "ÄÖÜ 대문자",
+    "äöü 소문자",
+    "ＡＢＣ 전각 ABC",
+    "Straße STRASSE",
+    "back\\slash 문자",
+    "두  칸   띄움",
+    "고객님 예약 문자입니다",
+    "",
+};
+
+const std::vector<std::string> kKeywords = {
+    "고객",  "고객님", "안녕하세요 고객님", "hello", "HELLO",  "lO wOr", "배송 안내", "100%", "%",   "0%",
+    "_",     "a_b",    "a%b",               "a\\b",  "k\\s",   "'",      "it's",      "'quoted'", "\"큰", "옴표\" 안",
+    "äöü",   "ÄÖÜ",    "äÖü",               "ａｂｃ", "ＡＢＣ", "abc",    "straße",    "STRASSE",  "ß",   "  ",
+    "   띄", "하",     "하세",              "x",     "문자",   "zzzz",   "010",       "0212",     "3456", "김영",
+};
+
+// The stored rows: one message, blocked message, call, memo and address
+// entry per text, with names and numbers that the searches also look in.
+void Seed(CQDBManager& db)
+{
+    ASSERT_TRUE(db.ExecQuery("BEGIN"));
+    for (size_t i = 0; i < kTexts.size(); ++i) {
+        const int64_t no = 1000 + static_cast<int64_t>(i);
+        const std::string peer = "0101234" + std::to_string(5000 + i);
+        const std::string name = i % 3 == 0 ? "김영수" : i % 3 == 1 ? "HONG Gil" : "";
+        CSmsLogTbData sms;
+        sms.m_llSmsLogNo = no;
+        sms.m_nSmsDirect = i % 2 ? 1 : 2;
+        sms.m_strSmsTime = "2026-03-0" + std::to_string(1 + i % 9) + " 10:00:00";
+        sms.m_strReserveTime = sms.m_strSmsTime;
+        sms.m_strCallerPhone = sms.m_nSmsDirect == 1 ? "0212345678" : peer;
+        sms.m_strCalleePhone = sms.m_nSmsDirect == 1 ? peer : "0212345678";
+        sms.m_strReplyPhone = peer;
+        sms.m_nSmsType = 1;
+        sms.m_strMessage = kTexts[i];
+        sms.m_nSmsKind = sms.m_nSmsDirect == 1 ? 2 : 3;
+        sms.m_strPeerName = name;
+        ASSERT_EQ(db.SmsLog_Add(sms), DBRET_OK);
+        sms.m_nBlock = 1;
+        ASSERT_EQ(db.SmsBlockedLog_Add(sms), DBRET_OK);
+
+        CCallLogTbData call;
+        call.m_llCallLogNo = no;
+        call.m_nCallDirect = sms.m_nSmsDirect;
+        call.m_strCallTime = sms.m_strSmsTime;
+        call.m_strCallerPhone = sms.m_strCallerPhone;
+        call.m_strCalleePhone = sms.m_strCalleePhone;
+        call.m_nCallKind = call.m_nCallDirect == 1 ? 2 : 3;
+        call.m_strPeerName = kTexts[i];
+        ASSERT_EQ(db.CallLog_Add(call), DBRET_OK);
+
+        CCallMemoTbData memo;
+        memo.m_llCallMemoNo = 500001 + static_cast<int64_t>(i);
+        memo.m_nMemoType = 1 + static_cast<int>(i % 2);
+        memo.m_strCallTitle = name;
+        memo.m_strPeerPhone = peer;
+        memo.m_strMemoTitle = i % 4 == 0 ? kTexts[(i + 1) % kTexts.size()] : "";
+        memo.m_strMemo = kTexts[i];
+        memo.m_llCallLogNo = i % 2 ? no : 0;
+        memo.m_strInsTime = sms.m_strSmsTime;
+        memo.m_strModTime = sms.m_strSmsTime;
+        ASSERT_EQ(db.CallMemo_Add(memo), DBRET_OK);
+        db.CallLog_Mod_CallMemoNo(no, memo.m_llCallMemoNo);
+
+        CAddressTbData entry;
+        entry.m_nAgType = 1;
+        entry.m_llAgNo = 0;
+        entry.m_llArNo = no;
+        entry.m_strArName = kTexts[i];
+        entry.m_strMobilePhone = peer;
+        entry.m_strCompany = name;
+        entry.m_strTeam = i % 2 ? "영업팀" : "";
+        ASSERT_EQ(db.Address_Add(entry), DBRET_OK);
+    }
+    ASSERT_TRUE(db.ExecQuery("COMMIT"));
+}
+
+template <class List, class Key> std::vector<int64_t> Numbers(const List& list, Key key)
+{
+    std::vector<int64_t> out;
+    for (const auto& record : list.m_listData)
+        out.push_back(key(*record));
+    return out;
+}
+
+// What every search of the program answers for a keyword, in its order.
+std::map<std::string, std::vector<int64_t>> SearchAll(CQDBManager& db, const std::string& keyword)
+{
+    std::map<std::string, std::vector<int64_t>> out;
+    const auto sms = [](const CSmsLogTbData& r) { return r.m_llSmsLogNo; };
+    const auto call = [](const CCallLogTbData& r) { return r.m_llCallLogNo; };
+    const auto memo = [](const CCallMemoTbData& r) { return r.m_llCallMemoNo; };
+    const auto entry = [](const CAddressTbData& r) { return r.m_llArNo; };
+    {
+        CSmsLogTbDataList list;
+        db.SmsLog_GetList_BySmsKind("", 0, keyword, list);
+        out["sms kind list"] = Numbers(list, sms);
+    }
+    {
+        CSmsLogTbDataList list;
+        db.SmsLog_SearchList("0212345678", 2, keyword, list);
+        out["sms search, a line"] = Numbers(list, sms);
+    }
+    {
+        CSmsLogTbDataList list;
+        db.SmsLog_GetList_ByLogKind_ForReserve("", 0, keyword, list);
+        out["sms grouped"] = Numbers(list, sms);
+    }
+    {
+        CSmsLogTbDataList page;
+        db.SmsLog_GetPage({"", 0, keyword, true, true}, 2, 3, page);
+        out["sms page"] = Numbers(page, sms);
+        int count = -1;
+        db.SmsLog_CountUpTo({"", 0, keyword, true, true}, 0, count);
+        out["sms count"] = {count};
+    }
+    {
+        CSmsLogTbDataList list;
+        db.SmsBlockedLog_GetList("", keyword, list);
+        out["blocked"] = Numbers(list, sms);
+        int count = -1;
+        db.SmsBlockedLog_CountUpTo("", keyword, 3, count);
+        out["blocked count up to 3"] = {count};
+    }
+    {
+        CSmsLogTbDataList list;
+        db.SmsLog_GetList_ByPeerPhone("", "01012345002", keyword, list);
+        out["conversation"] = Numbers(list, sms);
+    }
+    {
+        CCallLogTbDataList list;
+        db.CallLog_SearchList("", 0, keyword, 0, list);
+        out["calls"] = Numbers(list, call);
+        CCallLogTbDataList page;
+        db.CallLog_GetPage_ByLogKind({"", 0, keyword, false, 0}, 1, 4, page);
+        out["calls page"] = Numbers(page, call);
+        int count = -1;
+        db.CallLog_CountUpTo_ByLogKind({"", 2, keyword, true, 0}, 0, count);
+        out["incoming calls count"] = {count};
+    }
+    {
+        CCallLogTbDataList list;
+        db.CallLog_GetList_ByLogKindWithDateAndMemo("", 0, keyword, "2026-03-01", "2026-03-31", "", list);
+        out["calls by number"] = Numbers(list, call);
+        CCallLogTbDataList byMemo;
+        db.CallLog_GetList_ByLogKindWithDateAndMemo("", 0, "", "2026-03-01", "2026-03-31", keyword, byMemo);
+        out["calls by memo"] = Numbers(byMemo, call);
+    }
+    {
+        CCallMemoTbDataList list;
+        db.CallMemo_SearchList(0, keyword, 0, 0, list);
+        out["memos"] = Numbers(list, memo);
+        CCallMemoTbDataList page;
+        db.CallMemo_GetPage({2, 0, 0, true, keyword}, 0, 2, page);
+        out["shared memos page"] = Numbers(page, memo);
+    }
+    {
+        CAddressTbDataList list;
+        db.Address_SearchList(1, 0, keyword, list);
+        out["address group"] = Numbers(list, entry);
+        CAddressbookTreeInfo tree;
+        out["address tree result"] = {db.Addressbook_GetRoot_BySearch(1, keyword, "R", &tree)};
+        out["address tree entries"] =
+            tree.m_pAddressList ? Numbers(*tree.m_pAddressList, entry) : std::vector<int64_t>{};
+    }
+    return out;
+}
+
+class TextIndexTest : public DbFolderTest {};
+
+} // namespace
+
+TEST_F(TextIndexTest, EverySearchFindsThroughTheIndexWhatLikeFinds)
+{
+    CQDBManager db;
+    OpenCurrent(db, kUser);
+    Seed(db);
+    for (const TextIndexSpec& spec : TextIndexSpecs())
+        EXPECT_FALSE(HasTextIndex(db, spec.table)) << spec.strTable;
+
+    // A file without the indexes searches by LIKE: what the searches have
+    // always answered.
+    std::map<std::string, std::map<std::string, std::vector<int64_t>>> byLike;
+    for (const std::string& keyword : kKeywords)
+        byLike[keyword] = SearchAll(db, keyword);
+
+    // The answers are not empty ones: each kind of text is found where it is.
+    struct Expected {
+        std::string keyword;
+        std::vector<int64_t> messages;
+    };
+    const std::vector<Expected> expected = {
+        {"hello", {1002, 1001}},   {"HELLO", {1002, 1001}}, {"100%", {1003}},        {"%", {1003}},
+        {"_", {1004}},             {"a_b", {1004}},         {"a%b", {}},             {"'quoted'", {1006}},
+        {"\"큰", {1007}},          {"äöü", {1009}},         {"ÄÖÜ", {1008}},         {"ＡＢＣ", {1010}},
+        {"ａｂｃ", {}},            {"a\\b", {}},            {"k\\s", {1012}},        {"  ", {1013}},
+        {"zzzz", {}},
+    };
+    for (const Expected& e : expected) {
+        std::vector<int64_t> found = byLike[e.keyword]["sms kind list"];
+        std::sort(found.begin(), found.end());
+        std::vector<int64_t> want = e.messages;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(found, want) << e.keyword;
+    }
+
+    // The upgrade builds the indexes from the stored rows.
+    PrepareDatabaseAtStart(db);
+    for (const TextIndexSpec& spec : TextIndexSpecs())
+        EXPECT_TRUE(HasTextIndex(db, spec.table)) << spec.strTable;
+
+    for (const std::string& keyword : kKeywords) {
+        const CTextMatch probe(db, TextIndexTable::SmsLog, {"szMessage"}, keyword, 0);
+        EXPECT_EQ(probe.UsesIndex(), CTextMatch::IndexCanServe(keyword)) << keyword;
+        const auto byIndex = SearchAll(db, keyword);
+        for (const auto& [search, rows] : byLike[keyword])
+            EXPECT_EQ(byIndex.at(search), rows) << "search \"" << search << "\" for \"" << keyword << "\"";
+    }
+}
+
+TEST_F(TextIndexTest, TheIndexesFollowEveryAddChangeDeleteAndReplace)
+{
+    CQDBManager db;
+    OpenCurrent(db, kUser);
+    PrepareDatabaseAtStart(db);
+    Seed(db);
+
+    // Changes of every kind after the indexes exist.
+    CSmsLogTbData sms;
+    ASSERT_EQ(db.SmsLog_Get(1001, sms), DBRET_OK);
+    sms.m_strMessage = "바뀐 문자 hello again";
+    ASSERT_EQ(db.SmsLog_Mod(sms), DBRET_OK);
+    ASSERT_EQ(db.SmsLog_Del(1002), DBRET_OK);
+    sms.m_llSmsLogNo = 1003;
+    sms.m_nBlock = 2;
+    sms.m_strMessage = "다시 막힌 문자";
+    ASSERT_EQ(db.SmsBlockedLog_Add(sms), DBRET_OK);  // replaces the stored 1003
+    ASSERT_EQ(db.SmsBlockedLog_Add(sms), DBRET_OK);
+    CCallLogTbData call;
+    ASSERT_EQ(db.CallLog_Get(1004, call), DBRET_OK);
+    call.m_strPeerName = "새 이름";
+    ASSERT_EQ(db.CallLog_Mod(call), DBRET_OK);
+    ASSERT_EQ(db.CallLog_Mod_RecordFile(1005, 1), DBRET_OK);  // leaves the texts as they were
+    ASSERT_EQ(db.CallLog_Del(1006), DBRET_OK);
+    CCallMemoTbData memo;
+    ASSERT_EQ(db.CallMemo_Get(500001, memo), DBRET_OK);
+    memo.m_strMemo = "고친 메모";
+    ASSERT_EQ(db.CallMemo_Mod(memo), DBRET_OK);
+    ASSERT_EQ(db.CallMemo_Mod_CallTitle(500002, "새 제목"), DBRET_OK);
+    ASSERT_EQ(db.CallMemo_Del(500003), DBRET_OK);
+    CAddressTbData entry;
+    ASSERT_EQ(db.Address_Get(1, 1007, &entry), DBRET_OK);
+    entry.m_strArName = "이름 바꿈";
+    ASSERT_EQ(db.Address_Mod(entry), DBRET_OK);
+    ASSERT_EQ(db.Address_Del(1, 1008), DBRET_OK);
+
+    // Each index holds exactly one entry per row of its table.
+    for (const TextIndexSpec& spec : TextIndexSpecs()) {
+        int missing = -1, stale = -1;
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + spec.strTable + " WHERE rowid NOT IN (SELECT id FROM " +
+                                          spec.strIndex + "_docsize)",
+                                      &missing),
+                  DBRET_OK);
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + spec.strIndex + "_docsize WHERE id NOT IN (SELECT rowid "
+                                      "FROM " + spec.strTable + ")",
+                                      &stale),
+                  DBRET_OK);
+        EXPECT_EQ(missing, 0) << spec.strTable;
+        EXPECT_EQ(stale, 0) << spec.strTable;
+    }
+
+    // And every search still answers as LIKE does: the same file searched
+    // once more with the indexes set aside.
+    std::map<std::string, std::map<std::string, std::vector<int64_t>>> byIndex;
+    const std::vector<std::string> keywords = {"hello", "바뀐 문자", "막힌 문자", "새 이름", "고친 메모", "새 제목",
+                                               "이름 바꿈", "고객님", "문자", "100%"};
+    for (const std::string& keyword : keywords)
+        byIndex[keyword] = SearchAll(db, keyword);
+    for (const TextIndexSpec& spec : TextIndexSpecs())
+        ASSERT_TRUE(db.ExecQuery("ALTER TABLE " + spec.strIndex + " RENAME TO " + spec.strIndex + "_aside"));
+    for (const std::string& keyword : keywords) {
+        const auto byLike = SearchAll(db, keyword);
+        for (const auto& [search, rows] : byLike)
+            EXPECT_EQ(byIndex[keyword].at(search), rows) << "search \"" << search << "\" for \"" << keyword << "\"";
+    }
+}
+
+TEST_F(TextIndexTest, ALeftoverOfAnInterruptedBuildIsBuiltAgainWhole)
+{
+    CQDBManager db;
+    db.SetLogEnable(true);
+    OpenCurrent(db, kUser);
+    Seed(db);
+    // An index table without its triggers: never trusted, made again.
+    ASSERT_TRUE(db.ExecQuery("CREATE VIRTUAL TABLE SmsLog_fts USING fts5(szMessage, szPeerName, szCalleePhone, "
+                             "szReplyPhone, content='SmsLog', content_rowid='rowid', tokenize='trigram')"));
+    EXPECT_FALSE(HasTextIndex(db, TextIndexTable::SmsLog));
+    Create_TextIndexes(db);
+    ASSERT_TRUE(HasTextIndex(db, TextIndexTable::SmsLog));
+    CSmsLogTbDataList list;
+    ASSERT_EQ(db.SmsLog_GetList_BySmsKind("", 0, "고객님", list), DBRET_OK);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_TRUE(CTextMatch(db, TextIndexTable::SmsLog, {"szMessage"}, "고객님", 0).UsesIndex());
+    EXPECT_NE(ReadLogFile().find("SmsLog 검색 색인 생성 완료"), std::string::npos);
+}

@@ -1,0 +1,64 @@
+// One text search over some of the searched columns of one table, as a
+// piece of a statement. It finds exactly the rows that LIKE '%text%' ESCAPE
+// '\' finds in one of the columns: ASCII letters without regard to case,
+// every other character as it is, % and _ as themselves.
+//
+// When the table's trigram index exists and the text has three characters
+// or more, the index names the candidate rows and the statement reads only
+// those (each checked against LIKE, so the answer is LIKE's to the row).
+// When the text matches so many rows that reading the table in its list
+// order finds the needed rows sooner, or the index cannot serve the text,
+// the statement reads the table in its order and tests each row by LIKE.
+#pragma once
+
+#include "db_value.h"
+#include "text_index.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CQDBManager;
+
+// Binds a value to the statement being built and returns its placeholder
+// ("?N").
+using BindParamFn = std::function<std::string(DbValue)>;
+
+class CTextMatch {
+public:
+    // columns: the searched columns, all among the index's. nNeededRows:
+    // how many matching rows the statement reads at most in its order (a
+    // page's last row, a count's limit); 0 or less for all of them.
+    CTextMatch(CQDBManager& db, TextIndexTable table, std::vector<std::string> columns, std::string text,
+               int nNeededRows);
+
+    bool UsesIndex() const { return m_bUsesIndex; }
+    // The number of candidate rows the index named (0 when not used).
+    size_t CandidateCount() const { return m_nCandidates; }
+
+    // The FROM item that brings the table in under alias (its own name for
+    // an unaliased table): the table itself, or the index's candidates
+    // joined to it. It binds before the WHERE clause's values.
+    std::string From(const std::string& alias, const BindParamFn& bind) const;
+    // The condition that one of the columns of the row under alias
+    // contains the text.
+    std::string Condition(const std::string& alias, const BindParamFn& bind) const;
+    // The same condition for a statement that reaches the table's rows its
+    // own way (through another table, in a date range): the candidates
+    // only narrow it.
+    std::string Filter(const std::string& alias, const BindParamFn& bind) const;
+
+    // Trigram indexes serve texts of three characters or more.
+    static bool IndexCanServe(const std::string& text);
+    // The FTS5 query that finds the text as a phrase in the columns.
+    static std::string MatchExpression(const std::vector<std::string>& columns, const std::vector<std::string>& all,
+                                       const std::string& text);
+
+private:
+    const TextIndexSpec& m_spec;
+    std::vector<std::string> m_columns;
+    std::string m_strText;
+    bool m_bUsesIndex = false;
+    size_t m_nCandidates = 0;
+    std::string m_strCandidates;  // a JSON array of the candidates' rowids
+};
