@@ -6,16 +6,20 @@
 #include "CMainSmsDeviceHost.h"
 #include "CSmsDeviceDlg.h"
 #include "main_window_process_fixture.h"
-#include "message_box_answerer.h"
+#include "CMessageBox.h"
+#include "ModalWindows.h"
 #include "recipient_rows.h"
 
+#include <wx/timer.h>
+
+#include <functional>
 #include <set>
 
 namespace {
 
 using namespace main_window_test;
 
-constexpr int kSeededCalls = 3000;
+constexpr int kSeededCalls = 10000;
 constexpr int kSeededMessages = 400;
 
 class OutageTest : public MainWindowSimProcessTest {
@@ -72,6 +76,28 @@ TEST_F(FirstLoginOutageTest, TheLoadingCutByAnOutageIsReadAgainWhenTheServiceIsB
     Shot(*m_dlg, "outage_first_login_healed");
 }
 
+// Ends each message box the operation shows, keeping its text, after
+// handing the text to onBox (which runs while the box is still up).
+class BoxWatcher {
+public:
+    explicit BoxWatcher(std::function<void(const std::string &)> onBox)
+    {
+        m_timer.Bind(wxEVT_TIMER, [this, onBox = std::move(onBox)](wxTimerEvent &) {
+            if (auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow())) {
+                boxes.push_back(box->GetMessage().utf8_string());
+                onBox(boxes.back());
+                box->EndModal(wxID_OK);
+            }
+        });
+        m_timer.Start(50);
+    }
+    ~BoxWatcher() { m_timer.Stop(); }
+    std::vector<std::string> boxes;
+
+private:
+    wxTimer m_timer;
+};
+
 class SendOutageTest : public OutageTest {
 protected:
     // Stored sent messages to those numbers.
@@ -109,15 +135,17 @@ TEST_F(SendOutageTest, MessagesSentJustBeforeAnOutageReachTheHistoryWhenTheServi
     ASSERT_EQ(panel->Recipients().Count(), 20);
     panel->SetSmsMsg("정전 전에 보낸 문자");
 
-    // The service takes the send, answers it and dies before the program
-    // fetches what it sent.
-    m_sim.KillOnLogLine("call SendSMS ");
+    // The service takes the send and answers it, and dies while the program
+    // tells the user, before it fetches what it sent.
     {
-        MessageBoxAnswerer answer;
+        BoxWatcher watcher([&](const std::string &text) {
+            if (text == "문자발송 요청을 완료하였습니다.")
+                m_sim.Kill();
+        });
         panel->OnBnClicked_btnSend();
-        EXPECT_EQ(answer.boxes, std::vector<std::string>{"문자발송 요청을 완료하였습니다."});
+        EXPECT_EQ(watcher.boxes, std::vector<std::string>{"문자발송 요청을 완료하였습니다."});
     }
-    ASSERT_TRUE(m_sim.KilledYet());
+    ASSERT_FALSE(m_sim.Running());
     EXPECT_EQ(StoredSent(numbers), 0);
     EXPECT_EQ(m_dlg->GetService().Gaps().OwedMessages(), (std::map<int, int>{{2, 20}}));
     // The lines known before stay while the service cannot be asked.
