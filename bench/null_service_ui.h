@@ -24,6 +24,7 @@ public:
     void SetConnectStatusButton(int, const std::string &) override {}
     void SetUserPhoneStatusText(const std::string &) override {}
     void UserPhoneList_Changed() override {}
+    void SessionDataReadAgain(unsigned) override {}
     void Addressbook_CloseEntryWindows() override {}
     std::string LoginDlg_GetUserID() override { return m_userId; }
     void LoginDlg_ClearPassword() override {}

@@ -67,13 +67,16 @@ public:
     int Tellane_GetCallMemo_Public(int64_t llCallMemoNo, CCallMemoTbData &memo, int *pnErrDetail);
 
     // ---- downloads ----
+    // Each but the first answers whether the service's rows were read and
+    // stored whole; a false one left the stored rows as they were.
     void Download_CallLog(int nCallKind, int nCount);
-    void Download_CallLogAll(int nCallKind);
-    void Download_CallLogOffline();
-    void Download_SmsLog(int nSmsKind, int nCount);
-    void Download_SmsLogAll(int nSmsKind);
-    void Download_SmsLogOffline();
-    void Download_CallMemoAll_Public();
+    bool Download_CallLogAll(int nCallKind);
+    bool Download_CallLogOffline();
+    // A fetch that fails leaves the messages owed to the session's gaps.
+    bool Download_SmsLog(int nSmsKind, int nCount);
+    bool Download_SmsLogAll(int nSmsKind);
+    bool Download_SmsLogOffline();
+    bool Download_CallMemoAll_Public();
     // The applying step of the full call download: the kind's calls (but the
     // recorded ones) give way to the list's, in one transaction; false, with
     // the earlier history whole, when that could not be done.

@@ -6,6 +6,7 @@
 #include "CCallLogService.h"
 
 #include "CQDBManager.h"
+#include "CTellaneService.h"
 #include "cp949.h"
 #include "daily_log.h"
 
@@ -45,7 +46,7 @@ void CCallLogService::Download_CallLog(int nCallKind, int nCount)
         WriteLog("[ERROR] CHalvickDlg::Download_CallLog() CommitTransaction 실패.");
 }
 
-void CCallLogService::Download_CallLogAll(int nCallKind)
+bool CCallLogService::Download_CallLogAll(int nCallKind)
 {
     WriteLog("CHalvickDlg::Download_CallLogAll() nCallKind=%d(1 전체, 2 발신, 3 수신, 4 부재중, 5 실패, 기타)",
              nCallKind);
@@ -53,7 +54,7 @@ void CCallLogService::Download_CallLogAll(int nCallKind)
     if (const int nDetail = FailedDetail(); nDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::Download_CallLogAll() GetCallCount() 실패. nErrDetail=%d. 기존 통화내역 유지.",
                  nDetail);
-        return;
+        return false;
     }
     WriteLog("CHalvickDlg::Download_CallLogAll() m_ctlTellane.GetCallCount() nCallKind=%d, nCallLogCount=%d", nCallKind,
              nCount);
@@ -67,9 +68,9 @@ void CCallLogService::Download_CallLogAll(int nCallKind)
     if (nErrDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::Download_CallLogAll() 통화내역 조회 실패. nErrDetail=%d. 기존 통화내역 유지.",
                  nErrDetail);
-        return;
+        return false;
     }
-    ReplaceCallLog(nCallKind, list);
+    return ReplaceCallLog(nCallKind, list);
 }
 
 bool CCallLogService::ReplaceCallLog(int nCallKind, CCallLogTbDataList &list)
@@ -87,12 +88,16 @@ bool CCallLogService::ReplaceCallLog(int nCallKind, CCallLogTbDataList &list)
     return false;
 }
 
-void CCallLogService::Download_CallLogOffline()
+bool CCallLogService::Download_CallLogOffline()
 {
     WriteLog("CHalvickDlg::Download_CallLogOffline()");
     CCallLogTbDataList list;
     int nErrDetail = 0;
     Tellane_GetAbsenceCallList(list, &nErrDetail);
+    if (nErrDetail != 0) {
+        WriteLog("[WARN] CHalvickDlg::Download_CallLogOffline() 부재중 통화내역 조회 실패. nErrDetail=%d", nErrDetail);
+        return false;
+    }
     CDbTransaction tx(m_db, DownloadName("Download_CallLogOffline"));
     for (const auto &rec : list.m_listData) {
         WriteLog("CHalvickDlg::Download_CallLogOffline() 조회된 통화내역 -> llCallLogNo=%lld, nCallKind=%d, "
@@ -113,8 +118,10 @@ void CCallLogService::Download_CallLogOffline()
         }
     }
     list.RemoveAll();
-    if (!tx.Commit())
-        WriteLog("[ERROR] CHalvickDlg::Download_CallLogOffline() CommitTransaction 실패.");
+    if (tx.Commit())
+        return true;
+    WriteLog("[ERROR] CHalvickDlg::Download_CallLogOffline() CommitTransaction 실패.");
+    return false;
 }
 
 bool CCallLogService::FetchSms(const char *where, int nSmsKind, int nCount, CSmsLogTbDataList &list)
@@ -171,7 +178,7 @@ void CCallLogService::StoreSms(const char *where, CSmsLogTbDataList &list)
     list.RemoveAll();
 }
 
-void CCallLogService::Download_SmsLog(int nSmsKind, int nCount)
+bool CCallLogService::Download_SmsLog(int nSmsKind, int nCount)
 {
     WriteLog("CHalvickDlg::Download_SmsLog() nSmsKind=%d(1 전체, 2 발신, 3 수신, 5 실패, 6 예약, 기타), nCount=%d",
              nSmsKind, nCount);
@@ -180,21 +187,31 @@ void CCallLogService::Download_SmsLog(int nSmsKind, int nCount)
         WriteLog("CHalvickDlg::Download_SmsLog() 문자내역 관리 개수 제한 초과. %d 개만 조회 요청.", nCount);
     }
     CSmsLogTbDataList list;
-    FetchSms("Download_SmsLog", nSmsKind, nCount, list);
+    // Messages the service holds but this fetch could not bring are owed:
+    // they are fetched again once the link is back.
+    if (!FetchSms("Download_SmsLog", nSmsKind, nCount, list)) {
+        m_owner.Gaps().OweMessages(nSmsKind, nCount);
+        return false;
+    }
     CDbTransaction tx(m_db, DownloadName("Download_SmsLog"));
     StoreSms("Download_SmsLog", list);
-    if (!tx.Commit())
+    if (!tx.Commit()) {
         WriteLog("[ERROR] CHalvickDlg::Download_SmsLog() CommitTransaction 실패.");
+        m_owner.Gaps().OweMessages(nSmsKind, nCount);
+        return false;
+    }
+    m_owner.Gaps().MessagesRead(nSmsKind, nCount);
+    return true;
 }
 
-void CCallLogService::Download_SmsLogAll(int nSmsKind)
+bool CCallLogService::Download_SmsLogAll(int nSmsKind)
 {
     WriteLog("CHalvickDlg::Download_SmsLogAll() nSmsKind=%d(1 전체, 2 발신, 3 수신, 5 실패, 6 예약, 기타)", nSmsKind);
     int nCount = m_tellane.GetSmsCount(static_cast<int16_t>(nSmsKind));
     if (const int nDetail = FailedDetail(); nDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::Download_SmsLogAll() GetSmsCount() 실패. nErrDetail=%d. 기존 문자내역 유지.",
                  nDetail);
-        return;
+        return false;
     }
     WriteLog("CHalvickDlg::Download_SmsLogAll() m_ctlTellane.GetSmsCount() nSmsKind=%d, nSmsLogCount=%d", nSmsKind,
              nCount);
@@ -205,19 +222,21 @@ void CCallLogService::Download_SmsLogAll(int nSmsKind)
     CSmsLogTbDataList list;
     if (!FetchSms("Download_SmsLogAll", nSmsKind, nCount, list)) {
         WriteLog("[WARN] CHalvickDlg::Download_SmsLogAll() 기존 문자내역 유지.");
-        return;
+        return false;
     }
     CDbTransaction tx(m_db, DownloadName("Download_SmsLogAll"));
     if (m_db.SmsLog_DelAll(nSmsKind) != DBRET_OK) {
         WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() SmsLog_DelAll() 실패. 기존 문자내역 유지.");
-        return;
+        return false;
     }
     StoreSms("Download_SmsLogAll", list);
-    if (!tx.Commit())
-        WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() CommitTransaction 실패. 기존 문자내역 유지.");
+    if (tx.Commit())
+        return true;
+    WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() CommitTransaction 실패. 기존 문자내역 유지.");
+    return false;
 }
 
-void CCallLogService::Download_SmsLogOffline()
+bool CCallLogService::Download_SmsLogOffline()
 {
     WriteLog("CHalvickDlg::Download_SmsLogOffline()");
     CSmsLogTbDataList list;
@@ -225,7 +244,7 @@ void CCallLogService::Download_SmsLogOffline()
     Tellane_GetAbsenceSmsList(list, &nErrDetail);
     if (list.IsEmpty()) {
         WriteLog("CHalvickDlg::Download_SmsLogOffline() (nRet != 0) || (listSmsLog.GetCount() == 0) return.");
-        return;
+        return nErrDetail == 0;
     }
     CDbTransaction tx(m_db, DownloadName("Download_SmsLogOffline"));
     for (const auto &rec : list.m_listData) {
@@ -238,11 +257,13 @@ void CCallLogService::Download_SmsLogOffline()
                      rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
     }
     list.RemoveAll();
-    if (!tx.Commit())
-        WriteLog("[ERROR] CHalvickDlg::Download_SmsLogOffline() CommitTransaction 실패.");
+    if (tx.Commit())
+        return true;
+    WriteLog("[ERROR] CHalvickDlg::Download_SmsLogOffline() CommitTransaction 실패.");
+    return false;
 }
 
-void CCallLogService::Download_CallMemoAll_Public()
+bool CCallLogService::Download_CallMemoAll_Public()
 {
     WriteLog("CHalvickDlg::Download_CallMemoAll_Public()");
     const int nCount = m_tellane.GetCallMemoCount(2);
@@ -250,7 +271,7 @@ void CCallLogService::Download_CallMemoAll_Public()
         WriteLog("[WARN] CHalvickDlg::Download_CallMemoAll_Public() GetCallMemoCount() 실패. nErrDetail=%d. 기존 "
                  "공유메모 유지.",
                  nDetail);
-        return;
+        return false;
     }
     WriteLog("CHalvickDlg::Download_CallMemoAll_Public() nCallMemoCount=%d", nCount);
     CCallMemoTbDataList list;
@@ -260,12 +281,12 @@ void CCallLogService::Download_CallMemoAll_Public()
         WriteLog("[WARN] CHalvickDlg::Download_CallMemoAll_Public() 공유메모 조회 실패. nErrDetail=%d. 기존 공유메모 "
                  "유지.",
                  nErrDetail);
-        return;
+        return false;
     }
     CDbTransaction tx(m_db, DownloadName("Download_CallMemoAll_Public"));
     if (m_db.CallMemo_DelAll(2) != DBRET_OK) {
         WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CallMemo_DelAll() 실패. 기존 공유메모 유지.");
-        return;
+        return false;
     }
     for (const auto &rec : list.m_listData) {
         const int nRet = m_db.CallMemo_Add(*rec);
@@ -278,6 +299,8 @@ void CCallLogService::Download_CallMemoAll_Public()
             m_db.CallLog_Mod_CallMemoNo(rec->m_llCallLogNo, rec->m_llCallMemoNo);
     }
     list.RemoveAll();
-    if (!tx.Commit())
-        WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CommitTransaction 실패. 기존 공유메모 유지.");
+    if (tx.Commit())
+        return true;
+    WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CommitTransaction 실패. 기존 공유메모 유지.");
+    return false;
 }

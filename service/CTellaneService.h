@@ -34,6 +34,7 @@
 #include "ITellaneEvents.h"
 #include "RecordUiSlot.h"
 #include "ServiceSettings.h"
+#include "SessionGaps.h"
 #include "UserPhoneInfo.h"
 #include "block_notice_template.h"
 
@@ -128,9 +129,11 @@ public:
     int32_t Tellane_ChangePasswdLater();
 
     // ---- the user's lines ----
-    // Appends one record per line object; always 0.
+    // Appends one record per line object; 0, or -1 when the control could not
+    // give the list (the service was not reached).
     int Tellane_GetUserPhoneList(CUserPhone_Info_DataList &list);
-    // Replaces the user's lines and the member number, tells the windows.
+    // Replaces the user's lines and the member number, tells the windows; -1,
+    // with the lines known kept, when the list could not be read.
     int Reload_GetUserPhoneList();
     // The first line whose own or operator number is the number; null when
     // none is (never another line).
@@ -205,6 +208,21 @@ public:
     void SetCallEventWindows(ICidPopups *popups, ICallEventViews *views);
     CCallEventHandler &CallEvents() { return *m_pCallEvents; }
 
+    // ---- what the session could not read ----
+    // The reads that failed since the login (lines, rights, books, histories,
+    // sent messages); they are read again once the link is back.
+    CSessionGaps &Gaps() { return m_gaps; }
+    // The login's loading runs: a link that comes back meanwhile waits for
+    // its end. Starts with no first-login mark due.
+    void BeginSessionLoading();
+    // The loading ended: stores the user's first-login mark when it read
+    // everything, else keeps it due until what is missing has been read.
+    void EndSessionLoading(const std::string &strUserID);
+    bool IsFirstLoginMarkDue() const { return !m_strFirstLoginMarkDue.empty(); }
+    // Reads each gap again; the bits of SessionGap read whole, which the
+    // windows are told of.
+    unsigned ReadAgainWhatWasMissed();
+
     // ---- the session events ----
     void OnEvent_Tellane_Login(int32_t nResult);
     void OnEvent_Tellane_Connect(int32_t nResult);
@@ -266,6 +284,9 @@ private:
     int FetchCall(int64_t llCallLogNo, CCallLogTbData &rec);
     void ForgetSmsThankList();
     void SetConnectStatusButton();
+    void OnLinkBack();
+    void StoreFirstLoginMark(const std::string &strUserID);
+    void ForgetSessionGaps();
     // The sending road and click-to-call (CTellaneService_Sending.cpp).
     void CreateSendingServices();
 
@@ -290,6 +311,12 @@ private:
     CUserPhone_Info_DataList m_listUserPhone;
     CSmsThankTemplateDataList m_listSmsThankTemplate;
     std::unique_ptr<CAddressbookService> m_pAddressbook;
+    CSessionGaps m_gaps;
+    bool m_bSessionLoading = false;
+    bool m_bLinkBackWhileLoading = false;
+    bool m_bReadingAgain = false;
+    // The user whose first-login mark waits for the missing reads.
+    std::string m_strFirstLoginMarkDue;
 
     // The record operations (declared after what they use).
     CRecordUiSlot m_recordUiSlot;

@@ -27,6 +27,8 @@ void CTellaneService::OnEvent_Tellane_Login(int32_t nResult)
         return;
     }
     m_nLoginState = nResult;
+    // A new login's loading reads everything; a logout leaves nothing owed.
+    ForgetSessionGaps();
 
     if (nResult == kLoginStateLoggedIn) {
         const int nRequestResult = m_nLastLoginResult;
@@ -85,6 +87,8 @@ void CTellaneService::OnEvent_Tellane_Connect(int32_t nResult)
     if (bLost)
         m_ui.ShowUserMsg("현재 접속이 끊긴 상태입니다.\n\n따라서, 전화나 문자가 오더라도 발신번호창이 뜨지 않습니다.",
                          280, 74, 5000);
+    if (nResult == kConnectConnected)
+        OnLinkBack();
 }
 
 void CTellaneService::SetConnectStatusButton()

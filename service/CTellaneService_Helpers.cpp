@@ -11,6 +11,7 @@
 #include "Registry.h"
 #include "ServiceNumbers.h"
 #include "TellaneDataFile.h"
+#include "TellaneResult.h"
 #include "UserDataFolder.h"
 #include "daily_log.h"
 
@@ -133,7 +134,16 @@ int32_t CTellaneService::Tellane_ShowMyInfo(int32_t nPage)
 
 int32_t CTellaneService::Tellane_GetAddressbookAuth()
 {
-    m_nAddressbookAuth = m_tellane.GetAddressbookAuth();
+    const int32_t nAuth = m_tellane.GetAddressbookAuth();
+    // A failure's code is not a set of rights; the rights known stay.
+    const bool bRead = m_tellane.GetLastResult() == kTellaneResultOk;
+    m_gaps.Note(SessionGap::Rights, bRead);
+    if (bRead)
+        m_nAddressbookAuth = nAuth;
+    else
+        WriteLog("CHalvickDlg::Tellane_GetAddressbookAuth() WARN. 주소록 권한 조회 실패. nRet=%d, 기존 권한=%d 유지. "
+                 "연결 복구 후 다시 조회함.",
+                 nAuth, m_nAddressbookAuth);
     return m_nAddressbookAuth;
 }
 

@@ -4,6 +4,7 @@
 
 #include "CallEventSupport.h"
 #include "HVDTypes.h"
+#include "TellaneResult.h"
 #include "daily_log.h"
 
 namespace {
@@ -22,7 +23,9 @@ int CTellaneService::Tellane_GetUserPhoneList(CUserPhone_Info_DataList &list)
     const HVDList answer = m_tellane.GetUserPhoneList();
     if (!answer || answer->empty()) {
         WriteLog("CHalvickDlg::Tellane_GetUserPhoneList() EMPTY");
-        return 0;
+        // No list because the service could not be asked is not "no lines".
+        const int32_t nLast = m_tellane.GetLastResult();
+        return nLast == kTellaneResultOk ? 0 : -1;
     }
     const ServiceWarnFn warn = [this](const std::string &text) {
         WriteLog("CHalvickDlg::Tellane_GetUserPhoneList() %s", text.c_str());
@@ -44,12 +47,20 @@ int CTellaneService::Tellane_GetUserPhoneList(CUserPhone_Info_DataList &list)
 int CTellaneService::Reload_GetUserPhoneList()
 {
     WriteLog("CHalvickDlg::Reload_GetUserPhoneList() Start.");
-    m_listUserPhone.RemoveAll();
+    // The lines read before stay until a new list has been read whole.
+    CUserPhone_Info_DataList lines;
+    if (Tellane_GetUserPhoneList(lines) != 0) {
+        WriteLog("CHalvickDlg::Reload_GetUserPhoneList() WARN. 회선 목록 조회 실패. 기존 회선 %d 개 유지. "
+                 "연결 복구 후 다시 조회함.",
+                 m_listUserPhone.GetCount());
+        m_gaps.Note(SessionGap::Lines, false);
+        return -1;
+    }
+    m_gaps.Note(SessionGap::Lines, true);
+    m_listUserPhone.m_listData.swap(lines.m_listData);
 
     m_llMiSeqNo = Tellane_GetMiSeqNo();
     WriteLog("CHalvickDlg::Reload_GetUserPhoneList() m_llMiSeqNo=%lld", static_cast<long long>(m_llMiSeqNo));
-
-    Tellane_GetUserPhoneList(m_listUserPhone);
 
     std::string strUserName = Tellane_GetEnv("AUTH", "NAME");
     if (IsNullEnvText(strUserName))

@@ -50,6 +50,9 @@ public:
     // compose panel's reply numbers, signatures and recent recipients, and the
     // history pages' line lists and call classes read them again.
     virtual void UserPhoneList_Changed() = 0;
+    // What the session could not read was read again after the link came
+    // back (bits of SessionGap): the pages that show it read it anew.
+    virtual void SessionDataReadAgain(unsigned readKinds) = 0;
     // Closes the address book's open entry windows (before a logout).
     virtual void Addressbook_CloseEntryWindows() = 0;
 

@@ -121,6 +121,7 @@ public:
     void SetConnectStatusButton(int bitmapId, const std::string &tooltip) override;
     void SetUserPhoneStatusText(const std::string &text) override;
     void UserPhoneList_Changed() override;
+    void SessionDataReadAgain(unsigned readKinds) override;
     void Addressbook_CloseEntryWindows() override;
     std::string LoginDlg_GetUserID() override;
     void LoginDlg_ClearPassword() override;

@@ -49,6 +49,10 @@ void CHalvickDlg::LoadData()
     const std::string strUserID = LoginDlg_GetUserID();
     m_QDBManager.SetUserID(strUserID);
     m_UserCallSettingData = CUserCallSettingData{};
+    // Each read below that fails leaves a gap, read again once the link is
+    // back; the first-login mark waits for them.
+    CSessionGaps &gaps = m_pService->Gaps();
+    m_pService->BeginSessionLoading();
 
     int nTodoMigrationFlag = 0;
     m_QDBManager.SysConfig_GetInt(strUserID, "MIGRATION", "TODO_MIGRATION", &nTodoMigrationFlag);
@@ -58,6 +62,8 @@ void CHalvickDlg::LoadData()
     if (nTodoMigrationFlag != 1) {
         m_pService->Addressbook().Migration_FirstUse();
         Migration_TodoMemo();
+        m_QDBManager.SysConfig_GetInt(strUserID, "MIGRATION", "TODO_MIGRATION", &nTodoMigrationFlag);
+        gaps.Note(SessionGap::PersonalBook, nTodoMigrationFlag == 1);
     }
 
     LoadEmptyServiceBooks();
@@ -82,12 +88,12 @@ void CHalvickDlg::LoadData()
     const int nCallRet = m_QDBManager.CallLog_GetCount(nCallCount);
     if (ChooseCallDownload(nCallRet, nCallCount) == HistoryDownload::Offline) {
         WriteLog("CHalvickDlg::LoadData() >> 로그아웃 중 수신한 통화내역 조회 <<");
-        callLog.Download_CallLogOffline();
+        gaps.Note(SessionGap::CallHistoryAbsent, callLog.Download_CallLogOffline());
     } else {
         WriteLog("CHalvickDlg::LoadData() >> 통화내역 전체 다운로드 << (DB에 통화내역 개수가 없거나 조회 "
                  "실패했음으로 전체 다운로드 진행) nRet=%d, DB=%d",
                  nCallRet, nCallCount);
-        callLog.Download_CallLogAll(1);
+        gaps.Note(SessionGap::CallHistoryAll, callLog.Download_CallLogAll(1));
     }
 
     ProgressStep("문자내역 불러오는 중 ...", kLoadProgressSms);
@@ -102,15 +108,15 @@ void CHalvickDlg::LoadData()
         WriteLog("CHalvickDlg::LoadData() >> 문자내역 전체 다운로드 << (DB에 문자내역 개수가 없거나 조회 "
                  "실패했음으로 전체 다운로드 진행) nRet=%d, DB=%d",
                  nSmsRet, nSmsCount);
-        callLog.Download_SmsLogAll(1);
+        gaps.Note(SessionGap::SmsHistoryAll, callLog.Download_SmsLogAll(1));
     } else if (smsDownload == HistoryDownload::All) {
         WriteLog("CHalvickDlg::LoadData() >> 문자내역 전체 다운로드 << 발송대기중(2000), 예약발송대기중(2900)인 "
                  "건이 있어서 전체 다운로드 진행. 발송대기중인건수=%d",
                  nWaiting);
-        callLog.Download_SmsLogAll(1);
+        gaps.Note(SessionGap::SmsHistoryAll, callLog.Download_SmsLogAll(1));
     } else {
         WriteLog("CHalvickDlg::LoadData() >> 로그아웃 중 수신한 문자내역 조회 <<");
-        callLog.Download_SmsLogOffline();
+        gaps.Note(SessionGap::SmsHistoryAbsent, callLog.Download_SmsLogOffline());
     }
 
     WriteLog("CHalvickDlg::LoadData() >> 불필요한 예약문자 그룹 번호 삭제 <<");
@@ -127,7 +133,7 @@ void CHalvickDlg::LoadData()
                  nMemoRet);
         WriteLog("CHalvickDlg::LoadData() >> 통화메모 전체 다운로드 <<");
         m_QDBManager.CallLog_Reset_PublicCallMemoNo();
-        callLog.Download_CallMemoAll_Public();
+        gaps.Note(SessionGap::CallMemos, callLog.Download_CallMemoAll_Public());
     }
 
     ProgressStep(nullptr, kLoadProgressPages);
@@ -196,7 +202,8 @@ void CHalvickDlg::LoadData()
         m_bNoticeAbsenceMent = false;
         SetTimer(TIMER_NOTICE_ABSENCE_MENT, 3000);
     }
-    m_QDBManager.SysConfig_Set("", "FIRST_LOGIN_MARK", strUserID, "1");
+    // Stored now only when everything was read; else once the rest is.
+    m_pService->EndSessionLoading(strUserID);
     if (m_pMainArea)
         m_pMainArea->ResetWarnings();
 

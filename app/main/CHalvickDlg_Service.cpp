@@ -3,6 +3,11 @@
 #include "CHalvickDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CMainAreaDlg.h"
+#include "CCallLogViewDlg.h"
+#include "CCallMemoViewDlg.h"
+#include "MainCallLogPage.h"
+#include "MainMemoPages.h"
+#include "MainSmsLogPage.h"
 
 #include "CMainCtcViews.h"
 #include "CMainDialPadHost.h"
@@ -156,6 +161,24 @@ void CHalvickDlg::UserPhoneList_Changed()
         panel->SmsReuseCalleeList_Init();
         panel->ReplyPhone_Init();
     }
+}
+
+void CHalvickDlg::SessionDataReadAgain(unsigned readKinds)
+{
+    WriteLog("CHalvickDlg::SessionDataReadAgain() readKinds=%u", readKinds);
+    const auto has = [readKinds](SessionGap gap) { return (readKinds & static_cast<unsigned>(gap)) != 0; };
+    // The tree shows the shared and company roots only with the rights.
+    if (has(SessionGap::Rights) || has(SessionGap::PersonalBook))
+        if (CAddressbookMngDlg *page = AddressbookPage())
+            page->Addressbook_Reload(false);
+    if (has(SessionGap::CallHistoryAll) || has(SessionGap::CallHistoryAbsent) || has(SessionGap::CallMemos))
+        if (CCallLogMngDlg *page = FindCallLogPage())
+            page->View().ReloadData(false);
+    if (has(SessionGap::CallMemos))
+        if (CCallMemoMngDlg *page = FindCallMemoPage())
+            page->View().ReloadData();
+    if (has(SessionGap::SmsHistoryAll) || has(SessionGap::SmsHistoryAbsent) || has(SessionGap::SentMessages))
+        ReloadSmsLogPage(false);
 }
 
 void CHalvickDlg::Addressbook_CloseEntryWindows()

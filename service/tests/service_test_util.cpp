@@ -91,6 +91,12 @@ void FakeServiceUi::UserPhoneList_Changed()
     journal.push_back("UserPhoneList_Changed");
 }
 
+void FakeServiceUi::SessionDataReadAgain(unsigned readKinds)
+{
+    journal.push_back("SessionDataReadAgain(" + std::to_string(readKinds) + ")");
+    readAgain.push_back(readKinds);
+}
+
 void FakeServiceUi::Addressbook_CloseEntryWindows()
 {
     journal.push_back("Addressbook_CloseEntryWindows");

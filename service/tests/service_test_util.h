@@ -51,6 +51,7 @@ public:
     void SetConnectStatusButton(int bitmapId, const std::string &tooltip) override;
     void SetUserPhoneStatusText(const std::string &text) override;
     void UserPhoneList_Changed() override;
+    void SessionDataReadAgain(unsigned readKinds) override;
     void Addressbook_CloseEntryWindows() override;
     std::string LoginDlg_GetUserID() override { return userId; }
     void LoginDlg_ClearPassword() override;
@@ -70,6 +71,8 @@ public:
     std::vector<std::pair<int, std::string>> buttons;
     std::vector<std::string> statusTexts;
     std::vector<std::string> loginNotices;
+    // The bits of each SessionDataReadAgain, in order.
+    std::vector<unsigned> readAgain;
     int loadData = 0;
     int sessionResets = 0;
     int passwordCleared = 0;

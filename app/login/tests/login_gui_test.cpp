@@ -76,6 +76,7 @@ public:
     void SetConnectStatusButton(int, const std::string &) override {}
     void SetUserPhoneStatusText(const std::string &) override {}
     void UserPhoneList_Changed() override {}
+    void SessionDataReadAgain(unsigned) override {}
     void Addressbook_CloseEntryWindows() override {}
     std::string LoginDlg_GetUserID() override { return dlg ? dlg->GetUserID() : std::string(); }
     void LoginDlg_ClearPassword() override

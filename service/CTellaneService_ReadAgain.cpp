@@ -1,0 +1,114 @@
+// What the session could not read while the service's link was gone is read
+// again once the link is back: the login's loading notes its failed reads in
+// the session's gaps, a Connect event that reports the link up again reads
+// each of them anew, and the first-login mark waits until the first loading
+// is whole.
+#include "CTellaneService.h"
+
+#include "CQDBManager.h"
+#include "daily_log.h"
+
+void CTellaneService::BeginSessionLoading()
+{
+    m_bSessionLoading = true;
+    m_bLinkBackWhileLoading = false;
+    m_strFirstLoginMarkDue.clear();
+}
+
+void CTellaneService::EndSessionLoading(const std::string &strUserID)
+{
+    m_bSessionLoading = false;
+    WriteLog("CHalvickDlg::EndSessionLoading() 읽지 못한 자료=%s", m_gaps.Describe().c_str());
+    if (m_gaps.Empty()) {
+        StoreFirstLoginMark(strUserID);
+        return;
+    }
+    // The mark would tell the next login that this user's data is here.
+    m_strFirstLoginMarkDue = strUserID;
+    // A link that came back while the loading ran reported it already.
+    if (m_bLinkBackWhileLoading)
+        ReadAgainWhatWasMissed();
+}
+
+void CTellaneService::StoreFirstLoginMark(const std::string &strUserID)
+{
+    if (strUserID.empty())
+        return;
+    m_db.SysConfig_Set("", "FIRST_LOGIN_MARK", strUserID, "1");
+    m_strFirstLoginMarkDue.clear();
+}
+
+void CTellaneService::ForgetSessionGaps()
+{
+    m_gaps.Clear();
+    m_strFirstLoginMarkDue.clear();
+    m_bLinkBackWhileLoading = false;
+}
+
+void CTellaneService::OnLinkBack()
+{
+    if (!IsLogined() || m_gaps.Empty())
+        return;
+    if (m_bSessionLoading) {
+        m_bLinkBackWhileLoading = true;
+        return;
+    }
+    ReadAgainWhatWasMissed();
+}
+
+unsigned CTellaneService::ReadAgainWhatWasMissed()
+{
+    // A Connect event handled inside one of the reads (a window that pumps
+    // events) must not start a second round over the same gaps.
+    if (m_bReadingAgain)
+        return 0;
+    m_bReadingAgain = true;
+    const unsigned before = m_gaps.Bits();
+    WriteLog("CHalvickDlg::ReadAgainWhatWasMissed() 연결 복구. 다시 읽을 자료=%s", m_gaps.Describe().c_str());
+
+    unsigned read = 0;
+    const auto attempt = [&](SessionGap gap, const std::function<bool()> &readIt) {
+        if (!m_gaps.Has(gap))
+            return;
+        const bool bWhole = readIt();
+        m_gaps.Note(gap, bWhole);
+        if (bWhole)
+            read |= static_cast<unsigned>(gap);
+    };
+    attempt(SessionGap::Lines, [&] { return Reload_GetUserPhoneList() == 0; });
+    attempt(SessionGap::Rights, [&] {
+        Tellane_GetAddressbookAuth();
+        return !m_gaps.Has(SessionGap::Rights);
+    });
+    attempt(SessionGap::PersonalBook, [&] {
+        m_pAddressbook->Migration_FirstUse();
+        int nFlag = 0;
+        m_db.SysConfig_GetInt(m_ui.LoginDlg_GetUserID(), "MIGRATION", "TODO_MIGRATION", &nFlag);
+        return nFlag == 1;
+    });
+    attempt(SessionGap::CallHistoryAll, [&] { return m_pCallLog->Download_CallLogAll(1); });
+    attempt(SessionGap::CallHistoryAbsent, [&] { return m_pCallLog->Download_CallLogOffline(); });
+    attempt(SessionGap::SmsHistoryAll, [&] { return m_pCallLog->Download_SmsLogAll(1); });
+    attempt(SessionGap::SmsHistoryAbsent, [&] { return m_pCallLog->Download_SmsLogOffline(); });
+    attempt(SessionGap::CallMemos, [&] {
+        m_db.CallLog_Reset_PublicCallMemoNo();
+        return m_pCallLog->Download_CallMemoAll_Public();
+    });
+    if (m_gaps.Has(SessionGap::SentMessages)) {
+        // Copied: each fetch changes what is owed.
+        const std::map<int, int> owed = m_gaps.OwedMessages();
+        for (const auto &[nSmsKind, nCount] : owed)
+            m_pCallLog->Download_SmsLog(nSmsKind, nCount);
+        if (!m_gaps.Has(SessionGap::SentMessages))
+            read |= static_cast<unsigned>(SessionGap::SentMessages);
+    }
+
+    WriteLog("CHalvickDlg::ReadAgainWhatWasMissed() 끝. 이전=%u, 읽음=%u, 아직 못 읽은 자료=%s", before, read,
+             m_gaps.Describe().c_str());
+    if (m_gaps.Empty() && !m_strFirstLoginMarkDue.empty())
+        StoreFirstLoginMark(m_strFirstLoginMarkDue);
+    m_bReadingAgain = false;
+    if (read != 0)
+        m_ui.SessionDataReadAgain(read);
+    return read;
+}

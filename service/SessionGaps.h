@@ -1,0 +1,46 @@
+// What the session could not read from the service, so that it is read again
+// once the link is back. The login's loading notes each of its reads here; a
+// read that failed leaves its gap until a later read of the same thing is
+// whole. Sent messages whose fetch failed are owed per message kind, with the
+// largest count asked for.
+#pragma once
+
+#include <map>
+#include <string>
+
+enum class SessionGap : unsigned {
+    Lines = 1u << 0,
+    Rights = 1u << 1,
+    PersonalBook = 1u << 2,
+    CallHistoryAll = 1u << 3,
+    CallHistoryAbsent = 1u << 4,
+    SmsHistoryAll = 1u << 5,
+    SmsHistoryAbsent = 1u << 6,
+    CallMemos = 1u << 7,
+    SentMessages = 1u << 8,
+};
+
+class CSessionGaps {
+public:
+    // Opens the gap when the read failed, closes it when it was whole.
+    void Note(SessionGap gap, bool bReadWhole);
+    bool Has(SessionGap gap) const { return (m_bits & static_cast<unsigned>(gap)) != 0; }
+    bool Empty() const { return m_bits == 0; }
+    unsigned Bits() const { return m_bits; }
+    // Forgets every gap (a logout: the next login's loading reads it all).
+    void Clear();
+
+    // A fetch of the latest nCount messages of a kind failed.
+    void OweMessages(int nSmsKind, int nCount);
+    // A fetch of a kind succeeded: it owes nothing any more if it asked at
+    // least as many as were owed.
+    void MessagesRead(int nSmsKind, int nCount);
+    const std::map<int, int> &OwedMessages() const { return m_owedMessages; }
+
+    // "lines rights call-history(all)" for the log.
+    std::string Describe() const;
+
+private:
+    unsigned m_bits = 0;
+    std::map<int, int> m_owedMessages;
+};

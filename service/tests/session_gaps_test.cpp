@@ -1,0 +1,184 @@
+// What the session could not read while the link was gone: the gaps each
+// failed read leaves, what a Connect event that reports the link back reads
+// again, and the first-login mark that waits for the loading to be whole.
+#include "call_log_test_util.h"
+
+#include "SessionGaps.h"
+
+namespace {
+
+TEST(SessionGaps, ReadsOpenAndCloseTheirGapsAndOwedMessagesKeepTheLargestCount)
+{
+    CSessionGaps gaps;
+    EXPECT_TRUE(gaps.Empty());
+    EXPECT_EQ(gaps.Describe(), "none");
+
+    gaps.Note(SessionGap::Lines, false);
+    gaps.Note(SessionGap::CallHistoryAll, false);
+    gaps.Note(SessionGap::Rights, true);
+    EXPECT_TRUE(gaps.Has(SessionGap::Lines));
+    EXPECT_FALSE(gaps.Has(SessionGap::Rights));
+    EXPECT_EQ(gaps.Describe(), "lines call-history(all)");
+    gaps.Note(SessionGap::Lines, true);
+    EXPECT_EQ(gaps.Describe(), "call-history(all)");
+
+    gaps.OweMessages(2, 20);
+    gaps.OweMessages(2, 5);
+    gaps.OweMessages(6, 0); // nothing to fetch, nothing owed
+    EXPECT_EQ(gaps.OwedMessages(), (std::map<int, int>{{2, 20}}));
+    EXPECT_TRUE(gaps.Has(SessionGap::SentMessages));
+    // A fetch of fewer than are owed leaves them owed.
+    gaps.MessagesRead(2, 10);
+    EXPECT_TRUE(gaps.Has(SessionGap::SentMessages));
+    gaps.MessagesRead(2, 20);
+    EXPECT_FALSE(gaps.Has(SessionGap::SentMessages));
+    EXPECT_TRUE(gaps.OwedMessages().empty());
+
+    gaps.OweMessages(3, 1);
+    gaps.Clear();
+    EXPECT_TRUE(gaps.Empty());
+    EXPECT_TRUE(gaps.OwedMessages().empty());
+}
+
+class SessionReadAgainTest : public CallLogTest {
+protected:
+    SessionReadAgainTest()
+    {
+        m_ui.userId = "demo01";
+        m_fake.Script(tellane_method::GetCallMemoCount, TellaneValue::Number(0));
+        FireAndPump<&ITellaneEvents::OnLogin>(200);
+        FireAndPump<&ITellaneEvents::OnConnect>(1);
+    }
+    bool FirstLoginMarked()
+    {
+        std::string mark;
+        return Db().SysConfig_Get("", "FIRST_LOGIN_MARK", "demo01", mark) == DBRET_OK && mark == "1";
+    }
+    // The loading's reads as the main window makes them, with the link gone.
+    void LoadWithTheLinkGone()
+    {
+        for (const TellaneMethod &m : {tellane_method::GetUserPhoneList, tellane_method::GetAddressbookAuth,
+                                       tellane_method::GetCallCount, tellane_method::GetSmsCount})
+            m_fake.ScriptLinkDown(m);
+        m_svc->BeginSessionLoading();
+        EXPECT_EQ(m_svc->Reload_GetUserPhoneList(), -1);
+        m_svc->Tellane_GetAddressbookAuth();
+        m_svc->Gaps().Note(SessionGap::CallHistoryAll, CallLog().Download_CallLogAll(1));
+        m_svc->Gaps().Note(SessionGap::SmsHistoryAll, CallLog().Download_SmsLogAll(1));
+        FireAndPump<&ITellaneEvents::OnConnect>(0);
+        m_svc->EndSessionLoading("demo01");
+    }
+};
+
+TEST_F(SessionReadAgainTest, AFailedLoadingKeepsWhatItHadAndIsReadAgainWhenTheLinkIsBack)
+{
+    m_fake.SetDefault(tellane_method::GetAddressbookAuth, TellaneValue::Number(3));
+    m_svc->Tellane_GetAddressbookAuth();
+    ASSERT_EQ(m_svc->GetUserPhoneList().GetCount(), 1);
+
+    LoadWithTheLinkGone();
+    // The lines and rights known stay; the failure's code is not a right.
+    EXPECT_EQ(m_svc->GetUserPhoneList().GetCount(), 1);
+    EXPECT_EQ(m_svc->GetAddressbookAuth(), 3);
+    EXPECT_EQ(m_svc->Gaps().Describe(), "lines rights call-history(all) sms-history(all)");
+    EXPECT_FALSE(FirstLoginMarked()) << "the mark waits until everything was read";
+    EXPECT_TRUE(m_svc->IsFirstLoginMarkDue());
+    EXPECT_TRUE(m_ui.readAgain.empty());
+
+    m_fake.SetDefault(tellane_method::GetUserPhoneList,
+                      TellaneValue::List({MakeLine("0212345678", "07045671001"), MakeLine("01012345678", "0702")}));
+    m_fake.SetDefault(tellane_method::GetAddressbookAuth, TellaneValue::Number(7));
+    m_fake.Script(tellane_method::GetCallCount, TellaneValue::Number(1));
+    m_fake.Script(tellane_method::GetCallList,
+                  TellaneValue::List({CallObject(10, "2026-01-02 09:00:00", "01022220000", "0212345678", 3)}));
+    m_fake.Script(tellane_method::GetSmsCount, TellaneValue::Number(1));
+    m_fake.Script(tellane_method::GetSmsList,
+                  TellaneValue::List({SmsObject(20, "2026-01-02 09:05:00", "01022220000", "0212345678", "안녕")}));
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+
+    EXPECT_EQ(m_svc->GetUserPhoneList().GetCount(), 2);
+    EXPECT_EQ(m_svc->GetAddressbookAuth(), 7);
+    EXPECT_EQ(CountRows("CallLog"), 1);
+    EXPECT_EQ(CountRows("SmsLog"), 1);
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_TRUE(FirstLoginMarked());
+    EXPECT_FALSE(m_svc->IsFirstLoginMarkDue());
+    const unsigned expected = static_cast<unsigned>(SessionGap::Lines) | static_cast<unsigned>(SessionGap::Rights) |
+                              static_cast<unsigned>(SessionGap::CallHistoryAll) |
+                              static_cast<unsigned>(SessionGap::SmsHistoryAll);
+    EXPECT_EQ(m_ui.readAgain, (std::vector<unsigned>{expected}));
+
+    // Nothing is owed any more: a later link change reads nothing.
+    m_fake.ClearCalls();
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_TRUE(m_fake.Calls().empty());
+    EXPECT_EQ(m_ui.readAgain.size(), 1u);
+}
+
+TEST_F(SessionReadAgainTest, WhatStillFailsStaysOwedForTheNextReturnOfTheLink)
+{
+    LoadWithTheLinkGone();
+    // Back, but the history still cannot be read.
+    m_fake.ScriptLinkDown(tellane_method::GetCallCount);
+    m_fake.Script(tellane_method::GetSmsCount, TellaneValue::Number(0));
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_EQ(m_svc->Gaps().Describe(), "call-history(all)");
+    EXPECT_FALSE(FirstLoginMarked());
+
+    m_fake.Script(tellane_method::GetCallCount, TellaneValue::Number(0));
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_TRUE(FirstLoginMarked());
+}
+
+TEST_F(SessionReadAgainTest, ALinkBackDuringTheLoadingIsActedOnWhenItEnds)
+{
+    m_fake.ScriptLinkDown(tellane_method::GetCallCount);
+    m_svc->BeginSessionLoading();
+    m_svc->Gaps().Note(SessionGap::CallHistoryAll, CallLog().Download_CallLogAll(1));
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_TRUE(m_fake.CallsOf(tellane_method::GetCallCount).size() == 1u) << "nothing is read while loading";
+
+    m_fake.Script(tellane_method::GetCallCount, TellaneValue::Number(0));
+    m_svc->EndSessionLoading("demo01");
+    EXPECT_EQ(m_fake.CallsOf(tellane_method::GetCallCount).size(), 2u);
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_TRUE(FirstLoginMarked());
+}
+
+TEST_F(SessionReadAgainTest, ALogoutForgetsWhatWasOwed)
+{
+    LoadWithTheLinkGone();
+    FireAndPump<&ITellaneEvents::OnLogin>(300);
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_FALSE(m_svc->IsFirstLoginMarkDue());
+    m_fake.ClearCalls();
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_TRUE(m_fake.Calls().empty());
+}
+
+TEST_F(SessionReadAgainTest, SentMessagesWhoseFetchFailedAreFetchedWhenTheLinkIsBack)
+{
+    m_fake.ScriptLinkDown(tellane_method::GetSmsList);
+    EXPECT_FALSE(CallLog().Download_SmsLog(2, 20));
+    EXPECT_EQ(CountRows("SmsLog"), 0);
+    EXPECT_EQ(m_svc->Gaps().OwedMessages(), (std::map<int, int>{{2, 20}}));
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+
+    m_fake.Script(tellane_method::GetSmsList,
+                  TellaneValue::List({SmsObject(31, "2026-01-02 09:05:00", "0212345678", "01022220001", "공지"),
+                                      SmsObject(32, "2026-01-02 09:05:00", "0212345678", "01022220002", "공지")}));
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    const auto fetches = m_fake.CallsOf(tellane_method::GetSmsList);
+    ASSERT_EQ(fetches.size(), 2u);
+    EXPECT_EQ(std::get<int16_t>(fetches[1].args[0]), 2);
+    EXPECT_EQ(std::get<int32_t>(fetches[1].args[2]), 20);
+    EXPECT_EQ(CountRows("SmsLog"), 2);
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_EQ(m_ui.readAgain, (std::vector<unsigned>{static_cast<unsigned>(SessionGap::SentMessages)}));
+}
+
+} // namespace
