@@ -6,20 +6,23 @@
 #include "ModalWindows.h"
 
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <string>
 #include <vector>
 
 class MessageBoxAnswerer {
 public:
-    MessageBoxAnswerer()
+    // How a box is answered: ended at once, or by a click of the pointer on
+    // its button through the display server, as the user's (the toolkit
+    // then sees input while the box runs, and does the idle work that
+    // input brings).
+    enum class Answer { End, Click };
+
+    explicit MessageBoxAnswerer(Answer answer = Answer::End) : m_answer(answer)
     {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
-            if (auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow())) {
-                boxes.push_back(box->GetMessage().utf8_string());
-                box->EndModal(wxID_OK);
-            }
-        });
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { OnTimer(); });
         m_timer.Start(100);
     }
     ~MessageBoxAnswerer() { m_timer.Stop(); }
@@ -27,5 +30,29 @@ public:
     std::vector<std::string> boxes;
 
 private:
+    void OnTimer()
+    {
+        auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow());
+        if (box == nullptr || box == m_clicked.get())
+            return;
+        if (m_answer == Answer::End) {
+            boxes.push_back(box->GetMessage().utf8_string());
+            box->EndModal(wxID_OK);
+            return;
+        }
+        wxWindow *button = box->FindWindow(wxID_OK);
+        if (button == nullptr || !button->IsShownOnScreen())
+            return;
+        boxes.push_back(box->GetMessage().utf8_string());
+        m_clicked = box;
+        wxUIActionSimulator sim;
+        const wxRect r = button->GetScreenRect();
+        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        sim.MouseClick();
+    }
+
+    Answer m_answer;
     wxTimer m_timer;
+    // The box clicked last, so that it is clicked only once.
+    wxWeakRef<wxDialog> m_clicked;
 };
