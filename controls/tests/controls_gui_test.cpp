@@ -103,11 +103,8 @@ protected:
     // button, the earlier presses and releases have been seen.
     void Settle()
     {
-        wxUIActionSimulator sim;
-        sim.MouseMove(Centre(m_join));
-        ASSERT_TRUE(PumpUntil([this] { return m_join->IsHover(); }));
-        sim.MouseMove(m_frame->GetScreenPosition() + wxPoint(20, 60));
-        ASSERT_TRUE(PumpUntil([this] { return !m_join->IsHover(); }));
+        ASSERT_TRUE(MovePointerUntil(Centre(m_join), [this] { return m_join->IsHover(); }));
+        ASSERT_TRUE(MovePointerUntil(m_frame->GetScreenPosition() + wxPoint(20, 60), [this] { return !m_join->IsHover(); }));
     }
 
     wxPoint Centre(wxWindow *window) const
@@ -143,8 +140,7 @@ TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)
 {
     wxUIActionSimulator sim;
     const wxPoint probe = m_login->GetScreenPosition() + wxPoint(4, 22); // beside the caption
-    sim.MouseMove(Centre(m_login));
-    ASSERT_TRUE(PumpUntil([&] { return m_login->IsHover(); }));
+    ASSERT_TRUE(MovePointerUntil(Centre(m_login), [&] { return m_login->IsHover(); }));
     EXPECT_EQ(m_login->GetCurrentCell(), HoverCell::Hover);
     EXPECT_TRUE(ScreenShows(probe, StripPixel(HoverCell::Hover, 4, 22))) << Describe(ScreenPixel(probe));
 
@@ -159,8 +155,7 @@ TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)
     EXPECT_EQ(m_clicked, std::vector<int>{kIdLogin});
     EXPECT_TRUE(m_login->HasFocus()) << "a click takes the focus, as a push button does";
 
-    sim.MouseMove(Centre(m_join));
-    ASSERT_TRUE(PumpUntil([&] { return !m_login->IsHover() && m_join->IsHover(); }));
+    ASSERT_TRUE(MovePointerUntil(Centre(m_join), [&] { return !m_login->IsHover() && m_join->IsHover(); }));
     EXPECT_EQ(m_login->GetCurrentCell(), HoverCell::Normal);
     EXPECT_TRUE(ScreenShows(probe, StripPixel(HoverCell::Normal, 4, 22))) << Describe(ScreenPixel(probe));
 }
@@ -168,12 +163,11 @@ TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)
 TEST_F(HoverButtonWindow, ReleasingAwayFromTheButtonDoesNotClick)
 {
     wxUIActionSimulator sim;
-    sim.MouseMove(Centre(m_login));
-    ASSERT_TRUE(PumpUntil([&] { return m_login->IsHover(); }));
+    ASSERT_TRUE(MovePointerUntil(Centre(m_login), [&] { return m_login->IsHover(); }));
     sim.MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return m_login->IsPressed(); }));
-    sim.MouseMove(m_frame->GetScreenPosition() + wxPoint(20, 60));
-    ASSERT_TRUE(PumpUntil([&] { return !m_login->IsPressed(); })) << "leaving clears the pressed face";
+    ASSERT_TRUE(MovePointerUntil(m_frame->GetScreenPosition() + wxPoint(20, 60), [&] { return !m_login->IsPressed(); }))
+        << "leaving clears the pressed face";
     sim.MouseUp();
     Settle();
     EXPECT_TRUE(m_clicked.empty());
@@ -326,10 +320,8 @@ protected:
     {
         wxUIActionSimulator sim;
         const wxPoint back = wxGetMousePosition();
-        sim.MouseMove(m_marker->GetScreenPosition() + wxPoint(8, 8));
-        ASSERT_TRUE(PumpUntil([this] { return m_marker->IsHover(); }));
-        sim.MouseMove(back);
-        ASSERT_TRUE(PumpUntil([this] { return !m_marker->IsHover(); }));
+        ASSERT_TRUE(MovePointerUntil(m_marker->GetScreenPosition() + wxPoint(8, 8), [this] { return m_marker->IsHover(); }));
+        ASSERT_TRUE(MovePointerUntil(back, [this] { return !m_marker->IsHover(); }));
     }
 
     FramePtr<wxDialog> m_dialog;
@@ -687,9 +679,7 @@ TEST(Screenshot, SkinsInPlace)
         ShowAndSettle(w);
 
     // Hover one button so its face shows in the picture.
-    wxUIActionSimulator sim;
-    sim.MouseMove(buttons[2]->GetScreenPosition() + wxPoint(35, 20));
-    PumpUntil([&] { return buttons[2]->IsHover(); });
+    MovePointerUntil(buttons[2]->GetScreenPosition() + wxPoint(35, 20), [&] { return buttons[2]->IsHover(); });
     CToastDlg *toast = ShowToast(main.get(), "자동 재로그인 중 입니다.", 220, 37, 10000);
     ASSERT_NE(toast, nullptr);
     PumpUntil([&] { return toast->IsShownOnScreen(); });

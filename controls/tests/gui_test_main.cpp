@@ -14,6 +14,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -36,6 +37,23 @@ void PumpFor(std::chrono::milliseconds duration)
 {
     const auto deadline = std::chrono::steady_clock::now() + duration;
     PumpUntil([&] { return std::chrono::steady_clock::now() >= deadline; }, duration + std::chrono::seconds(1));
+}
+
+bool MovePointerUntil(const wxPoint &at, const std::function<bool()> &reached)
+{
+    wxUIActionSimulator sim;
+    int moves = 0;
+    auto lastMove = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    return PumpUntil([&] {
+        if (reached())
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastMove >= std::chrono::milliseconds(250)) {
+            sim.MouseMove(at + wxPoint(moves++ % 2, 0));
+            lastMove = now;
+        }
+        return false;
+    });
 }
 
 void ShowAndSettle(wxWindow *window)
