@@ -10,6 +10,7 @@
 // windows over the popup.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "ICidPopupView.h"
 #include "cid_buttons.h"
 #include "cid_layout.h"
@@ -103,7 +104,6 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
     void OnClose(wxCloseEvent &event);
     void PageMemo(char direction);
     void PostToManager(unsigned message);
@@ -148,4 +148,6 @@ private:
     wxPoint m_ptDragOffset;
     std::function<void(const CidPopupData &)> m_onAddressButton;
     std::function<void(const CidPopupData &)> m_onChatButton;
+    // Held while the body moves the popup.
+    CMouseCapture m_capture{this, [this] { m_bDragging = false; }};
 };

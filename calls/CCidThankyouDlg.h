@@ -4,6 +4,7 @@
 // shows itself only once its page has been filled; the manager owns it.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "ICidHtmlPopupView.h"
 #include "cid_html_popup.h"
 #include "cid_page_drag.h"
@@ -82,6 +83,8 @@ private:
     wxTimer m_timerCountdown;
     bool m_bReleased = false;
     CidPageDrag m_drag;
+    // Held while the page drags the popup.
+    CMouseCapture m_capture{this, [this] { m_drag.End(); }};
 };
 
 // The manager's handle of one HTML popup window. The manager may end a

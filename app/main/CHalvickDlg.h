@@ -25,6 +25,7 @@
 #include "CallSettingDeps.h"
 #include "CallSettingNumbers.h"
 #include "CMainAddressbookUi.h"
+#include "CMouseCapture.h"
 #include "CProgramUserOptData.h"
 #include "CUserCallSettingData.h"
 #include "CUserDataServerManager.h"
@@ -390,7 +391,7 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    void OnCaptureLost();
     // Timer 23: the sizing cursor while the pointer is over the grip.
     void ShowResizeCursorOverGrip();
     // Hides the main window, or where no tray icon could bring it back,
@@ -491,6 +492,8 @@ private:
     // Moving by the body and resizing by the grip.
     bool m_bMoving = false;
     bool m_bResizing = false;
+    // Held while the body moves the window or the grip sizes it.
+    CMouseCapture m_capture{this, [this] { OnCaptureLost(); }};
     wxPoint m_ptDragOffset;
     wxSize m_szResizeOffset;
 

@@ -2,6 +2,7 @@
 // input through wxUIActionSimulator (XTest), the toast's life, the tray
 // where none exists, and a screenshot of the skins in place.
 #include "CHoverButton.h"
+#include "CMouseCapture.h"
 #include "CPostedMessageEvent.h"
 #include "CToastDlg.h"
 #include "CTrayIconHelper.h"
@@ -29,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -276,6 +278,120 @@ TEST_F(HoverButtonWindow, CaptionIsDrawnOverTheCell)
     }, 3s);
     EXPECT_GT(yellow, 100) << "the opaque caption wipes a band in its back colour";
     EXPECT_GT(dark, 10) << "the caption's glyphs";
+}
+
+// Windows that hold the mouse give it back on every road; a wx assertion
+// ("Destroying window before releasing mouse capture") fails the test.
+class MouseCaptureWindow : public ::testing::Test {
+protected:
+    // Reaches wx's notice to every holder that the mouse went elsewhere.
+    struct CaptureLoss : wxWindow {
+        static void LoseFromOutside() { NotifyCaptureLost(); }
+    };
+
+    void SetUp() override
+    {
+        m_frame.reset(new wxFrame(nullptr, wxID_ANY, "capture", {40, 40}, {200, 120}));
+        m_first = new wxWindow(m_frame.get(), wxID_ANY, {0, 0}, {100, 120});
+        m_second = new wxWindow(m_frame.get(), wxID_ANY, {100, 0}, {100, 120});
+        ShowAndSettle(m_frame.get());
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    }
+
+    FramePtr<wxFrame> m_frame;
+    wxWindow *m_first = nullptr;
+    wxWindow *m_second = nullptr;
+};
+
+TEST_F(MouseCaptureWindow, EachRoadOfTheWindowGivesTheMouseBack)
+{
+    struct Road {
+        const char *what;
+        std::function<void(wxWindow &holder, wxFrame &frame)> go;
+        bool tellsTheOwner;
+    };
+    const Road roads[] = {
+        {"its own release", [](wxWindow &, wxFrame &) {}, false},
+        {"the window hidden", [](wxWindow &holder, wxFrame &) { holder.Hide(); }, true},
+        {"its top-level window hidden", [](wxWindow &, wxFrame &frame) { frame.Hide(); }, true},
+        {"the mouse taken from outside", [](wxWindow &, wxFrame &) { CaptureLoss::LoseFromOutside(); }, true},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        m_frame->Show();
+        m_first->Show();
+        int lost = 0;
+        CMouseCapture capture(m_first, [&] { ++lost; });
+        capture.Capture();
+        capture.Capture(); // held already: no second capture
+        ASSERT_EQ(wxWindow::GetCapture(), m_first);
+        road.go(*m_first, *m_frame);
+        if (!road.tellsTheOwner)
+            capture.Release();
+        EXPECT_FALSE(capture.IsHeld());
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+        EXPECT_EQ(lost, road.tellsTheOwner ? 1 : 0);
+        capture.Release(); // nothing held: nothing happens
+    }
+}
+
+TEST_F(MouseCaptureWindow, ADestroyedHolderLetsGoAndThoseAboveItAreToldFirst)
+{
+    // The first window holds the mouse under the second; the first goes.
+    auto *first = new wxWindow(m_frame.get(), wxID_ANY, {0, 0}, {50, 50});
+    auto *held = new CMouseCapture(first);
+    first->Bind(wxEVT_DESTROY, [held, first](wxWindowDestroyEvent &event) {
+        if (event.GetEventObject() == first)
+            delete held;
+        event.Skip();
+    });
+    int secondLost = 0;
+    CMouseCapture second(m_second, [&] { ++secondLost; });
+    held->Capture();
+    second.Capture();
+    ASSERT_EQ(wxWindow::GetCapture(), m_second);
+    first->Destroy();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_EQ(secondLost, 1);
+    EXPECT_FALSE(second.IsHeld());
+
+    // An object that outlives its window is inert.
+    auto *gone = new wxWindow(m_frame.get(), wxID_ANY);
+    CMouseCapture outlived(gone);
+    outlived.Capture();
+    gone->Destroy();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_EQ(outlived.Window(), nullptr);
+    outlived.Capture();
+    EXPECT_FALSE(outlived.IsHeld());
+}
+
+TEST_F(MouseCaptureWindow, AButtonPressedWhenItsDialogGoesLeavesNoHolder)
+{
+    auto *dialog = new wxDialog(m_frame.get(), wxID_ANY, "dialog", {60, 200}, {200, 100});
+    auto *button = new CHoverButton(dialog, kIdLogin, {10, 10});
+    ASSERT_TRUE(button->LoadBitmap(IDB_LOGIN_BTN_LOGIN));
+    ShowAndSettle(dialog);
+    wxUIActionSimulator sim;
+    const wxRect r = button->GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    sim.MouseDown();
+    ASSERT_TRUE(PumpUntil([&] { return button->IsPressed(); }));
+    EXPECT_EQ(wxWindow::GetCapture(), button);
+    dialog->Hide();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_FALSE(button->IsPressed());
+    sim.MouseUp();
+    dialog->Show();
+    sim.MouseDown();
+    ASSERT_TRUE(PumpUntil([&] { return button->IsPressed(); }));
+    delete dialog;
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    sim.MouseUp();
 }
 
 class EditBoxWindow : public ::testing::Test {
