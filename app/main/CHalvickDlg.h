@@ -164,6 +164,8 @@ public:
 
     // The caller-popup manager; null when the database could not be opened.
     CCidManagerDlg *CidManager() { return m_pCidManagerDlg; }
+    // The notification-area icon; null where the desktop has no such area.
+    CTrayIconHelper *TrayIcon() { return m_pTrayIcon.get(); }
 
     // A termination request from outside (SIGTERM, SIGINT, SIGHUP): the
     // program ends as by a close (EndProgram), marking the run as ended
