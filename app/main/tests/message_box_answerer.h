@@ -20,7 +20,9 @@ public:
     // input brings).
     enum class Answer { End, Click };
 
-    explicit MessageBoxAnswerer(Answer answer = Answer::End) : m_answer(answer)
+    // answer: what every box is ended with (wxID_YES says yes to a question).
+    explicit MessageBoxAnswerer(int answer = wxID_OK) : MessageBoxAnswerer(Answer::End, answer) {}
+    explicit MessageBoxAnswerer(Answer how, int answer = wxID_OK) : m_how(how), m_answer(answer)
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { OnTimer(); });
         m_timer.Start(100);
@@ -35,12 +37,12 @@ private:
         auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow());
         if (box == nullptr || box == m_clicked.get())
             return;
-        if (m_answer == Answer::End) {
+        if (m_how == Answer::End) {
             boxes.push_back(box->GetMessage().utf8_string());
-            box->EndModal(wxID_OK);
+            box->EndModal(m_answer);
             return;
         }
-        wxWindow *button = box->FindWindow(wxID_OK);
+        wxWindow *button = box->FindWindow(m_answer);
         if (button == nullptr || !button->IsShownOnScreen())
             return;
         boxes.push_back(box->GetMessage().utf8_string());
@@ -51,7 +53,8 @@ private:
         sim.MouseClick();
     }
 
-    Answer m_answer;
+    Answer m_how;
+    int m_answer;
     wxTimer m_timer;
     // The box clicked last, so that it is clicked only once.
     wxWeakRef<wxDialog> m_clicked;
