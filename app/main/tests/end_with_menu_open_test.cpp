@@ -7,6 +7,7 @@
 #include "CCallSettingDlg.h"
 #include "CCallSettingItemDlg.h"
 #include "CCallSettingViewDlg.h"
+#include "CHoverButton.h"
 #include "CMainAreaDlg.h"
 #include "CTrayIconHelper.h"
 #include "MainWindowIds.h"
