@@ -284,10 +284,9 @@ TEST_F(HoverButtonWindow, CaptionIsDrawnOverTheCell)
 // ("Destroying window before releasing mouse capture") fails the test.
 class MouseCaptureWindow : public ::testing::Test {
 protected:
-    // Reaches wx's notice to every holder that the mouse went elsewhere.
-    struct CaptureLoss : wxWindow {
-        static void LoseFromOutside() { NotifyCaptureLost(); }
-    };
+    // What the toolkit does when another program takes the mouse: wx forgets
+    // its holder and tells every window that held it.
+    static void LoseFromOutside() { wxWindow::GTKHandleCaptureLost(); }
 
     void SetUp() override
     {
@@ -318,7 +317,7 @@ TEST_F(MouseCaptureWindow, EachRoadOfTheWindowGivesTheMouseBack)
         {"its own release", [](wxWindow &, wxFrame &) {}, false},
         {"the window hidden", [](wxWindow &holder, wxFrame &) { holder.Hide(); }, true},
         {"its top-level window hidden", [](wxWindow &, wxFrame &frame) { frame.Hide(); }, true},
-        {"the mouse taken from outside", [](wxWindow &, wxFrame &) { CaptureLoss::LoseFromOutside(); }, true},
+        {"the mouse taken from outside", [](wxWindow &, wxFrame &) { LoseFromOutside(); }, true},
     };
     for (const Road &road : roads) {
         SCOPED_TRACE(road.what);
@@ -378,7 +377,8 @@ TEST_F(MouseCaptureWindow, AButtonPressedWhenItsDialogGoesLeavesNoHolder)
     ShowAndSettle(dialog);
     wxUIActionSimulator sim;
     const wxRect r = button->GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    ASSERT_TRUE(MovePointerUntil(centre, [&] { return button->IsHover(); }));
     sim.MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return button->IsPressed(); }));
     EXPECT_EQ(wxWindow::GetCapture(), button);
@@ -386,7 +386,9 @@ TEST_F(MouseCaptureWindow, AButtonPressedWhenItsDialogGoesLeavesNoHolder)
     EXPECT_EQ(wxWindow::GetCapture(), nullptr);
     EXPECT_FALSE(button->IsPressed());
     sim.MouseUp();
-    dialog->Show();
+    // Shown again, the button takes the next press once it sees the pointer.
+    ShowAndSettle(dialog);
+    ASSERT_TRUE(MovePointerUntil(centre, [&] { return button->IsHover(); }));
     sim.MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return button->IsPressed(); }));
     delete dialog;

@@ -160,7 +160,8 @@ TEST(ModalWindows, WindowsThatStayOnTopStayAboveAWindowShownAgain)
     onTop->SetBackgroundColour(onTopColour);
     onTop->Show();
     const wxPoint centre(300, 250);
-    ASSERT_TRUE(ScreenShows(centre, onTopColour));
+    // A busy machine may take a while to map and paint it.
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(centre) == onTopColour; }));
     ShowAndRaise(owner.get());
     EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
     EXPECT_TRUE(ScreenShows(centre, onTopColour));

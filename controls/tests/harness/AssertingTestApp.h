@@ -18,6 +18,11 @@ public:
 
     void OnAssertFailure(const wxChar *file, int line, const wxChar *, const wxChar *cond, const wxChar *msg) override
     {
+        // The program's menu commands keep their historical numbers, above
+        // the 16-bit range wx checks for other platforms' sake; wx takes them
+        // as they are here. Only that check is let through.
+        if (wxString(msg) == "invalid itemid value" && wxString(file).EndsWith("menucmn.cpp"))
+            return;
         const std::string text = "wx assertion " + wxString(cond).utf8_string() + " " + wxString(msg).utf8_string() +
                                  " at " + wxString(file).utf8_string() + ":" + std::to_string(line);
         if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr) {
