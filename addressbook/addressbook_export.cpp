@@ -1,13 +1,14 @@
 #include "addressbook_export.h"
 
 #include "CQDBManager.h"
+#include "PrivateFiles.h"
 #include "addressbook_labels.h"
 #include "app_titles.h"
 #include "daily_log.h"
 #include "memo_backup_files.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -129,11 +130,11 @@ AddressbookExportResult ExportAddressbook(CQDBManager &db, int nAgType, const st
     result.nRet = -2;
     log.WriteF("CAddressbookExportDlg::OnBnClicked_btnExport() ERROR. 내보내기 실패. nRows=%zu, strError=%s",
                table.rows.size(), result.strError.c_str());
-    if (!strFailLogPath.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(strFailLogPath).parent_path(), ec);
-        std::ofstream(strFailLogPath, std::ios::binary) << result.strError << "\n";
-    }
+    // The folder holds the user's numbers: private, as is the file.
+    if (!strFailLogPath.empty() &&
+        (!fileutil::MakePrivateFolder(fileutil::ParentFolder(strFailLogPath)) ||
+         !fileutil::ReplaceFile(strFailLogPath, result.strError + "\n")))
+        log.WriteF("CAddressbookExportDlg::OnBnClicked_btnExport() WARN. 내보내기 로그 파일 저장 실패. errno=%d", errno);
     return result;
 }
 

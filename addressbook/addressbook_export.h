@@ -43,7 +43,8 @@ struct AddressbookExportResult {
 
 // Writes book nAgType (1 personal, 2 shared) as a workbook at path. On a
 // failed write the reason also goes to the log file at strFailLogPath (when
-// not empty) and the user's file is left as it was.
+// not empty; the file and its folder are private to the user) and the
+// user's file is left as it was.
 AddressbookExportResult ExportAddressbook(CQDBManager &db, int nAgType, const std::string &path,
                                           const std::string &strFailLogPath, CDailyLog &log);
 

@@ -91,7 +91,6 @@ CCidDlg::CCidDlg(CidPopupData &data, wxEvtHandler *notify, CQDBManager &db, CDai
     Bind(wxEVT_LEFT_DOWN, &CCidDlg::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CCidDlg::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CCidDlg::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CCidDlg::OnCaptureLost, this);
     Bind(wxEVT_CLOSE_WINDOW, &CCidDlg::OnClose, this);
 }
 
@@ -101,8 +100,6 @@ CCidDlg::~CCidDlg()
     m_timerCountdown.Stop();
     m_timerMarqueeStart.Stop();
     m_timerMarqueeStep.Stop();
-    if (HasCapture())
-        ReleaseMouse();
 }
 
 void CCidDlg::SetPopupActions(ICidPopupActions *actions)
@@ -117,8 +114,7 @@ void CCidDlg::Release()
     m_timerCountdown.Stop();
     m_timerMarqueeStart.Stop();
     m_timerMarqueeStep.Stop();
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     Hide();
     if (m_nBusy == 0)
         Destroy();
@@ -769,7 +765,7 @@ void CCidDlg::OnLeftDown(wxMouseEvent &event)
 {
     m_bDragging = true;
     m_ptDragOffset = ClientToScreen(event.GetPosition()) - wxFrame::GetPosition();
-    CaptureMouse();
+    m_capture.Capture();
 }
 
 void CCidDlg::OnMotion(wxMouseEvent &event)
@@ -781,11 +777,5 @@ void CCidDlg::OnMotion(wxMouseEvent &event)
 void CCidDlg::OnLeftUp(wxMouseEvent &)
 {
     m_bDragging = false;
-    if (HasCapture())
-        ReleaseMouse();
-}
-
-void CCidDlg::OnCaptureLost(wxMouseCaptureLostEvent &)
-{
-    m_bDragging = false;
+    m_capture.Release();
 }

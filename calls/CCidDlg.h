@@ -10,6 +10,7 @@
 #pragma once
 
 #include "CCidCallEndWindows.h"
+#include "CMouseCapture.h"
 #include "ICidPopupView.h"
 #include "cid_buttons.h"
 #include "cid_layout.h"
@@ -127,7 +128,6 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
     void OnClose(wxCloseEvent &event);
     void PageMemo(char direction);
     void PostToManager(unsigned message);
@@ -170,6 +170,8 @@ private:
     std::unique_ptr<CCidPopupCommands> m_pCommands;
     int m_nBusy = 0;
     bool m_bReleased = false;
+    // Held while the body moves the popup.
+    CMouseCapture m_capture{this, [this] { m_bDragging = false; }};
 };
 
 // The manager's handle of one native popup: ending it releases the window,

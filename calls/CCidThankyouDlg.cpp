@@ -31,7 +31,6 @@ CCidThankyouDlg::CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, C
     Bind(wxEVT_TIMER, &CCidThankyouDlg::OnTimer, this);
     Bind(wxEVT_MOTION, [this](wxMouseEvent &) { FollowPointer(); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) { EndDrag(); });
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent &) { m_drag.End(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
         if (m_bReleased)
             event.Skip();
@@ -455,8 +454,7 @@ void CCidThankyouDlg::BeginDrag()
     const wxPoint pos = wxFrame::GetPosition();
     if (!IsShown() || !m_drag.Begin({mouse.GetX(), mouse.GetY()}, {pos.x, pos.y}, mouse.LeftIsDown()))
         return;
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
 }
 
 void CCidThankyouDlg::FollowPointer()
@@ -471,6 +469,5 @@ void CCidThankyouDlg::FollowPointer()
 void CCidThankyouDlg::EndDrag()
 {
     m_drag.End();
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
 }

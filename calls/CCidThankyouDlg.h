@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CCidCallEndWindows.h"
+#include "CMouseCapture.h"
 #include "ICidHtmlPopupView.h"
 #include "cid_html_popup.h"
 #include "cid_page_drag.h"
@@ -139,6 +140,8 @@ private:
     int m_nBusy = 0;
     bool m_bReleased = false;
     CidPageDrag m_drag;
+    // Held while the page drags the popup.
+    CMouseCapture m_capture{this, [this] { m_drag.End(); }};
 };
 
 // The manager's handle of one HTML popup window. The manager may end a

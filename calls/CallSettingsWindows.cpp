@@ -1,6 +1,7 @@
 #include "CallSettingsWindows.h"
 
 #include "CMessageBox.h"
+#include "CMouseCapture.h"
 #include "app_titles.h"
 
 #include <wx/dialog.h>
@@ -19,34 +20,28 @@ CallSettingsMessageHook &Hook()
 // Follows the pointer from a press on the body until the button is released.
 class CBodyDrag : public wxEvtHandler {
 public:
-    explicit CBodyDrag(wxWindow *window) : m_window(window)
+    explicit CBodyDrag(wxWindow *window) : m_window(window), m_capture(window)
     {
         window->Bind(wxEVT_LEFT_DOWN, &CBodyDrag::OnDown, this);
         window->Bind(wxEVT_MOTION, &CBodyDrag::OnMotion, this);
         window->Bind(wxEVT_LEFT_UP, &CBodyDrag::OnUp, this);
-        window->Bind(wxEVT_MOUSE_CAPTURE_LOST, &CBodyDrag::OnLost, this);
     }
 
 private:
     void OnDown(wxMouseEvent &event)
     {
         m_offset = m_window->ClientToScreen(event.GetPosition()) - m_window->GetPosition();
-        if (!m_window->HasCapture())
-            m_window->CaptureMouse();
+        m_capture.Capture();
     }
     void OnMotion(wxMouseEvent &event)
     {
-        if (m_window->HasCapture() && event.LeftIsDown())
+        if (m_capture.IsHeld() && event.LeftIsDown())
             m_window->Move(m_window->ClientToScreen(event.GetPosition()) - m_offset);
     }
-    void OnUp(wxMouseEvent &)
-    {
-        if (m_window->HasCapture())
-            m_window->ReleaseMouse();
-    }
-    void OnLost(wxMouseCaptureLostEvent &) {}
+    void OnUp(wxMouseEvent &) { m_capture.Release(); }
 
     wxWindow *m_window;
+    CMouseCapture m_capture;
     wxPoint m_offset;
 };
 

@@ -84,6 +84,43 @@ std::string CDailyLog::CutText(std::string text)
     return Cp949Cut(text, kMaxTextBytes - 3) + "...";
 }
 
+std::string CDailyLog::EscapeText(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0u;
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080..U+009F, the second set of control characters (NEL
+            // among them, a line break to some readers).
+            out += "\\u00";
+            out += kHex[next >> 4];
+            out += kHex[next & 0x0F];
+            ++i;
+        } else if (c == 0xE2 && next == 0x80 && (third == 0xA8 || third == 0xA9)) {
+            // U+2028 and U+2029, the line and paragraph separators.
+            out += third == 0xA8 ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 std::string CDailyLog::FormatLine(std::chrono::system_clock::time_point when, std::string_view text)
 {
     const std::tm tm = LocalTm(when);
@@ -103,6 +140,11 @@ std::string CDailyLog::FilePathFor(std::chrono::system_clock::time_point when) c
     return m_strProgramFolder + "Log/" + m_strFilePrefix + name;
 }
 
+bool CDailyLog::CreateLogFolder() const
+{
+    return fileutil::MakePrivateFolder(m_strProgramFolder + "Log");
+}
+
 bool CDailyLog::AppendLine(const std::string& path, const std::string& line) const
 {
     const fileutil::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
@@ -117,7 +159,7 @@ void CDailyLog::Write(std::string_view text)
     if (!IsEnabled())
         return;
     const auto now = m_clock();
-    const std::string cut = CutText(std::string(text));
+    const std::string cut = CutText(EscapeText(text));
     const std::string path = FilePathFor(now);
     if (AppendLine(path, FormatLine(now, cut))) {
         m_bWroteOnce.store(true);

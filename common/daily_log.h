@@ -1,6 +1,10 @@
 // The daily log that every deliverable writes: one file a day under the
 // folder "Log" of the program folder, one line an event:
 //   "[hh:mm:ss mmm] text\r\n"
+// The text never spreads over more than its line: its control characters
+// (line breaks among them, whether from a format or from a value that came
+// from outside) are written as escapes ("\n", "\r", "\t", "\x00", "\u0085"),
+// so that no value can break an entry up or forge another.
 // Each line is appended by opening, locking, writing and closing the file, so
 // that several writer objects, threads and processes can share one file
 // without interleaving or losing lines.
@@ -43,8 +47,15 @@ public:
     void VWriteF(const char* format, va_list args);
 
     std::string FilePathFor(std::chrono::system_clock::time_point when) const;
+    // Makes the folder "Log" of the program folder, private to the user (it
+    // holds phone numbers); the writer itself never makes it. The lines'
+    // files are private too.
+    bool CreateLogFolder() const;
 
     static std::string CutText(std::string text);
+    // The text with every control character escaped; other characters,
+    // Korean among them, as they are.
+    static std::string EscapeText(std::string_view text);
     static std::string FormatLine(std::chrono::system_clock::time_point when, std::string_view text);
 
 private:

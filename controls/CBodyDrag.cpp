@@ -2,35 +2,52 @@
 
 #include <wx/window.h>
 
+#include <algorithm>
+
 CBodyDrag::CBodyDrag(wxWindow *window) : m_window(window) { AddSource(window); }
 
 void CBodyDrag::AddSource(wxWindow *child)
 {
+    std::erase_if(m_captures, [this](const std::unique_ptr<CMouseCapture> &capture) {
+        return capture->Window() == nullptr && capture.get() != m_held;
+    });
+    m_captures.push_back(std::make_unique<CMouseCapture>(child, [this] { m_held = nullptr; }));
     child->Bind(wxEVT_LEFT_DOWN, &CBodyDrag::OnLeftDown, this);
     child->Bind(wxEVT_LEFT_UP, &CBodyDrag::OnLeftUp, this);
     child->Bind(wxEVT_MOTION, &CBodyDrag::OnMotion, this);
-    child->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent &) { m_captured = nullptr; });
+}
+
+CMouseCapture *CBodyDrag::CaptureOf(const wxObject *source) const
+{
+    for (const auto &capture : m_captures)
+        if (capture->Window() == source)
+            return capture.get();
+    return nullptr;
 }
 
 void CBodyDrag::OnLeftDown(wxMouseEvent &event)
 {
     auto *source = static_cast<wxWindow *>(event.GetEventObject());
+    CMouseCapture *capture = CaptureOf(source);
+    if (capture == nullptr)
+        return;
     m_offset = source->ClientToScreen(event.GetPosition()) - m_window->GetPosition();
-    if (!source->HasCapture())
-        source->CaptureMouse();
-    m_captured = source;
+    if (m_held != nullptr && m_held != capture)
+        m_held->Release();
+    capture->Capture();
+    m_held = capture;
 }
 
 void CBodyDrag::OnLeftUp(wxMouseEvent &)
 {
-    if (m_captured && m_captured->HasCapture())
-        m_captured->ReleaseMouse();
-    m_captured = nullptr;
+    if (m_held != nullptr)
+        m_held->Release();
+    m_held = nullptr;
 }
 
 void CBodyDrag::OnMotion(wxMouseEvent &event)
 {
     auto *source = static_cast<wxWindow *>(event.GetEventObject());
-    if (m_captured == source && event.LeftIsDown())
+    if (m_held != nullptr && m_held->Window() == source && event.LeftIsDown())
         m_window->Move(source->ClientToScreen(event.GetPosition()) - m_offset);
 }

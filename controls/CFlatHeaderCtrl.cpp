@@ -51,15 +51,13 @@ bool CFlatHeaderCtrl::Create(wxWindow *parent, wxWindowID id, const wxPoint &pos
     Bind(wxEVT_LEFT_DCLICK, &CFlatHeaderCtrl::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CFlatHeaderCtrl::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &CFlatHeaderCtrl::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CFlatHeaderCtrl::OnCaptureLost, this);
     Bind(wxEVT_SYS_COLOUR_CHANGED, &CFlatHeaderCtrl::OnSysColour, this);
     return true;
 }
 
 CFlatHeaderCtrl::~CFlatHeaderCtrl()
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     if (m_dragWnd != nullptr)
         m_dragWnd->Destroy();
     if (m_dropWnd != nullptr)
@@ -287,8 +285,7 @@ void CFlatHeaderCtrl::OnLeftDown(wxMouseEvent &event)
     m_pressedIndex = OrderToIndex(m_hit.position);
     if (m_pressedIndex < 0)
         return;
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
     if (m_hit.onDivider) {
         m_trackingDivider = true;
         m_trackStartX = m_pressPoint.x;
@@ -376,8 +373,7 @@ void CFlatHeaderCtrl::EndDrag()
 
 void CFlatHeaderCtrl::OnLeftUp(wxMouseEvent &event)
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     const int pressed = m_pressedIndex;
     const bool wasShown = m_pressedShown;
     m_pressedShown = false;
@@ -400,7 +396,7 @@ void CFlatHeaderCtrl::OnLeftUp(wxMouseEvent &event)
     }
 }
 
-void CFlatHeaderCtrl::OnCaptureLost(wxMouseCaptureLostEvent &)
+void CFlatHeaderCtrl::OnCaptureLost()
 {
     m_trackingDivider = false;
     m_pressedShown = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CFlatHeaderEvent.h"
+#include "CMouseCapture.h"
 #include "flat_header_model.h"
 
 #include <wx/bitmap.h>
@@ -103,7 +104,7 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    void OnCaptureLost();
     void OnSysColour(wxSysColourChangedEvent &event);
 
     std::vector<Item> m_items;
@@ -123,4 +124,6 @@ private:
     int m_dropOrder = -1;
     CFHDragWnd *m_dragWnd = nullptr;
     CFHDropWnd *m_dropWnd = nullptr;
+    // Held from a press on an item to its release.
+    CMouseCapture m_capture{this, [this] { OnCaptureLost(); }};
 };

@@ -39,7 +39,6 @@ void CHoverButton::BindHandlers()
     Bind(wxEVT_LEFT_DOWN, &CHoverButton::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CHoverButton::OnLeftDown, this); // a quick second click is a click too
     Bind(wxEVT_LEFT_UP, &CHoverButton::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CHoverButton::OnCaptureLost, this);
     Bind(wxEVT_KEY_DOWN, &CHoverButton::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &CHoverButton::OnKeyUp, this);
     Bind(wxEVT_TIMER, &CHoverButton::OnBlinkTimer, this, kBlinkTimerId);
@@ -48,8 +47,6 @@ void CHoverButton::BindHandlers()
 CHoverButton::~CHoverButton()
 {
     m_blinkTimer.Stop();
-    if (HasCapture())
-        ReleaseMouse();
 }
 
 bool CHoverButton::LoadBitmap(unsigned resourceId)
@@ -152,8 +149,7 @@ void CHoverButton::PostClick()
 bool CHoverButton::Enable(bool enable)
 {
     if (!enable) {
-        if (HasCapture())
-            ReleaseMouse();
+        m_capture.Release();
         Apply(HoverInput::Disabled);
     }
     const bool changed = wxControl::Enable(enable);
@@ -219,7 +215,7 @@ void CHoverButton::OnLeave(wxMouseEvent &event)
 {
     // While the button holds the mouse, crossing its edge is judged by the
     // motion handler.
-    if (!HasCapture())
+    if (!m_capture.IsHeld())
         Apply(HoverInput::Leave);
     event.Skip();
 }
@@ -238,22 +234,20 @@ void CHoverButton::OnLeftDown(wxMouseEvent &)
 {
     if (!HasFocus() && AcceptsFocus())
         SetFocus();
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
     Apply(HoverInput::LeftDown);
 }
 
 void CHoverButton::OnLeftUp(wxMouseEvent &event)
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     const bool inside = GetClientRect().Contains(event.GetPosition());
     if (!inside)
         Apply(HoverInput::Leave);
     Apply(inside ? HoverInput::LeftUpInside : HoverInput::LeftUpOutside);
 }
 
-void CHoverButton::OnCaptureLost(wxMouseCaptureLostEvent &)
+void CHoverButton::OnCaptureLost()
 {
     Apply(HoverInput::LeftUpOutside);
     Apply(HoverInput::Leave);

@@ -9,6 +9,7 @@
 // never drawn.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "hover_button_state.h"
 
 #include <wx/bitmap.h>
@@ -93,7 +94,7 @@ private:
     void OnMotion(wxMouseEvent &event);
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    void OnCaptureLost();
     void OnKeyDown(wxKeyEvent &event);
     void OnKeyUp(wxKeyEvent &event);
     void OnBlinkTimer(wxTimerEvent &event);
@@ -107,4 +108,6 @@ private:
     BlinkState m_blink;
     wxTimer m_blinkTimer;
     std::string m_toolTip;
+    // Held from a press to its release.
+    CMouseCapture m_capture{this, [this] { OnCaptureLost(); }};
 };

@@ -17,14 +17,11 @@ CToastDlg::CToastDlg(wxWindow *owner) : wxPopupWindow(owner, wxBORDER_NONE), m_t
     Bind(wxEVT_LEFT_DOWN, &CToastDlg::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CToastDlg::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &CToastDlg::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CToastDlg::OnCaptureLost, this);
 }
 
 CToastDlg::~CToastDlg()
 {
     m_timer.Stop();
-    if (HasCapture())
-        ReleaseMouse();
 }
 
 void CToastDlg::SetUserMsg(const std::string &text, int width, int height, unsigned milliseconds)
@@ -38,11 +35,8 @@ void CToastDlg::SetUserMsg(const std::string &text, int width, int height, unsig
 
 void CToastDlg::OnTimer(wxTimerEvent &)
 {
-    if (m_dragging) {
-        m_dragging = false;
-        if (HasCapture())
-            ReleaseMouse();
-    }
+    m_dragging = false;
+    m_capture.Release();
     Hide(); // kept for the next notice
 }
 
@@ -90,8 +84,7 @@ void CToastDlg::OnLeftDown(wxMouseEvent &event)
     // The body drags the toast.
     m_dragging = true;
     m_dragOffset = event.GetPosition();
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
 }
 
 void CToastDlg::OnMotion(wxMouseEvent &event)
@@ -103,13 +96,7 @@ void CToastDlg::OnMotion(wxMouseEvent &event)
 void CToastDlg::OnLeftUp(wxMouseEvent &)
 {
     m_dragging = false;
-    if (HasCapture())
-        ReleaseMouse();
-}
-
-void CToastDlg::OnCaptureLost(wxMouseCaptureLostEvent &)
-{
-    m_dragging = false;
+    m_capture.Release();
 }
 
 CToastDlg *FindToast(wxWindow *owner)

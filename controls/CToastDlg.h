@@ -5,6 +5,8 @@
 // ShowToast is the way to show one.
 #pragma once
 
+#include "CMouseCapture.h"
+
 #include <wx/popupwin.h>
 #include <wx/timer.h>
 
@@ -30,12 +32,12 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
 
     std::string m_text;
     wxTimer m_timer;
     wxPoint m_dragOffset;
     bool m_dragging = false;
+    CMouseCapture m_capture{this, [this] { m_dragging = false; }};
 };
 
 // Shows a notice in the owner's toast: text (UTF-8), width and height in

@@ -100,6 +100,17 @@ void CTrayIconHelper::SetDoubleClickHandler(std::function<void()> handler)
     m_doubleClick = std::move(handler);
 }
 
+bool CTrayIconHelper::PopupMenuNow()
+{
+    if (!m_icon || !m_icon->IsIconInstalled())
+        return false;
+    // The toolkit reports a right click on the icon so; wx then builds the
+    // menu (CreatePopupMenu) and shows it.
+    wxTaskBarIconEvent click(wxEVT_TASKBAR_CLICK, m_icon.get());
+    m_icon->SafelyProcessEvent(click);
+    return true;
+}
+
 bool CTrayIconHelper::ShowPopupMenu(wxMenu *menu)
 {
     std::unique_ptr<wxMenu> owned(menu);

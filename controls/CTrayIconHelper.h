@@ -48,6 +48,9 @@ public:
     // Shows a menu at the pointer now (the helper deletes it after use).
     // False without an icon.
     bool ShowPopupMenu(wxMenu *menu);
+    // Shows the right click's menu now, as a right click on the icon does.
+    // False without an icon.
+    bool PopupMenuNow();
 
 private:
     class Icon;

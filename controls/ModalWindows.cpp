@@ -2,25 +2,59 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <vector>
 
+#include <dlfcn.h>
+
 namespace {
 
-// wx tells every modal window's start and end here, boxes included.
-class CModalWindowStack final : public wxModalDialogHook {
+// wx tells every modal window's start and end here, boxes included, and
+// every menu's opening and closing passes the event filter.
+class CModalWindowStack final : public wxModalDialogHook, public wxEventFilter {
 public:
     // The base class unregisters the hook when it goes.
-    CModalWindowStack() { Register(); }
+    CModalWindowStack()
+    {
+        Register();
+        wxEvtHandler::AddFilter(this);
+    }
+    ~CModalWindowStack() override { wxEvtHandler::RemoveFilter(this); }
     CModalWindowStack(const CModalWindowStack &) = delete;
     CModalWindowStack &operator=(const CModalWindowStack &) = delete;
 
     const std::vector<wxDialog *> &Running() const { return m_running; }
+    // The open popup menus, oldest first.
+    std::vector<wxMenu *> OpenMenus() const
+    {
+        std::vector<wxMenu *> open;
+        for (const wxWeakRef<wxMenu> &menu : m_openMenus)
+            if (menu)
+                open.push_back(menu.get());
+        return open;
+    }
     int &OpenLoopScopes() { return m_nOpenLoopScopes; }
+
+    int FilterEvent(wxEvent &event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_MENU_OPEN && type != wxEVT_MENU_CLOSE)
+            return Event_Skip;
+        wxMenu *menu = static_cast<wxMenuEvent &>(event).GetMenu();
+        // A menu's events also travel up through its window: seen once.
+        // Menus deleted meanwhile went from the list by themselves.
+        std::erase_if(m_openMenus, [menu](const wxWeakRef<wxMenu> &open) { return !open || open.get() == menu; });
+        if (type == wxEVT_MENU_OPEN && menu != nullptr && static_cast<wxMenuEvent &>(event).IsPopup())
+            m_openMenus.emplace_back(menu);
+        return Event_Skip;
+    }
 
 protected:
     int Enter(wxDialog *dialog) override
@@ -37,8 +71,26 @@ protected:
 
 private:
     std::vector<wxDialog *> m_running;
+    // Popup menus only; the submenus of one close with it. A menu deleted
+    // without telling its closing leaves a null reference, never a
+    // dangling one.
+    std::vector<wxWeakRef<wxMenu>> m_openMenus;
     int m_nOpenLoopScopes = 0;
 };
+
+// Takes a popup menu off the screen as Escape does. wx offers no call for
+// it; the toolkit under it does, and it is loaded in this process with wx.
+void PopDown(wxMenu *menu)
+{
+#ifdef __WXGTK__
+    using PopdownFn = void (*)(void *);
+    static const auto popdown = reinterpret_cast<PopdownFn>(::dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    if (popdown != nullptr && menu->m_menu != nullptr)
+        popdown(menu->m_menu);
+#else
+    (void)menu;
+#endif
+}
 
 CModalWindowStack &Stack()
 {
@@ -59,9 +111,22 @@ wxDialog *InnermostModalWindow()
     return running.empty() ? nullptr : running.back();
 }
 
+wxMenu *OpenPopupMenu()
+{
+    const std::vector<wxMenu *> open = Stack().OpenMenus();
+    return open.empty() ? nullptr : open.back();
+}
+
+void DismissPopupMenus()
+{
+    // Closing one tells the filter, which takes it off the list.
+    for (std::vector<wxMenu *> open = Stack().OpenMenus(); !open.empty(); open.pop_back())
+        PopDown(open.back());
+}
+
 bool InsideNestedLoop()
 {
-    if (InnermostModalWindow() != nullptr || Stack().OpenLoopScopes() > 0)
+    if (InnermostModalWindow() != nullptr || OpenPopupMenu() != nullptr || Stack().OpenLoopScopes() > 0)
         return true;
     // Before the main loop runs (start-up, tests without one) only the modal
     // windows count.

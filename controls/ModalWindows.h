@@ -1,8 +1,10 @@
 // The program's running modal windows (message boxes and modal dialogs) as
-// one stack, innermost last. A window destroyed while such a loop runs is
-// returned into when the loop ends, so whoever ends the program cancels them
-// one at a time, innermost first, and destroys windows only from the
-// outermost loop.
+// one stack, innermost last, and its open popup menus (a right click's menu,
+// a button's drop-down, the tray icon's menu), whose toolkit loop runs
+// inside the caller as a modal window's does. A window destroyed while such
+// a loop runs is returned into when the loop ends, so whoever ends the
+// program cancels them one at a time, innermost first, and destroys windows
+// only from the outermost loop.
 //
 // Without a window manager (a bare X server) nothing keeps a box above the
 // window that owns it once that window is raised again; ShowAndRaise raises
@@ -11,6 +13,7 @@
 #pragma once
 
 class wxDialog;
+class wxMenu;
 class wxTopLevelWindow;
 
 // Starts watching the modal windows; call before the first one runs (the
@@ -20,9 +23,16 @@ void WatchModalWindows();
 // The modal window that runs innermost; null when none runs.
 wxDialog *InnermostModalWindow();
 
-// True while a modal window runs, another event loop runs inside the
-// program's main loop, or a CNestedLoopScope is open: no window may be
-// destroyed from here.
+// The popup menu opened last of those still open; null when none is.
+wxMenu *OpenPopupMenu();
+
+// Closes the open popup menus as Escape would: no command is chosen, and
+// each caller's PopupMenu returns once the toolkit's loop comes back to it.
+void DismissPopupMenus();
+
+// True while a modal window runs, a popup menu is open, another event loop
+// runs inside the program's main loop, or a CNestedLoopScope is open: no
+// window may be destroyed from here.
 bool InsideNestedLoop();
 
 // Marks a call that spins the toolkit's own loop without a wx event loop of

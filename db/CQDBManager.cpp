@@ -119,7 +119,7 @@ std::string CQDBManager::DescribeParams(const DbParams& params) const
             out += std::to_string(v.asInt());
         } else if (v.isReal()) {
             out += std::to_string(v.asReal());
-        } else if (v.logForm() == DbLogForm::Secret) {
+        } else if (v.logForm() == DbLogForm::Secret || v.logForm() == DbLogForm::Content) {
             out += LogLength(v.asText());
         } else if (v.logForm() == DbLogForm::Identifier || (!m_strUserID.empty() && v.asText() == m_strUserID)) {
             out += "'" + LogMask(v.asText()) + "'";

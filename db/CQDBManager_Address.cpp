@@ -37,7 +37,7 @@ DbParams InsertParams(const std::string& userID, const CAddressTbData& e, int64_
             e.m_strArName,   e.m_strMobilePhone, e.m_strOfficePhone, e.m_strHomePhone,
             e.m_strFaxPhone, e.m_strCompany,     e.m_strTeam,        e.m_strTitle,
             e.m_strBusiness, e.m_strZipCode,     e.m_strAddress,     e.m_strEMail,
-            e.m_strMemo,     e.m_strBirthday,    e.m_nBirthdayType,  e.m_strRelatedName,
+            ContentText(e.m_strMemo), e.m_strBirthday,    e.m_nBirthdayType,  e.m_strRelatedName,
             e.m_strHowKnow,  e.m_strRecommender, e.m_strFavority,    e.m_nPhonePriority,
             e.m_strInsTime,  e.m_strModTime};
 }
@@ -136,7 +136,7 @@ int CQDBManager::Address_Mod(const CAddressTbData& e)
     return ExecQuery_Ret(
         kUpdate, {e.m_llAgNo,         e.m_strArName,      e.m_strMobilePhone, e.m_strOfficePhone, e.m_strHomePhone,
                   e.m_strFaxPhone,    e.m_strCompany,     e.m_strTeam,        e.m_strTitle,       e.m_strBusiness,
-                  e.m_strZipCode,     e.m_strAddress,     e.m_strEMail,       e.m_strMemo,        e.m_strBirthday,
+                  e.m_strZipCode,     e.m_strAddress,     e.m_strEMail,       ContentText(e.m_strMemo), e.m_strBirthday,
                   e.m_nBirthdayType,  e.m_strRelatedName, e.m_strHowKnow,     e.m_strRecommender, e.m_strFavority,
                   e.m_nPhonePriority, e.m_strModTime,     GetUserID(),        e.m_nAgType,        e.m_llArNo});
 }

@@ -198,7 +198,7 @@ int CQDBManager::CallMemo_Add(const CCallMemoTbData& callMemo)
         "szProgStatus, szMemo, nCallLogNo, dtInsTime, dtModTime) "
         "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, DATETIME(?), DATETIME(?))",
         {GetUserID(), callMemo.m_llCallMemoNo, callMemo.m_nMemoType, callMemo.m_strCallTitle, callMemo.m_strPeerPhone,
-         callMemo.m_strMemoTitle, callMemo.m_strMemoGroup, callMemo.m_strProgStatus, callMemo.m_strMemo,
+         callMemo.m_strMemoTitle, callMemo.m_strMemoGroup, callMemo.m_strProgStatus, ContentText(callMemo.m_strMemo),
          callMemo.m_llCallLogNo, callMemo.m_strInsTime, callMemo.m_strModTime});
 }
 
@@ -354,7 +354,7 @@ int CQDBManager::CallMemo_Mod(const CCallMemoTbData& callMemo)
         "UPDATE CallMemo SET nMemoType = ?, szCallTitle = ?, szPeerPhone = ?, szMemoTitle = ?, szMemoGroup = ?, "
         "szProgStatus = ?, szMemo = ?, nCallLogNo = ?, dtModTime = DATETIME(?) WHERE szUserID = ? AND nCallMemoNo = ?",
         {callMemo.m_nMemoType, callMemo.m_strCallTitle, callMemo.m_strPeerPhone, callMemo.m_strMemoTitle,
-         callMemo.m_strMemoGroup, callMemo.m_strProgStatus, callMemo.m_strMemo, callMemo.m_llCallLogNo,
+         callMemo.m_strMemoGroup, callMemo.m_strProgStatus, ContentText(callMemo.m_strMemo), callMemo.m_llCallLogNo,
          callMemo.m_strModTime, GetUserID(), callMemo.m_llCallMemoNo});
 }
 

@@ -24,7 +24,7 @@ int CQDBManager::SmsBlockedLog_Add(const CSmsLogTbData& smsLog)
         SmsTimeExpr(4) + ", ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, " + ReserveTimeExpr(16, 4) + ", ?17)";
     return ExecQuery_Ret(sql, {GetUserID(), smsLog.m_llSmsLogNo, smsLog.m_nSmsDirect, smsLog.m_strSmsTime,
                                smsLog.m_strCallerPhone, smsLog.m_strCalleePhone, smsLog.m_strReplyPhone,
-                               smsLog.m_nSmsType, smsLog.m_strMessage, smsLog.m_nSmsResult, smsLog.m_nSmsKind,
+                               smsLog.m_nSmsType, ContentText(smsLog.m_strMessage), smsLog.m_nSmsResult, smsLog.m_nSmsKind,
                                smsLog.m_nAgType, smsLog.m_llArNo, smsLog.m_strPeerName, smsLog.m_llReserveGroupNo,
                                smsLog.m_strReserveTime, smsLog.m_nBlock});
 }

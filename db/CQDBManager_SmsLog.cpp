@@ -189,7 +189,7 @@ int CQDBManager::SmsLog_Add(const CSmsLogTbData& smsLog)
     return ExecQuery_Ret(sql,
                          {GetUserID(), smsLog.m_llSmsLogNo, smsLog.m_nSmsDirect, smsLog.m_strSmsTime,
                           smsLog.m_strCallerPhone, smsLog.m_strCalleePhone, smsLog.m_strReplyPhone, smsLog.m_nSmsType,
-                          smsLog.m_strMessage, smsLog.m_nSmsResult, smsLog.m_nSmsKind, smsLog.m_nAgType,
+                          ContentText(smsLog.m_strMessage), smsLog.m_nSmsResult, smsLog.m_nSmsKind, smsLog.m_nAgType,
                           smsLog.m_llArNo, smsLog.m_strPeerName, smsLog.m_llReserveGroupNo, smsLog.m_strReserveTime});
 }
 
@@ -348,7 +348,7 @@ int CQDBManager::SmsLog_Mod(const CSmsLogTbData& smsLog)
     return ExecQuery_Ret(sql,
                          {GetUserID(), smsLog.m_llSmsLogNo, smsLog.m_nSmsDirect, smsLog.m_strSmsTime,
                           smsLog.m_strCallerPhone, smsLog.m_strCalleePhone, smsLog.m_strReplyPhone, smsLog.m_nSmsType,
-                          smsLog.m_strMessage, smsLog.m_nSmsResult, smsLog.m_nSmsKind, smsLog.m_nAgType,
+                          ContentText(smsLog.m_strMessage), smsLog.m_nSmsResult, smsLog.m_nSmsKind, smsLog.m_nAgType,
                           smsLog.m_llArNo, smsLog.m_strPeerName, smsLog.m_llReserveGroupNo, smsLog.m_strReserveTime});
 }
 

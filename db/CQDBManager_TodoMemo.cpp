@@ -58,7 +58,7 @@ int CQDBManager::TodoMemo_Add(CTodoMemoTbData* pTodoMemo)
         "INSERT INTO TodoMemo(szUserID, nTodoMemoNo, szTodoMemo, szPeerPhone, szCallTitle, nIsPopup, nBgColorIdx, "
         "nPosX, nPosY, nWidth, nHeight, dtInsTime, dtModTime) "
         "VALUES(?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, DATETIME(?), DATETIME(?))",
-        {GetUserID(), nNewNo, pTodoMemo->m_strTodoMemo, pTodoMemo->m_nIsPopup, pTodoMemo->m_nBgColorIdx,
+        {GetUserID(), nNewNo, ContentText(pTodoMemo->m_strTodoMemo), pTodoMemo->m_nIsPopup, pTodoMemo->m_nBgColorIdx,
          pTodoMemo->m_nPosX, pTodoMemo->m_nPosY, pTodoMemo->m_nWidth, pTodoMemo->m_nHeight, pTodoMemo->m_strInsTime,
          pTodoMemo->m_strModTime});
     if (!inserted || !tx.Commit())
@@ -73,7 +73,7 @@ int CQDBManager::TodoMemo_Mod(const CTodoMemoTbData& todoMemo)
         "UPDATE TodoMemo SET szTodoMemo = ?, szPeerPhone = '', szCallTitle = '', nIsPopup = ?, nBgColorIdx = ?, "
         "nPosX = ?, nPosY = ?, nWidth = ?, nHeight = ?, dtModTime = DATETIME(?) "
         "WHERE szUserID = ? AND nTodoMemoNo = ?",
-        {todoMemo.m_strTodoMemo, todoMemo.m_nIsPopup, todoMemo.m_nBgColorIdx, todoMemo.m_nPosX, todoMemo.m_nPosY,
+        {ContentText(todoMemo.m_strTodoMemo), todoMemo.m_nIsPopup, todoMemo.m_nBgColorIdx, todoMemo.m_nPosX, todoMemo.m_nPosY,
          todoMemo.m_nWidth, todoMemo.m_nHeight, todoMemo.m_strModTime, GetUserID(), todoMemo.m_nTodoMemoNo});
 }
 

@@ -9,8 +9,10 @@
 struct DbNull {};
 
 // How the statement log shows a text value: as it is, masked as an
-// identifier (LogMask), or a secret as its length only.
-enum class DbLogForm { Plain, Identifier, Secret };
+// identifier (LogMask), a secret as its length only, and the content of a
+// message, a memo or a to-do note as its length only too (the operations'
+// own log lines show no more of it).
+enum class DbLogForm { Plain, Identifier, Secret, Content };
 
 class DbValue {
 public:
@@ -45,3 +47,10 @@ private:
 };
 
 using DbParams = std::vector<DbValue>;
+
+// A message's, a memo's or a note's text, shown in the statement log as its
+// length only.
+inline DbValue ContentText(std::string text)
+{
+    return DbValue::Logged(std::move(text), DbLogForm::Content);
+}

@@ -1,6 +1,7 @@
-// Which settings rows carry a secret or an identifier, so that the statement
-// log never writes a saved password's cipher text and writes identifiers
-// masked. A new secret setting is added here.
+// Which settings rows carry a secret, an identifier or a message text, so
+// that the statement log never writes a saved password's cipher text nor a
+// saved message, and writes identifiers masked. A new secret setting is
+// added here.
 #pragma once
 
 #include "db_value.h"
@@ -13,6 +14,9 @@ inline DbLogForm SettingValueLogForm(std::string_view group, std::string_view na
         return DbLogForm::Secret;
     if (group == "AUTO_LOGIN" && name == "USER_ID")
         return DbLogForm::Identifier;
+    // The nine saved messages of the compose panel.
+    if (group == "USERDATA" && name.starts_with("MyLmsMsg_"))
+        return DbLogForm::Content;
     return DbLogForm::Plain;
 }
 

@@ -123,12 +123,9 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
     Bind(wxEVT_CHAR_HOOK, &CAddressInputDlg::OnCharHook, this);
     Bind(wxEVT_PAINT, &CAddressInputDlg::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CAddressInputDlg::OnLeftDown, this);
-    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) {
-        if (HasCapture())
-            ReleaseMouse();
-    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) { m_capture.Release(); });
     Bind(wxEVT_MOTION, [this](wxMouseEvent &e) {
-        if (HasCapture() && e.Dragging()) {
+        if (m_capture.IsHeld() && e.Dragging()) {
             Move(ClientToScreen(e.GetPosition()) - m_dragStart);
         }
     });
@@ -145,7 +142,7 @@ wxTextCtrl *CAddressInputDlg::Field(int id) const
 void CAddressInputDlg::OnLeftDown(wxMouseEvent &event)
 {
     m_dragStart = event.GetPosition();
-    CaptureMouse();
+    m_capture.Capture();
 }
 
 void CAddressInputDlg::OnPaint(wxPaintEvent &)

@@ -4,6 +4,7 @@
 // are ValidateAddressInput's; the save goes through the tree.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "address_records.h"
 
 #include <wx/dialog.h>
@@ -80,4 +81,6 @@ private:
     std::array<wxButton *, 4> m_blockButtons{};
     std::array<wxStaticText *, 4> m_blockMarks{};
     wxPoint m_dragStart;
+    // Held while the body moves the window.
+    CMouseCapture m_capture{this};
 };

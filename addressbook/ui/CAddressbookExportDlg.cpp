@@ -88,7 +88,6 @@ CAddressbookExportDlg::CAddressbookExportDlg(wxWindow *parent, IAddressbookPageH
     Bind(wxEVT_LEFT_DOWN, &CAddressbookExportDlg::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CAddressbookExportDlg::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &CAddressbookExportDlg::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent &) {});
 }
 
 void CAddressbookExportDlg::ShowExport()
@@ -150,17 +149,16 @@ void CAddressbookExportDlg::OnLeftDown(wxMouseEvent &event)
     // Dragged by any point of its body.
     m_dragStart = ClientToScreen(event.GetPosition());
     m_dragOrigin = GetPosition();
-    CaptureMouse();
+    m_capture.Capture();
 }
 
 void CAddressbookExportDlg::OnMotion(wxMouseEvent &event)
 {
-    if (HasCapture() && event.Dragging())
+    if (m_capture.IsHeld() && event.Dragging())
         Move(m_dragOrigin + (ClientToScreen(event.GetPosition()) - m_dragStart));
 }
 
 void CAddressbookExportDlg::OnLeftUp(wxMouseEvent &)
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
 }

@@ -3,6 +3,8 @@
 // between exports; the writing itself is ExportAddressbook's.
 #pragma once
 
+#include "CMouseCapture.h"
+
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
 
@@ -48,4 +50,6 @@ private:
     wxButton *m_pExport = nullptr;
     wxButton *m_pCancel = nullptr;
     wxPoint m_dragStart, m_dragOrigin;
+    // Held while the body moves the window.
+    CMouseCapture m_capture{this};
 };

@@ -95,8 +95,6 @@ CLoginDlg::~CLoginDlg()
 {
     m_timerAutoLogin.Stop();
     m_timerFirstShow.Stop();
-    if (HasCapture())
-        ReleaseMouse();
 }
 
 void CLoginDlg::CreateControls()
@@ -153,7 +151,6 @@ void CLoginDlg::BindHandlers()
     Bind(wxEVT_LEFT_DOWN, &CLoginDlg::OnBodyLeftDown, this);
     Bind(wxEVT_MOTION, &CLoginDlg::OnBodyMotion, this);
     Bind(wxEVT_LEFT_UP, &CLoginDlg::OnBodyLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CLoginDlg::OnBodyCaptureLost, this);
     Bind(wxEVT_CHAR_HOOK, &CLoginDlg::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CLoginDlg::OnClose, this);
     Bind(wxEVT_TIMER, &CLoginDlg::OnTimer, this);
@@ -475,23 +472,19 @@ void CLoginDlg::OnBodyLeftDown(wxMouseEvent &event)
 {
     // The window has no caption: it is dragged by its body.
     m_dragOffset = event.GetPosition();
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
 }
 
 void CLoginDlg::OnBodyMotion(wxMouseEvent &event)
 {
-    if (HasCapture() && event.Dragging() && event.LeftIsDown())
+    if (m_capture.IsHeld() && event.Dragging() && event.LeftIsDown())
         Move(ClientToScreen(event.GetPosition()) - m_dragOffset);
 }
 
 void CLoginDlg::OnBodyLeftUp(wxMouseEvent &)
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
 }
-
-void CLoginDlg::OnBodyCaptureLost(wxMouseCaptureLostEvent &) {}
 
 void CLoginDlg::OnCharHook(wxKeyEvent &event)
 {

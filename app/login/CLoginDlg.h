@@ -11,6 +11,7 @@
 // reaches the main window only through ILoginHost.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "ILoginHost.h"
 #include "LoginLogSender.h"
 #include "SavedLogin.h"
@@ -117,7 +118,6 @@ private:
     void OnBodyLeftDown(wxMouseEvent &event);
     void OnBodyMotion(wxMouseEvent &event);
     void OnBodyLeftUp(wxMouseEvent &event);
-    void OnBodyCaptureLost(wxMouseCaptureLostEvent &event);
     void OnCharHook(wxKeyEvent &event);
     void OnClose(wxCloseEvent &event);
     void OnTimer(wxTimerEvent &event);
@@ -155,6 +155,8 @@ private:
     wxTimer m_timerFirstShow;
     // Where the body was grabbed for a drag, relative to the window.
     wxPoint m_dragOffset;
+    // Held while the body moves the window.
+    CMouseCapture m_capture{this};
 
     // Last member: its destructor stops and waits for the login-log jobs
     // before anything they may call back into goes.

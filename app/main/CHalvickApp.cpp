@@ -23,8 +23,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 wxIMPLEMENT_APP(CHalvickApp);
 
@@ -104,10 +102,8 @@ bool CHalvickApp::OnInit()
     }
 
     m_pLog->SetEnabled(values.tokens.LogEnabled());
-    if (m_pLog->IsEnabled()) {
-        std::error_code ec;
-        std::filesystem::create_directories(m_strProgramFolder + "Log", ec);
-    }
+    if (m_pLog->IsEnabled())
+        m_pLog->CreateLogFolder();
     for (const std::string &key : values.tokens.refusedKeys)
         m_pLog->WriteF("CHalvickApp::ParseCommandLine() WARN. [%s=] 값이 올바르지 않아 무시함.", key.c_str());
     if (!m_pUiLocale->IsSet())

@@ -175,6 +175,8 @@ int CHalvickDlg::GetConnectStatus() const
 void CHalvickDlg::Start()
 {
     WriteLog("CHalvickDlg::OnInitDialog()");
+    // The end of the program must see every modal window and popup menu.
+    WatchModalWindows();
 
     if (Fix_OpenAPIVersion() == 1)
         return;
@@ -413,10 +415,15 @@ void CHalvickDlg::EndProgram()
         }
         // One at a time: ending an outer loop while an inner one runs
         // would leave the outer one running. A window already told to end
-        // is only waited for.
-        wxDialog *innermost = InnermostModalWindow();
-        if (innermost != nullptr && innermost->IsModal())
-            innermost->EndModal(wxID_CANCEL);
+        // is only waited for. An open popup menu runs its loop innermost:
+        // it is closed first, as Escape closes it.
+        if (OpenPopupMenu() != nullptr) {
+            DismissPopupMenus();
+        } else {
+            wxDialog *innermost = InnermostModalWindow();
+            if (innermost != nullptr && innermost->IsModal())
+                innermost->EndModal(wxID_CANCEL);
+        }
         m_timerEndRetry.StartOnce(kEndRetryMs);
         return;
     }

@@ -25,6 +25,7 @@
 #include "CallSettingDeps.h"
 #include "CallSettingNumbers.h"
 #include "CMainAddressbookUi.h"
+#include "CMouseCapture.h"
 #include "CProgramUserOptData.h"
 #include "CUserCallSettingData.h"
 #include "CUserDataServerManager.h"
@@ -165,6 +166,8 @@ public:
 
     // The caller-popup manager; null when the database could not be opened.
     CCidManagerDlg *CidManager() { return m_pCidManagerDlg; }
+    // The notification-area icon; null where the desktop has no such area.
+    CTrayIconHelper *TrayIcon() { return m_pTrayIcon.get(); }
 
     // A termination request from outside (SIGTERM, SIGINT, SIGHUP): the
     // program ends as by a close (EndProgram), marking the run as ended
@@ -405,7 +408,7 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    void OnCaptureLost();
     // Timer 23: the sizing cursor while the pointer is over the grip.
     void ShowResizeCursorOverGrip();
     // Hides the main window, or where no tray icon could bring it back,
@@ -509,6 +512,8 @@ private:
     // Moving by the body and resizing by the grip.
     bool m_bMoving = false;
     bool m_bResizing = false;
+    // Held while the body moves the window or the grip sizes it.
+    CMouseCapture m_capture{this, [this] { OnCaptureLost(); }};
     wxPoint m_ptDragOffset;
     wxSize m_szResizeOffset;
 

@@ -93,7 +93,6 @@ void CHalvickDlg::CreateChildren()
     Bind(wxEVT_LEFT_DOWN, &CHalvickDlg::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CHalvickDlg::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CHalvickDlg::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CHalvickDlg::OnCaptureLost, this);
 }
 
 void CHalvickDlg::RelayoutChildren(bool bDeviceAreaShown, int cx, int cy)
@@ -166,8 +165,7 @@ void CHalvickDlg::OnLeftDown(wxMouseEvent &event)
         m_bMoving = true;
         m_ptDragOffset = ClientToScreen(pt) - GetPosition();
     }
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
 }
 
 void CHalvickDlg::OnMotion(wxMouseEvent &event)
@@ -204,8 +202,7 @@ void CHalvickDlg::OnLeftUp(wxMouseEvent &event)
     const bool bWasResizing = m_bResizing;
     m_bMoving = false;
     m_bResizing = false;
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     // A grip drag let go over the notice panel's strip loads its page again.
     if (bWasResizing && m_pNoticePanel != nullptr) {
         wxRect strip = m_pNoticePanel->GetRect();
@@ -216,7 +213,7 @@ void CHalvickDlg::OnLeftUp(wxMouseEvent &event)
     }
 }
 
-void CHalvickDlg::OnCaptureLost(wxMouseCaptureLostEvent &)
+void CHalvickDlg::OnCaptureLost()
 {
     m_bMoving = false;
     m_bResizing = false;

@@ -90,7 +90,6 @@ CMiniModeDlg::CMiniModeDlg(CHalvickDlg &host)
     Bind(wxEVT_LEFT_DOWN, &CMiniModeDlg::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CMiniModeDlg::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CMiniModeDlg::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMiniModeDlg::OnCaptureLost, this);
     SetPin(m_bPinned);
 }
 
@@ -217,13 +216,12 @@ void CMiniModeDlg::OnPaint(wxPaintEvent &)
 void CMiniModeDlg::OnLeftDown(wxMouseEvent &event)
 {
     m_ptDrag = ClientToScreen(event.GetPosition());
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
 }
 
 void CMiniModeDlg::OnMotion(wxMouseEvent &event)
 {
-    if (!HasCapture())
+    if (!m_capture.IsHeld())
         return;
     const wxPoint pt = ClientToScreen(event.GetPosition());
     const wxRect r = GetRect();
@@ -235,13 +233,7 @@ void CMiniModeDlg::OnMotion(wxMouseEvent &event)
 
 void CMiniModeDlg::OnLeftUp(wxMouseEvent &)
 {
-    if (HasCapture())
-        ReleaseMouse();
-    StorePosition();
-}
-
-void CMiniModeDlg::OnCaptureLost(wxMouseCaptureLostEvent &)
-{
+    m_capture.Release();
     StorePosition();
 }
 

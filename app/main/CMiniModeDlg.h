@@ -4,6 +4,7 @@
 // edge of the screen. Its left edge and pin state are kept per user.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "MiniBarPlacement.h"
 
 #include <wx/frame.h>
@@ -35,7 +36,6 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
     void StorePosition();
     void StartSlide();
     bool IsMiniMode() const;
@@ -48,4 +48,6 @@ private:
     wxTimer m_timerSlide;
     MiniBarWatch m_watch;
     wxPoint m_ptDrag;
+    // Held while the body moves the bar; a drag cut short keeps the place reached.
+    CMouseCapture m_capture{this, [this] { StorePosition(); }};
 };

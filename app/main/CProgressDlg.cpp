@@ -52,7 +52,6 @@ CProgressDlg::CProgressDlg(wxWindow *parent, Notify notify)
     Bind(wxEVT_LEFT_DOWN, &CProgressDlg::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CProgressDlg::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CProgressDlg::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CProgressDlg::OnCaptureLost, this);
     Bind(wxEVT_CHAR_HOOK, &CProgressDlg::OnCharHook, this);
     // Closing by the window manager is the Close button.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
@@ -140,8 +139,7 @@ void CProgressDlg::EndProgress()
         return;
     m_bRunning = false;
     m_state.Reset();
-    if (m_bDragging && HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     m_bDragging = false;
     m_pDisabler.reset();
     Hide();
@@ -223,26 +221,19 @@ void CProgressDlg::OnLeftDown(wxMouseEvent &event)
 {
     m_bDragging = true;
     m_ptDragOffset = ClientToScreen(event.GetPosition()) - GetPosition();
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
 }
 
 void CProgressDlg::OnLeftUp(wxMouseEvent &)
 {
     m_bDragging = false;
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
 }
 
 void CProgressDlg::OnMotion(wxMouseEvent &event)
 {
     if (m_bDragging && event.LeftIsDown())
         Move(ClientToScreen(event.GetPosition()) - m_ptDragOffset);
-}
-
-void CProgressDlg::OnCaptureLost(wxMouseCaptureLostEvent &)
-{
-    m_bDragging = false;
 }
 
 void CProgressDlg::OnCharHook(wxKeyEvent &event)

@@ -11,6 +11,7 @@
 // set until the next SetTotal, so the operation sees it at its next test.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "ProgressState.h"
 
 #include <wx/bitmap.h>
@@ -69,7 +70,6 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
     void OnCharHook(wxKeyEvent &event);
 
     Notify m_notify;
@@ -87,4 +87,6 @@ private:
     // Dragging by the body: the pointer's offset from the window's corner.
     bool m_bDragging = false;
     wxPoint m_ptDragOffset;
+    // Held while the body moves the window.
+    CMouseCapture m_capture{this, [this] { m_bDragging = false; }};
 };

@@ -115,6 +115,54 @@ TEST_F(DailyLogTest, LongTextsAreCutWithoutSplittingACharacter)
     }
 }
 
+TEST_F(DailyLogTest, EveryEntryIsOneLineWithItsControlCharactersEscaped)
+{
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {std::string("event\0name", 10), "event\\x00name"},
+        {"WARN. parser: line 3\n  expected '}'\r\nend", "WARN. parser: line 3\\n  expected '}'\\r\\nend"},
+        {"a\tb\x1b[31mred\x7f", "a\\tb\\x1b[31mred\\x7f"},
+        // NEL and the line separator are line breaks to some readers.
+        {"x\xc2\x85y\xe2\x80\xa8z\xe2\x80\xa9", "x\\u0085y\\u2028z\\u2029"},
+        {"홍길동 01012345678 ☎ é", "홍길동 01012345678 ☎ é"},
+        {"경로\\이름", "경로\\이름"},
+    };
+    fs::create_directory(m_dir / "Log");
+    CDailyLog log(m_folder, "HalvickLog");
+    log.SetEnabled(true);
+    log.SetClock([&] { return LocalTime(2026, 3, 7, 9, 5, 4, 32); });
+    std::string expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CDailyLog::EscapeText(c.text), c.written);
+        log.Write(c.text);
+        expected += "[09:05:04 032] " + c.written + "\r\n";
+    }
+    // A value that a format puts in is escaped just as well.
+    log.WriteF("CTellaneService::OnEvent() name=%s", "Login\nforged line");
+    expected += "[09:05:04 032] CTellaneService::OnEvent() name=Login\\nforged line\r\n";
+    EXPECT_EQ(ReadAll(m_dir / "Log" / "HalvickLog_2026-03-07.txt"), expected);
+}
+
+TEST_F(DailyLogTest, TheLogFolderAndItsFilesArePrivate)
+{
+    CDailyLog log(m_folder, "HalvickLog");
+    log.SetEnabled(true);
+    ASSERT_TRUE(log.CreateLogFolder());
+    EXPECT_EQ(fs::status(m_dir / "Log").permissions(), fs::perms::owner_all);
+    log.Write("line");
+    for (const auto& entry : fs::directory_iterator(m_dir / "Log"))
+        EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write) << entry.path();
+
+    // One an earlier run left open to others is closed again.
+    fs::permissions(m_dir / "Log", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_TRUE(log.CreateLogFolder());
+    EXPECT_EQ(fs::status(m_dir / "Log").permissions(), fs::perms::owner_all);
+}
+
 TEST_F(DailyLogTest, MissingFolderDropsTheLineAndReportsOnlyOnce)
 {
     CDailyLog log(m_folder, "HalvickLog");

@@ -2,6 +2,7 @@
 // input through wxUIActionSimulator (XTest), the toast's life, the tray
 // where none exists, and a screenshot of the skins in place.
 #include "CHoverButton.h"
+#include "CMouseCapture.h"
 #include "CPostedMessageEvent.h"
 #include "CToastDlg.h"
 #include "CTrayIconHelper.h"
@@ -29,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,11 +105,8 @@ protected:
     // button, the earlier presses and releases have been seen.
     void Settle()
     {
-        wxUIActionSimulator sim;
-        sim.MouseMove(Centre(m_join));
-        ASSERT_TRUE(PumpUntil([this] { return m_join->IsHover(); }));
-        sim.MouseMove(m_frame->GetScreenPosition() + wxPoint(20, 60));
-        ASSERT_TRUE(PumpUntil([this] { return !m_join->IsHover(); }));
+        ASSERT_TRUE(MovePointerUntil(Centre(m_join), [this] { return m_join->IsHover(); }));
+        ASSERT_TRUE(MovePointerUntil(m_frame->GetScreenPosition() + wxPoint(20, 60), [this] { return !m_join->IsHover(); }));
     }
 
     wxPoint Centre(wxWindow *window) const
@@ -143,8 +142,7 @@ TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)
 {
     wxUIActionSimulator sim;
     const wxPoint probe = m_login->GetScreenPosition() + wxPoint(4, 22); // beside the caption
-    sim.MouseMove(Centre(m_login));
-    ASSERT_TRUE(PumpUntil([&] { return m_login->IsHover(); }));
+    ASSERT_TRUE(MovePointerUntil(Centre(m_login), [&] { return m_login->IsHover(); }));
     EXPECT_EQ(m_login->GetCurrentCell(), HoverCell::Hover);
     EXPECT_TRUE(ScreenShows(probe, StripPixel(HoverCell::Hover, 4, 22))) << Describe(ScreenPixel(probe));
 
@@ -159,8 +157,7 @@ TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)
     EXPECT_EQ(m_clicked, std::vector<int>{kIdLogin});
     EXPECT_TRUE(m_login->HasFocus()) << "a click takes the focus, as a push button does";
 
-    sim.MouseMove(Centre(m_join));
-    ASSERT_TRUE(PumpUntil([&] { return !m_login->IsHover() && m_join->IsHover(); }));
+    ASSERT_TRUE(MovePointerUntil(Centre(m_join), [&] { return !m_login->IsHover() && m_join->IsHover(); }));
     EXPECT_EQ(m_login->GetCurrentCell(), HoverCell::Normal);
     EXPECT_TRUE(ScreenShows(probe, StripPixel(HoverCell::Normal, 4, 22))) << Describe(ScreenPixel(probe));
 }
@@ -168,12 +165,11 @@ TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)
 TEST_F(HoverButtonWindow, ReleasingAwayFromTheButtonDoesNotClick)
 {
     wxUIActionSimulator sim;
-    sim.MouseMove(Centre(m_login));
-    ASSERT_TRUE(PumpUntil([&] { return m_login->IsHover(); }));
+    ASSERT_TRUE(MovePointerUntil(Centre(m_login), [&] { return m_login->IsHover(); }));
     sim.MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return m_login->IsPressed(); }));
-    sim.MouseMove(m_frame->GetScreenPosition() + wxPoint(20, 60));
-    ASSERT_TRUE(PumpUntil([&] { return !m_login->IsPressed(); })) << "leaving clears the pressed face";
+    ASSERT_TRUE(MovePointerUntil(m_frame->GetScreenPosition() + wxPoint(20, 60), [&] { return !m_login->IsPressed(); }))
+        << "leaving clears the pressed face";
     sim.MouseUp();
     Settle();
     EXPECT_TRUE(m_clicked.empty());
@@ -284,6 +280,122 @@ TEST_F(HoverButtonWindow, CaptionIsDrawnOverTheCell)
     EXPECT_GT(dark, 10) << "the caption's glyphs";
 }
 
+// Windows that hold the mouse give it back on every road; a wx assertion
+// ("Destroying window before releasing mouse capture") fails the test.
+class MouseCaptureWindow : public ::testing::Test {
+protected:
+    // What the toolkit does when another program takes the mouse: wx forgets
+    // its holder and tells every window that held it.
+    static void LoseFromOutside() { wxWindow::GTKHandleCaptureLost(); }
+
+    void SetUp() override
+    {
+        m_frame.reset(new wxFrame(nullptr, wxID_ANY, "capture", {40, 40}, {200, 120}));
+        m_first = new wxWindow(m_frame.get(), wxID_ANY, {0, 0}, {100, 120});
+        m_second = new wxWindow(m_frame.get(), wxID_ANY, {100, 0}, {100, 120});
+        ShowAndSettle(m_frame.get());
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    }
+
+    FramePtr<wxFrame> m_frame;
+    wxWindow *m_first = nullptr;
+    wxWindow *m_second = nullptr;
+};
+
+TEST_F(MouseCaptureWindow, EachRoadOfTheWindowGivesTheMouseBack)
+{
+    struct Road {
+        const char *what;
+        std::function<void(wxWindow &holder, wxFrame &frame)> go;
+        bool tellsTheOwner;
+    };
+    const Road roads[] = {
+        {"its own release", [](wxWindow &, wxFrame &) {}, false},
+        {"the window hidden", [](wxWindow &holder, wxFrame &) { holder.Hide(); }, true},
+        {"its top-level window hidden", [](wxWindow &, wxFrame &frame) { frame.Hide(); }, true},
+        {"the mouse taken from outside", [](wxWindow &, wxFrame &) { LoseFromOutside(); }, true},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        m_frame->Show();
+        m_first->Show();
+        int lost = 0;
+        CMouseCapture capture(m_first, [&] { ++lost; });
+        capture.Capture();
+        capture.Capture(); // held already: no second capture
+        ASSERT_EQ(wxWindow::GetCapture(), m_first);
+        road.go(*m_first, *m_frame);
+        if (!road.tellsTheOwner)
+            capture.Release();
+        EXPECT_FALSE(capture.IsHeld());
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+        EXPECT_EQ(lost, road.tellsTheOwner ? 1 : 0);
+        capture.Release(); // nothing held: nothing happens
+    }
+}
+
+TEST_F(MouseCaptureWindow, ADestroyedHolderLetsGoAndThoseAboveItAreToldFirst)
+{
+    // The first window holds the mouse under the second; the first goes.
+    auto *first = new wxWindow(m_frame.get(), wxID_ANY, {0, 0}, {50, 50});
+    auto *held = new CMouseCapture(first);
+    first->Bind(wxEVT_DESTROY, [held, first](wxWindowDestroyEvent &event) {
+        if (event.GetEventObject() == first)
+            delete held;
+        event.Skip();
+    });
+    int secondLost = 0;
+    CMouseCapture second(m_second, [&] { ++secondLost; });
+    held->Capture();
+    second.Capture();
+    ASSERT_EQ(wxWindow::GetCapture(), m_second);
+    first->Destroy();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_EQ(secondLost, 1);
+    EXPECT_FALSE(second.IsHeld());
+
+    // An object that outlives its window is inert.
+    auto *gone = new wxWindow(m_frame.get(), wxID_ANY);
+    CMouseCapture outlived(gone);
+    outlived.Capture();
+    gone->Destroy();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_EQ(outlived.Window(), nullptr);
+    outlived.Capture();
+    EXPECT_FALSE(outlived.IsHeld());
+}
+
+TEST_F(MouseCaptureWindow, AButtonPressedWhenItsDialogGoesLeavesNoHolder)
+{
+    auto *dialog = new wxDialog(m_frame.get(), wxID_ANY, "dialog", {60, 200}, {200, 100});
+    auto *button = new CHoverButton(dialog, kIdLogin, {10, 10});
+    ASSERT_TRUE(button->LoadBitmap(IDB_LOGIN_BTN_LOGIN));
+    ShowAndSettle(dialog);
+    wxUIActionSimulator sim;
+    const wxRect r = button->GetScreenRect();
+    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    ASSERT_TRUE(MovePointerUntil(centre, [&] { return button->IsHover(); }));
+    sim.MouseDown();
+    ASSERT_TRUE(PumpUntil([&] { return button->IsPressed(); }));
+    EXPECT_EQ(wxWindow::GetCapture(), button);
+    dialog->Hide();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_FALSE(button->IsPressed());
+    sim.MouseUp();
+    // Shown again, the button takes the next press once it sees the pointer.
+    ShowAndSettle(dialog);
+    ASSERT_TRUE(MovePointerUntil(centre, [&] { return button->IsHover(); }));
+    sim.MouseDown();
+    ASSERT_TRUE(PumpUntil([&] { return button->IsPressed(); }));
+    delete dialog;
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    sim.MouseUp();
+}
+
 class EditBoxWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -326,10 +438,8 @@ protected:
     {
         wxUIActionSimulator sim;
         const wxPoint back = wxGetMousePosition();
-        sim.MouseMove(m_marker->GetScreenPosition() + wxPoint(8, 8));
-        ASSERT_TRUE(PumpUntil([this] { return m_marker->IsHover(); }));
-        sim.MouseMove(back);
-        ASSERT_TRUE(PumpUntil([this] { return !m_marker->IsHover(); }));
+        ASSERT_TRUE(MovePointerUntil(m_marker->GetScreenPosition() + wxPoint(8, 8), [this] { return m_marker->IsHover(); }));
+        ASSERT_TRUE(MovePointerUntil(back, [this] { return !m_marker->IsHover(); }));
     }
 
     FramePtr<wxDialog> m_dialog;
@@ -687,9 +797,7 @@ TEST(Screenshot, SkinsInPlace)
         ShowAndSettle(w);
 
     // Hover one button so its face shows in the picture.
-    wxUIActionSimulator sim;
-    sim.MouseMove(buttons[2]->GetScreenPosition() + wxPoint(35, 20));
-    PumpUntil([&] { return buttons[2]->IsHover(); });
+    MovePointerUntil(buttons[2]->GetScreenPosition() + wxPoint(35, 20), [&] { return buttons[2]->IsHover(); });
     CToastDlg *toast = ShowToast(main.get(), "자동 재로그인 중 입니다.", 220, 37, 10000);
     ASSERT_NE(toast, nullptr);
     PumpUntil([&] { return toast->IsShownOnScreen(); });

@@ -1,8 +1,10 @@
 // Main of the window tests: an X server of their own, the font alias before
 // the toolkit starts, wx started once for all tests, wx logging to stderr (a
-// log window would wait for a click that never comes), and a watchdog that
-// ends a hung run.
+// log window would wait for a click that never comes), wx's assertions
+// failing the test instead of opening a box, and a watchdog that ends a hung
+// run.
 #include "gui_test_support.h"
+#include "AssertingTestApp.h"
 #include "GuiTestHarness.h"
 #include "ScreenCapture.h"
 
@@ -14,6 +16,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -36,6 +39,23 @@ void PumpFor(std::chrono::milliseconds duration)
 {
     const auto deadline = std::chrono::steady_clock::now() + duration;
     PumpUntil([&] { return std::chrono::steady_clock::now() >= deadline; }, duration + std::chrono::seconds(1));
+}
+
+bool MovePointerUntil(const wxPoint &at, const std::function<bool()> &reached)
+{
+    wxUIActionSimulator sim;
+    int moves = 0;
+    auto lastMove = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    return PumpUntil([&] {
+        if (reached())
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastMove >= std::chrono::milliseconds(250)) {
+            sim.MouseMove(at + wxPoint(moves++ % 2, 0));
+            lastMove = now;
+        }
+        return false;
+    });
 }
 
 void ShowAndSettle(wxWindow *window)
@@ -87,9 +107,10 @@ int main(int argc, char **argv)
         std::fputs("font alias not installed; Korean text falls back to the system's fonts\n", stderr);
 
     int result = 1;
+    std::atomic<bool> assertedOutsideTests{false};
     {
         CTestWatchdog watchdog(std::chrono::seconds(HV_GUI_TEST_WATCHDOG_SECONDS), "window");
-        wxApp::SetInstance(new wxApp);
+        wxApp::SetInstance(new CAssertingTestApp(assertedOutsideTests));
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);
         } else {
@@ -99,6 +120,8 @@ int main(int argc, char **argv)
             wxEntryCleanup();
         }
     }
+    if (assertedOutsideTests)
+        result = 1;
     std::filesystem::remove_all(runtime);
     return result;
 }

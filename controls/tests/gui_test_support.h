@@ -25,6 +25,12 @@ wxColour ScreenPixel(const wxPoint &at);
 // follows the state change a moment later, more so on a loaded machine).
 bool ScreenShows(const wxPoint &at, const wxColour &colour);
 
+// Moves the pointer to a point of the screen until reached() holds. A move
+// to where the pointer already is makes no motion, and one the server takes
+// before a window under it is mapped never reaches that window: the move is
+// made again, a pixel aside each time, until the windows have seen it.
+bool MovePointerUntil(const wxPoint &at, const std::function<bool()> &reached);
+
 // Shows a window and waits until it is on screen and painted.
 void ShowAndSettle(wxWindow *window);
 

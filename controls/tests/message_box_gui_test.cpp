@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <clocale>
@@ -158,7 +160,8 @@ TEST(ModalWindows, WindowsThatStayOnTopStayAboveAWindowShownAgain)
     onTop->SetBackgroundColour(onTopColour);
     onTop->Show();
     const wxPoint centre(300, 250);
-    ASSERT_TRUE(ScreenShows(centre, onTopColour));
+    // A busy machine may take a while to map and paint it.
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(centre) == onTopColour; }));
     ShowAndRaise(owner.get());
     EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
     EXPECT_TRUE(ScreenShows(centre, onTopColour));
@@ -197,6 +200,45 @@ TEST(ModalWindows, NestedBoxesEndInnermostFirst)
     EXPECT_EQ(outerResult, wxID_CANCEL);
     EXPECT_EQ(InnermostModalWindow(), nullptr);
     EXPECT_FALSE(InsideNestedLoop());
+}
+
+// A popup menu runs the toolkit's loop inside its caller: while it is open
+// nothing may be destroyed, and the end of the program closes it as Escape
+// would, choosing nothing.
+TEST(ModalWindows, AnOpenPopupMenuCountsAsALoopAndIsDismissedWithoutACommand)
+{
+    WatchModalWindows();
+    auto owner = MakeOwner();
+    std::vector<int> commands;
+    owner->Bind(wxEVT_MENU, [&](wxCommandEvent &event) { commands.push_back(event.GetId()); });
+    wxMenu menu;
+    menu.Append(wxID_HIGHEST + 1, wxString::FromUTF8("EXCEL 가져오기"));
+    menu.Append(wxID_HIGHEST + 2, wxString::FromUTF8("개인주소록 복원"));
+
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool sawOpen = false, wasInside = false;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (OpenPopupMenu() == nullptr && std::chrono::steady_clock::now() < deadline)
+            return;
+        poll.Stop();
+        sawOpen = OpenPopupMenu() == &menu;
+        wasInside = InsideNestedLoop();
+        DismissPopupMenus();
+        if (!sawOpen) // never seen: Escape, so that the test ends
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    poll.Start(20);
+    EXPECT_FALSE(InsideNestedLoop());
+    owner->PopupMenu(&menu, wxPoint(20, 20));
+    poll.Stop();
+
+    EXPECT_TRUE(sawOpen);
+    EXPECT_TRUE(wasInside);
+    EXPECT_EQ(OpenPopupMenu(), nullptr);
+    EXPECT_FALSE(InsideNestedLoop());
+    PumpFor(200ms);
+    EXPECT_TRUE(commands.empty());
 }
 
 } // namespace

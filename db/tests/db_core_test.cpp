@@ -1,6 +1,7 @@
 #include "db_fixture.h"
 
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -192,6 +193,82 @@ TEST_F(DbCoreTest, SettingsStatementsShowASecretAsItsLengthAndIdentifiersMasked)
         EXPECT_NE(log.find("strQuery=INSERT INTO SysConfig VALUES(?, ?, ?, ?) <- " + c.logged), std::string::npos)
             << log;
         EXPECT_EQ(log.find(c.hidden), std::string::npos) << log;
+    }
+}
+
+// A message, a memo or a to-do note reaches the statement log as its length
+// only, as the operations' own lines show it; the rest of the row as it is.
+TEST_F(DbCoreTest, MessageMemoAndNoteTextsReachTheStatementLogAsTheirLength)
+{
+    const std::string text = "비밀 내용 secret-7Q";
+    const std::string length = "(len=" + std::to_string(text.size()) + ")";
+    struct Case {
+        const char* what;
+        std::function<int(CQDBManager&)> write;
+        const char* statement; // the statement whose line must show the length
+    };
+    const auto message = [&](int64_t no, int block) {
+        CSmsLogTbData m;
+        m.m_llSmsLogNo = no;
+        m.m_nSmsKind = 3;
+        m.m_nSmsDirect = 2;
+        m.m_strCallerPhone = "01012345678";
+        m.m_strCalleePhone = "0212345678";
+        m.m_strReplyPhone = "01012345678";
+        m.m_nSmsType = 1;
+        m.m_strMessage = text;
+        m.m_strPeerName = "peer";
+        m.m_strSmsTime = "2024-01-02 10:00:00";
+        m.m_strReserveTime = m.m_strSmsTime;
+        m.m_nBlock = block;
+        return m;
+    };
+    CCallMemoTbData memo;
+    memo.m_llCallMemoNo = 5;
+    memo.m_nMemoType = 1;
+    memo.m_strMemoTitle = "title";
+    memo.m_strMemo = text;
+    memo.m_strInsTime = "2024-01-01 10:00:00";
+    memo.m_strModTime = memo.m_strInsTime;
+    CTodoMemoTbData note;
+    note.m_strTodoMemo = text;
+    note.m_strInsTime = "2024-01-01 10:00:00";
+    note.m_strModTime = note.m_strInsTime;
+    CAddressTbData entry;
+    entry.m_nAgType = 1;
+    entry.m_strArName = "홍길동";
+    entry.m_strMobilePhone = "01055556666";
+    entry.m_strMemo = text;
+    const Case cases[] = {
+        {"message", [&](CQDBManager& db) { return db.SmsLog_Add(message(1, 0)); }, "INSERT INTO SmsLog"},
+        {"message changed", [&](CQDBManager& db) { db.SmsLog_Add(message(2, 0)); return db.SmsLog_Mod(message(2, 0)); },
+         "UPDATE SmsLog"},
+        {"blocked message", [&](CQDBManager& db) { return db.SmsBlockedLog_Add(message(3, 1)); },
+         "INTO SmsBlockedLog"},
+        {"call memo", [&](CQDBManager& db) { return db.CallMemo_Add(memo); }, "INSERT INTO CallMemo"},
+        {"call memo changed", [&](CQDBManager& db) { db.CallMemo_Add(memo); return db.CallMemo_Mod(memo); },
+         "UPDATE CallMemo"},
+        {"to-do note", [&](CQDBManager& db) { return db.TodoMemo_Add(&note); }, "INSERT INTO TodoMemo"},
+        {"to-do note changed",
+         [&](CQDBManager& db) { db.TodoMemo_Add(&note); return db.TodoMemo_Mod(note); }, "UPDATE TodoMemo"},
+        {"entry's memo", [&](CQDBManager& db) { return db.Address_Add(entry); }, "INSERT INTO Address"},
+        {"saved message", [&](CQDBManager& db) { return db.SysConfig_Set("user1", "USERDATA", "MyLmsMsg_4", text); },
+         "INSERT INTO SysConfig"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir / "Log");
+        fs::create_directories(m_dir / "Log");
+        CQDBManager db;
+        db.SetLogEnable(true);
+        OpenCurrent(db, "user1");
+        ASSERT_EQ(c.write(db), DBRET_OK);
+        const std::string log = ReadLogFile();
+        const size_t at = log.find(c.statement);
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string line = log.substr(at, log.find('\n', at) - at);
+        EXPECT_NE(line.find(length), std::string::npos) << line;
+        EXPECT_EQ(log.find("secret-7Q"), std::string::npos) << log;
     }
 }
 

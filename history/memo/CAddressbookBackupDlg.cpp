@@ -100,9 +100,25 @@ void CAddressbookBackupDlg::Answer(int nAnswer)
         return;
     m_bAnswered = true;
     // The backup or restore runs while the window is still shown.
+    m_bInAnswer = true;
     if (m_fnResult)
         m_fnResult(nAnswer);
-    Destroy();
+    m_bInAnswer = false;
+    wxDialog::Destroy();
+}
+
+bool CAddressbookBackupDlg::Destroy()
+{
+    // The opener ends the window while the answer still runs on the stack,
+    // in the handler of this window's own button; a box shown after that
+    // runs a loop whose idle time deletes the windows waiting to go, this
+    // one included, under that handler. Hidden now, it goes when the answer
+    // has returned.
+    if (m_bInAnswer) {
+        Hide();
+        return true;
+    }
+    return wxDialog::Destroy();
 }
 
 void CAddressbookBackupDlg::OnBnClicked_btnOk() { Answer(1); }

@@ -2,6 +2,8 @@
 // the service or restored from it. Modeless, captionless, on white; the
 // answer reaches the opener through m_fnResult (1 "확인", 2 "취소"), then the
 // window destroys itself. Escape and the close box end it without an answer.
+// Destroyed by the opener while the answer runs, it only hides and goes once
+// the answer has returned.
 #pragma once
 
 #include "CBodyDrag.h"
@@ -28,6 +30,8 @@ public:
     void SetRestoreInfo(int nCount, const std::string &strLocation, const std::string &strDate);
     void SetRestoreInfo_NoData();
 
+    bool Destroy() override;
+
     std::function<void(int)> m_fnResult;
 
     const std::vector<wxStaticText *> &Texts() const { return m_texts; }
@@ -45,4 +49,6 @@ private:
     CHoverButton *m_btnCancel = nullptr;
     std::unique_ptr<CBodyDrag> m_drag;
     bool m_bAnswered = false;
+    // True while m_fnResult runs.
+    bool m_bInAnswer = false;
 };

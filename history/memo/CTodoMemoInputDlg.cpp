@@ -104,7 +104,6 @@ CTodoMemoInputDlg::CTodoMemoInputDlg(wxWindow *pParent, CTodoNoteBook &book, Tod
     Bind(wxEVT_LEFT_DOWN, &CTodoMemoInputDlg::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CTodoMemoInputDlg::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &CTodoMemoInputDlg::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent &) { m_bSizing = false; });
     // The note never closes by keyboard; Enter stays a line break in the text.
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {
         if (event.GetKeyCode() != WXK_ESCAPE)
@@ -285,20 +284,18 @@ void CTodoMemoInputDlg::OnLeftDown(wxMouseEvent &event)
     if (InSizingCorner(event.GetPosition())) {
         m_bSizing = true;
         SetCursor(wxCursor(wxCURSOR_SIZENWSE));
-        if (!HasCapture())
-            CaptureMouse();
+        m_capture.Capture();
         return;
     }
     // Anywhere else the body moves the note, as a caption would.
     m_bSizing = false;
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
     m_dragOffset = ClientToScreen(event.GetPosition()) - GetPosition();
 }
 
 void CTodoMemoInputDlg::OnMotion(wxMouseEvent &event)
 {
-    if (!HasCapture() || !event.LeftIsDown()) {
+    if (!m_capture.IsHeld() || !event.LeftIsDown()) {
         SetCursor(InSizingCorner(event.GetPosition()) ? wxCursor(wxCURSOR_SIZENWSE) : wxNullCursor);
         return;
     }
@@ -313,7 +310,6 @@ void CTodoMemoInputDlg::OnMotion(wxMouseEvent &event)
 
 void CTodoMemoInputDlg::OnLeftUp(wxMouseEvent &)
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     m_bSizing = false;
 }

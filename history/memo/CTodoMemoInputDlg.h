@@ -4,6 +4,7 @@
 // moved by its body and resized by its bottom-right corner.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "todo_record.h"
 
 #include <wx/dialog.h>
@@ -75,4 +76,6 @@ private:
     bool m_bSizing = false;
     wxPoint m_dragOffset;
     bool m_bInTextUpdate = false;
+    // Held while the body moves the note or the corner sizes it.
+    CMouseCapture m_capture{this, [this] { m_bSizing = false; }};
 };

@@ -16,7 +16,6 @@ CFocusButton::CFocusButton(wxWindow *parent, wxWindowID id, const wxPoint &pos, 
     Bind(wxEVT_LEFT_DOWN, &CFocusButton::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CFocusButton::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CFocusButton::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CFocusButton::OnCaptureLost, this);
     Bind(wxEVT_KEY_DOWN, &CFocusButton::OnKeyDown, this);
     Bind(wxEVT_KEY_UP, &CFocusButton::OnKeyUp, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent &event) {
@@ -32,8 +31,6 @@ CFocusButton::CFocusButton(wxWindow *parent, wxWindowID id, const wxPoint &pos, 
 CFocusButton::~CFocusButton()
 {
     m_hoverTimer.Stop();
-    if (HasCapture())
-        ReleaseMouse();
 }
 
 bool CFocusButton::LoadBitmaps(unsigned normalId, unsigned pressedId, unsigned focusedId, unsigned disabledId)
@@ -101,9 +98,9 @@ void CFocusButton::OnMotion(wxMouseEvent &event)
     const bool inside = GetClientRect().Contains(event.GetPosition());
     if (inside) {
         Apply(FocusInput::Motion);
-        if (HasCapture() && !m_state.press.pressed && m_state.press.armed)
+        if (m_capture.IsHeld() && !m_state.press.pressed && m_state.press.armed)
             ApplyPress(HoverInput::LeftDown); // back over the button while held
-    } else if (HasCapture() && m_state.press.pressed) {
+    } else if (m_capture.IsHeld() && m_state.press.pressed) {
         ApplyPress(HoverInput::Leave);
     }
     event.Skip();
@@ -124,22 +121,15 @@ void CFocusButton::OnLeftDown(wxMouseEvent &)
 {
     if (!HasFocus() && AcceptsFocus())
         SetFocus();
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
     ApplyPress(HoverInput::LeftDown);
 }
 
 void CFocusButton::OnLeftUp(wxMouseEvent &event)
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     const bool inside = GetClientRect().Contains(event.GetPosition());
     ApplyPress(inside ? HoverInput::LeftUpInside : HoverInput::LeftUpOutside);
-}
-
-void CFocusButton::OnCaptureLost(wxMouseCaptureLostEvent &)
-{
-    ApplyPress(HoverInput::LeftUpOutside);
 }
 
 void CFocusButton::OnKeyDown(wxKeyEvent &event)

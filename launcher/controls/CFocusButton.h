@@ -5,6 +5,7 @@
 // wxEVT_BUTTON with the button's id, as a wxButton does.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "focus_button_state.h"
 
 #include <wx/bitmap.h>
@@ -42,11 +43,12 @@ private:
     void OnHoverTimer(wxTimerEvent &event);
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
     void OnKeyDown(wxKeyEvent &event);
     void OnKeyUp(wxKeyEvent &event);
 
     FocusButtonState m_state;
     std::array<wxBitmap, 4> m_images; // indexed by FocusImage
     wxTimer m_hoverTimer;
+    // Held from a press to its release.
+    CMouseCapture m_capture{this, [this] { ApplyPress(HoverInput::LeftUpOutside); }};
 };

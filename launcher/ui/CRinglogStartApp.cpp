@@ -17,8 +17,6 @@
 #include <wx/log.h>
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 #include <thread>
 
 wxIMPLEMENT_APP(CRinglogStartApp);
@@ -75,10 +73,8 @@ bool CRinglogStartApp::OnInit()
     LauncherCommandLine cmd = ParseLauncherArgs(args);
 
     m_pLog->SetEnabled(cmd.bLogEnable);
-    if (cmd.bLogEnable) {
-        std::error_code ec;
-        std::filesystem::create_directories(m_strProgramFolder + "Log", ec);
-    }
+    if (cmd.bLogEnable)
+        m_pLog->CreateLogFolder();
     m_pLog->WriteF("CRinglogStartApp::InitInstance() strCmdLine=%s", CommandLineForLog(JoinCommandLine(args)).c_str());
     for (const std::string &key : cmd.refusedKeys)
         m_pLog->WriteF("CRinglogStartApp::SetInitialInfo() WARN. [%s=] 값이 올바르지 않아 무시함.", key.c_str());

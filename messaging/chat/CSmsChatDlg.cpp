@@ -62,7 +62,6 @@ CSmsChatDlg::CSmsChatDlg(wxWindow *parent, ISmsChatHost &host)
     Bind(wxEVT_LEFT_DOWN, &CSmsChatDlg::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &CSmsChatDlg::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CSmsChatDlg::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent &) { m_bMoving = false; });
     Bind(wxEVT_DROP_FILES, &CSmsChatDlg::OnDropFiles, this);
     // Only the close button ends the window.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
@@ -78,8 +77,7 @@ CSmsChatDlg::CSmsChatDlg(wxWindow *parent, ISmsChatHost &host)
 
 CSmsChatDlg::~CSmsChatDlg()
 {
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
     DestroyToolWindows();
 }
 
@@ -381,8 +379,7 @@ void CSmsChatDlg::OnLeftDown(wxMouseEvent &event)
     m_pTitle->SetFocus();
     m_bMoving = true;
     m_ptDragOffset = ClientToScreen(event.GetPosition()) - GetPosition();
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
 }
 
 void CSmsChatDlg::OnMotion(wxMouseEvent &event)
@@ -394,6 +391,5 @@ void CSmsChatDlg::OnMotion(wxMouseEvent &event)
 void CSmsChatDlg::OnLeftUp(wxMouseEvent &)
 {
     m_bMoving = false;
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
 }

@@ -10,6 +10,7 @@
 // tool windows).
 #pragma once
 
+#include "CMouseCapture.h"
 #include "CSmsChatSearchListDlg.h"
 #include "ISmsChatHost.h"
 #include "chat_attachments.h"
@@ -209,4 +210,6 @@ private:
     bool m_bShowingCue = true;
     bool m_bMoving = false;
     wxPoint m_ptDragOffset;
+    // Held while the body moves the window.
+    CMouseCapture m_capture{this, [this] { m_bMoving = false; }};
 };

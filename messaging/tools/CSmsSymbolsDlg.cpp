@@ -26,10 +26,8 @@ CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *tar
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &event) { ClickAt(event.GetPosition()); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) {
         m_bDragging = false;
-        if (HasCapture())
-            ReleaseMouse();
+        m_capture.Release();
     });
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent &) { m_bDragging = false; });
     Bind(wxEVT_MOTION, &CSmsSpecialCharDlg::OnMotion, this);
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {
         if (event.GetKeyCode() != WXK_ESCAPE && event.GetKeyCode() != WXK_RETURN)
@@ -50,8 +48,7 @@ void CSmsSpecialCharDlg::ClickAt(const wxPoint &pt)
     // Every click, on a symbol or not, also moves the window.
     m_bDragging = true;
     m_dragFrom = pt;
-    if (!HasCapture())
-        CaptureMouse();
+    m_capture.Capture();
 }
 
 void CSmsSpecialCharDlg::OnMotion(wxMouseEvent &event)

@@ -2,6 +2,8 @@
 // of the editor the opener gave, and every click also drags the window.
 #pragma once
 
+#include "CMouseCapture.h"
+
 #include <wx/dialog.h>
 
 class IMessageEditTarget;
@@ -22,4 +24,6 @@ private:
     IMessageEditTarget *m_target = nullptr;
     bool m_bDragging = false;
     wxPoint m_dragFrom;
+    // Held from a click until its release: the click also drags the window.
+    CMouseCapture m_capture{this, [this] { m_bDragging = false; }};
 };

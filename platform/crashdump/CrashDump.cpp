@@ -9,11 +9,14 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <ucontext.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -86,7 +89,8 @@ int OpenReportFile(const crashdump::CivilTime &time)
     return -1;
 }
 
-void AddReportHeader(SignalSafeText &text, int signal, const siginfo_t *info, const crashdump::CivilTime &time)
+void AddReportHeader(SignalSafeText &text, int signal, const siginfo_t *info, const crashdump::CivilTime &time,
+                     std::uintptr_t pc)
 {
     text.Add("Crash report of ").Add(g_state.program).AddChar('\n');
     text.Add("Signal: ").AddDecimal(signal).AddChar(' ').Add(crashdump::FatalSignalName(signal));
@@ -106,10 +110,71 @@ void AddReportHeader(SignalSafeText &text, int signal, const siginfo_t *info, co
     const long long magnitude = offset < 0 ? -offset : offset;
     text.AddPadded(magnitude / 3600, 2).AddChar(':').AddPadded(magnitude % 3600 / 60, 2).Add(")\n");
     text.Add("Build: ").Add(g_state.buildText).AddChar('\n');
+    if (pc != 0)
+        text.Add("Program counter: ").AddHex(pc).AddChar('\n');
     text.Add("Backtrace:\n");
 }
 
-void WriteReport(int signal, const siginfo_t *info)
+// The program counter of the interrupted code, and whether it lies in a
+// loaded file. A call through a freed or garbage pointer jumps to code that
+// is nowhere: the unwinder, finding no frame description there, would stop
+// at once and leave the report without a single frame of the program. The
+// interrupted frame is then taken as returned to its caller (the return
+// address is where the call left it), which the unwinder can follow; the
+// handler never returns, so the changed context is never resumed.
+std::uintptr_t TakeInterruptedPc(void *context)
+{
+    auto *uc = static_cast<ucontext_t *>(context);
+    if (uc == nullptr)
+        return 0;
+#if defined(__x86_64__)
+    greg_t *regs = uc->uc_mcontext.gregs;
+    const auto pc = static_cast<std::uintptr_t>(regs[REG_RIP]);
+    Dl_info where{};
+    if (pc != 0 && ::dladdr(reinterpret_cast<void *>(pc), &where) != 0)
+        return pc;
+    // Right after a call the return address is on top of the stack.
+    const auto *sp = reinterpret_cast<const std::uintptr_t *>(regs[REG_RSP]);
+    if (sp == nullptr)
+        return pc;
+    regs[REG_RIP] = static_cast<greg_t>(*sp);
+    regs[REG_RSP] += static_cast<greg_t>(sizeof(std::uintptr_t));
+    return pc;
+#elif defined(__aarch64__)
+    const auto pc = static_cast<std::uintptr_t>(uc->uc_mcontext.pc);
+    Dl_info where{};
+    if (pc != 0 && ::dladdr(reinterpret_cast<void *>(pc), &where) != 0)
+        return pc;
+    // A call leaves its return address in the link register.
+    uc->uc_mcontext.pc = uc->uc_mcontext.regs[30];
+    return pc;
+#else
+    return 0;
+#endif
+}
+
+// The interrupted code's frame in the unwinder's list, so that the report
+// starts there rather than with the handler's own frames; 0 when it is not
+// found (the whole list is written then).
+int FirstInterruptedFrame(void *const *frames, int count, void *context)
+{
+    auto *uc = static_cast<ucontext_t *>(context);
+    if (uc == nullptr)
+        return 0;
+#if defined(__x86_64__)
+    const auto resumed = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    const auto resumed = static_cast<std::uintptr_t>(uc->uc_mcontext.pc);
+#else
+    const std::uintptr_t resumed = 0;
+#endif
+    for (int i = 0; i < count; ++i)
+        if (reinterpret_cast<std::uintptr_t>(frames[i]) == resumed)
+            return i;
+    return 0;
+}
+
+void WriteReport(int signal, const siginfo_t *info, void *context)
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
@@ -118,10 +183,12 @@ void WriteReport(int signal, const siginfo_t *info)
     const int fileFd = OpenReportFile(time);
     const int fd = fileFd >= 0 ? fileFd : STDERR_FILENO;
     SignalSafeText text(g_state.report, sizeof g_state.report);
-    AddReportHeader(text, signal, info, time);
+    const std::uintptr_t pc = TakeInterruptedPc(context);
+    AddReportHeader(text, signal, info, time, pc);
     WriteText(fd, text);
     const int frames = ::backtrace(g_state.frames, kMaxFrames);
-    ::backtrace_symbols_fd(g_state.frames, frames, fd);
+    const int first = FirstInterruptedFrame(g_state.frames, frames, context);
+    ::backtrace_symbols_fd(g_state.frames + first, frames - first, fd);
     WriteAllSafe(fd, "End of report\n", 14);
 
     text.Clear();
@@ -136,7 +203,7 @@ void WriteReport(int signal, const siginfo_t *info)
     WriteText(STDERR_FILENO, text);
 }
 
-void OnFatalSignal(int signal, siginfo_t *info, void *)
+void OnFatalSignal(int signal, siginfo_t *info, void *context)
 {
     if (g_reporting.test_and_set()) {
         // Another thread is writing the report and ends the process when done.
@@ -145,7 +212,7 @@ void OnFatalSignal(int signal, siginfo_t *info, void *)
         }
         ::_exit(128 + signal);
     }
-    WriteReport(signal, info);
+    WriteReport(signal, info, context);
     ::_exit(128 + signal);
 }
 

@@ -4,7 +4,9 @@
 // report "<program>_<YYYYMMDD>_<HHMMSS>.dmp.txt" (local time; "_2", "_3"...
 // before ".dmp.txt" when a report of that second exists) with mode 0600 into
 // the dump folder: the signal with its code and address, the process and
-// thread, the time, the build text and a backtrace. It also says on stderr
+// thread, the time, the build text, the program counter and a backtrace that
+// starts at the interrupted code (a call through a bad pointer starts at its
+// caller, whose frames the unwinder can follow). It also says on stderr
 // where the report went, or writes the report there when the file cannot be
 // made. Then the process ends with exit code 128 + the signal number, so a
 // crash never looks like a clean end.

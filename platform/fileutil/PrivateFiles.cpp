@@ -36,6 +36,17 @@ bool CreatePrivateFolders(const std::string &folder)
     return ::chmod(folder.c_str(), 0700) == 0;
 }
 
+bool MakePrivateFolder(const std::string &folder)
+{
+    if (!CreatePrivateFolders(folder))
+        return false;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    // An earlier run may have made it readable to others.
+    return (st.st_mode & 07777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
 bool WriteAll(int fd, std::string_view data)
 {
     while (!data.empty()) {

@@ -16,6 +16,11 @@ std::string ParentFolder(const std::string &path);
 // keep their mode. False when the path cannot be a folder.
 bool CreatePrivateFolders(const std::string &folder);
 
+// A folder of the program's own that holds the user's data: made like
+// CreatePrivateFolders, and when it exists already, made private (0700)
+// again. False when the path cannot be such a folder.
+bool MakePrivateFolder(const std::string &folder);
+
 // Writes all of data, going on after short writes and interrupted calls.
 bool WriteAll(int fd, std::string_view data);
 

@@ -90,7 +90,6 @@ CProgramUserOptDlg::CProgramUserOptDlg(wxWindow *parent, IOptionsHost &host)
     Bind(wxEVT_LEFT_DOWN, &CProgramUserOptDlg::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CProgramUserOptDlg::OnMotion, this);
     Bind(wxEVT_LEFT_UP, &CProgramUserOptDlg::OnLeftUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent &) { m_bDragging = false; });
 
     ShowTab(m_nTab);
     if (m_host.NoVersionServer())
@@ -267,7 +266,7 @@ void CProgramUserOptDlg::OnLeftDown(wxMouseEvent &event)
 {
     m_bDragging = true;
     m_ptDragOffset = ClientToScreen(event.GetPosition()) - GetPosition();
-    CaptureMouse();
+    m_capture.Capture();
 }
 
 void CProgramUserOptDlg::OnMotion(wxMouseEvent &event)
@@ -281,6 +280,5 @@ void CProgramUserOptDlg::OnLeftUp(wxMouseEvent &)
     if (!m_bDragging)
         return;
     m_bDragging = false;
-    if (HasCapture())
-        ReleaseMouse();
+    m_capture.Release();
 }

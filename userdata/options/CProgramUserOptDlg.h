@@ -4,6 +4,7 @@
 // opening. The decisions of OK live in RunOptionsSave.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "CProgramUserOptUserCustomMent.h"
 #include "OptionsWindowSupport.h"
 #include "options_save_flow.h"
@@ -77,4 +78,6 @@ private:
     wxRadioButton *m_pBackupOff = nullptr;
     bool m_bDragging = false;
     wxPoint m_ptDragOffset;
+    // Held while the body moves the window.
+    CMouseCapture m_capture{this, [this] { m_bDragging = false; }};
 };

@@ -161,6 +161,9 @@ TEST_F(AddressbookExportTest, FailedWriteIsReportedAndLeavesItsReason)
     EXPECT_FALSE(result.strError.empty());
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(fs::exists(failLog));
+    // The reason sits beside the user's numbers: private to the user.
+    EXPECT_EQ(fs::status(m_folder + "ExcelLog").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(failLog).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(AddressbookExportTest, PersonalFileRoundTripsQuotedFields)

@@ -1,8 +1,9 @@
 // Main of the login windows' tests: the font alias before the toolkit
 // starts, wx started once for all tests, wx logging to stderr (a log window
-// would wait for a click that never comes), and a watchdog that ends a hung
-// run.
+// would wait for a click that never comes), wx's assertions failing the
+// test instead of opening a box, and a watchdog that ends a hung run.
 #include "login_gui_support.h"
+#include "AssertingTestApp.h"
 #include "GuiTestHarness.h"
 
 #include "module_folder.h"
@@ -89,9 +90,10 @@ int main(int argc, char **argv)
         std::fputs("font alias not installed; Korean text falls back to the system's fonts\n", stderr);
 
     int result = 1;
+    std::atomic<bool> assertedOutsideTests{false};
     {
         CTestWatchdog watchdog(std::chrono::seconds(100), "login window");
-        wxApp::SetInstance(new wxApp);
+        wxApp::SetInstance(new CAssertingTestApp(assertedOutsideTests));
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);
         } else {
@@ -100,6 +102,8 @@ int main(int argc, char **argv)
             wxEntryCleanup();
         }
     }
+    if (assertedOutsideTests)
+        result = 1;
     fs::remove_all(runtime);
     return result;
 }

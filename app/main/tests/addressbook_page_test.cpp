@@ -4,14 +4,18 @@
 // shows its result, and the page, the entry window and the group dialog
 // are left as screenshots in the build folder.
 #include "CAddressGroupInputDlg.h"
+#include "CAddressbookBackupDlg.h"
 #include "CAddressbookExportDlg.h"
 #include "CAddressInputDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
 #include "CMainAreaDlg.h"
+#include "CProgramUserOptDlg.h"
 #include "CTellaneService.h"
+#include "MainWindowIds.h"
 #include "SpreadsheetReader.h"
 #include "main_window_fixture.h"
+#include "message_box_answerer.h"
 
 #include <filesystem>
 
@@ -47,6 +51,14 @@ protected:
     {
         const AbTreeNode *root = Tree().Model().Root(nAgType);
         return root ? root->strLabel : std::string();
+    }
+
+    static size_t Occurrences(const std::string &text, const std::string &what)
+    {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
     }
 
     CAddressbookMngDlg *m_page = nullptr;
@@ -173,6 +185,58 @@ TEST_F(AddressbookPageTest, ExportWindowWritesTheChosenBookAndAsksOnlyOnSuccess)
     exportDlg->OnBnClicked_btnExport();
     EXPECT_TRUE(strAsked.empty());
     EXPECT_EQ(strNotice.rfind("공유주소록를 내보내지 못했습니다.", 0), 0u) << strNotice;
+}
+
+// The personal backup from the export button's menu and its restore from
+// the import button's menu, each confirmed by a real click on "확인" and
+// its completion box answered by a real click: the confirmation is gone,
+// and real clicks on the main window's buttons reach their windows.
+TEST_F(AddressbookPageTest, PersonalBackupAndRestoreLeaveTheMainWindowsButtonsWorking)
+{
+    AddPersonalEntry("홍길동", "01012345678");
+    struct Road {
+        int nMenuId;
+        const char *strDone;
+        int nTab;
+    };
+    const Road roads[] = {
+        {CAddressbookMngDlg::ID_MENU_EXPORT_CLOUD, "개인 주소록 백업을 완료하였습니다.", MAINTAB_CALLLOG},
+        {CAddressbookMngDlg::ID_MENU_IMPORT_CLOUD, "개인 주소록 복원을 완료하였습니다.", MAINTAB_SMSLOG},
+    };
+    CMainAreaDlg &area = *m_dlg->MainArea();
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.strDone);
+        area.ShowTab(MAINTAB_ADDRESSBOOK);
+        MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click);
+        wxCommandEvent pick(wxEVT_MENU, road.nMenuId);
+        pick.SetEventObject(m_page);
+        m_page->ProcessWindowEvent(pick);
+        wxWeakRef<CAddressbookBackupDlg> confirm;
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *dlg = dynamic_cast<CAddressbookBackupDlg *>(w))
+                confirm = dlg;
+        ASSERT_TRUE(confirm);
+        ASSERT_TRUE(PumpUntil([&] { return confirm->IsShownOnScreen(); }));
+
+        ClickOn(*confirm->FindWindow(CAddressbookBackupDlg::IDC_BTN_OK));
+        ASSERT_TRUE(PumpUntil([&] { return !answerer.boxes.empty() && !confirm; }, 60s));
+        EXPECT_EQ(answerer.boxes, std::vector<std::string>{road.strDone});
+
+        // The options window opens, and closes by its own close button.
+        const size_t nOptionsClicks = Occurrences(LogText(), "CHalvickDlg::OnBnClicked_btnOptions()");
+        ClickOn(*m_dlg->FindWindow(IDC_BTN_OPTIONS));
+        ASSERT_TRUE(PumpUntil([&] {
+            return Occurrences(LogText(), "CHalvickDlg::OnBnClicked_btnOptions()") > nOptionsClicks &&
+                   m_dlg->ProgramUserOptWindow() && m_dlg->ProgramUserOptWindow()->IsShownOnScreen();
+        }));
+        CProgramUserOptDlg *options = m_dlg->ProgramUserOptWindow();
+        ClickOn(*options->FindWindow(CProgramUserOptDlg::IDC_CANCEL));
+        ASSERT_TRUE(PumpUntil([&] { return !options->IsShown(); }));
+
+        ClickOn(*area.FindWindow(IDC_MAINAREA_TAB_FIRST + *MainTabIndex(road.nTab)));
+        EXPECT_TRUE(PumpUntil([&] { return area.CurrentTab() == road.nTab; }));
+    }
+    EXPECT_EQ(RootLabel(1), "개인주소록 (1)");
 }
 
 } // namespace

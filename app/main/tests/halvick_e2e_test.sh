@@ -144,7 +144,8 @@ for line in "CHalvickDlg::Tellane_Login() m_ctlTellane.Login() nRet=411" \
             "CLoginDlg::NotiLoginLogThread() [SEND]"; do
   log_has "$line" || fail "daily log lacks: $line"
 done
-sql() { sqlite3 "$prefix/Halvick.dat" "$1"; }
+# The program writes the file meanwhile: the query waits for its lock.
+sql() { sqlite3 -cmd ".timeout 10000" "$prefix/Halvick.dat" "$1"; }
 [ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='' AND szGroup='AUTO_LOGIN' AND szName='USER_ID'")" = demo01 ] ||
   fail "the login's identifier is not stored"
 [ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='demo01' AND szGroup='USER' AND szName='TEAM_CODE'")" = 1001 ] ||

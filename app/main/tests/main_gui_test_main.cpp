@@ -3,6 +3,7 @@
 // stderr, asserts of wx failing the test instead of opening a box, and a
 // watchdog that ends a hung run.
 #include "main_gui_test_support.h"
+#include "AssertingTestApp.h"
 #include "GuiTestHarness.h"
 
 #include "module_folder.h"
@@ -24,19 +25,6 @@
 #ifndef HV_MAIN_GUI_TEST_WATCHDOG_SECONDS
 #define HV_MAIN_GUI_TEST_WATCHDOG_SECONDS 60
 #endif
-
-namespace {
-
-class TestApp : public wxApp {
-public:
-    void OnAssertFailure(const wxChar *file, int line, const wxChar *, const wxChar *cond, const wxChar *msg) override
-    {
-        ADD_FAILURE() << "wx assertion " << wxString(cond).utf8_string() << " " << wxString(msg).utf8_string() << " at "
-                      << wxString(file).utf8_string() << ":" << line;
-    }
-};
-
-} // namespace
 
 std::string TestOutputFolder()
 {
@@ -66,9 +54,10 @@ int main(int argc, char **argv)
     InstallFontAlias(GetModuleFolder());
 
     int result = 1;
+    std::atomic<bool> assertedOutsideTests{false};
     {
         CTestWatchdog watchdog(std::chrono::seconds(HV_MAIN_GUI_TEST_WATCHDOG_SECONDS), "main window");
-        wxApp::SetInstance(new TestApp);
+        wxApp::SetInstance(new CAssertingTestApp(assertedOutsideTests));
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);
         } else {
@@ -77,6 +66,8 @@ int main(int argc, char **argv)
             wxEntryCleanup();
         }
     }
+    if (assertedOutsideTests)
+        result = 1;
     std::filesystem::remove_all(runtime);
     return result;
 }

@@ -22,6 +22,7 @@
 #include "main_gui_test_support.h"
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <chrono>
@@ -66,6 +67,16 @@ inline void Shot(wxWindow &window, const std::string &name)
     window.Update();
     wxYield();
     EXPECT_TRUE(SaveWindowScreenshot(window.GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
+}
+
+// A real click through the display server on the middle of a window, as
+// the user's.
+inline void ClickOn(wxWindow &window)
+{
+    wxUIActionSimulator sim;
+    const wxRect r = window.GetScreenRect();
+    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    sim.MouseClick();
 }
 
 class MainWindowLoginTest : public ::testing::Test {

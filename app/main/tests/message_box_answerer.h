@@ -6,21 +6,25 @@
 #include "ModalWindows.h"
 
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <string>
 #include <vector>
 
 class MessageBoxAnswerer {
 public:
+    // How a box is answered: ended at once, or by a click of the pointer on
+    // its button through the display server, as the user's (the toolkit
+    // then sees input while the box runs, and does the idle work that
+    // input brings).
+    enum class Answer { End, Click };
+
     // answer: what every box is ended with (wxID_YES says yes to a question).
-    explicit MessageBoxAnswerer(int answer = wxID_OK)
+    explicit MessageBoxAnswerer(int answer = wxID_OK) : MessageBoxAnswerer(Answer::End, answer) {}
+    explicit MessageBoxAnswerer(Answer how, int answer = wxID_OK) : m_how(how), m_answer(answer)
     {
-        m_timer.Bind(wxEVT_TIMER, [this, answer](wxTimerEvent &) {
-            if (auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow())) {
-                boxes.push_back(box->GetMessage().utf8_string());
-                box->EndModal(answer);
-            }
-        });
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { OnTimer(); });
         m_timer.Start(100);
     }
     ~MessageBoxAnswerer() { m_timer.Stop(); }
@@ -28,5 +32,30 @@ public:
     std::vector<std::string> boxes;
 
 private:
+    void OnTimer()
+    {
+        auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow());
+        if (box == nullptr || box == m_clicked.get())
+            return;
+        if (m_how == Answer::End) {
+            boxes.push_back(box->GetMessage().utf8_string());
+            box->EndModal(m_answer);
+            return;
+        }
+        wxWindow *button = box->FindWindow(m_answer);
+        if (button == nullptr || !button->IsShownOnScreen())
+            return;
+        boxes.push_back(box->GetMessage().utf8_string());
+        m_clicked = box;
+        wxUIActionSimulator sim;
+        const wxRect r = button->GetScreenRect();
+        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        sim.MouseClick();
+    }
+
+    Answer m_how;
+    int m_answer;
     wxTimer m_timer;
+    // The box clicked last, so that it is clicked only once.
+    wxWeakRef<wxDialog> m_clicked;
 };

@@ -23,6 +23,7 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <ctime>
 #include <filesystem>
@@ -165,8 +166,10 @@ protected:
     }
     void TearDown() override
     {
+        // Gone before the database it uses, however long the machine takes.
+        wxWeakRef<wxFrame> frame(m_frame);
         m_frame->Destroy();
-        PumpFor(std::chrono::milliseconds(50));
+        PumpUntil([&] { return !frame; });
         DbFolderTest::TearDown();
     }
     void AddNumbers(int count, const std::string &prefix = "010")
@@ -564,8 +567,12 @@ TEST_F(ComposePanelTest, ToolWindowsWorkOnThePanelsMessage)
     saved->Item(3).OnBnClicked_btnSelect();
     EXPECT_EQ(m_panel->GetSmsMsg(), "네번째 문자");
 
+    // The click on the symbols also held the mouse for a drag; closed, the
+    // window gives it back, and the panel can go without a wx assertion.
+    EXPECT_EQ(wxWindow::GetCapture(), symbols);
     m_panel->CloseChildWindows();
     EXPECT_FALSE(symbols->IsShown());
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
 }
 
 TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)

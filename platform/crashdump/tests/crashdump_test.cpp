@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +46,15 @@ void WriteThroughNull()
 {
     volatile int *volatile pointer = nullptr;
     *pointer = 1;
+}
+
+// A call through a pointer to memory that holds no code, as a handler left
+// in freed memory is called.
+__attribute__((noinline)) void CallThroughABadPointer()
+{
+    using Fn = void (*)();
+    volatile std::uintptr_t nowhere = 0x10;
+    reinterpret_cast<Fn>(nowhere)();
 }
 
 void DivideByZero()
@@ -165,6 +176,38 @@ TEST_F(CrashDumpTest, EveryFatalSignalLeavesAPrivateReportAndANonZeroExit)
         EXPECT_NE(report.find("\nBacktrace:\n"), std::string::npos) << report;
         EXPECT_NE(report.find("End of report\n"), std::string::npos) << report;
         EXPECT_NE(Read(m_folder / "stderr").find("crash report written to " + reports[0].string()), std::string::npos);
+    }
+}
+
+// The report of a crash in the main thread starts at the code that crashed,
+// in the program itself, whether it faulted there or jumped to nowhere.
+TEST_F(CrashDumpTest, TheBacktraceStartsInTheProgramAtTheCrash)
+{
+    struct Case {
+        const char *what;
+        void (*crash)();
+    };
+    const Case cases[] = {
+        {"a write through a null pointer", WriteThroughNull},
+        {"a call through a bad pointer", CallThroughABadPointer},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dumpFolder = m_folder / std::to_string(++run);
+        const std::optional<int> status = CrashChild(dumpFolder, c.crash);
+        ASSERT_TRUE(status.has_value()) << "the child hung";
+        ASSERT_TRUE(WIFEXITED(*status)) << "died of signal " << WTERMSIG(*status);
+        const std::vector<fs::path> reports = Reports(dumpFolder);
+        ASSERT_EQ(reports.size(), 1u);
+        const std::string report = Read(reports[0]);
+        EXPECT_NE(report.find("\nProgram counter: 0x"), std::string::npos) << report;
+        const size_t at = report.find("\nBacktrace:\n");
+        ASSERT_NE(at, std::string::npos) << report;
+        const size_t first = at + 12;
+        const std::string firstFrame = report.substr(first, report.find('\n', first) - first);
+        EXPECT_NE(firstFrame.find(program_invocation_short_name), std::string::npos) << report;
+        EXPECT_EQ(report.find("End of report\n"), report.size() - 14) << report;
     }
 }
 
