@@ -1,5 +1,5 @@
 // Reading the first sheet of a spreadsheet the user picked: ".xls" over
-// freexl, ".xlsx" over minizip and a streaming XML reader, ".csv" (CP949)
+// freexl, ".xlsx" over minizip and a streaming XML reader, ".csv" (CP949 or UTF-8, csv_text_encoding.h)
 // through ReadCsvRecord. Every cell comes back as UTF-8 text by the rules of
 // SheetCellText.h: numbers (dates too) as "%1.0f", texts without trailing
 // white space, booleans, errors and empty cells as "". A CSV field comes as

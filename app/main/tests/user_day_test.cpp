@@ -104,8 +104,8 @@ protected:
     static int RowOf(CCallLogMngDlg &page, const std::string &id)
     {
         CCallLogRowSource &rows = page.View().Rows();
-        for (int i = 0; i < rows.RowCount(); ++i)
-            if (rows.Record(i)->m_llCallLogNo == std::stoll(id))
+        for (int i = rows.FirstShown(); i < rows.FirstShown() + rows.ShownCount(); ++i)
+            if (rows.Record(i) && rows.Record(i)->m_llCallLogNo == std::stoll(id))
                 return i;
         return -1;
     }
