@@ -1,6 +1,7 @@
 #include "CTellaneSim.h"
 
 #include "TellaneJson.h"
+#include "TellaneReplies.h"
 #include "ThreadCrashStack.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
@@ -164,31 +165,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
         return {false, {}, kTellaneErrLinkDown};
     }
     ReportAnswer(ticket);
-    if (outcome.tooLarge) {
-        TellaneWarn(LogHook(), name + ": " + outcome.error);
-        return {false, {}, kTellaneErrBadReply};
-    }
-
-    Json::Value reply;
-    std::string error;
-    const bool parsed = ParseTellaneJson(outcome.body, reply, error);
-    if (outcome.status != 200) {
-        const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
-                                                                                           : std::string("no detail");
-        TellaneWarn(LogHook(),
-                    name + ": refused by the simulator (HTTP " + std::to_string(outcome.status) + ": " + detail + ")");
-        return {false, {}, kTellaneErrRejected};
-    }
-    if (!parsed || !reply.isObject()) {
-        TellaneWarn(LogHook(), name + ": reply is not a JSON object (" + error + ")");
-        return {false, {}, kTellaneErrBadReply};
-    }
-    const Json::Value &lastResult = reply["lastResult"];
-    if (!lastResult.isIntegral() || !lastResult.isInt()) {
-        TellaneWarn(LogHook(), name + ": reply lacks a 32-bit \"lastResult\"");
-        return {false, {}, kTellaneErrBadReply};
-    }
-    return {true, TellaneValue::FromJson(reply["result"], LogHook()), static_cast<int32_t>(lastResult.asInt())};
+    return DecodeTellaneCallAnswer(name, outcome, LogHook());
 }
 
 void CTellaneSim::PollLoop()
@@ -220,27 +197,11 @@ void CTellaneSim::PollOnce()
     }
     ReportAnswer(ticket);
 
-    Json::Value reply;
-    std::string error;
-    if (outcome.status != 200 || !ParseTellaneJson(outcome.body, reply, error) || !reply.isObject() ||
-        !reply["events"].isArray()) {
-        TellaneWarn(LogHook(), "event poll: unusable reply (HTTP " + std::to_string(outcome.status) + " " +
-                                   (outcome.tooLarge ? outcome.error : error) + ")");
+    std::vector<TellaneEvent> events;
+    if (!DecodeTellaneEventsAnswer(outcome, m_lastSeq, events, LogHook())) {
         WaitBeforeRetry();
         return;
     }
-    for (const Json::Value &element : reply["events"]) {
-        const Json::Value &seq = element.isObject() ? element["seq"] : Json::Value::nullSingleton();
-        if (!seq.isIntegral() || !seq.isInt64()) {
-            TellaneWarn(LogHook(), "event without a seq number; dropped");
-            continue;
-        }
-        // The simulator answers only events after m_lastSeq; one that is not
-        // was delivered already.
-        if (seq.asInt64() <= m_lastSeq)
-            continue;
-        m_lastSeq = seq.asInt64();
-        if (auto event = DecodeTellaneEvent(element, LogHook()))
-            m_dispatcher.Push(std::move(*event));
-    }
+    for (TellaneEvent &event : events)
+        m_dispatcher.Push(std::move(event));
 }
