@@ -1,10 +1,13 @@
 #include "address_import_rules.h"
 
+#include "SpreadsheetReader.h"
+#include "addressbook_export.h"
 #include "addressbook_text.h"
 #include "text_util.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 bool IsCsvImportFile(const std::string &strPath)
 {
@@ -68,11 +71,23 @@ void CountImportedEntry(const CAddressTbData &entry, bool bOverwrite, AddressImp
         ++(bOverwrite ? counts.nPublicOverwrites : counts.nPublicAdds);
 }
 
-std::vector<std::vector<std::string>> ImportRowsOf(std::vector<std::vector<std::string>> rows, bool bCsv)
+AddressImportRead ReadAddressImportFile(const std::string &strPath, CDailyLog &log)
 {
-    if (bCsv && !rows.empty())
-        rows.erase(rows.begin());
-    return rows;
+    AddressImportRead read;
+    if (IsCsvImportFile(strPath)) {
+        read.nResult = LoadFromCsv_Addressbook(strPath, read.rows, log);
+        if (read.nResult != 0)
+            read.rows.clear();
+        return read;
+    }
+    SpreadsheetRows sheet = ReadSpreadsheet(std::filesystem::u8path(strPath));
+    if (!sheet.Ok()) {
+        read.nResult = -109;
+        read.strReason = std::move(sheet.strError);
+        return read;
+    }
+    read.rows = std::move(sheet.rows);
+    return read;
 }
 
 bool HasImportRows(const std::vector<std::vector<std::string>> &rows)

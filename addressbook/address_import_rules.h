@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class CDailyLog;
+
 // ".csv" (any case) after the last dot (at a position over 0) is read as
 // comma-separated; anything else, no extension included, as a spreadsheet.
 bool IsCsvImportFile(const std::string &strPath);
@@ -34,8 +36,19 @@ void SettleImportedEntry(CAddressTbData &entry, bool bOverwrite);
 void CountImportedGroup(const CAddressGroupTbData &group, AddressImportCounts &counts);
 void CountImportedEntry(const CAddressTbData &entry, bool bOverwrite, AddressImportCounts &counts);
 
-// The rows a file gives the wizard: a comma-separated file's first record
-// is its header and is dropped; a spreadsheet keeps its first row.
-std::vector<std::vector<std::string>> ImportRowsOf(std::vector<std::vector<std::string>> rows, bool bCsv);
+// The rows a file gives the wizard. A comma-separated file is read as the
+// personal address-book file (LoadFromCsv_Addressbook): its first record is
+// its header and is dropped, and a line break ends a record only once it has
+// its 20 fields, so a memo's unquoted line break stays inside the memo. Any
+// other file goes to the spreadsheet reader, which keeps the first row.
+struct AddressImportRead {
+    std::vector<std::vector<std::string>> rows;
+    // 0, or the reader's result the failure box shows: -1 (the CSV cannot
+    // be opened), -3 (it breaks a size limit) or -109 (the spreadsheet
+    // cannot be read; strReason says why, for the log).
+    int nResult = 0;
+    std::string strReason;
+};
+AddressImportRead ReadAddressImportFile(const std::string &strPath, CDailyLog &log);
 // Whether the rows hold anything to import (a first row with columns).
 bool HasImportRows(const std::vector<std::vector<std::string>> &rows);

@@ -3,6 +3,7 @@
 // recording benchmarks; Post reads a reply with plain libcurl.
 #pragma once
 
+#include "BoundedJson.h"
 #include "CTellaneEventDispatcher.h"
 #include "CTellaneSim.h"
 #include "DemoSeed.h"
@@ -81,12 +82,12 @@ struct SimRecordingServer {
         const std::string request = "{\"method\":\"GetRecordFile\",\"args\":[\"" + callNo + "\"," +
                                     std::to_string(recordingId) + "]}";
         const std::string reply = Post(tellane_wire::kCallPath, request, true);
-        Json::Value value;
-        Json::CharReaderBuilder builder;
-        std::string error;
-        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        reader->parse(reply.data(), reply.data() + reply.size(), &value, &error);
-        return Base64Decode(value["result"].asString());
+        JsonReadRules rules;
+        rules.maxBytes = kTellaneMaxReplyBytes;
+        const std::optional<Json::Value> value = ReadBoundedJson(reply, rules);
+        if (!value || !value->isObject() || !(*value)["result"].isString())
+            return std::nullopt;
+        return Base64Decode((*value)["result"].asString());
     }
 
     std::filesystem::path dir;

@@ -1,5 +1,6 @@
 #include "ai_script_core.h"
 
+#include "BoundedJson.h"
 #include "cid_time.h"
 #include "daily_log.h"
 #include "transcript_fields.h"
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -179,12 +181,15 @@ AIScriptMove CAIScriptCore::MoveToCall(int64_t llCallLogNo, bool toLast)
 
 int CAIScriptCore::SaveModifyScript(const std::string &json)
 {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(json.data(), json.data() + json.size(), &root, &errors) || !root.isArray())
+    // The page's corrections: one text per shown line at most.
+    JsonReadRules rules;
+    rules.maxBytes = 4u << 20;
+    rules.maxDepth = 8;
+    rules.dialect = JsonDialect::Lenient;
+    const std::optional<Json::Value> read = ReadBoundedJson(json, rules);
+    if (!read || !read->isArray())
         return -1;
+    const Json::Value &root = *read;
     CScriptTbDataList edits;
     edits.m_llCallLogNo = m_fields.llCallLogNo;
     edits.m_nRecordingId = m_fields.nIndex;

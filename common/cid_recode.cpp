@@ -1,20 +1,22 @@
 #include "cid_recode.h"
 
-#include <json/json.h>
+#include "BoundedJson.h"
 
-#include <memory>
+#include <json/json.h>
 
 CidRecode ParseCidRecode(const std::string &strEventData)
 {
     CidRecode recode;
     if (strEventData.empty())
         return recode;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    if (!reader->parse(strEventData.data(), strEventData.data() + strEventData.size(), &root, nullptr) ||
-        !root.isObject())
+    JsonReadRules rules;
+    rules.maxBytes = 64 * 1024;
+    rules.maxDepth = 8;
+    rules.dialect = JsonDialect::Lenient;
+    const std::optional<Json::Value> read = ReadBoundedJson(strEventData, rules);
+    if (!read || !read->isObject())
         return recode;
+    const Json::Value &root = *read;
     const Json::Value &rec = root["recode"];
     if (!rec.isObject())
         return recode;

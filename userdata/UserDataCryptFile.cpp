@@ -180,11 +180,11 @@ int DecryptInto(const UserDataFileOwner &owner, std::FILE *enc, std::FILE *plain
 
     uint64_t written = 0;
     for (;;) {
-        const size_t lengthRead = ReadFull(enc, lengthBytes, 4);
-        if (lengthRead == 0)
+        // The blocks go on while a whole length field follows; one to three
+        // bytes after the last block (a line end a server or proxy added)
+        // end the file like its end does.
+        if (ReadFull(enc, lengthBytes, 4) != 4)
             break;
-        if (lengthRead != 4)
-            return -406;
         const uint32_t length = static_cast<uint32_t>(GetLe(lengthBytes, 4));
         if (length == 0 || length > kUserDataMaxCipherBytes)
             return -406;

@@ -1,8 +1,16 @@
+#include "SpreadsheetWriter.h"
+#include "TempFolder.h"
 #include "address_import_rules.h"
+#include "cp949.h"
+#include "daily_log.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(ImportRoad, ReaderByExtension)
 {
@@ -69,14 +77,60 @@ TEST(ImportRoad, EntriesAreSettledAndCounted)
     EXPECT_EQ(counts.nPrivateOverwrites, 1);
 }
 
-TEST(ImportRoad, CsvDropsItsHeaderSheetsKeepTheFirstRow)
+std::string CsvLine(const std::vector<std::string> &fields)
 {
-    const std::vector<std::vector<std::string>> rows = {{"이름", "휴대폰"}, {"홍길동", "01012345678"}};
-    EXPECT_EQ(ImportRowsOf(rows, true).size(), 1u);
-    EXPECT_EQ(ImportRowsOf(rows, false).size(), 2u);
-    EXPECT_FALSE(HasImportRows(ImportRowsOf({{"이름"}}, true)));
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i)
+        line += (i > 0 ? "," : "") + Utf8ToCp949(fields[i]);
+    return line + "\r\n";
+}
+
+std::vector<std::string> Entry(const std::string &name, const std::string &memo)
+{
+    std::vector<std::string> fields(20);
+    fields[0] = name;
+    fields[1] = "/";
+    fields[2] = "01012345678";
+    fields[13] = memo;
+    fields[15] = "1";
+    return fields;
+}
+
+TEST(ImportRoad, ACsvEntryEndsAtItsTwentiethFieldAndASheetKeepsItsFirstRow)
+{
+    TempFolder folder;
+    CDailyLog log{"", "test"};
+    std::vector<std::string> header(20, "머리");
+    // The memo's line break is not quoted: the record goes on past it until
+    // its twentieth field.
+    const std::string csv = CsvLine(header) + CsvLine(Entry("홍길동", "첫 줄\n둘째 줄")) + CsvLine(Entry("김철수", ""));
+    const fs::path file = folder.Path() / "주소록.CSV";
+    std::ofstream(file, std::ios::binary) << csv;
+
+    const AddressImportRead read = ReadAddressImportFile(file.string(), log);
+    ASSERT_EQ(read.nResult, 0);
+    std::vector<std::vector<std::string>> expected = {Entry("홍길동", "첫 줄\n둘째 줄"), Entry("김철수", "")};
+    EXPECT_EQ(read.rows, expected);
+    EXPECT_TRUE(HasImportRows(read.rows));
+
+    const fs::path sheet = folder.Path() / "주소록.xlsx";
+    const SheetTable table = {"S", {"이름", "휴대폰"}, {{"홍길동", "01012345678"}}, {}};
+    std::string error;
+    ASSERT_TRUE(WriteXlsx(sheet, table, &error)) << error;
+    const AddressImportRead sheetRead = ReadAddressImportFile(sheet.string(), log);
+    ASSERT_EQ(sheetRead.nResult, 0) << sheetRead.strReason;
+    ASSERT_EQ(sheetRead.rows.size(), 2u);
+    EXPECT_EQ(sheetRead.rows[0][0], "이름");
+
+    EXPECT_EQ(ReadAddressImportFile((folder.Path() / "없음.csv").string(), log).nResult, -1);
+    std::ofstream(folder.Path() / "broken.xlsx") << "not a workbook";
+    const AddressImportRead broken = ReadAddressImportFile((folder.Path() / "broken.xlsx").string(), log);
+    EXPECT_EQ(broken.nResult, -109);
+    EXPECT_FALSE(broken.strReason.empty());
+    EXPECT_TRUE(broken.rows.empty());
+
     EXPECT_FALSE(HasImportRows({{}}));
-    EXPECT_TRUE(HasImportRows(rows));
+    EXPECT_FALSE(HasImportRows({}));
 }
 
 } // namespace

@@ -148,24 +148,25 @@ void RunAddressbookImportFromChoice(wxWindow *page, IAddressbookPageHost &host, 
 void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::string &strFilePath, bool bTempFile,
                         const std::function<void()> &reloadTree)
 {
-    const bool bCsv = IsCsvImportFile(strFilePath);
-    SpreadsheetRows read;
+    AddressImportRead read;
     {
         wxBusyCursor wait;
-        // The reader refuses a file over its limits before parsing it, so a
-        // hostile file imports nothing.
-        read = ReadSpreadsheet(std::filesystem::u8path(strFilePath));
+        // The readers refuse a file over their limits as soon as it breaks
+        // one, so a hostile file imports nothing.
+        read = ReadAddressImportFile(strFilePath, host.Log());
     }
     if (bTempFile) {
         std::error_code ignored;
         std::filesystem::remove(std::filesystem::u8path(strFilePath), ignored);
     }
-    if (!read.Ok()) {
-        host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() 읽기 실패: %s", read.strError.c_str());
-        Ask(page, "엑셀 - 연락처 데이터 가져오기 실패.\n반환값 = -109\n\n" + read.strError, wxOK | wxICON_INFORMATION);
+    if (read.nResult != 0) {
+        if (!read.strReason.empty())
+            host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() 읽기 실패: %s", read.strReason.c_str());
+        Ask(page, "엑셀 - 연락처 데이터 가져오기 실패.\n반환값 = " + std::to_string(read.nResult),
+            wxOK | wxICON_INFORMATION);
         return;
     }
-    const std::vector<std::vector<std::string>> rows = ImportRowsOf(std::move(read.rows), bCsv);
+    const std::vector<std::vector<std::string>> &rows = read.rows;
     host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() listImportData.GetCount()=%d",
                       static_cast<int>(rows.size()));
     if (!HasImportRows(rows)) {

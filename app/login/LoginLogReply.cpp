@@ -1,10 +1,9 @@
 #include "LoginLogReply.h"
 
+#include "BoundedJson.h"
 #include "daily_log.h"
 
 #include <json/json.h>
-
-#include <memory>
 
 namespace {
 
@@ -84,30 +83,13 @@ std::optional<LoginLogReply> ParseLoginLogReply(std::string_view text, std::stri
         Fail(error, "the reply is not UTF-8");
         return std::nullopt;
     }
-    // The JSON reader stops at a NUL as at the end of the text, so whatever
-    // followed it would pass unseen.
-    if (text.find('\0') != std::string_view::npos) {
-        Fail(error, "the reply holds a NUL byte");
-        return std::nullopt;
-    }
-
-    Json::CharReaderBuilder builder;
-    builder["strictRoot"] = true;
-    builder["rejectDupKeys"] = true;
-    builder["failIfExtra"] = true;
-    builder["allowSpecialFloats"] = false;
-    builder["stackLimit"] = 64;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    JsonReadRules rules;
+    rules.maxBytes = kMaxLoginLogReplyBytes;
+    rules.maxDepth = 64;
+    rules.dialect = JsonDialect::Strict;
     Json::Value root;
     std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const std::exception &e) {
-        // JsonCpp throws where nesting passes the stack limit.
-        errors = e.what();
-    }
-    if (!parsed) {
+    if (!ReadBoundedJson(text, rules, root, errors)) {
         Fail(error, "the reply is not JSON: " + errors.substr(0, 200));
         return std::nullopt;
     }

@@ -1,11 +1,13 @@
 #include "web_bridge.h"
 
+#include "BoundedJson.h"
 #include "text_util.h"
 
 #include <json/json.h>
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -59,15 +61,16 @@ std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebO
                                                 const std::vector<BridgeEventRule> &table,
                                                 const std::string &clickToken)
 {
-    if (origin == WebOrigin::Other || message.size() > 64 * 1024)
+    if (origin == WebOrigin::Other)
         return std::nullopt;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(message.data(), message.data() + message.size(), &root, &errors) || !root.isObject() ||
-        !root["id"].isString())
+    JsonReadRules rules;
+    rules.maxBytes = 64 * 1024;
+    rules.maxDepth = 8;
+    rules.dialect = JsonDialect::Lenient;
+    const std::optional<Json::Value> read = ReadBoundedJson(message, rules);
+    if (!read || !read->isObject() || !(*read)["id"].isString())
         return std::nullopt;
+    const Json::Value &root = *read;
     const std::string id = root["id"].asString();
     const BridgeEventRule *rule = nullptr;
     for (const BridgeEventRule &r : table)

@@ -1,5 +1,6 @@
 #include "VersionCheck.h"
 
+#include "BoundedJson.h"
 #include "LauncherSettings.h"
 #include "MainProgramCommandLine.h"
 #include "json_text.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <memory>
 
 namespace {
 
@@ -19,22 +19,19 @@ constexpr int kMaxNotices = 100;
 constexpr size_t kMaxSrvVerLength = 32;
 constexpr size_t kMaxUrlLength = 2048;
 
+// The version server's replies are read within this; its client never
+// receives more.
+constexpr size_t kMaxReplyJsonBytes = 64 * 1024;
+
 bool ParseJson(std::string_view text, bool strict, Json::Value &root)
 {
-    // The JSON reader stops at a NUL as at the end of the text, so whatever
-    // followed it would pass unseen.
-    if (text.find('\0') != std::string_view::npos)
-        return false;
-    Json::CharReaderBuilder builder;
-    if (strict) {
-        // Comments refused and the root must be an object or an array, as
-        // the reply's inner "progMeta" text was always read.
-        builder["allowComments"] = false;
-        builder["strictRoot"] = true;
-    }
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    JsonReadRules rules;
+    rules.maxBytes = kMaxReplyJsonBytes;
+    rules.maxDepth = 32;
+    // Strict for the reply's inner "progMeta" text, as it was always read.
+    rules.dialect = strict ? JsonDialect::Strict : JsonDialect::Lenient;
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    return ReadBoundedJson(text, rules, root, errors);
 }
 
 // JsonCpp refuses a comment only where a value should start: one after a

@@ -35,6 +35,7 @@ CTellaneSim::CTellaneSim(std::string host, int port, CTellaneEventDispatcher &di
     m_target.readTimeout = m_options.readTimeout;
     TellaneHttpTarget pollTarget = m_target;
     pollTarget.readTimeout = m_options.readTimeout + m_options.eventWait;
+    pollTarget.maxReplyBytes = tellane_wire::kMaxEventsReplyBytes;
     m_pollClient = std::make_unique<CTellaneHttpClient>(pollTarget);
     m_worker = std::thread([this] { PollLoop(); });
 }

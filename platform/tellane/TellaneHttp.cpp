@@ -5,7 +5,8 @@
 #include <httplib.h>
 
 CTellaneHttpClient::CTellaneHttpClient(const TellaneHttpTarget &target)
-    : m_strClientId(target.clientId), m_client(std::make_unique<httplib::Client>(target.host, target.port))
+    : m_strClientId(target.clientId), m_nMaxReplyBytes(target.maxReplyBytes),
+      m_client(std::make_unique<httplib::Client>(target.host, target.port))
 {
     m_client->set_connection_timeout(target.connectTimeout);
     m_client->set_read_timeout(target.readTimeout);
@@ -32,12 +33,13 @@ TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const
         req.headers.emplace("Content-Type", "application/json");
         req.body = body;
     }
-    req.content_receiver = [&outcome](const char *data, size_t length, uint64_t offset, uint64_t total) {
+    const std::size_t cap = m_nMaxReplyBytes;
+    req.content_receiver = [&outcome, cap](const char *data, size_t length, uint64_t offset, uint64_t total) {
         // A large reply (a recording) is received into one buffer, not grown
         // step by step.
-        if (offset == 0 && total > 0 && total <= kTellaneMaxReplyBytes)
+        if (offset == 0 && total > 0 && total <= cap)
             outcome.body.reserve(static_cast<size_t>(total));
-        if (outcome.body.size() + length > kTellaneMaxReplyBytes) {
+        if (outcome.body.size() + length > cap) {
             outcome.tooLarge = true;
             return false;
         }
@@ -51,7 +53,7 @@ TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const
     if (outcome.tooLarge) {
         outcome.answered = true;
         outcome.status = res.status;
-        outcome.error = "reply larger than " + std::to_string(kTellaneMaxReplyBytes) + " bytes";
+        outcome.error = "reply larger than " + std::to_string(cap) + " bytes";
         outcome.body.clear();
         return outcome;
     }

@@ -11,28 +11,31 @@ namespace httplib {
 class Client;
 }
 
+// A reply larger than this is not read to the end; no answer of the service
+// comes near it (a recording travels inside one).
+inline constexpr std::size_t kTellaneMaxReplyBytes = 64u << 20;
+
 struct TellaneHttpTarget {
     std::string host;
     int port = 0;
     std::string clientId;
     std::chrono::milliseconds connectTimeout{3000};
     std::chrono::milliseconds readTimeout{5000};
+    // A longer reply is cut off while it arrives, never held whole.
+    std::size_t maxReplyBytes = kTellaneMaxReplyBytes;
 };
 
 struct TellaneHttpOutcome {
     // False when no HTTP answer came: refused, reset, timed out, aborted.
     bool answered = false;
-    // True when the answer was cut off at the cap (answered is then true).
+    // True when the answer was cut off at the target's cap (answered is then
+    // true and body empty).
     bool tooLarge = false;
     int status = 0;
     std::string body;
     // What went wrong, for the log.
     std::string error;
 };
-
-// A reply larger than this is not read to the end; no answer of the service
-// comes near it.
-inline constexpr std::size_t kTellaneMaxReplyBytes = 64u << 20;
 
 // One connection per exchange (no keep-alive). One thread exchanges at a
 // time; Abort may come from another thread.
@@ -51,5 +54,6 @@ public:
 
 private:
     std::string m_strClientId;
+    std::size_t m_nMaxReplyBytes;
     std::unique_ptr<httplib::Client> m_client;
 };

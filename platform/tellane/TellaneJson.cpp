@@ -1,37 +1,16 @@
 #include "TellaneJson.h"
 
+#include "BoundedJson.h"
+
 #include <json/json.h>
 
-#include <memory>
-
-bool ParseTellaneJson(std::string_view text, Json::Value &out, std::string &error)
+bool ParseTellaneJson(std::string_view text, Json::Value &out, std::string &error, std::size_t maxBytes)
 {
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    // Result objects sit three levels deep; nothing on this wire nests further.
-    builder["stackLimit"] = 32;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    error.clear();
-    if (HasRawControlBytes(text)) {
-        error = "a control byte outside an escape";
-        return false;
-    }
-    if (!reader->parse(text.data(), text.data() + text.size(), &out, &error)) {
-        if (error.empty())
-            error = "not JSON";
-        return false;
-    }
-    return true;
-}
-
-bool HasRawControlBytes(std::string_view text)
-{
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
-            return true;
-    }
-    return false;
+    JsonReadRules rules;
+    rules.maxBytes = maxBytes;
+    rules.maxDepth = kTellaneMaxJsonDepth;
+    rules.dialect = JsonDialect::Strict;
+    return ReadBoundedJson(text, rules, out, error);
 }
 
 std::string WriteTellaneJson(const Json::Value &v)

@@ -1,8 +1,10 @@
 // Reading and writing the wire's JSON bodies. Reading is strict (one value,
-// no comments, no duplicate keys, bounded nesting), so a malformed body is an
-// error message rather than a half-read value.
+// no comments, no duplicate keys, no raw control bytes) and bounded in size
+// and nesting, so a malformed or hostile body is an error message rather
+// than a half-read value or an exception.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,12 +12,12 @@ namespace Json {
 class Value;
 }
 
-// False with error set when text is not one JSON value.
-bool ParseTellaneJson(std::string_view text, Json::Value &out, std::string &error);
-// True when the text holds a control byte that JSON allows only escaped
-// (below 0x20, other than tab, line feed and carriage return). The reader
-// takes a NUL for the end of the text, so without this check a value
-// followed by a NUL and anything at all would pass as one value.
-bool HasRawControlBytes(std::string_view text);
+// Result objects sit three levels deep inside a reply or an event; nothing
+// on this wire nests further.
+inline constexpr int kTellaneMaxJsonDepth = 32;
+
+// False with error set when text is not one JSON value within maxBytes and
+// kTellaneMaxJsonDepth.
+bool ParseTellaneJson(std::string_view text, Json::Value &out, std::string &error, std::size_t maxBytes);
 // Compact, with texts as UTF-8 rather than \u escapes.
 std::string WriteTellaneJson(const Json::Value &v);

@@ -2,6 +2,7 @@
 
 #include "TellaneJson.h"
 #include "TellaneResult.h"
+#include "TellaneWire.h"
 
 #include <json/value.h>
 
@@ -14,7 +15,7 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, const TellaneHtt
     }
     Json::Value reply;
     std::string error;
-    const bool parsed = ParseTellaneJson(outcome.body, reply, error);
+    const bool parsed = ParseTellaneJson(outcome.body, reply, error, kTellaneMaxReplyBytes);
     if (outcome.status != 200) {
         const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
                                                                                            : std::string("no detail");
@@ -41,8 +42,9 @@ bool DecodeTellaneEventsAnswer(const TellaneHttpOutcome &outcome, int64_t &lastS
     std::string error;
     // A reply cut off at the cap is never read, even where the cut left
     // well-formed JSON.
-    if (outcome.tooLarge || outcome.status != 200 || !ParseTellaneJson(outcome.body, reply, error) ||
-        !reply.isObject() || !reply["events"].isArray()) {
+    if (outcome.tooLarge || outcome.status != 200 ||
+        !ParseTellaneJson(outcome.body, reply, error, tellane_wire::kMaxEventsReplyBytes) || !reply.isObject() ||
+        !reply["events"].isArray()) {
         TellaneWarn(log, "event poll: unusable reply (HTTP " + std::to_string(outcome.status) + " " +
                              (outcome.tooLarge ? outcome.error : error) + ")");
         return false;
@@ -58,6 +60,12 @@ bool DecodeTellaneEventsAnswer(const TellaneHttpOutcome &outcome, int64_t &lastS
         if (seq.asInt64() <= lastSeq)
             continue;
         lastSeq = seq.asInt64();
+        // Whatever handles an event keeps its texts; one longer than the
+        // service ever sends is not let in.
+        if (const std::size_t bytes = WriteTellaneJson(element).size(); bytes > tellane_wire::kMaxEventBytes) {
+            TellaneWarn(log, "event of " + std::to_string(bytes) + " bytes is over the limit; dropped");
+            continue;
+        }
         if (auto event = DecodeTellaneEvent(element, log))
             events.push_back(std::move(*event));
     }

@@ -21,7 +21,9 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, const TellaneHtt
 
 // The events of a poll's answer whose seq is above lastSeq, in the answer's
 // order; lastSeq moves to the highest seq taken. An element without a seq
-// number or that is not an event is dropped with a WARN, the others are
-// kept. False (with a WARN, lastSeq unchanged) when the answer is unusable.
+// number, longer than tellane_wire::kMaxEventBytes or that is not an event
+// is dropped with a WARN, the others are kept. False (with a WARN, lastSeq
+// unchanged) when the answer is unusable: refused, cut off at the cap, over
+// tellane_wire::kMaxEventsReplyBytes, or not JSON of the answer's shape.
 bool DecodeTellaneEventsAnswer(const TellaneHttpOutcome &outcome, int64_t &lastSeq,
                                std::vector<TellaneEvent> &events, const TellaneLogHook &log);

@@ -39,6 +39,11 @@
 //   above. A client needs one poll at a time: a newer poll answers the
 //   client's older one at once.
 //   -> 503 {"error": "..."}  too many polls of other clients wait already
+//   One answer is at most kMaxEventsReplyBytes long: the simulator leaves
+//   later events to the next poll rather than answer longer, and the control
+//   drops a longer answer unread. One event, as JSON, is at most
+//   kMaxEventBytes: the simulator queues no longer one and the control drops
+//   it.
 //
 // Leaving
 //   POST /tellane/leave   (no body)
@@ -63,5 +68,7 @@ inline constexpr const char* kLeavePath = "/tellane/leave";
 inline constexpr const char* kAdminPrefix = "/admin/";
 inline constexpr std::size_t kMaxBodyBytes = 1 << 20;
 inline constexpr int kMaxEventWaitMs = 30000;
+inline constexpr std::size_t kMaxEventsReplyBytes = 4u << 20;
+inline constexpr std::size_t kMaxEventBytes = 256u << 10;
 
 }  // namespace tellane_wire

@@ -1,6 +1,11 @@
 #include "AddressBooks.h"
 
+#include "BoundedJson.h"
+#include "WireJson.h"
+
 #include <json/json.h>
+
+#include <optional>
 
 namespace hvsim {
 
@@ -37,33 +42,40 @@ std::string FieldsToJson(const TellaneAddressFields &f)
     return Json::writeString(w, v);
 }
 
+// A column that is not such a text (damaged, or written by hand) reads as
+// empty fields.
 TellaneAddressFields FieldsFromJson(const std::string &text)
 {
-    Json::Value v;
-    Json::CharReaderBuilder r;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(r.newCharReader());
-    reader->parse(text.data(), text.data() + text.size(), &v, &errors);
+    JsonReadRules rules;
+    rules.maxBytes = kMaxJsonBodyBytes;
+    rules.dialect = JsonDialect::Lenient;
+    const std::optional<Json::Value> read = ReadBoundedJson(text, rules);
+    const Json::Value v = read && read->isObject() ? *read : Json::Value(Json::objectValue);
+    const auto textOf = [&v](const char *name) {
+        const Json::Value &field = v[name];
+        return field.isString() ? field.asString() : std::string();
+    };
     TellaneAddressFields f;
-    f.szArName = v["name"].asString();
-    f.szMobilePhone = v["mobile"].asString();
-    f.szOfficePhone = v["office"].asString();
-    f.szHomePhone = v["home"].asString();
-    f.szFaxPhone = v["fax"].asString();
-    f.szCompany = v["company"].asString();
-    f.szTeam = v["team"].asString();
-    f.szTitle = v["title"].asString();
-    f.szBusiness = v["business"].asString();
-    f.szZipCode = v["zipcode"].asString();
-    f.szAddress = v["address"].asString();
-    f.szEMail = v["email"].asString();
-    f.szMemo = v["memo"].asString();
-    f.szBirthday = v["birthday"].asString();
-    f.nBirthdayType = static_cast<int16_t>(v["birthType"].asInt());
-    f.szRelatedName = v["related"].asString();
-    f.szHowKnow = v["howKnow"].asString();
-    f.szRecommender = v["recommender"].asString();
-    f.szFavority = v["favorite"].asString();
+    f.szArName = textOf("name");
+    f.szMobilePhone = textOf("mobile");
+    f.szOfficePhone = textOf("office");
+    f.szHomePhone = textOf("home");
+    f.szFaxPhone = textOf("fax");
+    f.szCompany = textOf("company");
+    f.szTeam = textOf("team");
+    f.szTitle = textOf("title");
+    f.szBusiness = textOf("business");
+    f.szZipCode = textOf("zipcode");
+    f.szAddress = textOf("address");
+    f.szEMail = textOf("email");
+    f.szMemo = textOf("memo");
+    f.szBirthday = textOf("birthday");
+    const Json::Value &birthType = v["birthType"];
+    f.nBirthdayType = static_cast<int16_t>(birthType.isInt() && !birthType.isBool() ? birthType.asInt() : 0);
+    f.szRelatedName = textOf("related");
+    f.szHowKnow = textOf("howKnow");
+    f.szRecommender = textOf("recommender");
+    f.szFavority = textOf("favorite");
     return f;
 }
 

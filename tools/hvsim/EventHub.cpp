@@ -1,10 +1,19 @@
 #include "EventHub.h"
 
 #include "SimError.h"
+#include "TellaneWire.h"
+#include "WireJson.h"
 
 #include <algorithm>
 
 namespace hvsim {
+
+namespace {
+// {"seq":<19 digits>,"name":"","dispid":<11 characters>,"args":} and a comma.
+constexpr std::size_t kEventEnvelopeBytes = 80;
+// {"events":[]}
+constexpr std::size_t kReplyEnvelopeBytes = 16;
+} // namespace
 
 EventHub::EventHub(std::size_t maxQueued, std::size_t maxClients, std::size_t maxWaiting)
     : m_maxQueued(maxQueued), m_maxClients(maxClients), m_maxWaiting(maxWaiting)
@@ -41,16 +50,20 @@ bool EventHub::Touch(const std::string &clientId, const std::function<bool(const
     return true;
 }
 
-void EventHub::Push(const std::string &clientId, std::string name, int dispid, Json::Value args)
+bool EventHub::Push(const std::string &clientId, std::string name, int dispid, Json::Value args)
 {
+    const std::size_t bytes = WriteJson(args).size() + name.size() + kEventEnvelopeBytes;
+    if (bytes > tellane_wire::kMaxEventBytes)
+        return false;
     {
         std::lock_guard lock(m_mutex);
         const std::shared_ptr<Queue> q = QueueFor(clientId);
-        q->events.push_back(WireEvent{q->nextSeq++, std::move(name), dispid, std::move(args)});
+        q->events.push_back(WireEvent{q->nextSeq++, std::move(name), dispid, std::move(args), bytes});
         while (q->events.size() > m_maxQueued)
             q->events.pop_front();
     }
     m_cv.notify_all();
+    return true;
 }
 
 std::vector<WireEvent> EventHub::Wait(const std::string &clientId, int64_t after, std::chrono::milliseconds wait)
@@ -85,7 +98,15 @@ std::vector<WireEvent> EventHub::Wait(const std::string &clientId, int64_t after
         --q->waiters;
         --m_waiting;
     }
-    return {q->events.begin(), q->events.end()};
+    std::vector<WireEvent> out;
+    std::size_t bytes = kReplyEnvelopeBytes;
+    for (const WireEvent &e : q->events) {
+        if (bytes + e.bytes > tellane_wire::kMaxEventsReplyBytes)
+            break;
+        bytes += e.bytes;
+        out.push_back(e);
+    }
+    return out;
 }
 
 int EventHub::Waiting()

@@ -23,6 +23,7 @@ struct WireEvent {
     std::string name;
     int dispid = 0;
     Json::Value args; // array, by the event's parameter kinds
+    std::size_t bytes = 0; // its length on the wire, seq and all (at most)
 };
 
 class EventHub {
@@ -37,11 +38,15 @@ public:
     // allows is dropped; false when none could be dropped.
     bool Touch(const std::string &clientId, const std::function<bool(const std::string &)> &mayForget);
 
-    void Push(const std::string &clientId, std::string name, int dispid, Json::Value args);
+    // False, and nothing queued, for an event longer on the wire than
+    // tellane_wire::kMaxEventBytes: the control would drop it.
+    bool Push(const std::string &clientId, std::string name, int dispid, Json::Value args);
 
     // Events above `after`, at once when there are some, otherwise the first
     // that arrive within `wait`, otherwise none. Events up to `after` are
-    // acknowledged and dropped. An `after` beyond every seq this queue gave
+    // acknowledged and dropped. The events returned fit one answer of at
+    // most tellane_wire::kMaxEventsReplyBytes; later ones wait for the next
+    // poll. An `after` beyond every seq this queue gave
     // out, or any `after` above 0 in the client's first poll of this run,
     // means the client counted with an earlier run of the simulator; the
     // numbering then continues from it. Returns at once after Shutdown.

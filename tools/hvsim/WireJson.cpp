@@ -1,39 +1,24 @@
 #include "WireJson.h"
 
+#include "BoundedJson.h"
 #include "SimError.h"
-#include "TellaneJson.h"
 
 #include <charconv>
 #include <limits>
-#include <memory>
 
 namespace hvsim {
 
 Json::Value ParseJsonBody(std::string_view body)
 {
-    Json::CharReaderBuilder builder;
-    builder["strictRoot"] = false;
-    builder["allowComments"] = false;
-    builder["allowSingleQuotes"] = false;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
-    builder["allowSpecialFloats"] = false;
-    builder["stackLimit"] = 64;
     if (!IsValidUtf8(body))
         throw BadRequest("the body is not UTF-8");
-    if (HasRawControlBytes(body))
-        throw BadRequest("malformed JSON body: a control byte outside an escape");
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    JsonReadRules rules;
+    rules.maxBytes = kMaxJsonBodyBytes;
+    rules.maxDepth = 64;
+    rules.dialect = JsonDialect::Strict;
     Json::Value root;
     std::string errors;
-    bool parsed = false;
-    try {
-        parsed = !body.empty() && reader->parse(body.data(), body.data() + body.size(), &root, &errors);
-    } catch (const Json::Exception &e) {
-        // The reader throws rather than answers false when nesting is too deep.
-        errors = e.what();
-    }
-    if (!parsed)
+    if (!ReadBoundedJson(body, rules, root, errors))
         throw BadRequest("malformed JSON body" + (errors.empty() ? std::string() : ": " + errors));
     return root;
 }

@@ -4,16 +4,21 @@
 
 #include <json/json.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace hvsim {
 
+// Request bodies are capped by the server before this; texts the simulator
+// stored itself (transcripts) stay far below it too.
+inline constexpr std::size_t kMaxJsonBodyBytes = 16u << 20;
+
 // Parses a request body; throws SimError 400 with a clear message when the
 // text is not UTF-8 or not one well-formed JSON value (duplicate keys, trailing text
-// and raw control bytes count as malformed; nesting is bounded so a hostile body
-// cannot exhaust the stack).
+// and raw control bytes count as malformed; size and nesting are bounded so a
+// hostile body cannot exhaust memory or the stack). Nothing else escapes.
 Json::Value ParseJsonBody(std::string_view body);
 
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates).

@@ -204,6 +204,32 @@ TEST_F(UserDataFiles, DecryptionRefusesForeignOrBrokenFiles)
     }
 }
 
+TEST_F(UserDataFiles, BytesTooFewForALengthAfterTheLastBlockEndTheFile)
+{
+    const UserDataFileOwner owner{"demo01", 42, {9, 9, 9, 9, 9, 9, 9, 9}, std::string(kDefaultCipherIdentifier)};
+    const std::string plain(5000, 'y');
+    WriteAll(Path("plain"), plain);
+    ASSERT_EQ(CryptFile_Enc(owner, Path("plain"), Path("enc"), m_log), 0);
+    const std::string good = ReadAll(Path("enc"));
+    struct Case {
+        const char *name;
+        std::string tail;
+        int expected;
+    } cases[] = {
+        {"nothing", "", 0},
+        {"a line feed", "\n", 0},
+        {"CR LF", "\r\n", 0},
+        {"three bytes", std::string("\r\n\0", 3), 0},
+        // Four bytes are a length field: this one asks for more than follows.
+        {"CR LF twice", "\r\n\r\n", -406},
+    };
+    for (const Case &c : cases) {
+        WriteAll(Path("in"), good + c.tail);
+        EXPECT_EQ(CryptFile_Dec(owner, Path("in"), Path("out"), m_log), c.expected) << c.name;
+        EXPECT_EQ(ReadAll(Path("out")), c.expected == 0 ? plain : std::string()) << c.name;
+    }
+}
+
 TEST_F(UserDataFiles, CallSettingFileRecords)
 {
     CUserCallSettingData data;

@@ -1,6 +1,7 @@
 #include "CTellaneEventRecorder.h"
 #include "TellaneEvents.h"
 #include "TellaneJson.h"
+#include "TellaneWire.h"
 #include "tellane_test_util.h"
 
 #include <json/value.h>
@@ -17,7 +18,7 @@ Json::Value Parse(const std::string &text)
 {
     Json::Value v;
     std::string error;
-    EXPECT_TRUE(ParseTellaneJson(text, v, error)) << text << ": " << error;
+    EXPECT_TRUE(ParseTellaneJson(text, v, error, tellane_wire::kMaxBodyBytes)) << text << ": " << error;
     return v;
 }
 

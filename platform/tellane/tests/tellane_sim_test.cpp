@@ -137,6 +137,23 @@ public:
         m_cv.notify_all();
     }
 
+    // The next poll is answered with this body as it is, whatever is queued;
+    // seqsUsed: how many seq numbers the body gave out.
+    void QueueRawPollReply(std::string body, int64_t seqsUsed = 0)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_rawReplies.push_back(std::move(body));
+            m_lastSeq += seqsUsed;
+        }
+        m_cv.notify_all();
+    }
+    size_t PollCount() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_polls;
+    }
+
     // When set, an event poll is held until Stop instead of its wait.
     void HoldPolls(bool hold)
     {
@@ -167,7 +184,7 @@ private:
         std::string error;
         const std::lock_guard lock(m_mutex);
         m_clientIds.push_back(req.get_header_value(tellane_wire::kClientHeader));
-        if (!ParseTellaneJson(req.body, body, error) || !body["method"].isString()) {
+        if (!ParseTellaneJson(req.body, body, error, tellane_wire::kMaxBodyBytes) || !body["method"].isString()) {
             res.status = 400;
             res.set_content(R"({"error":"malformed call"})", "application/json");
             return;
@@ -190,6 +207,12 @@ private:
         const int64_t after = std::stoll(req.get_param_value("after"));
         const int waitMs = std::min(std::stoi(req.get_param_value("wait")), tellane_wire::kMaxEventWaitMs);
         std::unique_lock lock(m_mutex);
+        ++m_polls;
+        if (!m_rawReplies.empty()) {
+            res.set_content(m_rawReplies.front(), "application/json");
+            m_rawReplies.erase(m_rawReplies.begin());
+            return;
+        }
         const auto ready = [&] {
             return m_closing || std::any_of(m_events.begin(), m_events.end(),
                                             [&](const Json::Value &e) { return e["seq"].asInt64() > after; });
@@ -221,6 +244,8 @@ private:
     int m_heldPolls = 0;
     std::map<std::string, std::pair<Json::Value, int>> m_replies;
     std::vector<Json::Value> m_events;
+    std::vector<std::string> m_rawReplies;
+    size_t m_polls = 0;
     int64_t m_lastSeq = 0;
     std::vector<Json::Value> m_calls;
     std::vector<std::string> m_clientIds;
@@ -357,6 +382,54 @@ TEST_F(CTellaneSimTest, EventsReachTheSinkInOrderAndBadOnesAreDropped)
     ASSERT_TRUE(m_pump.PumpUntil(m_sink, [&] { return m_sink.Events().size() > events.size(); }));
     ASSERT_EQ(m_sink.Events().size(), events.size() + 1);
     EXPECT_EQ(m_sink.Events().back(), later);
+}
+
+TEST_F(CTellaneSimTest, AHostilePollReplyIsDroppedWithAWarningAndTheNextPollGoesOn)
+{
+    const auto nested = [](int levels) {
+        return R"({"events": )" + std::string(static_cast<size_t>(levels), '[') +
+               std::string(static_cast<size_t>(levels), ']') + "}";
+    };
+    const auto loginEvent = [](int64_t seq, const std::string &padding) {
+        Json::Value event = EncodeTellaneEvent(MakeTellaneEvent<&ITellaneEvents::OnChangePasswd>(padding), seq);
+        return R"({"events":[)" + WriteTellaneJson(event) + "]}";
+    };
+    struct Case {
+        const char *label;
+        std::string reply;
+        int64_t seqsUsed;
+        const char *warning;
+    };
+    const Case cases[] = {
+        {"33 levels deep", nested(33), 0, "nested deeper than 32"},
+        {"ten thousand levels deep", nested(10000), 0, "nested deeper than 32"},
+        {"longer than a poll's answer may be", loginEvent(1, std::string(tellane_wire::kMaxEventsReplyBytes, 'x')), 0,
+         "reply larger than"},
+        {"one event longer than an event may be", loginEvent(1, std::string(tellane_wire::kMaxEventBytes, 'x')), 1,
+         "over the limit; dropped"},
+        {"not JSON at all", "<html>", 0, "unusable reply"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        TinySim sim;
+        ASSERT_TRUE(sim.Start());
+        LogCollector log;
+        CTellaneEventDispatcher dispatcher;
+        EventPump pump{dispatcher};
+        CTellaneEventRecorder sink;
+        sim.QueueRawPollReply(c.reply, c.seqsUsed);
+        // The hostile body answers the first poll whatever is queued; the
+        // event is the next poll's.
+        const TellaneEvent next = MakeTellaneEvent<&ITellaneEvents::OnLogin>(200);
+        sim.QueueEvent(next);
+        CTellaneSim tellane("127.0.0.1", sim.Port(), dispatcher, FastOptions(log));
+        ASSERT_TRUE(pump.PumpUntil(sink, [&] { return !sink.Events().empty(); }));
+        EXPECT_GE(sim.PollCount(), 2u);
+        EXPECT_EQ(sink.Events(), std::vector<TellaneEvent>{next});
+        const auto warnings = log.Warnings();
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
+    }
 }
 
 TEST_F(CTellaneSimTest, LostLinkFailsCallsCleanlyAndIsReportedOnceUntilItComesBack)

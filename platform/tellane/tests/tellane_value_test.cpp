@@ -1,6 +1,7 @@
 #include "HVDTypes.h"
 #include "TellaneJson.h"
 #include "TellaneValue.h"
+#include "TellaneWire.h"
 #include "tellane_test_util.h"
 
 #include <json/value.h>
@@ -17,7 +18,8 @@ Json::Value Member(const std::string &text)
 {
     Json::Value root;
     std::string error;
-    EXPECT_TRUE(ParseTellaneJson("{\"v\":" + text + "}", root, error)) << text << ": " << error;
+    EXPECT_TRUE(ParseTellaneJson("{\"v\":" + text + "}", root, error, tellane_wire::kMaxBodyBytes))
+        << text << ": " << error;
     return root["v"];
 }
 
@@ -37,12 +39,15 @@ TEST(TellaneJson, OneValueAndNothingAfterItNotEvenBehindANul)
         {"text after a NUL", std::string(R"({"a":1})") + '\0' + R"({"b":2})", false},
         {"a lone NUL after the value", std::string(R"({"a":1})") + '\0', false},
         {"a raw control byte in a text", "{\"a\":\"x\x01y\"}", false},
+        {"32 levels deep", std::string(31, '[') + R"({"a":1})" + std::string(31, ']'), true},
+        {"33 levels deep", std::string(32, '[') + R"({"a":1})" + std::string(32, ']'), false},
+        {"over the size given", "[\"" + std::string(tellane_wire::kMaxBodyBytes, 'x') + "\"]", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Json::Value value;
         std::string error;
-        EXPECT_EQ(ParseTellaneJson(c.text, value, error), c.parsed);
+        EXPECT_EQ(ParseTellaneJson(c.text, value, error, tellane_wire::kMaxBodyBytes), c.parsed);
         EXPECT_EQ(error.empty(), c.parsed) << error;
     }
 }
