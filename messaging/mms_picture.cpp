@@ -1,6 +1,7 @@
 #include "mms_picture.h"
 
 #include "daily_log.h"
+#include "mms_picture_scan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -321,10 +322,22 @@ MmsPrepareResult MmsPicturePreparer::Prepare(const std::string& sourcePath)
     // crafted file can claim a size whose decoding would exhaust memory.
     const std::optional<PictureHeader> header = ReadPictureHeader(sourcePath);
     if (!header) return Fail(MmsPrepareError::WriteFailed, kNotAPicture);
-    const PictureSize stated = header->size;
-    if (stated.width >= kMmsMaxSourceSide || stated.height >= kMmsMaxSourceSide ||
-        uint64_t(stated.width) * uint64_t(stated.height) > kMmsMaxSourcePixels)
-        return Fail(MmsPrepareError::ResolutionTooLarge);
+    const auto overLimits = [](PictureSize size) {
+        return size.width >= kMmsMaxSourceSide || size.height >= kMmsMaxSourceSide ||
+               uint64_t(size.width) * uint64_t(size.height) > kMmsMaxSourcePixels;
+    };
+    if (overLimits(header->size)) return Fail(MmsPrepareError::ResolutionTooLarge);
+    // Every length the file states is checked against it, and the decoder
+    // gets only the blocks that make the picture: a broken or crafted file
+    // is a picture that cannot be read, refused before anything allocates.
+    std::string broken;
+    const std::optional<PictureLayout> layout = ScanPictureFile(sourcePath, broken);
+    if (!layout) {
+        if (m_log) m_log->WriteF("CSmsDeviceDlg::CheckMmsFile() 그림 구조 오류. file=%s, reason=%s",
+                                 PictureFileName(sourcePath).c_str(), broken.c_str());
+        return Fail(MmsPrepareError::WriteFailed, kNotAPicture);
+    }
+    if (overLimits(layout->size)) return Fail(MmsPrepareError::ResolutionTooLarge);
 
     fs::create_directories(m_strMmsFolder, ec);
     if (ec || !fs::is_directory(m_strMmsFolder, ec)) {
@@ -334,7 +347,7 @@ MmsPrepareResult MmsPicturePreparer::Prepare(const std::string& sourcePath)
     const std::optional<std::string> prepared = FreePictureName(m_strMmsFolder, MmsTimeStamp(m_clock()), 99);
     if (!prepared) return Fail(MmsPrepareError::NoFreeName);
 
-    if (!m_codec.Load(sourcePath)) return Fail(MmsPrepareError::WriteFailed, kCodecFailed);
+    if (!m_codec.Load(sourcePath, *layout)) return Fail(MmsPrepareError::WriteFailed, kCodecFailed);
     const PictureSize decoded = m_codec.Size();
     // The decoder's own size rules what is scaled, should the header have lied.
     if (decoded.width >= kMmsMaxSourceSide || decoded.height >= kMmsMaxSourceSide)

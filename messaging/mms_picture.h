@@ -13,6 +13,7 @@
 #include <string_view>
 
 class CDailyLog;
+struct PictureLayout;
 
 inline constexpr int kMmsMaxPictures = 3;
 inline constexpr uint64_t kMmsMaxSourceBytes = 104857600;  // 100 MB
@@ -79,8 +80,10 @@ std::optional<std::string> FreePictureName(const std::string& folder, const std:
 class IMmsPictureCodec {
 public:
     virtual ~IMmsPictureCodec() = default;
-    // Decodes the whole picture; only called after its header passed the limits.
-    virtual bool Load(const std::string& path) = 0;
+    // Decodes the picture from the parts of the file the layout names
+    // (mms_picture_scan.h), as one stream of the layout's format; only called
+    // once the file's structure and sizes passed the checks.
+    virtual bool Load(const std::string& path, const PictureLayout& layout) = 0;
     virtual PictureSize Size() const = 0;
     virtual void Scale(PictureSize size) = 0;
     virtual std::optional<std::string> EncodeJpeg(int quality) = 0;
@@ -108,9 +111,11 @@ struct MmsPrepareResult {
 // The box a refusal shows, with the source's file name.
 std::string MmsPrepareErrorText(const MmsPrepareResult& result, std::string_view sourceFileName);
 
-// Prepares one picture for sending: refuses by the source's file size and by
-// the size its header states, decodes, scales, and writes the JPEG of the
-// highest quality that fits into "<mmsFolder>/<stamp>_NN.jpg".
+// Prepares one picture for sending: refuses by the source's file size, by
+// the size its header states and by its structure (a file whose blocks run
+// past its end or whose data cannot hold its pixels is a picture that cannot
+// be read), decodes only the parts that make the picture, scales, and writes
+// the JPEG of the highest quality that fits into "<mmsFolder>/<stamp>_NN.jpg".
 class MmsPicturePreparer {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;

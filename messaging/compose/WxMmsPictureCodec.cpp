@@ -1,14 +1,35 @@
 #include "WxMmsPictureCodec.h"
 
+#include "PictureLayoutStream.h"
+
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-bool WxMmsPictureCodec::Load(const std::string& path)
+namespace {
+
+wxBitmapType TypeOf(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Jpeg: return wxBITMAP_TYPE_JPEG;
+    case PictureFormat::Png: return wxBITMAP_TYPE_PNG;
+    case PictureFormat::Gif: return wxBITMAP_TYPE_GIF;
+    case PictureFormat::Bmp: return wxBITMAP_TYPE_BMP;
+    case PictureFormat::Tiff: return wxBITMAP_TYPE_TIFF;
+    }
+    return wxBITMAP_TYPE_ANY;
+}
+
+}  // namespace
+
+bool WxMmsPictureCodec::Load(const std::string& path, const PictureLayout& layout)
 {
     // A broken file is a refusal shown in the panel's own box, not a log window.
     wxLogNull quiet;
     m_image = wxImage();
-    return m_image.LoadFile(wxString::FromUTF8(path)) && m_image.IsOk();
+    // Only the parts the scan kept reach the decoder, as the format the
+    // file's header named.
+    PictureLayoutStream stream(path, layout);
+    return stream.IsOk() && m_image.LoadFile(stream, TypeOf(layout.format)) && m_image.IsOk();
 }
 
 PictureSize WxMmsPictureCodec::Size() const

@@ -8,7 +8,7 @@
 
 class WxMmsPictureCodec : public IMmsPictureCodec {
 public:
-    bool Load(const std::string& path) override;
+    bool Load(const std::string& path, const PictureLayout& layout) override;
     PictureSize Size() const override;
     void Scale(PictureSize size) override;
     std::optional<std::string> EncodeJpeg(int quality) override;

@@ -1,4 +1,5 @@
 #include "mms_picture.h"
+#include "mms_picture_scan.h"
 
 #include "TempFolder.h"
 
@@ -6,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -20,6 +22,75 @@ std::string Le32(uint32_t v) { return Le16(int(v & 0xFFFF)) + Le16(int(v >> 16))
 std::string PngHeader(uint32_t w, uint32_t h)
 {
     return std::string("\x89PNG\r\n\x1A\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) + std::string(5, '\0');
+}
+
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// One PNG chunk; `claimed` is the length its header states when not the real one.
+std::string PngChunk(const std::string& type, const std::string& data, std::optional<uint32_t> claimed = {})
+{
+    return Be32(claimed.value_or(uint32_t(data.size()))) + type + data + Be32(Crc32(type + data));
+}
+
+std::string Ihdr(uint32_t w, uint32_t h, int depth = 8, int colour = 2)
+{
+    return PngChunk("IHDR", Be32(w) + Be32(h) + std::string{char(depth), char(colour), 0, 0, 0});
+}
+
+// A whole PNG by its structure (its image data is not deflate data; only
+// the scan reads these).
+std::string PngFile(uint32_t w, uint32_t h, size_t idatBytes, const std::string& before = "")
+{
+    return std::string("\x89PNG\r\n\x1A\n", 8) + Ihdr(w, h) + before + PngChunk("IDAT", std::string(idatBytes, 'd')) +
+           PngChunk("IEND", "");
+}
+
+std::string GifFile(int screenW, int screenH, int frameW, int frameH, const std::string& extensions, size_t dataBytes)
+{
+    std::string gif = "GIF89a" + Le16(screenW) + Le16(screenH) + std::string{char(0x80), 0, 0} + std::string(6, '\0');
+    gif += extensions;
+    gif += "\x2C" + Le16(0) + Le16(0) + Le16(frameW) + Le16(frameH) + std::string(1, '\0') + std::string(1, 2);
+    for (size_t left = dataBytes; left > 0;) {
+        const size_t n = std::min<size_t>(left, 255);
+        gif += char(n) + std::string(n, 'L');
+        left -= n;
+    }
+    gif += std::string(1, '\0');
+    return gif;
+}
+
+std::string GifExtension(int label, const std::string& data)
+{
+    std::string out = "\x21" + std::string(1, char(label));
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const std::string piece = data.substr(at, 255);
+        out += char(piece.size()) + piece;
+    }
+    return out + std::string(1, '\0');
+}
+
+std::string JpegSegment(int marker, const std::string& data)
+{
+    return std::string{char(0xFF), char(marker)} + Be16(int(data.size()) + 2) + data;
+}
+
+std::string JpegFile(int w, int h, int components, const std::string& scanData, const std::string& extra = "")
+{
+    std::string sof = std::string(1, 8) + Be16(h) + Be16(w) + std::string(1, char(components));
+    for (int c = 0; c < components; ++c) sof += std::string{char(c + 1), char(0x11), 0};
+    std::string sos = std::string(1, char(components));
+    for (int c = 0; c < components; ++c) sos += std::string{char(c + 1), 0};
+    sos += std::string{0, 63, 0};
+    return "\xFF\xD8" + extra + JpegSegment(0xDB, std::string(65, 'q')) + JpegSegment(0xC0, sof) +
+           JpegSegment(0xC4, std::string(20, 'h')) + JpegSegment(0xDA, sos) + scanData + "\xFF\xD9";
 }
 
 std::string JpegHeader(int w, int h)
@@ -84,6 +155,87 @@ TEST(MmsPicture, HeaderSizesWithoutDecoding)
         EXPECT_EQ(header->size, c.size);
     }
     EXPECT_FALSE(ReadPictureHeader((folder.Path() / "missing").string()));
+}
+
+TEST(MmsPicture, TheDecoderGetsOnlyThePictureOfAWholeFile)
+{
+    const std::string sig("\x89PNG\r\n\x1A\n", 8);
+    const std::string comment = GifExtension(0xFE, std::string(5000, 'c'));
+    const std::string control = GifExtension(0xF9, std::string{1, 0, 0, 0});
+    const std::string app1 = JpegSegment(0xE1, std::string(3000, 'e'));
+    const std::string com = JpegSegment(0xFE, "made by a camera");
+    const std::string scan = "\x12\x34\xFF\x00\x56\xFF\xD0\x78\x9A\xBC";
+    const std::string bmpPixels(100 * 4 * 100, 'p');
+    const std::string tiffStrip(16, 'g');
+    // A 4 x 4 grey TIFF of one uncompressed strip at offset 8.
+    const std::string tiff = std::string("II*\0", 4) + Le32(8 + 16) + tiffStrip + Le16(5) + Le16(256) + Le16(3) +
+                             Le32(1) + Le32(4) + Le16(257) + Le16(3) + Le32(1) + Le32(4) + Le16(258) + Le16(3) +
+                             Le32(1) + Le32(8) + Le16(273) + Le16(4) + Le32(1) + Le32(8) + Le16(279) + Le16(4) +
+                             Le32(1) + Le32(16) + Le32(0);
+    std::string tiffOutside = tiff;
+    tiffOutside.replace(tiffOutside.size() - 4 - 12 - 4, 4, Le32(1000000));
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<uint64_t> decodedBytes;  // nullopt: refused
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"png with text and a profile",
+         sig + Ihdr(2, 2) + PngChunk("tEXt", "Comment\0hi") + PngChunk("iCCP", std::string(900, 'i')) +
+             PngChunk("IDAT", "dd") + PngChunk("IEND", ""),
+         8 + 25 + 14 + 12, ""},
+        {"png cut before its end chunk", sig + Ihdr(2, 2) + PngChunk("IDAT", "dd"), std::nullopt, "ends before"},
+        {"png of no known depth", sig + Ihdr(2, 2, 3, 2) + PngChunk("IDAT", "dd") + PngChunk("IEND", ""),
+         std::nullopt, "no known kind"},
+        {"png claiming pixels beyond its data", PngFile(20000, 20000, 1000), std::nullopt, "cannot hold the pixels"},
+        {"gif with a comment and a second frame", GifFile(1, 1, 1, 1, comment + control, 3) + "\x2C" + std::string(20, 'x'),
+         13 + 6 + control.size() + 10 + 1 + 1 + 3 + 1 + 1, ""},
+        {"gif whose comment runs past the file", GifFile(1, 1, 1, 1, comment, 3).substr(0, 2000), std::nullopt,
+         "past the end"},
+        {"gif without a frame", GifFile(1, 1, 1, 1, "", 3).substr(0, 19) + "\x3B", std::nullopt, "no frame"},
+        {"jpeg with camera data and a comment", JpegFile(8, 8, 1, scan, app1 + com), std::nullopt, ""},
+        {"jpeg claiming pixels beyond its data", JpegFile(4000, 3000, 3, scan), std::nullopt, "cannot hold the pixels"},
+        {"jpeg segment past the file", JpegFile(8, 8, 1, scan).substr(0, 94), std::nullopt, "past the end"},
+        {"bmp with all its pixels", BmpHeader(100, 100).replace(28, 2, Le16(32)) + bmpPixels, 54 + bmpPixels.size(), ""},
+        {"bmp without its pixels", BmpHeader(100, 100) + std::string(1000, 'p'), std::nullopt,
+         "cannot hold the pixels"},
+        {"bmp of a million colours", BmpHeader(4, 4).replace(28, 2, Le16(8)).replace(46, 4, Le32(1000000)),
+         std::nullopt, "palette"},
+        {"tiff whole", tiff, tiff.size(), ""},
+        {"tiff strip outside the file", tiffOutside, std::nullopt, "past the end"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = folder.Path() / "picture";
+        WriteFile(path, c.bytes);
+        std::string reason;
+        const std::optional<PictureLayout> layout = ScanPictureFile(path.string(), reason);
+        const bool refused = c.decodedBytes == std::nullopt && *c.reason != '\0';
+        ASSERT_EQ(layout.has_value(), !refused) << reason;
+        if (refused) {
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+            continue;
+        }
+        if (c.decodedBytes) {
+            EXPECT_EQ(layout->Bytes(), *c.decodedBytes);
+        }
+    }
+
+    // The camera data and the comment are left out of a JPEG; the rest is
+    // its file in order.
+    const std::string withExtra = JpegFile(8, 8, 1, scan, app1 + com);
+    const fs::path path = folder.Path() / "camera.jpg";
+    WriteFile(path, withExtra);
+    std::string reason;
+    const std::optional<PictureLayout> layout = ScanPictureFile(path.string(), reason);
+    ASSERT_TRUE(layout) << reason;
+    std::string decoded;
+    for (const PictureSegment& segment : layout->segments)
+        decoded += segment.literal.empty() ? withExtra.substr(segment.offset, segment.length) : segment.literal;
+    EXPECT_EQ(decoded, JpegFile(8, 8, 1, scan));
 }
 
 TEST(MmsPicture, ScaledSize)
@@ -168,8 +320,9 @@ TEST(MmsPicture, NamesAndExtensions)
 // A codec whose JPEG shrinks with the quality: bytesPerQuality * q + base.
 class FakeCodec : public IMmsPictureCodec {
 public:
-    bool Load(const std::string&) override
+    bool Load(const std::string&, const PictureLayout& layout) override
     {
+        loadedBytes = layout.Bytes();
         ++loads;
         if (!loadOk) return false;
         size = decodedSize;
@@ -191,6 +344,7 @@ public:
     std::optional<PictureSize> scaledTo;
     bool loadOk = true;
     int loads = 0;
+    uint64_t loadedBytes = 0;
     uint64_t base = 1000, bytesPerQuality = 4000;
 };
 
@@ -207,6 +361,12 @@ TEST(MmsPicture, PreparationRefusesBeforeDecoding)
         {"side of 32768", PngHeader(32768, 10), 0, MmsPrepareError::ResolutionTooLarge},
         {"too many pixels", PngHeader(20000, 20000), 0, MmsPrepareError::ResolutionTooLarge},
         {"not a picture", "plain text pretending to be a png", 0, MmsPrepareError::WriteFailed},
+        // 86 bytes whose text chunk claims 2 GB: a picture that cannot be read.
+        {"text chunk past the file",
+         std::string("\x89PNG\r\n\x1A\n", 8) + Ihdr(1, 1) + PngChunk("tEXt", std::string(41, 't'), 0x7FFFFFF0u), 0,
+         MmsPrepareError::WriteFailed},
+        {"no data for its pixels", PngFile(30000, 3000, 100), 0, MmsPrepareError::WriteFailed},
+        {"a frame far larger than its screen", GifFile(1, 1, 30000, 30000, "", 10), 0, MmsPrepareError::WriteFailed},
     };
     TempFolder folder;
     for (const Case& c : cases) {
@@ -220,6 +380,9 @@ TEST(MmsPicture, PreparationRefusesBeforeDecoding)
         EXPECT_EQ(result.error, c.error);
         EXPECT_TRUE(result.preparedPath.empty());
         EXPECT_EQ(codec.loads, 0) << "the decoder never saw the file";
+        if (c.name == std::string("text chunk past the file")) {
+            EXPECT_EQ(fs::file_size(source), 86u);
+        }
         EXPECT_NE(MmsPrepareErrorText(result, "source.png").find("'source.png'"), std::string::npos);
     }
     FakeCodec codec;
@@ -231,7 +394,7 @@ TEST(MmsPicture, PreparationScalesAndFits)
 {
     TempFolder folder;
     const fs::path source = folder.Path() / "photo.png";
-    WriteFile(source, PngHeader(3000, 2000));
+    WriteFile(source, PngFile(3000, 2000, 20000));
     const std::string mms = (folder.Path() / "HV Halvick" / "MMS").string();
     const auto fixedNow = [] { return std::chrono::system_clock::from_time_t(1800000000); };
 

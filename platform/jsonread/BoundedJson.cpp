@@ -32,7 +32,54 @@ bool HasRawControlBytes(std::string_view text)
     return false;
 }
 
+std::size_t QuotedBytes(const char *begin, const char *end)
+{
+    std::size_t bytes = 2;
+    for (const char *p = begin; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        bytes += (c == '"' || c == '\\') ? 2 : (c < 0x20 || c == 0x7F) ? 6 : 1;
+    }
+    return bytes;
+}
+
 } // namespace
+
+std::size_t JsonWrittenBytes(const Json::Value &value)
+{
+    switch (value.type()) {
+    case Json::nullValue:
+        return 4;
+    case Json::booleanValue:
+        return 5;
+    case Json::intValue:
+    case Json::uintValue:
+        return 20;
+    case Json::realValue:
+        return 32;
+    case Json::stringValue: {
+        const char *begin = nullptr;
+        const char *end = nullptr;
+        value.getString(&begin, &end);
+        return QuotedBytes(begin, end);
+    }
+    case Json::arrayValue: {
+        std::size_t bytes = 2;
+        for (const Json::Value &element : value)
+            bytes += JsonWrittenBytes(element) + 1;
+        return bytes;
+    }
+    case Json::objectValue: {
+        std::size_t bytes = 2;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const char *end = nullptr;
+            const char *name = it.memberName(&end);
+            bytes += QuotedBytes(name, end) + 1 + JsonWrittenBytes(*it) + 1;
+        }
+        return bytes;
+    }
+    }
+    return 0;
+}
 
 int JsonNestingDepth(std::string_view text, int stopAbove)
 {

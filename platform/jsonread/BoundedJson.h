@@ -43,3 +43,7 @@ std::optional<Json::Value> ReadBoundedJson(std::string_view text, const JsonRead
 // How deep arrays and objects nest in a text, counted outside strings,
 // stopping as soon as the depth passes `stopAbove`.
 int JsonNestingDepth(std::string_view text, int stopAbove);
+
+// At least as many bytes as the value takes written compactly with its UTF-8
+// texts as they are; counted without writing it.
+std::size_t JsonWrittenBytes(const Json::Value &value);

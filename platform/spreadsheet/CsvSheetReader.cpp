@@ -23,7 +23,7 @@ SpreadsheetRows ReadCsvSheet(const std::filesystem::path &file, const Spreadshee
     }
     std::istringstream records(*text);
     for (std::size_t row = 0; records.peek() != std::istringstream::traits_type::eof(); ++row) {
-        std::vector<std::string> fields = ReadCsvRecord(records, ',', 1);
+        std::vector<std::string> fields = ReadCsvRecord(records, ',', limits.nMinCsvFields);
         if (fields.empty()) {
             grid.Fail("a quoted field is not closed");
             break;

@@ -1,5 +1,7 @@
 #include "SheetGrid.h"
 
+#include <algorithm>
+
 bool SheetGrid::Put(std::size_t row, std::size_t col, std::string text)
 {
     if (!m_result.Ok())
@@ -10,6 +12,13 @@ bool SheetGrid::Put(std::size_t row, std::size_t col, std::string text)
         return Fail("more columns than " + std::to_string(m_limits.nMaxColumns));
     if (text.size() > m_limits.nMaxCellBytes)
         return Fail("a cell longer than " + std::to_string(m_limits.nMaxCellBytes) + " bytes");
+    const std::size_t rowsAfter = std::max(m_result.rows.size(), row + 1);
+    const std::size_t widthAfter = std::max(m_nWidest, col + 1);
+    if (rowsAfter * widthAfter > m_limits.nMaxCells)
+        return Fail("more cells than " + std::to_string(m_limits.nMaxCells));
+    m_nTextBytes += text.size();
+    if (m_nTextBytes > m_limits.nMaxTextBytes)
+        return Fail("cell texts larger than " + std::to_string(m_limits.nMaxTextBytes) + " bytes");
     auto &rows = m_result.rows;
     if (rows.size() <= row)
         rows.resize(row + 1);

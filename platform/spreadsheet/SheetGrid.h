@@ -12,7 +12,9 @@ public:
     explicit SheetGrid(const SpreadsheetLimits &limits) : m_limits(limits) {}
 
     // Places text at (row, col), counted from 0; rows and cells skipped on
-    // the way stay "". False when a limit is broken (the reason is kept).
+    // the way stay "". False when a limit is broken (the reason is kept):
+    // rows, columns, the cells the padded grid would hold, a cell's length or
+    // the texts' total.
     bool Put(std::size_t row, std::size_t col, std::string text);
 
     bool Fail(const std::string &reason);
@@ -24,4 +26,5 @@ private:
     const SpreadsheetLimits &m_limits;
     SpreadsheetRows m_result;
     std::size_t m_nWidest = 0;
+    std::size_t m_nTextBytes = 0;
 };

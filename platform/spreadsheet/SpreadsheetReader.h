@@ -1,9 +1,11 @@
 // Reading the first sheet of a spreadsheet the user picked: ".xls" over
-// freexl, ".xlsx" over minizip and pugixml, ".csv" (CP949) through
-// ReadCsvRecord. Every cell comes back as UTF-8 text: numbers in their plain
-// form ("1012345678", "3.5"), dates as the sheet shows them where the format
-// says so, empty cells as "". A file that breaks a limit is refused before
-// its contents are parsed, with a reason, and no rows come back.
+// freexl, ".xlsx" over minizip and a streaming XML reader, ".csv" (CP949)
+// through ReadCsvRecord. Every cell comes back as UTF-8 text by the rules of
+// SheetCellText.h: numbers (dates too) as "%1.0f", texts without trailing
+// white space, booleans, errors and empty cells as "". A CSV field comes as
+// it was written. A file that breaks a limit is refused as soon as the
+// reading reaches the breach, with a reason, and no rows come back; memory
+// stays within the limits below whatever the file holds.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +15,21 @@
 #include <vector>
 
 struct SpreadsheetLimits {
-    std::uintmax_t nMaxFileBytes = 64u << 20;         // the file on disk
+    std::uintmax_t nMaxFileBytes = 64u << 20;          // the file on disk
     std::uintmax_t nMaxUncompressedBytes = 256u << 20; // all xlsx members read, summed
+    std::uintmax_t nMaxXmlPartBytes = 8u << 20;        // an xlsx part read whole (workbook, relations)
     std::size_t nMaxZipEntries = 10000;
     std::size_t nMaxRows = 100000;
     std::size_t nMaxColumns = 256;
+    // Rows times the widest row: every row is padded to the widest.
+    std::size_t nMaxCells = 3000000;
     std::size_t nMaxCellBytes = 32767;
+    // The texts kept while reading, summed: the cells' and an xlsx's shared
+    // strings'.
+    std::size_t nMaxTextBytes = 64u << 20;
+    // A comma-separated file's record ends at a line break only once it has
+    // this many fields; 1 reads it as a plain table.
+    int nMinCsvFields = 1;
 };
 
 enum class SpreadsheetKind { Unknown, Csv, Xls, Xlsx };

@@ -1,5 +1,7 @@
 #include "XlsxArchive.h"
 
+#include <vector>
+
 XlsxArchive::XlsxArchive(const std::filesystem::path &file, const SpreadsheetLimits &limits)
     : m_zip(unzOpen64(file.c_str())), m_limits(limits)
 {
@@ -25,6 +27,23 @@ XlsxArchive::Member XlsxArchive::Fail(const std::string &reason)
 XlsxArchive::Member XlsxArchive::Read(const std::string &name, std::string &contents)
 {
     contents.clear();
+    const Member read = Inflate(name, m_limits.nMaxXmlPartBytes, [&contents](std::string_view piece) {
+        contents.append(piece);
+        return true;
+    });
+    if (read != Member::Read)
+        contents.clear();
+    return read;
+}
+
+XlsxArchive::Member XlsxArchive::Stream(const std::string &name, const std::function<bool(std::string_view)> &sink)
+{
+    return Inflate(name, m_limits.nMaxUncompressedBytes, sink);
+}
+
+XlsxArchive::Member XlsxArchive::Inflate(const std::string &name, std::uintmax_t maxBytes,
+                                         const std::function<bool(std::string_view)> &sink)
+{
     if (!m_strError.empty())
         return Member::Failed;
     if (unzLocateFile(m_zip.get(), name.c_str(), 1) != UNZ_OK)
@@ -35,27 +54,32 @@ XlsxArchive::Member XlsxArchive::Read(const std::string &name, std::string &cont
     const std::uintmax_t budget = m_limits.nMaxUncompressedBytes - m_nInflated;
     const std::string overBudget =
         "uncompressed contents larger than " + std::to_string(m_limits.nMaxUncompressedBytes) + " bytes";
+    const std::string overMember = name + " larger than " + std::to_string(maxBytes) + " bytes";
     if (info.uncompressed_size > budget)
         return Fail(overBudget);
+    if (info.uncompressed_size > maxBytes)
+        return Fail(overMember);
     if (unzOpenCurrentFile(m_zip.get()) != UNZ_OK)
         return Fail("cannot open zip entry " + name);
 
-    char buffer[64 * 1024];
+    std::vector<char> buffer(64 * 1024);
+    std::uintmax_t memberBytes = 0;
     int got = 0;
-    while ((got = unzReadCurrentFile(m_zip.get(), buffer, sizeof buffer)) > 0) {
+    while ((got = unzReadCurrentFile(m_zip.get(), buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
         m_nInflated += static_cast<std::uintmax_t>(got);
-        if (m_nInflated > m_limits.nMaxUncompressedBytes) {
+        memberBytes += static_cast<std::uintmax_t>(got);
+        if (m_nInflated > m_limits.nMaxUncompressedBytes || memberBytes > maxBytes) {
             unzCloseCurrentFile(m_zip.get());
-            contents.clear();
-            return Fail(overBudget);
+            return Fail(memberBytes > maxBytes ? overMember : overBudget);
         }
-        contents.append(buffer, static_cast<std::size_t>(got));
+        if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+            unzCloseCurrentFile(m_zip.get());
+            return Member::Stopped;
+        }
     }
     // Closing checks the CRC, which a damaged or cut member fails.
     const int closed = unzCloseCurrentFile(m_zip.get());
-    if (got < 0 || closed != UNZ_OK) {
-        contents.clear();
+    if (got < 0 || closed != UNZ_OK)
         return Fail("damaged zip entry " + name);
-    }
     return Member::Read;
 }

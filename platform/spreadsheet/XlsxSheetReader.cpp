@@ -1,14 +1,16 @@
-#include "PlainNumber.h"
-#include "SerialDate.h"
+#include "SheetCellText.h"
 #include "SheetGrid.h"
 #include "SheetReaders.h"
 #include "XlsxArchive.h"
+#include "XmlStream.h"
 
 #include <pugixml.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -31,12 +33,23 @@ pugi::xml_node Child(const pugi::xml_node &parent, const char *local)
     return {};
 }
 
+const std::string *Attribute(const std::vector<XmlAttribute> &attributes, std::string_view name)
+{
+    for (const XmlAttribute &a : attributes) {
+        if (a.name == name)
+            return &a.value;
+    }
+    return nullptr;
+}
+
 // Characters XML cannot carry (CR, other controls) are written as "_xHHHH_"
 // in the text, and "_x005F_" keeps a literal underscore before such a pattern.
-std::string Unescape(const char *text)
+std::string Unescape(const std::string &text)
 {
+    if (text.find("_x") == std::string::npos)
+        return text;
     std::string out;
-    for (const char *p = text; *p != '\0';) {
+    for (const char *p = text.c_str(); *p != '\0';) {
         unsigned int code = 0;
         int used = 0;
         if (p[0] == '_' && p[1] == 'x' && std::sscanf(p + 2, "%4x%n", &code, &used) == 1 && used == 4 && p[6] == '_') {
@@ -58,26 +71,12 @@ std::string Unescape(const char *text)
     return out;
 }
 
-// The text of an <si> or <is>: its own <t>, or its rich-text runs' <t>s
-// joined. Phonetic hints (<rPh>) are not part of the cell's text.
-std::string StringItemText(const pugi::xml_node &item)
-{
-    std::string text;
-    for (pugi::xml_node node : item.children()) {
-        if (IsNamed(node, "t"))
-            text += Unescape(node.text().get());
-        else if (IsNamed(node, "r"))
-            text += Unescape(Child(node, "t").text().get());
-    }
-    return text;
-}
-
 // "C12" -> column 2; a reference without letters gives npos.
-std::size_t ColumnOf(const char *reference)
+std::size_t ColumnOf(const std::string &reference)
 {
     std::size_t col = 0;
     std::size_t letters = 0;
-    for (const char *p = reference; *p >= 'A' && *p <= 'Z'; ++p, ++letters) {
+    for (const char *p = reference.c_str(); *p >= 'A' && *p <= 'Z'; ++p, ++letters) {
         col = col * 26 + static_cast<std::size_t>(*p - 'A' + 1);
         if (letters > 3)
             return std::string::npos;
@@ -85,10 +84,260 @@ std::size_t ColumnOf(const char *reference)
     return letters == 0 ? std::string::npos : col - 1;
 }
 
+// Text gathered from pieces, kept to one byte past `cap` so that a text too
+// long to be used is still known as too long.
+void AppendCapped(std::string &text, std::string_view piece, std::size_t cap)
+{
+    if (text.size() <= cap)
+        text.append(piece.substr(0, cap + 1 - text.size()));
+}
+
+// The text of a string item (<si>, or a cell's <is>) as it streams by: its
+// own <t>, or its rich-text runs' <t>s joined; phonetic hints (<rPh>) are
+// not part of it. Fed with the elements inside the item.
+class StringItem {
+public:
+    explicit StringItem(std::size_t cap) : m_nCap(cap) {}
+
+    void Start(std::string_view name)
+    {
+        if (name == "rPh")
+            ++m_nPhonetic;
+        else if (name == "t" && m_nPhonetic == 0)
+            m_bInText = true;
+    }
+    void End(std::string_view name)
+    {
+        if (name == "rPh" && m_nPhonetic > 0)
+            --m_nPhonetic;
+        else if (name == "t")
+            m_bInText = false;
+    }
+    void Text(std::string_view piece)
+    {
+        if (m_bInText)
+            AppendCapped(m_text, piece, m_nCap);
+    }
+    std::string Take()
+    {
+        std::string text = Unescape(m_text);
+        m_text.clear();
+        m_nPhonetic = 0;
+        m_bInText = false;
+        return text;
+    }
+
+private:
+    std::size_t m_nCap;
+    std::string m_text;
+    int m_nPhonetic = 0;
+    bool m_bInText = false;
+};
+
+// The shared strings kept as one block of text with the items' offsets, not
+// one string object each.
+class SharedStrings : public IXmlStreamHandler {
+public:
+    SharedStrings(const SpreadsheetLimits &limits) : m_limits(limits), m_item(limits.nMaxCellBytes) {}
+
+    std::size_t Count() const { return m_offsets.size(); }
+    std::string At(std::size_t index) const
+    {
+        const std::size_t begin = m_offsets[index];
+        const std::size_t end = index + 1 < m_offsets.size() ? m_offsets[index + 1] : m_pool.size();
+        return m_pool.substr(begin, end - begin);
+    }
+    std::size_t Bytes() const { return m_pool.size(); }
+    const std::string &Refusal() const { return m_strRefusal; }
+
+    bool StartElement(std::string_view name, const std::vector<XmlAttribute> &) override
+    {
+        if (m_bInItem)
+            m_item.Start(name);
+        else if (name == "si")
+            m_bInItem = true;
+        return true;
+    }
+    bool EndElement(std::string_view name) override
+    {
+        if (!m_bInItem)
+            return true;
+        if (name != "si") {
+            m_item.End(name);
+            return true;
+        }
+        m_bInItem = false;
+        const std::string text = m_item.Take();
+        if (m_offsets.size() >= m_limits.nMaxCells)
+            return Refuse("more shared strings than " + std::to_string(m_limits.nMaxCells));
+        if (m_pool.size() + text.size() > m_limits.nMaxTextBytes)
+            return Refuse("shared strings larger than " + std::to_string(m_limits.nMaxTextBytes) + " bytes");
+        m_offsets.push_back(m_pool.size());
+        m_pool += text;
+        return true;
+    }
+    bool Text(std::string_view text) override
+    {
+        if (m_bInItem)
+            m_item.Text(text);
+        return true;
+    }
+
+private:
+    bool Refuse(std::string reason)
+    {
+        m_strRefusal = std::move(reason);
+        return false;
+    }
+
+    const SpreadsheetLimits &m_limits;
+    std::string m_pool;
+    std::vector<std::size_t> m_offsets;
+    StringItem m_item;
+    bool m_bInItem = false;
+    std::string m_strRefusal;
+};
+
+// The cells of <sheetData> as they stream by, each placed in the grid as
+// soon as its element ends, so a sheet past a limit stops there.
+class SheetCells : public IXmlStreamHandler {
+public:
+    SheetCells(SheetGrid &grid, const SharedStrings &strings, const SpreadsheetLimits &limits, bool b1904)
+        : m_grid(grid), m_strings(strings), m_limits(limits), m_b1904(b1904), m_inline(limits.nMaxCellBytes)
+    {
+    }
+
+    // False once the grid or a cell refused; the grid holds the reason.
+    bool Refused() const { return m_bRefused; }
+
+    bool StartElement(std::string_view name, const std::vector<XmlAttribute> &attributes) override
+    {
+        if (!m_bInSheetData) {
+            m_bInSheetData = name == "sheetData";
+            return true;
+        }
+        if (m_bInCell) {
+            if (m_bInInline)
+                m_inline.Start(name);
+            else if (name == "is")
+                m_bInInline = true;
+            else if (name == "v")
+                m_bInValue = true;
+            return true;
+        }
+        if (name == "row") {
+            const std::string *r = Attribute(attributes, "r");
+            const unsigned long long number = r != nullptr ? std::strtoull(r->c_str(), nullptr, 10) : 0;
+            m_nRow = number > 0 ? number - 1 : (m_bFirstRow ? 0 : m_nRow + 1);
+            m_bFirstRow = false;
+            m_nCol = std::string::npos;
+        } else if (name == "c") {
+            const std::string *r = Attribute(attributes, "r");
+            m_nCol = r != nullptr ? ColumnOf(*r) : m_nCol + 1;
+            if (m_nCol == std::string::npos)
+                m_nCol = 0;
+            const std::string *t = Attribute(attributes, "t");
+            m_strType = t != nullptr ? *t : std::string();
+            m_value.clear();
+            m_bInCell = true;
+        }
+        return true;
+    }
+
+    bool EndElement(std::string_view name) override
+    {
+        if (!m_bInSheetData)
+            return true;
+        if (!m_bInCell) {
+            if (name == "sheetData")
+                m_bInSheetData = false;
+            return true;
+        }
+        if (m_bInInline) {
+            if (name == "is")
+                m_bInInline = false;
+            else
+                m_inline.End(name);
+            return true;
+        }
+        if (name == "v") {
+            m_bInValue = false;
+            return true;
+        }
+        if (name != "c")
+            return true;
+        m_bInCell = false;
+        std::string text;
+        if (!CellText(text))
+            return false;
+        // A cell that only carries formatting widens nothing.
+        if (!text.empty() && !m_grid.Put(m_nRow, m_nCol, std::move(text))) {
+            m_bRefused = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool Text(std::string_view text) override
+    {
+        if (m_bInInline)
+            m_inline.Text(text);
+        else if (m_bInValue)
+            AppendCapped(m_value, text, m_limits.nMaxCellBytes);
+        return true;
+    }
+
+private:
+    bool CellText(std::string &text)
+    {
+        const std::string &type = m_strType;
+        if (type == "s") {
+            char *end = nullptr;
+            const unsigned long index = std::strtoul(m_value.c_str(), &end, 10);
+            if (end == m_value.c_str() || *end != '\0' || index >= m_strings.Count()) {
+                m_bRefused = true;
+                return m_grid.Fail("a cell refers to a shared string that does not exist");
+            }
+            text = SheetTextCell(m_strings.At(index));
+        } else if (type == "inlineStr") {
+            text = SheetTextCell(m_inline.Take());
+        } else if (type == "str") {
+            text = SheetTextCell(Unescape(m_value));
+        } else if (type == "d") {
+            const std::optional<double> serial = SerialOfDateText(m_value, m_b1904);
+            text = serial ? SheetNumberText(*serial) : std::string();
+        } else if (type == "b" || type == "e" || m_value.empty()) {
+            text.clear();
+        } else {
+            char *end = nullptr;
+            const double number = std::strtod(m_value.c_str(), &end);
+            text = end != m_value.c_str() && *end == '\0' ? SheetNumberText(number) : std::string();
+        }
+        m_inline.Take();
+        return true;
+    }
+
+    SheetGrid &m_grid;
+    const SharedStrings &m_strings;
+    const SpreadsheetLimits &m_limits;
+    const bool m_b1904;
+    StringItem m_inline;
+    bool m_bInSheetData = false;
+    bool m_bInCell = false;
+    bool m_bInValue = false;
+    bool m_bInInline = false;
+    bool m_bFirstRow = true;
+    bool m_bRefused = false;
+    std::size_t m_nRow = 0;
+    std::size_t m_nCol = std::string::npos;
+    std::string m_strType;
+    std::string m_value;
+};
+
 class XlsxSheetParser {
 public:
     XlsxSheetParser(const std::filesystem::path &file, const SpreadsheetLimits &limits)
-        : m_archive(file, limits), m_grid(limits)
+        : m_archive(file, limits), m_grid(limits), m_limits(limits), m_strings(limits)
     {
     }
 
@@ -99,7 +348,7 @@ public:
             return m_grid.Take();
         }
         Parts parts;
-        if (FindParts(parts) && LoadSharedStrings(parts.strings) && LoadDateStyles(parts.styles))
+        if (FindParts(parts) && LoadSharedStrings(parts.strings))
             ReadSheet(parts.sheet);
         return m_grid.Take();
     }
@@ -107,14 +356,13 @@ public:
 private:
     XlsxArchive m_archive;
     SheetGrid m_grid;
-    std::vector<std::string> m_sharedStrings;
-    std::vector<SerialDateKind> m_styleDates; // by cell style index
+    const SpreadsheetLimits &m_limits;
+    SharedStrings m_strings;
     bool m_b1904 = false;
 
     struct Parts {
         std::string sheet;
         std::string strings;
-        std::string styles;
     };
 
     static bool EndsWith(const std::string &text, const std::string &end)
@@ -122,13 +370,14 @@ private:
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     }
 
-    bool Load(const std::string &member, pugi::xml_document &doc, bool required)
+    bool Load(const std::string &member, pugi::xml_document &doc)
     {
         std::string contents;
         switch (m_archive.Read(member, contents)) {
         case XlsxArchive::Member::Missing:
-            return required ? m_grid.Fail("the workbook has no " + member) : true;
+            return m_grid.Fail("the workbook has no " + member);
         case XlsxArchive::Member::Failed:
+        case XlsxArchive::Member::Stopped:
             return m_grid.Fail(m_archive.Error());
         case XlsxArchive::Member::Read:
             break;
@@ -137,6 +386,29 @@ private:
         const pugi::xml_parse_result parsed =
             doc.load_buffer(contents.data(), contents.size(), pugi::parse_default | pugi::parse_ws_pcdata);
         return parsed ? true : m_grid.Fail(member + " is not well-formed XML: " + parsed.description());
+    }
+
+    // Streams a part through a handler; a missing optional part reads as empty.
+    bool StreamPart(const std::string &member, IXmlStreamHandler &handler, bool required,
+                    const std::function<std::string()> &refusal)
+    {
+        XmlStreamParser parser(handler);
+        switch (m_archive.Stream(member, [&parser](std::string_view piece) { return parser.Feed(piece); })) {
+        case XlsxArchive::Member::Missing:
+            return required ? m_grid.Fail("the workbook has no " + member) : true;
+        case XlsxArchive::Member::Failed:
+            return m_grid.Fail(m_archive.Error());
+        case XlsxArchive::Member::Stopped:
+            if (!parser.Error().empty())
+                return m_grid.Fail(member + " is not well-formed XML: " + parser.Error());
+            return refusal ? m_grid.Fail(refusal()) : false;
+        case XlsxArchive::Member::Read:
+            break;
+        }
+        if (!parser.Finish())
+            return parser.Error().empty() ? (refusal ? m_grid.Fail(refusal()) : false)
+                                          : m_grid.Fail(member + " is not well-formed XML: " + parser.Error());
+        return true;
     }
 
     static std::string PartPath(const std::string &target)
@@ -150,7 +422,7 @@ private:
     {
         pugi::xml_document workbook;
         pugi::xml_document rels;
-        if (!Load("xl/workbook.xml", workbook, true) || !Load("xl/_rels/workbook.xml.rels", rels, true))
+        if (!Load("xl/workbook.xml", workbook) || !Load("xl/_rels/workbook.xml.rels", rels))
             return false;
         const pugi::xml_node firstSheet = Child(Child(workbook.first_child(), "sheets"), "sheet");
         m_b1904 = Child(workbook.first_child(), "workbookPr").attribute("date1904").as_bool();
@@ -171,8 +443,6 @@ private:
                 parts.sheet = target;
             else if (EndsWith(type, "/sharedStrings"))
                 parts.strings = target;
-            else if (EndsWith(type, "/styles"))
-                parts.styles = target;
         }
         return parts.sheet.empty() ? m_grid.Fail("the first sheet's part is not listed") : true;
     }
@@ -181,109 +451,14 @@ private:
     {
         if (path.empty())
             return true;
-        pugi::xml_document doc;
-        if (!Load(path, doc, false))
-            return false;
-        for (pugi::xml_node item : doc.first_child().children()) {
-            if (IsNamed(item, "si"))
-                m_sharedStrings.push_back(StringItemText(item));
-        }
-        return true;
-    }
-
-    // Which cell styles show their number as a date or a time.
-    bool LoadDateStyles(const std::string &path)
-    {
-        if (path.empty())
-            return true;
-        pugi::xml_document doc;
-        if (!Load(path, doc, false))
-            return false;
-        std::vector<std::pair<unsigned, std::string>> codes;
-        for (pugi::xml_node format : Child(doc.first_child(), "numFmts").children()) {
-            if (IsNamed(format, "numFmt"))
-                codes.emplace_back(format.attribute("numFmtId").as_uint(), format.attribute("formatCode").value());
-        }
-        for (pugi::xml_node xf : Child(doc.first_child(), "cellXfs").children()) {
-            if (!IsNamed(xf, "xf"))
-                continue;
-            const unsigned id = xf.attribute("numFmtId").as_uint();
-            std::string code;
-            for (const auto &[codeId, text] : codes) {
-                if (codeId == id)
-                    code = text;
-            }
-            m_styleDates.push_back(SerialDateKindOfFormat(id, code));
-        }
-        return true;
-    }
-
-    SerialDateKind DateKindOf(const pugi::xml_node &cell) const
-    {
-        const pugi::xml_attribute style = cell.attribute("s");
-        const unsigned index = style.as_uint();
-        return style && index < m_styleDates.size() ? m_styleDates[index] : SerialDateKind::None;
-    }
-
-    bool CellText(const pugi::xml_node &cell, std::string &text)
-    {
-        const std::string type = cell.attribute("t").value();
-        const char *value = Child(cell, "v").text().get();
-        if (type == "s") {
-            char *end = nullptr;
-            const unsigned long index = std::strtoul(value, &end, 10);
-            if (end == value || *end != '\0' || index >= m_sharedStrings.size())
-                return m_grid.Fail("a cell refers to a shared string that does not exist");
-            text = m_sharedStrings[index];
-        } else if (type == "inlineStr") {
-            text = StringItemText(Child(cell, "is"));
-        } else if (type == "b") {
-            text = std::strcmp(value, "1") == 0 ? "TRUE" : "FALSE";
-        } else if (type == "str" || type == "e" || type == "d" || *value == '\0') {
-            text = value;
-        } else {
-            char *end = nullptr;
-            const double number = std::strtod(value, &end);
-            if (end == value || *end != '\0') {
-                text = value;
-                return true;
-            }
-            text = SerialDateText(number, DateKindOf(cell), m_b1904);
-            if (text.empty())
-                text = PlainNumber(number);
-        }
-        return true;
+        return StreamPart(path, m_strings, false, [this] { return m_strings.Refusal(); });
     }
 
     void ReadSheet(const std::string &path)
     {
-        pugi::xml_document doc;
-        if (!Load(path, doc, true))
-            return;
-        std::size_t row = 0;
-        bool first = true;
-        for (pugi::xml_node rowNode : Child(doc.first_child(), "sheetData").children()) {
-            if (!IsNamed(rowNode, "row"))
-                continue;
-            const unsigned long long number = rowNode.attribute("r").as_ullong(0);
-            row = number > 0 ? number - 1 : (first ? 0 : row + 1);
-            first = false;
-            std::size_t col = std::string::npos;
-            for (pugi::xml_node cell : rowNode.children()) {
-                if (!IsNamed(cell, "c"))
-                    continue;
-                const pugi::xml_attribute ref = cell.attribute("r");
-                col = ref ? ColumnOf(ref.value()) : col + 1;
-                if (col == std::string::npos)
-                    col = 0;
-                std::string text;
-                if (!CellText(cell, text))
-                    return;
-                // A cell that only carries formatting widens nothing.
-                if (!text.empty() && !m_grid.Put(row, col, std::move(text)))
-                    return;
-            }
-        }
+        SheetCells cells(m_grid, m_strings, m_limits, m_b1904);
+        // A refusal by the grid carries its own reason already.
+        StreamPart(path, cells, true, nullptr);
     }
 };
 

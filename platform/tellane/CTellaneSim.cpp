@@ -2,9 +2,9 @@
 
 #include "TellaneJson.h"
 #include "TellaneReplies.h"
-#include "ThreadCrashStack.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
+#include "ThreadCrashStack.h"
 
 #include <json/value.h>
 

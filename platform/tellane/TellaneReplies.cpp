@@ -1,5 +1,6 @@
 #include "TellaneReplies.h"
 
+#include "BoundedJson.h"
 #include "TellaneJson.h"
 #include "TellaneResult.h"
 #include "TellaneWire.h"
@@ -62,7 +63,7 @@ bool DecodeTellaneEventsAnswer(const TellaneHttpOutcome &outcome, int64_t &lastS
         lastSeq = seq.asInt64();
         // Whatever handles an event keeps its texts; one longer than the
         // service ever sends is not let in.
-        if (const std::size_t bytes = WriteTellaneJson(element).size(); bytes > tellane_wire::kMaxEventBytes) {
+        if (const std::size_t bytes = JsonWrittenBytes(element); bytes > tellane_wire::kMaxEventBytes) {
             TellaneWarn(log, "event of " + std::to_string(bytes) + " bytes is over the limit; dropped");
             continue;
         }

@@ -1,8 +1,8 @@
 #include "EventHub.h"
 
+#include "BoundedJson.h"
 #include "SimError.h"
 #include "TellaneWire.h"
-#include "WireJson.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ bool EventHub::Touch(const std::string &clientId, const std::function<bool(const
 
 bool EventHub::Push(const std::string &clientId, std::string name, int dispid, Json::Value args)
 {
-    const std::size_t bytes = WriteJson(args).size() + name.size() + kEventEnvelopeBytes;
+    const std::size_t bytes = JsonWrittenBytes(args) + name.size() + kEventEnvelopeBytes;
     if (bytes > tellane_wire::kMaxEventBytes)
         return false;
     {

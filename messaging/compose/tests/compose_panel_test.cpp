@@ -12,6 +12,7 @@
 #include "gui_test_support.h"
 #include "recent_recipients.h"
 #include "recipient_lookup.h"
+#include "test_pictures.h"
 #include "send_validation.h"
 #include "text_util.h"
 
@@ -430,6 +431,26 @@ TEST_F(ComposePanelTest, AtMostThreePicturesAndTheirLayout)
     EXPECT_FALSE(fs::exists(paths[1]));
     m_panel->ClearAttachments(true);
     EXPECT_EQ(edit->GetRect(), wxRect(26, 125, 124, 120));
+}
+
+TEST_F(ComposePanelTest, AnUnreadablePictureGetsItsBoxAndAGifWithAHugeCommentIsAttached)
+{
+    const fs::path hostile = m_data.Path() / "hostile.png";
+    test_pictures::PngWithTextClaiming2Gb(hostile);
+    m_panel->AttachFiles({hostile.string()});
+    EXPECT_EQ(m_panel->AttachmentCount(), 0);
+    ASSERT_FALSE(m_state.boxes.empty());
+    EXPECT_EQ(m_state.boxes.back(),
+              "첨부한 'hostile.png' 파일의 임시 사진 파일 쓰기에 실패하였습니다.\n파일을 확인해 주십시오.\n에러코드: 2");
+    EXPECT_EQ(m_panel->KindText(), "SMS");
+
+    const fs::path commented = m_data.Path() / "comment.gif";
+    test_pictures::GifWithComment(commented, 64u << 20);
+    m_panel->AttachFiles({commented.string()});
+    ASSERT_EQ(m_panel->AttachmentCount(), 1);
+    EXPECT_EQ(m_panel->KindText(), "MMS");
+    EXPECT_LT(fs::file_size(m_panel->GetAttachmentPaths()[0]), 4096u) << "a 1 x 1 picture, comment left out";
+    Shot(m_frame, "compose_panel_gif_with_comment.png");
 }
 
 TEST_F(ComposePanelTest, PasteAttachesABitmap)

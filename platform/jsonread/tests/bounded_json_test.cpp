@@ -1,6 +1,6 @@
 #include "BoundedJson.h"
 
-#include <json/value.h>
+#include <json/json.h>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +106,23 @@ TEST(BoundedJsonTest, NestingIsCountedOutsideStrings)
     for (const Case &c : cases)
         EXPECT_EQ(JsonNestingDepth(c.text, 100), c.depth) << c.text;
     EXPECT_EQ(JsonNestingDepth(std::string(1000, '['), 10), 11) << "the count stops once the bound is passed";
+}
+
+TEST(BoundedJsonTest, WrittenLengthIsCountedWithoutWriting)
+{
+    const std::string texts[] = {
+        R"({"events":[{"seq":9223372036854775807,"name":"홍길동","args":[-2147483648,1.5e-300,true,null,"a\"b\\c"]}]})",
+        R"(["\u0001\u001f\t\n", {}, [], {"":""}])",
+        "[]",
+    };
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    for (const std::string &text : texts) {
+        const std::optional<Json::Value> value = ReadBoundedJson(text, JsonReadRules{});
+        ASSERT_TRUE(value) << text;
+        const std::size_t written = Json::writeString(builder, *value).size();
+        EXPECT_GE(JsonWrittenBytes(*value), written) << text;
+        EXPECT_LE(JsonWrittenBytes(*value), written + 64) << text;
+    }
 }

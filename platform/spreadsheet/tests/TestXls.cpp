@@ -71,17 +71,20 @@ std::string Bof(std::uint16_t kind)
     return data;
 }
 
-std::string CellHead(std::size_t row, std::size_t col)
+constexpr std::uint16_t kDefaultXf = 0x000F;
+constexpr std::uint16_t kDateXf = 0x0010;
+
+std::string CellHead(std::size_t row, std::size_t col, std::uint16_t xf = kDefaultXf)
 {
     std::string data;
     Put16(data, static_cast<std::uint16_t>(row));
     Put16(data, static_cast<std::uint16_t>(col));
-    Put16(data, 0x000F); // the default cell format
+    Put16(data, xf);
     return data;
 }
 
 std::string WorkbookStream(const std::vector<std::vector<TestXlsCell>> &rows, std::uint32_t declaredRows,
-                           std::uint16_t declaredCols)
+                           std::uint16_t declaredCols, bool date1904)
 {
     std::vector<std::string> strings;
     std::string sheet;
@@ -108,6 +111,20 @@ std::string WorkbookStream(const std::vector<std::vector<TestXlsCell>> &rows, st
                 std::memcpy(bytes, number, 8);
                 data.append(bytes, 8);
                 Record(sheet, 0x0203, data);
+            } else if (const auto *date = std::get_if<TestXlsDate>(&rows[r][c])) {
+                data = CellHead(r, c, kDateXf);
+                char bytes[8];
+                std::memcpy(bytes, &date->serial, 8);
+                data.append(bytes, 8);
+                Record(sheet, 0x0203, data);
+            } else if (const auto *flag = std::get_if<TestXlsBool>(&rows[r][c])) {
+                data += static_cast<char>(flag->value ? 1 : 0);
+                data += '\0';
+                Record(sheet, 0x0205, data);
+            } else if (const auto *error = std::get_if<TestXlsError>(&rows[r][c])) {
+                data += static_cast<char>(error->code);
+                data += '\x01';
+                Record(sheet, 0x0205, data);
             } else {
                 Put32(data, static_cast<std::uint32_t>(std::get<int>(rows[r][c])) << 2 | 2);
                 Record(sheet, 0x027E, data);
@@ -121,6 +138,18 @@ std::string WorkbookStream(const std::vector<std::vector<TestXlsCell>> &rows, st
     std::string codepage;
     Put16(codepage, 1200);
     Record(globals, 0x0042, codepage);
+    std::string dateMode;
+    Put16(dateMode, date1904 ? 1 : 0);
+    Record(globals, 0x0022, dateMode);
+    // Sixteen formats of numbers shown as they are (the last the cells'
+    // default), then one of the built-in date format 14.
+    for (std::uint16_t xf = 0; xf <= kDateXf; ++xf) {
+        std::string data;
+        Put16(data, 0);
+        Put16(data, xf == kDateXf ? 14 : 0);
+        data.append(16, '\0');
+        Record(globals, 0x00E0, data);
+    }
     std::string sst;
     Put32(sst, static_cast<std::uint32_t>(strings.size()));
     Put32(sst, static_cast<std::uint32_t>(strings.size()));
@@ -167,15 +196,51 @@ std::string DirEntry(const std::string &name, std::uint8_t type, std::uint32_t c
 } // namespace
 
 bool WriteTestXls(const std::filesystem::path &file, const std::vector<std::vector<TestXlsCell>> &rows,
-                  std::uint32_t declaredRows, std::uint16_t declaredCols)
+                  const TestXlsOptions &options)
 {
-    std::string stream = WorkbookStream(rows, declaredRows, declaredCols);
-    // Streams under 4096 bytes would belong in the mini stream; padding past
-    // the last record keeps this one in ordinary sectors.
-    const std::uint32_t streamSize = static_cast<std::uint32_t>(std::max<std::size_t>(stream.size(), 4096));
-    stream.resize((streamSize + kSector - 1) / kSector * kSector, '\0');
-    const auto streamSectors = static_cast<std::uint32_t>(stream.size() / kSector);
-    const std::uint32_t dirSector = 1 + streamSectors;
+    std::string stream = WorkbookStream(rows, options.declaredRows, options.declaredCols, options.date1904);
+    const bool mini = options.miniStream && stream.size() < 4096;
+    std::uint32_t streamSize = 0;
+    std::string fat;
+    std::string body; // the sectors after the FAT sector
+    std::uint32_t miniFatSector = kEndOfChain;
+    std::uint32_t rootStart = kEndOfChain;
+    std::uint32_t rootSize = 0;
+    Put32(fat, kFatSector);
+    if (mini) {
+        // The stream in 64-byte mini sectors inside the root's stream, their
+        // chain in a mini FAT of one sector.
+        streamSize = static_cast<std::uint32_t>(stream.size());
+        const std::size_t miniSectors = (stream.size() + 63) / 64;
+        std::string miniFat;
+        for (std::size_t m = 0; m < miniSectors; ++m)
+            Put32(miniFat, m + 1 == miniSectors ? kEndOfChain : static_cast<std::uint32_t>(m + 1));
+        while (miniFat.size() < kSector)
+            Put32(miniFat, kFree);
+        stream.resize(miniSectors * 64, '\0');
+        rootSize = static_cast<std::uint32_t>(stream.size());
+        stream.resize((stream.size() + kSector - 1) / kSector * kSector, '\0');
+        miniFatSector = 1;
+        Put32(fat, kEndOfChain); // the mini FAT
+        rootStart = 2;
+        const auto rootSectors = static_cast<std::uint32_t>(stream.size() / kSector);
+        for (std::uint32_t s = 0; s < rootSectors; ++s)
+            Put32(fat, s + 1 == rootSectors ? kEndOfChain : rootStart + s + 1);
+        body = miniFat + stream;
+    } else {
+        // Streams under 4096 bytes would belong in the mini stream; padding
+        // past the last record keeps this one in ordinary sectors.
+        streamSize = static_cast<std::uint32_t>(std::max<std::size_t>(stream.size(), 4096));
+        stream.resize((streamSize + kSector - 1) / kSector * kSector, '\0');
+        const auto streamSectors = static_cast<std::uint32_t>(stream.size() / kSector);
+        for (std::uint32_t s = 1; s <= streamSectors; ++s)
+            Put32(fat, s == streamSectors ? kEndOfChain : s + 1);
+        body = stream;
+    }
+    const auto dirSector = static_cast<std::uint32_t>(1 + body.size() / kSector);
+    Put32(fat, kEndOfChain); // the directory
+    while (fat.size() < kSector)
+        Put32(fat, kFree);
 
     std::string header = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     header.append(16, '\0');
@@ -190,26 +255,19 @@ bool WriteTestXls(const std::filesystem::path &file, const std::vector<std::vect
     Put32(header, dirSector); // first directory sector
     Put32(header, 0);
     Put32(header, 4096);
-    Put32(header, kEndOfChain); // no mini FAT
-    Put32(header, 0);
+    Put32(header, miniFatSector);
+    Put32(header, mini ? 1 : 0);
     Put32(header, kEndOfChain); // no DIFAT sectors
     Put32(header, 0);
     Put32(header, 0); // the FAT is sector 0
     while (header.size() < kSector)
         Put32(header, kFree);
 
-    std::string fat;
-    Put32(fat, kFatSector);
-    for (std::uint32_t s = 1; s <= streamSectors; ++s)
-        Put32(fat, s == streamSectors ? kEndOfChain : s + 1);
-    Put32(fat, kEndOfChain);
-    while (fat.size() < kSector)
-        Put32(fat, kFree);
-
-    std::string dir = DirEntry("Root Entry", 5, 1, kEndOfChain, 0) + DirEntry("Workbook", 2, kFree, 1, streamSize) +
-                      DirEntry("", 0, kFree, kFree, 0) + DirEntry("", 0, kFree, kFree, 0);
+    std::string dir = DirEntry("Root Entry", 5, 1, rootStart, rootSize) +
+                      DirEntry("Workbook", 2, kFree, mini ? 0 : 1, streamSize) + DirEntry("", 0, kFree, kFree, 0) +
+                      DirEntry("", 0, kFree, kFree, 0);
 
     std::ofstream out(file, std::ios::binary);
-    out << header << fat << stream << dir;
+    out << header << fat << body << dir;
     return static_cast<bool>(out.flush());
 }

@@ -47,6 +47,37 @@ bool WriteTestZip(const std::filesystem::path &file, const std::vector<TestZipMe
     return zipClose(zip.release(), nullptr) == ZIP_OK;
 }
 
+bool WriteTestZip(const std::filesystem::path &file, const std::vector<TestZipMember> &members,
+                  const TestZipProducedMember &produced)
+{
+    std::vector<TestZipMember> others;
+    for (const TestZipMember &member : members) {
+        if (member.name != produced.name)
+            others.push_back(member);
+    }
+    if (!WriteTestZip(file, others))
+        return false;
+    std::unique_ptr<void, ZipCloser> zip(zipOpen64(file.c_str(), APPEND_STATUS_ADDINZIP));
+    zip_fileinfo info{};
+    if (!zip || zipOpenNewFileInZip(zip.get(), produced.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, Z_BEST_SPEED) != ZIP_OK)
+        return false;
+    bool written = true;
+    std::string pending;
+    const auto flush = [&] {
+        written =
+            written && zipWriteInFileInZip(zip.get(), pending.data(), static_cast<unsigned>(pending.size())) == ZIP_OK;
+        pending.clear();
+    };
+    produced.produce([&](std::string_view piece) {
+        pending.append(piece);
+        if (pending.size() >= (1u << 20))
+            flush();
+    });
+    flush();
+    return written && zipCloseFileInZip(zip.get()) == ZIP_OK && zipClose(zip.release(), nullptr) == ZIP_OK;
+}
+
 std::vector<TestZipMember> TestWorkbook(const std::string &sheetData, const std::string &sharedStrings,
                                         const std::string &styles)
 {

@@ -1,5 +1,4 @@
-#include "PlainNumber.h"
-#include "SerialDate.h"
+#include "SheetCellText.h"
 #include "SpreadsheetReader.h"
 #include "SpreadsheetWriter.h"
 #include "TempFolder.h"
@@ -8,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -37,129 +38,140 @@ TEST(SpreadsheetReadTest, KindFollowsTheExtension)
         EXPECT_EQ(SpreadsheetKindOf(c.name), c.kind) << c.name;
 }
 
-TEST(SpreadsheetReadTest, NumbersInTheirPlainForm)
+TEST(SpreadsheetReadTest, CellsReadAsTheSheetsUnformattedValues)
 {
-    struct Case {
+    struct Number {
         double value;
         const char *text;
     };
-    const Case cases[] = {
+    const Number numbers[] = {
         {1012345678, "1012345678"},
-        {3.5, "3.5"},
+        {3.7, "4"},
+        {3.5, "4"},
+        {2.5, "2"}, // "%1.0f" rounds a half to the even neighbour
+        {0.1, "0"},
         {0, "0"},
         {-42, "-42"},
         {821012345678, "821012345678"},
-        {0.1, "0.1"},
         {1e20, "100000000000000000000"},
-        {1.5e-7, "0.00000015"},
+        {45000.75, "45001"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(PlainNumber(c.value), c.text);
+    for (const Number &n : numbers)
+        EXPECT_EQ(SheetNumberText(n.value), n.text) << n.value;
+    EXPECT_EQ(SheetNumberText(std::nan("")), "");
+
+    struct Text {
+        const char *cell;
+        const char *text;
+    };
+    const Text texts[] = {
+        {"홍길동", "홍길동"}, {" 앞뒤 ", " 앞뒤"}, {"줄\r\n\t ", "줄"}, {"   ", ""}, {"", ""},
+    };
+    for (const Text &t : texts)
+        EXPECT_EQ(SheetTextCell(t.cell), t.text) << t.cell;
+
+    struct Date {
+        const char *text;
+        bool b1904;
+        std::optional<double> serial;
+    };
+    const Date dates[] = {
+        {"2023-03-15", false, 45000},
+        {"1900-01-01", false, 1},
+        {"1900-02-28", false, 59},
+        {"1900-02-29", false, 60},
+        {"1900-03-01", false, 61},
+        {"1904-01-02", true, 1},
+        {"2023-03-15 18:00:00", false, 45000.75},
+        {"2023-03-15T06:00:00.000Z", false, 45000.25},
+        {"12:00:00", false, 0.5},
+        {"2023-13-01", false, std::nullopt},
+        {"15/03/2023", false, std::nullopt},
+        {"1899-12-31", false, 0},
+        {"1899-12-30", false, std::nullopt},
+    };
+    for (const Date &d : dates)
+        EXPECT_EQ(SerialOfDateText(d.text, d.b1904), d.serial) << d.text;
 }
 
-TEST(SpreadsheetReadTest, XlsFirstSheetWithPlainNumbers)
+TEST(SpreadsheetReadTest, XlsCellsAsTheSheetsValuesWithBooleansAndErrorsEmpty)
 {
     TempFolder folder;
-    const fs::path file = folder.Path() / "주소록.xls";
-    ASSERT_TRUE(WriteTestXls(file, {
-                                       {std::string("이름"), std::string("전화번호"), std::string("순번")},
-                                       {std::string("홍길동"), 1012345678.0, 7},
-                                       {std::string("김철수"), 3.5},
-                                       {std::string("국제"), 821012345678.0, -3},
-                                   }));
+    const std::vector<std::vector<TestXlsCell>> cells = {
+        {std::string("이름"), std::string("전화번호"), std::string("순번"), std::string("참"), std::string("오류"),
+         std::string("생일")},
+        {std::string("홍길동  "), 1012345678.0, 7, TestXlsBool{true}, TestXlsError{0x07}, TestXlsDate{45000.0}},
+        {std::string("김철수"), 3.7, 0, TestXlsBool{false}, TestXlsError{0x2A}, TestXlsDate{45000.75}},
+        {std::string(" 국제"), 821012345678.0, -3},
+    };
+    const Rows expected = {
+        {"이름", "전화번호", "순번", "참", "오류", "생일"},
+        {"홍길동", "1012345678", "7", "", "", "45000"},
+        {"김철수", "4", "0", "", "", "45001"},
+        {" 국제", "821012345678", "-3", "", "", ""},
+    };
+    // Writers keep a small workbook stream in the compound file's mini
+    // stream; a larger one lies in ordinary sectors.
+    for (const bool mini : {false, true}) {
+        SCOPED_TRACE(mini ? "mini stream" : "ordinary sectors");
+        const fs::path file = folder.Path() / "주소록.xls";
+        TestXlsOptions options;
+        options.miniStream = mini;
+        ASSERT_TRUE(WriteTestXls(file, cells, options));
+        const SpreadsheetRows read = ReadSpreadsheet(file);
+        ASSERT_TRUE(read.Ok()) << read.strError;
+        EXPECT_EQ(read.rows, expected);
+    }
+    TestXlsOptions on1904;
+    on1904.date1904 = true;
+    const fs::path file = folder.Path() / "1904.xls";
+    ASSERT_TRUE(WriteTestXls(file, {{TestXlsDate{1.0}}}, on1904));
     const SpreadsheetRows read = ReadSpreadsheet(file);
     ASSERT_TRUE(read.Ok()) << read.strError;
-    const Rows expected = {
-        {"이름", "전화번호", "순번"},
-        {"홍길동", "1012345678", "7"},
-        {"김철수", "3.5", ""},
-        {"국제", "821012345678", "-3"},
-    };
-    EXPECT_EQ(read.rows, expected);
+    EXPECT_EQ(read.rows, Rows{{"1"}}) << "a day number of the workbook's own date system";
 }
 
-TEST(SpreadsheetReadTest, XlsxCellsByReferenceWithRichTextBooleansAndNumbers)
+TEST(SpreadsheetReadTest, XlsxCellsAsTheSheetsValuesWithBooleansAndErrorsEmpty)
 {
     TempFolder folder;
     const fs::path file = folder.Path() / "book.xlsx";
-    const std::string strings = "<si><t>이름</t></si>"
-                                "<si><r><t>굵은 </t></r><r><rPr/><t>글씨</t></r><rPh><t>ふりがな</t></rPh></si>";
+    const std::string strings = "<si><t>이름  </t></si>"
+                                "<si><r><t>굵은 </t></r><r><rPr/><t>글씨</t></r><rPh><t>ふりがな</t></rPh></si>"
+                                "<si><t>_x000D_줄_x005F_x000A_</t></si>";
     const std::string sheet = R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1" t="s"><v>1</v></c></row>)"
                               R"(<row r="3"><c r="B3"><v>1.012345678E9</v></c><c r="C3" t="b"><v>1</v></c>)"
                               R"(<c r="D3" t="inlineStr"><is><t xml:space="preserve"> 앞뒤 </t></is></c>)"
-                              R"(<c r="E3" s="2"/></row>)"
-                              R"(<row r="4"><c r="A4" t="str"><v>010</v></c><c r="B4"><v>2.5</v></c></row>)";
+                              R"(<c r="E3" s="2"/><c r="F3" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"
+                              R"(<row r="4"><c r="A4" t="str"><f>A1</f><v>010 </v></c><c r="B4"><v>2.5</v></c>)"
+                              R"(<c r="C4" s="1"><v>45000.75</v></c><c r="D4" t="d"><v>2023-03-15T06:00:00</v></c>)"
+                              R"(<c r="E4" t="s"><v>2</v></c><c r="F4"><v>3.7</v></c></row>)";
     ASSERT_TRUE(WriteTestZip(file, TestWorkbook(sheet, strings)));
     const SpreadsheetRows read = ReadSpreadsheet(file);
     ASSERT_TRUE(read.Ok()) << read.strError;
     const Rows expected = {
-        {"이름", "", "굵은 글씨", ""},
-        {"", "", "", ""},
-        {"", "1012345678", "TRUE", " 앞뒤 "},
-        {"010", "2.5", "", ""},
+        {"이름", "", "굵은 글씨", "", "", ""},
+        {"", "", "", "", "", ""},
+        {"", "1012345678", "", " 앞뒤", "", ""},
+        {"010", "2", "45001", "45000", "\r줄_x000A_", "4"},
     };
     EXPECT_EQ(read.rows, expected);
 }
 
-TEST(SpreadsheetReadTest, SerialDatesAsTheXlsReaderWritesThem)
+TEST(SpreadsheetReadTest, XlsxPartsStreamWhateverTheirPiecesAndMarkup)
 {
-    struct Case {
-        double serial;
-        SerialDateKind kind;
-        bool b1904;
-        const char *text;
-    };
-    const Case cases[] = {
-        {45000, SerialDateKind::Date, false, "2023-03-15"},
-        {1, SerialDateKind::Date, false, "1900-01-01"},
-        {60, SerialDateKind::Date, false, "1900-02-29"},
-        {61, SerialDateKind::Date, false, "1900-03-01"},
-        {1, SerialDateKind::Date, true, "1904-01-02"},
-        {45000.75, SerialDateKind::DateTime, false, "2023-03-15 18:00:00"},
-        {0.5000001, SerialDateKind::Time, false, "12:00:00"},
-        {45000, SerialDateKind::None, false, ""},
-        {-1, SerialDateKind::Date, false, ""},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(SerialDateText(c.serial, c.kind, c.b1904), c.text) << c.serial;
-
-    struct Format {
-        unsigned id;
-        const char *code;
-        SerialDateKind kind;
-    };
-    const Format formats[] = {
-        {14, "", SerialDateKind::Date},
-        {22, "", SerialDateKind::DateTime},
-        {21, "", SerialDateKind::Time},
-        {31, "", SerialDateKind::Date}, // the Korean locale's yyyy"년" mm"월" dd"일"
-        {0, "", SerialDateKind::None},
-        {49, "", SerialDateKind::None},
-        {164, "yyyy-mm-dd hh:mm", SerialDateKind::DateTime},
-        {165, "[$-412]yyyy\"년\" m\"월\"", SerialDateKind::Date},
-        {166, "h:mm", SerialDateKind::Time},
-        {167, "#,##0\"일\"", SerialDateKind::None},
-        {168, "[Red]0.00;\"d\"", SerialDateKind::None},
-    };
-    for (const Format &f : formats)
-        EXPECT_EQ(SerialDateKindOfFormat(f.id, f.code), f.kind) << f.id << " " << f.code;
-}
-
-TEST(SpreadsheetReadTest, XlsxDatesWhereTheCellStyleSaysSo)
-{
+    // Prefixed elements, comments, CDATA and references, and a declaration.
     TempFolder folder;
-    const fs::path file = folder.Path() / "dates.xlsx";
-    const std::string styles =
-        R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy/mm/dd"/></numFmts>)"
-        R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="22"/></cellXfs>)";
-    const std::string sheet = R"(<row r="1"><c r="A1"><v>45000</v></c><c r="B1" s="0"><v>45000</v></c>)"
-                              R"(<c r="C1" s="1"><v>45000</v></c><c r="D1" s="2"><v>45000.25</v></c>)"
-                              R"(<c r="E1" s="9"><v>45000</v></c></row>)";
-    ASSERT_TRUE(WriteTestZip(file, TestWorkbook(sheet, "", styles)));
+    const fs::path file = folder.Path() / "prefixed.xlsx";
+    std::vector<TestZipMember> members = TestWorkbook("");
+    members[2].data = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                      R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                      R"(<!-- a comment with <row> in it --><x:sheetData>)"
+                      R"(<x:row r='2'><x:c r="B2" t="inlineStr"><x:is><x:t>a&amp;b &#xD55C;&#44544; &lt;)"
+                      R"(<![CDATA[<c>&amp;]]></x:t></x:is></x:c></x:row></x:sheetData></x:worksheet>)";
+    ASSERT_TRUE(WriteTestZip(file, members));
     const SpreadsheetRows read = ReadSpreadsheet(file);
     ASSERT_TRUE(read.Ok()) << read.strError;
-    const Rows expected = {{"45000", "45000", "2023-03-15", "2023-03-15 06:00:00", "45000"}};
-    EXPECT_EQ(read.rows, expected);
+    EXPECT_EQ(read.rows, (Rows{{"", ""}, {"", "a&b 한글 <<c>&amp;"}}));
 }
 
 TEST(SpreadsheetReadTest, CsvRowsPaddedToTheWidest)
@@ -178,6 +190,9 @@ TEST(SpreadsheetReadTest, HostileOrBrokenFilesGiveAReasonAndNoRows)
     TempFolder folder;
     SpreadsheetLimits small;
     small.nMaxUncompressedBytes = 4000;
+    small.nMaxCells = 8;
+    small.nMaxTextBytes = 100;
+    small.nMaxXmlPartBytes = 1000;
     small.nMaxZipEntries = 8;
     small.nMaxCellBytes = 50;
     small.nMaxRows = 3;
@@ -197,6 +212,18 @@ TEST(SpreadsheetReadTest, HostileOrBrokenFilesGiveAReasonAndNoRows)
     const std::string bigCell =
         R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + std::string(51, 'x') + "</t></is></c></row>";
 
+    std::vector<TestZipMember> doctype = TestWorkbook(cell);
+    doctype[2].data = R"(<!DOCTYPE w [<!ENTITY a "aaaa">]><worksheet><sheetData/></worksheet>)";
+    std::string muchText;
+    for (int c = 0; c < 3; ++c)
+        muchText += R"(<c t="inlineStr"><is><t>)" + std::string(40, 'x') + "</t></is></c>";
+    muchText = "<row>" + muchText + "</row>";
+    std::string manyStrings;
+    for (int i = 0; i < 9; ++i)
+        manyStrings += "<si><t>s</t></si>";
+    std::vector<TestZipMember> bigWorkbook = TestWorkbook(cell);
+    bigWorkbook[0].data.insert(bigWorkbook[0].data.size() - std::string("</workbook>").size(),
+                               "<!--" + std::string(1000, ' ') + "-->");
     struct Case {
         const char *name;
         std::vector<TestZipMember> zip; // when empty, bytes is the file
@@ -214,6 +241,12 @@ TEST(SpreadsheetReadTest, HostileOrBrokenFilesGiveAReasonAndNoRows)
         {"bad-string-index.xlsx", TestWorkbook(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"), "",
          "shared string"},
         {"bad-xml.xlsx", TestWorkbook("<row><c>"), "", "not well-formed"},
+        {"crossed-tags.xlsx", TestWorkbook("<row><c></row></c>"), "", "not well-formed"},
+        {"doctype.xlsx", doctype, "", "document type"},
+        {"many-cells.xlsx", TestWorkbook(R"(<row r="3"><c r="C3"><v>1</v></c></row>)"), "", "more cells"},
+        {"much-text.xlsx", TestWorkbook(muchText), "", "cell texts larger"},
+        {"many-strings.xlsx", TestWorkbook(cell, manyStrings), "", "more shared strings"},
+        {"big-workbook-part.xlsx", bigWorkbook, "", "xl/workbook.xml larger than"},
         {"no-workbook.xlsx", {{"a.txt", "a", {}}}, "", "has no xl/workbook.xml"},
         {"not-a-zip.xlsx", {}, "this is plain text, not a zip archive", "not a zip"},
         {"not-an-xls.xls", {}, std::string(600, 'x'), "not a readable .xls"},
@@ -247,13 +280,14 @@ TEST(SpreadsheetReadTest, XlsDeclaringMoreThanTheLimitsIsRefusedBeforeItsCells)
         SpreadsheetLimits limits;
     };
     // The last: within the rows and columns, but a cell for each of 65536 x
-    // 256 places is more memory than the budget for unpacked contents.
-    SpreadsheetLimits smallBudget;
-    smallBudget.nMaxUncompressedBytes = 1u << 20;
-    const Case cases[] = {{4, 1, few}, {1, 4, few}, {65536, 256, smallBudget}};
+    // 256 places is more than the cells a sheet may have.
+    const Case cases[] = {{4, 1, few}, {1, 4, few}, {65536, 256, SpreadsheetLimits{}}};
     for (const Case &c : cases) {
         const fs::path file = folder.Path() / "wide.xls";
-        ASSERT_TRUE(WriteTestXls(file, {{std::string("a")}}, c.rows, c.cols));
+        TestXlsOptions declared;
+        declared.declaredRows = c.rows;
+        declared.declaredCols = c.cols;
+        ASSERT_TRUE(WriteTestXls(file, {{std::string("a")}}, declared));
         const SpreadsheetRows read = ReadSpreadsheet(file, c.limits);
         EXPECT_NE(read.strError.find("over the limits"), std::string::npos) << c.rows << "x" << c.cols;
         EXPECT_TRUE(read.rows.empty());
