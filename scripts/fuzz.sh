@@ -40,10 +40,16 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+mkdir -p "$BUILD"
+# Runs of several targets at once share the build folder: one of them
+# configures and builds at a time.
+exec 9>"$BUILD/.fuzz-build.lock"
+flock 9
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" \
   -DHALVICK_FUZZ=ON -DHALVICK_BUILD_TESTS=OFF -DHALVICK_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" --target "${target}_fuzz" -j"$JOBS"
+exec 9>&-
 
 work=$BUILD/work/$target
 mkdir -p "$work/corpus" "$work/artifacts"
