@@ -4,6 +4,7 @@
 #include "CCallForceEndDlg.h"
 
 #include "CHoverButton.h"
+#include "CMessageBox.h"
 #include "CPostedMessageEvent.h"
 #include "CQDBManager.h"
 #include "Q_Edit.h"
@@ -11,6 +12,7 @@
 #include "cid_layout.h"
 #include "cid_skin.h"
 #include "cid_time.h"
+#include "app_titles.h"
 #include "daily_log.h"
 #include "skin_bitmap.h"
 #include "WindowStacking.h"
@@ -37,7 +39,7 @@ wxString U8(const std::string &text)
 
 struct ButtonInfo {
     int id;
-    const char *label; // for the log of the buttons whose windows come later
+    const char *label; // for the log of a click
     CidPicture picture;
 };
 
@@ -73,7 +75,8 @@ const ButtonInfo *InfoOf(int id)
 
 CCidDlg::CCidDlg(CidPopupData &data, wxEvtHandler *notify, CQDBManager &db, CDailyLog &log)
     : wxFrame(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(340, 290), wxBORDER_NONE | wxSTAY_ON_TOP),
-      m_data(data), m_pNotify(notify), m_db(db), m_log(log), m_timerAutoClose(this, TIMER_CID_AUTO_CLOSE),
+      m_data(data), m_pNotify(notify), m_db(db), m_log(log), m_callEnd(*this, log),
+      m_timerAutoClose(this, TIMER_CID_AUTO_CLOSE),
       m_timerCountdown(this, TIMER_CALL_END_COUNTDOWN), m_timerMarqueeStart(this, TIMER_MARQUEE_START),
       m_timerMarqueeStep(this, TIMER_MARQUEE_STEP)
 {
@@ -100,6 +103,31 @@ CCidDlg::~CCidDlg()
     m_timerMarqueeStep.Stop();
     if (HasCapture())
         ReleaseMouse();
+}
+
+void CCidDlg::SetPopupActions(ICidPopupActions *actions)
+{
+    m_pCommands = actions ? std::make_unique<CCidPopupCommands>(*actions, m_db) : nullptr;
+}
+
+void CCidDlg::Release()
+{
+    m_bReleased = true;
+    m_timerAutoClose.Stop();
+    m_timerCountdown.Stop();
+    m_timerMarqueeStart.Stop();
+    m_timerMarqueeStep.Stop();
+    if (HasCapture())
+        ReleaseMouse();
+    Hide();
+    if (m_nBusy == 0)
+        Destroy();
+}
+
+CCidDlg::BusyScope::~BusyScope()
+{
+    if (--m_dlg.m_nBusy == 0 && m_dlg.m_bReleased)
+        m_dlg.Destroy();
 }
 
 void CCidDlg::WriteLog(const char *format, ...)
@@ -279,6 +307,8 @@ void CCidDlg::LayoutCidWindow()
 
 void CCidDlg::ShowCidInfo()
 {
+    if (m_data.nCallResult == 291)
+        m_callEnd.CloseAll();
     Freeze();
     SetTitle(U8(CidWindowTitle(m_data)));
     m_bmpBadge = m_data.nDisplayState < 12
@@ -398,8 +428,6 @@ void CCidDlg::ShowCallEndNotice(int nExecTime, int nNotiTime)
     m_nElapsedSec = nNotiTime;
     m_bCallEndWarning = true;
     m_strCallEndText = "곧 통화가 종료됩니다.";
-    if (m_pCallExtendDlg)
-        m_pCallExtendDlg->ShowEndWarning();
     Refresh();
 }
 
@@ -433,6 +461,9 @@ void CCidDlg::HideNormalStateButton()
 void CCidDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
+    // Released: the data the popup showed is gone with its manager's entry.
+    if (m_bReleased)
+        return;
     const wxSize client = GetClientSize();
     const int s = m_data.nSizeIndex;
     const CidTheme theme = CidThemeOf(m_data.nTitleIndex);
@@ -513,7 +544,38 @@ void CCidDlg::OnPaint(wxPaintEvent &)
 
 void CCidDlg::OnButton(wxCommandEvent &event)
 {
-    const int id = event.GetId();
+    OnBnClicked(event.GetId());
+}
+
+CidPopupFacts CCidDlg::Facts() const
+{
+    CidPopupFacts facts;
+    facts.nCidKind = m_data.nCidKind;
+    facts.strCallerPhone = m_data.strCallerPhone;
+    facts.strCalleePhone = m_data.strCalleePhone;
+    facts.llLogNo = m_data.llLogNo;
+    facts.strLogTime = m_data.strLogTime;
+    // The party as the popup shows it ("name (number)"); also the title of a
+    // new memo, which names the other party on an outgoing call too.
+    facts.strPeerLabel = m_data.PeerText();
+    facts.nAgType = m_data.nAgType;
+    facts.llArNo = m_data.llArNo;
+    return facts;
+}
+
+int CCidDlg::PopupBox(const std::string &text, long style)
+{
+    CMessageBox box(this, text, kProductTitle, style);
+    return box.ShowModal();
+}
+
+void CCidDlg::OnBnClicked(int id)
+{
+    if (m_bReleased)
+        return;
+    if (const ButtonInfo *info = InfoOf(id))
+        WriteLog("CCidDlg::OnBnClicked() '%s' (id=%d) llLogNo=%lld", info->label, id,
+                 static_cast<long long>(m_data.llLogNo));
     switch (id) {
     case IDC_CID_CLOSE:
         PostToManager(UM_CID_WINDOW_CLOSE);
@@ -525,83 +587,113 @@ void CCidDlg::OnButton(wxCommandEvent &event)
         PageMemo('R');
         return;
     case IDC_CID_EXTEND:
-        if (OpenCallExtend())
-            return;
-        break;
+        OpenCallExtend();
+        return;
     case IDC_CID_FORCE_END:
-        if (OpenCallForceEnd())
-            return;
+        OpenCallForceEnd();
+        return;
+    case IDC_CID_RECORD:
+        OnBnClicked_btnSetRecordStartStop();
+        return;
+    case IDC_CID_NORMAL_STATE:
+        OnBnClicked_btnNormalState();
+        return;
+    default:
         break;
+    }
+    if (!m_pCommands)
+        return;
+    // The roads open windows and may ask: the popup waits for them.
+    BusyScope busy(*this);
+    const CidPopupFacts facts = Facts();
+    switch (id) {
     case IDC_CID_ADDRESS:
-        if (m_onAddressButton) {
-            m_onAddressButton(m_data);
-            return;
-        }
+        m_pCommands->OpenAddressEntry(facts);
+        break;
+    case IDC_CID_CALL:
+        m_pCommands->CallBack(facts);
+        break;
+    case IDC_CID_MESSAGE:
+        m_pCommands->Compose(facts);
+        break;
+    case IDC_CID_ALL_MEMO:
+        m_pCommands->AllMemos(facts);
+        break;
+    case IDC_CID_MEMO_WRITE:
+        m_pCommands->WriteMemo(facts);
+        break;
+    case IDC_CID_ALL_SMS:
+        m_pCommands->AllMessages(facts.PeerPhone());
         break;
     case IDC_CID_DETAILS:
     case IDC_CID_MMS:
-        if (m_onChatButton) {
-            m_onChatButton(m_data);
-            return;
-        }
+        m_pCommands->OpenConversation(facts.llLogNo);
+        break;
+    case IDC_CID_RECORD_HISTORY:
+        m_pCommands->RecordHistory(facts);
+        break;
+    case IDC_CID_MEMO_CHECK:
+        m_pCommands->ShowTranscript(facts);
         break;
     default:
         break;
     }
-    if (const ButtonInfo *info = InfoOf(id))
-        WriteLog("CCidDlg::OnBnClicked() '%s' (id=%d): 이 창은 아직 없음. llLogNo=%lld", info->label, id,
-                 static_cast<long long>(m_data.llLogNo));
 }
 
-namespace {
-
-// Centred over the popup, kept on its display.
-void CentreOver(wxWindow &window, const wxWindow &popup)
+void CCidDlg::OnBnClicked_btnNormalState()
 {
-    const wxRect over = popup.GetScreenRect();
-    const wxSize size = window.GetSize();
-    window.Move(over.x + (over.width - size.x) / 2, over.y + (over.height - size.y) / 2);
+    if (!m_pCommands || m_bReleased)
+        return;
+    BusyScope busy(*this);
+    const CidPopupFacts facts = Facts();
+    const uint64_t nPopupId = m_data.nPopupId;
+    if (PopupBox(CidNormalStateQuestion(facts.strCalleePhone), wxYES_NO | wxICON_QUESTION) != wxID_YES)
+        return;
+    if (m_pCommands->SetLineNormal(facts) && !m_bReleased)
+        PostWindowMessage(m_pNotify, UM_CID_NORMAL_STATE, static_cast<intptr_t>(nPopupId), CID_CLASS_NATIVE);
 }
 
-template <class Dlg> void Replace(Dlg *&slot, Dlg *next)
+void CCidDlg::OnBnClicked_btnSetRecordStartStop()
 {
-    if (slot)
-        slot->Destroy();
-    slot = next;
+    if (!m_pCommands || m_bReleased)
+        return;
+    BusyScope busy(*this);
+    WriteLog("CCidDlg::OnBnClicked_btnSetRecordStartStop() m_nRecordStatus=%d, llLogNo=%lld", m_data.nRecordStatus,
+             static_cast<long long>(m_data.llLogNo));
+    const CCidPopupCommands::RecordRun run =
+        m_pCommands->RecordStartStop(Facts(), m_data.strCallId, m_data.nRecordStatus, false);
+    if (!run.bRequested || m_bReleased)
+        return;
+    const CidRecordOutcome &o = run.outcome;
+    if (o.nRecordStatus != -2)
+        m_data.nRecordStatus = o.nRecordStatus;
+    switch (o.button) {
+    case CidRecordButton::Start:
+        SetRecordButton(0);
+        break;
+    case CidRecordButton::Stop:
+        SetRecordButton(1);
+        break;
+    case CidRecordButton::Hidden:
+        SetRecordButton(2);
+        break;
+    case CidRecordButton::Keep:
+        break;
+    }
+    if (!o.strMessage.empty())
+        PopupBox(o.strMessage, wxOK | wxICON_INFORMATION | (o.bTopMost ? wxSTAY_ON_TOP : 0));
 }
-
-} // namespace
 
 CCallExtendDlg *CCidDlg::OpenCallExtend()
 {
-    if (!m_pCallEndService)
-        return nullptr;
-    auto *dlg = new CCallExtendDlg(this, *m_pCallEndService, m_log);
-    Replace(m_pCallExtendDlg, dlg);
-    dlg->m_llCallLogNo = m_data.llLogNo;
-    dlg->m_strCallId = m_data.strCallId;
-    dlg->m_nCallType = m_data.IsOutgoing() ? 1 : 2;
-    CentreOver(*dlg, *this);
-    dlg->Show();
-    dlg->Raise();
-    return dlg;
+    return m_callEnd.OpenExtend(m_data.llLogNo, m_data.strCallId, m_data.IsOutgoing() ? 1 : 2);
 }
 
 CCallForceEndDlg *CCidDlg::OpenCallForceEnd()
 {
-    if (!m_pCallEndService)
-        return nullptr;
-    auto *dlg = new CCallForceEndDlg(this, *m_pCallEndService, m_log);
-    Replace(m_pCallForceEndDlg, dlg);
-    dlg->m_llCallLogNo = m_data.llLogNo;
-    dlg->m_strCallId = m_data.strCallId;
-    dlg->m_strSvcNum = m_data.IsOutgoing() ? m_data.strCallerPhone : m_data.strCalleePhone;
-    dlg->m_nCallType = m_data.IsOutgoing() ? 1 : 2;
-    dlg->LoadCallEndMents();
-    CentreOver(*dlg, *this);
-    dlg->Show();
-    dlg->Raise();
-    return dlg;
+    return m_callEnd.OpenForceEnd(m_data.llLogNo, m_data.strCallId,
+                                  m_data.IsOutgoing() ? m_data.strCallerPhone : m_data.strCalleePhone,
+                                  m_data.IsOutgoing() ? 1 : 2);
 }
 
 void CCidDlg::PageMemo(char direction)
@@ -650,9 +742,19 @@ void CCidDlg::OnTimer(wxTimerEvent &event)
         Refresh(false);
         return;
     }
-    if (event.GetId() == TIMER_CALL_END_COUNTDOWN) {
-        ++m_nElapsedSec;
-        Refresh();
+    if (event.GetId() == TIMER_CALL_END_COUNTDOWN)
+        OnCountdownTick();
+}
+
+void CCidDlg::OnCountdownTick()
+{
+    ++m_nElapsedSec;
+    // The blink of the notice follows the second (OnPaint).
+    Refresh();
+    if (CidCountdownOpensExtension(m_nElapsedSec, m_data.nCallTermNotiTime, m_bCallEndWarning,
+                                   m_bCallExtendCancelled)) {
+        if (CCallExtendDlg *dlg = OpenCallExtend())
+            dlg->ShowEndWarning();
     }
 }
 

@@ -3,25 +3,26 @@
 // takes the focus when it appears and never closes itself: its close button
 // and its auto-close time ask the manager (UM_CID_WINDOW_CLOSE).
 //
-// Texts are drawn as plain text, never as markup. The windows its buttons
-// open (address entry, message compose, memos, histories, transcript,
-// recording, line state) come with their own windows; until then each
-// button only logs. The call-extension and forced-end buttons open their
-// windows over the popup.
+// Texts are drawn as plain text, never as markup. Its buttons lead to the
+// main window's roads through the popup commands (CCidPopupCommands) that
+// the HTML popup shares; the call-extension and forced-end buttons, and the
+// countdown once the end is near, open their windows over the popup.
 #pragma once
 
+#include "CCidCallEndWindows.h"
 #include "ICidPopupView.h"
 #include "cid_buttons.h"
 #include "cid_layout.h"
 #include "cid_marquee.h"
+#include "cid_popup_commands.h"
 #include "cid_popup_data.h"
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
-#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class CCallExtendDlg;
@@ -29,6 +30,7 @@ class CCallForceEndDlg;
 class CDailyLog;
 class CTellaneService;
 class CHoverButton;
+class ICidPopupActions;
 class CQDBManager;
 class Q_Edit;
 
@@ -44,14 +46,13 @@ public:
     CCidDlg(CidPopupData &data, wxEvtHandler *notify, CQDBManager &db, CDailyLog &log);
     ~CCidDlg() override;
 
-    // The address-book button's action; without one the button only logs.
-    void SetAddressButtonHandler(std::function<void(const CidPopupData &)> handler)
-    {
-        m_onAddressButton = std::move(handler);
-    }
-    // The message buttons' action (1203, 1204): the conversation of the
-    // message; without one the buttons only log.
-    void SetChatButtonHandler(std::function<void(const CidPopupData &)> handler) { m_onChatButton = std::move(handler); }
+    // Where the buttons lead (the main window's roads); without it they do
+    // nothing.
+    void SetPopupActions(ICidPopupActions *actions);
+    // The manager is done with the popup: it hides now and goes once no
+    // handler of it is running (a box it shows, a request it waits for);
+    // nothing of the popup's data is read after this.
+    void Release();
 
     // ---- ICidPopupView ----
     void SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant) override;
@@ -81,13 +82,19 @@ public:
 
     bool AcceptsFocus() const override { return false; }
 
-    // The service its call-extension and forced-end windows ask; null: the
-    // buttons only log.
-    void SetCallEndService(CTellaneService *service) { m_pCallEndService = service; }
+    // The service its call-extension and forced-end windows ask; without it
+    // those buttons open nothing.
+    void SetCallEndService(CTellaneService *service) { m_callEnd.SetService(service); }
     // The extension button's and the forced-end button's windows, each
     // replacing one it opened before; null when there is no service.
     CCallExtendDlg *OpenCallExtend();
     CCallForceEndDlg *OpenCallForceEnd();
+    const CCidCallEndWindows &CallEndWindows() const { return m_callEnd; }
+    int ElapsedSeconds() const { return m_nElapsedSec; }
+
+    // The button's action, as a click runs it.
+    void OnBnClicked(int id);
+    void OnBnClicked_btnSetRecordStartStop();
 
 private:
     void CreateControls();
@@ -100,6 +107,23 @@ private:
     void OnPaint(wxPaintEvent &event);
     void OnButton(wxCommandEvent &event);
     void OnTimer(wxTimerEvent &event);
+    void OnCountdownTick();
+    void OnBnClicked_btnNormalState();
+    CidPopupFacts Facts() const;
+    // A box of the popup (caption "HV 누리벨 Plus"); its answer.
+    int PopupBox(const std::string &text, long style);
+    // Marks a handler that may run a nested event loop: a release meanwhile
+    // waits for its end.
+    class BusyScope {
+    public:
+        explicit BusyScope(CCidDlg &dlg) : m_dlg(dlg) { ++m_dlg.m_nBusy; }
+        ~BusyScope();
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+
+    private:
+        CCidDlg &m_dlg;
+    };
     void OnLeftDown(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
     void OnMotion(wxMouseEvent &event);
@@ -131,10 +155,7 @@ private:
     int m_nElapsedSec = 0;
     bool m_bCallEndWarning = false;
     bool m_bCallExtendCancelled = false;
-    CTellaneService *m_pCallEndService = nullptr;
-    // Children of the popup: they go with it.
-    CCallExtendDlg *m_pCallExtendDlg = nullptr;
-    CCallForceEndDlg *m_pCallForceEndDlg = nullptr;
+    CCidCallEndWindows m_callEnd;
     bool m_bCallEndAreaShown = false;
     bool m_bCallEndFirstSkip = false;
     std::string m_strCallEndText;
@@ -146,6 +167,38 @@ private:
     wxTimer m_timerMarqueeStep;
     bool m_bDragging = false;
     wxPoint m_ptDragOffset;
-    std::function<void(const CidPopupData &)> m_onAddressButton;
-    std::function<void(const CidPopupData &)> m_onChatButton;
+    std::unique_ptr<CCidPopupCommands> m_pCommands;
+    int m_nBusy = 0;
+    bool m_bReleased = false;
+};
+
+// The manager's handle of one native popup: ending it releases the window,
+// which goes once no handler of it runs.
+class CCidDlgView final : public ICidPopupView {
+public:
+    explicit CCidDlgView(CCidDlg *dlg) : m_dlg(dlg) {}
+    ~CCidDlgView() override { m_dlg->Release(); }
+    CCidDlgView(const CCidDlgView &) = delete;
+    CCidDlgView &operator=(const CCidDlgView &) = delete;
+
+    CCidDlg &Dlg() const { return *m_dlg; }
+
+    void SetCidStyle(int s, int t, int i) override { m_dlg->SetCidStyle(s, t, i); }
+    void SetCidSize(int s) override { m_dlg->SetCidSize(s); }
+    void LayoutCidWindow() override { m_dlg->LayoutCidWindow(); }
+    void ShowCidInfo() override { m_dlg->ShowCidInfo(); }
+    void ShowAt(CidPoint at, CidSize size) override { m_dlg->ShowAt(at, size); }
+    void BringToTop() override { m_dlg->BringToTop(); }
+    bool IsVisible() const override { return m_dlg->IsVisible(); }
+    CidPoint GetPosition() const override { return m_dlg->GetPosition(); }
+    void SetRecordButton(int n) override { m_dlg->SetRecordButton(n); }
+    void StartRecordingGif() override { m_dlg->StartRecordingGif(); }
+    void StopRecordingGif() override { m_dlg->StopRecordingGif(); }
+    void ShowCallEndNotice(int e, int n) override { m_dlg->ShowCallEndNotice(e, n); }
+    void SetCallEndTime(int e, int n) override { m_dlg->SetCallEndTime(e, n); }
+    void DisableCallExtend() override { m_dlg->DisableCallExtend(); }
+    void HideNormalStateButton() override { m_dlg->HideNormalStateButton(); }
+
+private:
+    CCidDlg *m_dlg;
 };

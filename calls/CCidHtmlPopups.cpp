@@ -223,6 +223,8 @@ int CCidHtmlPopups::RecvCid_Call(const CidCallEvent &ev, const CidRecode &recode
         }
     }
 
+    AdvanceCidHtmlAlarm(d);
+
     if (found && entry->view) {
         entry->view->BringToTop();
         entry->view->ShowCidThankyouInfo(0);
@@ -265,6 +267,7 @@ void CCidHtmlPopups::UpdateTerminated(int64_t llLogNo)
     entry->data->nAutoCloseTime = 10000;
     if (entry->data->nCidKind == CIDKIND_CALL_RECV)
         entry->data->strAlarmType = "call_terminate";
+    AdvanceCidHtmlAlarm(*entry->data);
     if (entry->view)
         entry->view->ShowCidThankyouInfo(0);
 }

@@ -61,17 +61,17 @@ std::unique_ptr<ICidPopupView> CCidManagerDlg::CreateCidPopup(CidPopupData &data
 {
     // Popups belong to the desktop, not to the main window: they show while
     // the main window is hidden in the tray.
-    auto popup = std::make_unique<CCidDlg>(data, this, m_db, m_log);
+    auto *popup = new CCidDlg(data, this, m_db, m_log);
     popup->SetCallEndService(m_pCallEndService);
-    popup->SetAddressButtonHandler(m_onAddressButton);
-    popup->SetChatButtonHandler(m_onChatButton);
-    return popup;
+    popup->SetPopupActions(m_pActions);
+    return std::make_unique<CCidDlgView>(popup);
 }
 
 std::unique_ptr<ICidHtmlPopupView> CCidManagerDlg::CreateCidHtmlPopup(CidHtmlPopupData &data)
 {
-    auto *popup = new CCidThankyouDlg(data, this, m_log, m_openAiScript);
-    popup->SetClickToCallRequester(m_requestCall);
+    auto *popup = new CCidThankyouDlg(data, this, m_db, m_log);
+    popup->SetCallEndService(m_pCallEndService);
+    popup->SetPopupActions(m_pActions);
     return std::make_unique<CCidThankyouView>(popup);
 }
 

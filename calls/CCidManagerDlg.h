@@ -1,7 +1,8 @@
 // The popup manager's window: a hidden dialog of the main window that owns
 // the caller popups, creates them for its logic (CCidManagerCore), finds the
 // work area, and receives the popups' posted messages. Every entry point
-// runs on the main thread and returns once the popup work is done.
+// runs on the main thread and returns once the popup work is done, without
+// waiting for a page: an HTML popup is filled when its page has loaded.
 #pragma once
 
 #include "CCidManagerCore.h"
@@ -10,7 +11,6 @@
 #include <wx/dialog.h>
 
 #include <functional>
-#include <list>
 #include <memory>
 #include <optional>
 
@@ -19,6 +19,7 @@ class CPostedMessageEvent;
 class CProgramUserOptData;
 class CQDBManager;
 class CTellaneService;
+class ICidPopupActions;
 
 class CCidManagerDlg final : public wxDialog, private ICidManagerHost {
 public:
@@ -30,11 +31,10 @@ public:
                    LineLookup lines);
     ~CCidManagerDlg() override;
 
-    // What the popups' address-book button (1013) does with their data.
-    using AddressButtonHandler = std::function<void(const CidPopupData &)>;
-    void SetAddressButtonHandler(AddressButtonHandler handler) { m_onAddressButton = std::move(handler); }
-    // What the popups' message buttons (1203, 1204) do with their data.
-    void SetChatButtonHandler(AddressButtonHandler handler) { m_onChatButton = std::move(handler); }
+    // Where the popups' buttons and page elements lead (the main window's
+    // roads), handed to every popup made from now on; it outlives the
+    // manager. Without it the buttons do nothing.
+    void SetPopupActions(ICidPopupActions *actions) { m_pActions = actions; }
 
     int RecvCid_Call(int nCidKind, const std::string &strCallerPhone, const std::string &strCalleePhone,
                      int64_t llLogNo, const std::string &strLogTime, int nCallResult, int nUserPhoneState,
@@ -69,16 +69,8 @@ public:
 
     CCidManagerCore &Core() { return m_core; }
     // The service the popups' call-extension and forced-end windows ask;
-    // without it their buttons only log.
+    // without it those windows do not open.
     void SetCallEndService(CTellaneService *service) { m_pCallEndService = service; }
-    // What the HTML popups' transcript button opens (the main window's
-    // transcript window).
-    void SetAiScriptOpener(CCidThankyouDlg::AiScriptOpener opener) { m_openAiScript = std::move(opener); }
-    // What the HTML popups' call button starts.
-    void SetClickToCallRequester(CCidThankyouDlg::ClickToCallRequester request)
-    {
-        m_requestCall = std::move(request);
-    }
 
 private:
     // ---- ICidManagerHost ----
@@ -95,9 +87,6 @@ private:
     CDailyLog &m_log;
     LineLookup m_lines;
     CTellaneService *m_pCallEndService = nullptr;
+    ICidPopupActions *m_pActions = nullptr;
     CCidManagerCore m_core;
-    AddressButtonHandler m_onAddressButton;
-    AddressButtonHandler m_onChatButton;
-    CCidThankyouDlg::AiScriptOpener m_openAiScript;
-    CCidThankyouDlg::ClickToCallRequester m_requestCall;
 };

@@ -1,21 +1,32 @@
 // The HTML caller popup, chosen by the option CidType 2: a borderless,
 // top-most window that shows one of the program's caller pages, fills it
-// through the page functions and answers the clicks of its elements. It
-// shows itself only once its page has been filled; the manager owns it.
+// through the page functions and answers the clicks of its elements through
+// the popup commands it shares with the native popup. Page calls never wait
+// for the page: a fill is sent once the page has loaded, from the popup's
+// data as it is then, and the window shows itself only once that fill ran.
+// The manager owns it.
 #pragma once
 
+#include "CCidCallEndWindows.h"
 #include "ICidHtmlPopupView.h"
 #include "cid_html_popup.h"
 #include "cid_page_drag.h"
+#include "cid_popup_commands.h"
+#include "web_text.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CDailyLog;
+class CQDBManager;
+class CTellaneService;
 class CWebWindow;
+class ICidPopupActions;
 struct BridgeRequest;
 
 class CCidThankyouDlg final : public wxFrame, public ICidHtmlPopupView {
@@ -24,13 +35,16 @@ public:
     static constexpr int TIMER_CID_AUTO_CLOSE = 2;
     static constexpr int TIMER_CALL_END_COUNTDOWN = 34;
 
-    using AiScriptOpener = std::function<void(int64_t llLogNo, int nIndex, int nFlag)>;
-    // Starts a call to the peer from the dial pad's caller number.
-    using ClickToCallRequester = std::function<void(const std::string &strPeerPhone)>;
-
-    // notify receives UM_CID_WINDOW_CLOSE and UM_CID_NORMAL_STATE.
-    CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, CDailyLog &log, AiScriptOpener openAiScript);
+    // notify receives UM_CID_WINDOW_CLOSE and UM_CID_NORMAL_STATE; db
+    // serves the memo pages and the recording id.
+    CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, CQDBManager &db, CDailyLog &log);
     ~CCidThankyouDlg() override;
+
+    // Where the page's buttons lead; without it they do nothing.
+    void SetPopupActions(ICidPopupActions *actions);
+    // The service the extension and forced-end windows ask; without it they
+    // do not open.
+    void SetCallEndService(CTellaneService *service) { m_callEnd.SetService(service); }
 
     // ---- ICidHtmlPopupView ----
     void ShowCidThankyouInfo(int bInit) override;
@@ -47,23 +61,53 @@ public:
     void WebCid_Hide_CallStatusNormalBtn() override;
 
     // The manager is done with the window: it hides now and goes once no
-    // page script of it is running; nothing of the popup's data is read
-    // after this.
+    // handler of it runs and the page has answered every call; nothing of
+    // the popup's data is read after this.
     void Release();
 
-    // Without it the page's call button only logs.
-    void SetClickToCallRequester(ClickToCallRequester request) { m_requestCall = std::move(request); }
+    // A click on a page element, as the page reports it.
+    void OnPageClick(const std::string &id);
 
     CWebWindow &Web() const { return *m_web; }
     const std::string &CidAlarmUrl() const { return m_strCidAlarmUrl; }
+    // The alarm page has loaded and its fill went out.
+    bool IsPageFilled() const { return m_bPageReady; }
+    const CCidCallEndWindows &CallEndWindows() const { return m_callEnd; }
 
 private:
     void OnDocumentComplete(const std::string &url);
-    // The page operations of one fill; 0 when the kind's function ran.
-    int RunPagePlan(bool init);
-    int CallLogged(const std::string &function, const std::vector<PageArg> &args);
+    // The page calls of one fill (init: the page has just loaded) from the
+    // data as it is now; the fill's main call decides whether the window
+    // shows.
+    void SendPagePlan(bool init);
+    void OnFilled(int nRet);
+    // A page call of a command: sent now once the page is filled, else
+    // after the fill (a refresh before then supersedes it: the fill shows
+    // the data as it is by then).
+    void PageCommand(const std::string &function, const std::vector<PageArg> &args = {},
+                     std::function<void(int)> done = {});
+    // Logs a failed result of the page call.
+    std::function<void(int)> LogFailure(const std::string &function);
     void OnPageRequest(const BridgeRequest &request);
     void OnTimer(wxTimerEvent &event);
+    CidPopupFacts Facts() const;
+    int PopupBox(const std::string &text, long style);
+    void PageMemo(char direction);
+    void OnBnClicked_btnSetRecordStartStop();
+    void OnBnClicked_btnCallStatusNormal();
+    void OpenCallExtend();
+    void OpenCallForceEnd();
+    void DestroyWhenIdle();
+    class BusyScope {
+    public:
+        explicit BusyScope(CCidThankyouDlg &dlg) : m_dlg(dlg) { ++m_dlg.m_nBusy; }
+        ~BusyScope();
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+
+    private:
+        CCidThankyouDlg &m_dlg;
+    };
     // WebKit keeps the pointer's events to itself; once the page reports a
     // press on its drag area the window takes the pointer until release.
     void BeginDrag();
@@ -71,15 +115,25 @@ private:
     void EndDrag();
     void PostToManager(unsigned message);
 
+    struct PendingCall {
+        std::string function;
+        std::vector<PageArg> args;
+        std::function<void(int)> done;
+    };
+
     CidHtmlPopupData &m_data;
     wxEvtHandler *m_pNotify;
+    CQDBManager &m_db;
     CDailyLog &m_log;
-    AiScriptOpener m_openAiScript;
-    ClickToCallRequester m_requestCall;
+    std::unique_ptr<CCidPopupCommands> m_pCommands;
+    CCidCallEndWindows m_callEnd;
     CWebWindow *m_web = nullptr;
     std::string m_strCidAlarmUrl;
+    bool m_bPageReady = false;
+    std::vector<PendingCall> m_afterFill;
     wxTimer m_timerAutoClose;
     wxTimer m_timerCountdown;
+    int m_nBusy = 0;
     bool m_bReleased = false;
     CidPageDrag m_drag;
 };

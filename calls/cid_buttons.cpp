@@ -62,3 +62,8 @@ std::string CidRemainText(int nExecTime, int nElapsedSec)
     std::snprintf(text, sizeof text, "%02d:%02d", remain / 60, remain % 60);
     return text;
 }
+
+bool CidCountdownOpensExtension(int nElapsedSec, int nNotiTime, bool bWarning, bool bExtendCancelled)
+{
+    return bWarning && !bExtendCancelled && nElapsedSec == nNotiTime + 5;
+}

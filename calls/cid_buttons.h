@@ -44,3 +44,8 @@ CidPagerButtons DecideCidPager(char direction, int total, int read);
 // was cancelled) and the remaining time, never below zero.
 std::string CidElapsedText(int nElapsedSec, bool bExtendCancelled);
 std::string CidRemainText(int nExecTime, int nElapsedSec);
+
+// Whether this second of the countdown opens the extension window with its
+// end warning: five seconds after the notice time, while the notice is on
+// and the automatic end was not cancelled.
+bool CidCountdownOpensExtension(int nElapsedSec, int nNotiTime, bool bWarning, bool bExtendCancelled);

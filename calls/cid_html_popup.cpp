@@ -1,6 +1,9 @@
 #include "cid_html_popup.h"
 
+#include "call_records.h"
+#include "cid_buttons.h"
 #include "cid_time.h"
+#include "daily_log.h"
 #include "cid_types.h"
 #include "text_util.h"
 
@@ -199,7 +202,16 @@ void AddRecordButton(CidPagePlan &plan, int nState)
 
 } // namespace
 
-CidPagePlan PlanCidHtmlPage(CidHtmlPopupData &d, bool init)
+void AdvanceCidHtmlAlarm(CidHtmlPopupData &d)
+{
+    if (!d.IsOutgoing())
+        return;
+    const CidSendStep step = AdvanceCidSendAlarm(d.nCallResult, d.bStayFinished, d.nRecordFlag);
+    if (!step.strAlarmType.empty())
+        d.strAlarmType = step.strAlarmType;
+}
+
+CidPagePlan PlanCidHtmlPage(const CidHtmlPopupData &d, bool init)
 {
     CidPagePlan plan;
     if (d.nCidKind == CIDKIND_CALL_RECV) {
@@ -210,14 +222,15 @@ CidPagePlan PlanCidHtmlPage(CidHtmlPopupData &d, bool init)
             AddRecordButton(plan, -1);
         }
     } else if (d.nCidKind == CIDKIND_CALL_SEND) {
-        const CidSendStep step = AdvanceCidSendAlarm(d.nCallResult, d.bStayFinished, d.nRecordFlag);
-        if (!step.strAlarmType.empty())
-            d.strAlarmType = step.strAlarmType;
-        plan.closeCallEndWindows = step.bCloseCallEndWindows;
-        if (step.bCallStart)
+        // The steps AdvanceCidSendAlarm took, read back from the alarm they
+        // left.
+        if (d.strAlarmType == "call_start" && d.nRecordFlag == 1) {
+            AddRecordButton(plan, 2);
+        } else if (d.strAlarmType == "call_finish") {
+            plan.closeCallEndWindows = true;
             plan.calls.push_back({"callStart", {}});
-        if (step.nRecordButton != 0)
-            AddRecordButton(plan, step.nRecordButton);
+            AddRecordButton(plan, -1);
+        }
     } else if (d.nCidKind == CIDKIND_MMS && init) {
         plan.calls.push_back({"funcShowMmsIcon", {}});
     }
@@ -229,4 +242,20 @@ CidPagePlan PlanCidHtmlPage(CidHtmlPopupData &d, bool init)
                 {"funcCallForceEndShow", {int64_t{d.nCallTermExecTime}, int64_t{d.nCallTermNotiTime}}});
     }
     return plan;
+}
+
+void ApplyCidHtmlMemoPage(CidHtmlPopupData &d, char direction, const CCallMemoTbData *first, int total, int read)
+{
+    if (first == nullptr) {
+        (direction == 'L' ? d.nIsCallMemo_LeftBtn : d.nIsCallMemo_RightBtn) = 0;
+        return;
+    }
+    d.strCallMemo_Caption = total > 1 ? StringFormat("통화메모 (%d)", total) : "통화메모";
+    d.strCallMemo_Time = first->m_strModTime;
+    d.strCallMemo_Memo = first->m_strMemo;
+    d.strCallMemo_InsTime = first->m_strInsTime;
+    d.nIsCallMemo_ListBtn = total > 0 ? 1 : 0;
+    const CidPagerButtons pager = DecideCidPager(direction, total, read);
+    d.nIsCallMemo_LeftBtn = pager.prev ? 1 : 0;
+    d.nIsCallMemo_RightBtn = pager.next ? 1 : 0;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class CCallMemoTbData;
+
 struct CidHtmlPopupData {
     uint64_t nPopupId = 0;
     int nIsInit = 1;
@@ -93,15 +95,27 @@ struct CidPageCall {
 CidPageCall BuildCidHtmlPageCall(const CidHtmlPopupData &data);
 CidPageCall BuildCidRefreshMemoCall(const CidHtmlPopupData &data);
 
-// Every page call one fill or refresh of the popup makes, in order; the
-// result of calls[mainIndex] decides whether the page works. Applies the
-// outgoing call's alarm step to the data.
+// An event has reached the popup: an outgoing call's alarm moves with its
+// result (once per event, whether or not the page has loaded yet).
+void AdvanceCidHtmlAlarm(CidHtmlPopupData &data);
+
+// Every page call one fill or refresh of the popup makes, in order, from
+// the popup's data as it is now; the result of calls[mainIndex] decides
+// whether the page works. A fill made when the page has loaded late shows
+// every event that came before it.
 struct CidPagePlan {
     std::vector<CidPageCall> calls;
     size_t mainIndex = 0;
     bool closeCallEndWindows = false;
 };
-CidPagePlan PlanCidHtmlPage(CidHtmlPopupData &data, bool init);
+CidPagePlan PlanCidHtmlPage(const CidHtmlPopupData &data, bool init);
+
+// One step of the memo pager ('L' the next newer memo, 'R' the next older
+// one): first is the memo the step read (null when it read none: the
+// pressed button hides), total every memo of the party, read how many the
+// step found. The memo area's fields change; funcRefreshCallMemo shows them.
+void ApplyCidHtmlMemoPage(CidHtmlPopupData &data, char direction, const CCallMemoTbData *first, int total,
+                          int read);
 
 // The record button's page function for SetRecordButton's state.
 std::vector<std::string> CidRecordButtonFunctions(int nState);

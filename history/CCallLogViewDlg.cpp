@@ -406,6 +406,12 @@ void CCallLogViewDlg::PlayRow(int nIndex)
     const CCallLogTbData *call = m_rows->Record(nIndex);
     if (!call || call->m_bIsRecordFile == 0)
         return;
+    // A call with an AI memo shows the memo's button in the play button's
+    // place: it opens the transcript of the call's first recording.
+    if (m_rows->Row(nIndex).nAiKind == 2) {
+        m_host.ShowAIScript(call->m_llCallLogNo, 0, 1);
+        return;
+    }
     const std::string &line = call->m_nCallKind == 2 ? call->m_strCallerPhone : call->m_strCalleePhone;
     int nSvcType = -1;
     int nPermission = -1;

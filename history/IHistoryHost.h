@@ -73,8 +73,12 @@ public:
     virtual void BlockNumber(const std::string &strPeer) = 0;
     virtual void CallClassSetting() = 0;
     virtual void RecordSearch() = 0;
-    // The recording window of a call (play and AI memo buttons).
+    // The recording window of a call (the play buttons; bAi: the one with
+    // the AI buttons).
     virtual void PlayRecording(const CCallLogTbData &call, const std::string &strPeerText, bool bAi) = 0;
+    // The transcript window on a recording of the call (the AI memo button:
+    // index 0, as an AI memo).
+    virtual void ShowAIScript(int64_t llCallLogNo, int nIndex, int bAiMemo) = 0;
     // The call-memo list shows a class change.
     virtual void CallMemoReload() = 0;
 };

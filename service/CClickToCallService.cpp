@@ -62,7 +62,7 @@ CtcAnnouncement CClickToCallService::MakeAnnouncement(const std::string &strCall
                                                       const std::string &strCalleePhone)
 {
     CtcAnnouncement info;
-    info.nCidType = m_nCidType;
+    info.nCidType = m_cidType ? m_cidType() : kCidTypeNative;
     info.strCalleePhone = FormatPhoneNumber(strCalleePhone);
     info.strMent = StringFormat("\"%s\" 벨이 울리면 전화를 받아 주십시오.", FormatPhoneNumber(strCallerPhone).c_str());
 

@@ -42,8 +42,9 @@ public:
 
     // Null (the default) announces nothing and clears nothing.
     void SetViews(ICtcViews *views) { m_views = views; }
-    // The user's option CidType, which chooses the announcement window.
-    void SetCidType(int nCidType) { m_nCidType = nCidType; }
+    // Where the user's option CidType is read when a call starts: it
+    // chooses the announcement window. Without it the native window shows.
+    void SetCidTypeSource(std::function<int()> source) { m_cidType = std::move(source); }
 
     // 0 accepted, -100 equal numbers (nothing sent), -101 refused (a box
     // with the control's result). Numbers are digit strings.
@@ -60,5 +61,5 @@ private:
 
     Deps m_deps;
     ICtcViews *m_views = nullptr;
-    int m_nCidType = kCidTypeNative;
+    std::function<int()> m_cidType;
 };

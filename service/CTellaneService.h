@@ -158,6 +158,9 @@ public:
     // Copies the live database into the user's backup folder, keeping three.
     void DataBackup();
     void Tellane_FindPasswdEx(int32_t nType);
+    // The control's own window of the user's information on a page; returns
+    // when the user has closed it, with the flags of what he changed there.
+    int32_t Tellane_ShowMyInfo(int32_t nPage);
     int32_t Tellane_GetAddressbookAuth();
     // -1 when the control returned no list, else 0; the two lists stay parallel.
     int Tellane_GetCallTerminateMent(const std::string &strSvcNum, std::vector<std::string> &listId,

@@ -10,15 +10,9 @@
 #include "HvdRead.h"
 #include "Registry.h"
 #include "ServiceNumbers.h"
+#include "TellaneDataFile.h"
 #include "UserDataFolder.h"
 #include "daily_log.h"
-
-namespace {
-
-// The folder of the control's files inside the program folder.
-constexpr const char *kControlFolderName = "Velmora";
-
-} // namespace
 
 std::string CTellaneService::Tellane_GetEnv(const std::string &strSection, const std::string &strKey)
 {
@@ -55,8 +49,8 @@ int CTellaneService::Check_UserTeamCode(bool bFirstLogin, int *pnChanged)
 
     int64_t llNewTeamCode = 0;
     std::string strNewTeamName;
-    int nResult =
-        m_db.GetUser_TeamCode(m_env.strProgramFolder + kControlFolderName, m_llMiSeqNo, llNewTeamCode, strNewTeamName);
+    int nResult = m_db.GetUser_TeamCode(m_env.strProgramFolder + kTellaneControlFolderName, m_llMiSeqNo, llNewTeamCode,
+                                        strNewTeamName);
     if (nResult == DBRET_OK && llNewTeamCode == 0) {
         // The program's own copy of the control knows no department; the
         // registered control's data may.
@@ -130,6 +124,11 @@ void CTellaneService::Tellane_FindPasswdEx(int32_t nType)
 {
     m_tellane.FindPasswdEx(nType);
     WriteLog("CHalvickDlg::Tellane_FindPasswdEx() m_ctlTellane.FindPasswdEx()");
+}
+
+int32_t CTellaneService::Tellane_ShowMyInfo(int32_t nPage)
+{
+    return m_tellane.ShowMyInfo(nPage, 0);
 }
 
 int32_t CTellaneService::Tellane_GetAddressbookAuth()

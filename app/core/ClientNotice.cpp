@@ -1,5 +1,6 @@
 #include "ClientNotice.h"
 
+#include "TellaneMyInfo.h"
 #include "daily_log.h"
 #include "text_util.h"
 
@@ -135,6 +136,13 @@ NoticeAction NoticeActionOf(const std::string &id)
         if (id == a.id)
             return a.action;
     return {};
+}
+
+int NoticeMyInfoPage(const std::string &setMyInfoOpt)
+{
+    const std::string digits = GetDigitsOnly(setMyInfoOpt);
+    // The page rule caps the element at six digits, so the number fits.
+    return digits.empty() || digits.size() > 9 ? kMyInfoPageGeneral : std::stoi(digits);
 }
 
 const std::vector<BridgeEventRule> &NoticePageEvents()

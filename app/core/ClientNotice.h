@@ -45,6 +45,11 @@ struct NoticeAction {
 };
 NoticeAction NoticeActionOf(const std::string &elementId);
 
+// The page of the control's own information window that a notice asks for:
+// the number in its "SetMyInfoOpt" element (digits), the general page when
+// the element is missing or empty.
+int NoticeMyInfoPage(const std::string &setMyInfoOpt);
+
 // The element events a notice page may send (remote pages of the
 // configured host), with the element texts each reads.
 const std::vector<BridgeEventRule> &NoticePageEvents();

@@ -11,15 +11,14 @@
 
 #include "CCidManagerDlg.h"
 #include "CCopyDataListener.h"
-#include "CopyDataRecords.h"
 #include "CLoginDlg.h"
 #include "CMainAreaDlg.h"
+#include "CMainCidActions.h"
+#include "CMainCidPopups.h"
 #include "CMiniModeDlg.h"
 #include "CPostedMessageEvent.h"
 #include "CProgressDlg.h"
-#include "CMainCidPopups.h"
 #include "CRecordWindows.h"
-#include "MainRecordingWindows.h"
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
 #include "CTellaneWxUi.h"
@@ -27,7 +26,9 @@
 #include "CTrayIconHelper.h"
 #include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
+#include "CopyDataRecords.h"
 #include "MainCallLogViews.h"
+#include "MainRecordingWindows.h"
 #include "MainWindowIds.h"
 #include "MainWindowLayout.h"
 #include "MessageBoxes.h"
@@ -37,6 +38,7 @@
 #include "SavedPassword.h"
 #include "ServiceUiIds.h"
 #include "TellaneDailyLog.h"
+#include "TellaneDataFile.h"
 #include "TrayIconState.h"
 #include "UserDataFolder.h"
 #include "app_titles.h"
@@ -79,12 +81,15 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
 
     TellaneSimOptions options;
     options.log = TellaneLogToDailyLog(m_log);
+    options.controlFolder = m_values.strProgramFolder + kTellaneControlFolderName;
     m_pTellane =
         std::make_unique<CTellaneSim>(m_values.tellaneSim.host, m_values.tellaneSim.port, m_dispatcher, options);
     m_pTellaneUi = std::make_unique<CTellaneWxUi>();
     m_pTellane->SetUi(m_pTellaneUi.get());
-    m_pService = std::make_unique<CTellaneService>(*m_pTellane, *this, m_QDBManager, m_log,
-                                                   CTellaneService::Environment::Default(m_log));
+    // The service finds the control's files in the program folder this window runs for.
+    CTellaneService::Environment env = CTellaneService::Environment::Default(m_log);
+    env.strProgramFolder = m_values.strProgramFolder;
+    m_pService = std::make_unique<CTellaneService>(*m_pTellane, *this, m_QDBManager, m_log, std::move(env));
     m_pAddressbookUi = std::make_unique<CMainAddressbookUi>(m_log, [this] { return m_pProgressDlg; });
     m_pService->Addressbook().SetAddressbookUi(m_pAddressbookUi.get());
     m_pCidPopups = std::make_unique<CMainCidPopups>(m_log, [this] { return m_pCidManagerDlg; });
@@ -101,6 +106,9 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pService->CallLog().SetViews(m_pCallLogViews.get());
     m_pCtcViews = std::make_unique<CMainCtcViews>(*this, m_log);
     m_pService->ClickToCall().SetViews(m_pCtcViews.get());
+    // The options record in force, replaced by the options window and the
+    // data server's options: never a copy that could be stale.
+    m_pService->ClickToCall().SetCidTypeSource([this] { return m_ProgramUserOptData.m_nCidType; });
     m_pSmsSendViews = std::make_unique<CMainSmsSendViews>(this, m_log, [this](const std::string &text) {
         ShowMessageBox(this, text, kProductTitle, wxOK | wxICON_INFORMATION);
     });

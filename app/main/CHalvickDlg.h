@@ -63,6 +63,7 @@ class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
 class CProgressDlg;
+class CMainCidActions;
 class CMainCidPopups;
 class CMainCtcViews;
 class CMainSmsSendViews;
@@ -184,8 +185,12 @@ public:
     CDeviceAreaDlg *DeviceArea() { return m_pDeviceArea; }
     CMiniModeDlg *MiniModeBar() { return m_pMiniModeDlg; }
     const DeviceAreaState &DeviceAreaShown() const { return m_deviceArea; }
-    // The operator control's own information window on a page.
+    // The operator control's own information window on a page
+    // (kMyInfoPage*), then what the user changed there: the main caller
+    // number, the lines, the templates, a login with a new password.
     void Popup_SetMyInfo(int nPage);
+    // Removes the earlier program's start-up entry; every error is ignored.
+    void DeleteLegacyShortcut();
     // The options window on tab 1 to 3 (CHalvickDlg_Options.cpp).
     void Popup_ProgramUserOpt(int nTab);
     CProgramUserOptDlg *ProgramUserOptWindow() { return m_pProgramUserOptDlg; }
@@ -351,6 +356,12 @@ private:
     void OnNoticeRequest(CWebPopupDlg &dlg, const BridgeRequest &request);
     void CloseNotice(CWebPopupDlg &dlg, const std::string &callbackText);
     void PerformNoticeAction(int code);
+    // "Button_SetMyInfo": the control's window on the page, then (when asked)
+    // the notice closes.
+    void OpenMyInfoFromNotice(CWebPopupDlg &dlg, int nPage, bool bCloseNotice);
+    // "Button_Call": the number into the dial pad, the dial pad shown, and
+    // the main window brought forward when asked.
+    void DialFromNotice(const std::string &strNumber, bool bBringForward);
 
     // ---- timers (CHalvickDlg_Timers.cpp) ----
     void OnTimer(wxTimerEvent &event);
@@ -415,6 +426,9 @@ private:
     // The popups and pages of the call and message events; the record windows
     // and the service hold it, so it is declared before both.
     std::unique_ptr<CMainCidPopups> m_pCidPopups;
+    // The roads the caller popups' buttons lead to; the popup manager and
+    // its popups hold it.
+    std::unique_ptr<CMainCidActions> m_pCidActions;
     // Declared before the service, which holds it, so it outlives the service.
     std::unique_ptr<CRecordWindows> m_pRecordWindows;
     // The recording page and search; they go first, their downloads with them.

@@ -1,12 +1,10 @@
 // The main window's caller-popup manager: made once the database is open;
-// it reads the options record in force and asks the facade which of the
-// user's lines a number is.
+// it reads the options record in force, asks the facade which of the
+// user's lines a number is, and hands its popups the main window's roads.
 #include "CHalvickDlg.h"
 
 #include "CCidManagerDlg.h"
-#include "CMainAddressbookHost.h"
-#include "CMainDialPadHost.h"
-#include "CPhoneDeviceDlg.h"
+#include "CMainCidActions.h"
 #include "CTellaneService.h"
 
 void CHalvickDlg::CreateCidManager()
@@ -20,17 +18,8 @@ void CHalvickDlg::CreateCidManager()
                 CidLineInfo{line->nUserPhoneState, line->nCallTermExecTime, line->nCallTermNotiTime});
         });
     m_pCidManagerDlg->SetCallEndService(m_pService.get());
-    m_pCidManagerDlg->SetAddressButtonHandler([this](const CidPopupData &data) { OpenCidAddressEntry(*this, data); });
-    m_pCidManagerDlg->SetChatButtonHandler([this](const CidPopupData &data) { OpenSmsChatOfMessage(data.llLogNo); });
-    m_pCidManagerDlg->SetAiScriptOpener([this](int64_t llCallLogNo, int nIndex, int bAiMemo) {
-        if (m_pService)
-            m_pService->TranscriptOpener().ShowAIScript(llCallLogNo, nIndex, bAiMemo);
-    });
-    m_pCidManagerDlg->SetClickToCallRequester([this](const std::string &strPeerPhone) {
-        // The caller number is the one the dial pad shows; empty without it.
-        const CPhoneDeviceDlg *pad = DialPadOf(*this);
-        if (m_pService)
-            m_pService->ClickToCall().CallStart(pad ? pad->GetCallerPhone() : std::string(), strPeerPhone);
-    });
+    if (!m_pCidActions)
+        m_pCidActions = std::make_unique<CMainCidActions>(*this);
+    m_pCidManagerDlg->SetPopupActions(m_pCidActions.get());
     WriteLog("CHalvickDlg::OnInitDialog() m_CidManagerDlg 생성.");
 }

@@ -38,7 +38,6 @@ void CHalvickDlg::LoadData()
         m_pCidManagerDlg->ApplyCidOptions(m_ProgramUserOptData.m_nCidType, m_ProgramUserOptData.m_nCidSize,
                                           m_ProgramUserOptData.m_nCidDisplayMode,
                                           m_ProgramUserOptData.m_nCidStartPos, m_ProgramUserOptData.m_nCidAutoClose);
-    m_pService->ClickToCall().SetCidType(m_ProgramUserOptData.m_nCidType);
     ProgressStep("서버로부터 데이터 불러오는 중 ...", kLoadProgressStart);
 
     const std::string strUserID = LoginDlg_GetUserID();

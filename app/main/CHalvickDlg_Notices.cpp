@@ -2,13 +2,18 @@
 // window, and the help window they and the main window open.
 #include "CHalvickDlg.h"
 
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
 #include "CProgramUserHelpDlg.h"
 #include "CWebPopupDlg.h"
 #include "CWebWindow.h"
 #include "ClientNotice.h"
+#include "MainWindowIds.h"
+#include "ModalWindows.h"
 #include "web_addresses.h"
 
 #include <wx/display.h>
+#include <wx/weakref.h>
 
 #include <ctime>
 
@@ -111,8 +116,38 @@ void CHalvickDlg::PerformNoticeAction(int code)
         Popup_Help(menus->menu1, menus->menu2, "");
         return;
     }
+    // 1: the data-save tab, 2: the incoming-call window tab.
     if (code == 1 || code == 2)
-        WriteLog("CHalvickDlg::PerformNoticeAction() 옵션 창(탭 %d)은 아직 없음.", code == 1 ? 2 : 1);
+        Popup_ProgramUserOpt(code == 1 ? 2 : 1);
+}
+
+void CHalvickDlg::OpenMyInfoFromNotice(CWebPopupDlg &dlg, int nPage, bool bCloseNotice)
+{
+    // Not inside the page's message: the control's window is modal, and its
+    // loop is not to run in the middle of the web view's signal. The notice
+    // closes after the window, as its page asked.
+    wxWeakRef<CWebPopupDlg> notice(&dlg);
+    CallAfter([this, notice, nPage, bCloseNotice] {
+        if (m_bDestroyed)
+            return;
+        Popup_SetMyInfo(nPage);
+        if (bCloseNotice && notice && !m_bDestroyed)
+            CloseNotice(*notice, "");
+    });
+}
+
+void CHalvickDlg::DialFromNotice(const std::string &strNumber, bool bBringForward)
+{
+    WriteLog("CHalvickDlg::DialFromNotice() 다이얼패드 번호=%s", strNumber.c_str());
+    if (CPhoneDeviceDlg *pad = DialPadOf(*this)) {
+        pad->ClearDialNumber("");
+        pad->AppendDialNumber(strNumber);
+    }
+    // The dial pad button's command, posted, shows the pad.
+    if (!m_deviceArea.IsShown() || m_deviceArea.Mode() == kDevicePanelSms)
+        wxQueueEvent(this, new wxCommandEvent(wxEVT_BUTTON, IDC_BTN_DIALPAD));
+    if (bBringForward && IsShown())
+        ShowAndRaise(this);
 }
 
 void CHalvickDlg::OnNoticeRequest(CWebPopupDlg &dlg, const BridgeRequest &request)
@@ -143,15 +178,14 @@ void CHalvickDlg::OnNoticeRequest(CWebPopupDlg &dlg, const BridgeRequest &reques
         break;
     case K::MyInfo:
     case K::MyInfoAndResult1:
-        WriteLog("CHalvickDlg::Popup_SetMyInfo() 내 정보 창은 아직 없음. nOpt=%s", value("SetMyInfoOpt").c_str());
-        if (action.kind == K::MyInfoAndResult1)
-            CloseNotice(dlg, "");
+        OpenMyInfoFromNotice(dlg, NoticeMyInfoPage(value("SetMyInfoOpt")), action.kind == K::MyInfoAndResult1);
         break;
     case K::Dial:
+        DialFromNotice(value("textParameter1"), true);
+        break;
     case K::DialAndResult1:
-        WriteLog("CHalvickDlg::AppendDialNumber() 다이얼패드 번호=%s", value("textParameter1").c_str());
-        if (action.kind == K::DialAndResult1)
-            CloseNotice(dlg, "");
+        DialFromNotice(value("textParameter1"), false);
+        CloseNotice(dlg, "");
         break;
     case K::None:
         break;

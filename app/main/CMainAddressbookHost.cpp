@@ -10,11 +10,7 @@
 #include "CAddressbookTree.h"
 #include "CDeviceAreaDlg.h"
 #include "CHalvickDlg.h"
-#include "CMessageBox.h"
 #include "CTellaneService.h"
-#include "app_titles.h"
-#include "cid_address_button.h"
-#include "cid_popup_data.h"
 #include "daily_log.h"
 
 CAddressbookService &CMainAddressbookHost::Facade()
@@ -171,30 +167,4 @@ void CMainAddressbookHost::GetBlockList(CAddressBlockDataList &list)
 {
     if (m_dlg.IsLogined())
         m_dlg.GetService().BlockReserve().Tellane_GetBlockList(list);
-}
-
-void OpenCidAddressEntry(CHalvickDlg &dlg, const CidPopupData &data)
-{
-    CAddressbookMngDlg *page = dlg.AddressbookPage();
-    if (!page)
-        return;
-    AbTreeNode *item = data.llArNo > 0 ? page->AddressTree_FindItem(data.nAgType, 2, data.llArNo) : nullptr;
-    switch (DecideCidAddressAction(data.llArNo, item != nullptr)) {
-    case CidAddressAction::EditEntry:
-        page->Tree().OpenAddressInputDlg_Mod(item, data.nAgType, data.llArNo);
-        break;
-    case CidAddressAction::EntryMissing: {
-        CMessageBox box(&dlg, std::string(kCidAddressMissingText) + "\n\n" + kCidAddressReloadQuestion, kProductTitle,
-                        wxYES_NO | wxICON_QUESTION | wxSTAY_ON_TOP);
-        if (box.ShowModal() == wxID_YES)
-            page->Addressbook_Reload(true);
-        break;
-    }
-    case CidAddressAction::NewEntry: {
-        const CidNewEntryNumbers numbers = CidNewEntryNumbersFor(data.PeerPhone());
-        page->Tree().OpenAddressInputDlg_Add(page->Tree().FindItem(2, 1, 0), 2, 0, numbers.strMobilePhone,
-                                             numbers.strOfficePhone, "", "");
-        break;
-    }
-    }
 }

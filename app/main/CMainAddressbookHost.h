@@ -1,6 +1,6 @@
 // The main window as the address-book windows see it (IAddressbookPageHost):
-// the dial pad, the message panel, the block window and the postal-code
-// search; and the page it hosts in its tab area.
+// the dial pad, the message panel, click-to-call, the block window and the
+// postal-code search; and the page it hosts in its tab area.
 #pragma once
 
 #include "CAddressbookMngDlg.h"
@@ -11,7 +11,6 @@
 
 class CHalvickDlg;
 class CPostalSearchWebFrameDlg;
-struct CidPopupData;
 
 class CMainAddressbookHost final : public IAddressbookPageHost, private IPostalSearchTarget {
 public:
@@ -69,8 +68,3 @@ public:
     {
     }
 };
-
-// The caller popup's address-book button: the matched entry's window, the
-// offer to reload when the tree no longer holds it, or a new shared entry
-// with the peer's number.
-void OpenCidAddressEntry(CHalvickDlg &dlg, const CidPopupData &data);

@@ -12,6 +12,7 @@
 #include "MainWindowIds.h"
 #include "WindowHelpers.h"
 #include "MessageBoxes.h"
+#include "TellaneMyInfo.h"
 #include "UserPhoneInfo.h"
 #include "app_titles.h"
 #include "daily_log.h"
@@ -32,9 +33,6 @@ constexpr unsigned kTabStrips[kMainTabCount] = {
     IDB_MAINAREA_TAB_ADDRESSBOOK, IDB_MAINAREA_TAB_CALLLOG, IDB_MAINAREA_TAB_SMSLOG,
     IDB_MAINAREA_TAB_CALLMEMO,    IDB_MAINAREA_TAB_TODOMEMO,
 };
-
-// The operator control's own settings window opened from the area.
-constexpr int kMyInfoPageSettings = 36897;
 
 } // namespace
 
@@ -174,7 +172,7 @@ bool CMainAreaDlg::SetLineState_UserPhone(unsigned id)
     if (LineStateNeedsForwardNumber(cmd->nState) && line.strForwardPhone.size() < kForwardPhoneMinLength) {
         ShowMessageBox(&m_host, LineStateForwardNumberText(display, line.strForwardPhone), kProductTitle,
                        wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
-        m_host.Popup_SetMyInfo(kMyInfoPageSettings);
+        m_host.Popup_SetMyInfo(kMyInfoPageGeneral);
         return false;
     }
 
@@ -210,7 +208,7 @@ void CMainAreaDlg::OnTabButton(wxCommandEvent &event)
 
 void CMainAreaDlg::OnSettingsButton(wxCommandEvent &)
 {
-    m_host.Popup_SetMyInfo(kMyInfoPageSettings);
+    m_host.Popup_SetMyInfo(kMyInfoPageGeneral);
 }
 
 void CMainAreaDlg::OnLineStateButton(wxCommandEvent &)

@@ -1,9 +1,8 @@
 // The main window's side of the call and message events: the popup
 // manager's entry points, forwarded to the main window's CCidManagerDlg
 // (nothing shows before it exists), and the pages and windows the events
-// reach. The call-history list, the recording windows and the conversation
-// window come with their pages; until then their part writes to the log and
-// the conversation window counts as closed.
+// reach: the call-history list, the recording window and search, and the
+// conversation window (closed until the user opens it).
 #pragma once
 
 #include "ICallEventViews.h"

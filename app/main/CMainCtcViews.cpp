@@ -4,7 +4,9 @@
 #include "CCtcAnnounceThankyouDlg.h"
 #include "CHalvickDlg.h"
 #include "CMainDialPadHost.h"
+#include "CMainSmsDeviceHost.h"
 #include "CPhoneDeviceDlg.h"
+#include "CSmsDeviceDlg.h"
 #include "ctc_announce.h"
 #include "daily_log.h"
 
@@ -30,7 +32,8 @@ void CMainCtcViews::ClearDialNumberAndRecipients()
 {
     if (CPhoneDeviceDlg *pad = DialPadOf(m_host))
         pad->ClearDialNumber("");
-    // The message panel's recipients are emptied here once the panel exists.
+    if (CSmsDeviceDlg *panel = SmsDeviceOf(m_host))
+        panel->ClearRecipients();
 }
 
 void CMainCtcViews::OnTimer_AnnounceNative()

@@ -1,5 +1,6 @@
 // The click-to-call windows of the main window: the announcement, made on
-// first use and kept until the logout, and the dial pad the request empties.
+// first use and kept until the logout, and the dial pad and the message
+// panel's recipients, which an accepted request empties.
 #pragma once
 
 #include "ICtcViews.h"

@@ -13,6 +13,7 @@
 #include "MainRecordingWindows.h"
 #include "MessageBoxes.h"
 #include "CCallMemoViewDlg.h"
+#include "TellaneMyInfo.h"
 
 #include "app_titles.h"
 #include "daily_log.h"
@@ -191,7 +192,7 @@ void CMainHistoryHost::SendThankSms(int nIndex, const std::string &strPeer)
 
 void CMainHistoryHost::ThankSmsSetting()
 {
-    m_dlg.Popup_SetMyInfo(36915);
+    m_dlg.Popup_SetMyInfo(kMyInfoPageThankTemplates);
 }
 
 void CMainHistoryHost::CallMemoEdit(const CCallLogTbData &call, const std::string &strPeerText,
@@ -241,6 +242,11 @@ void CMainHistoryHost::RecordSearch()
 void CMainHistoryHost::PlayRecording(const CCallLogTbData &call, const std::string &strPeerText, bool bAi)
 {
     m_dlg.RecordingWindows().OpenRecordList(call, strPeerText, bAi);
+}
+
+void CMainHistoryHost::ShowAIScript(int64_t llCallLogNo, int nIndex, int bAiMemo)
+{
+    m_dlg.GetService().TranscriptOpener().ShowAIScript(llCallLogNo, nIndex, bAiMemo);
 }
 
 void CMainHistoryHost::CallMemoReload()

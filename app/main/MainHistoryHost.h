@@ -51,6 +51,7 @@ public:
     void CallClassSetting() override;
     void RecordSearch() override;
     void PlayRecording(const CCallLogTbData &call, const std::string &strPeerText, bool bAi) override;
+    void ShowAIScript(int64_t llCallLogNo, int nIndex, int bAiMemo) override;
     void CallMemoReload() override;
 
 private:

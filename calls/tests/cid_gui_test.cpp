@@ -5,10 +5,13 @@
 #include "CCidDlg.h"
 #include "CCidManagerDlg.h"
 #include "CHoverButton.h"
+#include "CMessageBox.h"
+#include "ModalWindows.h"
 #include "CProgramUserOptData.h"
 #include "ScreenCapture.h"
 #include "cid_layout.h"
 #include "db_fixture.h"
+#include "fake_cid_actions.h"
 #include "daily_log.h"
 #include "gui_test_support.h"
 
@@ -16,6 +19,8 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <cstdio>
@@ -83,7 +88,7 @@ protected:
     {
         m_manager->RecvCid_Call(1, caller, kLine, logNo, "2024-05-01 10:20:30", 201, 0, "", "", "", 0, "", false);
         CCidManagerCore &core = m_manager->Core();
-        auto &popup = static_cast<CCidDlg &>(core.GetView(core.GetCount() - 1));
+        auto &popup = static_cast<CCidDlgView &>(core.GetView(core.GetCount() - 1)).Dlg();
         EXPECT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }));
         PumpFor(std::chrono::milliseconds(150)); // let it paint
         return popup;
@@ -187,6 +192,49 @@ TEST_F(CidGuiTest, AnsweredRecordedCallShowsCallButtonsAgain)
     EXPECT_EQ(popup.Data().nAutoCloseMs, 0);
 }
 
+// The manager may end a popup while the popup's own box is open (its call
+// ended, all popups closed at logout): the popup goes once the box has been
+// answered, and nothing of it is used after.
+TEST_F(CidGuiTest, APopupEndedWhileItsBoxIsOpenGoesWhenTheBoxCloses)
+{
+    CCallLogTbData rec;
+    rec.m_llCallLogNo = 71;
+    rec.m_nCallDirect = 2;
+    rec.m_strCallTime = "2024-05-01 10:20:30";
+    rec.m_strCallerPhone = "01011112222";
+    rec.m_strCalleePhone = kLine;
+    rec.m_strCallIdForRecord = "rec-71";
+    rec.m_nRecordFlag = 1;
+    ASSERT_GE(m_db.CallLog_Add(rec), 0);
+    FakeCidActions actions;
+    actions.recordResult = 500;
+    m_manager->SetPopupActions(&actions);
+    m_manager->RecvCid_Call(1, "01011112222", kLine, 71, "2024-05-01 10:20:30", 200, 0, "", "", "", 0,
+                            R"({"recode":{"call_id":"rec-71","flag":1}})", false);
+    ASSERT_EQ(m_manager->Core().GetCount(), 1);
+    wxWeakRef<CCidDlg> popup(&static_cast<CCidDlgView &>(m_manager->Core().GetView(0)).Dlg());
+    ASSERT_TRUE(PumpUntil([&] { return popup->IsShownOnScreen() && popup->IsButtonShown(IDC_CID_RECORD); }));
+
+    std::vector<std::string> boxes;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow())) {
+            boxes.push_back(box->GetMessage().utf8_string());
+            m_manager->CloseAllCidWindows();
+            // The popup is hidden but waits for its box.
+            EXPECT_TRUE(popup && !popup->IsShown());
+            box->EndModal(wxID_OK);
+        }
+    });
+    answer.Start(100);
+    popup->OnBnClicked_btnSetRecordStartStop();
+    answer.Stop();
+    EXPECT_EQ(boxes, std::vector<std::string>{"레코딩 시작에 실패했습니다.\n\n에러번호 = 500"});
+    EXPECT_EQ(actions.asked, (std::vector<std::string>{"record start 0212345678 rec-71 2"}));
+    EXPECT_EQ(m_manager->Core().GetCount(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !popup; }));
+}
+
 TEST_F(CidGuiTest, TextIsShownAsTextNeverAsMarkup)
 {
     AddEntry("<b>굵게</b> & <i>", "01022223333");
@@ -194,7 +242,7 @@ TEST_F(CidGuiTest, TextIsShownAsTextNeverAsMarkup)
     EXPECT_EQ(popup.GetTitle().utf8_string(), "전화왔음:<b>굵게</b> & <i> (010-2222-3333)");
     m_manager->RecvCid_Sms(2, "01022223333", kLine, 6, "2024-05-01 10:20:30", "<span>안녕</span>\n&amp;", 0, "",
                            nullptr);
-    auto &sms = static_cast<CCidDlg &>(m_manager->Core().GetView(1));
+    auto &sms = static_cast<CCidDlgView &>(m_manager->Core().GetView(1)).Dlg();
     ASSERT_TRUE(PumpUntil([&] { return sms.IsShownOnScreen(); }));
     EXPECT_EQ(sms.MemoText(), "<span>안녕</span>\n&amp;");
     PumpFor(std::chrono::milliseconds(150));
@@ -270,7 +318,7 @@ TEST_F(CidThemeGuiTest, EachKindShowsItsThemeAndButtons)
                                 0, R"({"recode":{"flag":1}})", c.forceEnd);
         CCidManagerCore &core = m_manager->Core();
         ASSERT_EQ(core.GetCount(), 1) << c.file;
-        auto &popup = static_cast<CCidDlg &>(core.GetView(0));
+        auto &popup = static_cast<CCidDlgView &>(core.GetView(0)).Dlg();
         // A connected outgoing call shows its call-end area from the
         // second styling on.
         if (c.kind == 11 && c.forceEnd)
@@ -287,7 +335,7 @@ TEST_F(CidThemeGuiTest, EachKindShowsItsThemeAndButtons)
     m_manager->CloseAllCidWindows();
     CSmsLogTbData mms;
     m_manager->RecvCid_Sms(21, "01011112222", kLine, 9, "2024-05-01 10:20:30", "사진과 함께 보냅니다.", 0, "", &mms);
-    auto &popup = static_cast<CCidDlg &>(m_manager->Core().GetView(0));
+    auto &popup = static_cast<CCidDlgView &>(m_manager->Core().GetView(0)).Dlg();
     ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }));
     PumpFor(std::chrono::milliseconds(150));
     EXPECT_TRUE(ScreenShows(popup.GetScreenPosition() + wxPoint(3, 45), wxColour(0x73, 0x48, 0xCC)));

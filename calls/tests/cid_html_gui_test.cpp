@@ -10,6 +10,7 @@
 #include "ScreenCapture.h"
 #include "daily_log.h"
 #include "db_fixture.h"
+#include "fake_cid_actions.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ protected:
             return number == kHtmlLine ? std::optional<CidLineInfo>(CidLineInfo{0, 300, 60}) : std::nullopt;
         });
         m_manager->ApplyCidOptions(2, 2, 1, 1, 1);
+        m_manager->SetPopupActions(&m_actions);
     }
     void TearDown() override
     {
@@ -79,6 +81,7 @@ protected:
     }
 
     CQDBManager m_db;
+    FakeCidActions m_actions;
     std::unique_ptr<CDailyLog> m_log;
     CProgramUserOptData m_options;
     wxFrame *m_owner = nullptr;
@@ -159,7 +162,8 @@ TEST_F(CidHtmlGuiTest, OutgoingCallMovesThroughItsAlarmsAndCallButtonAsksForACal
     EXPECT_EQ(Text(popup, "callStateText"), "통화 종료");
 
     Eval(popup, "document.getElementById('btnCallStartBtn').click(); 'ok'");
-    ASSERT_TRUE(PumpUntil([&] { return ReadLogFile().find("CallStart 요청") != std::string::npos; }, kWebWait));
+    ASSERT_TRUE(PumpUntil([&] { return m_actions.asked.size() >= 2; }, kWebWait));
+    EXPECT_EQ(m_actions.asked, (std::vector<std::string>{"restore", "call 01011112222"}));
     EXPECT_NE(ReadLogFile().find("strPeer=01~"), std::string::npos);
 
     // The close element asks the manager, which destroys the popup.
@@ -201,7 +205,7 @@ TEST_F(CidHtmlGuiTest, PressOnThePageDragsThePopupButNotOnItsControls)
     Pointer("mouseup 1");
     moveTo(centreOf("#btnCallStartBtn"));
     Pointer("click 1");
-    ASSERT_TRUE(PumpUntil([&] { return ReadLogFile().find("CallStart 요청") != std::string::npos; }, kWebWait));
+    ASSERT_TRUE(PumpUntil([&] { return !m_actions.asked.empty(); }, kWebWait));
     EXPECT_FALSE(popup.HasCapture());
     EXPECT_EQ(popup.GetScreenPosition(), start);
 
@@ -219,4 +223,16 @@ TEST_F(CidHtmlGuiTest, PressOnThePageDragsThePopupButNotOnItsControls)
     Pointer("mouseup 1");
     ASSERT_TRUE(PumpUntil([&] { return !popup.HasCapture(); }, kWebWait));
     EXPECT_EQ(popup.GetScreenPosition(), start + by);
+}
+
+// A synchronised recording whose result is no AI memo has no page of its
+// own: its popup never shows and asks to go, as a page that fails would.
+TEST_F(CidHtmlGuiTest, APopupWithoutAPageOfItsKindGoesUnseen)
+{
+    Call(41, 200);
+    ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+    CCidThankyouDlg &popup = Popup();
+    EXPECT_FALSE(popup.IsShown());
+    ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }, kWebWait));
+    EXPECT_NE(ReadLogFile().find("Web CID 웹페이지를 정상적으로 표시하지 못 함"), std::string::npos);
 }

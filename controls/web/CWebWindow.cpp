@@ -5,6 +5,7 @@
 #include "web_navigation.h"
 #include "web_shim.h"
 
+#include <wx/evtloop.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
@@ -22,7 +23,10 @@ CWebWindow::CWebWindow(wxWindow *parent, Policy policy)
     m_view->Create(this, wxID_ANY, "about:blank");
     m_view->EnableContextMenu(false);
     m_view->EnableAccessToDevTools(false);
-    m_view->AddScriptMessageHandler(kHandlerName);
+    // WebKit's own registration returns at once; wx's waits for the new
+    // web process in a nested event loop.
+    if (!m_channel.Open(*m_view, kHandlerName, [this](const std::string &message) { OnPageMessage(message); }))
+        m_view->AddScriptMessageHandler(kHandlerName);
     m_view->AddUserScript(wxString::FromUTF8(BuildBridgeShim(kHandlerName, m_policy.events, m_policy.methods, m_clickToken)),
                           wxWEBVIEW_INJECT_AT_DOCUMENT_START);
 
@@ -34,10 +38,12 @@ CWebWindow::CWebWindow(wxWindow *parent, Policy policy)
     m_view->Bind(wxEVT_WEBVIEW_LOADED, &CWebWindow::OnLoaded, this);
     m_view->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebWindow::OnScriptMessage, this);
     m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CWebWindow::OnNewWindow, this);
+    m_view->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &CWebWindow::OnScriptResult, this);
 }
 
 CWebWindow::~CWebWindow()
 {
+    m_channel.Close();
     m_onLoaded = nullptr;
     m_onRequest = nullptr;
 }
@@ -47,6 +53,7 @@ bool CWebWindow::LoadUrl(const std::string &url)
     if (!IsWebNavigationAllowed(url, m_policy.serverHost))
         return false;
     m_loaded = false;
+    m_bLoadAsked = true;
     m_view->LoadURL(wxString::FromUTF8(url));
     return true;
 }
@@ -61,8 +68,55 @@ int CWebWindow::CallPageFunction(const std::string &function, const std::vector<
     return result == "0" ? 0 : -202;
 }
 
+void CWebWindow::CallPageFunctionAsync(const std::string &function, const std::vector<PageArg> &args, CallDone done)
+{
+    if (!m_loaded) {
+        if (done)
+            done(-101);
+        return;
+    }
+    const uint64_t id = ++m_nNextCallId;
+    m_pending[id] = std::move(done);
+    m_view->RunScriptAsync(wxString::FromUTF8(BuildCheckedPageCall(function, args)),
+                           reinterpret_cast<void *>(static_cast<uintptr_t>(id)));
+}
+
+void CWebWindow::OnScriptResult(wxWebViewEvent &event)
+{
+    const auto id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(event.GetClientData()));
+    const auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return;
+    const CallDone done = std::move(it->second);
+    m_pending.erase(it);
+    const int nResult = !event.IsError() && event.GetString().utf8_string() == "0" ? 0 : -202;
+    if (m_pending.empty() && m_pDrainLoop)
+        m_pDrainLoop->ScheduleExit();
+    if (done)
+        done(nResult);
+    RunAfterScriptsWhenIdle();
+}
+
+void CWebWindow::RunAfterScriptsWhenIdle()
+{
+    if (m_scriptDepth == 0 && m_pending.empty() && m_afterScripts) {
+        // Last: what it does may end this window.
+        const std::function<void()> after = std::move(m_afterScripts);
+        m_afterScripts = nullptr;
+        after();
+    }
+}
+
 bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
 {
+    // The engine hands a waiting script the first result that comes back:
+    // the calls made without waiting are answered first.
+    if (!m_pending.empty() && !m_pDrainLoop) {
+        wxGUIEventLoop drain;
+        m_pDrainLoop = &drain;
+        drain.Run();
+        m_pDrainLoop = nullptr;
+    }
     wxString output;
     ++m_scriptDepth;
     bool ok = false;
@@ -80,12 +134,7 @@ bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
         m_deferred.erase(m_deferred.begin());
         next();
     }
-    if (m_scriptDepth == 0 && m_afterScripts) {
-        // Last: what it does may end this window.
-        const std::function<void()> after = std::move(m_afterScripts);
-        m_afterScripts = nullptr;
-        after();
-    }
+    RunAfterScriptsWhenIdle();
     return ok;
 }
 
@@ -99,7 +148,7 @@ void CWebWindow::RunOrDefer(std::function<void()> fn)
 
 void CWebWindow::CallWhenNoScriptRuns(std::function<void()> fn)
 {
-    if (m_scriptDepth == 0)
+    if (m_scriptDepth == 0 && m_pending.empty())
         fn();
     else
         m_afterScripts = std::move(fn);
@@ -123,7 +172,9 @@ void CWebWindow::OnNavigating(wxWebViewEvent &event)
 void CWebWindow::OnLoaded(wxWebViewEvent &event)
 {
     const std::string url = event.GetURL().utf8_string();
-    if (url == "about:blank" && CurrentUrl() != "about:blank")
+    // The view's first, empty page can finish loading after a page of ours
+    // was asked for: it is not that page.
+    if (url == "about:blank" && (m_bLoadAsked || CurrentUrl() != "about:blank"))
         return;
     m_loaded = true;
     RunOrDefer([this, url] {
@@ -134,10 +185,15 @@ void CWebWindow::OnLoaded(wxWebViewEvent &event)
 
 void CWebWindow::OnScriptMessage(wxWebViewEvent &event)
 {
+    OnPageMessage(event.GetString().utf8_string());
+}
+
+void CWebWindow::OnPageMessage(const std::string &message)
+{
     // The page that speaks is the one shown now; its address decides what it
     // may ask.
     const WebOrigin origin = ClassifyWebUrl(CurrentUrl(), m_policy.serverHost);
-    const auto request = ParseBridgeMessage(event.GetString().utf8_string(), origin, m_policy.events, m_clickToken);
+    const auto request = ParseBridgeMessage(message, origin, m_policy.events, m_clickToken);
     if (request)
         RunOrDefer([this, r = *request] {
             if (m_onRequest)

@@ -4,15 +4,19 @@
 // functions for it.
 #pragma once
 
+#include "WebKitMessageChannel.h"
 #include "web_bridge.h"
 #include "web_text.h"
 
 #include <wx/panel.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+class wxEventLoopBase;
 class wxWebView;
 class wxWebViewEvent;
 
@@ -34,15 +38,25 @@ public:
     // 0 when the function ran; -101 while no page has loaded; -202 when the
     // page has no such function or it failed.
     int CallPageFunction(const std::string &function, const std::vector<PageArg> &args = {});
+    // The same call without waiting for the page: no nested event loop runs,
+    // so nothing else of the program happens inside it. done (when given)
+    // gets the result later on the main thread, -101 at once while no page
+    // has loaded. Calls run in the page in the order they were made.
+    using CallDone = std::function<void(int nResult)>;
+    void CallPageFunctionAsync(const std::string &function, const std::vector<PageArg> &args = {},
+                               CallDone done = {});
+    // Page calls made without waiting that the page has not answered yet.
+    size_t PendingPageCalls() const { return m_pending.size(); }
     // Runs a script of ours in the page; its result as text.
     bool RunPageScript(const std::string &script, std::string *result = nullptr);
 
     // WebKit answers a script inside a nested event loop, where posted
     // events run: one of them may want this window gone. fn runs now when no
-    // script of this window is running, else as soon as the outermost one
-    // has returned (the last request wins).
+    // script of this window is running and every page call made without
+    // waiting has been answered, else as soon as that is so (the last
+    // request wins).
     void CallWhenNoScriptRuns(std::function<void()> fn);
-    bool IsRunningScript() const { return m_scriptDepth > 0; }
+    bool IsRunningScript() const { return m_scriptDepth > 0 || !m_pending.empty(); }
 
     std::string CurrentUrl() const;
     bool IsPageLoaded() const { return m_loaded; }
@@ -54,17 +68,28 @@ private:
     void OnNavigating(wxWebViewEvent &event);
     void OnLoaded(wxWebViewEvent &event);
     void OnScriptMessage(wxWebViewEvent &event);
+    void OnPageMessage(const std::string &message);
     void OnNewWindow(wxWebViewEvent &event);
+    void OnScriptResult(wxWebViewEvent &event);
+    void RunAfterScriptsWhenIdle();
 
     Policy m_policy;
     // Marks the user's own clicks in this window's page messages.
     const std::string m_clickToken;
     wxWebView *m_view = nullptr;
+    CWebKitMessageChannel m_channel;
     bool m_loaded = false;
+    bool m_bLoadAsked = false;
     void RunOrDefer(std::function<void()> fn);
 
     int m_scriptDepth = 0;
     std::function<void()> m_afterScripts;
+    // Page calls made without waiting, by the number each carries.
+    uint64_t m_nNextCallId = 0;
+    std::map<uint64_t, CallDone> m_pending;
+    // A script that waits runs only once those are answered: the engine
+    // would hand it one of their results.
+    wxEventLoopBase *m_pDrainLoop = nullptr;
     // Page events that arrived while a script of ours was waiting: handled
     // once it has returned, never inside it.
     std::vector<std::function<void()>> m_deferred;

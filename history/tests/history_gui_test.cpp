@@ -82,9 +82,14 @@ public:
     }
     void Dial(const std::string &peer) override { commands.push_back("dial " + peer); }
     void SendSms(const std::string &, const std::string &peer) override { commands.push_back("sms " + peer); }
-    void PlayRecording(const CCallLogTbData &call, const std::string &, bool) override
+    void PlayRecording(const CCallLogTbData &call, const std::string &, bool bAi) override
     {
-        commands.push_back("play " + std::to_string(call.m_llCallLogNo));
+        commands.push_back(std::string(bAi ? "play ai " : "play ") + std::to_string(call.m_llCallLogNo));
+    }
+    void ShowAIScript(int64_t no, int index, int aiMemo) override
+    {
+        commands.push_back("transcript " + std::to_string(no) + " " + std::to_string(index) + " " +
+                           std::to_string(aiMemo));
     }
 
     std::set<int64_t> recorded;
@@ -414,6 +419,27 @@ TEST_F(HistoryGuiTest, RowMenuAndPlayFollowTheRowAndItsLine)
     const wxPoint at = view.List().Page().ClientToScreen(wxPoint(200, 60));
     view.ShowRowMenu(0, at);
     EXPECT_TRUE(bShot);
+}
+
+// The play button's place holds the button of the call's kind of recording:
+// the plain player, the player with its AI buttons, or the AI memo, which
+// opens the transcript of the call's first recording.
+TEST_F(HistoryGuiTest, ThePlayButtonOfAnAiMemoOpensTheTranscript)
+{
+    AddCalls(3, 1, [](CCallLogTbData &c) {
+        c.m_nAiRecord = c.m_llCallLogNo == 1001 ? 1 : 0;
+        c.m_nAiMemo = c.m_llCallLogNo == 1002 ? 1 : 0;
+    });
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    std::map<int64_t, std::string> expected = {
+        {1000, "play 1000"}, {1001, "play ai 1001"}, {1002, "transcript 1002 0 1"}};
+    for (int i = 0; i < 3; ++i) {
+        const int64_t no = view.Rows().Record(i)->m_llCallLogNo;
+        view.PlayRow(i);
+        EXPECT_EQ(m_host.commands.back(), expected.at(no)) << no;
+    }
 }
 
 TEST_F(HistoryGuiTest, ALiveCallsRecordButtonsFollowTheServiceAndTheFirstRowTakesTheFocus)

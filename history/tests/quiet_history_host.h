@@ -51,6 +51,7 @@ public:
     void CallClassSetting() override {}
     void RecordSearch() override {}
     void PlayRecording(const CCallLogTbData &, const std::string &, bool) override {}
+    void ShowAIScript(int64_t, int, int) override {}
     void CallMemoReload() override {}
 
     std::vector<std::string> boxes;

@@ -279,6 +279,31 @@ int32_t CTellaneInvoker::GetAddressbookAuth()
     return CallLong(tellane_method::GetAddressbookAuth, {});
 }
 
+int32_t CTellaneInvoker::ShowMyInfo(int32_t nPage, int32_t nReserved)
+{
+    return CallLong(tellane_method::ShowMyInfo, {nPage, nReserved});
+}
+
+int32_t CTellaneInvoker::SetMainNum(const std::string &strPhone)
+{
+    return CallLong(tellane_method::SetMainNum, {strPhone});
+}
+
+int32_t CTellaneInvoker::SetSmsThankList(const TellaneThankTemplates &templates)
+{
+    std::vector<TellaneArg> args;
+    for (const TellaneThankTemplate &t : templates) {
+        args.emplace_back(t.subject);
+        args.emplace_back(t.body);
+    }
+    return CallLong(tellane_method::SetSmsThankList, args);
+}
+
+int32_t CTellaneInvoker::SetForwardPhone(const std::string &strPhone, const std::string &strForwardPhone)
+{
+    return CallLong(tellane_method::SetForwardPhone, {strPhone, strForwardPhone});
+}
+
 int32_t CTellaneInvoker::ReSyncAddress(int16_t nAgType)
 {
     return CallLong(tellane_method::ReSyncAddress, {nAgType});

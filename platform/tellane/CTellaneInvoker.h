@@ -77,6 +77,10 @@ public:
     std::string GetEnv(const std::string &strSection, const std::string &strKey) override;
     int32_t GetAddressbookAuth() override;
     int32_t ReSyncAddress(int16_t nAgType) override;
+    int32_t ShowMyInfo(int32_t nPage, int32_t nReserved) override;
+    int32_t SetMainNum(const std::string &strPhone) override;
+    int32_t SetSmsThankList(const TellaneThankTemplates &templates) override;
+    int32_t SetForwardPhone(const std::string &strPhone, const std::string &strForwardPhone) override;
     HVDList GetMmsData(const std::string &strSmsLogNo) override;
     HVDList GetReserveSMS(const std::string &strSmsLogNo) override;
     int32_t ChangePasswdRequest(const std::string &strOldPasswd, const std::string &strNewPasswd) override;

@@ -1,5 +1,7 @@
 #include "CTellaneSim.h"
 
+#include "TellaneDataFile.h"
+
 #include "TellaneJson.h"
 #include "TellaneReplies.h"
 #include "TellaneUiTexts.h"
@@ -9,6 +11,8 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <charconv>
+#include <ctime>
 #include <random>
 
 std::string MakeTellaneClientId()
@@ -78,11 +82,38 @@ int32_t CTellaneSim::Login(int32_t nServerType, const std::string &strAuthKey, c
                            const std::string &strUserPassword)
 {
     const int32_t result = CTellaneInvoker::Login(nServerType, strAuthKey, strUserID, strUserPassword);
+    // 411 is an accepted login whose password the service advises changing.
+    if (result == kTellaneResultOk || result == kTellaneLoginPasswordChange)
+        RefreshDataFile();
     if (m_ui) {
         if (const auto text = LoginRefusalText(result))
             m_ui->ShowLoginRefusal(result, *text);
     }
     return result;
+}
+
+void CTellaneSim::RefreshDataFile()
+{
+    if (m_options.controlFolder.empty())
+        return;
+    const auto number = [this](const char *key) -> int64_t {
+        const std::string text = GetEnv("AUTH", key);
+        int64_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+    };
+    TellaneUserTeam team;
+    team.llMemberNo = number("SEQNO");
+    team.llTeamCode = number("CG_SEQNO");
+    team.strTeamName = GetEnv("AUTH", "TEAM");
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[20];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::string error;
+    if (!StoreUserTeam(m_options.controlFolder, team, stamp, &error))
+        TellaneLog(LogHook(), TellaneLogLevel::Info, "CTellaneSim: 부서 정보를 데이터 파일에 쓰지 않음. " + error);
 }
 
 int32_t CTellaneSim::LineJoin(const std::string &strAuthKey)
@@ -103,6 +134,14 @@ void CTellaneSim::UserJoinEx(int32_t nType)
 {
     CTellaneInvoker::UserJoinEx(nType);
     ShowWindowIfAccepted(ITellaneUi::Window::UserJoin);
+}
+
+int32_t CTellaneSim::ShowMyInfo(int32_t nPage, int32_t nReserved)
+{
+    const int32_t accepted = CTellaneInvoker::ShowMyInfo(nPage, nReserved);
+    if (!m_ui || GetLastResult() != kTellaneResultOk)
+        return accepted;
+    return m_ui->ShowMyInfo(nPage, *this);
 }
 
 void CTellaneSim::ShowWindowIfAccepted(ITellaneUi::Window window)

@@ -13,8 +13,10 @@
 // it reports Connect 1.
 //
 // Like the control it plays, it shows its user what the service tells it
-// (ITellaneUi) when a UI is set: the reason of a refused login and its own
-// windows for sign-up, password recovery and line subscription.
+// (ITellaneUi) when a UI is set: the reason of a refused login, its own
+// windows for sign-up, password recovery and line subscription, and its
+// window of the user's own information (ShowMyInfo, which returns only when
+// the user has closed it).
 //
 // A login belongs to the instance's client id, which nothing can use once
 // the instance is gone: its destructor tells the simulator so (a request of
@@ -48,6 +50,9 @@ struct TellaneSimOptions {
     // Pause after a failed poll before the next try.
     std::chrono::milliseconds retryDelay{500};
     TellaneLogFn log;
+    // The control's own folder (its data files); empty: the stand-in keeps no
+    // data file of its own.
+    std::string controlFolder;
 };
 
 inline constexpr std::chrono::milliseconds kTellaneLeaveTimeout{1000};
@@ -79,11 +84,18 @@ public:
     int32_t LineJoin(const std::string &strAuthKey) override;
     void FindPasswdEx(int32_t nType) override;
     void UserJoinEx(int32_t nType) override;
+    // The simulator first accepts the request (a logged-in client); the
+    // window then opens and the flags are its answer. Without a UI, or when
+    // the request was not accepted, nothing opens and nothing changed.
+    int32_t ShowMyInfo(int32_t nPage, int32_t nReserved) override;
 
 protected:
     TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) override;
 
 private:
+    // The user's department as the service reports it, into the control's
+    // data file (TellaneDataFile.h).
+    void RefreshDataFile();
     void Leave();
     void PollLoop();
     void PollOnce();

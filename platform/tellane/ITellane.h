@@ -11,6 +11,7 @@
 #pragma once
 
 #include "TellaneAddressFields.h"
+#include "TellaneMyInfoRules.h"
 #include "TellaneValue.h"
 
 #include <cstdint>
@@ -130,6 +131,11 @@ public:
                             const std::string &strMessage) = 0;
     // 97: the members of a reserved short message (HVDSmsData).
     virtual HVDList GetReserveSMS(const std::string &strSmsLogNo) = 0;
+    // 100: the control's own window of the user's information, opened on a
+    // page (TellaneMyInfo.h) and modal: it returns once the user closed it,
+    // with the flags of what he changed there; 0 when nothing changed or the
+    // window could not open. nReserved is 0.
+    virtual int32_t ShowMyInfo(int32_t nPage, int32_t nReserved) = 0;
     // 101: 200 when the service will send the whole book again as events.
     virtual int32_t ReSyncAddress(int16_t nAgType) = 0;
     // 103
@@ -209,4 +215,17 @@ public:
     virtual std::optional<HVDObject> AddressRemoteBackupInfo(int16_t nAgType) = 0;
     // 135: hands the service the backup document's text.
     virtual int32_t AddressXmlImport(int16_t nAgType, const std::string &sXml) = 0;
+
+    // What the control's own my-information window stores (the rules of
+    // TellaneMyInfoRules.h); 200 stored, 2000 without a login.
+    // 140: the account's main number (CONF/MAIN_NUM): one of its lines, by
+    // its own or its operator number; 404 for no such line.
+    virtual int32_t SetMainNum(const std::string &strPhone) = 0;
+    // 141: replaces the thank-you templates with the used slots, in order;
+    // 400 for a slot the rules refuse (nothing is stored then).
+    virtual int32_t SetSmsThankList(const TellaneThankTemplates &templates) = 0;
+    // 142: the number a line forwards to (digits; empty: none); 404 for no
+    // such line, 4111 for a number the rules refuse or an empty one while
+    // the line forwards.
+    virtual int32_t SetForwardPhone(const std::string &strPhone, const std::string &strForwardPhone) = 0;
 };

@@ -52,6 +52,7 @@ constexpr std::array kAllMethods = {
     tellane_method::RemoveAllMmsFile,
     tellane_method::SendMMS,
     tellane_method::GetReserveSMS,
+    tellane_method::ShowMyInfo,
     tellane_method::ReSyncAddress,
     tellane_method::ChangePasswdRequest,
     tellane_method::ChangePasswdLater,
@@ -82,6 +83,9 @@ constexpr std::array kAllMethods = {
     tellane_method::AddressRemoteRecover,
     tellane_method::AddressRemoteBackupInfo,
     tellane_method::AddressXmlImport,
+    tellane_method::SetMainNum,
+    tellane_method::SetSmsThankList,
+    tellane_method::SetForwardPhone,
 };
 
 } // namespace

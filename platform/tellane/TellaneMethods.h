@@ -80,6 +80,9 @@ inline constexpr TellaneMethod SetMmsFile{"SetMmsFile", 89, "t", TellaneResultKi
 inline constexpr TellaneMethod RemoveAllMmsFile{"RemoveAllMmsFile", 91, "", TellaneResultKind::Long};
 inline constexpr TellaneMethod SendMMS{"SendMMS", 92, "ttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetReserveSMS{"GetReserveSMS", 97, "t", TellaneResultKind::List};
+// Flags of what the user changed (TellaneMyInfo.h): a control that could not
+// open its window changed nothing.
+inline constexpr TellaneMethod ShowMyInfo{"ShowMyInfo", 100, "ll", TellaneResultKind::Long, 0};
 inline constexpr TellaneMethod ReSyncAddress{"ReSyncAddress", 101, "s", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdRequest{"ChangePasswdRequest", 103, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdLater{"ChangePasswdLater", 104, "", TellaneResultKind::Long};
@@ -110,6 +113,11 @@ inline constexpr TellaneMethod AddressRemoteBackup{"AddressRemoteBackup", 132, "
 inline constexpr TellaneMethod AddressRemoteRecover{"AddressRemoteRecover", 133, "sd", TellaneResultKind::Long};
 inline constexpr TellaneMethod AddressRemoteBackupInfo{"AddressRemoteBackupInfo", 134, "s", TellaneResultKind::Object};
 inline constexpr TellaneMethod AddressXmlImport{"AddressXmlImport", 135, "st", TellaneResultKind::Long};
+// The control's own my-information window stores what the user changed
+// through these; the program never calls them itself.
+inline constexpr TellaneMethod SetMainNum{"SetMainNum", 140, "t", TellaneResultKind::Long};
+inline constexpr TellaneMethod SetSmsThankList{"SetSmsThankList", 141, "tttttt", TellaneResultKind::Long};
+inline constexpr TellaneMethod SetForwardPhone{"SetForwardPhone", 142, "tt", TellaneResultKind::Long};
 
 } // namespace tellane_method
 

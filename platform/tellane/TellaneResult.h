@@ -9,6 +9,8 @@
 #include <cstdint>
 
 inline constexpr int32_t kTellaneResultOk = 200;
+// Login: accepted, and the service advises a new password.
+inline constexpr int32_t kTellaneLoginPasswordChange = 411;
 
 // GetLastResult on a thread that has made no call yet.
 inline constexpr int32_t kTellaneNoResult = 0;

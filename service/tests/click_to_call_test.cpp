@@ -148,7 +148,7 @@ TEST_F(ClickToCall, TheWindowTypeChoosesTheTimer)
         m_ui.timersSet.clear();
         views.shown.clear();
         views.clears = 0;
-        Ctc().SetCidType(c.cidType);
+        Ctc().SetCidTypeSource([&c] { return c.cidType; });
         EXPECT_EQ(Ctc().CallStart("0212345678", "01055556666"), kCallStartOk);
         if (c.timer) {
             ASSERT_EQ(m_ui.timersSet.size(), 1u);

@@ -163,6 +163,22 @@ HttpAnswer SetAddressbookAuth(SimContext &ctx, const Json::Value &body)
     return Ok();
 }
 
+HttpAnswer SetTeam(SimContext &ctx, const Json::Value &body)
+{
+    const std::string user = RequiredText(body, "user");
+    if (!ctx.accounts.Find(user))
+        throw NotFound("no account \"" + user + "\"");
+    int64_t code = 0;
+    if (!OptionalInt64(body, "code", code) || code < 1)
+        throw BadRequest("\"code\" must be a department number of 1 or more");
+    const std::string name = RequiredText(body, "name");
+    if (name.empty())
+        throw BadRequest("\"name\" must not be empty");
+    ctx.env.Set(user, "AUTH", "CG_SEQNO", std::to_string(code));
+    ctx.env.Set(user, "AUTH", "TEAM", name);
+    return Ok();
+}
+
 HttpAnswer SetAddressBackup(SimContext &ctx, const Json::Value &body)
 {
     const std::string user = RequiredText(body, "user");

@@ -20,6 +20,10 @@ HttpAnswer ChangeAddressGroup(SimContext &ctx, const Json::Value &body);
 // The next N change requests of the book's clients answer a transient failure.
 HttpAnswer RefuseAddressRequests(SimContext &ctx, const Json::Value &body);
 HttpAnswer SetAddressbookAuth(SimContext &ctx, const Json::Value &body);
+// The account's department in the company book (AUTH/CG_SEQNO and AUTH/TEAM),
+// as an administrator moves a user to another team; the control's data file
+// takes it at the account's next login.
+HttpAnswer SetTeam(SimContext &ctx, const Json::Value &body);
 // Stores a document as the account's backup copy exactly as given, unread
 // (the service reads it at the restore).
 HttpAnswer SetAddressBackup(SimContext &ctx, const Json::Value &body);

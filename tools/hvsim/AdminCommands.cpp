@@ -9,10 +9,12 @@
 #include "DemoSeed.h"
 #include "HistoryMethods.h"
 #include "LoginLog.h"
+#include "RecordControlMethods.h"
 #include "Recordings.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
 #include "SimError.h"
+#include "TellaneMyInfoRules.h"
 #include "WireJson.h"
 
 #include <array>
@@ -157,6 +159,9 @@ HttpAnswer AddAccount(SimContext &ctx, const Json::Value &body)
     std::vector<ThankTemplate> templates;
     for (const Json::Value &t : ArrayParam(body, "templates"))
         templates.push_back({RequiredText(t, "subject"), RequiredText(t, "body")});
+    // The service keeps no more than its clients can show and write back.
+    if (templates.size() > kTellaneThankSlots)
+        throw BadRequest("\"templates\" holds at most " + std::to_string(kTellaneThankSlots) + " templates");
     std::vector<std::array<std::string, 3>> env;
     for (const Json::Value &e : ArrayParam(body, "env"))
         env.push_back({RequiredText(e, "section"), RequiredText(e, "key"), RequiredText(e, "value")});
@@ -288,7 +293,7 @@ const std::vector<AdminCommand> &Table()
           {"state", K::Text, false, "account state; default active"},
           {"passwordChange", K::Bool, false, "demand a password change"},
           {"lines", K::Json, false, "line objects by field name"},
-          {"templates", K::Json, false, "[{subject, body}]"},
+          {"templates", K::Json, false, "[{subject, body}], at most 3"},
           {"env", K::Json, false, "[{section, key, value}]"}},
          "add an account",
          AddAccount},
@@ -359,6 +364,11 @@ const std::vector<AdminCommand> &Table()
          {user, {"bits", K::Int, true, "1 shared book, 2 company book, 4 personal backup"}},
          "set the account's address-book rights (GetAddressbookAuth)",
          SetAddressbookAuth},
+        {"set-team",
+         {user, {"code", K::Int64, true, "department number (AUTH/CG_SEQNO)"},
+          {"name", K::Text, true, "department name (AUTH/TEAM)"}},
+         "move the account to another department of the company book; its next login reports the change",
+         SetTeam},
         {"set-address-backup",
          {user,
           {"xml", K::Text, true, "the stored document, as is"},
@@ -407,6 +417,8 @@ const std::vector<AdminCommand> &Table()
         for (AdminCommand &c : CallEventAdminCommands())
             all.push_back(std::move(c));
         for (AdminCommand &c : SendingAdminCommands())
+            all.push_back(std::move(c));
+        for (AdminCommand &c : RecordControlAdminCommands())
             all.push_back(std::move(c));
         return all;
     }();

@@ -206,6 +206,36 @@ bool LineStore::SetState(const std::string &account, const std::string &number, 
     return st.execDML() > 0;
 }
 
+bool LineStore::SetForwardPhone(const std::string &account, const std::string &number, const std::string &forward)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "UPDATE lines SET strForwardPhone = ? WHERE account = ? AND (strUserPhone = ? OR strHVPhone = ?)");
+    st.bind(1, forward);
+    st.bind(2, account);
+    st.bind(3, number);
+    st.bind(4, number);
+    return st.execDML() > 0;
+}
+
+bool LineStore::SetMainCaller(const std::string &account, const std::string &number)
+{
+    CppSQLite3Statement has =
+        m_db.compileStatement("SELECT 1 FROM lines WHERE account = ? AND (strUserPhone = ? OR strHVPhone = ?)");
+    has.bind(1, account);
+    has.bind(2, number);
+    has.bind(3, number);
+    if (has.execQuery().eof())
+        return false;
+    CppSQLite3Statement st = m_db.compileStatement(
+        "UPDATE lines SET nIsMainCallerPhone = CASE WHEN strUserPhone = ? OR strHVPhone = ? THEN 1 ELSE 0 END"
+        " WHERE account = ?");
+    st.bind(1, number);
+    st.bind(2, number);
+    st.bind(3, account);
+    st.execDML();
+    return true;
+}
+
 bool LineStore::SetCallTerm(const std::string &account, const std::string &number, int execTime, int notiTime)
 {
     const int enable = execTime > 0 ? 1 : 0;

@@ -86,6 +86,12 @@ public:
     // The line's call state and forwarding number; false when the account has
     // no line whose user or operator number is `number`.
     bool SetState(const std::string &account, const std::string &number, int state, const std::string &forward);
+    // The number the line forwards to, its state kept; false as SetState.
+    bool SetForwardPhone(const std::string &account, const std::string &number, const std::string &forward);
+    // Marks the line whose user or operator number is `number` as the main
+    // caller line (nIsMainCallerPhone 1) and every other line of the account
+    // as not; false when the account has no such line (nothing changes).
+    bool SetMainCaller(const std::string &account, const std::string &number);
     // The forced end of the line's calls: on after `execTime` seconds with the
     // notice at `notiTime`; execTime 0 turns it off.
     bool SetCallTerm(const std::string &account, const std::string &number, int execTime, int notiTime);

@@ -11,6 +11,7 @@
 #include "Recordings.h"
 #include "HistoryMethods.h"
 #include "MessageMethods.h"
+#include "MyInfoMethods.h"
 #include "ResultCodes.h"
 #include "SendingMethods.h"
 #include "Sending.h"
@@ -45,6 +46,7 @@ void CreateTables(SimContext &ctx)
     RecordingStore(ctx.storage.Db()).CreateTables();
     BlockListStore(ctx.storage.Db()).CreateTables();
     CallSettingsStore(ctx.storage.Db()).CreateTables();
+    RecordStorageStore(ctx.storage.Db()).CreateTables();
     CreateHistoryTables(ctx);
     SendingStore(ctx.storage.Db()).CreateTables();
     ctx.userData.CreateTables();
@@ -80,6 +82,7 @@ Simulator::Simulator(const SimulatorOptions &options)
     RegisterHistoryMethods(m_methods);
     RegisterCallSettingsMethods(m_methods);
     RegisterSendingMethods(m_methods);
+    RegisterMyInfoMethods(m_methods);
 
     CreateTables(m_ctx);
     if (options.seed || HasNoAccounts(m_ctx)) {

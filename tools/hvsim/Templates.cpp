@@ -52,6 +52,13 @@ void TemplateStore::Add(const std::string &account, const ThankTemplate &t)
     st.execDML();
 }
 
+void TemplateStore::Replace(const std::string &account, const std::vector<ThankTemplate> &templates)
+{
+    DeleteAccount(account);
+    for (const ThankTemplate &t : templates)
+        Add(account, t);
+}
+
 namespace {
 CallResult GetSmsThankList(SimContext &ctx, const CallRequest &req)
 {

@@ -26,6 +26,8 @@ public:
 
     std::vector<ThankTemplate> ForAccount(const std::string &account);
     void Add(const std::string &account, const ThankTemplate &t);
+    // The account's templates become these, in order.
+    void Replace(const std::string &account, const std::vector<ThankTemplate> &templates);
 
 private:
     CppSQLite3DB &m_db;

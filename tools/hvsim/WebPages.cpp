@@ -15,16 +15,34 @@ std::string Page(const std::string &title, const std::string &body)
            body + "</body></html>";
 }
 
-// A notice: suppress for the days in "callbackText", or act.
-std::string NoticePage(const std::string &id)
+// A notice: suppress for the days in "callbackText", or act. myInfoOpt
+// (digits, or empty for none) is the page of the user's own information
+// window that "내 정보" asks for.
+std::string NoticePage(const std::string &id, const std::string &myInfoOpt)
 {
+    const std::string opt = myInfoOpt.empty() ? "" : "<span id=\"SetMyInfoOpt\" hidden>" + myInfoOpt + "</span>";
     return Page("공지 " + id,
                 "<h3>공지사항 " + id + "</h3><p>시뮬레이터의 공지입니다.</p>"
                 "<p><span id=\"callbackText\">7</span>일 동안 보지 않기</p>"
                 "<span id=\"menu1\" hidden>01.Cid</span><span id=\"menu2\" hidden>03.Thanks_set</span>"
-                "<span id=\"menu3\" hidden></span><span id=\"textParameter1\" hidden>15881234</span>"
-                "<button id=\"ButtonOK\">확인</button> <button id=\"ButtonCancel\">닫기</button> "
-                "<button id=\"Button_UserHelp\">도움말</button> <button id=\"Button_Call\">전화하기</button>");
+                "<span id=\"menu3\" hidden></span><span id=\"textParameter1\" hidden>15881234</span>" +
+                    opt +
+                    "<button id=\"ButtonOK\">확인</button> <button id=\"ButtonCancel\">닫기</button> "
+                    "<button id=\"Button_UserHelp\">도움말</button> <button id=\"Button_Call\">전화하기</button> "
+                    "<button id=\"Button_Call_Close\">전화하고 닫기</button><br>"
+                    "<button id=\"Button_SetMyInfo\">내 정보</button> "
+                    "<button id=\"Button_SetMyInfo_Close\">내 정보 후 닫기</button> "
+                    "<button id=\"Button_Cid_Opt\">팝업 설정</button> "
+                    "<button id=\"Button_UserDataBackup_Opt\">백업 설정</button>");
+}
+
+std::string DigitsOnly(const std::string &text)
+{
+    std::string digits;
+    for (const char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+    return digits.substr(0, 6);
 }
 
 } // namespace
@@ -32,7 +50,8 @@ std::string NoticePage(const std::string &id)
 void RegisterWebPages(httplib::Server &server)
 {
     server.Get(R"(/notice/([A-Za-z0-9_-]{1,32})\.htm)", [](const httplib::Request &req, httplib::Response &res) {
-        res.set_content(NoticePage(req.matches[1]), "text/html; charset=utf-8");
+        res.set_content(NoticePage(req.matches[1], DigitsOnly(req.get_param_value("myInfoOpt"))),
+                        "text/html; charset=utf-8");
     });
     server.Get("/ad/banner.htm", [](const httplib::Request &, httplib::Response &res) {
         res.set_content(Page("광고", "<div>레코딩 서비스에 가입하세요 "

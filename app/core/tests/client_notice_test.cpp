@@ -82,3 +82,15 @@ TEST(ClientNotice, ElementsAndWhatTheyAsk)
         EXPECT_NE(NoticeActionOf(rule.id).kind, K::None) << rule.id;
     }
 }
+
+TEST(ClientNotice, TheOwnInformationPageANoticeAsksFor)
+{
+    struct Case {
+        std::string opt;
+        int page;
+    } cases[] = {
+        {"", 36897}, {"36915", 36915}, {"36897", 36897}, {"123456", 123456}, {"0", 0}, {"12345678901", 36897},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NoticeMyInfoPage(c.opt), c.page) << c.opt;
+}

@@ -108,6 +108,41 @@ TEST_F(MainWindowRoadsTest, ATeamChangeDownloadsTheNewTeamsSharedBook)
     EXPECT_NE(answerer.boxes[0].find("'공유주소록 다시 내려받기'를 진행함"), std::string::npos);
 }
 
+// The service moved the user to another department while the program was
+// away: the control's data file takes the change at the login, and the
+// program tells the user and downloads the new team's shared book.
+class TeamMovedTest : public MainWindowRoadsTest {
+protected:
+    void BeforeStart() override
+    {
+        MainWindowRoadsTest::BeforeStart();
+        const fs::path control = m_folder.Path() / "Velmora";
+        fs::create_directories(control);
+        fs::copy_file(HALVICK_PELTA_A, control / "Pelta_A.dat");
+        CQDBManager db;
+        std::string error;
+        ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
+        ASSERT_EQ(db.SysConfig_SetInt64(hvsim::kDemoUser, "USER", "TEAM_CODE", 1001), 0);
+        ASSERT_EQ(db.SysConfig_Set(hvsim::kDemoUser, "USER", "TEAM_NAME", "영업1팀"), 0);
+        Json::Value team = hvsim_test::UserBody(hvsim::kDemoUser, {{"code", 1002}, {"name", "영업2팀"}});
+        ASSERT_EQ(m_admin.Admin("set-team", team).status, 200);
+        Json::Value seed = hvsim_test::UserBody(hvsim::kDemoUser, {{"count", 7}});
+        ASSERT_EQ(m_admin.Admin("seed-addresses", seed).status, 200);
+    }
+    // Answers the team-change box as soon as it shows, whenever that is.
+    MessageBoxAnswerer m_answerer;
+};
+
+TEST_F(TeamMovedTest, TheNextLoginTellsTheUserAndDownloadsTheNewTeamsBook)
+{
+    EXPECT_TRUE(PumpUntil([&] { return RootLabel(2) == "공유주소록 (7)"; }, 30s)) << RootLabel(2);
+    ASSERT_FALSE(m_answerer.boxes.empty());
+    EXPECT_NE(m_answerer.boxes[0].find("'영업2팀'(부서코드 1002)"), std::string::npos) << m_answerer.boxes[0];
+    int64_t stored = 0;
+    EXPECT_EQ(m_dlg->GetDB().SysConfig_GetInt64(hvsim::kDemoUser, "USER", "TEAM_CODE", &stored), 0);
+    EXPECT_EQ(stored, 1002);
+}
+
 TEST_F(MainWindowRoadsTest, ADeletedEntryLeavesTheComposePanelsRecipients)
 {
     const CAddressTbData entry = AddPersonalEntry("지울 연락처", "01077770000");

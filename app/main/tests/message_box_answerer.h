@@ -12,12 +12,13 @@
 
 class MessageBoxAnswerer {
 public:
-    MessageBoxAnswerer()
+    // answer: what every box is ended with (wxID_YES says yes to a question).
+    explicit MessageBoxAnswerer(int answer = wxID_OK)
     {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+        m_timer.Bind(wxEVT_TIMER, [this, answer](wxTimerEvent &) {
             if (auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow())) {
                 boxes.push_back(box->GetMessage().utf8_string());
-                box->EndModal(wxID_OK);
+                box->EndModal(answer);
             }
         });
         m_timer.Start(100);

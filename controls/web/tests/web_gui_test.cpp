@@ -148,3 +148,67 @@ TEST_F(WebWindowTest, AddressesOutsideTheAllowedOnesNeverLoad)
     ASSERT_TRUE(PumpUntil([&] { return m_web->CallPageFunction("setName", {std::string("still")}) == 0; }, kWebWait));
     EXPECT_EQ(m_web->CurrentUrl(), OwnPageUrl("t/page.html"));
 }
+
+// Calls that do not wait run no nested loop: nothing else of the program
+// happens inside them; their results come later, in order, and a script
+// that waits still gets its own answer while they are outstanding.
+TEST_F(WebWindowTest, CallsWithoutWaitingAnswerLaterInTheirOrder)
+{
+    std::vector<int> results;
+    m_web->CallPageFunctionAsync("setName", {std::string("x")}, [&](int r) { results.push_back(r); });
+    EXPECT_EQ(results, std::vector<int>{-101});
+    results.clear();
+    ASSERT_TRUE(LoadPage());
+
+    bool ranInside = false;
+    m_frame->CallAfter([&] { ranInside = true; });
+    m_web->CallPageFunctionAsync("setName", {std::string("first")}, [&](int r) { results.push_back(r); });
+    m_web->CallPageFunctionAsync("noSuchFunction", {}, [&](int r) { results.push_back(r); });
+    m_web->CallPageFunctionAsync("setName", {std::string("second")}, [&](int r) { results.push_back(r * 10); });
+    EXPECT_FALSE(ranInside);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(m_web->PendingPageCalls(), 3u);
+    // A window asked to go goes only once the page has answered.
+    bool gone = false;
+    m_web->CallWhenNoScriptRuns([&] { gone = true; });
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(Eval("document.getElementById('name').textContent"), "second");
+    EXPECT_EQ(results, (std::vector<int>{0, -202, 0}));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(m_web->PendingPageCalls(), 0u);
+}
+
+// A new web window is ready at once: making it runs no nested loop, and
+// its pages still reach the program.
+TEST_F(WebWindowTest, ANewWindowWaitsForNothing)
+{
+    ASSERT_TRUE(LoadPage());
+    bool ranInside = false;
+    m_frame->CallAfter([&] { ranInside = true; });
+    auto *frame = new wxFrame(nullptr, wxID_ANY, "second");
+    CWebWindow::Policy policy;
+    policy.events = {{"btnCloseBtn", false, {}}};
+    auto *web = new CWebWindow(frame, policy);
+    EXPECT_FALSE(ranInside);
+    std::vector<BridgeRequest> requests;
+    std::string loaded;
+    std::vector<std::string> loads;
+    web->SetOnLoaded([&](const std::string &url) {
+        loaded = url;
+        loads.push_back(url);
+    });
+    web->SetOnRequest([&](const BridgeRequest &r) { requests.push_back(r); });
+    frame->SetClientSize(300, 200);
+    frame->Show();
+    const std::string url = OwnPageUrl("t/page.html");
+    ASSERT_TRUE(web->LoadUrl(url));
+    ASSERT_TRUE(PumpUntil([&] { return loaded == url && web->IsPageLoaded(); }, kWebWait));
+    // The view's own empty first page, finishing after ours was asked for,
+    // is never taken for it.
+    EXPECT_EQ(loads, std::vector<std::string>{url});
+    std::string out;
+    EXPECT_TRUE(web->RunPageScript("document.getElementById('btnCloseBtn').click(); 'ok'", &out)) << out;
+    EXPECT_TRUE(PumpUntil([&] { return !requests.empty(); }, kWebWait));
+    frame->Destroy();
+    PumpUntil([] { return true; });
+}

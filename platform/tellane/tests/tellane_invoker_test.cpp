@@ -152,6 +152,16 @@ TEST(CTellaneInvoker, TypedMethodsSendTheirMethodAndArguments)
          {int16_t{2}, std::string("팀"), std::string("0"), std::string("7")}},
         {tmeth::DelAddressGroup, [](ITellane &t) { t.DelAddressGroup(2, "7"); }, {int16_t{2}, std::string("7")}},
         {tmeth::ReSyncAddress, [](ITellane &t) { t.ReSyncAddress(3); }, {int16_t{3}}},
+        {tmeth::ShowMyInfo, [](ITellane &t) { t.ShowMyInfo(36915, 0); }, {int32_t{36915}, int32_t{0}}},
+        {tmeth::SetMainNum, [](ITellane &t) { t.SetMainNum("07045671002"); }, {std::string("07045671002")}},
+        // Slot by slot, subject before body; an unused slot goes as two empty texts.
+        {tmeth::SetSmsThankList,
+         [](ITellane &t) { t.SetSmsThankList({{{"감사", "고맙습니다"}, {"방문", "또 오세요"}, {}}}); },
+         {std::string("감사"), std::string("고맙습니다"), std::string("방문"), std::string("또 오세요"), std::string(),
+          std::string()}},
+        {tmeth::SetForwardPhone,
+         [](ITellane &t) { t.SetForwardPhone("0212345678", "01011112222"); },
+         {std::string("0212345678"), std::string("01011112222")}},
         {tmeth::AddressRemoteBackup, [](ITellane &t) { t.AddressRemoteBackup(6); }, {int16_t{6}}},
         {tmeth::AddressRemoteRecover,
          [](ITellane &t) { t.AddressRemoteRecover(6, BackupInfo()); },
@@ -255,6 +265,7 @@ TEST(CTellaneInvoker, AnswersBecomeTypedResultsAndFailuresGiveTheirDetail)
         return obj ? "object:" + obj->TypeName() : std::string("no data");
     };
     const auto count = [](ITellane &t) { return std::to_string(t.GetCallCount(1)); };
+    const auto myInfo = [](ITellane &t) { return std::to_string(t.ShowMyInfo(36897, 0)); };
     const Case cases[] = {
         {"unscripted status", [](CTellaneFake &) {}, login, "200", 200, false},
         {"service refusal", [](CTellaneFake &f) { f.Script(tmeth::Login, TellaneValue::Number(301), 301); }, login,
@@ -270,6 +281,9 @@ TEST(CTellaneInvoker, AnswersBecomeTypedResultsAndFailuresGiveTheirDetail)
         {"feature bits", [](CTellaneFake &f) { f.Script(tmeth::GetAddressbookAuth, TellaneValue::Number(5)); }, auth,
          "5", 200, false},
         {"feature bits, link down", [](CTellaneFake &f) { f.ScriptLinkDown(tmeth::GetAddressbookAuth); }, auth, "0",
+         kTellaneErrLinkDown, false},
+        // A window that never opened changed nothing.
+        {"my-info flags, link down", [](CTellaneFake &f) { f.ScriptLinkDown(tmeth::ShowMyInfo); }, myInfo, "0",
          kTellaneErrLinkDown, false},
         {"feature bits as text", [](CTellaneFake &f) { f.Script(tmeth::GetAddressbookAuth, TellaneValue::Text("7")); },
          auth, "0", kTellaneErrBadReply, true},

@@ -477,7 +477,15 @@ public:
         shown.push_back("refusal " + std::to_string(result) + " " + text);
     }
     void ShowWindow(Window window) override { shown.push_back("window " + std::to_string(static_cast<int>(window))); }
+    int32_t ShowMyInfo(int32_t nPage, ITellane &tellane) override
+    {
+        shown.push_back("my info " + std::to_string(nPage));
+        // The window reads through the control that opened it.
+        tellane.GetEnv("CONF", "MAIN_NUM");
+        return myInfoFlags;
+    }
     std::vector<std::string> shown;
+    int32_t myInfoFlags = 0;
 };
 
 TEST_F(CTellaneSimTest, TheControlTellsItsUserWhatTheProgramLeavesUnsaid)
@@ -519,9 +527,24 @@ TEST_F(CTellaneSimTest, TheControlTellsItsUserWhatTheProgramLeavesUnsaid)
     EXPECT_EQ(tellane.LineJoin("KEY"), 200);
     EXPECT_EQ(ui.shown, (std::vector<std::string>{"window 0", "window 1", "window 2"}));
 
+    // The my-information window opens once the service accepted the request;
+    // its flags are the answer.
+    ui.shown.clear();
+    ui.myInfoFlags = 4 | 1;
+    m_sim.Reply("ShowMyInfo", 0, 200);
+    m_sim.Reply("GetEnv", "07045671001", 200);
+    EXPECT_EQ(tellane.ShowMyInfo(36915, 0), 5);
+    EXPECT_EQ(ui.shown, (std::vector<std::string>{"my info 36915"}));
+    // Not logged in: nothing opens, nothing changed.
+    ui.shown.clear();
+    m_sim.Reply("ShowMyInfo", 0, 2000);
+    EXPECT_EQ(tellane.ShowMyInfo(36897, 0), 0);
+    EXPECT_TRUE(ui.shown.empty());
+
     // A control that cannot reach its service opens nothing.
     ui.shown.clear();
     m_sim.Stop();
+    EXPECT_EQ(tellane.ShowMyInfo(36897, 0), 0);
     tellane.UserJoinEx(1);
     EXPECT_EQ(tellane.LineJoin("KEY"), kTellaneErrLinkDown);
     EXPECT_EQ(tellane.Login(1, "KEY", "user", "pw"), kTellaneErrLinkDown);

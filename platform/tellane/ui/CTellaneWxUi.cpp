@@ -1,5 +1,6 @@
 #include "CTellaneWxUi.h"
 
+#include "CTellaneMyInfoDlg.h"
 #include "CTellaneNoticeDlg.h"
 #include "TellaneUiTexts.h"
 
@@ -25,6 +26,20 @@ void CTellaneWxUi::ShowWindow(Window window)
 {
     const TellaneWindowText text = WindowText(window);
     Show(m_windows[window], text.title, text.heading, text.body);
+}
+
+int32_t CTellaneWxUi::ShowMyInfo(int32_t nPage, ITellane &tellane)
+{
+    if (m_myInfo) {
+        m_myInfo->Raise();
+        return 0;
+    }
+    CTellaneMyInfo model(tellane);
+    const bool loaded = model.Load();
+    CTellaneMyInfoDlg dlg(model, loaded, MyInfoSectionOfPage(nPage));
+    m_myInfo = &dlg;
+    dlg.ShowModal();
+    return model.Flags();
 }
 
 CTellaneNoticeDlg *CTellaneWxUi::OpenWindow(Window window) const

@@ -7,15 +7,20 @@ var Live = (function () {
     function showNoticeIfDue() {
         Cid.show('endNotice', endActive && notiTime > 0 && seconds >= notiTime);
     }
-    function tick(t) {
-        seconds = t;
-        Cid.setText('callTimeCounter', Cid.clock(t));
-        if (endActive) Cid.setText('endCountdown', Cid.clock(Math.max(0, execTime - t)));
+    // The call-time counter counts on from where it is: the end notice sets
+    // it to the notice time.
+    function tick() {
+        Cid.setText('callTimeCounter', Cid.clock(seconds));
+        if (endActive) Cid.setText('endCountdown', Cid.clock(Math.max(0, execTime - seconds)));
         showNoticeIfDue();
     }
     return {
         startCallTimer: function (onTick) {
-            Cid.startTicker('call', function (t) { tick(t); if (onTick) onTick(t); });
+            Cid.startTicker('call', function (t) {
+                seconds = t === 0 ? 0 : seconds + 1;
+                tick();
+                if (onTick) onTick(t);
+            });
         },
         stopAll: function () {
             Cid.stopAllTickers();
@@ -29,7 +34,7 @@ var Live = (function () {
             execTime = exec; notiTime = noti; endActive = true;
             Cid.byId('endGroup').classList.add('on');
             Cid.show('endCountdown', true);
-            tick(seconds);
+            tick();
         },
         endMent: function (exec, noti) {
             execTime = exec; notiTime = noti;

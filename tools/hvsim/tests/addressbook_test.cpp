@@ -105,6 +105,27 @@ TEST_F(HvsimAddressbook, RightsRefusalsAndNoLogin)
     EXPECT_EQ(nobody.Call("GetAddressGroupList", Args({2, "0"})).LastResult(), 2000);
 }
 
+TEST_F(HvsimAddressbook, AMoveToAnotherTeamIsWhatTheAccountReportsNext)
+{
+    EXPECT_EQ(a.Call("GetEnv", Args({"AUTH", "CG_SEQNO"})).Result().asString(), "1001");
+    Json::Value team = UserBody(hvsim::kDemoUser, {{"code", 1002}, {"name", "영업2팀"}});
+    ASSERT_EQ(admin.Admin("set-team", team).status, 200);
+    EXPECT_EQ(a.Call("GetEnv", Args({"AUTH", "CG_SEQNO"})).Result().asString(), "1002");
+    EXPECT_EQ(a.Call("GetEnv", Args({"AUTH", "TEAM"})).Result().asString(), "영업2팀");
+
+    const struct {
+        Json::Value body;
+        int status;
+    } refused[] = {
+        {UserBody(hvsim::kDemoUser, {{"code", 0}, {"name", "x"}}), 400},
+        {UserBody(hvsim::kDemoUser, {{"code", 1003}, {"name", ""}}), 400},
+        {UserBody("nobody", {{"code", 1003}, {"name", "x"}}), 404},
+    };
+    for (const auto &r : refused)
+        EXPECT_EQ(admin.Admin("set-team", r.body).status, r.status) << r.body.toStyledString();
+    EXPECT_EQ(a.Call("GetEnv", Args({"AUTH", "TEAM"})).Result().asString(), "영업2팀");
+}
+
 TEST_F(HvsimAddressbook, BackupCopyIsReadDefensively)
 {
     EXPECT_EQ(a.Call("AddressRemoteBackupInfo", Args({6})).LastResult(), 300);

@@ -142,3 +142,23 @@ TEST_F(HvsimRecordsAdmin, RecordStartAndStopAnswerOnlyForARecordingLineAndAnIden
 }
 
 } // namespace
+
+TEST_F(HvsimRecordsAdmin, AFullRecordingStorageRefusesStartsAndStopsUntilFreed)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    const auto answer = [&](const char *method) {
+        const Answer call = a.Call(method, Args({"07045671001", "REC-1", 2}));
+        return std::make_pair(call.Result().asInt(), call.LastResult());
+    };
+    ASSERT_EQ(admin.Admin("record-storage-full", Body({})).status, 200);
+    EXPECT_EQ(answer("RecordStart"), std::make_pair(4004, 4004));
+    EXPECT_EQ(answer("RecordStop"), std::make_pair(4004, 4004));
+    // A line without the recording service still is no line to record.
+    EXPECT_EQ(a.Call("RecordStart", Args({"07045671002", "REC-1", 2})).Result(), 404);
+    ASSERT_EQ(admin.Admin("record-storage-full", Body({{"full", false}})).status, 200);
+    EXPECT_EQ(answer("RecordStart"), std::make_pair(200, 200));
+    EXPECT_EQ(admin.Admin("record-storage-full", Body({{"full", 3}})).status, 400);
+    Json::Value stranger = Body({});
+    stranger["user"] = "nobody";
+    EXPECT_EQ(admin.Admin("record-storage-full", stranger).status, 404);
+}

@@ -1,0 +1,272 @@
+// The native caller popup's buttons through the main window against the
+// simulator: each one leads where the popup's design says (the page searched
+// for the party, the memo editor, the compose panel, the call, the
+// transcript, the recording, the line's state, the extension window) and
+// brings the main window forward where it should.
+#include "CAIScriptDlg.h"
+#include "CAddressInputDlg.h"
+#include "CCallExtendDlg.h"
+#include "CCallLogMngDlg.h"
+#include "CCallLogViewDlg.h"
+#include "CCallMemoInputDlg.h"
+#include "CCallMemoViewDlg.h"
+#include "CCtcAnnounceDlg.h"
+#include "CMainAreaDlg.h"
+#include "CMainSmsDeviceHost.h"
+#include "CSmsChatDlg.h"
+#include "CSmsDeviceDlg.h"
+#include "CToastDlg.h"
+#include "MainAreaTabs.h"
+#include "MainCallLogPage.h"
+#include "MainMemoPages.h"
+#include "MainSmsLogPage.h"
+#include "UserPhoneInfo.h"
+#include "call_log_rows.h"
+#include "cid_layout.h"
+#include "cid_popup_fixture.h"
+#include "message_box_answerer.h"
+
+#include <wx/textctrl.h>
+
+namespace {
+
+using namespace cid_popup_test;
+
+class CidNativeRoadsTest : public CidPopupTest {
+protected:
+    void SetUp() override
+    {
+        CidPopupTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        UsePopupClass(1);
+    }
+    // An answered, recorded call of the party that goes on.
+    std::string AnsweredCall()
+    {
+        const std::string id = Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "answered"}, {"record", true},
+                                            {"end", false}});
+        EXPECT_TRUE(PumpUntil([&] {
+            CCidDlg *popup = NativePopupOf(id);
+            return popup && popup->Data().nCallResult == 200 && popup->IsButtonShown(IDC_CID_RECORD) &&
+                   popup->IsShownOnScreen();
+        }));
+        return id;
+    }
+    int ListRecordState(const std::string &id)
+    {
+        CCallLogMngDlg *page = FindCallLogPage();
+        return page ? page->View().Rows().RecordStateOf(std::stoll(id)) : -99;
+    }
+};
+
+TEST_F(CidNativeRoadsTest, PageButtonsShowThePagesSearchedForThePartyAndTheMainWindow)
+{
+    const std::string id = AnsweredCall();
+    ASSERT_FALSE(HasFailure());
+    CCidDlg &popup = *NativePopupOf(id);
+    struct Case {
+        int button;
+        int tab;
+        std::function<bool()> searched;
+    } cases[] = {
+        // 전체메모: the call-memo page, the party in its search box, searched.
+        {IDC_CID_ALL_MEMO, MAINTAB_CALLMEMO,
+         [] {
+             CCallMemoMngDlg *page = FindCallMemoPage();
+             return page && page->SearchBox().GetValue().utf8_string() == kPeer && page->View().ListMode() == 2;
+         }},
+        // 레코딩 이력: the call history on its recordings, searched.
+        {IDC_CID_RECORD_HISTORY, MAINTAB_CALLLOG,
+         [] {
+             CCallLogMngDlg *page = FindCallLogPage();
+             return page && page->LogKind() == 5 && page->SearchKeyword() == kPeer;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        m_dlg->MainArea()->ShowTab(MAINTAB_ADDRESSBOOK);
+        m_dlg->Hide();
+        Press(popup, c.button);
+        EXPECT_TRUE(PumpUntil(c.searched));
+        EXPECT_EQ(m_dlg->MainArea()->CurrentTab(), c.tab);
+        EXPECT_TRUE(m_dlg->IsShown());
+    }
+}
+
+TEST_F(CidNativeRoadsTest, CallMessageAndMemoButtonsOpenTheirWindows)
+{
+    const std::string id = AnsweredCall();
+    ASSERT_FALSE(HasFailure());
+    CCidDlg &popup = *NativePopupOf(id);
+
+    // 메모하기: the memo editor on a new memo of this call.
+    Press(popup, IDC_CID_MEMO_WRITE);
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow<CCallMemoInputDlg>() != nullptr; }));
+    CCallMemoInputDlg &editor = *ShownWindow<CCallMemoInputDlg>();
+    EXPECT_EQ(editor.Core().CallLogNo(), std::stoll(id));
+    EXPECT_EQ(editor.Core().CallMemoNo(), 0);
+    ShotOf(popup, editor, "native_popup_memo_editor");
+    editor.Hide();
+
+    // 문자보내기: the compose panel with the party as its one recipient.
+    m_dlg->Hide();
+    Press(popup, IDC_CID_MESSAGE);
+    CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return panel->IsShownOnScreen(); }));
+    EXPECT_EQ(panel->Recipients().Numbers(), std::vector<std::string>{kPeer});
+    EXPECT_TRUE(m_dlg->IsShown());
+
+    // 전화하기: click-to-call from the pad's line to the party, announced.
+    Press(popup, IDC_CID_CALL);
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow<CCtcAnnounceDlg>() != nullptr; }));
+    EXPECT_EQ(ShownWindow<CCtcAnnounceDlg>()->Info().strCalleeLine, std::string(kPeerName) + " (010-7777-8888)");
+    // The recipients were emptied by the accepted request.
+    EXPECT_EQ(panel->Recipients().Count(), 0);
+}
+
+TEST_F(CidNativeRoadsTest, TheRecordButtonStartsAndStopsAndTheListFollows)
+{
+    const std::string id = AnsweredCall();
+    ASSERT_FALSE(HasFailure());
+    CCidDlg &popup = *NativePopupOf(id);
+    // The service reported the recording's start (Record 120).
+    ASSERT_TRUE(PumpUntil([&] { return popup.Data().nRecordStatus == 1; }));
+
+    Press(popup, IDC_CID_RECORD);
+    EXPECT_EQ(popup.Data().nRecordStatus, 0);
+    EXPECT_EQ(ListRecordState(id), 0);
+    Press(popup, IDC_CID_RECORD);
+    EXPECT_EQ(popup.Data().nRecordStatus, 1);
+    EXPECT_EQ(ListRecordState(id), 1);
+
+    // No storage left: the stop is refused, said in a box, and the list can
+    // start no more.
+    Sim("record-storage-full", {});
+    MessageBoxAnswerer answer;
+    Press(popup, IDC_CID_RECORD);
+    EXPECT_EQ(answer.boxes,
+              std::vector<std::string>{"저장 가능한 레코딩 건수가 부족합니다.\n저장 건수 확보 후 이용하시기 바랍니다."});
+    EXPECT_EQ(popup.Data().nRecordStatus, 1);
+    EXPECT_EQ(ListRecordState(id), 2);
+}
+
+TEST_F(CidNativeRoadsTest, BackToNormalAsksThenSetsTheLineAndSaysSo)
+{
+    // The office line plays its absence announcement; a call finds it absent.
+    Sim("set-line-state", {{"line", kOwnLine}, {"state", 3}});
+    m_dlg->GetService().Reload_GetUserPhoneList();
+    const std::string id = Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "absent"}});
+    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->IsButtonShown(IDC_CID_NORMAL_STATE); }));
+    CCidDlg &popup = *NativePopupOf(id);
+    const auto lineState = [&] { return m_dlg->GetService().GetUserPhoneInfo(kOwnLine)->nUserPhoneState; };
+    const std::string question = "0212345678 번의 '부재중 멘트' 상태를\n'정상통화' 상태로 변경하겠습니까?";
+
+    {
+        MessageBoxAnswerer no(wxID_NO);
+        Press(popup, IDC_CID_NORMAL_STATE);
+        EXPECT_EQ(no.boxes, std::vector<std::string>{question});
+    }
+    EXPECT_EQ(lineState(), 3);
+    EXPECT_TRUE(popup.IsButtonShown(IDC_CID_NORMAL_STATE));
+
+    MessageBoxAnswerer yes(wxID_YES);
+    Press(popup, IDC_CID_NORMAL_STATE);
+    EXPECT_EQ(yes.boxes, std::vector<std::string>{question});
+    EXPECT_EQ(lineState(), 0);
+    CToastDlg *toast = FindToast(m_dlg);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->GetUserMsg(), "통화설정 상태가 '정상통화'로 변경되었습니다.");
+    EXPECT_EQ(toast->GetSize(), wxSize(260, 40));
+    // The popup told its manager: the line's popups lose the button.
+    EXPECT_TRUE(PumpUntil([&] { return !popup.IsButtonShown(IDC_CID_NORMAL_STATE); }));
+}
+
+TEST_F(CidNativeRoadsTest, MessagePopupLeadsToTheMessagesAndTheConversation)
+{
+    const std::string id = Sim("message", {{"from", kPeer}, {"to", kLine}, {"text", "견적서 보내주세요"}});
+    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->IsShownOnScreen(); }));
+    CCidDlg &popup = *NativePopupOf(id);
+
+    m_dlg->Hide();
+    Press(popup, IDC_CID_ALL_SMS);
+    EXPECT_TRUE(PumpUntil([] {
+        CSmsLogMngDlg *page = FindSmsLogPage();
+        return page && page->SearchBox().GetValue().utf8_string() == kPeer && page->SearchKeyword() == kPeer;
+    }));
+    EXPECT_EQ(m_dlg->MainArea()->CurrentTab(), MAINTAB_SMSLOG);
+    EXPECT_TRUE(m_dlg->IsShown());
+
+    Press(popup, IDC_CID_DETAILS);
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow<CSmsChatDlg>() != nullptr; }));
+}
+
+TEST_F(CidNativeRoadsTest, AnAiMemoOpensItsTranscriptAndItsMemos)
+{
+    const std::string id = Sim("call", {{"from", kPeer}, {"to", kLine}, {"record", true}, {"aiMemo", 1}});
+    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) != nullptr; }));
+    Popups().CloseAllCidWindows();
+    CCallLogTbData call;
+    m_dlg->GetDB().CallLog_Get(std::stoll(id), call);
+    Sim("add-recording", {{"callNo", id},
+                          {"caller", kPeer},
+                          {"callee", kOwnLine},
+                          {"callTime", call.m_strCallTime},
+                          {"aiMemo", 1}});
+    Json::Value lines(Json::arrayValue);
+    Json::Value line(Json::objectValue);
+    line["text"] = "견적서 보내드릴게요";
+    line["type"] = 2;
+    lines.append(line);
+    Sim("add-transcript", {{"callNo", id}, {"lines", lines}});
+    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->Data().nCidKind == 41; }));
+    CCidDlg &popup = *NativePopupOf(id);
+    ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }));
+
+    // 메모확인: the transcript window on the call's first recording.
+    Press(popup, IDC_CID_MEMO_CHECK);
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow<CAIScriptDlg>() != nullptr; }, kWebWait));
+    CAIScriptDlg &script = *ShownWindow<CAIScriptDlg>();
+    EXPECT_TRUE(script.Shows(std::stoll(id), 0));
+    ShotOf(popup, script, "native_popup_transcript");
+
+    // 전체메모 of an AI memo: the call history's AI memos of the caller.
+    Press(popup, IDC_CID_ALL_MEMO);
+    EXPECT_TRUE(PumpUntil([] {
+        CCallLogMngDlg *page = FindCallLogPage();
+        return page && page->LogKind() == 6 && page->SearchKeyword() == kPeer;
+    }));
+}
+
+TEST_F(CidNativeRoadsTest, TheCountdownOpensTheExtensionWindowFiveSecondsAfterTheNotice)
+{
+    // The office line ends answered calls by itself: the popup counts down.
+    const std::string id = AnsweredCall();
+    ASSERT_FALSE(HasFailure());
+    CCidDlg &popup = *NativePopupOf(id);
+    ASSERT_TRUE(popup.IsButtonShown(IDC_CID_EXTEND));
+    Sim("call-end-notice", {{"id", Json::Value(static_cast<Json::Int64>(std::stoll(id)))}});
+    ASSERT_TRUE(PumpUntil([&] { return popup.ElapsedSeconds() >= popup.Data().nCallTermNotiTime; }));
+    EXPECT_EQ(popup.CallEndWindows().Extend(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        CCallExtendDlg *dlg = popup.CallEndWindows().Extend();
+        return dlg && dlg->IsShownOnScreen() && dlg->WarningLine();
+    }));
+    EXPECT_GE(popup.ElapsedSeconds(), popup.Data().nCallTermNotiTime + 5);
+    CCallExtendDlg &extend = *popup.CallEndWindows().Extend();
+    // The warning blinks; the picture is taken just after it came back.
+    EXPECT_TRUE(PumpUntil([&] { return !extend.IsWarningVisible(); }));
+    EXPECT_TRUE(PumpUntil([&] { return extend.IsWarningVisible(); }));
+    ShotOf(popup, extend, "native_popup_extension_warning");
+}
+
+TEST_F(CidNativeRoadsTest, AnUnknownCallersAddressButtonProposesANewEntry)
+{
+    const std::string id = Sim("call", {{"from", "01033334444"}, {"to", kLine}, {"outcome", "ringing"}});
+    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->IsShownOnScreen(); }));
+    Press(*NativePopupOf(id), IDC_CID_ADDRESS);
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow<CAddressInputDlg>() != nullptr; }));
+}
+
+} // namespace
