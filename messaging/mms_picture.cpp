@@ -54,7 +54,11 @@ std::optional<PictureSize> JpegSize(HeaderReader& in)
     uint64_t pos = 2;
     for (int segments = 0; segments < 100000; ++segments) {
         unsigned char m[2];
-        if (!in.ReadAt(pos, m, 2) || m[0] != 0xFF) return std::nullopt;
+        if (!in.ReadAt(pos, m, 2)) return std::nullopt;
+        if (m[0] != 0xFF) {  // a stray byte, which decoders pass over
+            ++pos;
+            continue;
+        }
         if (m[1] == 0xFF) {  // fill byte
             ++pos;
             continue;

@@ -318,12 +318,20 @@ bool Scan::Jpeg()
     std::uint64_t pos = 2;
     for (;;) {
         unsigned char m[4];
-        if (!m_file.Read(pos, m, 2) || m[0] != 0xFF) {
+        if (!m_file.Read(pos, m, 2)) {
             // Some files end without their end marker; the decoder finishes
             // the picture as far as its data goes.
             if (pos >= m_file.Size() && frame && entropy > 0)
                 break;
             return Fail("a marker is missing");
+        }
+        if (m[0] != 0xFF) {
+            // Stray bytes before a marker are passed over, as the decoder
+            // passes over them.
+            pos = m_file.Find(pos, 0xFF);
+            if (pos == kNone)
+                pos = m_file.Size();
+            continue;
         }
         const unsigned char marker = m[1];
         if (marker == 0xFF) { // fill
@@ -446,6 +454,8 @@ bool Scan::Bmp()
     }
     if (width > kMaxScannedSide || height > kMaxScannedSide)
         return Fail("sides beyond what is read");
+    if (width == 0 || height == 0)
+        return Fail("a bitmap of no pixels");
     const bool rle = compression == 1 || compression == 2;
     if ((bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) ||
         !(compression == 0 || (compression == 1 && bpp == 8) || (compression == 2 && bpp == 4) ||
@@ -464,8 +474,9 @@ bool Scan::Bmp()
     const std::uint64_t have = m_file.Size() - dataAt;
     if (rle)
         return Enough(have, width * height / kRlePixelsPerByte) && Keep(0, m_file.Size());
+    // Rows are padded to four bytes; the last row's padding may be missing.
     const std::uint64_t stride = (width * bpp + 31) / 32 * 4;
-    return Enough(have, stride * height) && Keep(0, m_file.Size());
+    return Enough(have, stride * (height - 1) + (width * bpp + 7) / 8) && Keep(0, m_file.Size());
 }
 
 bool Scan::Tiff(bool little)

@@ -201,6 +201,10 @@ TEST(MmsPicture, TheDecoderGetsOnlyThePictureOfAWholeFile)
         {"bmp with all its pixels", BmpHeader(100, 100).replace(28, 2, Le16(32)) + bmpPixels, 54 + bmpPixels.size(), ""},
         {"bmp without its pixels", BmpHeader(100, 100) + std::string(1000, 'p'), std::nullopt,
          "cannot hold the pixels"},
+        // 3 x 2 at 24 bits: rows of 9 bytes padded to 12, the last one unpadded.
+        {"bmp whose last row lacks its padding", BmpHeader(3, 2) + std::string(12 + 9, 'p'), 54 + 12 + 9, ""},
+        {"bmp a byte short of its last row", BmpHeader(3, 2) + std::string(12 + 8, 'p'), std::nullopt,
+         "cannot hold the pixels"},
         {"bmp of a million colours", BmpHeader(4, 4).replace(28, 2, Le16(8)).replace(46, 4, Le32(1000000)),
          std::nullopt, "palette"},
         {"tiff whole", tiff, tiff.size(), ""},
@@ -224,18 +228,29 @@ TEST(MmsPicture, TheDecoderGetsOnlyThePictureOfAWholeFile)
         }
     }
 
-    // The camera data and the comment are left out of a JPEG; the rest is
-    // its file in order.
-    const std::string withExtra = JpegFile(8, 8, 1, scan, app1 + com);
-    const fs::path path = folder.Path() / "camera.jpg";
-    WriteFile(path, withExtra);
-    std::string reason;
-    const std::optional<PictureLayout> layout = ScanPictureFile(path.string(), reason);
-    ASSERT_TRUE(layout) << reason;
-    std::string decoded;
-    for (const PictureSegment& segment : layout->segments)
-        decoded += segment.literal.empty() ? withExtra.substr(segment.offset, segment.length) : segment.literal;
-    EXPECT_EQ(decoded, JpegFile(8, 8, 1, scan));
+    // Camera data, comments and stray bytes between segments are left out
+    // of a JPEG; the rest is its file in order.
+    const struct {
+        const char* name;
+        std::string extra;
+    } jpegs[] = {
+        {"camera data and a comment", app1 + com},
+        {"stray bytes before a marker", std::string("ab\0c", 4)},
+        {"stray bytes after a comment", com + "xyz"},
+    };
+    for (const auto& j : jpegs) {
+        SCOPED_TRACE(j.name);
+        const std::string withExtra = JpegFile(8, 8, 1, scan, j.extra);
+        const fs::path path = folder.Path() / "camera.jpg";
+        WriteFile(path, withExtra);
+        std::string reason;
+        const std::optional<PictureLayout> layout = ScanPictureFile(path.string(), reason);
+        ASSERT_TRUE(layout) << reason;
+        std::string decoded;
+        for (const PictureSegment& segment : layout->segments)
+            decoded += segment.literal.empty() ? withExtra.substr(segment.offset, segment.length) : segment.literal;
+        EXPECT_EQ(decoded, JpegFile(8, 8, 1, scan));
+    }
 }
 
 TEST(MmsPicture, ScaledSize)
