@@ -1,7 +1,6 @@
 #include "CTellaneSim.h"
 
 #include "TellaneDataFile.h"
-
 #include "TellaneJson.h"
 #include "TellaneReplies.h"
 #include "TellaneUiTexts.h"
