@@ -1,5 +1,7 @@
 #include "mms_picture_scan.h"
 
+#include "gif_lzw_check.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -161,6 +163,7 @@ public:
 
     bool Png();
     bool Gif();
+    bool GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t pixels);
     bool Jpeg();
     bool Bmp();
     bool Tiff(bool little);
@@ -274,10 +277,15 @@ bool Scan::Gif()
             if (!m_file.Byte(pos + 1, label) || !subBlocks(pos + 2, end, payload))
                 return Fail(m_reason.empty() ? "an extension runs past the end of the file" : m_reason);
             // The graphic control before the frame (its transparency) is
-            // part of the picture; comments and the rest are not.
+            // part of the picture; comments and the rest are not. The
+            // decoder reads a graphic control as its fixed 8 bytes, whatever
+            // its blocks say: one of another shape would make it read the
+            // blocks after it as something else than they are, so such a
+            // one is left out.
             if (label == 0xF9) {
-                gceAt = pos;
-                gceEnd = end;
+                const bool wellFormed = end - pos == 8;
+                gceAt = wellFormed ? pos : kNone;
+                gceEnd = wellFormed ? end : 0;
             }
             pos = end;
             continue;
@@ -305,8 +313,28 @@ bool Scan::Gif()
         m_layout.size.height = std::max<int>(m_layout.size.height, static_cast<int>(frameHeight));
         if (frameWidth == 0 || frameHeight == 0)
             return Fail("a frame of no pixels");
-        return Enough(payload, std::uint64_t{frameWidth} * frameHeight / kLzwRatio);
+        if (!Enough(payload, std::uint64_t{frameWidth} * frameHeight / kLzwRatio))
+            return false;
+        return GifFrameDecodes(data, codeSize, std::uint64_t{frameWidth} * frameHeight);
     }
+}
+
+bool Scan::GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t pixels)
+{
+    GifLzwCheck check(codeSize, pixels);
+    GifLzwCheck::State state = GifLzwCheck::State::Reading;
+    unsigned char block[255];
+    for (std::uint64_t at = data + 1; state == GifLzwCheck::State::Reading;) {
+        unsigned char n = 0;
+        if (!m_file.Byte(at, n) || !m_file.Read(at + 1, block, n))
+            return Fail("a block runs past the end of the file");
+        if (n == 0)
+            state = check.Finish();
+        else
+            state = check.Feed(block, n);
+        at += 1 + n;
+    }
+    return state == GifLzwCheck::State::Done ? true : Fail("the frame's codes cannot be decoded");
 }
 
 bool Scan::Jpeg()
