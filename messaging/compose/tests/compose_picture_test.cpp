@@ -214,6 +214,7 @@ TEST(ComposePicture, HostilePicturesAreRefusedCheaplyAndAHugeCommentIsLeftOut)
         const long before = PeakMemoryKb();
         const MmsPrepareResult result = preparer.Prepare(source.string());
         const long grown = PeakMemoryKb() - before;
+        RecordProperty("peak_growth_kb_" + std::to_string(&c - cases), std::to_string(grown));
         if (c.attached) {
             ASSERT_EQ(result.error, MmsPrepareError::None);
             const wxImage prepared(wxString::FromUTF8(result.preparedPath), wxBITMAP_TYPE_JPEG);

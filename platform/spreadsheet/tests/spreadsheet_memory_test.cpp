@@ -78,6 +78,7 @@ TEST(SpreadsheetMemoryTest, BigAndHostileWorkbooksCostLittleMemoryBeforeTheyAreR
         const long before = PeakMemoryKb();
         const SpreadsheetRows read = ReadSpreadsheet(file);
         const long grown = PeakMemoryKb() - before;
+        RecordProperty("peak_growth_kb_" + std::to_string(&c - cases), std::to_string(grown));
         if (*c.reason == '\0') {
             EXPECT_TRUE(read.Ok()) << read.strError;
             EXPECT_EQ(read.rows.size(), 2u);

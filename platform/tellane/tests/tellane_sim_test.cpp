@@ -1,6 +1,7 @@
 #include "CTellaneEventRecorder.h"
 #include "CTellaneSim.h"
 #include "HVDTypes.h"
+#include "PeakMemory.h"
 #include "TellaneJson.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
@@ -209,8 +210,14 @@ private:
         std::unique_lock lock(m_mutex);
         ++m_polls;
         if (!m_rawReplies.empty()) {
-            res.set_content(m_rawReplies.front(), "application/json");
+            // Sent from the queued text piece by piece, so that a huge
+            // answer costs the stub no copy of its own.
+            auto body = std::make_shared<std::string>(std::move(m_rawReplies.front()));
             m_rawReplies.erase(m_rawReplies.begin());
+            res.set_content_provider(body->size(), "application/json",
+                                     [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         return sink.write(body->data() + offset, std::min<size_t>(length, 64 << 10));
+                                     });
             return;
         }
         const auto ready = [&] {
@@ -430,6 +437,40 @@ TEST_F(CTellaneSimTest, AHostilePollReplyIsDroppedWithAWarningAndTheNextPollGoes
         ASSERT_FALSE(warnings.empty());
         EXPECT_NE(warnings.front().find(c.warning), std::string::npos) << warnings.front();
     }
+}
+
+TEST_F(CTellaneSimTest, FiveHugeEventTextsCostLittleMemory)
+{
+    // Five answers of one 10 MiB event each, then an ordinary event.
+    constexpr int kHuge = 5;
+    TinySim sim;
+    ASSERT_TRUE(sim.Start());
+    LogCollector log;
+    CTellaneEventDispatcher dispatcher;
+    EventPump pump{dispatcher};
+    CTellaneEventRecorder sink;
+    for (int i = 0; i < kHuge; ++i) {
+        const Json::Value event = EncodeTellaneEvent(
+            MakeTellaneEvent<&ITellaneEvents::OnChangePasswd>(std::string(10u << 20, char('a' + i))), i + 1);
+        sim.QueueRawPollReply(R"({"events":[)" + WriteTellaneJson(event) + "]}", 1);
+    }
+    const TellaneEvent next = MakeTellaneEvent<&ITellaneEvents::OnLogin>(200);
+    sim.QueueEvent(next);
+
+    ASSERT_TRUE(ResetPeakMemory());
+    const long before = PeakMemoryKb();
+    {
+        CTellaneSim tellane("127.0.0.1", sim.Port(), dispatcher, FastOptions(log));
+        ASSERT_TRUE(pump.PumpUntil(sink, [&] { return !sink.Events().empty(); }));
+    }
+    const long grown = PeakMemoryKb() - before;
+    RecordProperty("peak_growth_kb", std::to_string(grown));
+    EXPECT_EQ(sink.Events(), std::vector<TellaneEvent>{next});
+    EXPECT_GE(sim.PollCount(), size_t{kHuge + 1});
+    EXPECT_EQ(log.WarningCount(), size_t{kHuge}) << ::testing::PrintToString(log.Warnings());
+    // A reader that kept or parsed the answers would need hundreds of MiB;
+    // one answer's first 4 MiB is all the poll may hold.
+    EXPECT_LT(grown, 32 * 1024) << "kB more at the peak while polling";
 }
 
 TEST_F(CTellaneSimTest, LostLinkFailsCallsCleanlyAndIsReportedOnceUntilItComesBack)
