@@ -163,7 +163,7 @@ public:
 
     bool Png();
     bool Gif();
-    bool GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t pixels);
+    bool GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t pixels, std::uint64_t &stop);
     bool Jpeg();
     bool Bmp();
     bool Tiff(bool little);
@@ -305,26 +305,32 @@ bool Scan::Gif()
         std::uint64_t end = 0, payload = 0;
         if (!subBlocks(data + 1, end, payload))
             return false;
-        if (gceAt != kNone && !Keep(gceAt, gceEnd - gceAt))
-            return false;
-        if (!Keep(pos, end - pos) || !KeepLiteral("\x3B"))
-            return false;
         m_layout.size.width = std::max<int>(m_layout.size.width, static_cast<int>(frameWidth));
         m_layout.size.height = std::max<int>(m_layout.size.height, static_cast<int>(frameHeight));
         if (frameWidth == 0 || frameHeight == 0)
             return Fail("a frame of no pixels");
         if (!Enough(payload, std::uint64_t{frameWidth} * frameHeight / kLzwRatio))
             return false;
-        return GifFrameDecodes(data, codeSize, std::uint64_t{frameWidth} * frameHeight);
+        std::uint64_t stop = 0;
+        if (!GifFrameDecodes(data, codeSize, std::uint64_t{frameWidth} * frameHeight, stop))
+            return false;
+        if (gceAt != kNone && !Keep(gceAt, gceEnd - gceAt))
+            return false;
+        return Keep(pos, stop - pos) && KeepLiteral("\x3B");
     }
 }
 
-bool Scan::GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t pixels)
+// Where the decoder stops reading (`stop`): after the block that holds the
+// end code or the code that fills the frame, or after the terminator. It
+// takes whatever follows as the next block, so the blocks after that point
+// are left out: the rest of the frame's data could read as another frame.
+bool Scan::GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t pixels, std::uint64_t &stop)
 {
     GifLzwCheck check(codeSize, pixels);
     GifLzwCheck::State state = GifLzwCheck::State::Reading;
     unsigned char block[255];
-    for (std::uint64_t at = data + 1; state == GifLzwCheck::State::Reading;) {
+    std::uint64_t at = data + 1;
+    while (state == GifLzwCheck::State::Reading) {
         unsigned char n = 0;
         if (!m_file.Byte(at, n) || !m_file.Read(at + 1, block, n))
             return Fail("a block runs past the end of the file");
@@ -334,6 +340,7 @@ bool Scan::GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t 
             state = check.Feed(block, n);
         at += 1 + n;
     }
+    stop = at;
     return state == GifLzwCheck::State::Done ? true : Fail("the frame's codes cannot be decoded");
 }
 
