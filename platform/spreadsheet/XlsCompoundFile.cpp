@@ -115,7 +115,23 @@ std::string CheckXlsCompoundFile(const std::filesystem::path &file)
             fat.push_back(Le32(bytes.data() + i));
     }
 
+    // freexl follows the small-stream table for as many sectors as the
+    // header states, allocating as it goes: a count of four billion kept it
+    // busy for minutes and gigabytes. The chain must hold what it states.
+    const std::uint32_t miniCount = Le32(header.data() + 0x40);
+    if (miniCount > sectors.Count())
+        return "not a readable .xls workbook (a small-stream table that cannot be followed)";
+    std::uint32_t mini = Le32(header.data() + 0x3C);
+    for (std::uint32_t i = 0; i < miniCount; ++i) {
+        if (mini >= fat.size() || mini >= sectors.Count())
+            return "not a readable .xls workbook (a small-stream table that cannot be followed)";
+        mini = fat[mini];
+    }
+
+    // A workbook lives in the directory; a file without one has none.
     std::uint32_t sector = Le32(header.data() + 0x30);
+    if (sector == kEndOfChain)
+        return "not a readable .xls workbook (a directory that cannot be followed)";
     for (std::uintmax_t steps = 0; sector != kEndOfChain; ++steps) {
         if (sector == kFree || steps >= sectors.Count() || sector >= fat.size() || !sectors.Read(sector, bytes))
             return "not a readable .xls workbook (a directory that cannot be followed)";

@@ -354,6 +354,12 @@ TEST(SpreadsheetReadTest, XlsWithADamagedCompoundFileIsRefusedBeforeFreexlReadsI
         {"a sector size of 1024", patched(0x1E, {10, 0}), "sector size"},
         {"more allocation sectors than the file has", patched(0x2C, {0xFF, 0xFF, 0, 0}), "larger than the file"},
         {"an allocation sector beyond the file", patched(0x4C, {0x00, 0x10, 0, 0}), "cannot be read"},
+        {"no directory at all", patched(0x30, {0xFE, 0xFF, 0xFF, 0xFF}), "directory that cannot be followed"},
+        // freexl spent minutes and gigabytes on a count like this one.
+        {"a small-stream table of four billion sectors", patched(0x40, {0xFE, 0xFF, 0xFF, 0xFF}),
+         "small-stream table"},
+        {"a small-stream table beyond the file", patched(0x3C, {0x00, 0x10, 0, 0}).replace(0x40, 4, "\x01\0\0\0", 4),
+         "small-stream table"},
     };
     for (const Case &c : cases) {
         const fs::path file = folder.Path() / "damaged.xls";
