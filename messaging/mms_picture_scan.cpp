@@ -1,5 +1,7 @@
 #include "mms_picture_scan.h"
 
+#include "gif_lzw_check.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -161,6 +163,7 @@ public:
 
     bool Png();
     bool Gif();
+    bool GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t pixels, std::uint64_t &stop);
     bool Jpeg();
     bool Bmp();
     bool Tiff(bool little);
@@ -274,10 +277,15 @@ bool Scan::Gif()
             if (!m_file.Byte(pos + 1, label) || !subBlocks(pos + 2, end, payload))
                 return Fail(m_reason.empty() ? "an extension runs past the end of the file" : m_reason);
             // The graphic control before the frame (its transparency) is
-            // part of the picture; comments and the rest are not.
+            // part of the picture; comments and the rest are not. The
+            // decoder reads a graphic control as its fixed 8 bytes, whatever
+            // its blocks say: one of another shape would make it read the
+            // blocks after it as something else than they are, so such a
+            // one is left out.
             if (label == 0xF9) {
-                gceAt = pos;
-                gceEnd = end;
+                const bool wellFormed = end - pos == 8;
+                gceAt = wellFormed ? pos : kNone;
+                gceEnd = wellFormed ? end : 0;
             }
             pos = end;
             continue;
@@ -297,16 +305,43 @@ bool Scan::Gif()
         std::uint64_t end = 0, payload = 0;
         if (!subBlocks(data + 1, end, payload))
             return false;
-        if (gceAt != kNone && !Keep(gceAt, gceEnd - gceAt))
-            return false;
-        if (!Keep(pos, end - pos) || !KeepLiteral("\x3B"))
-            return false;
         m_layout.size.width = std::max<int>(m_layout.size.width, static_cast<int>(frameWidth));
         m_layout.size.height = std::max<int>(m_layout.size.height, static_cast<int>(frameHeight));
         if (frameWidth == 0 || frameHeight == 0)
             return Fail("a frame of no pixels");
-        return Enough(payload, std::uint64_t{frameWidth} * frameHeight / kLzwRatio);
+        if (!Enough(payload, std::uint64_t{frameWidth} * frameHeight / kLzwRatio))
+            return false;
+        std::uint64_t stop = 0;
+        if (!GifFrameDecodes(data, codeSize, std::uint64_t{frameWidth} * frameHeight, stop))
+            return false;
+        if (gceAt != kNone && !Keep(gceAt, gceEnd - gceAt))
+            return false;
+        return Keep(pos, stop - pos) && KeepLiteral("\x3B");
     }
+}
+
+// Where the decoder stops reading (`stop`): after the block that holds the
+// end code or the code that fills the frame, or after the terminator. It
+// takes whatever follows as the next block, so the blocks after that point
+// are left out: the rest of the frame's data could read as another frame.
+bool Scan::GifFrameDecodes(std::uint64_t data, unsigned codeSize, std::uint64_t pixels, std::uint64_t &stop)
+{
+    GifLzwCheck check(codeSize, pixels);
+    GifLzwCheck::State state = GifLzwCheck::State::Reading;
+    unsigned char block[255];
+    std::uint64_t at = data + 1;
+    while (state == GifLzwCheck::State::Reading) {
+        unsigned char n = 0;
+        if (!m_file.Byte(at, n) || !m_file.Read(at + 1, block, n))
+            return Fail("a block runs past the end of the file");
+        if (n == 0)
+            state = check.Finish();
+        else
+            state = check.Feed(block, n);
+        at += 1 + n;
+    }
+    stop = at;
+    return state == GifLzwCheck::State::Done ? true : Fail("the frame's codes cannot be decoded");
 }
 
 bool Scan::Jpeg()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need.
 # Idempotent: does nothing (and prints nothing) when everything is present.
+#   scripts/deps.sh        what ./run and ./test need
+#   scripts/deps.sh fuzz   that and clang with libFuzzer and the sanitizers'
+#                          runtimes, for scripts/fuzz.sh
 set -euo pipefail
 
 PACKAGES=(
@@ -20,6 +23,14 @@ PACKAGES=(
   # wx's own that the windows show are given in Korean by the program.
   locales
 )
+# Only scripts/fuzz.sh asks for these; llvm-14 brings the symbolizer that
+# names the lines of a crash.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+case "${1:-}" in
+  "") ;;
+  fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+  *) echo "usage: scripts/deps.sh [fuzz]" >&2; exit 2 ;;
+esac
 
 # The windows speak Korean whatever the user's locale: the program sets
 # ko_KR.UTF-8 at start, which glibc must have generated.

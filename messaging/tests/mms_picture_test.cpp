@@ -191,7 +191,13 @@ TEST(MmsPicture, TheDecoderGetsOnlyThePictureOfAWholeFile)
          std::nullopt, "no known kind"},
         {"png claiming pixels beyond its data", PngFile(20000, 20000, 1000), std::nullopt, "cannot hold the pixels"},
         {"gif with a comment and a second frame", GifFile(1, 1, 1, 1, comment + control, 3) + "\x2C" + std::string(20, 'x'),
-         13 + 6 + control.size() + 10 + 1 + 1 + 3 + 1 + 1, ""},
+         13 + 6 + control.size() + 10 + 1 + 1 + 3 + 1, ""},
+        {"gif whose graphic control is longer than its 4 bytes",
+         GifFile(1, 1, 1, 1, GifExtension(0xF9, std::string(5, '\0')), 3), 13 + 6 + 10 + 1 + 1 + 3 + 1, ""},
+        // The decoder stops after the block whose codes fill the frame and
+        // would read the next blocks' data as blocks of the file.
+        {"gif whose data goes on after its frame is full", GifFile(1, 1, 1, 1, "", 300), 13 + 6 + 10 + 1 + 1 + 255 + 1,
+         ""},
         {"gif whose comment runs past the file", GifFile(1, 1, 1, 1, comment, 3).substr(0, 2000), std::nullopt,
          "past the end"},
         {"gif without a frame", GifFile(1, 1, 1, 1, "", 3).substr(0, 19) + "\x3B", std::nullopt, "no frame"},
@@ -382,6 +388,9 @@ TEST(MmsPicture, PreparationRefusesBeforeDecoding)
          MmsPrepareError::WriteFailed},
         {"no data for its pixels", PngFile(30000, 3000, 100), 0, MmsPrepareError::WriteFailed},
         {"a frame far larger than its screen", GifFile(1, 1, 30000, 30000, "", 10), 0, MmsPrepareError::WriteFailed},
+        // Its first code after the clear names an entry not yet made.
+        {"a frame whose codes cannot be decoded", GifFile(4, 4, 4, 4, "", 3).replace(31, 1, "\x3C"), 0,
+         MmsPrepareError::WriteFailed},
     };
     TempFolder folder;
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "SheetCellText.h"
 #include "SheetGrid.h"
 #include "SheetReaders.h"
+#include "XlsCompoundFile.h"
 #include "XlsRecordCells.h"
 
 #include <freexl.h>
@@ -89,8 +90,9 @@ bool CheckDimensions(const std::filesystem::path &file, const SpreadsheetLimits 
 SpreadsheetRows ReadXlsSheet(const std::filesystem::path &file, const SpreadsheetLimits &limits)
 {
     SheetGrid grid(limits);
-    std::string reason;
-    if (!CheckDimensions(file, limits, reason)) {
+    // freexl itself must never see a directory it would read past.
+    std::string reason = CheckXlsCompoundFile(file);
+    if (!reason.empty() || !CheckDimensions(file, limits, reason)) {
         grid.Fail(reason);
         return grid.Take();
     }

@@ -1,8 +1,8 @@
 #include "CTellaneSim.h"
 
-#include "BoundedJson.h"
 #include "TellaneDataFile.h"
 #include "TellaneJson.h"
+#include "TellaneReplies.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
 #include "ThreadCrashStack.h"
@@ -204,31 +204,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
         return {false, {}, kTellaneErrLinkDown};
     }
     ReportAnswer(ticket);
-    if (outcome.tooLarge) {
-        TellaneWarn(LogHook(), name + ": " + outcome.error);
-        return {false, {}, kTellaneErrBadReply};
-    }
-
-    Json::Value reply;
-    std::string error;
-    const bool parsed = ParseTellaneJson(outcome.body, reply, error, kTellaneMaxReplyBytes);
-    if (outcome.status != 200) {
-        const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
-                                                                                           : std::string("no detail");
-        TellaneWarn(LogHook(),
-                    name + ": refused by the simulator (HTTP " + std::to_string(outcome.status) + ": " + detail + ")");
-        return {false, {}, kTellaneErrRejected};
-    }
-    if (!parsed || !reply.isObject()) {
-        TellaneWarn(LogHook(), name + ": reply is not a JSON object (" + error + ")");
-        return {false, {}, kTellaneErrBadReply};
-    }
-    const Json::Value &lastResult = reply["lastResult"];
-    if (!lastResult.isIntegral() || !lastResult.isInt()) {
-        TellaneWarn(LogHook(), name + ": reply lacks a 32-bit \"lastResult\"");
-        return {false, {}, kTellaneErrBadReply};
-    }
-    return {true, TellaneValue::FromJson(reply["result"], LogHook()), static_cast<int32_t>(lastResult.asInt())};
+    return DecodeTellaneCallAnswer(name, outcome, LogHook());
 }
 
 void CTellaneSim::PollLoop()
@@ -260,34 +236,11 @@ void CTellaneSim::PollOnce()
     }
     ReportAnswer(ticket);
 
-    Json::Value reply;
-    std::string error;
-    if (outcome.status != 200 || outcome.tooLarge ||
-        !ParseTellaneJson(outcome.body, reply, error, tellane_wire::kMaxEventsReplyBytes) || !reply.isObject() ||
-        !reply["events"].isArray()) {
-        TellaneWarn(LogHook(), "event poll: unusable reply (HTTP " + std::to_string(outcome.status) + " " +
-                                   (outcome.tooLarge ? outcome.error : error) + ")");
+    std::vector<TellaneEvent> events;
+    if (!DecodeTellaneEventsAnswer(outcome, m_lastSeq, events, LogHook())) {
         WaitBeforeRetry();
         return;
     }
-    for (const Json::Value &element : reply["events"]) {
-        const Json::Value &seq = element.isObject() ? element["seq"] : Json::Value::nullSingleton();
-        if (!seq.isIntegral() || !seq.isInt64()) {
-            TellaneWarn(LogHook(), "event without a seq number; dropped");
-            continue;
-        }
-        // The simulator answers only events after m_lastSeq; one that is not
-        // was delivered already.
-        if (seq.asInt64() <= m_lastSeq)
-            continue;
-        m_lastSeq = seq.asInt64();
-        // Whatever handles an event keeps its texts; one longer than the
-        // service ever sends is not let in.
-        if (const std::size_t bytes = JsonWrittenBytes(element); bytes > tellane_wire::kMaxEventBytes) {
-            TellaneWarn(LogHook(), "event of " + std::to_string(bytes) + " bytes is over the limit; dropped");
-            continue;
-        }
-        if (auto event = DecodeTellaneEvent(element, LogHook()))
-            m_dispatcher.Push(std::move(*event));
-    }
+    for (TellaneEvent &event : events)
+        m_dispatcher.Push(std::move(event));
 }

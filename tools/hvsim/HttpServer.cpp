@@ -32,6 +32,50 @@ constexpr const char *kJsonType = "application/json; charset=utf-8";
 class WideQueueServer final : public httplib::Server {
 public:
     void WidenAcceptQueue() { ::listen(svr_sock_, SOMAXCONN); }
+    // One request of a connection that has already been accepted.
+    void ServeOne(httplib::Stream &stream)
+    {
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
+    }
+};
+
+// A connection whose client sent exactly `request` and then waits: what the
+// server writes is kept.
+class BytesStream final : public httplib::Stream {
+public:
+    explicit BytesStream(std::string_view request) : m_request(request) {}
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char *ptr, size_t size) override
+    {
+        const size_t n = std::min(size, m_request.size() - m_read);
+        std::copy_n(m_request.data() + m_read, n, ptr);
+        m_read += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char *ptr, size_t size) override
+    {
+        m_answer.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string &ip, int &port) const override
+    {
+        ip = kHost;
+        port = 0;
+    }
+    void get_local_ip_and_port(std::string &ip, int &port) const override
+    {
+        ip = kHost;
+        port = 0;
+    }
+    socket_t socket() const override { return INVALID_SOCKET; }
+    std::string TakeAnswer() { return std::move(m_answer); }
+
+private:
+    std::string_view m_request;
+    size_t m_read = 0;
+    std::string m_answer;
 };
 
 // The largest `after` a client may send (leaves room to count on).
@@ -480,6 +524,13 @@ void HvSimServer::Stop()
     // Start returned only once the listener ran, so one stop() reaches it.
     m_server->stop();
     m_thread.join();
+}
+
+std::string HvSimServer::ServeRequestBytes(std::string_view request)
+{
+    BytesStream stream(request);
+    static_cast<WideQueueServer &>(*m_server).ServeOne(stream);
+    return stream.TakeAnswer();
 }
 
 bool HvSimServer::IsServing() const

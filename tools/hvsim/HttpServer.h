@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace httplib {
@@ -47,6 +49,13 @@ public:
     bool IsServing() const;
 
     Simulator &Sim() { return *m_sim; }
+
+    // Answers one request given as the bytes a client sends, through the
+    // routes and checks of a connection but without a socket, and returns
+    // the bytes of the answer. Needs no Start; after Stop nothing waits (no
+    // long poll, no delayed answer), which is how the request parser's fuzz
+    // target runs it.
+    std::string ServeRequestBytes(std::string_view request);
 
 private:
     using BodyHandler = void (HvSimServer::*)(const httplib::Request &, const std::string &body,

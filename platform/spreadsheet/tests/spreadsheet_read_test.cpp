@@ -315,3 +315,60 @@ TEST(SpreadsheetReadTest, TruncatedFilesGiveAReasonAndNoRows)
         }
     }
 }
+
+TEST(SpreadsheetReadTest, XlsWithADamagedCompoundFileIsRefusedBeforeFreexlReadsIt)
+{
+    TempFolder folder;
+    const fs::path good = folder.Path() / "good.xls";
+    ASSERT_TRUE(WriteTestXls(good, {{std::string("이름")}, {std::string("홍길동")}}));
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto le32 = [&bytes](std::size_t at) {
+        return std::uint32_t(std::uint8_t(bytes[at])) | std::uint32_t(std::uint8_t(bytes[at + 1])) << 8 |
+               std::uint32_t(std::uint8_t(bytes[at + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[at + 3])) << 24;
+    };
+    const auto patched = [&bytes](std::size_t at, std::initializer_list<std::uint8_t> values) {
+        std::string copy = bytes;
+        for (const std::uint8_t v : values)
+            copy[at++] = static_cast<char>(v);
+        return copy;
+    };
+    const std::uint32_t dirSector = le32(0x30);
+    const std::size_t dirAt = (std::size_t{dirSector} + 1) * 512;
+    const std::size_t fatAt = (std::size_t{le32(0x4C)} + 1) * 512;
+    struct Case {
+        const char *what;
+        std::string bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        // freexl would read 65535 bytes of name from an entry that holds 64.
+        {"a root entry's name of 65535 bytes", patched(dirAt + 64, {0xFF, 0xFF}), "name longer than its room"},
+        {"a later entry's name of 66 bytes", patched(dirAt + 128 + 64, {66, 0}), "name longer than its room"},
+        {"a directory beyond the file", patched(0x30, {0x00, 0x10, 0, 0}), "directory that cannot be followed"},
+        {"a directory chain that loops", patched(fatAt + 4 * dirSector, {std::uint8_t(dirSector), 0, 0, 0}),
+         "directory that cannot be followed"},
+        {"a sector size of 1024", patched(0x1E, {10, 0}), "sector size"},
+        {"more allocation sectors than the file has", patched(0x2C, {0xFF, 0xFF, 0, 0}), "larger than the file"},
+        {"an allocation sector beyond the file", patched(0x4C, {0x00, 0x10, 0, 0}), "cannot be read"},
+        {"no directory at all", patched(0x30, {0xFE, 0xFF, 0xFF, 0xFF}), "directory that cannot be followed"},
+        // freexl spent minutes and gigabytes on a count like this one.
+        {"a small-stream table of four billion sectors", patched(0x40, {0xFE, 0xFF, 0xFF, 0xFF}),
+         "small-stream table"},
+        {"a small-stream table beyond the file", patched(0x3C, {0x00, 0x10, 0, 0}).replace(0x40, 4, "\x01\0\0\0", 4),
+         "small-stream table"},
+    };
+    for (const Case &c : cases) {
+        const fs::path file = folder.Path() / "damaged.xls";
+        WriteBytes(file, c.bytes);
+        const SpreadsheetRows read = ReadSpreadsheet(file);
+        EXPECT_NE(read.strError.find(c.reason), std::string::npos) << c.what << ": " << read.strError;
+        EXPECT_TRUE(read.rows.empty()) << c.what;
+    }
+    const SpreadsheetRows read = ReadSpreadsheet(good);
+    ASSERT_TRUE(read.Ok()) << read.strError;
+    EXPECT_EQ(read.rows, (Rows{{"이름"}, {"홍길동"}}));
+}

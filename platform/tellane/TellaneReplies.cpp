@@ -1,0 +1,74 @@
+#include "TellaneReplies.h"
+
+#include "BoundedJson.h"
+#include "TellaneJson.h"
+#include "TellaneResult.h"
+#include "TellaneWire.h"
+
+#include <json/value.h>
+
+TellaneReply DecodeTellaneCallAnswer(const std::string &method, const TellaneHttpOutcome &outcome,
+                                     const TellaneLogHook &log)
+{
+    if (outcome.tooLarge) {
+        TellaneWarn(log, method + ": " + outcome.error);
+        return {false, {}, kTellaneErrBadReply};
+    }
+    Json::Value reply;
+    std::string error;
+    const bool parsed = ParseTellaneJson(outcome.body, reply, error, kTellaneMaxReplyBytes);
+    if (outcome.status != 200) {
+        const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
+                                                                                           : std::string("no detail");
+        TellaneWarn(log,
+                    method + ": refused by the simulator (HTTP " + std::to_string(outcome.status) + ": " + detail + ")");
+        return {false, {}, kTellaneErrRejected};
+    }
+    if (!parsed || !reply.isObject()) {
+        TellaneWarn(log, method + ": reply is not a JSON object (" + error + ")");
+        return {false, {}, kTellaneErrBadReply};
+    }
+    const Json::Value &lastResult = reply["lastResult"];
+    if (!lastResult.isIntegral() || !lastResult.isInt()) {
+        TellaneWarn(log, method + ": reply lacks a 32-bit \"lastResult\"");
+        return {false, {}, kTellaneErrBadReply};
+    }
+    return {true, TellaneValue::FromJson(reply["result"], log), static_cast<int32_t>(lastResult.asInt())};
+}
+
+bool DecodeTellaneEventsAnswer(const TellaneHttpOutcome &outcome, int64_t &lastSeq,
+                               std::vector<TellaneEvent> &events, const TellaneLogHook &log)
+{
+    Json::Value reply;
+    std::string error;
+    // A reply cut off at the cap is never read, even where the cut left
+    // well-formed JSON.
+    if (outcome.tooLarge || outcome.status != 200 ||
+        !ParseTellaneJson(outcome.body, reply, error, tellane_wire::kMaxEventsReplyBytes) || !reply.isObject() ||
+        !reply["events"].isArray()) {
+        TellaneWarn(log, "event poll: unusable reply (HTTP " + std::to_string(outcome.status) + " " +
+                             (outcome.tooLarge ? outcome.error : error) + ")");
+        return false;
+    }
+    for (const Json::Value &element : reply["events"]) {
+        const Json::Value &seq = element.isObject() ? element["seq"] : Json::Value::nullSingleton();
+        if (!seq.isIntegral() || !seq.isInt64()) {
+            TellaneWarn(log, "event without a seq number; dropped");
+            continue;
+        }
+        // The simulator answers only events after lastSeq; one that is not
+        // was delivered already.
+        if (seq.asInt64() <= lastSeq)
+            continue;
+        lastSeq = seq.asInt64();
+        // Whatever handles an event keeps its texts; one longer than the
+        // service ever sends is not let in.
+        if (const std::size_t bytes = JsonWrittenBytes(element); bytes > tellane_wire::kMaxEventBytes) {
+            TellaneWarn(log, "event of " + std::to_string(bytes) + " bytes is over the limit; dropped");
+            continue;
+        }
+        if (auto event = DecodeTellaneEvent(element, log))
+            events.push_back(std::move(*event));
+    }
+    return true;
+}

@@ -1,0 +1,117 @@
+#include "TellaneReplies.h"
+#include "TellaneResult.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TellaneHttpOutcome Answer(int status, std::string body, bool tooLarge = false)
+{
+    TellaneHttpOutcome outcome;
+    outcome.answered = true;
+    outcome.status = status;
+    outcome.body = std::move(body);
+    outcome.tooLarge = tooLarge;
+    if (tooLarge)
+        outcome.error = "reply over the cap";
+    return outcome;
+}
+
+struct Warnings {
+    std::vector<std::string> lines;
+    TellaneLogHook Hook()
+    {
+        return MakeTellaneLogHook([this](TellaneLogLevel level, const std::string &text) {
+            if (level == TellaneLogLevel::Warn)
+                lines.push_back(text);
+        });
+    }
+};
+
+TEST(TellaneReplies, CallAnswersGiveTheResultOrTheFailureOfTheirShape)
+{
+    struct Case {
+        const char *what;
+        TellaneHttpOutcome answer;
+        bool delivered;
+        int32_t lastResult;
+        TellaneValue::Kind kind;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"a number", Answer(200, R"({"result": 200, "lastResult": 200})"), true, 200, TellaneValue::Kind::Number,
+         false},
+        {"a list", Answer(200, R"({"result": [{"type": "HVDValueData", "props": {"a": 1}}], "lastResult": 200})"), true,
+         200, TellaneValue::Kind::List, false},
+        {"no data", Answer(200, R"({"result": null, "lastResult": -5})"), true, -5, TellaneValue::Kind::Null, false},
+        {"refused with its reason", Answer(400, R"({"error": "unknown method"})"), false, kTellaneErrRejected,
+         TellaneValue::Kind::Null, true},
+        {"refused without JSON", Answer(503, "busy"), false, kTellaneErrRejected, TellaneValue::Kind::Null, true},
+        {"no JSON", Answer(200, "{\"result\": 1"), false, kTellaneErrBadReply, TellaneValue::Kind::Null, true},
+        {"not an object", Answer(200, "[1]"), false, kTellaneErrBadReply, TellaneValue::Kind::Null, true},
+        {"lastResult as text", Answer(200, R"({"result": 1, "lastResult": "200"})"), false, kTellaneErrBadReply,
+         TellaneValue::Kind::Null, true},
+        {"lastResult beyond 32 bits", Answer(200, R"({"result": 1, "lastResult": 4294967496})"), false,
+         kTellaneErrBadReply, TellaneValue::Kind::Null, true},
+        {"cut off at the cap", Answer(200, R"({"result": 1, "lastResult": 200})", true), false, kTellaneErrBadReply,
+         TellaneValue::Kind::Null, true},
+    };
+    for (const Case &c : cases) {
+        Warnings warnings;
+        const TellaneReply reply = DecodeTellaneCallAnswer("GetCall", c.answer, warnings.Hook());
+        EXPECT_EQ(reply.delivered, c.delivered) << c.what;
+        EXPECT_EQ(reply.lastResult, c.lastResult) << c.what;
+        EXPECT_EQ(reply.result.GetKind(), c.kind) << c.what;
+        EXPECT_EQ(!warnings.lines.empty(), c.warns) << c.what;
+        if (c.warns) {
+            EXPECT_NE(warnings.lines.front().find("GetCall"), std::string::npos) << c.what;
+        }
+    }
+}
+
+TEST(TellaneReplies, EventsAnswerTakesOnlyNewerEventsInOrderAndKeepsTheGoodOnes)
+{
+    Warnings warnings;
+    int64_t lastSeq = 4;
+    std::vector<TellaneEvent> events;
+    const bool usable = DecodeTellaneEventsAnswer(Answer(200, R"({"events": [
+        {"seq": 3, "name": "Login", "dispid": 5, "args": [1]},
+        {"seq": 5, "name": "Login", "dispid": 5, "args": [200]},
+        {"seq": 5, "name": "Login", "dispid": 5, "args": [2]},
+        {"name": "Login", "dispid": 5, "args": [3]},
+        {"seq": 6, "name": "NoSuchEvent", "args": []},
+        {"seq": 7, "name": "Connect", "dispid": 1, "args": [1]}]})"),
+                                                  lastSeq, events, warnings.Hook());
+    ASSERT_TRUE(usable);
+    EXPECT_EQ(lastSeq, 7);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0], MakeTellaneEvent<&ITellaneEvents::OnLogin>(200));
+    EXPECT_EQ(events[1], MakeTellaneEvent<&ITellaneEvents::OnConnect>(1));
+    // The event without a seq and the unknown one.
+    EXPECT_EQ(warnings.lines.size(), 2u);
+}
+
+TEST(TellaneReplies, UnusableEventsAnswersChangeNothing)
+{
+    const TellaneHttpOutcome answers[] = {
+        Answer(503, R"({"error": "too many polls"})"),
+        Answer(200, "not json"),
+        Answer(200, R"({"events": {}})"),
+        Answer(200, R"({"event": []})"),
+        Answer(200, R"({"events": [{"seq": 9, "name": "Login", "dispid": 5, "args": [200]}]})", true),
+    };
+    for (const TellaneHttpOutcome &answer : answers) {
+        Warnings warnings;
+        int64_t lastSeq = 4;
+        std::vector<TellaneEvent> events;
+        EXPECT_FALSE(DecodeTellaneEventsAnswer(answer, lastSeq, events, warnings.Hook())) << answer.body;
+        EXPECT_EQ(lastSeq, 4) << answer.body;
+        EXPECT_TRUE(events.empty()) << answer.body;
+        EXPECT_EQ(warnings.lines.size(), 1u) << answer.body;
+    }
+}
+
+} // namespace
