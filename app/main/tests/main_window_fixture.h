@@ -75,7 +75,11 @@ inline void ClickOn(wxWindow &window)
 {
     wxUIActionSimulator sim;
     const wxRect r = window.GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    const wxPoint at(r.x + r.width / 2, r.y + r.height / 2);
+    sim.MouseMove(at);
+    // On a busy machine the press could reach the server before the move:
+    // it goes once the server has the pointer there.
+    PumpUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(10));
     sim.MouseClick();
 }
 

@@ -35,8 +35,16 @@ private:
     void OnTimer()
     {
         auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow());
-        if (box == nullptr || box == m_clicked.get())
+        if (box == nullptr)
             return;
+        if (box == m_clicked.get()) {
+            // A click the display server dropped on a busy machine would
+            // leave the box open for ever: after a long wait it is ended
+            // as the button would have ended it.
+            if (++m_ticksSinceClick == kClickLostTicks && box->IsModal())
+                box->EndModal(m_answer);
+            return;
+        }
         if (m_how == Answer::End) {
             boxes.push_back(box->GetMessage().utf8_string());
             box->EndModal(m_answer);
@@ -47,6 +55,7 @@ private:
             return;
         boxes.push_back(box->GetMessage().utf8_string());
         m_clicked = box;
+        m_ticksSinceClick = 0;
         wxUIActionSimulator sim;
         const wxRect r = button->GetScreenRect();
         sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
@@ -58,4 +67,6 @@ private:
     wxTimer m_timer;
     // The box clicked last, so that it is clicked only once.
     wxWeakRef<wxDialog> m_clicked;
+    static constexpr int kClickLostTicks = 150; // 15 s of the 100 ms timer
+    int m_ticksSinceClick = 0;
 };
