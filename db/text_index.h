@@ -12,19 +12,19 @@ class CQDBManager;
 
 enum class TextIndexTable { SmsLog, SmsBlockedLog, CallLog, CallMemo, Address };
 
-struct TextIndexSpec {
+struct TextIndexLayout {
     TextIndexTable table;
     std::string strTable;              // the indexed table, e.g. "SmsLog"
     std::string strIndex;              // its index table, e.g. "SmsLog_fts"
     std::vector<std::string> columns;  // the searched columns, in the index's order
 };
 
-const TextIndexSpec& TextIndexOf(TextIndexTable table);
-const std::vector<TextIndexSpec>& TextIndexSpecs();
+const TextIndexLayout& TextIndexOf(TextIndexTable table);
+const std::vector<TextIndexLayout>& TextIndexLayouts();
 
 // The statements that make one index: the FTS5 table, the triggers that
 // keep it in step with its table, and the filling from the stored rows.
-std::vector<std::string> TextIndexStatements(const TextIndexSpec& spec);
+std::vector<std::string> TextIndexStatements(const TextIndexLayout& layout);
 
 // Makes every missing index, each with its triggers and filled from the
 // stored rows, in a transaction of its own: an index exists only whole. A

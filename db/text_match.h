@@ -55,7 +55,7 @@ public:
                                        const std::string& text);
 
 private:
-    const TextIndexSpec& m_spec;
+    const TextIndexLayout& m_spec;
     std::vector<std::string> m_columns;
     std::string m_strText;
     bool m_bUsesIndex = false;

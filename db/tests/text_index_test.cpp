@@ -209,8 +209,8 @@ TEST_F(TextIndexTest, EverySearchFindsThroughTheIndexWhatLikeFinds)
     CQDBManager db;
     OpenCurrent(db, kUser);
     Seed(db);
-    for (const TextIndexSpec& spec : TextIndexSpecs())
-        EXPECT_FALSE(HasTextIndex(db, spec.table)) << spec.strTable;
+    for (const TextIndexLayout& layout : TextIndexLayouts())
+        EXPECT_FALSE(HasTextIndex(db, layout.table)) << layout.strTable;
 
     // A file without the indexes searches by LIKE: what the searches have
     // always answered.
@@ -240,8 +240,8 @@ TEST_F(TextIndexTest, EverySearchFindsThroughTheIndexWhatLikeFinds)
 
     // The upgrade builds the indexes from the stored rows.
     PrepareDatabaseAtStart(db);
-    for (const TextIndexSpec& spec : TextIndexSpecs())
-        EXPECT_TRUE(HasTextIndex(db, spec.table)) << spec.strTable;
+    for (const TextIndexLayout& layout : TextIndexLayouts())
+        EXPECT_TRUE(HasTextIndex(db, layout.table)) << layout.strTable;
 
     for (const std::string& keyword : kKeywords) {
         const CTextMatch probe(db, TextIndexTable::SmsLog, {"szMessage"}, keyword, 0);
@@ -289,18 +289,18 @@ TEST_F(TextIndexTest, TheIndexesFollowEveryAddChangeDeleteAndReplace)
     ASSERT_EQ(db.Address_Del(1, 1008), DBRET_OK);
 
     // Each index holds exactly one entry per row of its table.
-    for (const TextIndexSpec& spec : TextIndexSpecs()) {
+    for (const TextIndexLayout& layout : TextIndexLayouts()) {
         int missing = -1, stale = -1;
-        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + spec.strTable + " WHERE rowid NOT IN (SELECT id FROM " +
-                                          spec.strIndex + "_docsize)",
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + layout.strTable + " WHERE rowid NOT IN (SELECT id FROM " +
+                                          layout.strIndex + "_docsize)",
                                       &missing),
                   DBRET_OK);
-        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + spec.strIndex + "_docsize WHERE id NOT IN (SELECT rowid "
-                                      "FROM " + spec.strTable + ")",
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + layout.strIndex + "_docsize WHERE id NOT IN (SELECT rowid "
+                                      "FROM " + layout.strTable + ")",
                                       &stale),
                   DBRET_OK);
-        EXPECT_EQ(missing, 0) << spec.strTable;
-        EXPECT_EQ(stale, 0) << spec.strTable;
+        EXPECT_EQ(missing, 0) << layout.strTable;
+        EXPECT_EQ(stale, 0) << layout.strTable;
     }
 
     // And every search still answers as LIKE does: the same file searched
@@ -310,8 +310,8 @@ TEST_F(TextIndexTest, TheIndexesFollowEveryAddChangeDeleteAndReplace)
                                                "이름 바꿈", "고객님", "문자", "100%"};
     for (const std::string& keyword : keywords)
         byIndex[keyword] = SearchAll(db, keyword);
-    for (const TextIndexSpec& spec : TextIndexSpecs())
-        ASSERT_TRUE(db.ExecQuery("ALTER TABLE " + spec.strIndex + " RENAME TO " + spec.strIndex + "_aside"));
+    for (const TextIndexLayout& layout : TextIndexLayouts())
+        ASSERT_TRUE(db.ExecQuery("ALTER TABLE " + layout.strIndex + " RENAME TO " + layout.strIndex + "_aside"));
     for (const std::string& keyword : keywords) {
         const auto byLike = SearchAll(db, keyword);
         for (const auto& [search, rows] : byLike)
