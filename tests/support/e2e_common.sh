@@ -41,6 +41,22 @@ main_window_listens() {
 # busy machine), which must never get our signals.
 our_child() { [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f2)" = "$$" ]; }
 
+# Ends the processes the script started (the array started), politely first,
+# and removes its work folder $work; HALVICK_E2E_KEEP=1 keeps the folder and
+# its logs for a look. For "trap end_started EXIT".
+end_started() {
+  local pid
+  for pid in "${started[@]}"; do
+    our_child "$pid" && kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in "${started[@]}"; do
+    our_child "$pid" || continue
+    wait_exit "$pid" 30
+    [ "$code" = hung ] && our_child "$pid" && kill -KILL "$pid" 2>/dev/null || true
+  done
+  if [ -n "${HALVICK_E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
+}
+
 # A display of the script's own: the test moves the pointer and types, which
 # other window tests running at the same time on a shared display would
 # disturb. -displayfd makes the server pick a free display and tell its

@@ -23,20 +23,7 @@ started=()
 # shellcheck source=../../../tests/support/e2e_common.sh
 source "$source_dir/tests/support/e2e_common.sh"
 
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do
-    our_child "$pid" && kill -TERM "$pid" 2>/dev/null || true
-  done
-  for pid in "${started[@]}"; do
-    our_child "$pid" || continue
-    wait_exit "$pid" 30
-    [ "$code" = hung ] && our_child "$pid" && kill -KILL "$pid" 2>/dev/null || true
-  done
-  # HALVICK_E2E_KEEP=1 keeps the program folder and its log for a look.
-  if [ -n "${HALVICK_E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
+trap end_started EXIT
 
 fail() {
   echo "FAIL: $*" >&2

@@ -24,19 +24,7 @@ source "$source_dir/tests/support/e2e_common.sh"
 # shellcheck source=../../../scripts/run-simulator.sh
 source "$source_dir/scripts/run-simulator.sh"
 
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do
-    our_child "$pid" && kill -TERM "$pid" 2>/dev/null || true
-  done
-  for pid in "${started[@]}"; do
-    our_child "$pid" || continue
-    wait_exit "$pid" 30
-    [ "$code" = hung ] && our_child "$pid" && kill -KILL "$pid" 2>/dev/null || true
-  done
-  if [ -n "${HALVICK_E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
+trap end_started EXIT
 
 fail() {
   echo "FAIL: $*" >&2
