@@ -2,9 +2,8 @@
 // the sheet's own records: which cells hold a boolean or an error value
 // (freexl gives both as the numbers 1 and 0, a sheet's reader gives them as
 // empty texts) and the number a date-formatted cell stores (freexl gives the
-// date's text, cut to the day). The compound file's sectors are followed
-// chain by chain, every step checked against the file's size, and the
-// workbook stream is read record by record without being held whole.
+// date's text, cut to the day). The workbook stream (XlsWorkbookStream.h)
+// is read record by record without being held whole.
 #pragma once
 
 #include <cstddef>

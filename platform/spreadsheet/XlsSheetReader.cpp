@@ -1,6 +1,7 @@
 #include "SheetCellText.h"
 #include "SheetGrid.h"
 #include "SheetReaders.h"
+#include "XlsCellRecordCheck.h"
 #include "XlsCompoundFile.h"
 #include "XlsRecordCells.h"
 
@@ -90,8 +91,12 @@ bool CheckDimensions(const std::filesystem::path &file, const SpreadsheetLimits 
 SpreadsheetRows ReadXlsSheet(const std::filesystem::path &file, const SpreadsheetLimits &limits)
 {
     SheetGrid grid(limits);
-    // freexl itself must never see a directory it would read past.
+    // freexl itself must never see a directory it would read past, nor
+    // records it would read past, lose memory over or lay out beyond the
+    // limits.
     std::string reason = CheckXlsCompoundFile(file);
+    if (reason.empty())
+        reason = CheckXlsCellRecords(file, limits);
     if (!reason.empty() || !CheckDimensions(file, limits, reason)) {
         grid.Fail(reason);
         return grid.Take();

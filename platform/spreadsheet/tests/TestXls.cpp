@@ -84,7 +84,7 @@ std::string CellHead(std::size_t row, std::size_t col, std::uint16_t xf = kDefau
 }
 
 std::string WorkbookStream(const std::vector<std::vector<TestXlsCell>> &rows, std::uint32_t declaredRows,
-                           std::uint16_t declaredCols, bool date1904)
+                           std::uint16_t declaredCols, bool date1904, const std::string &extraRecords)
 {
     std::vector<std::string> strings;
     std::string sheet;
@@ -99,6 +99,7 @@ std::string WorkbookStream(const std::vector<std::vector<TestXlsCell>> &rows, st
     Put16(dims, declaredCols != 0 ? declaredCols : static_cast<std::uint16_t>(cols));
     Put16(dims, 0);
     Record(sheet, 0x0200, dims);
+    sheet += extraRecords;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             std::string data = CellHead(r, c);
@@ -195,10 +196,18 @@ std::string DirEntry(const std::string &name, std::uint8_t type, std::uint32_t c
 
 } // namespace
 
+std::string TestXlsRecord(std::uint16_t type, const std::string &body)
+{
+    std::string out;
+    Record(out, type, body);
+    return out;
+}
+
 bool WriteTestXls(const std::filesystem::path &file, const std::vector<std::vector<TestXlsCell>> &rows,
                   const TestXlsOptions &options)
 {
-    std::string stream = WorkbookStream(rows, options.declaredRows, options.declaredCols, options.date1904);
+    std::string stream =
+        WorkbookStream(rows, options.declaredRows, options.declaredCols, options.date1904, options.sheetRecords);
     const bool mini = options.miniStream && stream.size() < 4096;
     std::uint32_t streamSize = 0;
     std::string fat;

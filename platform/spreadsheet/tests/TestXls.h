@@ -32,7 +32,13 @@ struct TestXlsOptions {
     // stream, as writers do, instead of padded into ordinary sectors.
     bool miniStream = false;
     bool date1904 = false;
+    // Records put into the sheet as they are, right after its size record
+    // and before its cells (each made by TestXlsRecord).
+    std::string sheetRecords;
 };
+
+// One record: its type, its length, its body.
+std::string TestXlsRecord(std::uint16_t type, const std::string &body);
 
 bool WriteTestXls(const std::filesystem::path &file, const std::vector<std::vector<TestXlsCell>> &rows,
                   const TestXlsOptions &options = {});

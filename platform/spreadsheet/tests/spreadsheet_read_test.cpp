@@ -372,3 +372,65 @@ TEST(SpreadsheetReadTest, XlsWithADamagedCompoundFileIsRefusedBeforeFreexlReadsI
     ASSERT_TRUE(read.Ok()) << read.strError;
     EXPECT_EQ(read.rows, (Rows{{"이름"}, {"홍길동"}}));
 }
+
+TEST(SpreadsheetReadTest, XlsWithRecordsFreexlWouldMishandleIsRefusedBeforeItLoadsThem)
+{
+    // A cell's row, column and format, then what the record holds.
+    const auto cell = [](std::uint16_t row, std::uint16_t col, const std::string &rest) {
+        std::string body;
+        for (const std::uint16_t v : {row, col, std::uint16_t{0x000F}}) {
+            body += static_cast<char>(v & 0xFF);
+            body += static_cast<char>(v >> 8);
+        }
+        return body + rest;
+    };
+    // A text cell of `chars` one-byte characters whose bytes are `text`.
+    const auto label = [&cell](std::uint16_t row, std::uint16_t col, std::uint16_t chars, const std::string &text) {
+        std::string rest;
+        rest += static_cast<char>(chars & 0xFF);
+        rest += static_cast<char>(chars >> 8);
+        rest += '\0';
+        return TestXlsRecord(0x0204, cell(row, col, rest + text));
+    };
+    const std::string number = TestXlsRecord(0x0203, cell(0, 0, std::string(8, '\0')));
+    std::string size;
+    for (const std::uint32_t v : {0u, 1u})
+        size.append(reinterpret_cast<const char *>(&v), 4);
+    size += std::string("\0\0\x01\0\0\0", 6);
+    struct Case {
+        const char *what;
+        std::string records;
+        const char *reason;
+    };
+    const Case cases[] = {
+        // Found by fuzzing: freexl read 65535 characters past a record of 14
+        // bytes, and the text it made of them was lost when the cell's next
+        // record replaced it.
+        {"a text claiming 65535 characters in a record of 14 bytes", label(0, 0, 0xFFFF, std::string(3, '\0')),
+         "text cell longer than its record"},
+        {"a text cell given again by the sheet's own text", label(0, 0, 1, "x"), "a cell given by two records"},
+        // A number in a date's format is a text in freexl as well.
+        {"a number cell given again by the sheet's own text", number, "a cell given by two records"},
+        {"a text cell beyond the sheet's declared size", label(3, 0, 1, "x"), "outside its sheet's declared size"},
+        {"a second size record", TestXlsRecord(0x0200, size), "declares its size twice"},
+    };
+    TempFolder folder;
+    const fs::path file = folder.Path() / "records.xls";
+    for (const Case &c : cases) {
+        TestXlsOptions options;
+        options.sheetRecords = c.records;
+        ASSERT_TRUE(WriteTestXls(file, {{std::string("이름")}}, options));
+        const SpreadsheetRows read = ReadSpreadsheet(file);
+        EXPECT_NE(read.strError.find(c.reason), std::string::npos) << c.what << ": " << read.strError;
+        EXPECT_TRUE(read.rows.empty()) << c.what;
+    }
+
+    // A text cell of its own record, within the sheet, reads as its text.
+    TestXlsOptions wider;
+    wider.declaredCols = 2;
+    wider.sheetRecords = label(0, 1, 3, "abc");
+    ASSERT_TRUE(WriteTestXls(file, {{std::string("이름")}}, wider));
+    const SpreadsheetRows read = ReadSpreadsheet(file);
+    ASSERT_TRUE(read.Ok()) << read.strError;
+    EXPECT_EQ(read.rows, (Rows{{"이름", "abc"}}));
+}
