@@ -666,9 +666,14 @@ TEST_F(ToastWindow, WithTheOwnerHiddenTheToastCentresOnThePrimaryScreen)
 
 TEST_F(ToastWindow, PaintsTheGradientFrameAndBody)
 {
-    CToastDlg *toast = ShowToast(m_owner.get(), "색", 300, 60, 5000);
+    // Shown far longer than the looking takes: a toast that hid itself
+    // after a few seconds left a loaded machine nothing to look at.
+    CToastDlg *toast = ShowToast(m_owner.get(), "색", 300, 60, 600000);
     ASSERT_TRUE(PumpUntil([&] { return toast->IsShownOnScreen(); }));
     const wxPoint at = toast->GetScreenPosition();
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(at + wxPoint(250, 40)) == wxColour(193, 224, 255); },
+                          std::chrono::seconds(60)))
+        << "the body is never painted: " << Describe(ScreenPixel(at + wxPoint(250, 40)));
     EXPECT_TRUE(ScreenShows(at + wxPoint(150, 0), wxColour(153, 204, 255))) << "top line";
     EXPECT_TRUE(ScreenShows(at + wxPoint(150, 5), wxColour(173, 214, 255))) << "gradient";
     EXPECT_TRUE(ScreenShows(at + wxPoint(250, 40), wxColour(193, 224, 255))) << "body";
