@@ -99,20 +99,20 @@ void BM_FirstPage_RawSqlite(benchmark::State &state)
     sqlite3_close(db);
 }
 
-// Each run reads tens of thousands of pages, in three spells whose median
-// counts, so that five runs agree (a run of a few iterations was at the
-// mercy of one slow one).
-BENCHMARK(BM_FirstPage_History)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FirstPage_RawSqlite)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+// Each spell reads thousands of pages, and the spells of both benchmarks
+// take turns (InitializeForRatios), so that five runs agree (a run of a few
+// iterations was at the mercy of one slow one).
+BENCHMARK(BM_FirstPage_History)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FirstPage_RawSqlite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
-    reporter.AddRatio("call history's first page (100,000 calls)", "BM_FirstPage_History/min_time:3.000/repeats:3_median",
-                      "BM_FirstPage_RawSqlite/min_time:3.000/repeats:3_median", 2.0);
+    reporter.AddRatio("call history's first page (100,000 calls)", "BM_FirstPage_History/min_time:1.000",
+                      "BM_FirstPage_RawSqlite/min_time:1.000", 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
