@@ -364,6 +364,7 @@ public:
                 continue;
             const std::string name = run.run_name.function_name + "/" + run.run_name.args;
             m_values[name]["time"] = run.GetAdjustedRealTime();
+            m_values[name]["cpu"] = run.GetAdjustedCPUTime();
             for (const auto &[counter, value] : run.counters)
                 m_values[name][counter] = value.value;
         }
@@ -393,10 +394,16 @@ public:
                         g_sizes.front(), Value("BM_CallPage_Growth", 0, "ratio"),
                         Value("BM_MessageTab_Growth", 0, "ratio"));
         }
-        std::printf("searches of %d messages: %.3f ms, %.3f ms, %.3f ms (target 50 ms)\n", large,
-                    Value("BM_MessageSearch_RareWord", large, "time"),
+        // On a machine other programs load, the processor time tells what
+        // the search costs where the time on the clock does not.
+        std::printf("searches of %d messages: %.3f ms, %.3f ms, %.3f ms (target 50 ms); processor time %.3f ms, "
+                    "%.3f ms, %.3f ms\n",
+                    large, Value("BM_MessageSearch_RareWord", large, "time"),
                     Value("BM_MessageSearch_InEveryMessage", large, "time"),
-                    Value("BM_MessageSearch_TwoCharacters", large, "time"));
+                    Value("BM_MessageSearch_TwoCharacters", large, "time"),
+                    Value("BM_MessageSearch_RareWord", large, "cpu"),
+                    Value("BM_MessageSearch_InEveryMessage", large, "cpu"),
+                    Value("BM_MessageSearch_TwoCharacters", large, "cpu"));
     }
 
 private:

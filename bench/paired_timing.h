@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,3 +52,28 @@ inline void TimeInTurns(benchmark::State &state, const std::string &aName, const
     state.counters[bName + "_ms"] = bMedian;
     state.counters["ratio"] = bMedian > 0 ? aMedian / bMedian : 0.0;
 }
+
+// The console report, then a benchmark's ratio of medians against its
+// target (with --benchmark_repetitions, the median of the repetitions').
+class TurnsReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const auto ratio = run.counters.find("ratio");
+            if ((run.run_type == Run::RT_Iteration || median) && ratio != run.counters.end())
+                m_ratios[run.run_name.function_name] = ratio->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio(const char *label, const char *benchmark, const char *baseline, double target) const
+    {
+        const auto it = m_ratios.find(benchmark);
+        if (it != m_ratios.end())
+            std::printf("%-34s %.2fx of %s (target %.1fx)\n", label, it->second, baseline, target);
+    }
+
+private:
+    std::map<std::string, double> m_ratios;
+};

@@ -61,11 +61,12 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type != Run::RT_Iteration && !median)
                 continue;
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const Times times{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            m_times[run.benchmark_name()] = times;
             // A benchmark's median stands under its own name too, so that a
             // ratio names its benchmarks however often they were repeated.
             if (median)
-                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_times[run.run_name.str()] = times;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -73,9 +74,13 @@ public:
     {
         for (const auto& r : m_ratios) {
             const auto a = m_times.find(r.layer), b = m_times.find(r.raw);
-            if (a != m_times.end() && b != m_times.end() && b->second > 0)
-                std::printf("%-34s %.2fx of %s (target %.1fx)\n", r.label.c_str(), a->second / b->second,
-                            r.baseline.c_str(), r.target);
+            if (a == m_times.end() || b == m_times.end() || b->second.real <= 0)
+                continue;
+            // On a machine other programs load, the clock's ratio wanders
+            // with their load; the processor time's ratio tells the work.
+            std::printf("%-34s %.2fx of %s (target %.1fx); processor time %.2fx\n", r.label.c_str(),
+                        a->second.real / b->second.real, r.baseline.c_str(), r.target,
+                        b->second.cpu > 0 ? a->second.cpu / b->second.cpu : 0.0);
         }
     }
 
@@ -85,6 +90,9 @@ private:
         double target;
         std::string baseline;
     };
+    struct Times {
+        double real, cpu;
+    };
     std::vector<Ratio> m_ratios;
-    std::map<std::string, double> m_times;
+    std::map<std::string, Times> m_times;
 };
