@@ -123,7 +123,7 @@ BENCHMARK(BM_SyncBatch_RawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("5000 sync events as one batch", "BM_SyncBatch_Facade", "BM_SyncBatch_RawSqlite", 1.5);
     benchmark::RunSpecifiedBenchmarks(&reporter);

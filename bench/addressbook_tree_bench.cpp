@@ -164,7 +164,7 @@ BENCHMARK(BM_Search_ModelAndRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("tree model and rows, 20,000 entries", "BM_TreeBuild_ModelAndRows", "BM_TreeRead_DataLayer", 2.0,
                       "the data layer's tree read");

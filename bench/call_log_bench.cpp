@@ -220,7 +220,7 @@ BENCHMARK(BM_MemoSyncBatch_RawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("full download of 30,000 calls", "BM_FullCallDownload_Facade", "BM_FullCallDownload_RawSqlite",
                       1.5);

@@ -79,7 +79,7 @@ BENCHMARK(BM_EmptyPageInWebWindow)->UseManualTime()->Iterations(1)->Repetitions(
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
     CPrivateXServer xserver;
     if (!xserver.Start() && std::getenv("DISPLAY") == nullptr) {

@@ -140,7 +140,7 @@ BENCHMARK(BM_PopupLookups_RawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     TheHistory();
     RatioReporter reporter;
     reporter.AddRatio("popup look-ups, 100,000 calls", "BM_PopupLookups_DataLayer", "BM_PopupLookups_RawSqlite", 1.5);

@@ -85,7 +85,7 @@ BENCHMARK(BM_EmptyWindowToScreen)->UseManualTime()->Iterations(1)->Repetitions(1
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     CPrivateXServer xserver;
     if (!xserver.Start() && std::getenv("DISPLAY") == nullptr) {
         std::fputs("cid_popup_bench needs Xvfb or a display\n", stderr);

@@ -149,7 +149,7 @@ BENCHMARK(BM_Settings_RawSqlite)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("10,000 inserts", "BM_InsertBatch_DataLayer", "BM_InsertBatch_RawSqlite", 1.3);
     reporter.AddRatio("settings write and read", "BM_Settings_DataLayer", "BM_Settings_RawSqlite", 1.3);

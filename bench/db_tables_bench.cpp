@@ -422,7 +422,7 @@ BENCHMARK(BM_AddEntries_Raw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     Data();  // generate before timing anything
     RatioReporter reporter;
     reporter.AddRatio("page of 100 calls", "BM_CallPage_DataLayer", "BM_CallPage_Raw", 1.5);

@@ -6,6 +6,9 @@
 // the same statements run on plain sqlite3. The ratio compares the count
 // and the page as the page source and the paged list read them; the rows'
 // texts, built the same way whatever the history's size, are timed apart.
+// Each ratio's two sides are timed in turns (the window's page and the raw
+// statements, or the largest history's page and the smallest's), so that a
+// shared machine's changing load weighs on both alike.
 //
 // Targets: the 1,000,000 page within 1.5 times the raw paged query and
 // within 2 times the 10,000 page; a search of 1,000,000 messages within
@@ -18,6 +21,7 @@
 // with --sizes=10000,100000 (all three by default); the whole run takes a
 // few minutes, most of them writing the largest history.
 #include "bench_database.h"
+#include "paired_timing.h"
 #include "call_log_page_source.h"
 #include "call_log_rows.h"
 #include "paged_list_model.h"
@@ -31,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -188,26 +193,25 @@ int ShowFirstPage(IListRowSource &rows, int nPageSize, bool withRows)
     return shown;
 }
 
-void CallPage(benchmark::State &state, bool withRows)
+int CallPage(History &h, bool withRows)
 {
-    History &h = HistoryOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        CallLogRowContext context;
-        context.lineRecordSvcType = [](const std::string &) -> std::optional<int> { return 2000; };
-        context.now = [] { return std::chrono::system_clock::now(); };
-        CCallLogRowSource rows(std::make_unique<CCallLogPageSource>(h.base.db, CQDBManager::CallLogListFilter{}),
-                               context);
-        if (ShowFirstPage(rows, kCallLogPageSize, withRows) != kCallLogPageSize)
-            state.SkipWithError("not a full page");
-    }
+    CallLogRowContext context;
+    context.lineRecordSvcType = [](const std::string &) -> std::optional<int> { return 2000; };
+    context.now = [] { return std::chrono::system_clock::now(); };
+    CCallLogRowSource rows(std::make_unique<CCallLogPageSource>(h.base.db, CQDBManager::CallLogListFilter{}), context);
+    return ShowFirstPage(rows, kCallLogPageSize, withRows);
 }
 
-void BM_CallPage_Window(benchmark::State &state) { CallPage(state, false); }
-void BM_CallPage_WindowWithRows(benchmark::State &state) { CallPage(state, true); }
+int MessageTab(History &h, bool withRows)
+{
+    CSmsLogRowSource rows(std::make_unique<CSmsLogPageSource>(h.base.db, SmsLogLoad::List, "", kSmsLogKindAll, ""),
+                          {});
+    return ShowFirstPage(rows, kSmsLogPageSize, withRows);
+}
 
 // The same two statements on plain sqlite3: the count as far as the page bar
-// needs it, and the page with every column read.
-void RunRaw(sqlite3 *db, const char *count, const char *page, int pageSize, benchmark::State &state)
+// needs it, and the page with every column read. Returns the page's rows.
+int RunRaw(sqlite3 *db, const char *count, const char *page)
 {
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, count, -1, &st, nullptr);
@@ -228,47 +232,86 @@ void RunRaw(sqlite3 *db, const char *count, const char *page, int pageSize, benc
     }
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(texts.data());
-    if (rows != pageSize)
+    return rows;
+}
+
+int CallPageRaw(History &h)
+{
+    return RunRaw(h.raw, "SELECT COUNT(*) FROM (SELECT 1 FROM CallLog WHERE szUserID = ?1 LIMIT 1001)",
+                  "SELECT CallLog.*, (SELECT nClass FROM CallClass WHERE CallClass.nCallLogNo = CallLog.nCallLogNo) "
+                  "FROM CallLog WHERE szUserID = ?1 ORDER BY dtCallTime DESC, nCallLogNo DESC LIMIT 100 OFFSET 0");
+}
+
+int MessageTabRaw(History &h)
+{
+    return RunRaw(h.raw, "SELECT COUNT(*) FROM (SELECT 1 FROM SmsLog WHERE szUserID = ?1 LIMIT 501)",
+                  "SELECT * FROM SmsLog WHERE szUserID = ?1 ORDER BY dtReserveTime DESC LIMIT 50 OFFSET 0");
+}
+
+// Two ways of showing a first page, timed in turns; either one that does
+// not show a full page fails the benchmark.
+void InTurns(benchmark::State &state, const std::string &aName, const std::function<int()> &a,
+             const std::string &bName, const std::function<int()> &b, int nPageSize)
+{
+    bool full = true;
+    TimeInTurns(
+        state, aName, [&] { full = a() == nPageSize && full; }, bName, [&] { full = b() == nPageSize && full; });
+    if (!full)
         state.SkipWithError("not a full page");
 }
 
-void BM_CallPage_Raw(benchmark::State &state)
+History &Sized(benchmark::State &state) { return HistoryOf(static_cast<int>(state.range(0))); }
+
+void BM_CallPage(benchmark::State &state)
 {
-    History &h = HistoryOf(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        RunRaw(h.raw, "SELECT COUNT(*) FROM (SELECT 1 FROM CallLog WHERE szUserID = ?1 LIMIT 1001)",
-               "SELECT CallLog.*, (SELECT nClass FROM CallClass WHERE CallClass.nCallLogNo = CallLog.nCallLogNo) "
-               "FROM CallLog WHERE szUserID = ?1 ORDER BY dtCallTime DESC, nCallLogNo DESC LIMIT 100 OFFSET 0",
-               kCallLogPageSize, state);
+    History &h = Sized(state);
+    InTurns(state, "window", [&] { return CallPage(h, false); }, "raw", [&] { return CallPageRaw(h); },
+            kCallLogPageSize);
 }
 
-void MessageTab(benchmark::State &state, bool withRows)
+void BM_MessageTab(benchmark::State &state)
 {
-    History &h = HistoryOf(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        CSmsLogRowSource rows(
-            std::make_unique<CSmsLogPageSource>(h.base.db, SmsLogLoad::List, "", kSmsLogKindAll, ""), {});
-        if (ShowFirstPage(rows, kSmsLogPageSize, withRows) != kSmsLogPageSize)
+    History &h = Sized(state);
+    InTurns(state, "window", [&] { return MessageTab(h, false); }, "raw", [&] { return MessageTabRaw(h); },
+            kSmsLogPageSize);
+}
+
+// The largest history's page against the smallest's, through the window's
+// code both.
+void BM_CallPage_Growth(benchmark::State &state)
+{
+    History &large = HistoryOf(g_sizes.back()), &small = HistoryOf(g_sizes.front());
+    InTurns(state, "largest", [&] { return CallPage(large, false); }, "smallest",
+            [&] { return CallPage(small, false); }, kCallLogPageSize);
+}
+
+void BM_MessageTab_Growth(benchmark::State &state)
+{
+    History &large = HistoryOf(g_sizes.back()), &small = HistoryOf(g_sizes.front());
+    InTurns(state, "largest", [&] { return MessageTab(large, false); }, "smallest",
+            [&] { return MessageTab(small, false); }, kSmsLogPageSize);
+}
+
+void BM_CallPage_WindowWithRows(benchmark::State &state)
+{
+    History &h = Sized(state);
+    for (auto _ : state)
+        if (CallPage(h, true) != kCallLogPageSize)
             state.SkipWithError("not a full page");
-    }
 }
 
-void BM_MessageTab_Window(benchmark::State &state) { MessageTab(state, false); }
-void BM_MessageTab_WindowWithRows(benchmark::State &state) { MessageTab(state, true); }
-
-void BM_MessageTab_Raw(benchmark::State &state)
+void BM_MessageTab_WindowWithRows(benchmark::State &state)
 {
-    History &h = HistoryOf(static_cast<int>(state.range(0)));
+    History &h = Sized(state);
     for (auto _ : state)
-        RunRaw(h.raw, "SELECT COUNT(*) FROM (SELECT 1 FROM SmsLog WHERE szUserID = ?1 LIMIT 501)",
-               "SELECT * FROM SmsLog WHERE szUserID = ?1 ORDER BY dtReserveTime DESC LIMIT 50 OFFSET 0",
-               kSmsLogPageSize, state);
+        if (MessageTab(h, true) != kSmsLogPageSize)
+            state.SkipWithError("not a full page");
 }
 
 // A search of the messages on the "전체" tab, shown as its first page.
 void Search(benchmark::State &state, const char *keyword)
 {
-    History &h = HistoryOf(static_cast<int>(state.range(0)));
+    History &h = Sized(state);
     int shown = 0;
     for (auto _ : state) {
         CSmsLogRowSource rows(
@@ -284,23 +327,27 @@ void BM_MessageSearch_TwoCharacters(benchmark::State &state) { Search(state, "�
 
 void Register()
 {
-    const std::pair<const char *, void (*)(benchmark::State &)> benchmarks[] = {
-        {"BM_CallPage_Window", BM_CallPage_Window},
+    const std::pair<const char *, void (*)(benchmark::State &)> sized[] = {
+        {"BM_CallPage", BM_CallPage},
         {"BM_CallPage_WindowWithRows", BM_CallPage_WindowWithRows},
-        {"BM_CallPage_Raw", BM_CallPage_Raw},
-        {"BM_MessageTab_Window", BM_MessageTab_Window},
+        {"BM_MessageTab", BM_MessageTab},
         {"BM_MessageTab_WindowWithRows", BM_MessageTab_WindowWithRows},
-        {"BM_MessageTab_Raw", BM_MessageTab_Raw},
         {"BM_MessageSearch_RareWord", BM_MessageSearch_RareWord},
         {"BM_MessageSearch_InEveryMessage", BM_MessageSearch_InEveryMessage},
         {"BM_MessageSearch_TwoCharacters", BM_MessageSearch_TwoCharacters},
     };
-    for (const auto &[name, fn] : benchmarks) {
+    for (const auto &[name, fn] : sized) {
         auto *b = benchmark::RegisterBenchmark(name, fn);
         for (int size : g_sizes)
             b->Arg(size);
         // Long enough runs that repeated runs agree.
         b->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    }
+    if (g_sizes.size() >= 2) {
+        benchmark::RegisterBenchmark("BM_CallPage_Growth", BM_CallPage_Growth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        benchmark::RegisterBenchmark("BM_MessageTab_Growth", BM_MessageTab_Growth)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
     }
 }
 
@@ -313,45 +360,64 @@ public:
         for (const Run &run : runs) {
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (single || median)
-                m_ms[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+            if (!single && !median)
+                continue;
+            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
+            m_values[name]["time"] = run.GetAdjustedRealTime();
+            m_values[name]["cpu"] = run.GetAdjustedCPUTime();
+            for (const auto &[counter, value] : run.counters)
+                m_values[name][counter] = value.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Print() const
     {
-        std::printf("\n%-10s %12s %12s %7s %12s %12s %12s %7s %12s %12s %12s %12s\n", "rows", "call page",
-                    "raw page", "ratio", "+rows built", "msg tab", "raw tab", "ratio", "+rows built", "search rare",
-                    "search all", "search 2ch");
+        std::printf("\n%-8s %10s %10s %7s %11s %10s %10s %7s %11s %11s %11s %11s\n", "rows", "call page", "raw page",
+                    "ratio", "+rows built", "msg tab", "raw tab", "ratio", "+rows built", "search rare", "search all",
+                    "search 2ch");
         for (int size : g_sizes) {
-            const auto at = [&](const char *name) {
-                const auto it = m_ms.find(std::string(name) + "/" + std::to_string(size));
-                return it == m_ms.end() ? 0.0 : it->second;
-            };
-            const double page = at("BM_CallPage_Window"), raw = at("BM_CallPage_Raw");
-            const double tab = at("BM_MessageTab_Window"), rawTab = at("BM_MessageTab_Raw");
-            std::printf("%-10d %10.3fms %10.3fms %6.2fx %10.3fms %10.3fms %10.3fms %6.2fx %10.3fms %10.3fms "
-                        "%10.3fms %10.3fms\n",
-                        size, page, raw, raw > 0 ? page / raw : 0.0, at("BM_CallPage_WindowWithRows"), tab, rawTab,
-                        rawTab > 0 ? tab / rawTab : 0.0, at("BM_MessageTab_WindowWithRows"),
-                        at("BM_MessageSearch_RareWord"), at("BM_MessageSearch_InEveryMessage"),
-                        at("BM_MessageSearch_TwoCharacters"));
+            const auto at = [&](const char *name, const char *value) { return Value(name, size, value); };
+            std::printf("%-8d %8.3fms %8.3fms %6.2fx %9.3fms %8.3fms %8.3fms %6.2fx %9.3fms %9.3fms %9.3fms %9.3fms\n",
+                        size, at("BM_CallPage", "window_ms"), at("BM_CallPage", "raw_ms"), at("BM_CallPage", "ratio"),
+                        at("BM_CallPage_WindowWithRows", "time"), at("BM_MessageTab", "window_ms"),
+                        at("BM_MessageTab", "raw_ms"), at("BM_MessageTab", "ratio"),
+                        at("BM_MessageTab_WindowWithRows", "time"), at("BM_MessageSearch_RareWord", "time"),
+                        at("BM_MessageSearch_InEveryMessage", "time"), at("BM_MessageSearch_TwoCharacters", "time"));
         }
+        const int large = g_sizes.back();
+        std::printf("call page %d rows: %.2fx of the raw statements (target 1.5x)\n", large,
+                    Value("BM_CallPage", large, "ratio"));
+        std::printf("message tab %d rows: %.2fx of the raw statements (target 1.5x)\n", large,
+                    Value("BM_MessageTab", large, "ratio"));
         if (g_sizes.size() >= 2) {
-            const auto at = [&](const char *name, int size) {
-                const auto it = m_ms.find(std::string(name) + "/" + std::to_string(size));
-                return it == m_ms.end() ? 0.0 : it->second;
-            };
-            const int small = g_sizes.front(), large = g_sizes.back();
-            const double smallPage = at("BM_CallPage_Window", small), largePage = at("BM_CallPage_Window", large);
-            const double smallTab = at("BM_MessageTab_Window", small), largeTab = at("BM_MessageTab_Window", large);
-            std::printf("call page %d / %d rows: %.2fx (target 2x); message tab: %.2fx\n", large, small,
-                        smallPage > 0 ? largePage / smallPage : 0.0, smallTab > 0 ? largeTab / smallTab : 0.0);
+            std::printf("call page %d / %d rows: %.2fx (target 2x); message tab: %.2fx (target 2x)\n", large,
+                        g_sizes.front(), Value("BM_CallPage_Growth", 0, "ratio"),
+                        Value("BM_MessageTab_Growth", 0, "ratio"));
         }
+        // On a machine other programs load, the processor time tells what
+        // the search costs where the time on the clock does not.
+        std::printf("searches of %d messages: %.3f ms, %.3f ms, %.3f ms (target 50 ms); processor time %.3f ms, "
+                    "%.3f ms, %.3f ms\n",
+                    large, Value("BM_MessageSearch_RareWord", large, "time"),
+                    Value("BM_MessageSearch_InEveryMessage", large, "time"),
+                    Value("BM_MessageSearch_TwoCharacters", large, "time"),
+                    Value("BM_MessageSearch_RareWord", large, "cpu"),
+                    Value("BM_MessageSearch_InEveryMessage", large, "cpu"),
+                    Value("BM_MessageSearch_TwoCharacters", large, "cpu"));
     }
 
 private:
-    std::map<std::string, double> m_ms;
+    // size 0: a benchmark without a size.
+    double Value(const char *name, int size, const char *value) const
+    {
+        const auto run = m_values.find(std::string(name) + "/" + (size ? std::to_string(size) : ""));
+        if (run == m_values.end())
+            return 0.0;
+        const auto it = run->second.find(value);
+        return it == run->second.end() ? 0.0 : it->second;
+    }
+
+    std::map<std::string, std::map<std::string, double>> m_values;
 };
 
 } // namespace

@@ -1,13 +1,16 @@
 // The import wizard's four steps (without windows) over 20,000 rows, the
 // duplicate test against a 2,000-entry book included, against inserting the
 // same entries raw in one transaction. Target: within 3x. The ratio is
-// printed at the end.
+// printed at the end. The program's database is upgraded as the program
+// upgrades it at its start (its lookup and text indexes with their triggers),
+// so the steps that write to it pay what they pay on a user's PC.
 #include "delivered_files.h"
 #include "import_fields.h"
 #include "import_ui.h"
 
 #include "../import_wizard/tests/headless_steps.h"
 #include "ratio_reporter.h"
+#include "upgraded_database.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -52,6 +55,7 @@ struct Folder {
         fs::create_directories(dir);
         std::string error;
         CreateDeliveredDatabases(dir.string() + "/", true, error);
+        UpgradeAsAtStart(dir.string() + "/");
         // A book some rows match by name.
         sqlite3 *db = nullptr;
         sqlite3_open((dir / "Halvick.dat").c_str(), &db);
@@ -145,7 +149,7 @@ BENCHMARK(BM_Import_RawInsert)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("20,000-row import, four steps", "BM_Import_FourSteps/min_time:4.000", "BM_Import_RawInsert", 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);

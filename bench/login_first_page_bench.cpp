@@ -12,7 +12,7 @@
 #include "call_log_rows.h"
 #include "history_seed.h"
 #include "paged_list_model.h"
-#include "ratio_reporter.h"
+#include "paired_timing.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -35,28 +35,26 @@ BenchDatabase &Database()
     return *bench;
 }
 
-void BM_FirstPage_History(benchmark::State &state)
+// The page's work once; the number of rows it shows.
+int FirstPageThroughHistory()
 {
     CQDBManager &db = Database().db;
-    for (auto _ : state) {
-        CallLogRowContext context;
-        context.lineRecordSvcType = [](const std::string &) -> std::optional<int> { return 2000; };
-        context.memoProgress = [&db](int64_t llCallLogNo) {
-            CCallMemoTbData memo;
-            memo.m_llCallLogNo = llCallLogNo;
-            db.CallMemoProgress_Get(memo);
-            return memo.m_nProgress;
-        };
-        context.now = [] { return std::chrono::system_clock::now(); };
-        CCallLogRowSource rows(std::make_unique<CCallLogPageSource>(db, CQDBManager::CallLogListFilter{}), context);
-        CPagedListModel paging(kCallLogPageSize);
-        paging.Init([&rows](int nLimit) { return rows.CountRows(nLimit); }, 1);
-        const int shown = rows.ShowRows(paging.FirstIndex(), paging.ShownCount());
-        for (int i = paging.FirstIndex(); i < paging.FirstIndex() + shown; ++i)
-            benchmark::DoNotOptimize(rows.Row(i).strPeerText.data());
-        if (shown != kCallLogPageSize)
-            state.SkipWithError("the history is not what was stored");
-    }
+    CallLogRowContext context;
+    context.lineRecordSvcType = [](const std::string &) -> std::optional<int> { return 2000; };
+    context.memoProgress = [&db](int64_t llCallLogNo) {
+        CCallMemoTbData memo;
+        memo.m_llCallLogNo = llCallLogNo;
+        db.CallMemoProgress_Get(memo);
+        return memo.m_nProgress;
+    };
+    context.now = [] { return std::chrono::system_clock::now(); };
+    CCallLogRowSource rows(std::make_unique<CCallLogPageSource>(db, CQDBManager::CallLogListFilter{}), context);
+    CPagedListModel paging(kCallLogPageSize);
+    paging.Init([&rows](int nLimit) { return rows.CountRows(nLimit); }, 1);
+    const int shown = rows.ShowRows(paging.FirstIndex(), paging.ShownCount());
+    for (int i = paging.FirstIndex(); i < paging.FirstIndex() + shown; ++i)
+        benchmark::DoNotOptimize(rows.Row(i).strPeerText.data());
+    return shown;
 }
 
 struct RawCall {
@@ -65,56 +63,64 @@ struct RawCall {
     int kind, result, cls;
 };
 
-void BM_FirstPage_RawSqlite(benchmark::State &state)
+// The same two statements on raw SQLite once; the number of rows read.
+int FirstPageRaw(sqlite3 *db)
+{
+    sqlite3_stmt *count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM (SELECT 1 FROM CallLog WHERE szUserID = ? LIMIT 1001)", -1, &count,
+                       nullptr);
+    sqlite3_bind_text(count, 1, kUser, -1, SQLITE_STATIC);
+    sqlite3_step(count);
+    benchmark::DoNotOptimize(sqlite3_column_int(count, 0));
+    sqlite3_finalize(count);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT nCallLogNo, dtCallTime, szCallerPhone, szCalleePhone, szPeerName, nCallKind, "
+                       "nCallResult, (SELECT nClass FROM CallClass WHERE CallClass.nCallLogNo = CallLog.nCallLogNo)"
+                       " FROM CallLog WHERE szUserID = ? ORDER BY dtCallTime DESC, nCallLogNo DESC LIMIT 100",
+                       -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
+    std::vector<RawCall> rows;
+    const auto text = [st](int col) {
+        const unsigned char *t = sqlite3_column_text(st, col);
+        return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
+    };
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.push_back({sqlite3_column_int64(st, 0), text(1), text(2), text(3), text(4), sqlite3_column_int(st, 5),
+                        sqlite3_column_int(st, 6), sqlite3_column_int(st, 7)});
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(rows.data());
+    return static_cast<int>(rows.size());
+}
+
+// The page and the raw statements take turns, thousands of times, and their
+// medians are compared, so that five runs agree on a loaded machine (a run
+// of a few iterations was at the mercy of one slow one, and two benchmarks
+// run one after the other met different loads).
+void BM_FirstPage_HistoryAndRaw(benchmark::State &state)
 {
     Database();
     sqlite3 *db = nullptr;
     sqlite3_open((Database().dir / "Halvick.dat").c_str(), &db);
-    for (auto _ : state) {
-        sqlite3_stmt *count = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM (SELECT 1 FROM CallLog WHERE szUserID = ? LIMIT 1001)", -1, &count,
-                           nullptr);
-        sqlite3_bind_text(count, 1, kUser, -1, SQLITE_STATIC);
-        sqlite3_step(count);
-        benchmark::DoNotOptimize(sqlite3_column_int(count, 0));
-        sqlite3_finalize(count);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT nCallLogNo, dtCallTime, szCallerPhone, szCalleePhone, szPeerName, nCallKind, "
-                           "nCallResult, (SELECT nClass FROM CallClass WHERE CallClass.nCallLogNo = CallLog.nCallLogNo)"
-                           " FROM CallLog WHERE szUserID = ? ORDER BY dtCallTime DESC, nCallLogNo DESC LIMIT 100",
-                           -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
-        std::vector<RawCall> rows;
-        const auto text = [st](int col) {
-            const unsigned char *t = sqlite3_column_text(st, col);
-            return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
-        };
-        while (sqlite3_step(st) == SQLITE_ROW)
-            rows.push_back({sqlite3_column_int64(st, 0), text(1), text(2), text(3), text(4), sqlite3_column_int(st, 5),
-                            sqlite3_column_int(st, 6), sqlite3_column_int(st, 7)});
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(rows.data());
-    }
+    bool full = true;
+    TimeInTurns(
+        state, "history", [&] { full = FirstPageThroughHistory() == kCallLogPageSize && full; }, "raw",
+        [&] { full = FirstPageRaw(db) == kCallLogPageSize && full; });
     sqlite3_close(db);
+    if (!full)
+        state.SkipWithError("the history is not what was stored");
 }
 
-// Each run reads tens of thousands of pages, in three spells whose median
-// counts, so that five runs agree (a run of a few iterations was at the
-// mercy of one slow one).
-BENCHMARK(BM_FirstPage_History)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FirstPage_RawSqlite)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstPage_HistoryAndRaw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("call history's first page (100,000 calls)", "BM_FirstPage_History/min_time:3.000/repeats:3_median",
-                      "BM_FirstPage_RawSqlite/min_time:3.000/repeats:3_median", 2.0);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("call history's first page (100,000 calls)", "BM_FirstPage_HistoryAndRaw", "raw SQLite", 2.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -152,7 +152,7 @@ BENCHMARK(BM_TodoImport_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("10,000 to-dos from .xlsx", "BM_TodoImport_Grid/iterations:1", "BM_TodoImport_Raw/iterations:1",
                       1.5, "the same reader and raw inserts");

@@ -84,7 +84,7 @@ BENCHMARK(BM_LoadingSteps_RawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("loading steps (100,000 + 100,000)", "BM_LoadingSteps_DataLayer", "BM_LoadingSteps_RawSqlite",
                       2.0);

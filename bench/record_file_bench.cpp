@@ -61,7 +61,7 @@ int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("1 MB recording, fetch and decode", "BM_RecordFile_StandIn", "BM_RecordFile_PlainCurl", 1.3,
                       "plain libcurl");

@@ -118,7 +118,7 @@ int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("20 recordings of 1 MB saved", "BM_RecordDownload_Worker/real_time",
                       "BM_RecordDownload_PlainCurl/real_time", 1.3,

@@ -124,7 +124,7 @@ BENCHMARK(BM_OpenConversation_RawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("conversation opened (5,000 of 100,000)", "BM_OpenConversation_Window",
                       "BM_OpenConversation_RawSqlite", 1.5);

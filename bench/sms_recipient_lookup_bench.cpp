@@ -118,7 +118,7 @@ BENCHMARK(BM_Lookup_RawIndexedQuery)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("typed ending, 20,000 entries", "BM_Lookup_Cascade", "BM_Lookup_RawIndexedQuery", 1.5);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -135,7 +135,7 @@ BENCHMARK(BM_Send1000_RawCalls)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("send to 1,000 recipients", "BM_Send1000_Facade/min_time:2.000",
                       "BM_Send1000_RawCalls/min_time:2.000", 1.3,

@@ -184,7 +184,7 @@ int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("backup upload (3 files)", "BM_Backup_ClientUpload", "BM_Backup_PlainCurl", 1.5,
                       "plain libcurl");

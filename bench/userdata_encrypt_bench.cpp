@@ -76,7 +76,7 @@ BENCHMARK(BM_UserDataFile_BotanOneCall)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeForRatios(argc, argv);
     RatioReporter reporter;
     reporter.AddRatio("10 MB user-data file, encrypt+write", "BM_UserDataFile_Encrypt",
                       "BM_UserDataFile_BotanOneCall", 1.3, "Botan SEED/CBC in one call");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -58,17 +59,23 @@ private:
 
 const std::vector<std::string> kSearchedColumns = {"szMessage", "szPeerName", "szCalleePhone", "szReplyPhone"};
 
+// The condition that a message under alias a is one of the line's: the
+// caller of a sent one, the callee of a received one.
+std::string LineCondition(Conditions& where, const std::string& a, const std::string& strUserPhone)
+{
+    const std::string line = where.Param(strUserPhone);
+    return "((" + a + ".nSmsDirect = 1 AND " + a + ".szCallerPhone = " + line + ") OR (" + a + ".nSmsDirect = 2 AND " +
+           a + ".szCalleePhone = " + line + "))";
+}
+
 // The kind and line conditions of the tab lists, on the message table under
 // alias a.
 void AddKindAndLine(Conditions& where, const std::string& a, int nStoredKind, const std::string& strUserPhone)
 {
     if (nStoredKind != kSmsKindAll)
         where.Add(a + ".nSmsKind = " + where.Param(nStoredKind));
-    if (!strUserPhone.empty()) {
-        const std::string line = where.Param(strUserPhone);
-        where.Add("((" + a + ".nSmsDirect = 1 AND " + a + ".szCallerPhone = " + line + ") OR (" + a +
-                  ".nSmsDirect = 2 AND " + a + ".szCalleePhone = " + line + "))");
-    }
+    if (!strUserPhone.empty())
+        where.Add(LineCondition(where, a, strUserPhone));
 }
 
 // A tab's list as one statement: what it reads (FROM), which rows, and, for
@@ -125,11 +132,8 @@ SmsListStatement ListStatement(CQDBManager& db, const SmsLogListFilter& f, int n
         // The sibling's own conditions, numbered in the statement's values.
         if (nStoredKind != kSmsKindAll)
             sibling += " AND s3.nSmsKind = " + w.Param(nStoredKind);
-        if (!f.strUserPhone.empty()) {
-            const std::string line = w.Param(f.strUserPhone);
-            sibling += " AND ((s3.nSmsDirect = 1 AND s3.szCallerPhone = " + line +
-                       ") OR (s3.nSmsDirect = 2 AND s3.szCalleePhone = " + line + "))";
-        }
+        if (!f.strUserPhone.empty())
+            sibling += " AND " + LineCondition(w, "s3", f.strUserPhone);
         if (bSearch)
             sibling += " AND " + match->Condition("s3", bind);
     }
@@ -171,6 +175,95 @@ int AppendListRows(CQDBManager& db, const char* operation, const SmsListStatemen
         return DBRET_SQL_ERROR;
     }
     return DBRET_OK;
+}
+
+// A folded page read in the time index's order, which needs no sort: the
+// rows of one display time, which the list orders by their group's lead
+// and number, are put in that order here. Where a page's edge falls among
+// rows of one time, which of them the page holds depends on that order, so
+// such a page is left to the sorted statement (false, list untouched).
+bool ReadFoldedPageInTimeOrder(CQDBManager& db, SmsListStatement st, int nOffset, int nLimit, int& nResult,
+                               CSmsLogTbDataList& list)
+{
+    struct Row {
+        std::unique_ptr<CSmsLogTbData> record;
+        int nLead;  // 2: names its group, 1: another member, 0: no group
+    };
+    const int nBefore = nOffset > 0 ? 1 : 0;
+    const int nWanted = nBefore + nLimit + 1;
+    const std::string sql = st.Select(SmsLogColumnList("s.") + kGroupColumns) + " ORDER BY s.dtReserveTime DESC" +
+                            " LIMIT " + st.where.Param(nWanted) + " OFFSET " + st.where.Param(nOffset - nBefore);
+    db.WriteLog("CQDBManager::SmsLog_GetPage() strQuery=%s", sql.c_str());
+    std::vector<Row> rows;
+    CppSQLite3Query q;
+    if (!db.ExecSelect(q, sql, st.where.Params())) {
+        nResult = DBRET_SQL_ERROR;
+        return true;
+    }
+    try {
+        for (; !q.eof(); q.nextRow()) {
+            Row row{std::make_unique<CSmsLogTbData>(), 0};
+            ReadSmsLogRow(q, db.GetUserID(), *row.record);
+            if (!q.fieldIsNull(16)) {
+                row.record->m_nReserveCount = q.getIntField(17);
+                row.nLead = q.getInt64Field(16) == row.record->m_llSmsLogNo ? 2 : 1;
+            }
+            rows.push_back(std::move(row));
+        }
+    } catch (const CppSQLite3Exception& e) {
+        db.WriteLog("CQDBManager::SmsLog_GetPage() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        nResult = DBRET_SQL_ERROR;
+        return true;
+    }
+    const auto sameTime = [&rows](size_t a, size_t b) {
+        return rows[a].record->m_strReserveTime == rows[b].record->m_strReserveTime;
+    };
+    if (nBefore && rows.size() >= 2 && sameTime(0, 1))
+        return false;
+    const bool bAfter = static_cast<int>(rows.size()) == nWanted;
+    if (bAfter && sameTime(rows.size() - 1, rows.size() - 2))
+        return false;
+    const auto first = rows.begin() + std::min<size_t>(nBefore, rows.size());
+    const auto last = bAfter ? rows.end() - 1 : rows.end();
+    for (auto run = first; run != last;) {
+        auto end = run + 1;
+        while (end != last && end->record->m_strReserveTime == run->record->m_strReserveTime)
+            ++end;
+        std::sort(run, end, [](const Row& a, const Row& b) {
+            return a.nLead != b.nLead ? a.nLead > b.nLead : a.record->m_llSmsLogNo < b.record->m_llSmsLogNo;
+        });
+        run = end;
+    }
+    for (auto it = first; it != last; ++it)
+        list.m_listData.push_back(std::move(it->record));
+    nResult = DBRET_OK;
+    return true;
+}
+
+// The count of the folded list of every kind. Only scheduled messages fold,
+// so the other kinds are counted off the kind index alone, without reading
+// each row to see whether it joins a group; the fold is tested on the
+// scheduled rows only. The three parts together count exactly the list's
+// rows, each part no further than the limit.
+int CountFoldedAllKinds(CQDBManager& db, const SmsLogListFilter& f, int nLimit, int& nCount)
+{
+    SmsListStatement scheduled = ListStatement(db, f, std::max(nLimit, 0));
+    scheduled.where.Add("s.nSmsKind = " + std::to_string(kSmsKindScheduled));
+    Conditions& w = scheduled.where;
+    const std::string limit = nLimit > 0 ? " LIMIT " + w.Param(nLimit) : "";
+    const std::string line = f.strUserPhone.empty() ? "" : " AND " + LineCondition(w, "s", f.strUserPhone);
+    const std::string kind = std::to_string(kSmsKindScheduled);
+    const auto others = [&](const char* op) {
+        return "(SELECT COUNT(*) FROM (SELECT 1 FROM SmsLog s WHERE s.szUserID = ?1 AND s.nSmsKind " + std::string(op) +
+               " " + kind + line + limit + "))";
+    };
+    const std::string sql = "SELECT " + others("<") + " + " + others(">") + " + (SELECT COUNT(*) FROM (" +
+                            scheduled.Select("1") + limit + "))";
+    int nSum = 0;
+    const int ret = db.GetCount_ByQuery(sql, w.Params(), &nSum);
+    if (ret == DBRET_OK)
+        nCount = nLimit > 0 ? std::min(nSum, nLimit) : nSum;
+    return ret;
 }
 
 }  // namespace
@@ -261,6 +354,10 @@ int CQDBManager::SmsLog_GetPage(const SmsLogListFilter& filter, int nOffset, int
         return DBRET_OK;
     nOffset = std::max(nOffset, 0);
     SmsListStatement st = ListStatement(*this, filter, nOffset + nLimit);
+    int nResult = DBRET_OK;
+    if (st.bFold && filter.strSearch.empty() && !filter.bSearchAlways &&
+        ReadFoldedPageInTimeOrder(*this, st, nOffset, nLimit, nResult, list))
+        return nResult;
     const std::string sql = st.Select(SmsLogColumnList("s.") + (st.bFold ? kGroupColumns : "")) + st.Order() +
                             " LIMIT " + st.where.Param(nLimit) + " OFFSET " + st.where.Param(nOffset);
     WriteLog("CQDBManager::SmsLog_GetPage() strQuery=%s", sql.c_str());
@@ -270,6 +367,9 @@ int CQDBManager::SmsLog_GetPage(const SmsLogListFilter& filter, int nOffset, int
 int CQDBManager::SmsLog_CountUpTo(const SmsLogListFilter& filter, int nLimit, int& nCount)
 {
     nCount = 0;
+    if (filter.bFoldReserved && StoredKindOfLogKind(filter.nLogKind) == kSmsKindAll && filter.strSearch.empty() &&
+        !filter.bSearchAlways)
+        return CountFoldedAllKinds(*this, filter, nLimit, nCount);
     SmsListStatement st = ListStatement(*this, filter, std::max(nLimit, 0));
     std::string inner = st.Select("1");
     if (nLimit > 0)

@@ -358,6 +358,64 @@ TEST_F(ReservedGroups, ASearchThatMatchesOneMemberShowsTheGroupThroughIt)
     EXPECT_EQ(Rows(0, "0101000102"), (Rows_t{{102, 3}}));
 }
 
+// Pages of the grouped tabs where many messages share one display time, in
+// an order their numbers do not follow, and the pages' edges fall among
+// them: every split into pages joins into the list, and the count agrees.
+TEST_F(MessageTableTest, GroupedPagesJoinIntoTheListWhereMessagesShareATime)
+{
+    const std::string t1 = "2024-03-01 09:00:00", t2 = "2024-03-01 08:00:00", t3 = "2024-03-01 10:00:00";
+    for (int64_t no = 311; no >= 300; --no)
+        Add(Msg(no, no % 3 ? 3 : 2, t1, "0103000" + std::to_string(no), "burst", no % 2 ? kLine : kOtherLine));
+    for (int64_t no : {404, 400, 403, 401, 402})
+        Add(Msg(no, 6, t1, "0104000" + std::to_string(no), "group at the burst's time"));
+    ASSERT_EQ(m_db.ReserveSmsLog_SetData("402", {"400", "401", "402", "403", "404"}), DBRET_OK);
+    for (int64_t no : {501, 500})
+        Add(Msg(no, 6, t2, "0105000" + std::to_string(no), "second group", kOtherLine));
+    ASSERT_EQ(m_db.ReserveSmsLog_SetData("500", {"500", "501"}), DBRET_OK);
+    // A group whose members were given different times shows through its
+    // newest member.
+    Add(Msg(600, 6, t3, "01060000600", "moved"));
+    Add(Msg(601, 6, t1, "01060000601", "moved"));
+    ASSERT_EQ(m_db.ReserveSmsLog_SetData("600", {"600", "601"}), DBRET_OK);
+    for (int i = 0; i < 6; ++i)
+        Add(Msg(700 + i, 6 - i % 2 * 3, "2024-03-0" + std::to_string(2 + i) + " 09:00:00", "01070000000", "alone"));
+    // A kind no tab of its own names, which the first tab lists all the same.
+    Add(Msg(800, 9, t2, "01080000800", "other kind"));
+
+    for (const int logKind : {0, 3}) {
+        for (const std::string& line : {std::string(), kLine, kOtherLine}) {
+            const std::string name = std::to_string(logKind) + " " + line;
+            CSmsLogTbDataList whole;
+            ASSERT_EQ(m_db.SmsLog_GetList_ByLogKind_ForReserve(line, logKind, "", whole), DBRET_OK) << name;
+            std::vector<std::pair<int64_t, int>> expected;
+            for (const auto& m : whole.m_listData)
+                expected.emplace_back(m->m_llSmsLogNo, m->m_nReserveCount);
+            const int n = static_cast<int>(expected.size());
+            const SmsLogListFilter filter{line, logKind, "", false, true};
+            for (const int limit : {1, 3, n - 1, n, n + 1, 0}) {
+                int count = -1;
+                ASSERT_EQ(m_db.SmsLog_CountUpTo(filter, limit, count), DBRET_OK) << name;
+                EXPECT_EQ(count, limit > 0 && limit < n ? limit : n) << name << " up to " << limit;
+            }
+            for (const int pageSize : {1, 2, 3, 4, 5, 7, 50}) {
+                std::vector<std::pair<int64_t, int>> paged;
+                for (int first = 0; first <= n; first += pageSize) {
+                    CSmsLogTbDataList page;
+                    ASSERT_EQ(m_db.SmsLog_GetPage(filter, first, pageSize, page), DBRET_OK) << name;
+                    for (const auto& m : page.m_listData)
+                        paged.emplace_back(m->m_llSmsLogNo, m->m_nReserveCount);
+                }
+                EXPECT_EQ(paged, expected) << name << " pages of " << pageSize;
+            }
+        }
+    }
+    // The burst is listed by number, the group first through its lead.
+    CSmsLogTbDataList page;
+    ASSERT_EQ(m_db.SmsLog_GetPage({"", 0, "", false, true}, 7, 4, page), DBRET_OK);
+    EXPECT_EQ(Numbers(page), (std::vector<int64_t>{402, 300, 301, 302}));
+    EXPECT_EQ(page.m_listData.front()->m_nReserveCount, 5);
+}
+
 TEST_F(ReservedGroups, OnlyTheAllAndScheduledTabsAreGrouped)
 {
     CSmsLogTbDataList list;
