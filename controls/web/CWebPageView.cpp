@@ -1,26 +1,44 @@
-#include "CWebWindow.h"
+#include "CWebPageView.h"
 
 #include "CWebSchemeKeeper.h"
-#include "ModalWindows.h"
 #include "web_navigation.h"
 #include "web_shim.h"
 
 #include <wx/evtloop.h>
-#include <wx/sizer.h>
 #include <wx/webview.h>
 
 namespace {
 
 constexpr const char kHandlerName[] = "hv";
 
+// Brackets a script call that waits inside the toolkit's loop.
+class CScriptWait {
+public:
+    explicit CScriptWait(const IWebPageView::Handlers &handlers) : m_handlers(handlers)
+    {
+        if (m_handlers.onScriptWaitBegins)
+            m_handlers.onScriptWaitBegins();
+    }
+    ~CScriptWait()
+    {
+        if (m_handlers.onScriptWaitEnds)
+            m_handlers.onScriptWaitEnds();
+    }
+    CScriptWait(const CScriptWait &) = delete;
+    CScriptWait &operator=(const CScriptWait &) = delete;
+
+private:
+    const IWebPageView::Handlers &m_handlers;
+};
+
 } // namespace
 
-CWebWindow::CWebWindow(wxWindow *parent, Policy policy)
-    : wxPanel(parent, wxID_ANY), m_policy(std::move(policy)), m_clickToken(NewBridgeClickToken())
+CWebPageView::CWebPageView(wxWindow &parent, WebWindowPolicy policy, Handlers handlers)
+    : m_policy(std::move(policy)), m_handlers(std::move(handlers)), m_clickToken(NewBridgeClickToken())
 {
     EnsureOwnSchemeRegistered();
     m_view = wxWebView::New();
-    m_view->Create(this, wxID_ANY, "about:blank");
+    m_view->Create(&parent, wxID_ANY, "about:blank");
     m_view->EnableContextMenu(false);
     m_view->EnableAccessToDevTools(false);
     // WebKit's own registration returns at once; wx's waits for the new
@@ -30,25 +48,33 @@ CWebWindow::CWebWindow(wxWindow *parent, Policy policy)
     m_view->AddUserScript(wxString::FromUTF8(BuildBridgeShim(kHandlerName, m_policy.events, m_policy.methods, m_clickToken)),
                           wxWEBVIEW_INJECT_AT_DOCUMENT_START);
 
-    auto *sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_view, 1, wxEXPAND);
-    SetSizer(sizer);
-
-    m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, &CWebWindow::OnNavigating, this);
-    m_view->Bind(wxEVT_WEBVIEW_LOADED, &CWebWindow::OnLoaded, this);
-    m_view->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebWindow::OnScriptMessage, this);
-    m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CWebWindow::OnNewWindow, this);
-    m_view->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &CWebWindow::OnScriptResult, this);
+    m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageView::OnNavigating, this);
+    m_view->Bind(wxEVT_WEBVIEW_LOADED, &CWebPageView::OnLoaded, this);
+    m_view->Bind(wxEVT_WEBVIEW_ERROR, &CWebPageView::OnError, this);
+    m_view->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageView::OnScriptMessage, this);
+    m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CWebPageView::OnNewWindow, this);
+    m_view->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &CWebPageView::OnScriptResult, this);
 }
 
-CWebWindow::~CWebWindow()
+CWebPageView::~CWebPageView()
 {
     m_channel.Close();
-    m_onLoaded = nullptr;
-    m_onRequest = nullptr;
+    // The view outlives this object by a moment (its window destroys it): no
+    // event of it may reach this object any more.
+    m_view->Unbind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageView::OnNavigating, this);
+    m_view->Unbind(wxEVT_WEBVIEW_LOADED, &CWebPageView::OnLoaded, this);
+    m_view->Unbind(wxEVT_WEBVIEW_ERROR, &CWebPageView::OnError, this);
+    m_view->Unbind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebPageView::OnScriptMessage, this);
+    m_view->Unbind(wxEVT_WEBVIEW_NEWWINDOW, &CWebPageView::OnNewWindow, this);
+    m_view->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, &CWebPageView::OnScriptResult, this);
 }
 
-bool CWebWindow::LoadUrl(const std::string &url)
+wxWindow *CWebPageView::Window() const
+{
+    return m_view;
+}
+
+bool CWebPageView::LoadUrl(const std::string &url)
 {
     if (!IsWebNavigationAllowed(url, m_policy.serverHost))
         return false;
@@ -58,7 +84,7 @@ bool CWebWindow::LoadUrl(const std::string &url)
     return true;
 }
 
-int CWebWindow::CallPageFunction(const std::string &function, const std::vector<PageArg> &args)
+int CWebPageView::CallPageFunction(const std::string &function, const std::vector<PageArg> &args)
 {
     if (!m_loaded)
         return -101;
@@ -68,7 +94,7 @@ int CWebWindow::CallPageFunction(const std::string &function, const std::vector<
     return result == "0" ? 0 : -202;
 }
 
-void CWebWindow::CallPageFunctionAsync(const std::string &function, const std::vector<PageArg> &args, CallDone done)
+void CWebPageView::CallPageFunctionAsync(const std::string &function, const std::vector<PageArg> &args, CallDone done)
 {
     if (!m_loaded) {
         if (done)
@@ -81,7 +107,7 @@ void CWebWindow::CallPageFunctionAsync(const std::string &function, const std::v
                            reinterpret_cast<void *>(static_cast<uintptr_t>(id)));
 }
 
-void CWebWindow::OnScriptResult(wxWebViewEvent &event)
+void CWebPageView::OnScriptResult(wxWebViewEvent &event)
 {
     const auto id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(event.GetClientData()));
     const auto it = m_pending.find(id);
@@ -97,7 +123,7 @@ void CWebWindow::OnScriptResult(wxWebViewEvent &event)
     RunAfterScriptsWhenIdle();
 }
 
-void CWebWindow::RunAfterScriptsWhenIdle()
+void CWebPageView::RunAfterScriptsWhenIdle()
 {
     if (m_scriptDepth == 0 && m_pending.empty() && m_afterScripts) {
         // Last: what it does may end this window.
@@ -107,7 +133,7 @@ void CWebWindow::RunAfterScriptsWhenIdle()
     }
 }
 
-bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
+bool CWebPageView::RunPageScript(const std::string &script, std::string *result)
 {
     // The engine hands a waiting script the first result that comes back:
     // the calls made without waiting are answered first.
@@ -123,7 +149,7 @@ bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
     {
         // The engine answers from inside its own loop: a request to end the
         // program that arrives meanwhile waits until the call is back.
-        CNestedLoopScope waiting;
+        CScriptWait waiting(m_handlers);
         ok = m_view->RunScript(wxString::FromUTF8(script), &output);
     }
     --m_scriptDepth;
@@ -138,7 +164,7 @@ bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
     return ok;
 }
 
-void CWebWindow::RunOrDefer(std::function<void()> fn)
+void CWebPageView::RunOrDefer(std::function<void()> fn)
 {
     if (m_scriptDepth > 0)
         m_deferred.push_back(std::move(fn));
@@ -146,7 +172,7 @@ void CWebWindow::RunOrDefer(std::function<void()> fn)
         fn();
 }
 
-void CWebWindow::CallWhenNoScriptRuns(std::function<void()> fn)
+void CWebPageView::CallWhenNoScriptRuns(std::function<void()> fn)
 {
     if (m_scriptDepth == 0 && m_pending.empty())
         fn();
@@ -154,12 +180,17 @@ void CWebWindow::CallWhenNoScriptRuns(std::function<void()> fn)
         m_afterScripts = std::move(fn);
 }
 
-std::string CWebWindow::CurrentUrl() const
+std::string CWebPageView::CurrentUrl() const
 {
     return m_view->GetCurrentURL().utf8_string();
 }
 
-void CWebWindow::OnNavigating(wxWebViewEvent &event)
+std::string CWebPageView::CurrentTitle() const
+{
+    return m_view->GetCurrentTitle().utf8_string();
+}
+
+void CWebPageView::OnNavigating(wxWebViewEvent &event)
 {
     if (!IsWebNavigationAllowed(event.GetURL().utf8_string(), m_policy.serverHost)) {
         event.Veto();
@@ -169,7 +200,7 @@ void CWebWindow::OnNavigating(wxWebViewEvent &event)
         m_loaded = false;
 }
 
-void CWebWindow::OnLoaded(wxWebViewEvent &event)
+void CWebPageView::OnLoaded(wxWebViewEvent &event)
 {
     const std::string url = event.GetURL().utf8_string();
     // The view's first, empty page can finish loading after a page of ours
@@ -178,17 +209,25 @@ void CWebWindow::OnLoaded(wxWebViewEvent &event)
         return;
     m_loaded = true;
     RunOrDefer([this, url] {
-        if (m_onLoaded)
-            m_onLoaded(url);
+        if (m_handlers.onLoaded)
+            m_handlers.onLoaded(url);
     });
 }
 
-void CWebWindow::OnScriptMessage(wxWebViewEvent &event)
+void CWebPageView::OnError(wxWebViewEvent &event)
+{
+    event.Skip();
+    // Only the page itself: a picture that fails leaves the page shown.
+    if (m_handlers.onLoadFailed && (event.GetTarget().empty() || event.GetTarget() == "main"))
+        m_handlers.onLoadFailed();
+}
+
+void CWebPageView::OnScriptMessage(wxWebViewEvent &event)
 {
     OnPageMessage(event.GetString().utf8_string());
 }
 
-void CWebWindow::OnPageMessage(const std::string &message)
+void CWebPageView::OnPageMessage(const std::string &message)
 {
     // The page that speaks is the one shown now; its address decides what it
     // may ask.
@@ -196,12 +235,12 @@ void CWebWindow::OnPageMessage(const std::string &message)
     const auto request = ParseBridgeMessage(message, origin, m_policy.events, m_clickToken);
     if (request)
         RunOrDefer([this, r = *request] {
-            if (m_onRequest)
-                m_onRequest(r);
+            if (m_handlers.onRequest)
+                m_handlers.onRequest(r);
         });
 }
 
-void CWebWindow::OnNewWindow(wxWebViewEvent &)
+void CWebPageView::OnNewWindow(wxWebViewEvent &)
 {
     // Pages never open windows of their own.
 }
