@@ -53,7 +53,7 @@ bool CHoverButton::LoadBitmap(unsigned resourceId)
 {
     const SkinInfo *skin = FindSkin(resourceId);
     if (skin == nullptr) {
-        m_cells = {};
+        m_strip = wxBitmap();
         m_cellSize = {0, 0};
         Refresh();
         return false;
@@ -70,16 +70,15 @@ bool CHoverButton::LoadBitmap(std::string_view skinName)
 
 bool CHoverButton::LoadStrip(std::string_view skinName, bool resize)
 {
-    const wxBitmap strip = LoadSkinBitmap(skinName);
-    m_cells = {};
+    // No copies of the cells: a main window holds a hundred buttons.
+    m_strip = LoadSkinBitmap(skinName);
     m_cellSize = {0, 0};
-    if (strip.IsOk()) {
-        const int cellWidth = HoverCellWidth(strip.GetWidth());
-        if (cellWidth > 0) {
-            m_cellSize = {cellWidth, strip.GetHeight()};
-            for (int i = 0; i < 4; ++i)
-                m_cells[static_cast<size_t>(i)] = strip.GetSubBitmap(wxRect(i * cellWidth, 0, cellWidth, strip.GetHeight()));
-        }
+    if (m_strip.IsOk()) {
+        const int cellWidth = HoverCellWidth(m_strip.GetWidth());
+        if (cellWidth > 0)
+            m_cellSize = {cellWidth, m_strip.GetHeight()};
+        else
+            m_strip = wxBitmap();
     }
     if (resize) {
         InvalidateBestSize();
@@ -198,9 +197,12 @@ void CHoverButton::OnPaint(wxPaintEvent &)
     wxPaintDC dc(this);
     if (m_cellSize.x <= 0)
         return;
-    const wxBitmap &face = m_cells[static_cast<size_t>(GetCurrentCell())];
-    if (face.IsOk())
-        dc.DrawBitmap(face, 0, 0, true);
+    if (m_strip.IsOk()) {
+        // The strip drawn so that the current cell lies on the button, the
+        // rest clipped away.
+        wxDCClipper clip(dc, wxRect(wxPoint(0, 0), m_cellSize));
+        dc.DrawBitmap(m_strip, -static_cast<int>(GetCurrentCell()) * m_cellSize.x, 0, true);
+    }
     if (!m_strText.empty())
         DrawCaption(dc);
 }

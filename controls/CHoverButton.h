@@ -17,7 +17,6 @@
 #include <wx/control.h>
 #include <wx/timer.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -101,7 +100,9 @@ private:
 
     HoverButtonState m_state;
     int m_checkArgument = 0;
-    std::array<wxBitmap, 4> m_cells;
+    // The skin's strip of the four state cells side by side, shared with
+    // every other button of the same skin; a paint shows one cell of it.
+    wxBitmap m_strip;
     wxSize m_cellSize{0, 0};
     std::string m_normalName;
     std::string m_alternateName;

@@ -310,10 +310,15 @@ void Create_MessageSideTables(CQDBManager& db)
     db.ExecQuery(HalvickSchema::kSmsBlockedLogCreate);
 }
 
-void PrepareDatabaseAtStart(CQDBManager& db)
+void PrepareDatabaseBeforeTextIndexes(CQDBManager& db)
 {
     Fix_Halvick_Table(db);
     Create_MessageSideTables(db);
     Create_LookupIndexes(db);
+}
+
+void PrepareDatabaseAtStart(CQDBManager& db)
+{
+    PrepareDatabaseBeforeTextIndexes(db);
     Create_TextIndexes(db);
 }

@@ -17,3 +17,8 @@ void Create_MessageSideTables(CQDBManager& db);
 // use: the upgrade, the message side tables, the lookup indexes and the
 // text indexes (text_index.h).
 void PrepareDatabaseAtStart(CQDBManager& db);
+
+// The same without the text indexes, which take long on a long history:
+// the caller builds them a few rows at a time (CTextIndexBuilder) while the
+// file is in use.
+void PrepareDatabaseBeforeTextIndexes(CQDBManager& db);

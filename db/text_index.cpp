@@ -1,12 +1,9 @@
 #include "text_index.h"
 
 #include "CQDBManager.h"
-
-#include <chrono>
+#include "text_index_builder.h"
 
 namespace {
-
-const char kWhere[] = "CHalvickDlg::Fix_Halvick_Table()";
 
 std::string Joined(const std::vector<std::string>& items, const std::string& prefix)
 {
@@ -32,13 +29,64 @@ std::string AddEntry(const TextIndexLayout& layout)
            Joined(layout.columns, "new.") + ");";
 }
 
-std::vector<std::string> IndexObjectNames(const TextIndexLayout& layout)
+// Removes a row's entry only where it has one: while the index is being
+// filled, most rows have none yet.
+std::string DeleteEntryIfAny(const TextIndexLayout& layout, const std::string& row)
 {
-    std::vector<std::string> names = {layout.strIndex, TriggerName(layout, "_ai"), TriggerName(layout, "_ad"),
-                                      TriggerName(layout, "_au")};
+    return "INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ", rowid, " + Joined(layout.columns, "") +
+           ") SELECT 'delete', " + row + ".rowid, " + Joined(layout.columns, row + ".") + " WHERE EXISTS (SELECT 1 FROM " +
+           layout.strIndex + "_docsize WHERE id = " + row + ".rowid);";
+}
+
+// Most updates leave the searched texts as they were (a result, a memo
+// link, a recording mark): those leave the index alone.
+std::string TextsChanged(const TextIndexLayout& layout)
+{
+    std::string changed = "old.rowid IS NOT new.rowid";
+    for (const std::string& column : layout.columns)
+        changed += " OR old." + column + " IS NOT new." + column;
+    return changed;
+}
+
+// Blocked messages are stored with INSERT OR REPLACE, and a row that
+// REPLACE removes fires no delete trigger: its entry goes first.
+std::string ReplacedEntryDelete(const TextIndexLayout& layout, bool bOnlyIfAny)
+{
+    return "INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ", rowid, " + Joined(layout.columns, "") +
+           ") SELECT 'delete', rowid, " + Joined(layout.columns, "") + " FROM " + layout.strTable +
+           " WHERE szUserID = new.szUserID AND nSmsLogNo = new.nSmsLogNo" +
+           (bOnlyIfAny ? " AND rowid IN (SELECT id FROM " + layout.strIndex + "_docsize)" : "") + ";";
+}
+
+std::vector<std::string> LastingTriggerNames(const TextIndexLayout& layout)
+{
+    std::vector<std::string> names = {TriggerName(layout, "_ai"), TriggerName(layout, "_ad"), TriggerName(layout, "_au")};
     if (layout.table == TextIndexTable::SmsBlockedLog)
         names.push_back(TriggerName(layout, "_bi"));
     return names;
+}
+
+// The build's own triggers; the insert trigger (_ai) serves both.
+std::vector<std::string> BuildTriggerNames(const TextIndexLayout& layout)
+{
+    std::vector<std::string> names = {TriggerName(layout, "_fd"), TriggerName(layout, "_fu")};
+    if (layout.table == TextIndexTable::SmsBlockedLog)
+        names.push_back(TriggerName(layout, "_fb"));
+    return names;
+}
+
+bool AllExist(CQDBManager& db, const std::vector<std::string>& names)
+{
+    DbParams params;
+    std::string list;
+    for (const std::string& name : names) {
+        list += list.empty() ? "?" : ", ?";
+        params.emplace_back(name);
+    }
+    int count = 0;
+    return db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE name IN (" + list + ")", params, &count) ==
+               DBRET_OK &&
+           count == static_cast<int>(names.size());
 }
 
 }  // namespace
@@ -70,7 +118,7 @@ const TextIndexLayout& TextIndexOf(TextIndexTable table)
     return TextIndexLayouts().front();
 }
 
-std::vector<std::string> TextIndexStatements(const TextIndexLayout& layout)
+std::vector<std::string> TextIndexBuildStatements(const TextIndexLayout& layout)
 {
     // The index keeps no copy of the texts (content=): its table holds them.
     // ASCII letters are folded as LIKE folds them; the searches check every
@@ -81,72 +129,66 @@ std::vector<std::string> TextIndexStatements(const TextIndexLayout& layout)
             layout.strTable + "', content_rowid='rowid', tokenize='trigram case_sensitive 0')",
         "CREATE TRIGGER " + TriggerName(layout, "_ai") + " AFTER INSERT ON " + layout.strTable + " BEGIN " + AddEntry(layout) +
             " END",
-        "CREATE TRIGGER " + TriggerName(layout, "_ad") + " AFTER DELETE ON " + layout.strTable + " BEGIN " +
-            DeleteEntry(layout, "old") + " END",
+        "CREATE TRIGGER " + TriggerName(layout, "_fd") + " AFTER DELETE ON " + layout.strTable + " BEGIN " +
+            DeleteEntryIfAny(layout, "old") + " END",
+        // A changed row gets its entry whether or not it had one: the
+        // filling skips rows that have theirs.
+        "CREATE TRIGGER " + TriggerName(layout, "_fu") + " AFTER UPDATE ON " + layout.strTable + " WHEN " +
+            TextsChanged(layout) + " BEGIN " + DeleteEntryIfAny(layout, "old") + " " + AddEntry(layout) + " END",
     };
-    // Most updates leave the searched texts as they were (a result, a memo
-    // link, a recording mark): those leave the index alone.
-    std::string changed = "old.rowid IS NOT new.rowid";
-    for (const std::string& column : layout.columns)
-        changed += " OR old." + column + " IS NOT new." + column;
-    statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_au") + " AFTER UPDATE ON " + layout.strTable +
-                         " WHEN " + changed + " BEGIN " + DeleteEntry(layout, "old") + " " + AddEntry(layout) + " END");
-    if (layout.table == TextIndexTable::SmsBlockedLog) {
-        // Blocked messages are stored with INSERT OR REPLACE, and a row that
-        // REPLACE removes fires no delete trigger: its entry goes first.
-        statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_bi") + " BEFORE INSERT ON " + layout.strTable +
-                             " BEGIN INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ", rowid, " +
-                             Joined(layout.columns, "") + ") SELECT 'delete', rowid, " + Joined(layout.columns, "") +
-                             " FROM " + layout.strTable +
-                             " WHERE szUserID = new.szUserID AND nSmsLogNo = new.nSmsLogNo; END");
-    }
-    statements.push_back("INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ") VALUES('rebuild')");
+    if (layout.table == TextIndexTable::SmsBlockedLog)
+        statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_fb") + " BEFORE INSERT ON " + layout.strTable +
+                             " BEGIN " + ReplacedEntryDelete(layout, true) + " END");
     return statements;
+}
+
+std::vector<std::string> TextIndexFinishStatements(const TextIndexLayout& layout)
+{
+    std::vector<std::string> statements;
+    for (const std::string& name : BuildTriggerNames(layout))
+        statements.push_back("DROP TRIGGER IF EXISTS " + name);
+    // Every row has its entry now: the triggers need not look.
+    statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_ad") + " AFTER DELETE ON " + layout.strTable +
+                         " BEGIN " + DeleteEntry(layout, "old") + " END");
+    statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_au") + " AFTER UPDATE ON " + layout.strTable +
+                         " WHEN " + TextsChanged(layout) + " BEGIN " + DeleteEntry(layout, "old") + " " +
+                         AddEntry(layout) + " END");
+    if (layout.table == TextIndexTable::SmsBlockedLog)
+        statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_bi") + " BEFORE INSERT ON " + layout.strTable +
+                             " BEGIN " + ReplacedEntryDelete(layout, false) + " END");
+    return statements;
+}
+
+std::vector<std::string> TextIndexObjectNames(const TextIndexLayout& layout)
+{
+    std::vector<std::string> names = {layout.strIndex};
+    for (const std::string& name : LastingTriggerNames(layout))
+        names.push_back(name);
+    for (const std::string& name : BuildTriggerNames(layout))
+        names.push_back(name);
+    return names;
 }
 
 bool HasTextIndex(CQDBManager& db, TextIndexTable table)
 {
     const TextIndexLayout& layout = TextIndexOf(table);
-    const std::vector<std::string> names = IndexObjectNames(layout);
-    DbParams params;
-    std::string list;
-    for (const std::string& name : names) {
-        list += list.empty() ? "?" : ", ?";
-        params.emplace_back(name);
-    }
-    int count = 0;
-    return db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE name IN (" + list + ")", params, &count) ==
-               DBRET_OK &&
-           count == static_cast<int>(names.size());
+    std::vector<std::string> names = LastingTriggerNames(layout);
+    names.push_back(layout.strIndex);
+    return AllExist(db, names);
+}
+
+bool IsTextIndexBeingBuilt(CQDBManager& db, TextIndexTable table)
+{
+    const TextIndexLayout& layout = TextIndexOf(table);
+    std::vector<std::string> names = BuildTriggerNames(layout);
+    names.push_back(layout.strIndex);
+    names.push_back(TriggerName(layout, "_ai"));
+    return AllExist(db, names);
 }
 
 void Create_TextIndexes(CQDBManager& db)
 {
-    for (const TextIndexLayout& layout : TextIndexLayouts()) {
-        if (HasTextIndex(db, layout.table))
-            continue;
-        const auto start = std::chrono::steady_clock::now();
-        CDbTransaction tx(db, kWhere);
-        // What an interrupted build of an earlier version may have left goes
-        // first; the transaction makes the new one whole or absent.
-        bool ok = true;
-        for (const std::string& name : IndexObjectNames(layout)) {
-            const std::string drop =
-                (name == layout.strIndex ? "DROP TABLE IF EXISTS " : "DROP TRIGGER IF EXISTS ") + name;
-            ok = ok && db.ExecQuery(drop);
-        }
-        for (const std::string& statement : TextIndexStatements(layout)) {
-            if (!ok)
-                break;
-            ok = db.ExecQuery(statement);
-        }
-        if (!ok || !tx.Commit()) {
-            tx.Rollback();
-            db.WriteLog("%s ERROR. %s 검색 색인 생성 실패. 다음 시작 때 다시 시도함.", kWhere, layout.strTable.c_str());
-            continue;
-        }
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        db.WriteLog("%s %s 검색 색인 생성 완료. %lldms", kWhere, layout.strTable.c_str(), static_cast<long long>(ms));
+    CTextIndexBuilder builder(db, 100000);
+    while (builder.Step()) {
     }
 }

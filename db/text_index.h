@@ -22,15 +22,23 @@ struct TextIndexLayout {
 const TextIndexLayout& TextIndexOf(TextIndexTable table);
 const std::vector<TextIndexLayout>& TextIndexLayouts();
 
-// The statements that make one index: the FTS5 table, the triggers that
-// keep it in step with its table, and the filling from the stored rows.
-std::vector<std::string> TextIndexStatements(const TextIndexLayout& layout);
+// The statements that begin one index's build: the FTS5 table and the
+// triggers that keep it in step with its table while it is filled, which
+// touch only entries that exist.
+std::vector<std::string> TextIndexBuildStatements(const TextIndexLayout& layout);
+// The statements that end it once every stored row has its entry: the
+// lasting triggers in place of the build's.
+std::vector<std::string> TextIndexFinishStatements(const TextIndexLayout& layout);
+// Every object an index may have, lasting or of its build.
+std::vector<std::string> TextIndexObjectNames(const TextIndexLayout& layout);
 
-// Makes every missing index, each with its triggers and filled from the
-// stored rows, in a transaction of its own: an index exists only whole. A
-// failure is logged and leaves that table without an index (it is searched
-// by LIKE, and the next start tries again).
+// Makes every missing index now, filled from the stored rows (see
+// CTextIndexBuilder, which the program runs a few rows at a time instead).
+// A failure is logged and leaves that table without an index (it is
+// searched by LIKE, and the next start tries again).
 void Create_TextIndexes(CQDBManager& db);
 
-// Whether the file holds the table's index.
+// Whether the file holds the table's index, whole.
 bool HasTextIndex(CQDBManager& db, TextIndexTable table);
+// Whether the table's index is being filled (begun by an earlier run).
+bool IsTextIndexBeingBuilt(CQDBManager& db, TextIndexTable table);

@@ -4,7 +4,6 @@
 #include "web_navigation.h"
 
 #include <wx/sizer.h>
-#include <wx/webview.h>
 
 #include <ctime>
 
@@ -28,11 +27,7 @@ CAdvertisementDlg::CAdvertisementDlg(wxWindow *parent, const std::string &author
     policy.events = AdvertisementEvents();
     m_web = new CWebWindow(this, policy);
     m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
-    m_web->View()->Bind(wxEVT_WEBVIEW_ERROR, [this](wxWebViewEvent &event) {
-        // Only the page itself: a picture that fails leaves the page shown.
-        if (event.GetTarget().empty() || event.GetTarget() == "main")
-            CallAfter([this] { OnLoadFailed(); });
-    });
+    m_web->SetOnLoadFailed([this] { CallAfter([this] { OnLoadFailed(); }); });
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_web, 1, wxEXPAND);
     SetSizer(sizer);

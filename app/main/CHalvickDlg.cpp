@@ -40,6 +40,7 @@
 #include "TellaneDailyLog.h"
 #include "TellaneDataFile.h"
 #include "TrayIconState.h"
+#include "text_index_builder.h"
 #include "UserDataFolder.h"
 #include "app_titles.h"
 #include "daily_log.h"
@@ -60,6 +61,10 @@ constexpr const char kDatabaseFileName[] = "Halvick.dat";
 constexpr int kEndRetryMs = 20;
 // The latest the start-up steps after the login window's first paint run.
 constexpr int kFinishStartLatestMs = 2000;
+// A step of the text indexes' build reads this many stored rows (some tens
+// of milliseconds), then the program's events run again.
+constexpr int kTextIndexRowsPerStep = 2000;
+constexpr int kTextIndexStepMs = 10;
 
 } // namespace
 
@@ -132,6 +137,10 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     // that has to end.
     m_timerEndRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { EndProgram(); });
     m_timerFinishStart.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { FinishStartAfterLoginShown(); });
+    m_timerTextIndex.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+        if (!m_pTextIndexBuilder || !m_pTextIndexBuilder->Step())
+            m_timerTextIndex.Stop();
+    });
 }
 
 CHalvickDlg::~CHalvickDlg()
@@ -148,6 +157,7 @@ CHalvickDlg::~CHalvickDlg()
         entry.second->Stop();
     m_timerEndRetry.Stop();
     m_timerFinishStart.Stop();
+    m_timerTextIndex.Stop();
     // The conversation window writes its recent search words as it goes:
     // before the database and its host, not with the other children.
     delete m_pSmsChatDlg;
@@ -266,6 +276,8 @@ void CHalvickDlg::FinishStartAfterLoginShown()
     m_pProgressDlg = new CProgressDlg(this, [this](const std::string &text) {
         ShowMessageBox(m_pProgressDlg, text, kProductTitle, wxOK | wxICON_INFORMATION);
     });
+    if (m_pTextIndexBuilder && !m_pTextIndexBuilder->Done())
+        m_timerTextIndex.Start(kTextIndexStepMs);
 }
 
 bool CHalvickDlg::OpenDatabase()
@@ -278,7 +290,10 @@ bool CHalvickDlg::OpenDatabase()
                        wxOK | wxICON_INFORMATION);
         return false;
     }
-    PrepareDatabaseAtStart(m_QDBManager);
+    // The text indexes come later (FinishStartAfterLoginShown): on a long
+    // history they take long, and the searches use LIKE until they are whole.
+    PrepareDatabaseBeforeTextIndexes(m_QDBManager);
+    m_pTextIndexBuilder = std::make_unique<CTextIndexBuilder>(m_QDBManager, kTextIndexRowsPerStep);
     return true;
 }
 

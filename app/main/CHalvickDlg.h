@@ -60,6 +60,7 @@ class CDeviceAreaDlg;
 class CAddressbookMngDlg;
 class CMainAreaDlg;
 class CMiniModeDlg;
+class CTextIndexBuilder;
 class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
@@ -453,6 +454,10 @@ private:
     wxTimer m_timerEndRetry;
     // Runs FinishStartAfterLoginShown when the login window is never drawn.
     wxTimer m_timerFinishStart;
+    // The text indexes a file lacks are built a few rows at a time from
+    // when the login window shows, between the user's events.
+    std::unique_ptr<CTextIndexBuilder> m_pTextIndexBuilder;
+    wxTimer m_timerTextIndex;
 
     // Windows; wx owns and deletes them.
     CLoginDlg *m_pLoginDlg = nullptr;

@@ -16,6 +16,9 @@
 #include "SavedLogin.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
+#include "db_cache.h"
+
+#include <malloc.h>
 
 namespace {
 constexpr int kAddressbookShared = 2;
@@ -211,6 +214,11 @@ void CHalvickDlg::LoadData()
     // The call-history page shows its manual button when this is off.
     WriteLog("CHalvickDlg::LoadData() RECORD_SYNC 자동동기화=%d", m_bRecordAutoSync ? 1 : 0);
     TodoNotes_OpenAfterLogin();
+    // The loading read many pages of the file and made and dropped many
+    // rows: what it no longer uses goes back to the system before the
+    // program waits for the user.
+    ReleaseDatabaseCache(m_QDBManager);
+    ::malloc_trim(0);
     WriteLog("CHalvickDlg::LoadData() End.");
 }
 

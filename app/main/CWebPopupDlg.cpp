@@ -3,7 +3,6 @@
 #include "ClientNotice.h"
 #include "CWebWindow.h"
 
-#include <wx/webview.h>
 
 CWebPopupDlg::CWebPopupDlg(wxWindow *parent, const CClientNotiPopup &notice, const std::string &authority,
                            RequestFn onRequest, LoadedFn onLoaded)
@@ -18,7 +17,7 @@ CWebPopupDlg::CWebPopupDlg(wxWindow *parent, const CClientNotiPopup &notice, con
     m_web = new CWebWindow(this, policy);
     m_web->SetOnLoaded([this](const std::string &) {
         m_bLoaded = true;
-        SetTitle(m_web->View()->GetCurrentTitle());
+        SetTitle(wxString::FromUTF8(m_web->CurrentTitle()));
         if (m_onLoaded)
             m_onLoaded(*this);
     });

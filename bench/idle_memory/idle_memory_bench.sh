@@ -28,15 +28,20 @@ cleanup() {
 trap cleanup EXIT
 # shellcheck source=../../tests/support/e2e_common.sh
 source "$source_dir/tests/support/e2e_common.sh"
+# shellcheck source=../../tests/support/program_folder.sh
+source "$source_dir/tests/support/program_folder.sh"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 anon_kb() { awk '/^Anonymous:/ { print $2 }' "/proc/$1/smaps_rollup"; }
-# HALVICK_BENCH_DETAIL=1 lists where a process's memory lies, largest first.
+# HALVICK_BENCH_DETAIL=1 lists where a process's memory lies, largest first
+# (read while the process runs; printed at the end). The list is cut by awk,
+# which reads to the end: a reader that stops early (head) would end the
+# pipe's writer, and pipefail the script.
 detail() {
   [ -n "${HALVICK_BENCH_DETAIL:-}" ] || return 0
   echo "largest mappings of $2 (kB resident):"
   awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "" ? "[anon]" : $6) } /^Rss:/ { rss[name] += $2 }
-       END { for (n in rss) print rss[n], n }' "/proc/$1/smaps" | sort -rn | head -15
+       END { for (n in rss) print rss[n], n }' "/proc/$1/smaps" | sort -rn | awk 'NR <= 15'
 }
 visible_window_of_size() {
   local id
@@ -48,8 +53,8 @@ visible_window_of_size() {
 has_window_of_size() { visible_window_of_size "$@" >/dev/null; }
 
 start_display
-cmake --install "$build" --prefix "$work/program" >/dev/null
 prefix="$work/program"
+lay_out_program_folder "$build" "$prefix" "$work" || fail "no program folder"
 
 step "the simulator"
 "$build/tools/hvsim/hvsim" serve --port 0 --db "$work/sim.db" --seed --quiet >"$work/sim.out" 2>&1 &
@@ -94,9 +99,9 @@ wait_until 300 has_window_of_size "$frame" 637x610 || fail "no empty frame"
 sleep "$idle"
 frame_kb=$(rss_kb "$frame")
 frame_anon_kb=$(anon_kb "$frame")
+frame_detail=$(detail "$frame" "the empty frame")
 kill -TERM "$frame"
 wait "$frame" || true
-detail "$frame" "the empty frame"
 
 step "the program, logged in"
 start_halvick
@@ -117,7 +122,8 @@ wait_until 300 has_window_of_size "$halvick" 637x610 || fail "no main window"
 sleep "$idle"
 program_kb=$(rss_kb "$halvick")
 program_anon_kb=$(anon_kb "$halvick")
-detail "$halvick" Halvick
+program_detail=$(detail "$halvick" Halvick)
+[ -z "$frame_detail" ] || printf '%s\n%s\n' "$frame_detail" "$program_detail"
 
 echo "memory after ${idle} s idle (resident set / of it anonymous):"
 echo "  empty wx frame:          $((frame_kb / 1024)) MB / $((frame_anon_kb / 1024)) MB"

@@ -26,7 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cmake --install "$build" --prefix "$work/program" >/dev/null
+# shellcheck source=../../tests/support/program_folder.sh
+source tests/support/program_folder.sh
+lay_out_program_folder "$build" "$work/program" "$work"
 "$build/tools/hvsim/hvsim" serve --port 0 --db "$work/sim.db" --seed --quiet >"$work/sim.out" 2>&1 &
 sim_pid=$!
 port=""

@@ -5,7 +5,6 @@
 #include "web_addresses.h"
 #include "web_frame_caption.h"
 
-#include <wx/webview.h>
 
 namespace {
 
@@ -42,8 +41,6 @@ CPostalSearchWebFrameDlg::CPostalSearchWebFrameDlg(wxWindow *parent, IPostalSear
     m_web = new CWebWindow(this, policy);
     m_web->SetSize(10, 35, 450, 470);
     m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
-    // Escape and the right button never reach the search page.
-    m_web->View()->EnableContextMenu(false);
     CentreOnParent();
 }
 

@@ -36,12 +36,7 @@ void EnsureOwnSchemeRegistered()
     Keeper();
 }
 
-bool GrantLocalPicture(const std::string &path)
+CLocalPictureGrants &OwnSchemePictures()
 {
-    return Keeper().m_pictures.Grant(path);
-}
-
-bool IsLocalPictureGranted(const std::string &path)
-{
-    return Keeper().m_pictures.IsGranted(path);
+    return Keeper().m_pictures;
 }

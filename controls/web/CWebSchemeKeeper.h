@@ -4,14 +4,11 @@
 // can come and go.
 #pragma once
 
-#include <string>
+
+class CLocalPictureGrants;
 
 // Registers our scheme on first use; later calls do nothing.
 void EnsureOwnSchemeRegistered();
 
-// Lets our pages show the picture file under LocalPictureUrl's address;
-// false when the file is no picture (see CLocalPictureGrants).
-bool GrantLocalPicture(const std::string &path);
-
-// Whether a page was handed that picture (its path as the pages have it).
-bool IsLocalPictureGranted(const std::string &path);
+// The pictures our scheme serves besides the pages (see CLocalPictureGrants).
+CLocalPictureGrants &OwnSchemePictures();

@@ -1,207 +1,108 @@
 #include "CWebWindow.h"
 
-#include "CWebSchemeKeeper.h"
 #include "ModalWindows.h"
-#include "web_navigation.h"
-#include "web_shim.h"
+#include "web_engine_loader.h"
 
-#include <wx/evtloop.h>
 #include <wx/sizer.h>
-#include <wx/webview.h>
 
-namespace {
-
-constexpr const char kHandlerName[] = "hv";
-
-} // namespace
-
-CWebWindow::CWebWindow(wxWindow *parent, Policy policy)
-    : wxPanel(parent, wxID_ANY), m_policy(std::move(policy)), m_clickToken(NewBridgeClickToken())
+CWebWindow::CWebWindow(wxWindow *parent, Policy policy) : wxPanel(parent, wxID_ANY)
 {
-    EnsureOwnSchemeRegistered();
-    m_view = wxWebView::New();
-    m_view->Create(this, wxID_ANY, "about:blank");
-    m_view->EnableContextMenu(false);
-    m_view->EnableAccessToDevTools(false);
-    // WebKit's own registration returns at once; wx's waits for the new
-    // web process in a nested event loop.
-    if (!m_channel.Open(*m_view, kHandlerName, [this](const std::string &message) { OnPageMessage(message); }))
-        m_view->AddScriptMessageHandler(kHandlerName);
-    m_view->AddUserScript(wxString::FromUTF8(BuildBridgeShim(kHandlerName, m_policy.events, m_policy.methods, m_clickToken)),
-                          wxWEBVIEW_INJECT_AT_DOCUMENT_START);
-
+    IWebEngine *engine = WebEngine();
+    if (engine == nullptr)
+        return;
+    IWebPageView::Handlers handlers;
+    handlers.onLoaded = [this](const std::string &url) {
+        if (m_onLoaded)
+            m_onLoaded(url);
+    };
+    handlers.onRequest = [this](const BridgeRequest &request) {
+        if (m_onRequest)
+            m_onRequest(request);
+    };
+    handlers.onLoadFailed = [this] {
+        if (m_onLoadFailed)
+            m_onLoadFailed();
+    };
+    handlers.onScriptWaitBegins = [this] { m_waits.push_back(std::make_unique<CNestedLoopScope>()); };
+    handlers.onScriptWaitEnds = [this] {
+        if (!m_waits.empty())
+            m_waits.pop_back();
+    };
+    m_page = engine->NewPageView(*this, policy, std::move(handlers));
     auto *sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_view, 1, wxEXPAND);
+    sizer->Add(m_page->Window(), 1, wxEXPAND);
     SetSizer(sizer);
-
-    m_view->Bind(wxEVT_WEBVIEW_NAVIGATING, &CWebWindow::OnNavigating, this);
-    m_view->Bind(wxEVT_WEBVIEW_LOADED, &CWebWindow::OnLoaded, this);
-    m_view->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &CWebWindow::OnScriptMessage, this);
-    m_view->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CWebWindow::OnNewWindow, this);
-    m_view->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &CWebWindow::OnScriptResult, this);
 }
 
 CWebWindow::~CWebWindow()
 {
-    m_channel.Close();
     m_onLoaded = nullptr;
     m_onRequest = nullptr;
+    m_onLoadFailed = nullptr;
+    m_page.reset();
 }
 
 bool CWebWindow::LoadUrl(const std::string &url)
 {
-    if (!IsWebNavigationAllowed(url, m_policy.serverHost))
-        return false;
-    m_loaded = false;
-    m_bLoadAsked = true;
-    m_view->LoadURL(wxString::FromUTF8(url));
-    return true;
+    return m_page && m_page->LoadUrl(url);
 }
 
 int CWebWindow::CallPageFunction(const std::string &function, const std::vector<PageArg> &args)
 {
-    if (!m_loaded)
-        return -101;
-    std::string result;
-    if (!RunPageScript(BuildCheckedPageCall(function, args), &result))
-        return -202;
-    return result == "0" ? 0 : -202;
+    return m_page ? m_page->CallPageFunction(function, args) : -101;
 }
 
 void CWebWindow::CallPageFunctionAsync(const std::string &function, const std::vector<PageArg> &args, CallDone done)
 {
-    if (!m_loaded) {
-        if (done)
-            done(-101);
-        return;
-    }
-    const uint64_t id = ++m_nNextCallId;
-    m_pending[id] = std::move(done);
-    m_view->RunScriptAsync(wxString::FromUTF8(BuildCheckedPageCall(function, args)),
-                           reinterpret_cast<void *>(static_cast<uintptr_t>(id)));
+    if (m_page)
+        m_page->CallPageFunctionAsync(function, args, std::move(done));
+    else if (done)
+        done(-101);
 }
 
-void CWebWindow::OnScriptResult(wxWebViewEvent &event)
+size_t CWebWindow::PendingPageCalls() const
 {
-    const auto id = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(event.GetClientData()));
-    const auto it = m_pending.find(id);
-    if (it == m_pending.end())
-        return;
-    const CallDone done = std::move(it->second);
-    m_pending.erase(it);
-    const int nResult = !event.IsError() && event.GetString().utf8_string() == "0" ? 0 : -202;
-    if (m_pending.empty() && m_pDrainLoop)
-        m_pDrainLoop->ScheduleExit();
-    if (done)
-        done(nResult);
-    RunAfterScriptsWhenIdle();
-}
-
-void CWebWindow::RunAfterScriptsWhenIdle()
-{
-    if (m_scriptDepth == 0 && m_pending.empty() && m_afterScripts) {
-        // Last: what it does may end this window.
-        const std::function<void()> after = std::move(m_afterScripts);
-        m_afterScripts = nullptr;
-        after();
-    }
+    return m_page ? m_page->PendingPageCalls() : 0;
 }
 
 bool CWebWindow::RunPageScript(const std::string &script, std::string *result)
 {
-    // The engine hands a waiting script the first result that comes back:
-    // the calls made without waiting are answered first.
-    if (!m_pending.empty() && !m_pDrainLoop) {
-        wxGUIEventLoop drain;
-        m_pDrainLoop = &drain;
-        drain.Run();
-        m_pDrainLoop = nullptr;
-    }
-    wxString output;
-    ++m_scriptDepth;
-    bool ok = false;
-    {
-        // The engine answers from inside its own loop: a request to end the
-        // program that arrives meanwhile waits until the call is back.
-        CNestedLoopScope waiting;
-        ok = m_view->RunScript(wxString::FromUTF8(script), &output);
-    }
-    --m_scriptDepth;
+    if (m_page)
+        return m_page->RunPageScript(script, result);
     if (result)
-        *result = output.utf8_string();
-    while (m_scriptDepth == 0 && !m_deferred.empty()) {
-        const std::function<void()> next = std::move(m_deferred.front());
-        m_deferred.erase(m_deferred.begin());
-        next();
-    }
-    RunAfterScriptsWhenIdle();
-    return ok;
-}
-
-void CWebWindow::RunOrDefer(std::function<void()> fn)
-{
-    if (m_scriptDepth > 0)
-        m_deferred.push_back(std::move(fn));
-    else
-        fn();
+        result->clear();
+    return false;
 }
 
 void CWebWindow::CallWhenNoScriptRuns(std::function<void()> fn)
 {
-    if (m_scriptDepth == 0 && m_pending.empty())
-        fn();
+    if (m_page)
+        m_page->CallWhenNoScriptRuns(std::move(fn));
     else
-        m_afterScripts = std::move(fn);
+        fn();
+}
+
+bool CWebWindow::IsRunningScript() const
+{
+    return m_page && m_page->IsRunningScript();
 }
 
 std::string CWebWindow::CurrentUrl() const
 {
-    return m_view->GetCurrentURL().utf8_string();
+    return m_page ? m_page->CurrentUrl() : std::string();
 }
 
-void CWebWindow::OnNavigating(wxWebViewEvent &event)
+std::string CWebWindow::CurrentTitle() const
 {
-    if (!IsWebNavigationAllowed(event.GetURL().utf8_string(), m_policy.serverHost)) {
-        event.Veto();
-        return;
-    }
-    if (event.GetTarget().empty() || event.GetTarget() == "main")
-        m_loaded = false;
+    return m_page ? m_page->CurrentTitle() : std::string();
 }
 
-void CWebWindow::OnLoaded(wxWebViewEvent &event)
+bool CWebWindow::IsPageLoaded() const
 {
-    const std::string url = event.GetURL().utf8_string();
-    // The view's first, empty page can finish loading after a page of ours
-    // was asked for: it is not that page.
-    if (url == "about:blank" && (m_bLoadAsked || CurrentUrl() != "about:blank"))
-        return;
-    m_loaded = true;
-    RunOrDefer([this, url] {
-        if (m_onLoaded)
-            m_onLoaded(url);
-    });
+    return m_page && m_page->IsPageLoaded();
 }
 
-void CWebWindow::OnScriptMessage(wxWebViewEvent &event)
+wxWindow *CWebWindow::View() const
 {
-    OnPageMessage(event.GetString().utf8_string());
-}
-
-void CWebWindow::OnPageMessage(const std::string &message)
-{
-    // The page that speaks is the one shown now; its address decides what it
-    // may ask.
-    const WebOrigin origin = ClassifyWebUrl(CurrentUrl(), m_policy.serverHost);
-    const auto request = ParseBridgeMessage(message, origin, m_policy.events, m_clickToken);
-    if (request)
-        RunOrDefer([this, r = *request] {
-            if (m_onRequest)
-                m_onRequest(r);
-        });
-}
-
-void CWebWindow::OnNewWindow(wxWebViewEvent &)
-{
-    // Pages never open windows of their own.
+    return m_page ? m_page->Window() : nullptr;
 }

@@ -1,7 +1,7 @@
 #include "local_picture_save.h"
 
-#include "CWebSchemeKeeper.h"
 #include "FileDialogs.h"
+#include "web_pictures.h"
 
 #include <wx/filedlg.h>
 #include <wx/image.h>

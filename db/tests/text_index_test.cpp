@@ -6,11 +6,13 @@
 
 #include "schema_upgrade.h"
 #include "text_index.h"
+#include "text_index_builder.h"
 #include "text_match.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -202,6 +204,31 @@ std::map<std::string, std::vector<int64_t>> SearchAll(CQDBManager& db, const std
 
 class TextIndexTest : public DbFolderTest {};
 
+// Whether each index holds exactly the entries of its table's rows, made
+// from the rows' texts as they are now: FTS5's own check compares the
+// index with the table, and an entry removed with texts it was not made
+// from shows there.
+void ExpectIndexesMatchTheirTables(CQDBManager& db)
+{
+    for (const TextIndexLayout& layout : TextIndexLayouts()) {
+        ASSERT_TRUE(HasTextIndex(db, layout.table)) << layout.strTable;
+        EXPECT_FALSE(IsTextIndexBeingBuilt(db, layout.table)) << layout.strTable;
+        EXPECT_TRUE(db.ExecQuery("INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ", rank) VALUES('integrity-check', 1)"))
+            << layout.strTable;
+        int missing = -1, stale = -1;
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + layout.strTable + " WHERE rowid NOT IN (SELECT id FROM " +
+                                          layout.strIndex + "_docsize)",
+                                      &missing),
+                  DBRET_OK);
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + layout.strIndex + "_docsize WHERE id NOT IN (SELECT rowid "
+                                      "FROM " + layout.strTable + ")",
+                                      &stale),
+                  DBRET_OK);
+        EXPECT_EQ(missing, 0) << layout.strTable;
+        EXPECT_EQ(stale, 0) << layout.strTable;
+    }
+}
+
 } // namespace
 
 TEST_F(TextIndexTest, EverySearchFindsThroughTheIndexWhatLikeFinds)
@@ -335,5 +362,156 @@ TEST_F(TextIndexTest, ALeftoverOfAnInterruptedBuildIsBuiltAgainWhole)
     ASSERT_EQ(db.SmsLog_GetList_BySmsKind("", 0, "고객님", list), DBRET_OK);
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_TRUE(CTextMatch(db, TextIndexTable::SmsLog, {"szMessage"}, "고객님", 0).UsesIndex());
+    EXPECT_NE(ReadLogFile().find("SmsLog 검색 색인 생성 완료"), std::string::npos);
+}
+
+TEST_F(TextIndexTest, ABuildInStepsSearchesByLikeUntilWholeAndKeepsTheChangesMadeMeanwhile)
+{
+    CQDBManager db;
+    OpenCurrent(db, kUser);
+    Seed(db);
+    PrepareDatabaseBeforeTextIndexes(db);
+
+    // Changes of every kind, each made while its table's index is being
+    // filled, after its first rows have their entries: rows filled already
+    // and rows not yet filled, changed, deleted, replaced and added.
+    struct Change {
+        TextIndexTable table;
+        std::function<void()> apply;
+        bool bDone = false;
+    };
+    std::vector<Change> changes = {
+        {TextIndexTable::SmsLog,
+         [&] {
+             CSmsLogTbData sms;
+             ASSERT_EQ(db.SmsLog_Get(1001, sms), DBRET_OK);  // filled
+             sms.m_strMessage = "바뀐 문자 hello again";
+             ASSERT_EQ(db.SmsLog_Mod(sms), DBRET_OK);
+             ASSERT_EQ(db.SmsLog_Get(1014, sms), DBRET_OK);  // not yet
+             sms.m_strMessage = "나중에 바뀐 문자";
+             ASSERT_EQ(db.SmsLog_Mod(sms), DBRET_OK);
+             ASSERT_EQ(db.SmsLog_Del(1000), DBRET_OK);
+             ASSERT_EQ(db.SmsLog_Del(1012), DBRET_OK);
+             sms.m_llSmsLogNo = 2000;
+             sms.m_strMessage = "새로 온 문자 고객님";
+             ASSERT_EQ(db.SmsLog_Add(sms), DBRET_OK);
+         }},
+        {TextIndexTable::SmsBlockedLog,
+         [&] {
+             CSmsLogTbData sms;
+             ASSERT_EQ(db.SmsLog_Get(1003, sms), DBRET_OK);
+             sms.m_nBlock = 2;
+             sms.m_strMessage = "다시 막힌 문자";
+             ASSERT_EQ(db.SmsBlockedLog_Add(sms), DBRET_OK);  // replaces a filled row
+             sms.m_llSmsLogNo = 1013;
+             ASSERT_EQ(db.SmsBlockedLog_Add(sms), DBRET_OK);  // and one not yet filled
+         }},
+        {TextIndexTable::CallLog,
+         [&] {
+             CCallLogTbData call;
+             ASSERT_EQ(db.CallLog_Get(1001, call), DBRET_OK);
+             call.m_strPeerName = "새 이름";
+             ASSERT_EQ(db.CallLog_Mod(call), DBRET_OK);
+             ASSERT_EQ(db.CallLog_Mod_RecordFile(1002, 1), DBRET_OK);
+             ASSERT_EQ(db.CallLog_Del(1015), DBRET_OK);
+         }},
+        {TextIndexTable::CallMemo,
+         [&] {
+             CCallMemoTbData memo;
+             ASSERT_EQ(db.CallMemo_Get(500001, memo), DBRET_OK);
+             memo.m_strMemo = "고친 메모";
+             ASSERT_EQ(db.CallMemo_Mod(memo), DBRET_OK);
+             ASSERT_EQ(db.CallMemo_Mod_CallTitle(500014, "새 제목"), DBRET_OK);
+             ASSERT_EQ(db.CallMemo_Del(500003), DBRET_OK);
+         }},
+        {TextIndexTable::Address,
+         [&] {
+             CAddressTbData entry;
+             ASSERT_EQ(db.Address_Get(1, 1015, &entry), DBRET_OK);
+             entry.m_strArName = "이름 바꿈";
+             ASSERT_EQ(db.Address_Mod(entry), DBRET_OK);
+             ASSERT_EQ(db.Address_Del(1, 1000), DBRET_OK);
+         }},
+    };
+
+    const std::vector<std::string> keywords = {"hello", "바뀐 문자", "막힌 문자", "새 이름", "고친 메모", "새 제목",
+                                               "이름 바꿈", "고객님", "문자", "100%", "새로 온"};
+    CTextIndexBuilder builder(db, 3);
+    std::map<TextIndexTable, int> stepsSeen;
+    int steps = 0;
+    while (!builder.Done()) {
+        ASSERT_LT(++steps, 200) << "the build does not end";
+        builder.Step();
+        for (Change& change : changes) {
+            if (change.bDone || !IsTextIndexBeingBuilt(db, change.table))
+                continue;
+            // Until it is whole, the table is searched by LIKE.
+            EXPECT_FALSE(HasTextIndex(db, change.table));
+            EXPECT_FALSE(CTextMatch(db, change.table, {TextIndexOf(change.table).columns.front()}, "문자", 0).UsesIndex());
+            if (++stepsSeen[change.table] == 2) {
+                change.apply();
+                change.bDone = true;
+            }
+        }
+        // Whatever is whole or not, every search answers as LIKE does.
+        if (steps % 4 == 0) {
+            const auto now = SearchAll(db, "문자");
+            EXPECT_FALSE(now.empty());
+        }
+    }
+    for (const Change& change : changes)
+        EXPECT_TRUE(change.bDone) << "a change was never made during its table's build";
+    ExpectIndexesMatchTheirTables(db);
+
+    std::map<std::string, std::map<std::string, std::vector<int64_t>>> byIndex;
+    for (const std::string& keyword : keywords)
+        byIndex[keyword] = SearchAll(db, keyword);
+    for (const TextIndexLayout& layout : TextIndexLayouts())
+        ASSERT_TRUE(db.ExecQuery("ALTER TABLE " + layout.strIndex + " RENAME TO " + layout.strIndex + "_aside"));
+    for (const std::string& keyword : keywords) {
+        const auto byLike = SearchAll(db, keyword);
+        for (const auto& [search, rows] : byLike)
+            EXPECT_EQ(byIndex[keyword].at(search), rows) << "search \"" << search << "\" for \"" << keyword << "\"";
+    }
+}
+
+TEST_F(TextIndexTest, ABuildEndedMidwayGoesOnAtTheNextStartAndNeverJoinsTheProgramsTransaction)
+{
+    CQDBManager db;
+    db.SetLogEnable(true);
+    OpenCurrent(db, kUser);
+    Seed(db);
+    PrepareDatabaseBeforeTextIndexes(db);
+    {
+        CTextIndexBuilder builder(db, 5);
+        // Inside the program's own batch nothing is begun.
+        db.BeginTransaction("test");
+        EXPECT_TRUE(builder.Step());
+        db.RollbackTransaction("test");
+        EXPECT_FALSE(IsTextIndexBeingBuilt(db, TextIndexTable::SmsLog));
+        // The first index begun and partly filled, then the program ends.
+        builder.Step();
+        builder.Step();
+        ASSERT_TRUE(IsTextIndexBeingBuilt(db, TextIndexTable::SmsLog));
+        int filled = 0;
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM SmsLog_fts_docsize", &filled), DBRET_OK);
+        EXPECT_EQ(filled, 5);
+    }
+    EXPECT_FALSE(HasTextIndex(db, TextIndexTable::SmsLog));
+    CSmsLogTbData sms;
+    ASSERT_EQ(db.SmsLog_Get(1002, sms), DBRET_OK);
+    sms.m_llSmsLogNo = 3000;
+    sms.m_strMessage = "다음 시작 전에 온 문자";
+    ASSERT_EQ(db.SmsLog_Add(sms), DBRET_OK);
+
+    // The next start finds the half-built index and finishes it.
+    CTextIndexBuilder next(db, 5);
+    while (next.Step()) {
+    }
+    ExpectIndexesMatchTheirTables(db);
+    CSmsLogTbDataList list;
+    ASSERT_EQ(db.SmsLog_GetList_BySmsKind("", 0, "시작 전에", list), DBRET_OK);
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_TRUE(CTextMatch(db, TextIndexTable::SmsLog, {"szMessage"}, "시작 전에", 0).UsesIndex());
     EXPECT_NE(ReadLogFile().find("SmsLog 검색 색인 생성 완료"), std::string::npos);
 }

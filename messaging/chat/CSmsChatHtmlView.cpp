@@ -1,10 +1,10 @@
 #include "CSmsChatHtmlView.h"
 
 #include "CSmsChatDlg.h"
-#include "CWebSchemeKeeper.h"
 #include "CWebWindow.h"
 #include "daily_log.h"
 #include "web_navigation.h"
+#include "web_pictures.h"
 
 #include <wx/sizer.h>
 

@@ -1,11 +1,11 @@
 #include "CSmsPreviewDlg.h"
 
 #include "CMessageBox.h"
-#include "CWebSchemeKeeper.h"
 #include "CWebWindow.h"
 #include "app_titles.h"
 #include "sms_preview_content.h"
 #include "web_navigation.h"
+#include "web_pictures.h"
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>

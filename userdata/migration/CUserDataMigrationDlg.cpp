@@ -107,6 +107,14 @@ int CUserDataMigrationDlg::DoModal()
     if (!CCorvelleWrapper::Load(m_strLibraryPath, &error))
         m_log.WriteF("CUserDataMigrationDlg::OnInitDialog() %s 로드 실패. %s", kCorvelleLibraryName, error.c_str());
     const unsigned int first = m_core.FirstMessage();
+    if (first == UM_USERDATA_MIGRATION_START) {
+        // A hidden window, and most starts find nothing to take over: that is
+        // known before it would show, and then it never shows.
+        Step(first);
+        if (m_core.End() != MigrationEnd::Running)
+            return m_core.End() == MigrationEnd::Ok ? wxID_OK : wxID_CANCEL;
+        return ShowModal();
+    }
     CallAfter([this, first] { Step(first); });
     return ShowModal();
 }

@@ -152,6 +152,15 @@ wait_exit "$hpid" 100
 wait_until 50 log_has "CHalvickDlg::OnCopyData() pCopyDataStruct->dwData=1048" || fail "the first instance got no 1048"
 has_window_of_size "$first" 637 610 || fail "the main window is gone"
 
+step "the web engine: not at start, from the program folder with the first web window"
+maps_has() { grep -qF -- "$2" "/proc/$1/maps"; }
+maps_has "$first" libwebkit2gtk && fail "the web engine was loaded before any web window"
+click "$main" 447 12
+wait_until 300 maps_has "$first" "$prefix/libHalvickWeb.so" ||
+  fail "the help window did not open the web engine module of the program folder"
+maps_has "$first" libwebkit2gtk || fail "the module did not bring the web engine"
+log_has "CHalvickDlg::OnBnClicked_btnHelp()" || fail "the help button was not pressed"
+
 step "Escape ends the program"
 press_in "$main" Escape
 wait_exit "$first" 100

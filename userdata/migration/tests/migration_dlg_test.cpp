@@ -56,12 +56,14 @@ TEST_F(MigrationDlgTest, EndsWithTheLibrarysReportOrItsSilence)
         bool neverAnswer;
         bool noLibrary;
         int expected;
+        bool shows;  // whether the window comes on the screen at all
     };
     const Case cases[] = {
-        {"start mode", 0, false, false, wxID_OK},
-        {"to-do mode", 1, false, false, wxID_OK},
-        {"never answers", 0, true, false, wxID_CANCEL},
-        {"no library", 0, false, true, wxID_CANCEL},
+        {"start mode", 0, false, false, wxID_OK, true},
+        {"to-do mode", 1, false, false, wxID_OK, true},
+        {"never answers", 0, true, false, wxID_CANCEL, true},
+        // Nothing to take over: decided before the window would show.
+        {"no library", 0, false, true, wxID_CANCEL, false},
     };
     for (const Case &c : cases) {
         if (c.neverAnswer)
@@ -71,6 +73,11 @@ TEST_F(MigrationDlgTest, EndsWithTheLibrarysReportOrItsSilence)
         dlg->Core().m_nMigrationMode = c.mode;
         dlg->Core().m_strTodoListUserID = "olduser@example.com";
         dlg->SetAsker([](const std::string &) { return false; });
+        bool shown = false;
+        dlg->Bind(wxEVT_SHOW, [&shown](wxShowEvent &event) {
+            shown = shown || event.IsShown();
+            event.Skip();
+        });
         std::unique_ptr<ProgressShot> shot;
         if (c.neverAnswer)
             shot = std::make_unique<ProgressShot>(*dlg, TestOutputFolder() + "/migration_progress.png");
@@ -86,6 +93,7 @@ TEST_F(MigrationDlgTest, EndsWithTheLibrarysReportOrItsSilence)
             EXPECT_EQ(dlg->Core().TodoItemBytes().size(), 3 * sizeof(_MIGRATION_TODO_ITEM));
         if (shot)
             EXPECT_TRUE(shot->Taken()) << c.name;
+        EXPECT_EQ(shown, c.shows) << c.name;
         shot.reset();
         dlg->Destroy();
         PumpFor(50ms);

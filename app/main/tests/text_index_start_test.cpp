@@ -1,0 +1,91 @@
+// A file with a long history and no text indexes yet (the first start of
+// this version on an older file): the login window shows and the user logs
+// in while the indexes are built between the program's events, and they
+// end up whole.
+#include "main_window_fixture.h"
+
+#include "schema_upgrade.h"
+#include "text_index.h"
+
+namespace main_window_test {
+namespace {
+
+constexpr int kStoredRows = 40000;
+
+class TextIndexStartTest : public MainWindowLoginTest {
+protected:
+    void BeforeStart() override
+    {
+        CQDBManager db;
+        std::string error;
+        ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
+        PrepareDatabaseBeforeTextIndexes(db);
+        ASSERT_TRUE(db.ExecQuery("BEGIN"));
+        ASSERT_TRUE(db.ExecQuery(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
+            "INSERT INTO CallLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' seconds'), "
+            "'01012345678', '0212345678', 200, 3, 0, 0, '홍길동', 0, NULL, 0, 0, '', 0, 0 FROM n",
+            {std::string(hvsim::kDemoUser), int64_t{kStoredRows}}));
+        ASSERT_TRUE(db.ExecQuery(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
+            "INSERT INTO SmsLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' seconds'), "
+            "'0212345678', '01012345678', '', 1, '안녕하세요 문자 본문입니다 ' || i, 1200, 3, 0, 0, '', 0, "
+            "DATETIME('2026-01-01', '+' || (i * 37) || ' seconds') FROM n",
+            {std::string(hvsim::kDemoUser), int64_t{kStoredRows}}));
+        ASSERT_TRUE(db.ExecQuery("COMMIT"));
+    }
+
+    // Read through a connection of the test's own, which waits while the
+    // program writes.
+    bool AllIndexesWhole()
+    {
+        CQDBManager db;
+        std::string error;
+        if (!db.OpenDB(ProgramFolder(), "Halvick.dat", error))
+            return false;
+        for (const TextIndexLayout &layout : TextIndexLayouts()) {
+            if (!HasTextIndex(db, layout.table))
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(TextIndexStartTest, TheLoginWindowShowsAndTheUserLogsInWhileTheTextIndexesAreBuilt)
+{
+    // The login window has been drawn: the start did not wait for the
+    // indexes of the long history.
+    {
+        CQDBManager db;
+        std::string error;
+        ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
+        EXPECT_FALSE(HasTextIndex(db, TextIndexTable::SmsLog));
+        EXPECT_FALSE(HasTextIndex(db, TextIndexTable::CallLog));
+    }
+    Shot(Login(), "text_index_login");
+
+    LogIn(hvsim::kDemoUser, hvsim::kDemoPassword);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShownOnScreen(); }, 60s));
+    Shot(*m_dlg, "text_index_main_window");
+
+    ASSERT_TRUE(PumpUntil([&] { return AllIndexesWhole(); }, 240s));
+    CQDBManager db;
+    std::string error;
+    ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
+    for (const TextIndexLayout &layout : TextIndexLayouts()) {
+        // The index agrees with its table, row for row.
+        EXPECT_TRUE(db.ExecQuery("INSERT INTO " + layout.strIndex + "(" + layout.strIndex +
+                                 ", rank) VALUES('integrity-check', 1)"))
+            << layout.strTable;
+        EXPECT_FALSE(IsTextIndexBeingBuilt(db, layout.table)) << layout.strTable;
+    }
+    int filled = 0;
+    ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM SmsLog_fts_docsize", &filled), DBRET_OK);
+    EXPECT_GE(filled, kStoredRows);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("SmsLog 검색 색인 생성 완료"), std::string::npos);
+    EXPECT_NE(log.find("CallLog 검색 색인 생성 완료"), std::string::npos);
+}
+
+} // namespace
+} // namespace main_window_test

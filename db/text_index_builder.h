@@ -1,0 +1,48 @@
+// Builds the missing text indexes a few rows at a time, so that a file
+// with a long history gets them without holding up the program: while an
+// index is being filled, the searches use LIKE as they do without it, and
+// they use the index once it is whole.
+//
+// An index being filled has its table and triggers of its own (the rows
+// added meanwhile get their entries at once; a row changed or deleted
+// meanwhile loses its entry only if it has one). Each step fills the next
+// rows in a transaction of its own; the last step puts the index's lasting
+// triggers in the same transaction, which is what makes it whole
+// (HasTextIndex). An end of the program in between leaves the rows filled
+// so far, and the next start goes on from there.
+#pragma once
+
+#include "text_index.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+class CQDBManager;
+
+class CTextIndexBuilder {
+public:
+    // nRowsPerStep: how many stored rows one step reads at most.
+    CTextIndexBuilder(CQDBManager& db, int nRowsPerStep);
+
+    // Whether every index is whole (or its build failed this run: that
+    // table is searched by LIKE, and the next start tries again).
+    bool Done() const { return m_next >= m_layouts.size(); }
+    // Fills the next rows; true while work remains. Nothing happens inside
+    // a transaction of the program's: a step never joins (and never goes
+    // back with) someone else's batch.
+    bool Step();
+
+private:
+    bool Begin(const TextIndexLayout& layout);
+    bool Fill(const TextIndexLayout& layout, bool* pbLast);
+    void Failed(const TextIndexLayout& layout);
+
+    CQDBManager& m_db;
+    const int m_nRowsPerStep;
+    std::vector<TextIndexLayout> m_layouts;  // the missing ones
+    size_t m_next = 0;                       // the one being built
+    bool m_bBegun = false;
+    int64_t m_nCursor = 0;  // the last rowid filled
+    std::chrono::steady_clock::time_point m_started;
+};
