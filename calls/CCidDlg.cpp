@@ -16,6 +16,7 @@
 #include "daily_log.h"
 #include "skin_bitmap.h"
 #include "WindowStacking.h"
+#include "ScreenPlacement.h"
 
 #include <wx/dcbuffer.h>
 
@@ -368,7 +369,8 @@ void CCidDlg::StartMarquee()
 
 void CCidDlg::ShowAt(CidPoint at, CidSize size)
 {
-    SetSize(at.x, at.y, size.width, size.height);
+    const wxPoint kept = OnScreenPosition({at.x, at.y}, {size.width, size.height});
+    SetSize(kept.x, kept.y, size.width, size.height);
     BringToTop();
 }
 

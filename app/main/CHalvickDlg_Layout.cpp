@@ -16,6 +16,7 @@
 #include "WindowHelpers.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "ScreenPlacement.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/panel.h>
@@ -224,7 +225,9 @@ wxPoint CHalvickDlg::GetMainAreaPos(int childWidth, int childHeight)
     const wxPoint corner = m_pMainArea != nullptr ? m_pMainArea->GetScreenPosition() : GetScreenPosition();
     const LayoutPoint p =
         KeepOnScreen({corner.x, corner.y}, {corner.x, corner.y}, childWidth, childHeight, GetMonitorRects());
-    return wxPoint(p.x, p.y);
+    // The monitor rule above knows the maximised height only; the display's
+    // own work area (panels on any edge) has the last word.
+    return OnScreenPosition({p.x, p.y}, {childWidth, childHeight});
 }
 
 void CHalvickDlg::HideMainWindow()
