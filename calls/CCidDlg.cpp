@@ -403,6 +403,9 @@ void CCidDlg::SetRecordButton(int nState)
 
 void CCidDlg::StartRecordingGif()
 {
+    // While the service records the call, the button offers to stop it.
+    if (m_buttons.record && m_data.nRecordStatus == 1)
+        SetRecordButton(1);
     m_bmpMarker = LoadSkinBitmap(
         CidSkinFile(CidPictureId(CidPicture::RecordingMarker, m_data.nSizeIndex, 0, m_data.IsOutgoing())));
     m_bMarkerShown = true;
