@@ -238,6 +238,34 @@ TEST_F(CallSettingsGuiTest, TheForcedEndWindowOverAPopupAtTheBottomStaysOnTheScr
     EndModalOrHide(end, wxID_CANCEL);
 }
 
+TEST_F(CallSettingsGuiTest, AForcedEndChangedByTheServiceReachesTheNextCall)
+{
+    m_dlg->UserOptions().m_nCidPopupEnable = 2;
+    m_dlg->UserOptions().m_nCidPopupTime = 60;
+    // The lines were read at login with the office line's 180 seconds; the
+    // service now ends its answered calls after 300, with the notice at 250.
+    ASSERT_EQ(m_dlg->GetService().GetUserPhoneInfo(kOffice)->nCallTermExecTime, 180);
+    AdminOk("set-force-end", {{"line", kOffice}, {"seconds", 300}, {"notice", 250}});
+
+    const std::string id = AdminOk("call", {{"from", "01022223333"}, {"to", kOfficeHv}, {"end", false}})["id"].asString();
+    CCidDlg *popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (popup = PopupOf(id)) && popup->IsShown() && popup->Data().bCallEndEnable; }));
+    EXPECT_EQ(popup->Data().nCallTermExecTime, 300);
+    EXPECT_EQ(popup->Data().nCallTermNotiTime, 250);
+    Shot(*popup, "call_end_popup_after_setting_change");
+
+    // Turned off by the service: the next answered call reads the lines
+    // again (within the handling of its answer) and has no countdown.
+    AdminOk("set-force-end", {{"line", kOffice}, {"seconds", 0}});
+    const std::string next =
+        AdminOk("call", {{"from", "01022224444"}, {"to", kOfficeHv}, {"end", false}})["id"].asString();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().GetUserPhoneInfo(kOffice)->nCallTermExecTime == 0; }));
+    CCidDlg *second = PopupOf(next);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->Data().bCallEndEnable);
+    EXPECT_FALSE(second->IsButtonShown(IDC_CID_FORCE_END));
+}
+
 TEST_F(CallSettingsGuiTest, BlockingANumberReadsEveryLineAndSavesEveryRow)
 {
     AdminOk("block-number", {{"line", kMobile}, {"number", "01099998888"}, {"kind", 2}});
