@@ -3,23 +3,13 @@
 #include "CCallExtendDlg.h"
 #include "CCallForceEndDlg.h"
 #include "CallSettingsWindows.h"
-
-#include <wx/display.h>
-
-#include <algorithm>
+#include "ScreenPlacement.h"
 
 CCidCallEndWindows::~CCidCallEndWindows() = default;
 
 void CCidCallEndWindows::Place(wxWindow &window)
 {
-    const wxRect over = m_popup.GetScreenRect();
-    const wxSize size = window.GetSize();
-    wxPoint at(over.x + (over.width - size.x) / 2, over.y + (over.height - size.y) / 2);
-    const int display = wxDisplay::GetFromWindow(&m_popup);
-    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    at.x = std::clamp(at.x, screen.x, std::max(screen.x, screen.GetRight() + 1 - size.x));
-    at.y = std::clamp(at.y, screen.y, std::max(screen.y, screen.GetBottom() + 1 - size.y));
-    window.Move(at);
+    CentreOverOnScreen(window, m_popup.GetScreenRect());
     window.Show();
     window.Raise();
 }

@@ -16,6 +16,7 @@
 #include "daily_log.h"
 #include "skin_bitmap.h"
 #include "WindowStacking.h"
+#include "ScreenPlacement.h"
 
 #include <wx/dcbuffer.h>
 
@@ -368,7 +369,8 @@ void CCidDlg::StartMarquee()
 
 void CCidDlg::ShowAt(CidPoint at, CidSize size)
 {
-    SetSize(at.x, at.y, size.width, size.height);
+    const wxPoint kept = OnScreenPosition({at.x, at.y}, {size.width, size.height});
+    SetSize(kept.x, kept.y, size.width, size.height);
     BringToTop();
 }
 
@@ -401,6 +403,9 @@ void CCidDlg::SetRecordButton(int nState)
 
 void CCidDlg::StartRecordingGif()
 {
+    // While the service records the call, the button offers to stop it.
+    if (m_buttons.record && m_data.nRecordStatus == 1)
+        SetRecordButton(1);
     m_bmpMarker = LoadSkinBitmap(
         CidSkinFile(CidPictureId(CidPicture::RecordingMarker, m_data.nSizeIndex, 0, m_data.IsOutgoing())));
     m_bMarkerShown = true;

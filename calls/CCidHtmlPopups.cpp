@@ -18,8 +18,9 @@ void CopyList(const std::unique_ptr<std::vector<std::string>> &from, std::vector
 
 } // namespace
 
-CCidHtmlPopups::CCidHtmlPopups(ICidManagerHost &host, CidPeerLookup &lookup, LogFn log)
-    : m_host(host), m_lookup(lookup), m_log(std::move(log))
+CCidHtmlPopups::CCidHtmlPopups(ICidManagerHost &host, CidPeerLookup &lookup, const CidRecordingCalls &recording,
+                               LogFn log)
+    : m_host(host), m_lookup(lookup), m_recording(recording), m_log(std::move(log))
 {
 }
 
@@ -209,6 +210,9 @@ int CCidHtmlPopups::RecvCid_Call(const CidCallEvent &ev, const CidRecode &recode
     d.nIsCustomMent = opt.m_nIsCustomMent;
     ++d.nSameAlarmCount;
     d.llLogNo = ev.llLogNo;
+    // A recording that started before this popup (or this event) runs on.
+    if (m_recording.IsRecording(ev.llLogNo))
+        d.nRecordStatus = 1;
     d.nRecordFlag = recode.nFlag;
     d.nRecordUsed = recode.nUsed;
     if (!recode.strCallId.empty())

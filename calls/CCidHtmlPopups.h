@@ -9,6 +9,7 @@
 #include "cid_html_popup.h"
 #include "cid_placement.h"
 #include "cid_recode.h"
+#include "cid_recording_calls.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +22,9 @@ class CCidHtmlPopups {
 public:
     using LogFn = std::function<void(const std::string &)>;
 
-    CCidHtmlPopups(ICidManagerHost &host, CidPeerLookup &lookup, LogFn log);
+    // recording: the calls the service reports as being recorded (the
+    // manager's, which outlives this).
+    CCidHtmlPopups(ICidManagerHost &host, CidPeerLookup &lookup, const CidRecordingCalls &recording, LogFn log);
     ~CCidHtmlPopups();
 
     int RecvCid_Call(const CidCallEvent &ev, const CidRecode &recode);
@@ -64,6 +67,7 @@ private:
 
     ICidManagerHost &m_host;
     CidPeerLookup &m_lookup;
+    const CidRecordingCalls &m_recording;
     LogFn m_log;
     std::vector<std::unique_ptr<Entry>> m_popups;
     uint64_t m_nNextPopupId = 1;

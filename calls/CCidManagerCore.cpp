@@ -35,7 +35,7 @@ std::string WithCrLf(const std::string &text)
 
 CCidManagerCore::CCidManagerCore(ICidManagerHost &host, CQDBManager &db, CDailyLog &log)
     : m_host(host), m_db(db), m_log(log), m_lookup(db),
-      m_html(host, m_lookup, [this](const std::string &line) { WriteLog("%s", line.c_str()); })
+      m_html(host, m_lookup, m_recording, [this](const std::string &line) { WriteLog("%s", line.c_str()); })
 {
 }
 
@@ -133,6 +133,9 @@ int CCidManagerCore::RecvCid_Call_Native(const CidCallEvent &ev, const CidRecode
     data.nAgType = name.nAgType;
     data.llArNo = name.llArNo;
     data.llLogNo = ev.llLogNo;
+    // A recording that started before this popup (or this event) runs on.
+    if (m_recording.IsRecording(ev.llLogNo))
+        data.nRecordStatus = 1;
     data.strLogTime = logTime;
     data.strMemoInsTime = memoInsTime;
     data.nRecordFlag = recode.nFlag;
@@ -341,12 +344,14 @@ void CCidManagerCore::SetRecordButton(int64_t llLogNo, int nState)
 
 void CCidManagerCore::ChangeCidLogNo(int64_t llNewLogNo, int64_t llOldLogNo)
 {
+    m_recording.Renumber(llNewLogNo, llOldLogNo);
     if (Entry *entry = FindCidWindowByLogNo(llOldLogNo))
         entry->data->llLogNo = llNewLogNo;
 }
 
 void CCidManagerCore::SetRecordingState(int64_t llLogNo, bool bStarted, bool bHideButton)
 {
+    m_recording.Set(llLogNo, bStarted);
     if (m_nCidType == CIDTYPE_HTML)
         m_html.SetRecordingState(llLogNo, bStarted, bHideButton);
     Entry *entry = FindCidWindowByLogNo(llLogNo);

@@ -12,6 +12,7 @@
 #include "cid_placement.h"
 #include "cid_popup_data.h"
 #include "cid_recode.h"
+#include "cid_recording_calls.h"
 #include "cid_search.h"
 
 #include <cstdint>
@@ -92,5 +93,7 @@ private:
     int m_nCidAutoClose = 1;
     int m_nCidType = CIDTYPE_NATIVE;
     CidPlacement m_placement;
+    // Before m_html, which reads it.
+    CidRecordingCalls m_recording;
     CCidHtmlPopups m_html;
 };

@@ -10,6 +10,7 @@
 #include "cid_html_events.h"
 #include "daily_log.h"
 #include "web_navigation.h"
+#include "ScreenPlacement.h"
 
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -208,7 +209,8 @@ std::function<void(int)> CCidThankyouDlg::LogFailure(const std::string &function
 void CCidThankyouDlg::ShowAt(CidPoint at, CidSize size)
 {
     // The window shows itself once its page is filled.
-    SetSize(at.x, at.y, size.width, size.height);
+    const wxPoint kept = OnScreenPosition({at.x, at.y}, {size.width, size.height});
+    SetSize(kept.x, kept.y, size.width, size.height);
     if (IsShown())
         Raise();
 }

@@ -216,7 +216,7 @@ CidPagePlan PlanCidHtmlPage(const CidHtmlPopupData &d, bool init)
     CidPagePlan plan;
     if (d.nCidKind == CIDKIND_CALL_RECV) {
         if (d.nCallResult == 200 && d.nRecordFlag == 1)
-            AddRecordButton(plan, 2);
+            AddRecordButton(plan, d.nRecordStatus == 1 ? 1 : 2);
         if (d.nCallResult == 291) {
             plan.closeCallEndWindows = true;
             AddRecordButton(plan, -1);
@@ -225,7 +225,7 @@ CidPagePlan PlanCidHtmlPage(const CidHtmlPopupData &d, bool init)
         // The steps AdvanceCidSendAlarm took, read back from the alarm they
         // left.
         if (d.strAlarmType == "call_start" && d.nRecordFlag == 1) {
-            AddRecordButton(plan, 2);
+            AddRecordButton(plan, d.nRecordStatus == 1 ? 1 : 2);
         } else if (d.strAlarmType == "call_finish") {
             plan.closeCallEndWindows = true;
             plan.calls.push_back({"callStart", {}});

@@ -37,6 +37,9 @@ public:
     // and a zero cell, when the bitmap cannot be loaded.
     bool LoadBitmap(unsigned resourceId);
     bool LoadBitmap(std::string_view skinName);
+    // The skin file name of the strip the button shows; empty before one
+    // is loaded.
+    const std::string &GetSkinName() const { return m_normalName; }
 
     // Holds (1) or releases (0) the pressed face. The second value is kept
     // as given; only the first affects drawing.

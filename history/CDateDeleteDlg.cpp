@@ -11,6 +11,7 @@
 #include "CHoverButton.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "ScreenPlacement.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -99,7 +100,7 @@ CDateDeleteDlg::CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::functi
     m_drag->AddSource(title);
     if (parent) {
         CentreOnParent();
-        Move(GetPosition() + wxPoint(30, 30));
+        MoveOnScreen(*this, GetPosition() + wxPoint(30, 30));
     }
 }
 

@@ -156,6 +156,8 @@ void CCallEventHandler::OnEvent_Tellane_CID(const std::string &sCaller, const st
     int nUserPhoneState = -1;
     std::string strForwardPhone;
     bool bForceEnd = false;
+    if (nResult == kCallResultHandled && !HasResult206(llNo))
+        ReloadLinesForAnsweredCall();
     if (const CUserPhone_Info_Data *line = m_owner.GetUserPhoneInfo(sCallee)) {
         nUserPhoneState = line->nUserPhoneState;
         strForwardPhone = line->strForwardPhone;
@@ -285,6 +287,8 @@ void CCallEventHandler::OnEvent_Tellane_CTC(const std::string &sCaller, const st
     const int nResult = *result;
     std::string strCaller = sCaller;
     bool bForceEnd = false;
+    if (nResult == kCallResultHandled)
+        ReloadLinesForAnsweredCall();
     if (const CUserPhone_Info_Data *line = m_owner.GetUserPhoneInfo(sCaller)) {
         strCaller = UserLineNumber(strCaller, line);
         if ((nResult == kCallResultHandled || nResult == kCallResultEnded) && line->nCallTermEnable == 1)
@@ -454,6 +458,15 @@ void CCallEventHandler::OnEvent_Tellane_V2CallTerminateExtend(const std::string 
         m_popups->DisableCallExtend(*no);
     else
         m_popups->SetCallEndTime(*no, nExec, nNoti);
+}
+
+void CCallEventHandler::ReloadLinesForAnsweredCall()
+{
+    // The forced end of an answered call follows the line's settings as the
+    // service holds them now: they may have changed since the lines were
+    // read at login. A failed read keeps the lines read before.
+    if (m_owner.IsLogined())
+        m_owner.Reload_GetUserPhoneList();
 }
 
 void CCallEventHandler::WriteLog(const char *format, ...)

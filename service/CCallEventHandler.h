@@ -83,6 +83,7 @@ private:
     bool FindCtcCall(const std::string &caller, const std::string &callee, CCallLogTbData &found);
     void ShowNotice(const std::string &text);
     void RestartCallLogRefresh();
+    void ReloadLinesForAnsweredCall();
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
     CTellaneService &m_owner;

@@ -131,6 +131,9 @@ int CSmsSendService::CheckQuota(const std::string &strCallerPhone, std::size_t n
 
 int CSmsSendService::Fail(int code, const std::string &text)
 {
+    // The progress ends before the box: left up, it would stand behind the
+    // box with a count the send never reached.
+    EndProgress(false);
     m_deps.ui.MessageBox(text, kProductTitle, IServiceUi::MsgBoxKind::Information);
     return code;
 }
@@ -225,29 +228,24 @@ int CSmsSendService::BatchSend(SmsKind kind, const std::string &strCallerPhone, 
         m_pSmsProgressDlg = m_views->CreateSmsProgress();
     Progress([&](ISmsProgressView &p) { p.Begin(nTotal, texts.preparing, nSentCount); });
 
-    const auto failed = [this](int code) {
-        EndProgress(false);
-        return code;
-    };
     int k = 0;
     for (const std::string &number : listCallee) {
         if (k % kSmsBatchSize == 0)
             if (const int nRet = ClearRecipients(kind, false); nRet != kSmsSendOk)
-                return failed(nRet);
+                return nRet;
         const int32_t nSet = m_deps.tellane.SetRecvPhone(number);
         WriteLog("CHalvickDlg::Tellane_SetRecvPhone() %s nRet=%d", number.c_str(), nSet);
         if (nSet != kTellaneResultOk)
-            return failed(Fail(kSmsSendRecipientFailed,
-                               StringFormat("%s\n착신(상대방) 전화번호 지정 실패.\n\n에러번호 = %d (%d)", kSendFailed,
-                                            kSmsSendClearFailed, nSet)));
+            return Fail(kSmsSendRecipientFailed, StringFormat("%s\n착신(상대방) 전화번호 지정 실패.\n\n에러번호 = %d (%d)",
+                                                              kSendFailed, kSmsSendClearFailed, nSet));
         ++k;
         if (k % kSmsBatchSize == 0 || k == nTotal) {
             Progress([&](ISmsProgressView &p) { p.SetText(texts.sending); });
             if (kind == SmsKind::Picture)
                 if (const int nRet = AttachPictures(listFile); nRet != kSmsSendOk)
-                    return failed(nRet);
+                    return nRet;
             if (const int nRet = SendBatch(kind, strCallerPhone, strReplyPhone, strMsg); nRet != kSmsSendOk)
-                return failed(nRet);
+                return nRet;
             Progress([&](ISmsProgressView &p) { p.SetText(texts.preparing); });
         }
         ++nSentCount;

@@ -10,6 +10,7 @@
 #include "app_titles.h"
 #include "daily_log.h"
 #include "text_util.h"
+#include "ScreenPlacement.h"
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
@@ -206,7 +207,7 @@ void CAddressInputDlg::ShowAddressData()
 
 void CAddressInputDlg::ShowAt(const wxPoint &pos)
 {
-    Move(pos);
+    MoveOnScreen(*this, pos);
     Show();
     Raise();
     Field(IDC_EDIT_NAME)->SetFocus();

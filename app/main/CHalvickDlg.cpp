@@ -454,8 +454,8 @@ void CHalvickDlg::OnCloseWindow(wxCloseEvent &event)
     // the focus only hides the window; every other close ends the program.
     if (event.CanVeto() && wxWindow::FindFocus() != nullptr) {
         WriteLog("CHalvickDlg::OnBnClicked_btnExit()");
-        HideMainWindow();
         event.Veto();
+        HideMainWindow();
         return;
     }
     if (InsideNestedLoop() || m_nLongOperationDepth > 0) {

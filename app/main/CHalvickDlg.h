@@ -412,8 +412,8 @@ private:
     void OnCaptureLost();
     // Timer 23: the sizing cursor while the pointer is over the grip.
     void ShowResizeCursorOverGrip();
-    // Hides the main window, or where no tray icon could bring it back,
-    // minimises it.
+    // Hides the main window; where no tray icon could bring it back, asks
+    // whether to end the program instead and otherwise leaves it shown.
     void HideMainWindow();
 
     // Members in the order of their destruction's needs: the window

@@ -12,28 +12,11 @@
 #include "MainCallLogViews.h"
 #include "MainMemoPages.h"
 #include "MainWindowIds.h"
+#include "ScreenPlacement.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
 
-#include <wx/display.h>
-
 #include <algorithm>
-
-namespace {
-
-// Centred over `over`, kept within the display that holds its centre.
-void CentreOn(wxWindow &window, const wxRect &over)
-{
-    const wxSize size = window.GetSize();
-    wxPoint at(over.x + (over.width - size.x) / 2, over.y + (over.height - size.y) / 2);
-    const int display = wxDisplay::GetFromPoint(wxPoint(over.x + over.width / 2, over.y + over.height / 2));
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    at.x = std::clamp(at.x, area.x, std::max(area.x, area.GetRight() - size.x));
-    at.y = std::clamp(at.y, area.y, std::max(area.y, area.GetBottom() - size.y));
-    window.Move(at);
-}
-
-} // namespace
 
 CallSettingDeps CHalvickDlg::MakeCallSettingDeps()
 {
@@ -72,7 +55,7 @@ void CHalvickDlg::Popup_CallClassSetting()
     wxRect over = GetScreenRect();
     over.x += 180;
     over.width -= 180;
-    CentreOn(*m_pCallClassSettingDlg, over);
+    CentreOverOnScreen(*m_pCallClassSettingDlg, over);
     m_pCallClassSettingDlg->SetCallClassNames(m_mapCallClass);
     m_pCallClassSettingDlg->Show();
     m_pCallClassSettingDlg->Raise();
@@ -103,7 +86,7 @@ void CHalvickDlg::Popup_AddressBlock(const std::string &strPhone, wxRect rcCalle
         rcCaller.x += 170;
         rcCaller.width -= 170;
     }
-    CentreOn(*m_pAddressBlockDlg, rcCaller);
+    CentreOverOnScreen(*m_pAddressBlockDlg, rcCaller);
     m_pAddressBlockDlg->Show();
     m_pAddressBlockDlg->Raise();
 }

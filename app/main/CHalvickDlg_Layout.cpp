@@ -16,6 +16,7 @@
 #include "WindowHelpers.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "ScreenPlacement.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/panel.h>
@@ -224,14 +225,22 @@ wxPoint CHalvickDlg::GetMainAreaPos(int childWidth, int childHeight)
     const wxPoint corner = m_pMainArea != nullptr ? m_pMainArea->GetScreenPosition() : GetScreenPosition();
     const LayoutPoint p =
         KeepOnScreen({corner.x, corner.y}, {corner.x, corner.y}, childWidth, childHeight, GetMonitorRects());
-    return wxPoint(p.x, p.y);
+    // The monitor rule above knows the maximised height only; the display's
+    // own work area (panels on any edge) has the last word.
+    return OnScreenPosition({p.x, p.y}, {childWidth, childHeight});
 }
 
 void CHalvickDlg::HideMainWindow()
 {
-    // Without a tray icon a hidden window could not be brought back.
-    if (m_pTrayIcon && m_pTrayIcon->GetAddCount() > 0)
+    if (m_pTrayIcon && m_pTrayIcon->GetAddCount() > 0) {
         Hide();
-    else
-        Iconize(true);
+        return;
+    }
+    // Without a tray icon nothing could bring a hidden window back, and a
+    // desktop without a notification area may have no task bar for a
+    // minimised one either: the user is asked, as the tray's 종료 asks,
+    // whether to end the program; 아니요 leaves the window as it is. Asked
+    // once the close or click that came here has been handled.
+    WriteLog("CHalvickDlg::HideMainWindow() 트레이 영역 없음. 메인창을 숨기지 않고 종료 여부를 물음.");
+    CallAfter(&CHalvickDlg::OnMenu_Try_Exit);
 }

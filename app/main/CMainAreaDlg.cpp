@@ -18,6 +18,7 @@
 #include "daily_log.h"
 #include "skin_names.h"
 #include "text_util.h"
+#include "ScreenPlacement.h"
 
 #include <iterator>
 
@@ -225,7 +226,8 @@ CCallSettingDlg *CMainAreaDlg::OpenCallSettings()
     m_pCallSettingDlg->Show();
     // Under the button, right edges aligned.
     const wxRect button = m_pBtnLineState->GetScreenRect();
-    m_pCallSettingDlg->Move(button.GetRight() + 1 - m_pCallSettingDlg->GetClientSize().x, button.GetBottom() + 1);
+    MoveOnScreen(*m_pCallSettingDlg,
+                 {button.GetRight() + 1 - m_pCallSettingDlg->GetClientSize().x, button.GetBottom() + 1});
     m_pCallSettingDlg->Raise();
     m_pCallSettingDlg->ReloadData();
     m_host.PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);

@@ -10,8 +10,11 @@
 #include "WindowHelpers.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "ScreenPlacement.h"
 
 #include <wx/dcbuffer.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,7 +123,10 @@ void CMiniModeDlg::RestorePos()
     if (db.SysConfig_GetInt(UserID(), "MINIMODE", "MINI_POS_TOP", &value) == 0)
         top = value;
     const MiniBarPoint p = RestoreMiniBarPos(left, top, CurrentScreens());
-    SetSize(p.x, p.y, kMiniBarWidth, kMiniBarHeight);
+    // Across, the bar stays within the work area of its display; its top is
+    // the bar's own (it hides above the screen's edge on purpose).
+    const wxPoint kept = OnScreenPosition({p.x, std::max(p.y, 0)}, {kMiniBarWidth, kMiniBarHeight});
+    SetSize(kept.x, p.y, kMiniBarWidth, kMiniBarHeight);
     Show();
     Raise();
 }

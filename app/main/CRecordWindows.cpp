@@ -4,6 +4,7 @@
 #include "CWebWindow.h"
 #include "ai_script_service_source.h"
 #include "daily_log.h"
+#include "ScreenPlacement.h"
 
 void CRecordWindows::ShowAiMemoPopup(const CCallLogTbData &call, const std::string &strEventData)
 {
@@ -45,7 +46,8 @@ void CRecordWindows::PlaceAIScript()
 {
     // Centred as a 440 x 543 rectangle over the main window moved 180 px right.
     const wxRect main = m_pMainWnd->GetScreenRect();
-    m_pAIScriptDlg->SetSize(main.x + 180 + (main.width - 440) / 2, main.y + (main.height - 543) / 2, 440, 600);
+    m_pAIScriptDlg->SetSize(440, 600);
+    MoveOnScreen(*m_pAIScriptDlg, {main.x + 180 + (main.width - 440) / 2, main.y + (main.height - 543) / 2});
 }
 
 void CRecordWindows::DeleteAIScript()

@@ -6,6 +6,7 @@
 #include "cid_buttons.h"
 #include "cid_html_popup.h"
 #include "cid_popup_commands.h"
+#include "cid_recording_calls.h"
 #include "db_fixture.h"
 #include "fake_cid_actions.h"
 
@@ -301,6 +302,60 @@ TEST(CidHtmlLateFill, TheFillShowsTheLastEventOnce)
         // Planning twice changes nothing: a fill never moves the alarm.
         EXPECT_EQ(functions(PlanCidHtmlPage(d, true)), c.calls);
     }
+}
+
+TEST(CidHtmlPagePlan, AnAnsweredRecordedCallShowsTheButtonOfTheRecordingState)
+{
+    using F = std::vector<std::string>;
+    const auto functions = [](const CidPagePlan &plan) {
+        F out;
+        for (std::size_t i = 0; i < plan.mainIndex; ++i)
+            out.push_back(plan.calls[i].function);
+        return out;
+    };
+    struct Case {
+        int kind;
+        const char *alarm;
+        int status; // -1 never reported, 1 recording, 0 stopped
+        F calls;
+    } cases[] = {
+        {1, "call_answer", -1, F{"funcSetRecordButtonShow"}},
+        {1, "call_answer", 0, F{"funcSetRecordButtonShow"}},
+        {1, "call_answer", 1, F{"funcSetRecordButtonStop", "funcSetRecordButtonShow"}},
+        {11, "call_start", -1, F{"funcSetRecordButtonShow"}},
+        {11, "call_start", 1, F{"funcSetRecordButtonStop", "funcSetRecordButtonShow"}},
+    };
+    for (const Case &c : cases) {
+        CidHtmlPopupData d;
+        d.nCidKind = c.kind;
+        d.nCallResult = 200;
+        d.nRecordFlag = 1;
+        d.strAlarmType = c.alarm;
+        d.nRecordStatus = c.status;
+        EXPECT_EQ(functions(PlanCidHtmlPage(d, false)), c.calls) << c.kind << " " << c.status;
+    }
+}
+
+TEST(CidRecordingCallsTest, RemembersTheCallsBeingRecordedWithinItsBound)
+{
+    CidRecordingCalls calls;
+    calls.Set(10, true);
+    calls.Set(11, true);
+    calls.Set(11, false);
+    EXPECT_TRUE(calls.IsRecording(10));
+    EXPECT_FALSE(calls.IsRecording(11));
+    // A provisional number replaced: the state moves with the call.
+    calls.Renumber(20, 10);
+    EXPECT_FALSE(calls.IsRecording(10));
+    EXPECT_TRUE(calls.IsRecording(20));
+    calls.Renumber(30, 99); // never recorded: nothing to move
+    EXPECT_FALSE(calls.IsRecording(30));
+    // Stops never reported cannot pile up: the oldest go first.
+    for (int64_t no = 100; no < 100 + static_cast<int64_t>(CidRecordingCalls::kMaxCalls); ++no)
+        calls.Set(no, true);
+    EXPECT_FALSE(calls.IsRecording(20));
+    EXPECT_TRUE(calls.IsRecording(100));
+    EXPECT_TRUE(calls.IsRecording(100 + CidRecordingCalls::kMaxCalls - 1));
 }
 
 TEST(CidCountdown, TheExtensionOpensFiveSecondsAfterTheNotice)

@@ -1,6 +1,7 @@
 #include "CTodoMemoInputManagerDlg.h"
 
 #include "MemoWindowPlacement.h"
+#include "ScreenPlacement.h"
 
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -70,7 +71,10 @@ std::unique_ptr<ITodoNoteView> CTodoMemoInputManagerDlg::MakeNote(const CTodoMem
                                                                   const TodoNoteRect &rect)
 {
     auto *note = new CTodoMemoInputDlg(m_pNotesParent, *m_book, m_host, memo);
-    note->SetSize(rect.x, rect.y, rect.cx, rect.cy);
+    // A note stored on a display that has gone, or under a panel, comes back
+    // into view.
+    const wxPoint at = OnScreenPosition({rect.x, rect.y}, {rect.cx, rect.cy});
+    note->SetSize(at.x, at.y, rect.cx, rect.cy);
     note->Show();
     note->Raise();
     auto handle = std::make_unique<NoteHandle>(note);

@@ -1,5 +1,5 @@
-// Centring the memo windows over a part of the main window, kept on the
-// primary screen's work area.
+// Centring the memo windows over a part of the main window, kept inside the
+// work area of the display they are on.
 #pragma once
 
 #include <wx/gdicmn.h>

@@ -10,6 +10,7 @@
 #include "record_save_plans.h"
 #include "text_util.h"
 #include "web_addresses.h"
+#include "ScreenPlacement.h"
 
 #include <wx/dirdlg.h>
 
@@ -161,7 +162,8 @@ void CRecordListDlg::OnDocumentComplete(const std::string &url)
         wxRect area = main->GetScreenRect();
         area.x += 170;
         area.width -= 170;
-        SetSize(area.x + (area.width - kWidth) / 2, area.y + (area.height - height) / 2, kWidth, height);
+        SetSize(kWidth, height);
+        CentreOverOnScreen(*this, area);
     } else {
         SetSize(kWidth, height);
     }

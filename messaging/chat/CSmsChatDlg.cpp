@@ -10,6 +10,7 @@
 #include "daily_log.h"
 #include "skin_bitmap.h"
 #include "text_util.h"
+#include "ScreenPlacement.h"
 
 #include <wx/dcclient.h>
 #include <wx/panel.h>
@@ -51,11 +52,11 @@ CSmsChatDlg::CSmsChatDlg(wxWindow *parent, ISmsChatHost &host)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     CreateControls();
+    SetSize(420, 555);
     if (parent) {
         const wxPoint at = parent->GetScreenPosition();
-        Move(at.x + 210, at.y + 50);
+        MoveOnScreen(*this, {at.x + 210, at.y + 50});
     }
-    SetSize(420, 555);
     Bind(wxEVT_PAINT, &CSmsChatDlg::OnPaint, this);
     Bind(wxEVT_BUTTON, &CSmsChatDlg::OnButton, this);
     Bind(wxEVT_CHAR_HOOK, &CSmsChatDlg::OnCharHook, this);

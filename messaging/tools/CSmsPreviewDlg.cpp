@@ -6,6 +6,7 @@
 #include "sms_preview_content.h"
 #include "web_navigation.h"
 #include "web_pictures.h"
+#include "ScreenPlacement.h"
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
@@ -35,7 +36,7 @@ CSmsPreviewDlg::CSmsPreviewDlg(wxWindow *parent)
     SetAutoLayout(true);
     SetClientSize(400, 420);
     if (parent)
-        Move(parent->GetScreenPosition() + wxPoint(180, 40));
+        MoveOnScreen(*this, parent->GetScreenPosition() + wxPoint(180, 40));
     auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(374, 10), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
     // White on the title's colour, as the web frames' close buttons.
     close->SetBackgroundColour(wxColour(96, 55, 182));

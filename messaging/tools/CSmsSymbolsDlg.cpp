@@ -2,6 +2,7 @@
 
 #include "message_edit_target.h"
 #include "symbol_chars.h"
+#include "ScreenPlacement.h"
 
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
@@ -19,7 +20,7 @@ CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *tar
     // shown; the window's own size is kept instead.
     SetSize(259, 214);
     if (parent)
-        Move(parent->GetScreenPosition() + wxPoint(100, 210));
+        MoveOnScreen(*this, parent->GetScreenPosition() + wxPoint(100, 210));
     auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(233, 10), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
     Bind(wxEVT_PAINT, &CSmsSpecialCharDlg::OnPaint, this);

@@ -82,6 +82,10 @@ HttpAnswer Call(SimContext &ctx, const Json::Value &body)
     const Outcome &outcome = FindOutcome(outcomeName);
     bool recorded = false;
     OptionalBool(body, "record", recorded);
+    // Off, the recording's start is left for a later "record" command, as a
+    // service whose recording events come apart from the call's.
+    bool recordStart = true;
+    OptionalBool(body, "recordStart", recordStart);
     // One result of the caller's choosing, reported once, in place of the
     // outcome's course.
     int result = 0;
@@ -142,7 +146,8 @@ HttpAnswer Call(SimContext &ctx, const Json::Value &body)
                             Args({row.caller, row.callee, std::to_string(r), std::to_string(id), eventData}));
             ++events;
         }
-        if (recorded && std::find(reported.begin(), reported.end(), kResultAnswered) != reported.end()) {
+        if (recorded && recordStart &&
+            std::find(reported.begin(), reported.end(), kResultAnswered) != reported.end()) {
             ctx.events.Push(*client, kEventRecord, kDispidRecord,
                             Args({std::to_string(id), row.caller, row.callee, 120, 0, eventData}));
             ++events;
@@ -234,6 +239,8 @@ std::vector<AdminCommand> CallEventAdminCommands()
           {"to", K::Text, false, "one of the account's lines (required for a new call)"},
           {"outcome", K::Text, false, "ringing, answered (default), missed, absent or busy"},
           {"record", K::Bool, false, "the call is recorded (recording details in its events)"},
+          {"recordStart", K::Bool, false,
+           "with the answer of a recorded call, report its recording's start (default true)"},
           {"result", K::Int, false, "report this one result instead of the outcome's course"},
           {"end", K::Bool, false, "end the call afterwards (default: every outcome but ringing)"},
           {"aiMemo", K::Int, false, "1: the call has a transcript memo"},

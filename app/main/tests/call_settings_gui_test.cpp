@@ -30,6 +30,7 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/stattext.h>
 
 #include <fstream>
@@ -197,6 +198,72 @@ TEST_F(CallSettingsGuiTest, ExtensionCancelAndForcedEndOfACallWithForcedEnd)
     EXPECT_TRUE(PumpUntil([&] {
         return LogHas("OnEvent_Tellane_CallTerminate() sDBID=" + second);
     }));
+}
+
+TEST_F(CallSettingsGuiTest, TheForcedEndWindowOverAPopupAtTheBottomStaysOnTheScreen)
+{
+    // The popups stack from the bottom-right corner: a window taller than
+    // the popup centred over the first one reaches below the screen.
+    m_dlg->UserOptions().m_nCidPopupEnable = 2;
+    m_dlg->UserOptions().m_nCidPopupTime = 60;
+    ASSERT_EQ(m_dlg->UserOptions().m_nCidStartPos, 1);
+    const std::string id = AdminOk("call", {{"from", "01033334444"}, {"to", kOfficeHv}, {"end", false}})["id"].asString();
+    CCidDlg *popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (popup = PopupOf(id)) && popup->IsShown() && popup->Data().bCallEndEnable; }));
+    const wxRect area = wxDisplay(popup).GetClientArea();
+    ASSERT_TRUE(PumpUntil([&] { return popup->GetScreenRect().GetBottom() == area.GetBottom(); }))
+        << "the popup sits on the work area's bottom edge: " << popup->GetScreenRect().y << "+"
+        << popup->GetScreenRect().height << " in " << area.y << "+" << area.height;
+
+    CCallForceEndDlg *end = popup->OpenCallForceEnd();
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return end->IsShownOnScreen(); }));
+    const wxRect placed = end->GetScreenRect();
+    EXPECT_EQ(placed.GetSize(), wxSize(340, 347));
+    EXPECT_TRUE(area.Contains(placed)) << "at " << placed.x << "," << placed.y << " in " << area.width << "x"
+                                       << area.height;
+    // Still centred across the popup, as near to it as the screen lets.
+    const wxRect over = popup->GetScreenRect();
+    EXPECT_EQ(placed.x, std::min(over.x + over.width / 2 - 170, area.GetRight() + 1 - 340));
+    EXPECT_EQ(placed.GetBottom(), area.GetBottom());
+    // The OK and cancel row the user needs is on the screen.
+    EXPECT_TRUE(area.Contains(end->FindWindow(CCallForceEndDlg::IDC_OK)->GetScreenRect()));
+    EXPECT_TRUE(area.Contains(end->FindWindow(CCallForceEndDlg::IDC_CANCEL)->GetScreenRect()));
+    for (wxWindow *shown : {static_cast<wxWindow *>(popup), static_cast<wxWindow *>(end)}) {
+        shown->Refresh();
+        shown->Update();
+    }
+    wxYield();
+    EXPECT_TRUE(SaveWindowScreenshot(over.Union(placed), TestOutputFolder() + "/call_force_end_at_bottom.png"));
+    EndModalOrHide(end, wxID_CANCEL);
+}
+
+TEST_F(CallSettingsGuiTest, AForcedEndChangedByTheServiceReachesTheNextCall)
+{
+    m_dlg->UserOptions().m_nCidPopupEnable = 2;
+    m_dlg->UserOptions().m_nCidPopupTime = 60;
+    // The lines were read at login with the office line's 180 seconds; the
+    // service now ends its answered calls after 300, with the notice at 250.
+    ASSERT_EQ(m_dlg->GetService().GetUserPhoneInfo(kOffice)->nCallTermExecTime, 180);
+    AdminOk("set-force-end", {{"line", kOffice}, {"seconds", 300}, {"notice", 250}});
+
+    const std::string id = AdminOk("call", {{"from", "01022223333"}, {"to", kOfficeHv}, {"end", false}})["id"].asString();
+    CCidDlg *popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (popup = PopupOf(id)) && popup->IsShown() && popup->Data().bCallEndEnable; }));
+    EXPECT_EQ(popup->Data().nCallTermExecTime, 300);
+    EXPECT_EQ(popup->Data().nCallTermNotiTime, 250);
+    Shot(*popup, "call_end_popup_after_setting_change");
+
+    // Turned off by the service: the next answered call reads the lines
+    // again (within the handling of its answer) and has no countdown.
+    AdminOk("set-force-end", {{"line", kOffice}, {"seconds", 0}});
+    const std::string next =
+        AdminOk("call", {{"from", "01022224444"}, {"to", kOfficeHv}, {"end", false}})["id"].asString();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().GetUserPhoneInfo(kOffice)->nCallTermExecTime == 0; }));
+    CCidDlg *second = PopupOf(next);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->Data().bCallEndEnable);
+    EXPECT_FALSE(second->IsButtonShown(IDC_CID_FORCE_END));
 }
 
 TEST_F(CallSettingsGuiTest, BlockingANumberReadsEveryLineAndSavesEveryRow)

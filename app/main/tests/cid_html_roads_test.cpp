@@ -196,6 +196,34 @@ TEST_F(CidHtmlRoadsTest, TheRecordButtonStartsAndStopsAndTheListFollows)
     EXPECT_EQ(ListRecordState(id), 2);
 }
 
+TEST_F(CidHtmlRoadsTest, APopupOpenedAfterTheRecordingStartedOffersToStopIt)
+{
+    // The service reports the recording of a call before any popup of it,
+    // then the answer with no second report of the start.
+    const std::string id = Sim("add-call", {{"caller", kPeer}, {"callee", kLine}, {"recorded", 1}});
+    Sim("record", {{"call", Json::Int64{std::stoll(id)}}, {"result", 120}});
+    Sim("call", {{"id", Json::Int64{std::stoll(id)}},
+                 {"result", 200},
+                 {"record", true},
+                 {"recordStart", false},
+                 {"end", false}});
+    CCidThankyouDlg *found = PopupShowing(id, "btnRecordStartBtn");
+    ASSERT_NE(found, nullptr);
+    CCidThankyouDlg &popup = *found;
+    EXPECT_TRUE(PumpUntil([&] { return Text(popup, "btnRecordStartBtn") == "레코딩 중지"; }));
+    EXPECT_EQ(Popups().HtmlPopups().GetData(0).nRecordStatus, 1);
+    // The call's panel fades in before the picture is taken.
+    EXPECT_TRUE(PumpUntil([&] {
+        return Eval(popup, "String(getComputedStyle(document.getElementById('callPanel')).opacity)") == "1";
+    }));
+    Shot(popup, "cid_html_recording_before_popup");
+
+    // Its click stops the recording.
+    Click(popup, "btnRecordStartBtn");
+    EXPECT_TRUE(PumpUntil([&] { return Text(popup, "btnRecordStartBtn") == "레코딩 시작"; }));
+    EXPECT_EQ(ListRecordState(id), 0);
+}
+
 TEST_F(CidHtmlRoadsTest, TheEndNoticeBringsTheExtensionWindowAndTheButtonsOpenTheirs)
 {
     std::string id;

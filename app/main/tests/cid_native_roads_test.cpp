@@ -24,6 +24,7 @@
 #include "call_log_rows.h"
 #include "cid_layout.h"
 #include "cid_popup_fixture.h"
+#include "cid_skin.h"
 #include "message_box_answerer.h"
 
 #include <wx/textctrl.h>
@@ -150,6 +151,59 @@ TEST_F(CidNativeRoadsTest, TheRecordButtonStartsAndStopsAndTheListFollows)
               std::vector<std::string>{"저장 가능한 레코딩 건수가 부족합니다.\n저장 건수 확보 후 이용하시기 바랍니다."});
     EXPECT_EQ(popup.Data().nRecordStatus, 1);
     EXPECT_EQ(ListRecordState(id), 2);
+}
+
+// The skin file of the record button's picture in the popup's size and theme.
+std::string RecordPicture(const CCidDlg &popup, CidPicture picture)
+{
+    const CidPopupData &d = popup.Data();
+    return CidSkinFile(CidPictureId(picture, d.nSizeIndex, d.nTitleIndex, d.IsOutgoing()));
+}
+
+TEST_F(CidNativeRoadsTest, TheRecordButtonFollowsTheRecordingTheServiceReports)
+{
+    const std::string id = AnsweredCall();
+    ASSERT_FALSE(HasFailure());
+    CCidDlg &popup = *NativePopupOf(id);
+    // The service reported the recording's start after the popup showed the
+    // answered call: the button offers to stop it.
+    ASSERT_TRUE(PumpUntil([&] { return popup.Data().nRecordStatus == 1; }));
+    EXPECT_EQ(popup.Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(popup, CidPicture::RecordStop));
+    Shot(popup, "cid_native_recording");
+
+    // The service reports the recording stopped: the button offers to start.
+    Sim("record", {{"call", Json::Int64{std::stoll(id)}}, {"result", 200}});
+    ASSERT_TRUE(PumpUntil([&] { return popup.Data().nRecordStatus == 0; }));
+    EXPECT_EQ(popup.Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(popup, CidPicture::RecordStart));
+    // And started again.
+    Sim("record", {{"call", Json::Int64{std::stoll(id)}}, {"result", 120}});
+    ASSERT_TRUE(PumpUntil([&] { return popup.Data().nRecordStatus == 1; }));
+    EXPECT_EQ(popup.Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(popup, CidPicture::RecordStop));
+}
+
+TEST_F(CidNativeRoadsTest, APopupOpenedAfterTheRecordingStartedOffersToStopIt)
+{
+    // The service reports the recording of a call before any popup of it.
+    const std::string id = Sim("add-call", {{"caller", kPeer}, {"callee", kLine}, {"recorded", 1}});
+    Sim("record", {{"call", Json::Int64{std::stoll(id)}}, {"result", 120}});
+    // Then the answer, with no second report of the start.
+    Sim("call", {{"id", Json::Int64{std::stoll(id)}},
+                 {"result", 200},
+                 {"record", true},
+                 {"recordStart", false},
+                 {"end", false}});
+    CCidDlg *popup = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        popup = NativePopupOf(id);
+        return popup && popup->Data().nCallResult == 200 && popup->IsButtonShown(IDC_CID_RECORD) &&
+               popup->IsShownOnScreen();
+    }));
+    EXPECT_EQ(popup->Data().nRecordStatus, 1);
+    EXPECT_EQ(popup->Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(*popup, CidPicture::RecordStop));
+    // Its click stops the recording.
+    Press(*popup, IDC_CID_RECORD);
+    EXPECT_EQ(popup->Data().nRecordStatus, 0);
+    EXPECT_EQ(popup->Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(*popup, CidPicture::RecordStart));
 }
 
 TEST_F(CidNativeRoadsTest, BackToNormalAsksThenSetsTheLineAndSaysSo)

@@ -3,6 +3,7 @@
 // failed ones come in when the panel's pending-result timer fires.
 #include "CMainSmsDeviceHost.h"
 #include "CSmsDeviceDlg.h"
+#include "CSmsProgressDlg.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "recipient_rows.h"
@@ -75,6 +76,57 @@ TEST_F(ComposeSendSimTest, TwentyNumbersSentThenTheFailedOnesFetched)
     EXPECT_FALSE(panel->IsSendTimerRunning());
     EXPECT_EQ(panel->PendingSentCount(), 0);
     EXPECT_TRUE(PumpUntil([&] { return StoredSent(db, numbers, 5, 2000) == 20; }, 10s));
+}
+
+// The message progress windows on the screen now.
+int ShownMessageProgress()
+{
+    int n = 0;
+    for (wxWindow *w : wxTopLevelWindows)
+        if (dynamic_cast<CSmsProgressDlg *>(w) && w->IsShown())
+            ++n;
+    return n;
+}
+
+TEST_F(ComposeSendSimTest, AFailedSendEndsItsProgressBeforeTheErrorBox)
+{
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !panel->GetReplyPhoneText().empty(); }, 10s)) << "the panel knows its lines";
+
+    // The service refuses the send once all 20 numbers are handed over.
+    Json::Value fault(Json::objectValue);
+    fault["user"] = hvsim::kDemoUser;
+    fault["result"] = 4005;
+    ASSERT_EQ(m_admin.Admin("fail-sends", fault).status, 200);
+
+    std::vector<CAddressbookTree_Item_Data> items;
+    for (int i = 0; i < 20; ++i) {
+        const std::string number = "0107777" + std::to_string(1000 + i);
+        items.push_back(MakeNumberRecipient(number, number));
+    }
+    panel->AddRecipients(items);
+    panel->SetSmsMsg("회의는 4시입니다");
+
+    MessageBoxAnswerer answer;
+    std::vector<int> progressUnderBox;
+    std::string shot;
+    answer.onBox = [&](CMessageBox &box) {
+        progressUnderBox.push_back(ShownMessageProgress());
+        if (shot.empty()) {
+            shot = TestOutputFolder() + "/compose_send_failed.png";
+            box.Update();
+            SaveWindowScreenshot(m_dlg->GetScreenRect().Union(box.GetScreenRect()), shot);
+        }
+    };
+    panel->OnBnClicked_btnSend();
+
+    ASSERT_EQ(answer.boxes.size(), 1u);
+    EXPECT_EQ(answer.boxes[0], "문자발송에 실패했습니다.\n\n에러번호 = -101 (4005)\n발신전화번호 오류");
+    EXPECT_EQ(progressUnderBox, std::vector<int>{0}) << "no progress window stands behind the error box";
+    EXPECT_EQ(ShownMessageProgress(), 0);
+    EXPECT_EQ(panel->Recipients().Count(), 20) << "a failed send keeps the numbers for another try";
 }
 
 } // namespace

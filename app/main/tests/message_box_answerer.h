@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     ~MessageBoxAnswerer() { m_timer.Stop(); }
 
     std::vector<std::string> boxes;
+    // Called as each box is seen, before it is answered: what else the
+    // screen shows at that moment.
+    std::function<void(CMessageBox &)> onBox;
 
 private:
     void OnTimer()
@@ -44,6 +48,10 @@ private:
             if (++m_ticksSinceClick == kClickLostTicks && box->IsModal())
                 box->EndModal(m_answer);
             return;
+        }
+        if (onBox && box != m_seen.get()) {
+            m_seen = box;
+            onBox(*box);
         }
         if (m_how == Answer::End) {
             boxes.push_back(box->GetMessage().utf8_string());
@@ -67,6 +75,8 @@ private:
     wxTimer m_timer;
     // The box clicked last, so that it is clicked only once.
     wxWeakRef<wxDialog> m_clicked;
+    // The box last given to onBox, so that it is given once.
+    wxWeakRef<wxDialog> m_seen;
     static constexpr int kClickLostTicks = 150; // 15 s of the 100 ms timer
     int m_ticksSinceClick = 0;
 };

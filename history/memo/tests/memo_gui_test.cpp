@@ -12,6 +12,7 @@
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
@@ -119,6 +120,42 @@ TEST_F(MemoGuiTest, NoteStoresItsFirstCharacterAndKeepsItsMinimumSize)
     CTodoMemoTbData gone;
     m_db.TodoMemo_Get(nNo, gone);
     EXPECT_EQ(gone.m_nTodoMemoNo, 0);
+}
+
+TEST_F(MemoGuiTest, ANoteStoredOffTheScreenReopensInsideTheWorkArea)
+{
+    // Stored where a larger or second display was: right of and below this
+    // screen.
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    CTodoMemoTbData memo;
+    memo.m_strTodoMemo = "회의 준비";
+    memo.m_nPosX = area.GetRight() + 400;
+    memo.m_nPosY = area.GetBottom() + 300;
+    memo.m_nWidth = 260;
+    memo.m_nHeight = 240;
+    ASSERT_EQ(m_db.TodoMemo_Add(&memo), 0);
+    ASSERT_GT(memo.m_nTodoMemoNo, 0);
+
+    CTodoMemoInputManagerDlg manager(m_main, m_db, m_log, {});
+    manager.OpenTodoMemo(memo.m_nTodoMemoNo, 0);
+    CTodoMemoInputDlg *note = nullptr;
+    for (wxWindow *child : m_main->GetChildren())
+        if (auto *n = dynamic_cast<CTodoMemoInputDlg *>(child))
+            note = n;
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
+    const wxRect placed = note->GetScreenRect();
+    EXPECT_EQ(placed.GetSize(), wxSize(260, 240));
+    EXPECT_TRUE(area.Contains(placed)) << placed.x << "," << placed.y;
+    EXPECT_EQ(placed.GetBottomRight(), area.GetBottomRight()) << "moved only as far as it had to";
+    note->Refresh();
+    note->Update();
+    wxYield();
+    EXPECT_TRUE(SaveWindowScreenshot(area, Shot("memo_todo_note_kept_on_screen.png")));
+    // The note goes before its manager.
+    wxWeakRef<CTodoMemoInputDlg> weak(note);
+    note->Destroy();
+    EXPECT_TRUE(PumpUntil([&] { return !weak; }));
 }
 
 class NoRequests : public ICallMemoRequests {
