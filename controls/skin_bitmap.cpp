@@ -73,8 +73,7 @@ wxIcon LoadSkinIcon(unsigned id)
 wxFont SkinFont(const std::string &face, int height, bool bold)
 {
     wxFontInfo info(SkinFontPointSize(height));
-    if (!face.empty())
-        info.FaceName(wxString::FromUTF8(face));
+    info.FaceName(wxString::FromUTF8(face.empty() ? "돋움" : face));
     if (bold)
         info.Bold();
     return wxFont(info);

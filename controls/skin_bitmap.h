@@ -18,5 +18,6 @@ wxBitmap LoadSkinBitmap(unsigned id);
 wxIcon LoadSkinIcon(unsigned id);
 
 // A font as the windows design them: face (UTF-8; "돋움" resolves to
-// NanumGothic through the program's font alias), GDI height in pixels, bold.
+// NanumGothic through the program's font alias; none is the windows' own
+// "돋움", as a Korean system's default face), GDI height in pixels, bold.
 wxFont SkinFont(const std::string &face, int height, bool bold);

@@ -2,6 +2,7 @@
 
 #include "skin_path.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,10 +143,23 @@ bool InstallFontAlias(const std::string &programFolder)
     return ::setenv("FONTCONFIG_FILE", wrapper.c_str(), 1) == 0;
 }
 
+int SkinFaceLinePixels(double emPixels)
+{
+    // A thousandth of a pixel of slack: a product that lands on a whole
+    // pixel is not rounded up past it.
+    return static_cast<int>(std::ceil(emPixels * kSkinFaceAscentEm - 1e-3)) +
+           static_cast<int>(std::ceil(emPixels * kSkinFaceDescentEm - 1e-3));
+}
+
 double SkinFontPointSize(int gdiHeight)
 {
     if (gdiHeight == 0)
         return 9.0;
-    const double em = gdiHeight > 0 ? gdiHeight * 0.9 : -static_cast<double>(gdiHeight);
+    if (gdiHeight < 0)
+        return -gdiHeight * 0.75;
+    // The largest em, in hundredths of a pixel, whose line fits the cell.
+    double em = gdiHeight / (kSkinFaceAscentEm + kSkinFaceDescentEm);
+    while (em > 1.0 && SkinFaceLinePixels(em) > gdiHeight)
+        em -= 0.01;
     return em * 0.75;
 }

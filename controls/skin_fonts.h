@@ -28,7 +28,14 @@ std::string FontConfigWrapperText(const std::string &baseConfig, const std::stri
 bool InstallFontAlias(const std::string &programFolder);
 
 // Point size for a font designed as a GDI height in pixels. A positive
-// height is the cell height, of which Korean faces fill about nine tenths
-// with the em square; a negative one is the em height itself; 0 takes 9
-// points. At 96 dots per inch a pixel is three quarters of a point.
+// height is the cell height: the line of the stand-in face must stay within
+// it, or a label in a box of that height is cut at the bottom; a negative
+// one is the em height itself; 0 takes 9 points. At 96 dots per inch a
+// pixel is three quarters of a point.
 double SkinFontPointSize(int gdiHeight);
+// The stand-in face's ascent and descent in em (NanumGothic's).
+inline constexpr double kSkinFaceAscentEm = 0.92;
+inline constexpr double kSkinFaceDescentEm = 0.23;
+// The line the toolkit lays out for the stand-in face at an em of so many
+// pixels: ascent and descent are each rounded up to whole pixels.
+int SkinFaceLinePixels(double emPixels);

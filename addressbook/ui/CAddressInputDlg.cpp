@@ -9,6 +9,7 @@
 #include "addressbook_labels.h"
 #include "app_titles.h"
 #include "daily_log.h"
+#include "skin_bitmap.h"
 #include "text_util.h"
 #include "ScreenPlacement.h"
 
@@ -73,12 +74,12 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
       m_tree(tree), m_page(page), m_objAddressData(record)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    const wxFont font(wxFontInfo(9).FaceName("NanumGothic"));
-    SetFont(font);
+    // The windows' face at the size whose line fits the 17-pixel boxes.
+    SetFont(SkinFont("돋움", 13, false));
     m_pTitle = new wxStaticText(this, IDC_STATIC_TITLE, wxString(), wxPoint(12, 12), wxSize(370, 20));
     m_pTitle->SetFont(wxFont(wxFontInfo(10).FaceName("NanumGothic").Bold()));
     m_pTitle->SetForegroundColour(*wxWHITE);
-    new wxStaticText(this, 1026, W("성명"), wxPoint(31, 49));
+    new wxStaticText(this, 1026, W("성명"), wxPoint(31, 49), wxSize(68, 19));
     FindWindow(1026)->SetForegroundColour(*wxWHITE);
     for (const FieldSpec &f : kFields) {
         long style = f.multiLine ? (wxTE_MULTILINE) : 0;

@@ -1,6 +1,7 @@
 #include "CHalvickApp.h"
 
 #include "CHalvickDlg.h"
+#include "CToolkitStyle.h"
 #include "CUiLocale.h"
 #include "CWxLogTarget.h"
 #include "CopyDataSend.h"
@@ -56,6 +57,7 @@ bool CHalvickApp::OnInit()
     // Before any window (wxLocale needs the toolkit started: not in the
     // constructor).
     m_pUiLocale = std::make_unique<CUiLocale>();
+    m_pToolkitStyle = std::make_unique<CToolkitStyle>();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, "HalvickLog");
     // Told once per run, on whatever thread wrote the line; the box belongs
     // to the main thread.

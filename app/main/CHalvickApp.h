@@ -13,6 +13,7 @@
 
 class CDailyLog;
 class CInstanceLock;
+class CToolkitStyle;
 class CUiLocale;
 
 class CHalvickApp : public wxApp {
@@ -39,6 +40,7 @@ private:
     std::string m_strProgramFolder;
     // The toolkit's texts in Korean, from before the first window to the end.
     std::unique_ptr<CUiLocale> m_pUiLocale;
+    std::unique_ptr<CToolkitStyle> m_pToolkitStyle;
     std::unique_ptr<CDailyLog> m_pLog;
     // Held for the whole run: a second start finds it and ends.
     std::unique_ptr<CInstanceLock> m_pInstanceLock;

@@ -127,7 +127,18 @@ TEST_F(FontAlias, ASecondCallKeepsTheUsersConfigurationAsBase)
 
 TEST(SkinFontSize, GdiHeightsBecomePoints)
 {
-    const std::pair<int, double> cases[] = {{12, 8.1}, {13, 8.775}, {-12, 9.0}, {-16, 12.0}, {0, 9.0}};
+    // A cell height: the stand-in's line fits the cell, and the face is no
+    // more than a pixel and a half smaller than the cell allows.
+    for (const int cell : {10, 11, 12, 13, 14, 16, 24}) {
+        const double em = SkinFontPointSize(cell) / 0.75;
+        EXPECT_LE(SkinFaceLinePixels(em), cell) << cell;
+        EXPECT_GT(em, cell / (kSkinFaceAscentEm + kSkinFaceDescentEm) - 1.5) << cell;
+    }
+    // Ascent and descent round up apart: 10.8 pixels lay out 10 + 3.
+    EXPECT_EQ(SkinFaceLinePixels(10.8), 13);
+    EXPECT_EQ(SkinFaceLinePixels(9.7), 12);
+    // An em height, and the default.
+    const std::pair<int, double> cases[] = {{-12, 9.0}, {-16, 12.0}, {0, 9.0}};
     for (const auto &[height, points] : cases)
         EXPECT_DOUBLE_EQ(SkinFontPointSize(height), points) << height;
 }

@@ -5,6 +5,7 @@
 // run.
 #include "gui_test_support.h"
 #include "AssertingTestApp.h"
+#include "CToolkitStyle.h"
 #include "GuiTestHarness.h"
 #include "ScreenCapture.h"
 
@@ -116,6 +117,8 @@ int main(int argc, char **argv)
         } else {
             delete wxLog::SetActiveTarget(new wxLogStderr);
             wxInitAllImageHandlers();
+            // The controls at the sizes the program draws them.
+            const CToolkitStyle style;
             result = RUN_ALL_TESTS();
             wxEntryCleanup();
         }

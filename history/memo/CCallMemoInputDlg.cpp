@@ -28,7 +28,7 @@ CCallMemoInputDlg::CCallMemoInputDlg(wxWindow *pParent, CQDBManager &db, CDailyL
       m_core(db, log, requests)
 {
     SetBackgroundColour(kPurple);
-    auto *caption = new wxStaticText(this, 1025, U("통화메모"), wxPoint(13, 10));
+    auto *caption = new wxStaticText(this, 1025, U("통화메모"), wxPoint(13, 10), wxSize(200, 16));
     caption->SetForegroundColour(*wxWHITE);
     caption->SetFont(SkinFont("돋움", 13, true));
     auto *panel = new wxWindow(this, wxID_ANY, wxPoint(13, 34), wxSize(234, 403));

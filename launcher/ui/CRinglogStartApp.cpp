@@ -2,6 +2,7 @@
 
 #include "CRinglogStartDlg.h"
 #include "CommandLineTokens.h"
+#include "CToolkitStyle.h"
 #include "CUiLocale.h"
 #include "CopyDataSend.h"
 #include "InstanceLock.h"
@@ -55,6 +56,7 @@ bool CRinglogStartApp::OnInit()
     // Before any window (wxLocale needs the toolkit started: not in the
     // constructor).
     m_pUiLocale = std::make_unique<CUiLocale>();
+    m_pToolkitStyle = std::make_unique<CToolkitStyle>();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, std::string(kLauncherLogPrefix));
     // A log message box would stop a run that nobody watches.
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -10,6 +10,7 @@
 
 class CDailyLog;
 class CInstanceLock;
+class CToolkitStyle;
 class CUiLocale;
 
 class CRinglogStartApp : public wxApp {
@@ -28,6 +29,7 @@ private:
     std::string m_strProgramFolder;
     // The toolkit's texts in Korean, from before the first window to the end.
     std::unique_ptr<CUiLocale> m_pUiLocale;
+    std::unique_ptr<CToolkitStyle> m_pToolkitStyle;
     std::unique_ptr<CDailyLog> m_pLog;
     // Held for the whole run, so that a second launcher started while this
     // one checks the version ends instead of starting the main program twice.

@@ -101,8 +101,10 @@ void CSmsDeviceDlg::CreateControls()
                                   wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_pCounter->SetFont(SkinFont("돋움", 12, false));
     m_pCounter->SetForegroundColour(wxColour(87, 87, 87));
-    m_pStatus = new wxStaticText(this, IDC_EDIT_SMS_STATUS, {});
-    m_pReplyPhone = new wxStaticText(this, IDC_EDIT_REPLY_PHONE, {});
+    // Laid out in their boxes: a new text must not shrink them to itself.
+    m_pStatus = new wxStaticText(this, IDC_EDIT_SMS_STATUS, {}, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    m_pReplyPhone =
+        new wxStaticText(this, IDC_EDIT_REPLY_PHONE, {}, wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     for (wxStaticText *line : {m_pStatus, m_pReplyPhone}) {
         line->SetFont(SkinFont("돋움", 12, false));
         line->SetForegroundColour(kLineText);

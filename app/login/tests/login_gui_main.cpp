@@ -4,6 +4,7 @@
 // test instead of opening a box, and a watchdog that ends a hung run.
 #include "login_gui_support.h"
 #include "AssertingTestApp.h"
+#include "CToolkitStyle.h"
 #include "GuiTestHarness.h"
 
 #include "module_folder.h"
@@ -98,6 +99,8 @@ int main(int argc, char **argv)
             std::fputs("wx could not start\n", stderr);
         } else {
             delete wxLog::SetActiveTarget(new wxLogStderr);
+            // The controls at the sizes the program draws them.
+            const CToolkitStyle style;
             result = RUN_ALL_TESTS();
             wxEntryCleanup();
         }

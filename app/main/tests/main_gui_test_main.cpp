@@ -3,6 +3,7 @@
 // stderr, asserts of wx failing the test instead of opening a box, and a
 // watchdog that ends a hung run.
 #include "main_gui_test_support.h"
+#include "CToolkitStyle.h"
 #include "AssertingTestApp.h"
 #include "GuiTestHarness.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char **argv)
             std::fputs("wx could not start\n", stderr);
         } else {
             delete wxLog::SetActiveTarget(new wxLogStderr);
+            // The controls at the sizes the program draws them.
+            const CToolkitStyle style;
             result = RUN_ALL_TESTS();
             wxEntryCleanup();
         }

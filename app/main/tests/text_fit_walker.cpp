@@ -1,0 +1,279 @@
+#include "text_fit_walker.h"
+
+#include "CFlatHeaderCtrl.h"
+#include "CHoverButton.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Long enough that no minimum width of the toolkit's hides the padding.
+const wxString &SampleText()
+{
+    static const wxString text = wxString::FromUTF8("가나다라마바사 0123456789");
+    return text;
+}
+
+std::string Describe(const wxWindow &control)
+{
+    std::string text = control.GetClassInfo() ? wxString(control.GetClassInfo()->GetClassName()).utf8_string() : "?";
+    text += " #" + std::to_string(control.GetId());
+    const wxFont font = control.GetFont();
+    char size[32];
+    std::snprintf(size, sizeof size, " %.2fpt", font.GetFractionalPointSize());
+    text += " (" + font.GetFaceName().utf8_string() + size + (font.GetWeight() >= wxFONTWEIGHT_BOLD ? " bold)" : ")");
+    return text;
+}
+
+// The room GTK gave the control's widget: more than the window asked for
+// when the widget's minimum is larger (the text then spills over the
+// control's neighbours or out of its window); the window's own size where
+// GTK is not there to ask.
+wxSize Allocated(const wxWindow &control)
+{
+    using AllocatedFn = int (*)(void *widget);
+    static const auto width = reinterpret_cast<AllocatedFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    static const auto height = reinterpret_cast<AllocatedFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    void *widget = control.GetHandle();
+    if (!width || !height || widget == nullptr)
+        return control.GetSize();
+    return wxSize(width(widget), height(widget));
+}
+
+bool Fits(const wxSize &need, const wxSize &area)
+{
+    return need.x <= area.x && need.y <= area.y;
+}
+
+class Walk {
+public:
+    Walk(const std::string &windowName, const ControlPadding &padding) : m_window(windowName), m_padding(padding) {}
+
+    void Visit(wxWindow &w)
+    {
+        if (!w.IsShownOnScreen())
+            return;
+        Check(w);
+        for (wxWindow *child : w.GetChildren())
+            if (!child->IsTopLevel())
+                Visit(*child);
+    }
+    std::vector<TextClip> Clips() && { return std::move(m_clips); }
+
+private:
+    void Add(const wxWindow &control, const wxString &text, const wxSize &need, const wxSize &area)
+    {
+        if (Fits(need, area))
+            return;
+        m_clips.push_back({m_window, Describe(control), text.utf8_string(), need, area});
+    }
+    // A text box's or combo box's room for text: its height counts even
+    // when it shows none (a box too low cuts what is typed).
+    static wxSize NeedOfTextBox(const wxWindow &control, const wxString &text, const wxSize &padding)
+    {
+        const wxSize extent = TextExtentIn(control, text.empty() ? wxString::FromUTF8("가") : text);
+        return wxSize(text.empty() ? padding.x : extent.x + padding.x, extent.y + padding.y);
+    }
+
+    void Check(wxWindow &w)
+    {
+        if (dynamic_cast<wxControl *>(&w) != nullptr && !w.IsTopLevel()) {
+            const wxSize allocated = Allocated(w);
+            if (!Fits(allocated, w.GetSize()))
+                m_clips.push_back({m_window, Describe(w) + " spills out of its box",
+                                   w.GetLabel().utf8_string(), allocated, w.GetSize()});
+        }
+        if (auto *hover = dynamic_cast<CHoverButton *>(&w)) {
+            if (hover->m_strText.empty())
+                return;
+            const wxString caption = wxString::FromUTF8(hover->m_strText);
+            // The caption is drawn inside a one-pixel margin of the face.
+            Add(w, caption, TextExtentIn(w, caption), hover->GetCellSize() - wxSize(2, 2));
+            return;
+        }
+        if (auto *header = dynamic_cast<CFlatHeaderCtrl *>(&w)) {
+            for (int i = 0; i < header->GetItemCount(); ++i) {
+                const CFlatHeaderCtrl::Item &item = header->GetItem(i);
+                if (item.width <= 0 || item.title.empty() ||
+                    (item.format & (HeaderFormat::Bitmap | HeaderFormat::Image | HeaderFormat::OwnerDraw)))
+                    continue;
+                const wxString title = wxString::FromUTF8(item.title);
+                // Drawn inside the spacing on either side of the item.
+                Add(w, title, TextExtentIn(w, title) + wxSize(2 * kHeaderSpacing, 0),
+                    wxSize(item.width, header->GetClientSize().y));
+            }
+            return;
+        }
+        if (auto *list = dynamic_cast<wxListCtrl *>(&w)) {
+            if (!list->InReportView() || list->HasFlag(wxLC_NO_HEADER))
+                return;
+            for (int i = 0; i < list->GetColumnCount(); ++i) {
+                wxListItem column;
+                column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH);
+                list->GetColumn(i, column);
+                if (column.GetWidth() <= 0 || column.GetText().empty())
+                    continue;
+                const wxSize extent = TextExtentIn(w, column.GetText());
+                Add(w, column.GetText(), wxSize(extent.x + m_padding.listHeader, extent.y),
+                    wxSize(column.GetWidth(), list->GetClientSize().y));
+            }
+            return;
+        }
+        if (auto *text = dynamic_cast<wxStaticText *>(&w)) {
+            const wxString label = text->GetLabelText();
+            if (!label.empty())
+                Add(w, label, TextExtentIn(w, label), w.GetClientSize());
+            return;
+        }
+        if (auto *check = dynamic_cast<wxCheckBox *>(&w)) {
+            const wxString label = check->GetLabelText();
+            if (!label.empty())
+                Add(w, label, TextExtentIn(w, label) + m_padding.check, w.GetSize());
+            return;
+        }
+        if (auto *radio = dynamic_cast<wxRadioButton *>(&w)) {
+            const wxString label = radio->GetLabelText();
+            if (!label.empty())
+                Add(w, label, TextExtentIn(w, label) + m_padding.radio, w.GetSize());
+            return;
+        }
+        if (auto *button = dynamic_cast<wxAnyButton *>(&w)) {
+            const wxString label = button->GetLabelText();
+            if (!label.empty() && !button->GetBitmap().IsOk())
+                Add(w, label, TextExtentIn(w, label) + m_padding.button, w.GetSize());
+            return;
+        }
+        if (auto *combo = dynamic_cast<wxComboBox *>(&w)) {
+            const wxString value = combo->GetValue();
+            Add(w, value, NeedOfTextBox(w, value, m_padding.combo), w.GetSize());
+            return;
+        }
+        if (auto *choice = dynamic_cast<wxChoice *>(&w)) {
+            const wxString value = choice->GetStringSelection();
+            Add(w, value, NeedOfTextBox(w, value, m_padding.choice), w.GetSize());
+            return;
+        }
+        if (auto *box = dynamic_cast<wxTextCtrl *>(&w)) {
+            if (box->IsMultiLine())
+                return;
+            const wxString value = box->GetValue();
+            Add(w, value, NeedOfTextBox(w, value, m_padding.entry), w.GetSize());
+            return;
+        }
+    }
+
+    std::string m_window;
+    const ControlPadding &m_padding;
+    std::vector<TextClip> m_clips;
+};
+
+// Whether the whole of window lies within every window it sits in (a page
+// scrolled inside a smaller one shows only part of itself).
+bool WhollyInView(wxWindow &window)
+{
+    const wxRect rect = window.GetScreenRect();
+    for (wxWindow *outer = window.GetParent(); outer != nullptr; outer = outer->GetParent()) {
+        const wxRect area(outer->ClientToScreen(wxPoint(0, 0)), outer->GetClientSize());
+        if (!area.Contains(rect))
+            return false;
+        if (outer->IsTopLevel())
+            break;
+    }
+    return true;
+}
+
+wxWindow *FirstShown(wxWindow &top, const std::function<bool(wxWindow &)> &is)
+{
+    if (!top.IsShownOnScreen())
+        return nullptr;
+    if (is(top) && WhollyInView(top))
+        return &top;
+    for (wxWindow *child : top.GetChildren())
+        if (!child->IsTopLevel())
+            if (wxWindow *found = FirstShown(*child, is))
+                return found;
+    return nullptr;
+}
+
+} // namespace
+
+std::string TextClip::Describe() const
+{
+    return window + ": " + control + " \"" + text + "\" needs " + std::to_string(extent.x) + "x" +
+           std::to_string(extent.y) + ", has " + std::to_string(area.x) + "x" + std::to_string(area.y);
+}
+
+wxSize TextExtentIn(const wxWindow &window, const wxString &text)
+{
+    wxClientDC dc(const_cast<wxWindow *>(&window));
+    dc.SetFont(window.GetFont());
+    return dc.GetMultiLineTextExtent(text);
+}
+
+ControlPadding ControlPadding::Measure(wxWindow &parent)
+{
+    ControlPadding padding;
+    // The size the toolkit gave the control when it was made.
+    const auto room = [](wxWindow *control, const wxString &text) {
+        const wxSize room = control->GetSize() - TextExtentIn(*control, text);
+        control->Destroy();
+        return room;
+    };
+    // Exactly fitting: wx's own minimum size of a button is no room the text
+    // needs.
+    padding.button = room(new wxButton(&parent, wxID_ANY, SampleText(), wxDefaultPosition, wxDefaultSize,
+                                       wxBU_EXACTFIT),
+                          SampleText());
+    padding.check = room(new wxCheckBox(&parent, wxID_ANY, SampleText()), SampleText());
+    padding.radio = room(new wxRadioButton(&parent, wxID_ANY, SampleText(), wxDefaultPosition, wxDefaultSize,
+                                           wxRB_SINGLE),
+                         SampleText());
+    const wxArrayString samples(1, &SampleText());
+    padding.choice = room(new wxChoice(&parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, samples), SampleText());
+    padding.combo = room(new wxComboBox(&parent, wxID_ANY, SampleText(), wxDefaultPosition, wxDefaultSize, samples),
+                         SampleText());
+    // A text box's natural width is a fixed number of characters: its width
+    // is the frame's only when the box is made to fit its text.
+    auto *entry = new wxTextCtrl(&parent, wxID_ANY, SampleText());
+    padding.entry = wxSize(entry->GetSizeFromTextSize(TextExtentIn(*entry, SampleText()).x).x, entry->GetSize().y) -
+                    TextExtentIn(*entry, SampleText());
+    entry->Destroy();
+    auto *list = new wxListCtrl(&parent, wxID_ANY, wxDefaultPosition, wxSize(400, 100), wxLC_REPORT);
+    list->InsertColumn(0, SampleText());
+    list->SetColumnWidth(0, wxLIST_AUTOSIZE_USEHEADER);
+    padding.listHeader = list->GetColumnWidth(0) - TextExtentIn(*list, SampleText()).x;
+    list->Destroy();
+    return padding;
+}
+
+std::vector<TextClip> FindClippedTexts(wxWindow &top, const std::string &windowName, const ControlPadding &padding)
+{
+    Walk walk(windowName, padding);
+    walk.Visit(top);
+    return std::move(walk).Clips();
+}
+
+wxWindow *FirstShownCheckBox(wxWindow &top)
+{
+    return FirstShown(top, [](wxWindow &w) { return dynamic_cast<wxCheckBox *>(&w) != nullptr; });
+}
+
+wxWindow *FirstShownRadio(wxWindow &top)
+{
+    return FirstShown(top, [](wxWindow &w) { return dynamic_cast<wxRadioButton *>(&w) != nullptr; });
+}

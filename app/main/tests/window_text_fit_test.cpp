@@ -1,0 +1,416 @@
+// Every window and page of the program, opened against the simulator, shows
+// its texts whole: a walk over each window's controls compares every text's
+// extent in its control's font with the room the control gives it, and a
+// check box's (and a radio button's) two states must differ on the screen.
+// Each window leaves a screenshot in the test output folder. A new window is
+// covered by adding its opener to the table.
+#include "CAddressGroupInputDlg.h"
+#include "CAddressInputDlg.h"
+#include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
+#include "CCallLogMngDlg.h"
+#include "CCallLogViewDlg.h"
+#include "CDeviceAreaDlg.h"
+#include "CMainAreaDlg.h"
+#include "CMessageBox.h"
+#include "MessageBoxes.h"
+#include "ModalWindows.h"
+#include "CMiniModeDlg.h"
+#include "CQListDlg.h"
+#include "CProgramUserOptDlg.h"
+#include "CSmsReserveTimeDlg.h"
+#include "MainAreaTabs.h"
+#include "MainCallLogPage.h"
+#include "MainMemoPages.h"
+#include "MainRecordingWindows.h"
+#include "CTodoMemoMngDlg.h"
+#include "CTodoMemoViewDlg.h"
+#include "CCallMemoInputDlg.h"
+#include "MarkOnScreen.h"
+#include "cid_popup_fixture.h"
+#include "main_window_fixture.h"
+#include "text_fit_walker.h"
+
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace {
+
+using namespace cid_popup_test;
+
+const auto kPump = [](const std::function<bool()> &pred) { return PumpUntil(pred, 20s); };
+
+// The shown top-level windows.
+std::set<wxWindow *> ShownTopLevels()
+{
+    std::set<wxWindow *> shown;
+    for (wxWindow *w : wxTopLevelWindows)
+        if (w->IsShown())
+            shown.insert(w);
+    return shown;
+}
+
+// A radio button of the same group as radio, to choose instead of it.
+wxRadioButton *GroupPeer(wxRadioButton &radio)
+{
+    for (wxWindow *sibling : radio.GetParent()->GetChildren())
+        if (auto *peer = dynamic_cast<wxRadioButton *>(sibling); peer && peer != &radio && peer->IsShownOnScreen())
+            return peer;
+    return nullptr;
+}
+
+// Looks at windows one after another and keeps what it found.
+class TextFitLooker {
+public:
+    // How a window comes up: the window to look at, or null when it did not.
+    struct Opener {
+        std::string name;
+        std::function<wxWindow *()> open;
+        // Puts the window away again (nothing for a page of the main window).
+        std::function<void(wxWindow &)> close;
+        // open shows a modal window and returns once it has ended: the
+        // window is looked at while it runs, then ended.
+        bool bModal = false;
+    };
+
+    explicit TextFitLooker(wxWindow &parent) : m_padding(ControlPadding::Measure(parent)) {}
+
+    void Run(const std::vector<Opener> &openers)
+    {
+        for (const Opener &opener : openers) {
+            SCOPED_TRACE(opener.name);
+            if (opener.bModal) {
+                RunModal(opener);
+                continue;
+            }
+            wxWindow *window = opener.open();
+            EXPECT_NE(window, nullptr) << opener.name << " did not open";
+            if (window == nullptr)
+                continue;
+            Look(*window, opener.name);
+            if (opener.close)
+                opener.close(*window);
+        }
+    }
+
+    int Windows() const { return m_nWindows; }
+    const std::vector<std::string> &Clips() const { return m_clips; }
+    std::string Report() const
+    {
+        std::string all;
+        for (const std::string &clip : m_clips)
+            all += clip + "\n";
+        return all;
+    }
+
+private:
+    void RunModal(const Opener &opener)
+    {
+        wxDialog *const outer = InnermostModalWindow();
+        bool bLooked = false;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            wxDialog *modal = InnermostModalWindow();
+            if (modal == nullptr || modal == outer || !modal->IsShownOnScreen()) {
+                watch.StartOnce(50);
+                return;
+            }
+            Look(*modal, opener.name);
+            bLooked = true;
+            modal->EndModal(wxID_CANCEL);
+        });
+        watch.StartOnce(50);
+        opener.open();
+        watch.Stop();
+        EXPECT_TRUE(bLooked) << opener.name << " did not open";
+    }
+
+    // Waits for the window to show and paint, saves its picture, walks it.
+    void Look(wxWindow &window, const std::string &name)
+    {
+        ASSERT_TRUE(PumpUntil([&] { return window.IsShownOnScreen(); })) << name;
+        // Over whatever opened it, and painted: layout and painting of what
+        // the opener changed come on idle; the screen is read once it rests.
+        wxGetTopLevelParent(&window)->Raise();
+        wxImage last;
+        PumpUntil([&] {
+            wxImage next = CaptureScreen(window.GetScreenRect());
+            const bool settled = last.IsOk() && next.IsOk() && next.GetSize() == last.GetSize() &&
+                                 std::equal(next.GetData(), next.GetData() + next.GetWidth() * next.GetHeight() * 3,
+                                            last.GetData());
+            last = next;
+            return settled;
+        });
+        // A window the user cannot see whole is a fault of its own.
+        const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+        EXPECT_TRUE(screen.Contains(window.GetScreenRect()))
+            << name << " at " << window.GetScreenRect().x << "," << window.GetScreenRect().y << " "
+            << window.GetScreenRect().width << "x" << window.GetScreenRect().height << " on a screen of "
+            << screen.width << "x" << screen.height;
+        Shot(window, "text_fit_" + name);
+        ++m_nWindows;
+        for (const TextClip &clip : FindClippedTexts(window, name, m_padding))
+            m_clips.push_back(clip.Describe());
+        LookAtMarks(window, name);
+    }
+
+    static void SaveMarks(const wxImage &on, const wxImage &off, const std::string &name)
+    {
+        if (on.IsOk())
+            on.SaveFile(TestOutputFolder() + "/text_fit_" + name + "_on.png", wxBITMAP_TYPE_PNG);
+        if (off.IsOk())
+            off.SaveFile(TestOutputFolder() + "/text_fit_" + name + "_off.png", wxBITMAP_TYPE_PNG);
+    }
+
+    // A check box's two states, and a radio button's, differ on the screen.
+    static void LookAtMarks(wxWindow &window, const std::string &name)
+    {
+        // Kept over the program's other windows while its marks are read.
+        wxWindow &top = *wxGetTopLevelParent(&window);
+        if (auto *check = dynamic_cast<wxCheckBox *>(FirstShownCheckBox(window))) {
+            const bool was = check->GetValue();
+            wxImage on, off;
+            const MarkChange change = WatchMark(
+                check->GetScreenRect(),
+                [&](bool state) {
+                    top.Raise();
+                    check->SetValue(state);
+                },
+                kPump, &on, &off);
+            SaveMarks(on, off, name + "_check");
+            if (!change.Shows())
+                SaveMarks(CaptureScreen(window.GetScreenRect()), {}, name + "_at_check");
+            check->SetValue(was);
+            EXPECT_TRUE(change.Shows()) << name << ": check box #" << check->GetId() << " \""
+                                        << check->GetLabel().utf8_string() << "\" changes " << change.nChangedInside
+                                        << " of " << change.nInside << " pixels inside its mark, at "
+                                        << check->GetScreenRect().x << "," << check->GetScreenRect().y << " in "
+                                        << window.GetScreenRect().x << "," << window.GetScreenRect().y;
+        }
+        if (auto *radio = dynamic_cast<wxRadioButton *>(FirstShownRadio(window))) {
+            wxRadioButton *peer = GroupPeer(*radio);
+            if (peer == nullptr)
+                return;
+            wxRadioButton *was = radio->GetValue() ? radio : peer->GetValue() ? peer : nullptr;
+            wxImage on, off;
+            const MarkChange change = WatchMark(
+                radio->GetScreenRect(),
+                [&](bool state) {
+                    top.Raise();
+                    (state ? radio : peer)->SetValue(true);
+                },
+                kPump, &on, &off);
+            SaveMarks(on, off, name + "_radio");
+            if (was)
+                was->SetValue(true);
+            EXPECT_TRUE(change.Shows()) << name << ": radio #" << radio->GetId() << " \""
+                                        << radio->GetLabel().utf8_string() << "\" changes " << change.nChangedInside
+                                        << " of " << change.nInside << " pixels inside its dot";
+        }
+    }
+
+    ControlPadding m_padding;
+    std::vector<std::string> m_clips;
+    int m_nWindows = 0;
+};
+
+using Opener = TextFitLooker::Opener;
+
+// The top-level window that action brings up.
+wxWindow *NewTopLevel(const std::function<void()> &action)
+{
+    const std::set<wxWindow *> before = ShownTopLevels();
+    action();
+    wxWindow *found = nullptr;
+    PumpUntil([&] {
+        for (wxWindow *w : ShownTopLevels())
+            if (!before.count(w))
+                found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+void Hide(wxWindow &window)
+{
+    window.Hide();
+}
+void Destroy(wxWindow &window)
+{
+    window.Destroy();
+}
+
+// A history of three hundred pages, for the page buttons' largest numbers.
+class ThreeHundredPages : public IListRowSource {
+public:
+    explicit ThreeHundredPages(int nPageSize) : m_nRows(300 * nPageSize) {}
+    int CountRows(int nLimit) override { return nLimit > 0 ? std::min(nLimit, m_nRows) : m_nRows; }
+    int ShowRows(int, int nCount) override { return nCount; }
+    const ListRowView &Row(int) override { return m_row; }
+
+private:
+    int m_nRows;
+    ListRowView m_row{QLISTITEM_TYPE_CALLLOG, 0, false, "010-7777-8888", "", "오후 02:05:09"};
+};
+
+class LoginTextFitTest : public MainWindowLoginTest {};
+
+TEST_F(LoginTextFitTest, TheLoginWindowShowsItsTextsWhole)
+{
+    TextFitLooker looker(Login());
+    looker.Run({{"login", [this]() -> wxWindow * { return &Login(); }, nullptr}});
+    EXPECT_EQ(looker.Windows(), 1);
+    EXPECT_TRUE(looker.Clips().empty()) << looker.Clips().size() << " texts do not fit:\n" << looker.Report();
+}
+
+class WindowTextFitTest : public CidPopupTest {};
+
+TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
+{
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->AddressbookPage() != nullptr; }, 30s));
+    UsePopupClass(1);
+    // A call whose popup stays, with an eleven-digit number in the lists.
+    const std::string call =
+        Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "answered"}, {"record", true}, {"end", false}});
+    ASSERT_TRUE(PumpUntil([&] {
+        CCidDlg *popup = NativePopupOf(call);
+        return popup && popup->IsShownOnScreen();
+    }));
+
+    ThreeHundredPages pages(10);
+    const auto page = [this](int tab) {
+        return [this, tab]() -> wxWindow * {
+            m_dlg->MainArea()->ShowTab(tab);
+            return m_dlg.get();
+        };
+    };
+    const std::vector<Opener> openers = {
+        {"caller_popup", [&]() -> wxWindow * { return NativePopupOf(call); }, nullptr},
+        {"call_memo_editor",
+         [&] {
+             return NewTopLevel([&] {
+                 CCidDlg *popup = NativePopupOf(call);
+                 if (popup)
+                     Press(*popup, IDC_CID_MEMO_WRITE);
+             });
+         },
+         Hide},
+        {"addressbook", page(MAINTAB_ADDRESSBOOK), nullptr},
+        {"call_log", page(MAINTAB_CALLLOG), nullptr},
+        {"sms_log", page(MAINTAB_SMSLOG), nullptr},
+        {"call_memo", page(MAINTAB_CALLMEMO), nullptr},
+        {"todo_memo", page(MAINTAB_TODOMEMO), nullptr},
+        {"dial_pad",
+         [this]() -> wxWindow * {
+             m_dlg->DeviceArea()->OnBnClicked_btnPhone();
+             return m_dlg.get();
+         },
+         nullptr},
+        {"compose",
+         [this]() -> wxWindow * {
+             m_dlg->DeviceArea()->OnBnClicked_btnSms();
+             return m_dlg.get();
+         },
+         nullptr},
+        {"options_cid",
+         [this]() -> wxWindow * {
+             m_dlg->Popup_ProgramUserOpt(1);
+             return m_dlg->ProgramUserOptWindow();
+         },
+         nullptr},
+        {"options_data_save",
+         [this]() -> wxWindow * {
+             m_dlg->Popup_ProgramUserOpt(2);
+             return m_dlg->ProgramUserOptWindow();
+         },
+         nullptr},
+        {"options_user_custom",
+         [this]() -> wxWindow * {
+             m_dlg->Popup_ProgramUserOpt(3);
+             return m_dlg->ProgramUserOptWindow();
+         },
+         Hide},
+        {"period_delete",
+         [this] {
+             m_dlg->MainArea()->ShowTab(MAINTAB_CALLLOG);
+             return NewTopLevel([] { FindCallLogPage()->View().OnBnClicked_btnDateDelete(); });
+         },
+         Destroy},
+        {"record_search", [this] { return NewTopLevel([this] { m_dlg->Popup_RecordSearch(); }); }, Hide},
+        {"call_class_setting", [this] { return NewTopLevel([this] { m_dlg->Popup_CallClassSetting(); }); }, Hide},
+        {"todo_editor",
+         [this] {
+             m_dlg->MainArea()->ShowTab(MAINTAB_TODOMEMO);
+             return NewTopLevel([] { FindTodoMemoPage()->View().OnBnClicked_btnNew(); });
+         },
+         Hide},
+        {"addressbook_entry",
+         [this] {
+             m_dlg->MainArea()->ShowTab(MAINTAB_ADDRESSBOOK);
+             CAddressbookTree &tree = m_dlg->AddressbookPage()->Tree();
+             return NewTopLevel([&] {
+                 tree.OpenAddressInputDlg_Add(tree.Model().Root(1), 1, 0, "", "", "", "");
+             });
+         },
+         Hide},
+        {"addressbook_group",
+         [this]() -> wxWindow * {
+             auto *groups = new addressbook_ui::CAddressGroupInputDlg(m_dlg.get(), m_dlg->AddressbookPage()->Host());
+             groups->m_bShowPersonal = 1;
+             groups->m_bShowShared = 1;
+             groups->FillTree();
+             groups->Show();
+             return groups;
+         },
+         Destroy},
+        {"reservation",
+         [this]() -> wxWindow * {
+             auto *dlg = new CSmsReserveTimeDlg(m_dlg.get(), "회의는 3시입니다", 1);
+             dlg->Show();
+             return dlg;
+         },
+         Destroy},
+        {"message_box",
+         [this]() -> wxWindow * {
+             ShowMessageBox(m_dlg.get(), "레코딩 삭제 권한이 없습니다.\n레코딩 이력을 제외한 통화 내역을 삭제했습니다.",
+                            "HV 누리벨 Plus", wxOK | wxICON_INFORMATION);
+             return nullptr;
+         },
+         nullptr, true},
+        {"page_numbers",
+         [&]() -> wxWindow * {
+             // The paged list of the histories on its last page of three
+             // hundred, in a frame of the call history's width.
+             auto *frame = new wxFrame(m_dlg.get(), wxID_ANY, "pages", wxPoint(0, 0), wxSize(420, 200));
+             auto *list = new CQListDlg(frame, 10);
+             list->SetSize(frame->GetClientSize());
+             list->Init(&pages, 299);
+             frame->Show();
+             return frame;
+         },
+         Destroy},
+        {"mini_bar",
+         [this]() -> wxWindow * {
+             m_dlg->ShowMiniMode();
+             // Pinned, so that it stays in sight while it is looked at
+             // (unpinned, it slides up out of the screen).
+             if (CMiniModeDlg *bar = m_dlg->MiniModeBar()) {
+                 bar->SetPin(true);
+                 bar->RestorePos();
+             }
+             return m_dlg->MiniModeBar();
+         },
+         [this](wxWindow &) { m_dlg->OnMenu_NormalMode(); }},
+    };
+    TextFitLooker looker(*m_dlg);
+    looker.Run(openers);
+    EXPECT_EQ(looker.Windows(), static_cast<int>(openers.size()));
+    EXPECT_TRUE(looker.Clips().empty()) << looker.Clips().size() << " texts do not fit:\n" << looker.Report();
+}
+
+} // namespace
