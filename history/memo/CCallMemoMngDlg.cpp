@@ -206,8 +206,9 @@ void CCallMemoMngDlg::OnPaint(wxPaintEvent &)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetBrush(wxBrush(wxColour(235, 238, 239)));
-    dc.DrawRectangle(0, 40, size.x, 30);
+    // The kind tabs stand on the same band as the call history's.
+    dc.SetBrush(wxBrush(wxColour(116, 128, 146)));
+    dc.DrawRectangle(0, 42, size.x, 28);
     dc.SetPen(wxPen(wxColour(200, 200, 200)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(m_pSearch->GetPosition().x - 3, 8, m_pSearch->GetSize().x + 6, 26);
