@@ -5,9 +5,10 @@
 #include "daily_log.h"
 #include "text_util.h"
 
+#include "CHoverButton.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 
-#include <wx/button.h>
 #include <wx/dcbuffer.h>
 
 #include <cstdarg>
@@ -22,16 +23,19 @@ struct KeyPlace {
     int id;
     const char *caption;
     int x, y, w, h;
+    unsigned bitmap;
 };
 
 // The designed places: keys 1 to 9 in three rows from y 289, then "*", "0",
 // "#", then call, cancel, erase.
 constexpr KeyPlace kKeys[] = {
-    {1066, "1", 15, 289, 46, 36},  {1067, "2", 61, 289, 46, 36},  {1068, "3", 107, 289, 48, 36},
-    {1069, "4", 15, 325, 46, 36},  {1070, "5", 61, 325, 46, 36},  {1071, "6", 107, 325, 48, 36},
-    {1072, "7", 15, 361, 46, 36},  {1073, "8", 61, 361, 46, 36},  {1074, "9", 107, 361, 48, 36},
-    {1075, "*", 15, 397, 46, 37},  {1076, "0", 61, 397, 46, 37},  {1077, "#", 107, 397, 48, 36},
-    {1063, "통화", 15, 434, 46, 38}, {1064, "취소", 61, 434, 46, 38}, {1065, "지움", 107, 434, 48, 38},
+    {1066, "1", 15, 289, 46, 36, 168},  {1067, "2", 61, 289, 46, 36, 169},  {1068, "3", 107, 289, 48, 36, 170},
+    {1069, "4", 15, 325, 46, 36, 171},  {1070, "5", 61, 325, 46, 36, 172},  {1071, "6", 107, 325, 48, 36, 173},
+    {1072, "7", 15, 361, 46, 36, 174},  {1073, "8", 61, 361, 46, 36, 175},  {1074, "9", 107, 361, 48, 36, 176},
+    {1075, "*", 15, 397, 46, 37, IDB_DIAL_KEY_STAR},  {1076, "0", 61, 397, 46, 37, IDB_DIAL_KEY_0},
+    {1077, "#", 107, 397, 48, 36, IDB_DIAL_KEY_HASH},
+    {1063, "통화", 15, 434, 46, 38, IDB_DIAL_BTN_CALL}, {1064, "취소", 61, 434, 46, 38, IDB_DIAL_BTN_CANCEL},
+    {1065, "지움", 107, 434, 48, 38, IDB_DIAL_BTN_ERASE},
 };
 
 wxString U(const std::string &text)
@@ -45,12 +49,17 @@ CPhoneDeviceDlg::CPhoneDeviceDlg(wxWindow *parent, std::unique_ptr<IPhoneDeviceH
     : CMainAreaPage(parent, "키패드"), m_host(std::move(host)), m_log(log)
 {
     SetBackgroundColour(kBackground);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_background = LoadSkinBitmap(IDB_DIAL_BACKGROUND);
+    Bind(wxEVT_PAINT, &CPhoneDeviceDlg::OnPaint, this);
     m_pEdit = new wxTextCtrl(this, IDC_EDIT_DIAL_NUMBER, "", wxPoint(27, 125), wxSize(120, 98),
                              wxTE_READONLY | wxTE_CENTRE | wxTE_MULTILINE | wxBORDER_NONE);
     m_pEdit->SetForegroundColour(kNumberText);
     m_pEdit->SetFont(SkinFont("돋움", 24, true));
     for (const KeyPlace &k : kKeys) {
-        auto *button = new wxButton(this, k.id, U(k.caption), wxPoint(k.x, k.y), wxSize(k.w, k.h));
+        CHoverButton *button = NewHoverButton(this, k.bitmap, k.id);
+        button->SetName(U(k.caption));
+        button->SetSize(k.x, k.y, k.w, k.h);
         button->Bind(wxEVT_BUTTON, [this, k](wxCommandEvent &) {
             if (k.id == IDC_BTN_DIAL_CALL)
                 OnBnClicked_btnCall();
@@ -82,6 +91,15 @@ void CPhoneDeviceDlg::OnKey(wxKeyEvent &event)
         ShowNumber();
     } else if (event.GetKeyCode() != WXK_RETURN && event.GetKeyCode() != WXK_ESCAPE)
         event.Skip();
+}
+
+void CPhoneDeviceDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(kBackground));
+    dc.Clear();
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
 }
 
 void CPhoneDeviceDlg::ShowNumber()

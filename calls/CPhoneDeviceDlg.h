@@ -8,6 +8,7 @@
 #include "IPhoneDeviceHost.h"
 #include "dial_pad.h"
 
+#include <wx/bitmap.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -48,6 +49,7 @@ public:
 private:
     void ShowNumber();
     void OnKey(wxKeyEvent &event);
+    void OnPaint(wxPaintEvent &event);
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
     std::unique_ptr<IPhoneDeviceHost> m_host;
@@ -55,5 +57,6 @@ private:
     CDialNumber m_number;
     wxTextCtrl *m_pEdit = nullptr;
     wxChoice *m_pCaller = nullptr;
+    wxBitmap m_background;
     wxStaticText *m_pVersion = nullptr;
 };

@@ -63,6 +63,7 @@ bool CHoverButton::LoadBitmap(unsigned resourceId)
 
 bool CHoverButton::LoadBitmap(std::string_view skinName)
 {
+    m_showsAlternate = false;
     const bool loaded = LoadStrip(skinName, true);
     m_normalName = std::string(skinName);
     return loaded;
@@ -127,6 +128,7 @@ bool CHoverButton::StartBlink(std::string_view alternateName, unsigned periodMs,
 void CHoverButton::OnBlinkTimer(wxTimerEvent &)
 {
     const BlinkTick tick = TickBlink(m_blink);
+    m_showsAlternate = tick.showAlternate;
     LoadStrip(tick.showAlternate ? m_alternateName : m_normalName, false);
     if (!tick.keepRunning)
         m_blinkTimer.Stop();
@@ -272,4 +274,16 @@ void CHoverButton::OnKeyUp(wxKeyEvent &event)
         return;
     }
     event.Skip();
+}
+
+const std::string &CHoverButton::GetShownBitmapName() const
+{
+    return m_showsAlternate ? m_alternateName : m_normalName;
+}
+
+CHoverButton *NewHoverButton(wxWindow *parent, unsigned bitmapId, wxWindowID id)
+{
+    auto *button = new CHoverButton(parent, id);
+    button->LoadBitmap(bitmapId);
+    return button;
 }

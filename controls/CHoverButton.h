@@ -67,6 +67,10 @@ public:
 
     // The cell the next paint draws, and one cell's size.
     HoverCell GetCurrentCell() const { return ChooseHoverCell(m_state, IsThisEnabled()); }
+    // The skin file of the strip loaded last (not the blink's alternate),
+    // and of the strip the next paint draws from.
+    const std::string &GetBitmapName() const { return m_normalName; }
+    const std::string &GetShownBitmapName() const;
     wxSize GetCellSize() const { return m_cellSize; }
     bool IsHover() const { return m_state.hover; }
     bool IsPressed() const { return m_state.pressed; }
@@ -109,9 +113,14 @@ private:
     wxSize m_cellSize{0, 0};
     std::string m_normalName;
     std::string m_alternateName;
+    bool m_showsAlternate = false;
     BlinkState m_blink;
     wxTimer m_blinkTimer;
     std::string m_toolTip;
     // Held from a press to its release.
     CMouseCapture m_capture{this, [this] { OnCaptureLost(); }};
 };
+
+// A button showing the strip of a resource number, for windows that build
+// their buttons in code; sized to one cell.
+CHoverButton *NewHoverButton(wxWindow *parent, unsigned bitmapId, wxWindowID id = wxID_ANY);

@@ -105,3 +105,64 @@ inline constexpr unsigned IDB_CALLSET_BTN_UNCHECK_ALL = 238;
 inline constexpr const char *kCallEndCancelSkin = "callset_btn_cancel.png";
 // Markers of call classes 1 to 8: 851 to 858.
 inline constexpr unsigned IDB_CALLCLASS_MARK_FIRST = 851;
+// The main area's pages: the search and refresh buttons, the kind tabs, the
+// line mark and the lists' command buttons (449 is the send button's blink
+// face).
+inline constexpr unsigned IDB_PAGE_BTN_SEARCH = 182;
+inline constexpr unsigned IDB_PAGE_BTN_REFRESH = 684;
+inline constexpr unsigned IDB_PAGE_TAB_ALL = 208;
+inline constexpr unsigned IDB_PAGE_TAB_OUT = 211;
+inline constexpr unsigned IDB_PAGE_TAB_IN = 210;
+inline constexpr unsigned IDB_PAGE_TAB_MISSED = 207;
+inline constexpr unsigned IDB_PAGE_TAB_RECORD = 603;
+inline constexpr unsigned IDB_PAGE_TAB_AIMEMO = 810;
+inline constexpr unsigned IDB_PAGE_TAB_PRIVATE = 266;
+inline constexpr unsigned IDB_PAGE_TAB_SHARED = 267;
+inline constexpr unsigned IDB_PAGE_TAB_RESERVED = 236;
+inline constexpr unsigned IDB_PAGE_TAB_FAILED = 235;
+inline constexpr unsigned IDB_PAGE_TAB_BLOCKED = 783;
+inline constexpr unsigned IDB_PAGE_LINE_PICTURE = 443;
+inline constexpr unsigned IDB_PAGE_BTN_DELETE = 240;
+inline constexpr unsigned IDB_PAGE_BTN_PERIOD_DELETE = 778;
+inline constexpr unsigned IDB_PAGE_BTN_EXPORT = 184;
+inline constexpr unsigned IDB_PAGE_BTN_IMPORT = 186;
+inline constexpr unsigned IDB_PAGE_BTN_NEW = 275;
+inline constexpr unsigned IDB_PAGE_BTN_RECORD_SEARCH = 685;
+inline constexpr unsigned IDB_PAGE_BTN_FORWARD = 921;
+inline constexpr unsigned IDB_PAGE_BTN_SEND_SMS = 417;
+inline constexpr unsigned IDB_PAGE_BTN_SEND_SMS_BLINK = 449;
+inline constexpr unsigned IDB_PAGE_BTN_RECORD_SYNC = 923;
+inline constexpr unsigned IDB_PAGE_BTN_GROUP_ADD = 187;
+inline constexpr unsigned IDB_PAGE_BTN_ADDRESS_ADD = 183;
+inline constexpr unsigned IDB_PAGE_BTN_ADDRESSBOOK_HOME = 185;
+// The paged list's bar: a page number's button and the four arrows.
+inline constexpr unsigned IDB_PAGE_NO = 229;
+inline constexpr unsigned IDB_PAGE_FIRST = 232;
+inline constexpr unsigned IDB_PAGE_PREV = 231;
+inline constexpr unsigned IDB_PAGE_NEXT = 230;
+inline constexpr unsigned IDB_PAGE_LAST = 233;
+// The list rows: the kind icons (20 x 20, by the numbers the rows carry),
+// the memo mark 220 (13 x 13) and the round buttons of a call's recording.
+inline constexpr unsigned IDB_ROW_MEMO = 220;
+inline constexpr unsigned IDB_ROW_PLAY = 578;
+inline constexpr unsigned IDB_ROW_PLAY_EXPIRED = 579;
+inline constexpr unsigned IDB_ROW_AI_RECORD = 791;
+inline constexpr unsigned IDB_ROW_AI_MEMO = 790;
+inline constexpr unsigned IDB_ROW_RECORD_START = 780;
+inline constexpr unsigned IDB_ROW_RECORD_STOP = 781;
+// The dial pad: its body, keys 0 to 9 (167, then 168 to 176), star, hash,
+// and the call, cancel and erase keys.
+inline constexpr unsigned IDB_DIAL_BACKGROUND = 144;
+inline constexpr unsigned IDB_DIAL_KEY_0 = 167;
+inline constexpr unsigned IDB_DIAL_KEY_1 = 168;
+inline constexpr unsigned IDB_DIAL_KEY_STAR = 177;
+inline constexpr unsigned IDB_DIAL_KEY_HASH = 178;
+inline constexpr unsigned IDB_DIAL_BTN_CALL = 181;
+inline constexpr unsigned IDB_DIAL_BTN_CANCEL = 180;
+inline constexpr unsigned IDB_DIAL_BTN_ERASE = 179;
+// The compose panel's tools.
+inline constexpr unsigned IDB_COMPOSE_TOOL_PREVIEW = 254;
+inline constexpr unsigned IDB_COMPOSE_TOOL_ATTACH = 607;
+inline constexpr unsigned IDB_COMPOSE_TOOL_SPECIAL = 255;
+inline constexpr unsigned IDB_COMPOSE_TOOL_EMOTICON = 253;
+inline constexpr unsigned IDB_COMPOSE_TOOL_MYMSG = 421;

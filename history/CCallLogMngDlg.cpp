@@ -7,11 +7,14 @@
 #include "daily_log.h"
 #include "text_util.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
+
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 
 namespace {
 
@@ -27,6 +30,8 @@ std::string Trimmed(const wxString &text)
     return t.utf8_string();
 }
 
+const unsigned kTabBitmaps[] = {IDB_PAGE_TAB_ALL,    IDB_PAGE_TAB_OUT,    IDB_PAGE_TAB_IN,
+                                IDB_PAGE_TAB_MISSED, IDB_PAGE_TAB_RECORD, IDB_PAGE_TAB_AIMEMO};
 const char *const kTabTexts[] = {"전체", "발신", "수신", "부재중", "레코딩", "AI메모"};
 
 } // namespace
@@ -41,14 +46,18 @@ CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host)
     m_pLine = new wxChoice(this, wxID_ANY);
     m_pClass = new wxChoice(this, wxID_ANY);
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-    m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_pLinePicture = new wxStaticBitmap(this, wxID_ANY, LoadSkinBitmap(IDB_PAGE_LINE_PICTURE));
+    m_pBtnSearch = NewHoverButton(this, IDB_PAGE_BTN_SEARCH);
+    m_pBtnSearch->SetToolTipText(std::string("검색"));
+    m_pBtnRefresh = NewHoverButton(this, IDB_PAGE_BTN_REFRESH);
+    m_pBtnRefresh->SetToolTipText(std::string("새로고침"));
     m_pBtnSearch->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSearch(); });
     m_pBtnRefresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { m_pCallLogViewDlg->RefreshCallLog(); });
     for (size_t i = 0; i < m_tabs.size(); ++i) {
-        m_tabs[i] = new wxToggleButton(this, wxID_ANY, U(kTabTexts[i]));
+        m_tabs[i] = NewHoverButton(this, kTabBitmaps[i]);
+        m_tabs[i]->SetName(U(kTabTexts[i]));
         const int nKind = kCallLogTabKinds[i];
-        m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { ShowListByLogKind(nKind); });
+        m_tabs[i]->Bind(wxEVT_BUTTON, [this, nKind](wxCommandEvent &) { ShowListByLogKind(nKind); });
     }
     m_pCallLogViewDlg = new CCallLogViewDlg(this, host);
     m_pLine->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
@@ -92,7 +101,7 @@ void CCallLogMngDlg::HideAllPopups()
 void CCallLogMngDlg::PressTab(int nLogKind)
 {
     for (size_t i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->SetValue(kCallLogTabKinds[i] == nLogKind);
+        m_tabs[i]->SetCheck(kCallLogTabKinds[i] == nLogKind ? 1 : 0);
 }
 
 void CCallLogMngDlg::ShowListByLogKind(int nLogKind)
@@ -230,9 +239,10 @@ void CCallLogMngDlg::Reposition()
     m_pLine->SetSize(20, 8, 112, 26);
     m_pClass->SetSize(135, 8, 90, 26);
     m_pClass->SetToolTip(U("통화구분"));
-    m_pSearch->SetSize(228, 12, std::max(cx - 340, 20), 20);
-    m_pBtnSearch->SetSize(cx - 106, 8, 42, 26);
-    m_pBtnRefresh->SetSize(cx - 62, 8, 58, 26);
+    m_pLinePicture->SetSize(2, 13, 18, 18);
+    m_pSearch->SetSize(228, 12, std::max(cx - 288, 20), 20);
+    m_pBtnSearch->SetSize(cx - 56, 10, 24, 24);
+    m_pBtnRefresh->SetSize(cx - 30, 10, 24, 24);
     for (size_t i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->SetSize(4 + 62 * static_cast<int>(i), 42, 61, 28);
     m_pCallLogViewDlg->SetSize(0, 70, cx, std::max(size.y - 70, 1));

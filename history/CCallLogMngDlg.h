@@ -11,10 +11,10 @@
 
 class CCallLogViewDlg;
 class IHistoryHost;
-class wxButton;
+class CHoverButton;
 class wxChoice;
+class wxStaticBitmap;
 class wxTextCtrl;
-class wxToggleButton;
 
 class CCallLogMngDlg : public CMainAreaPage {
 public:
@@ -64,9 +64,10 @@ private:
     wxChoice *m_pLine = nullptr;
     wxChoice *m_pClass = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
-    wxButton *m_pBtnSearch = nullptr;
-    wxButton *m_pBtnRefresh = nullptr;
-    std::array<wxToggleButton *, 6> m_tabs{};
+    wxStaticBitmap *m_pLinePicture = nullptr;
+    CHoverButton *m_pBtnSearch = nullptr;
+    CHoverButton *m_pBtnRefresh = nullptr;
+    std::array<CHoverButton *, 6> m_tabs{};
     wxTimer m_lineTimer;
     wxTimer m_classTimer;
 };

@@ -15,7 +15,9 @@
 #include "CQDBManager.h"
 #include "daily_log.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 
@@ -58,17 +60,20 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_rows = std::make_unique<CCallLogRowSource>(nullptr, MakeRowContext());
-    const auto button = [this](int id, const char *label, auto handler) {
-        auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 22), wxBU_EXACTFIT);
+    // The captions are drawn in the pictures; the names let a reader of the
+    // window (and its tests) tell the buttons apart.
+    const auto button = [this](int id, unsigned bitmap, const char *label, auto handler) {
+        CHoverButton *btn = NewHoverButton(this, bitmap);
+        btn->SetName(U(label));
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
         m_buttons[id] = btn;
         return btn;
     };
-    button(ID_BTN_CHECK_ALL, "전체선택", [this] { SetCheckAll(true); });
-    button(ID_BTN_UNCHECK, "선택해제", [this] { SetCheckAll(false); });
-    button(ID_BTN_DELETE, "삭제", [this] { OnBnClicked_btnDelete(); });
-    button(ID_BTN_DATE_DELETE, "기간삭제", [this] { OnBnClicked_btnDateDelete(); });
-    button(ID_BTN_SEND_SMS, "문자발송", [this] {
+    button(ID_BTN_CHECK_ALL, IDB_CALLSET_BTN_CHECK_ALL, "전체선택", [this] { SetCheckAll(true); });
+    button(ID_BTN_UNCHECK, IDB_CALLSET_BTN_UNCHECK_ALL, "선택해제", [this] { SetCheckAll(false); });
+    button(ID_BTN_DELETE, IDB_PAGE_BTN_DELETE, "삭제", [this] { OnBnClicked_btnDelete(); });
+    button(ID_BTN_DATE_DELETE, IDB_PAGE_BTN_PERIOD_DELETE, "기간삭제", [this] { OnBnClicked_btnDateDelete(); });
+    button(ID_BTN_SEND_SMS, IDB_PAGE_BTN_SEND_SMS, "문자발송", [this] {
         for (const int nIndex : m_pQListDlg->Page().CheckedIndices()) {
             const CCallLogTbData *call = m_rows->Record(nIndex);
             if (call) {
@@ -80,8 +85,8 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
         }
         SetCheckAll(false);
     });
-    button(ID_BTN_RECORD_SEARCH, "레코딩검색", [this] { m_host.RecordSearch(); });
-    button(ID_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
+    button(ID_BTN_RECORD_SEARCH, IDB_PAGE_BTN_RECORD_SEARCH, "레코딩검색", [this] { m_host.RecordSearch(); });
+    button(ID_BTN_EXPORT, IDB_PAGE_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
     m_pQListDlg = new CQListDlg(this, kCallLogPageSize);
     m_pQListDlg->Page().SetOnRowMenu([this](int nIndex, const wxPoint &pt) { ShowRowMenu(nIndex, pt); });
     m_pQListDlg->Page().SetOnRowClick([this](int nIndex, RowHit hit, const wxPoint &) {
@@ -96,7 +101,6 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
         if (bChecked)
             BlinkSendButton();
     });
-    m_blinkTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { OnBlinkTick(); });
     m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
     m_writeTable = WriteExportRows;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
@@ -209,7 +213,8 @@ void CCallLogViewDlg::SetRecordAutoSync(bool bAutoSync)
 {
     m_bRecordAutoSync = bAutoSync;
     if (!bAutoSync && !m_pBtnRecordSync) {
-        m_pBtnRecordSync = new wxButton(this, wxID_ANY, U("수동 동기화"), wxDefaultPosition, wxSize(92, 26));
+        m_pBtnRecordSync = NewHoverButton(this, IDB_PAGE_BTN_RECORD_SYNC);
+        m_pBtnRecordSync->SetName(U("수동 동기화"));
         m_pBtnRecordSync->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnRecordSync(); });
     }
     if (m_pBtnRecordSync)
@@ -458,13 +463,13 @@ void CCallLogViewDlg::Reposition()
         if (it != m_buttons.end())
             it->second->SetSize(x, y, w, h);
     };
-    place(ID_BTN_CHECK_ALL, 6, 29, 60, 22);
-    place(ID_BTN_UNCHECK, 68, 29, 60, 22);
-    place(ID_BTN_DELETE, 130, 29, 39, 22);
-    place(ID_BTN_DATE_DELETE, 171, 29, 60, 22);
-    place(ID_BTN_SEND_SMS, cx - 200, 5, 65, 22);
-    place(ID_BTN_RECORD_SEARCH, cx - 133, 5, 65, 22);
-    place(ID_BTN_EXPORT, cx - 66, 5, 60, 22);
+    place(ID_BTN_CHECK_ALL, 6, 29, 60, 20);
+    place(ID_BTN_UNCHECK, 68, 29, 60, 20);
+    place(ID_BTN_DELETE, 130, 29, 39, 20);
+    place(ID_BTN_DATE_DELETE, 171, 29, 60, 20);
+    place(ID_BTN_SEND_SMS, cx - 200, 5, 65, 20);
+    place(ID_BTN_RECORD_SEARCH, cx - 133, 5, 65, 20);
+    place(ID_BTN_EXPORT, cx - 66, 5, 60, 20);
     if (m_pBtnRecordSync)
         m_pBtnRecordSync->SetSize(cx - 112, 68, 92, 26);
     const int top = m_bRecordAutoSync ? 54 : 107;

@@ -11,10 +11,7 @@
 #include "call_log_rows.h"
 #include "refresh_gate.h"
 
-#include "hover_button_state.h"
-
 #include <wx/panel.h>
-#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
@@ -26,7 +23,7 @@ class CDateDeleteDlg;
 class CQListDlg;
 class CRecordSyncSelfDlg;
 class IHistoryHost;
-class wxButton;
+class CHoverButton;
 
 class CCallLogViewDlg : public wxPanel {
 public:
@@ -74,7 +71,8 @@ public:
     void RecordRow(int nIndex);
     // The send-message button draws the eye to itself while rows are checked.
     void BlinkSendButton();
-    bool IsSendButtonBlinking() const { return m_blinkTimer.IsRunning(); }
+    bool IsSendButtonBlinking() const;
+    CHoverButton &SendSmsButton() { return *m_buttons.at(ID_BTN_SEND_SMS); }
 
     CQListDlg &List() { return *m_pQListDlg; }
     // The rows and records of the page shown.
@@ -91,7 +89,6 @@ private:
     void ShowList(const CQDBManager::CallLogListFilter &filter, int nPageNo, bool bListFocus);
     // The filter of the last query, as the export and a reload read it.
     CQDBManager::CallLogListFilter CurrentFilter() const;
-    void OnBlinkTick();
     CallLogRowContext MakeRowContext();
     void Reposition();
     void OnPaint(wxPaintEvent &event);
@@ -100,10 +97,10 @@ private:
     IHistoryHost &m_host;
     std::unique_ptr<CCallLogRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
-    wxButton *m_pBtnRecordSync = nullptr;
+    CHoverButton *m_pBtnRecordSync = nullptr;
     // The list's buttons by their designed number (their window ids are the
     // toolkit's own: the page lives among windows that find theirs by id).
-    std::map<int, wxButton *> m_buttons;
+    std::map<int, CHoverButton *> m_buttons;
     std::string m_strSelectedUserPhone;
     std::string m_strSearchKeyword;
     int m_nLogKind = 0;
@@ -117,6 +114,4 @@ private:
     ChooseFileFn m_chooseFile;
     WriteTableFn m_writeTable;
     OpenFileFn m_openFile;
-    wxTimer m_blinkTimer;
-    BlinkState m_blink;
 };

@@ -9,14 +9,13 @@
 #include "CQDBManager.h"
 #include "daily_log.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
 
 namespace {
 
 constexpr int kBlinkPeriodMs = 600;
 constexpr int kBlinkCount = 5;
-const wxColour kBlinkColour(255, 220, 120);
-const wxColour kBlinkText(200, 40, 40);
 
 } // namespace
 
@@ -56,18 +55,10 @@ void CCallLogViewDlg::RecordRow(int nIndex)
 
 void CCallLogViewDlg::BlinkSendButton()
 {
-    StartBlinkState(m_blink, kBlinkCount);
-    m_blinkTimer.Start(kBlinkPeriodMs);
+    m_buttons[ID_BTN_SEND_SMS]->StartBlink(IDB_PAGE_BTN_SEND_SMS_BLINK, kBlinkPeriodMs, kBlinkCount);
 }
 
-void CCallLogViewDlg::OnBlinkTick()
+bool CCallLogViewDlg::IsSendButtonBlinking() const
 {
-    wxButton *btn = m_buttons[ID_BTN_SEND_SMS];
-    const BlinkTick tick = TickBlink(m_blink);
-    // Text colour too: some themes draw buttons without their background.
-    btn->SetBackgroundColour(tick.showAlternate ? kBlinkColour : wxNullColour);
-    btn->SetForegroundColour(tick.showAlternate ? kBlinkText : wxNullColour);
-    btn->Refresh();
-    if (!tick.keepRunning)
-        m_blinkTimer.Stop();
+    return m_buttons.at(ID_BTN_SEND_SMS)->IsBlinking();
 }

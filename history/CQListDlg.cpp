@@ -2,7 +2,9 @@
 
 #include "list_focus.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/wupdlock.h>
 
 CQListDlg::CQListDlg(wxWindow *parent, int nPageSize) : wxPanel(parent, wxID_ANY), m_model(nPageSize)
@@ -10,20 +12,23 @@ CQListDlg::CQListDlg(wxWindow *parent, int nPageSize) : wxPanel(parent, wxID_ANY
     SetBackgroundColour(*wxWHITE);
     // No fixed ids: the page lives inside windows that look their own
     // controls up by id.
-    const auto make = [this](const char *label) {
-        auto *btn = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxSize(26, 18), wxBU_EXACTFIT | wxBORDER_NONE);
-        btn->SetBackgroundColour(*wxWHITE);
+    const auto make = [this](unsigned bitmap, const char *name) {
+        CHoverButton *btn = NewHoverButton(this, bitmap);
+        btn->SetName(name);
         return btn;
     };
-    m_pBtnFirst = make("<<");
-    m_pBtnPrev = make("<");
+    m_pBtnFirst = make(IDB_PAGE_FIRST, "<<");
+    m_pBtnPrev = make(IDB_PAGE_PREV, "<");
     for (int i = 0; i < kPageButtonsPerGroup; ++i) {
-        m_pageButtons[i] = make("");
+        // The number is the caption, drawn over the face.
+        m_pageButtons[i] = make(IDB_PAGE_NO, "page");
+        m_pageButtons[i]->m_bTransparent = true;
+        m_pageButtons[i]->SetTextFont(11, false, "돋움");
         m_pageButtons[i]->Hide();
         m_pageButtons[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent &) { ClickPageButton(i); });
     }
-    m_pBtnNext = make(">");
-    m_pBtnLast = make(">>");
+    m_pBtnNext = make(IDB_PAGE_NEXT, ">");
+    m_pBtnLast = make(IDB_PAGE_LAST, ">>");
     m_pBtnFirst->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickFirst(); });
     m_pBtnPrev->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickPrev(); });
     m_pBtnNext->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClickNext(); });
@@ -80,12 +85,12 @@ void CQListDlg::ShowModelPage(bool bListFocus)
 {
     const int nPressed = m_model.PressedButton();
     for (int i = 0; i < kPageButtonsPerGroup; ++i) {
-        wxButton *btn = m_pageButtons[i];
-        btn->SetLabel(wxString::FromUTF8(m_model.ButtonTexts()[i]));
-        btn->SetForegroundColour(i == nPressed ? wxColour(40, 90, 220) : wxColour(90, 90, 90));
-        wxFont font = btn->GetFont();
-        font.SetWeight(i == nPressed ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-        btn->SetFont(font);
+        CHoverButton *btn = m_pageButtons[i];
+        btn->m_strText = m_model.ButtonTexts()[i];
+        // The page shown holds the pressed face, on which the number is white.
+        btn->SetCheck(i == nPressed ? 1 : 0);
+        btn->m_clrText = i == nPressed ? *wxWHITE : wxColour(87, 87, 87);
+        btn->SetTextFont(11, i == nPressed, "돋움");
     }
     const int nShown = m_source ? m_source->ShowRows(m_model.FirstIndex(), m_model.ShownCount()) : 0;
     m_pPage->SetRows(m_source, m_model.FirstIndex(), nShown);
@@ -106,18 +111,18 @@ void CQListDlg::RepositionPageBar()
     for (const std::string &text : m_model.ButtonTexts())
         k += text.empty() ? 0 : 1;
     const int x0 = (size.x - 27 * k - 60) / 2;
-    m_pBtnFirst->SetSize(x0 - 22, 4, 26, 18);
-    m_pBtnPrev->SetSize(x0 + 2, 4, 20, 18);
+    m_pBtnFirst->SetSize(x0 - 8, 9, 13, 8);
+    m_pBtnPrev->SetSize(x0 + 9, 9, 11, 8);
     int x = x0 + 26;
     for (int i = 0; i < kPageButtonsPerGroup; ++i) {
-        m_pageButtons[i]->SetSize(x, 4, 26, 18);
+        m_pageButtons[i]->SetSize(x, 5, 26, 16);
         const bool bShown = !m_model.ButtonTexts()[i].empty();
         m_pageButtons[i]->Show(bShown);
         if (bShown)
             x += 27;
     }
-    m_pBtnNext->SetSize(x + 2, 4, 20, 18);
-    m_pBtnLast->SetSize(x + 22, 4, 26, 18);
+    m_pBtnNext->SetSize(x + 6, 9, 11, 8);
+    m_pBtnLast->SetSize(x + 21, 9, 13, 8);
     m_pPage->SetSize(0, 26, size.x, std::max(size.y - 26, 1));
 }
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <functional>
 
-class wxButton;
+class CHoverButton;
 
 class CQListDlg : public wxPanel {
 public:
@@ -44,7 +44,7 @@ private:
     CPagedListModel m_model;
     IListRowSource *m_source = nullptr;
     CQListPageDlg *m_pPage = nullptr;
-    wxButton *m_pBtnFirst = nullptr, *m_pBtnPrev = nullptr, *m_pBtnNext = nullptr, *m_pBtnLast = nullptr;
-    std::array<wxButton *, kPageButtonsPerGroup> m_pageButtons{};
+    CHoverButton *m_pBtnFirst = nullptr, *m_pBtnPrev = nullptr, *m_pBtnNext = nullptr, *m_pBtnLast = nullptr;
+    std::array<CHoverButton *, kPageButtonsPerGroup> m_pageButtons{};
     std::function<void()> m_onPageShown;
 };

@@ -2,6 +2,7 @@
 
 #include "row_texts.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -218,16 +219,28 @@ void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
         dc.DrawLine(x0 + l.check.x + 3, y + l.check.y + 6, x0 + l.check.x + 6, y + l.check.y + 10);
         dc.DrawLine(x0 + l.check.x + 6, y + l.check.y + 10, x0 + l.check.x + 11, y + l.check.y + 3);
     }
-    // Kind icon.
+    // Kind icon; a number without a picture keeps a plain mark of its colour.
     if (row.nHeadBitmap > 0) {
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(IconColour(row.nHeadBitmap)));
-        dc.DrawRoundedRectangle(x0 + l.icon.x, y + l.icon.y, l.icon.w, l.icon.h, 4);
+        const wxBitmap &icon = Picture(static_cast<unsigned>(row.nHeadBitmap), HoverCell::Normal);
+        if (icon.IsOk()) {
+            dc.DrawBitmap(icon, x0 + l.icon.x + (l.icon.w - icon.GetWidth()) / 2,
+                          y + l.icon.y + (l.icon.h - icon.GetHeight()) / 2, true);
+        } else {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(IconColour(row.nHeadBitmap)));
+            dc.DrawRoundedRectangle(x0 + l.icon.x, y + l.icon.y, l.icon.w, l.icon.h, 4);
+        }
     }
     if (l.classMark.w > 0) {
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(ClassColour(row.nCallClass)));
-        dc.DrawEllipse(x0 + l.classMark.x, y + l.classMark.y, l.classMark.w, l.classMark.h);
+        const wxBitmap &mark = Picture(IDB_CALLCLASS_MARK_FIRST - 1 + static_cast<unsigned>(row.nCallClass),
+                                       HoverCell::Normal);
+        if (mark.IsOk()) {
+            dc.DrawBitmap(mark, x0 + l.classMark.x, y + l.classMark.y, true);
+        } else {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(ClassColour(row.nCallClass)));
+            dc.DrawEllipse(x0 + l.classMark.x, y + l.classMark.y, l.classMark.w, l.classMark.h);
+        }
     }
     dc.SetTextForeground(kText);
     dc.SetFont(SkinFont("돋움", 12, false));
@@ -261,11 +274,24 @@ void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
     if (l.progress.w > 0)
         dc.DrawText(U(row.strProgressText), x0 + l.progress.x, y + l.progress.y);
     if (l.memo.w > 0) {
-        dc.SetPen(wxPen(wxColour(200, 170, 60)));
-        dc.SetBrush(wxBrush(wxColour(255, 236, 150)));
-        dc.DrawRectangle(x0 + l.memo.x + 6, y + l.memo.y + 6, 13, 13);
+        const wxBitmap &memo = Picture(IDB_ROW_MEMO, HoverCell::Normal);
+        if (memo.IsOk()) {
+            dc.DrawBitmap(memo, x0 + l.memo.x + 6, y + l.memo.y + 6, true);
+        } else {
+            dc.SetPen(wxPen(wxColour(200, 170, 60)));
+            dc.SetBrush(wxBrush(wxColour(255, 236, 150)));
+            dc.DrawRectangle(x0 + l.memo.x + 6, y + l.memo.y + 6, 13, 13);
+        }
     }
-    if (row.nType == QLISTITEM_TYPE_CALLLOG && l.play.w > 0) {
+    const RowButtonPicture button = RowPlayPicture(row);
+    const wxBitmap *buttonFace = nullptr;
+    if (button.nBitmap != 0 && l.play.w > 0)
+        buttonFace = &Picture(button.nBitmap, button.bDisabled ? HoverCell::Disabled : HoverCell::Normal);
+    if (buttonFace && buttonFace->IsOk()) {
+        // The AI recording's button is larger and stands 4 pixels higher.
+        const int lift = button.nBitmap == IDB_ROW_AI_RECORD ? 4 : 0;
+        dc.DrawBitmap(*buttonFace, x0 + l.play.x, y + l.play.y - lift, true);
+    } else if (row.nType == QLISTITEM_TYPE_CALLLOG && l.play.w > 0) {
         const int px = x0 + l.play.x, py = y + l.play.y;
         if (row.nRecordFileState >= 0) {
             // Play: a triangle; grey once past retention, purple for AI.
@@ -285,6 +311,23 @@ void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
             dc.DrawEllipse(px + 4, py + 4, 17, 17);
         }
     }
+}
+
+const wxBitmap &CQListPageDlg::Picture(unsigned id, HoverCell cell)
+{
+    const unsigned key = id * 4 + static_cast<unsigned>(cell);
+    auto it = m_pictures.find(key);
+    if (it != m_pictures.end())
+        return it->second;
+    wxBitmap face;
+    const SkinInfo *skin = FindSkin(id);
+    if (skin) {
+        const wxBitmap whole = LoadSkinBitmap(id);
+        const int index = skin->cells == 4 ? static_cast<int>(cell) : 0;
+        if (whole.IsOk() && whole.GetWidth() >= (index + 1) * skin->cellWidth)
+            face = whole.GetSubBitmap(wxRect(index * skin->cellWidth, 0, skin->cellWidth, skin->cellHeight));
+    }
+    return m_pictures.emplace(key, face).first->second;
 }
 
 void CQListPageDlg::OnLeftDown(wxMouseEvent &event)

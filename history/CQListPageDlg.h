@@ -7,10 +7,13 @@
 
 #include "list_row.h"
 #include "list_row_layout.h"
+#include "hover_button_state.h"
 
+#include <wx/bitmap.h>
 #include <wx/vscroll.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +56,10 @@ public:
     void SetOnRowMenu(RowMenuFn fn) { m_onMenu = std::move(fn); }
     void SetOnCheck(CheckFn fn) { m_onCheck = std::move(fn); }
 
+    // The face of a skin picture by resource number (the cell of a button
+    // strip), loaded once; an invalid bitmap when the picture is missing.
+    const wxBitmap &Picture(unsigned id, HoverCell cell);
+
 private:
     wxCoord OnGetRowHeight(size_t row) const override;
     void OnPaint(wxPaintEvent &event);
@@ -71,4 +78,5 @@ private:
     RowClickFn m_onClick;
     RowMenuFn m_onMenu;
     CheckFn m_onCheck;
+    std::map<unsigned, wxBitmap> m_pictures;
 };

@@ -89,3 +89,19 @@ RowHit HitListRow(const ListRowView &row, const ListRowLayout &layout, int x, in
         return RowHit::Body;
     return RowHit::None;
 }
+
+RowButtonPicture RowPlayPicture(const ListRowView &row)
+{
+    if (row.nType != QLISTITEM_TYPE_CALLLOG)
+        return {};
+    if (row.nRecordFileState == 1)
+        return {row.nAiKind == 1 ? 791u : row.nAiKind == 2 ? 790u : 578u, false};
+    if (row.nRecordFileState == 0)
+        return {579, false};
+    switch (row.nRecordState) {
+    case 0: return {780, false};
+    case 1: return {781, false};
+    case 2: return {780, true};
+    default: return {};
+    }
+}

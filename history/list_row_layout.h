@@ -32,3 +32,14 @@ enum class RowHit { None, Check, Play, Record, Memo, Icon, Body };
 int RowBaseHeight(int nType);
 ListRowLayout LayoutListRow(const ListRowView &row, int nWidth);
 RowHit HitListRow(const ListRowView &row, const ListRowLayout &layout, int x, int y);
+
+// The picture in a call row's play place: the play button of its recording
+// (578; 791 recorded with AI, 790 with an AI memo; 579 past retention), else
+// the start (780) or stop (781) button of a live call's recording; 0 none.
+// `bDisabled` is set for a start button that takes no press.
+struct RowButtonPicture {
+    unsigned nBitmap = 0;
+    bool bDisabled = false;
+    bool operator==(const RowButtonPicture &) const = default;
+};
+RowButtonPicture RowPlayPicture(const ListRowView &row);

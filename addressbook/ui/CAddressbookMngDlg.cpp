@@ -10,7 +10,9 @@
 #include "app_titles.h"
 #include "daily_log.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -27,12 +29,16 @@ wxString W(const std::string &text)
 struct ButtonSpec {
     int id;
     const char *caption;
+    unsigned bitmap;
 };
 const ButtonSpec kButtons[] = {
-    {CAddressbookMngDlg::IDC_BTN_SEARCH, "검색"},          {CAddressbookMngDlg::ID_ADDRESSBOOK_HOME, "주소록홈"},
-    {CAddressbookMngDlg::IDC_BTN_GROUP_ADD, "그룹 추가"},  {CAddressbookMngDlg::IDC_BTN_ADDRESS_ADD, "주소록 추가"},
-    {CAddressbookMngDlg::IDC_BTN_SMS, "문자발송"},         {CAddressbookMngDlg::IDC_BTN_EXPORT, "내보내기"},
-    {CAddressbookMngDlg::IDC_BTN_IMPORT, "가져오기"},
+    {CAddressbookMngDlg::IDC_BTN_SEARCH, "검색", IDB_PAGE_BTN_SEARCH},
+    {CAddressbookMngDlg::ID_ADDRESSBOOK_HOME, "주소록홈", IDB_PAGE_BTN_ADDRESSBOOK_HOME},
+    {CAddressbookMngDlg::IDC_BTN_GROUP_ADD, "그룹 추가", IDB_PAGE_BTN_GROUP_ADD},
+    {CAddressbookMngDlg::IDC_BTN_ADDRESS_ADD, "주소록 추가", IDB_PAGE_BTN_ADDRESS_ADD},
+    {CAddressbookMngDlg::IDC_BTN_SMS, "문자발송", IDB_PAGE_BTN_SEND_SMS},
+    {CAddressbookMngDlg::IDC_BTN_EXPORT, "내보내기", IDB_PAGE_BTN_EXPORT},
+    {CAddressbookMngDlg::IDC_BTN_IMPORT, "가져오기", IDB_PAGE_BTN_IMPORT},
 };
 
 } // namespace
@@ -41,22 +47,23 @@ CAddressbookMngDlg::CAddressbookMngDlg(wxWindow *parent, IAddressbookPageHost &p
     : CMainAreaPage(parent, "주소록"), m_page(page), m_reloadTimer(this, TIMER_ADDRESSBOOK_RELOAD)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    const wxFont font(wxFontInfo(8).FaceName("NanumGothic"));
     // The page lives among the main area's own controls, whose ids overlap
     // the page's designed ones; the page's controls take ids of their own
     // and are reached through their members.
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                wxBORDER_NONE | wxTE_PROCESS_ENTER);
+    // The captions are drawn in the pictures; the names let a reader of the
+    // window (and its tests) tell the buttons apart.
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        m_buttons[i] = new wxButton(this, wxID_ANY, W(kButtons[i].caption), wxDefaultPosition,
-                                    wxDefaultSize, wxBU_EXACTFIT);
-        m_buttons[i]->SetFont(font);
+        m_buttons[i] = NewHoverButton(this, kButtons[i].bitmap);
+        m_buttons[i]->SetName(W(kButtons[i].caption));
     }
+    m_buttons[0]->SetToolTipText(std::string("검색"));
     m_pAddressbookViewDlg = new CAddressbookViewDlg(this, page);
     CAddressbookTree &tree = m_pAddressbookViewDlg->Tree();
     tree.SetPageHooks({
         [this] { PostHomeCommand(); },
-        [] {},
+        [this] { m_buttons[4]->StartBlink(IDB_PAGE_BTN_SEND_SMS_BLINK, 600, 5); },
         [this](bool bReload) {
             m_pSearch->ChangeValue(wxString());
             if (bReload)

@@ -14,7 +14,7 @@ class CAddressbookTree;
 class CAddressbookExportDlg;
 class CAddressbookViewDlg;
 class IAddressbookPageHost;
-class wxButton;
+class CHoverButton;
 class wxTextCtrl;
 struct AbTreeNode;
 
@@ -65,6 +65,6 @@ private:
     CAddressbookViewDlg *m_pAddressbookViewDlg = nullptr;
     CAddressbookExportDlg *m_pExportDlg = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
-    wxButton *m_buttons[7] = {};
+    CHoverButton *m_buttons[7] = {};
     wxTimer m_reloadTimer;
 };

@@ -171,6 +171,56 @@ TEST_F(CidHtmlGuiTest, OutgoingCallMovesThroughItsAlarmsAndCallButtonAsksForACal
     ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }, kWebWait));
 }
 
+TEST_F(CidHtmlGuiTest, AnsweredCallShowsTheGuideStepPicturesAndAMovingRecordingMarker)
+{
+    // The user's own guide: a greeting and four steps, each with its icon
+    // key; an empty key takes the counselling picture, an unknown one none.
+    m_options.m_nIsCustomMent = 1;
+    m_options.m_nCallStepInterval = 3;
+    m_options.m_pArrCustomGuide = std::make_unique<std::vector<std::string>>(
+        std::vector<std::string>{"인사", "확인", "안내", "주의", "마무리"});
+    m_options.m_pArrCustomMent = std::make_unique<std::vector<std::string>>(
+        std::vector<std::string>{"안녕하세요", "성함을 여쭙니다", "안내드립니다", "주의하세요", "감사합니다"});
+    m_options.m_pArrCustomImage = std::make_unique<std::vector<std::string>>(
+        std::vector<std::string>{"stay_step1", "absence_connect", "", "no_such_key", "stay_step4"});
+    Call(1, 201);
+    CCidThankyouDlg &popup = Popup();
+    ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }, kWebWait));
+    Call(1, 200);
+    const auto picture = [&](int step) {
+        return Eval(popup, "(function(){var i=document.querySelector('#guideSteps [data-step=\"" +
+                               std::to_string(step) +
+                               "\"] .gimg');return i.classList.contains('none')?'none':"
+                               "i.getAttribute('src')+' '+(i.complete?i.naturalWidth:0);})()");
+    };
+    struct Case {
+        int step;
+        std::string shown;
+    } cases[] = {{1, "../img/guide_stay_step1.gif 40"},
+                 {2, "../img/guide_absence_connect.gif 40"},
+                 {3, "../img/guide_stay_call1.gif 40"},
+                 {4, "none"},
+                 {5, "../img/guide_stay_step4.gif 40"}};
+    for (const Case &c : cases)
+        EXPECT_TRUE(PumpUntil([&] { return picture(c.step) == c.shown; }, kWebWait))
+            << "step " << c.step << ": " << picture(c.step);
+
+    // The marker is a picture that fades out and in while it runs.
+    popup.StartRecordingGif();
+    const auto marker = [&] {
+        return Eval(popup, "(function(){var m=document.getElementById('recordMarker'),i=m.querySelector('img');"
+                           "return (i.complete?i.naturalWidth:0)+' '+getComputedStyle(m).display;})()");
+    };
+    ASSERT_TRUE(PumpUntil([&] { return marker() == "46 inline"; }, kWebWait)) << marker();
+    const auto opacity = [&] { return std::stod(Eval(popup, "getComputedStyle(document.getElementById('recordMarker')).opacity")); };
+    EXPECT_TRUE(PumpUntil([&] { return opacity() < 0.9; }, kWebWait)) << "the marker never fades";
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300)); // let it paint
+    EXPECT_TRUE(SaveWindowScreenshot(popup.GetScreenRect(), TestOutputFolder() + "/html_popup_guide_steps.png"));
+    EXPECT_TRUE(PumpUntil([&] { return opacity() > 0.95; }, kWebWait)) << "the marker never comes back";
+    popup.StopRecordingGif();
+    EXPECT_TRUE(PumpUntil([&] { return marker() == "46 none"; }, kWebWait)) << marker();
+}
+
 namespace {
 
 // Real pointer input through the X server, as a user's hand would give it.

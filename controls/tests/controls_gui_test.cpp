@@ -29,6 +29,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -694,6 +695,61 @@ TEST(SkinStrips, EveryCellHasAFace)
             const int y = 2 + (skin.cellHeight - 4) / 4;
             EXPECT_NE(ImagePixel(strip, x, y), wxColour(255, 0, 255)) << skin.name << " cell " << cell;
         }
+    }
+}
+
+// The pictures of the program's own pages: the recording list's icons, the
+// caller popup's guide steps (one per icon key) and its recording marker.
+// The animated ones hold frames that differ from each other.
+TEST(PagePictures, EachIsDrawnAtItsSizeAndTheAnimatedOnesMove)
+{
+    struct Case {
+        const char *file;
+        wxBitmapType type;
+        int width, height;
+        bool animated;
+    };
+    std::vector<Case> cases = {
+        {"rec_playing.png", wxBITMAP_TYPE_PNG, 12, 12, false},
+        {"rec_close.png", wxBITMAP_TYPE_PNG, 16, 16, false},
+        {"rec_download.png", wxBITMAP_TYPE_PNG, 18, 18, false},
+        {"rec_download_hover.png", wxBITMAP_TYPE_PNG, 18, 18, false},
+        {"rec_script.png", wxBITMAP_TYPE_PNG, 18, 18, false},
+        {"rec_script_hover.png", wxBITMAP_TYPE_PNG, 18, 18, false},
+        {"record_marker.gif", wxBITMAP_TYPE_GIF, 46, 16, true},
+    };
+    const std::vector<std::string> keys = {"absence_ars", "absence_call", "absence_connect", "absence_false",
+                                           "sms_receive", "stay_call1",   "stay_call2",      "stay_call3",
+                                           "stay_call4",  "stay_step1",   "stay_step2",      "stay_step3",
+                                           "stay_step4",  "warning_call"};
+    std::vector<std::string> guideFiles;
+    for (const std::string &key : keys)
+        guideFiles.push_back("guide_" + key + ".gif");
+    for (const std::string &file : guideFiles)
+        cases.push_back({file.c_str(), wxBITMAP_TYPE_GIF, 40, 40, true});
+    for (const Case &c : cases) {
+        const wxString path = wxString::FromUTF8(ResourcePath(std::string("html/img/") + c.file));
+        const int frames = wxImage::GetImageCount(path, c.type);
+        ASSERT_GE(frames, 1) << c.file << " at " << path;
+        const wxImage first(path, c.type, 0);
+        ASSERT_TRUE(first.IsOk()) << c.file;
+        EXPECT_EQ(first.GetSize(), wxSize(c.width, c.height)) << c.file;
+        if (!c.animated)
+            continue;
+        bool differs = false;
+        for (int i = 1; i < frames && !differs; ++i) {
+            const wxImage frame(path, c.type, i);
+            ASSERT_TRUE(frame.IsOk()) << c.file << " frame " << i;
+            differs = frame.GetSize() != first.GetSize() ||
+                      std::memcmp(frame.GetData(), first.GetData(), static_cast<size_t>(c.width * c.height * 3)) != 0;
+        }
+        EXPECT_TRUE(differs) << c.file << " does not move (" << frames << " frames)";
+    }
+    // The options window shows the same badges still, 60 x 60.
+    for (const std::string &key : keys) {
+        const wxImage still(wxString::FromUTF8(SkinPath("guide_icon_" + key + ".png")), wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(still.IsOk()) << key;
+        EXPECT_EQ(still.GetSize(), wxSize(60, 60)) << key;
     }
 }
 

@@ -6,11 +6,12 @@
 
 #include "daily_log.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 
 namespace {
 
@@ -20,6 +21,7 @@ wxString U(const std::string &text)
 }
 
 const char *const kTabTexts[] = {"전체", "개인메모", "공유메모"};
+const unsigned kTabBitmaps[] = {IDB_PAGE_TAB_ALL, IDB_PAGE_TAB_PRIVATE, IDB_PAGE_TAB_SHARED};
 const char *const kProgressRows[] = {" 진행상황", " 진행 중", " 이관", " 완료"};
 const char *const kNoFilterRow = " 선택안함";
 
@@ -36,16 +38,19 @@ CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefresh
     m_pProgress = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                  wxCB_READONLY);
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-    m_pBtnSearch = new wxButton(this, wxID_ANY, U("검색"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    m_pBtnRefresh = new wxButton(this, wxID_ANY, U("새로고침"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_pBtnSearch = NewHoverButton(this, IDB_PAGE_BTN_SEARCH);
+    m_pBtnSearch->SetToolTipText(std::string("검색"));
+    m_pBtnRefresh = NewHoverButton(this, IDB_PAGE_BTN_REFRESH);
+    m_pBtnRefresh->SetToolTipText(std::string("새로고침"));
     m_pBtnSearch->SetToolTip(U("검색"));
     m_pBtnRefresh->SetToolTip(U("새로고침"));
     m_pBtnSearch->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSearch(); });
     m_pBtnRefresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { m_pCallMemoViewDlg->RefreshCallMemo(); });
     for (size_t i = 0; i < m_tabs.size(); ++i) {
-        m_tabs[i] = new wxToggleButton(this, wxID_ANY, U(kTabTexts[i]));
+        m_tabs[i] = NewHoverButton(this, kTabBitmaps[i]);
+        m_tabs[i]->SetName(U(kTabTexts[i]));
         const int nKind = static_cast<int>(i);
-        m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { OnKindTab(nKind); });
+        m_tabs[i]->Bind(wxEVT_BUTTON, [this, nKind](wxCommandEvent &) { OnKindTab(nKind); });
     }
     m_pCallMemoViewDlg = new CCallMemoViewDlg(this, host, std::move(clock));
     m_pClass->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnClassSelected(); });
@@ -100,7 +105,7 @@ void CCallMemoMngDlg::InitCallClass()
 void CCallMemoMngDlg::PressTab(int nKind)
 {
     for (size_t i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->SetValue(static_cast<int>(i) == nKind);
+        m_tabs[i]->SetCheck(static_cast<int>(i) == nKind ? 1 : 0);
 }
 
 void CCallMemoMngDlg::ShowRequest(const CallMemoListRequest &request)
@@ -187,9 +192,8 @@ void CCallMemoMngDlg::Reposition()
     m_pClass->SetSize(7, 10, 90, 24);
     m_pProgress->SetSize(100, 10, 90, 24);
     m_pSearch->SetSize(193, 13, std::max(cx - 253, 20), 20);
-    // The designed buttons are 24 pixels square icons; text buttons need more room.
-    m_pBtnSearch->SetSize(cx - 106, 8, 42, 26);
-    m_pBtnRefresh->SetSize(cx - 62, 8, 58, 26);
+    m_pBtnSearch->SetSize(cx - 56, 10, 24, 24);
+    m_pBtnRefresh->SetSize(cx - 30, 10, 24, 24);
     for (size_t i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->SetSize(4 + 62 * static_cast<int>(i), 42, 61, 28);
     m_pCallMemoViewDlg->SetSize(0, 70, cx, std::max(size.y - 70, 1));
@@ -202,8 +206,9 @@ void CCallMemoMngDlg::OnPaint(wxPaintEvent &)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetBrush(wxBrush(wxColour(235, 238, 239)));
-    dc.DrawRectangle(0, 40, size.x, 30);
+    // The kind tabs stand on the same band as the call history's.
+    dc.SetBrush(wxBrush(wxColour(116, 128, 146)));
+    dc.DrawRectangle(0, 42, size.x, 28);
     dc.SetPen(wxPen(wxColour(200, 200, 200)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(m_pSearch->GetPosition().x - 3, 8, m_pSearch->GetSize().x + 6, 26);

@@ -10,10 +10,9 @@
 
 class CCallMemoViewDlg;
 class IMemoPageHost;
-class wxButton;
+class CHoverButton;
 class wxComboBox;
 class wxTextCtrl;
-class wxToggleButton;
 
 class CCallMemoMngDlg : public CMainAreaPage {
 public:
@@ -58,7 +57,7 @@ private:
     wxComboBox *m_pClass = nullptr;
     wxComboBox *m_pProgress = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
-    wxButton *m_pBtnSearch = nullptr;
-    wxButton *m_pBtnRefresh = nullptr;
-    std::array<wxToggleButton *, 3> m_tabs{};
+    CHoverButton *m_pBtnSearch = nullptr;
+    CHoverButton *m_pBtnRefresh = nullptr;
+    std::array<CHoverButton *, 3> m_tabs{};
 };

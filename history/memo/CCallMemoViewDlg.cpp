@@ -10,7 +10,9 @@
 #include "CQDBManager.h"
 #include "daily_log.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 
@@ -33,16 +35,19 @@ CCallMemoViewDlg::CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefre
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_rows = std::make_unique<CCallMemoRowSource>(nullptr, nullptr);
-    const auto button = [this](int id, const char *label, auto handler) {
-        auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 20), wxBU_EXACTFIT);
+    // The captions are drawn in the pictures; the names let a reader of the
+    // window (and its tests) tell the buttons apart.
+    const auto button = [this](int id, unsigned bitmap, const char *label, auto handler) {
+        CHoverButton *btn = NewHoverButton(this, bitmap);
+        btn->SetName(U(label));
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
         m_buttons[id] = btn;
     };
-    button(ID_BTN_SELECT_ALL, "전체선택", [this] { SetCheckAll(true); });
-    button(ID_BTN_SELECT_NONE, "선택해제", [this] { SetCheckAll(false); });
-    button(ID_BTN_DELETE, "삭제", [this] { OnBnClicked_btnDelete(); });
-    button(ID_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
-    button(ID_BTN_IMPORT, "가져오기", [this] { m_host.ImportCallMemos(); });
+    button(ID_BTN_SELECT_ALL, IDB_CALLSET_BTN_CHECK_ALL, "전체선택", [this] { SetCheckAll(true); });
+    button(ID_BTN_SELECT_NONE, IDB_CALLSET_BTN_UNCHECK_ALL, "선택해제", [this] { SetCheckAll(false); });
+    button(ID_BTN_DELETE, IDB_PAGE_BTN_DELETE, "삭제", [this] { OnBnClicked_btnDelete(); });
+    button(ID_BTN_EXPORT, IDB_PAGE_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
+    button(ID_BTN_IMPORT, IDB_PAGE_BTN_IMPORT, "가져오기", [this] { m_host.ImportCallMemos(); });
     m_pQListDlg = new CQListDlg(this, kMemoPageSize);
     m_pQListDlg->SetBackgroundColour(*wxWHITE);
     m_pQListDlg->Page().SetOnRowMenu([this](int nIndex, const wxPoint &pt) { ShowRowMenu(nIndex, pt); });
@@ -58,7 +63,7 @@ CCallMemoViewDlg::CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefre
 
 CCallMemoViewDlg::~CCallMemoViewDlg() = default;
 
-wxButton *CCallMemoViewDlg::Button(int nId) const
+CHoverButton *CCallMemoViewDlg::Button(int nId) const
 {
     const auto it = m_buttons.find(nId);
     return it == m_buttons.end() ? nullptr : it->second;
@@ -216,7 +221,7 @@ void CCallMemoViewDlg::Reposition()
         return;
     m_buttons[ID_BTN_SELECT_ALL]->SetSize(6, 5, 60, 20);
     m_buttons[ID_BTN_SELECT_NONE]->SetSize(68, 5, 60, 20);
-    m_buttons[ID_BTN_DELETE]->SetSize(130, 5, 60, 20);
+    m_buttons[ID_BTN_DELETE]->SetSize(130, 5, 39, 20);
     m_buttons[ID_BTN_EXPORT]->SetSize(size.x - 128, 5, 60, 20);
     m_buttons[ID_BTN_IMPORT]->SetSize(size.x - 66, 5, 60, 20);
     m_pQListDlg->SetSize(4, 30, size.x - 5, size.y - 30);

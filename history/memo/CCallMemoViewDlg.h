@@ -17,7 +17,7 @@
 
 class CQListDlg;
 class IMemoPageHost;
-class wxButton;
+class CHoverButton;
 
 class CCallMemoViewDlg : public wxPanel {
 public:
@@ -48,7 +48,7 @@ public:
     // The rows and records of the page shown.
     CCallMemoRowSource &Rows() { return *m_rows; }
     int ListMode() const { return m_nListMode; }
-    wxButton *Button(int nId) const;
+    CHoverButton *Button(int nId) const;
 
     void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
@@ -63,7 +63,7 @@ private:
     IMemoPageHost &m_host;
     std::unique_ptr<CCallMemoRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
-    std::map<int, wxButton *> m_buttons;
+    std::map<int, CHoverButton *> m_buttons;
     std::string m_strSearchKeyword;
     int m_nLogKind = 0;
     int m_nListMode = 1; // 1 list, 2 search

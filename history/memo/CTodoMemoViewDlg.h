@@ -15,7 +15,7 @@
 
 class CQListDlg;
 class IMemoPageHost;
-class wxButton;
+class CHoverButton;
 
 class CTodoMemoViewDlg : public wxPanel {
 public:
@@ -41,7 +41,7 @@ public:
     CQListDlg &List() { return *m_pQListDlg; }
 
     CTodoMemoRowSource &Rows() { return *m_rows; }
-    wxButton *Button(int nId) const;
+    CHoverButton *Button(int nId) const;
 
     void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
@@ -54,7 +54,7 @@ private:
     IMemoPageHost &m_host;
     std::unique_ptr<CTodoMemoRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
-    std::map<int, wxButton *> m_buttons;
+    std::map<int, CHoverButton *> m_buttons;
     ChooseFileFn m_chooseFile;
     OpenFileFn m_openFile;
 };

@@ -15,6 +15,7 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "list_row_layout.h"
+#include "skin_names.h"
 #include "gui_test_support.h"
 #include "quiet_history_host.h"
 
@@ -605,6 +606,13 @@ TEST_F(HistoryGuiTest, ALiveCallsRecordButtonsFollowTheServiceAndTheFirstRowTake
     sim.MouseClick();
     EXPECT_TRUE(PumpUntil([&] { return page.IsChecked(0); }));
     EXPECT_TRUE(view.IsSendButtonBlinking());
+    // The button's face changes to the blink picture and back, and ends on
+    // its own picture.
+    const CHoverButton &send = view.SendSmsButton();
+    EXPECT_EQ(send.GetBitmapName(), FindSkin(IDB_PAGE_BTN_SEND_SMS)->name);
+    EXPECT_TRUE(PumpUntil([&] { return send.GetShownBitmapName() == FindSkin(IDB_PAGE_BTN_SEND_SMS_BLINK)->name; }));
     Screenshot(m_frame, "history_record_summary_blink.png");
+    EXPECT_TRUE(PumpUntil([&] { return send.GetShownBitmapName() == send.GetBitmapName(); }));
     EXPECT_TRUE(PumpUntil([&] { return !view.IsSendButtonBlinking(); }));
+    EXPECT_EQ(send.GetShownBitmapName(), send.GetBitmapName());
 }

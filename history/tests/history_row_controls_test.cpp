@@ -60,6 +60,30 @@ TEST(HistoryRecordButtons, OnlyALiveCallWithoutRecordingTakesARecordPressAtThePl
     }
 }
 
+TEST(HistoryRecordButtons, ThePlayPlaceShowsThePictureOfTheRecordingOrOfTheLiveCall)
+{
+    struct Case {
+        int nType, nFileState, nAiKind, nRecordState;
+        RowButtonPicture picture;
+    };
+    const Case cases[] = {
+        {QLISTITEM_TYPE_CALLLOG, 1, 0, -1, {578, false}}, {QLISTITEM_TYPE_CALLLOG, 1, 1, -1, {791, false}},
+        {QLISTITEM_TYPE_CALLLOG, 1, 2, -1, {790, false}}, {QLISTITEM_TYPE_CALLLOG, 0, 1, -1, {579, false}},
+        {QLISTITEM_TYPE_CALLLOG, 0, 0, 1, {579, false}},  {QLISTITEM_TYPE_CALLLOG, -1, 0, 0, {780, false}},
+        {QLISTITEM_TYPE_CALLLOG, -1, 0, 1, {781, false}}, {QLISTITEM_TYPE_CALLLOG, -1, 0, 2, {780, true}},
+        {QLISTITEM_TYPE_CALLLOG, -1, 0, -1, {0, false}},  {QLISTITEM_TYPE_SMSLOG, 1, 0, 0, {0, false}},
+    };
+    for (const Case &c : cases) {
+        ListRowView row;
+        row.nType = c.nType;
+        row.nRecordFileState = c.nFileState;
+        row.nAiKind = c.nAiKind;
+        row.nRecordState = c.nRecordState;
+        EXPECT_EQ(RowPlayPicture(row), c.picture) << c.nType << " " << c.nFileState << " " << c.nAiKind << " "
+                                                  << c.nRecordState;
+    }
+}
+
 TEST(HistoryListFocus, CallMessageAndMemoListsTakeTheFocusOnlyWhenAskedAndNotEmpty)
 {
     struct Case {

@@ -40,6 +40,13 @@ CHoverButton *MakeButton(wxWindow *parent, int id, const char *skin, const char 
     return button;
 }
 
+CHoverButton *MakeToolButton(wxWindow *parent, int id, unsigned bitmap, const char *tooltip)
+{
+    CHoverButton *button = NewHoverButton(parent, bitmap, id);
+    button->SetToolTipText(std::string(tooltip));
+    return button;
+}
+
 } // namespace
 
 CSmsDeviceDlg::CSmsDeviceDlg(wxWindow *parent, std::unique_ptr<ISmsDeviceHost> host)
@@ -148,11 +155,11 @@ void CSmsDeviceDlg::CreateControls()
     m_pClearCallee = MakeButton(this, IDC_BTN_CLEAR_CALLEE, "compose_btn_clear.png");
     m_pClearCallee->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { ClearRecipients(); });
 
-    m_pTools[0] = MakeButton(this, IDC_BTN_SMS_PREVIEW, "compose_btn_preview.png", "미리보기");
-    m_pTools[1] = MakeButton(this, IDC_BTN_ATTACH_FILE, "compose_btn_attach.png", "그림첨부");
-    m_pTools[2] = MakeButton(this, IDC_BTN_SPECIAL_CHAR, "compose_btn_special.png", "특수문자");
-    m_pTools[3] = MakeButton(this, IDC_BTN_EMOTICON, "compose_btn_emoticon.png", "이모티콘");
-    m_pTools[4] = MakeButton(this, IDC_BTN_MY_LMS_MSG, "compose_btn_mylms.png", "내문자");
+    m_pTools[0] = MakeToolButton(this, IDC_BTN_SMS_PREVIEW, IDB_COMPOSE_TOOL_PREVIEW, "미리보기");
+    m_pTools[1] = MakeToolButton(this, IDC_BTN_ATTACH_FILE, IDB_COMPOSE_TOOL_ATTACH, "그림첨부");
+    m_pTools[2] = MakeToolButton(this, IDC_BTN_SPECIAL_CHAR, IDB_COMPOSE_TOOL_SPECIAL, "특수문자");
+    m_pTools[3] = MakeToolButton(this, IDC_BTN_EMOTICON, IDB_COMPOSE_TOOL_EMOTICON, "이모티콘");
+    m_pTools[4] = MakeToolButton(this, IDC_BTN_MY_LMS_MSG, IDB_COMPOSE_TOOL_MYMSG, "내문자");
     m_pTools[0]->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnPreview(); });
     m_pTools[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnAttachFile(); });
     m_pTools[2]->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSpecialChar(); });

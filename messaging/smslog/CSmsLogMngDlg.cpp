@@ -7,6 +7,7 @@
 
 #include "daily_log.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 #include "text_util.h"
 
 #include <wx/choice.h>
@@ -14,7 +15,6 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 
 namespace {
 
@@ -31,6 +31,8 @@ std::string Trimmed(const wxString &text)
 }
 
 const char *const kTabTexts[] = {"전체", "발신", "수신", "예약발송", "실패", "차단"};
+const unsigned kTabBitmaps[] = {IDB_PAGE_TAB_ALL,      IDB_PAGE_TAB_OUT,    IDB_PAGE_TAB_IN,
+                                IDB_PAGE_TAB_RESERVED, IDB_PAGE_TAB_FAILED, IDB_PAGE_TAB_BLOCKED};
 
 } // namespace
 
@@ -39,7 +41,7 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
     : CMainAreaPage(parent, "문자내역"), m_host(host), m_lineTimer(this, TIMER_LINE_FILTER)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_pLinePicture = new wxStaticBitmap(this, wxID_ANY, LoadSkinBitmap("smslog_line_pic.png"));
+    m_pLinePicture = new wxStaticBitmap(this, wxID_ANY, LoadSkinBitmap(IDB_PAGE_LINE_PICTURE));
     m_pLineLabel = new wxStaticText(this, wxID_ANY, U("회선조회"));
     m_pLineLabel->SetFont(SkinFont("돋움", 12, true));
     m_pLineLabel->SetForegroundColour(wxColour(87, 87, 87));
@@ -48,18 +50,17 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
     m_pLine->SetFont(SkinFont("돋움", 12, false));
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     // The captions are drawn on the pictures; the tips name them.
-    m_pBtnSearch = new CHoverButton(this, wxID_ANY);
-    m_pBtnSearch->LoadBitmap("chat_btn_search.png");
+    m_pBtnSearch = NewHoverButton(this, IDB_PAGE_BTN_SEARCH);
     m_pBtnSearch->SetToolTipText("검색");
-    m_pBtnRefresh = new CHoverButton(this, wxID_ANY);
-    m_pBtnRefresh->LoadBitmap("chat_btn_refresh.png");
+    m_pBtnRefresh = NewHoverButton(this, IDB_PAGE_BTN_REFRESH);
     m_pBtnRefresh->SetToolTipText("새로고침");
     m_pBtnSearch->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSearch(); });
     m_pBtnRefresh->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { m_pSmsLogViewDlg->RefreshSmsLog(); });
     for (size_t i = 0; i < m_tabs.size(); ++i) {
-        m_tabs[i] = new wxToggleButton(this, wxID_ANY, U(kTabTexts[i]));
+        m_tabs[i] = NewHoverButton(this, kTabBitmaps[i]);
+        m_tabs[i]->SetName(U(kTabTexts[i]));
         const int nKind = static_cast<int>(i);
-        m_tabs[i]->Bind(wxEVT_TOGGLEBUTTON, [this, nKind](wxCommandEvent &) { SetLogKind(nKind); });
+        m_tabs[i]->Bind(wxEVT_BUTTON, [this, nKind](wxCommandEvent &) { SetLogKind(nKind); });
     }
     m_pSmsLogViewDlg = new CSmsLogViewDlg(this, host, service, std::move(clock));
     m_pLine->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
@@ -107,13 +108,13 @@ void CSmsLogMngDlg::HideAllPopups()
 
 bool CSmsLogMngDlg::IsTabPressed(int nLogKind) const
 {
-    return nLogKind >= 0 && nLogKind < static_cast<int>(m_tabs.size()) && m_tabs[static_cast<size_t>(nLogKind)]->GetValue();
+    return nLogKind >= 0 && nLogKind < static_cast<int>(m_tabs.size()) && m_tabs[static_cast<size_t>(nLogKind)]->GetCheck() == 1;
 }
 
 void CSmsLogMngDlg::SetLogKind(int nLogKind)
 {
     for (size_t i = 0; i < m_tabs.size(); ++i)
-        m_tabs[i]->SetValue(static_cast<int>(i) == nLogKind);
+        m_tabs[i]->SetCheck(static_cast<int>(i) == nLogKind ? 1 : 0);
     m_pSmsLogViewDlg->InitData(m_strSelectedUserPhone, "", nLogKind, 1, true);
     m_strSearchKeyword.clear();
     m_nLogKind = nLogKind;

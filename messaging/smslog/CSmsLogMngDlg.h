@@ -19,7 +19,6 @@ class wxChoice;
 class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
-class wxToggleButton;
 
 class CSmsLogMngDlg : public CMainAreaPage {
 public:
@@ -69,6 +68,6 @@ private:
     wxStaticText *m_pLineLabel = nullptr;
     CHoverButton *m_pBtnSearch = nullptr;
     CHoverButton *m_pBtnRefresh = nullptr;
-    std::array<wxToggleButton *, 6> m_tabs{};
+    std::array<CHoverButton *, 6> m_tabs{};
     wxTimer m_lineTimer;
 };

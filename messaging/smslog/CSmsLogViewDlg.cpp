@@ -14,7 +14,9 @@
 #include "CQDBManager.h"
 #include "daily_log.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/dcbuffer.h>
 
 #include <ctime>
@@ -41,19 +43,27 @@ CSmsLogViewDlg::CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServ
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_rows = std::make_unique<CSmsLogRowSource>(nullptr, Fetcher());
-    const auto button = [this](int id, const char *label, auto handler) {
-        auto *btn = new wxButton(this, wxID_ANY, U(label), wxDefaultPosition, wxSize(60, 22), wxBU_EXACTFIT);
+    // The captions are drawn in the pictures; the names let a reader of the
+    // window (and its tests) tell the buttons apart.
+    const auto button = [this](int id, unsigned bitmap, const char *label, auto handler) {
+        CHoverButton *btn = NewHoverButton(this, bitmap);
+        btn->SetName(U(label));
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
         m_buttons[id] = btn;
     };
-    button(ID_BTN_CHECK_ALL, "전체선택", [this] { SetCheckAll(true); });
-    button(ID_BTN_UNCHECK, "선택해제", [this] { SetCheckAll(false); });
-    button(ID_BTN_DELETE, "삭제", [this] { OnBnClicked_btnDelete(); });
-    button(ID_BTN_DATE_DELETE, "기간삭제", [this] { OnBnClicked_btnDateDelete(); });
-    button(ID_BTN_FORWARD, "문자전달", [this] { OnBnClicked_btnForward(); });
-    button(ID_BTN_SEND_SMS, "문자발송", [this] { OnBnClicked_btnSendSms(); });
-    button(ID_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
+    button(ID_BTN_CHECK_ALL, IDB_CALLSET_BTN_CHECK_ALL, "전체선택", [this] { SetCheckAll(true); });
+    button(ID_BTN_UNCHECK, IDB_CALLSET_BTN_UNCHECK_ALL, "선택해제", [this] { SetCheckAll(false); });
+    button(ID_BTN_DELETE, IDB_PAGE_BTN_DELETE, "삭제", [this] { OnBnClicked_btnDelete(); });
+    button(ID_BTN_DATE_DELETE, IDB_PAGE_BTN_PERIOD_DELETE, "기간삭제", [this] { OnBnClicked_btnDateDelete(); });
+    button(ID_BTN_FORWARD, IDB_PAGE_BTN_FORWARD, "문자전달", [this] { OnBnClicked_btnForward(); });
+    button(ID_BTN_SEND_SMS, IDB_PAGE_BTN_SEND_SMS, "문자발송", [this] { OnBnClicked_btnSendSms(); });
+    button(ID_BTN_EXPORT, IDB_PAGE_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
     m_pQListDlg = new CQListDlg(this, kSmsLogPageSize);
+    // A checked message draws the eye to the send button.
+    m_pQListDlg->Page().SetOnCheck([this](int, bool bChecked) {
+        if (bChecked)
+            m_buttons.at(ID_BTN_SEND_SMS)->StartBlink(IDB_PAGE_BTN_SEND_SMS_BLINK, 600, 5);
+    });
     m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
     m_writeTable = WriteExportRows;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
@@ -263,13 +273,13 @@ void CSmsLogViewDlg::Reposition()
     if (cx < 1 || size.y < 1)
         return;
     const auto place = [this](int id, int x, int y, int w, int h) { m_buttons.at(id)->SetSize(x, y, w, h); };
-    place(ID_BTN_CHECK_ALL, 6, 29, 60, 22);
-    place(ID_BTN_UNCHECK, 68, 29, 60, 22);
-    place(ID_BTN_DELETE, 130, 29, 39, 22);
-    place(ID_BTN_DATE_DELETE, 171, 29, 60, 22);
-    place(ID_BTN_FORWARD, cx - 200, 5, 65, 22);
-    place(ID_BTN_SEND_SMS, cx - 133, 5, 65, 22);
-    place(ID_BTN_EXPORT, cx - 66, 5, 60, 22);
+    place(ID_BTN_CHECK_ALL, 6, 29, 60, 20);
+    place(ID_BTN_UNCHECK, 68, 29, 60, 20);
+    place(ID_BTN_DELETE, 130, 29, 39, 20);
+    place(ID_BTN_DATE_DELETE, 171, 29, 60, 20);
+    place(ID_BTN_FORWARD, cx - 200, 5, 65, 20);
+    place(ID_BTN_SEND_SMS, cx - 133, 5, 65, 20);
+    place(ID_BTN_EXPORT, cx - 66, 5, 60, 20);
     m_pQListDlg->SetSize(4, 54, std::max(cx - 5, 1), std::max(size.y - 54, 1));
 }
 

@@ -23,7 +23,7 @@ class CDateDeleteDlg;
 class CQListDlg;
 class IHistoryHost;
 class ISmsLogService;
-class wxButton;
+class CHoverButton;
 
 class CSmsLogViewDlg : public wxPanel {
 public:
@@ -51,6 +51,8 @@ public:
     void RefreshSmsLog();
 
     void SetCheckAll(bool bChecked);
+    // The send-message button, which blinks while a checked row waits.
+    CHoverButton &SendSmsButton() { return *m_buttons.at(ID_BTN_SEND_SMS); }
     void OnBnClicked_btnDelete();
     void OnBnClicked_btnForward();
     void OnBnClicked_btnSendSms();
@@ -81,7 +83,7 @@ private:
     ISmsLogService &m_service;
     std::unique_ptr<CSmsLogRowSource> m_rows;
     CQListDlg *m_pQListDlg = nullptr;
-    std::map<int, wxButton *> m_buttons;
+    std::map<int, CHoverButton *> m_buttons;
     std::string m_strSelectedUserPhone;
     std::string m_strSearchKeyword;
     int m_nLogKind = 0;

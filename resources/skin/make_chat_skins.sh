@@ -21,5 +21,3 @@ strip chat_btn_send.png     84 26 purple 4 12 '전송하기' # 771
 "$CONVERT" -size 8x17 'xc:#EFEFFF' "${PNGOPTS[@]}" "PNG24:$out/chat_attach_tile.png"
 "$CONVERT" -size 13x12 "xc:$KEY" +antialias -stroke '#B04040' -strokewidth 2 \
   -draw 'line 3,2 10,9' -draw 'line 10,2 3,9' "${PNGOPTS[@]}" "PNG24:$out/chat_attach_remove.png"
-# 443: the message-history page's mark beside "회선조회".
-picture smslog_line_pic.png 18 18 purple 0 9 8 '회'

@@ -290,3 +290,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/make_compose_skins.sh"
 # The conversation window.
 # shellcheck source=make_chat_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_chat_skins.sh"
+# The main area's pages, the dial pad, the compose tools and the pictures of
+# the program's own pages.
+# shellcheck source=make_page_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_page_skins.sh"

@@ -161,6 +161,23 @@ TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary
     EXPECT_TRUE(::PumpUntil([&] { return Eval(*dlg, "String(RecordList.state.playEvents)") != "0"; }, kWebWait));
     ::PumpUntil([&] { return Eval(*dlg, "String(document.querySelectorAll('#playlist .download').length)") == "2"; },
                 kWebWait);
+    // The list's icons are the program's pictures: each row's download and
+    // transcript buttons, the playing row's mark and the close button.
+    struct Icon {
+        const char *selector, *picture;
+    } icons[] = {{"#playlist .download", "rec_download.png"},
+                 {"#playlist .transcript", "rec_script.png"},
+                 {"#playlist li.current", "rec_playing.png"},
+                 {"#btnClose", "rec_close.png"}};
+    for (const Icon &icon : icons) {
+        const std::string url = Eval(*dlg, std::string("getComputedStyle(document.querySelector('") + icon.selector +
+                                               "')).backgroundImage");
+        EXPECT_NE(url.find(std::string("/img/") + icon.picture), std::string::npos) << icon.selector << " " << url;
+        const std::string probe = std::string("(function(){var p=window.__probe||(window.__probe={});var i=p['") +
+                                  icon.picture + "']||(p['" + icon.picture + "']=new Image());if(!i.src)i.src='../img/" +
+                                  icon.picture + "';return String(i.complete?i.naturalWidth:0);})()";
+        EXPECT_TRUE(::PumpUntil([&] { return Eval(*dlg, probe) != "0"; }, kWebWait)) << icon.picture << " not loaded";
+    }
     PumpFor(500ms);
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_page.png");
     EXPECT_TRUE(boxes.empty());

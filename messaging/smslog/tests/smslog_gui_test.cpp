@@ -1,6 +1,7 @@
 // The message-history page on a display of its own: the six kind tabs, the
 // line filter's delay, the paced refresh and the export read back from the
 // written workbook. Screenshots are left in the build folder.
+#include "CHoverButton.h"
 #include "CQListDlg.h"
 #include "CQListPageDlg.h"
 #include "CSmsLogMngDlg.h"
@@ -13,13 +14,14 @@
 #include "db_fixture.h"
 #include "gui_test_support.h"
 #include "quiet_history_host.h"
+#include "list_row_layout.h"
+#include "skin_names.h"
 #include "sms_log_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
 #include <fstream>
@@ -114,9 +116,10 @@ protected:
         event.SetInt(index);
         choice.ProcessWindowEvent(event);
     }
-    wxToggleButton *Tab(const char *caption)
+    // The tabs are pictures; their window names carry the captions.
+    CHoverButton *Tab(const char *caption)
     {
-        return dynamic_cast<wxToggleButton *>(wxWindow::FindWindowByLabel(wxString::FromUTF8(caption), m_page));
+        return dynamic_cast<CHoverButton *>(wxWindow::FindWindowByName(wxString::FromUTF8(caption), m_page));
     }
     void Screenshot(wxWindow *window, const char *name)
     {
@@ -160,7 +163,7 @@ TEST_F(SmsLogGuiTest, EachTabClickedShowsItsMessages)
     wxUIActionSimulator sim;
     for (const Case &c : cases) {
         m_page->SearchBox().ChangeValue(wxString::FromUTF8("남은 검색어"));
-        wxToggleButton *tab = Tab(c.caption);
+        CHoverButton *tab = Tab(c.caption);
         ASSERT_NE(tab, nullptr) << c.caption;
         sim.MouseMove(tab->GetScreenRect().GetPosition() + wxPoint(20, 10));
         sim.MouseClick();
@@ -173,6 +176,28 @@ TEST_F(SmsLogGuiTest, EachTabClickedShowsItsMessages)
         // A tab empties the search box.
         EXPECT_TRUE(m_page->SearchBox().GetValue().empty()) << c.caption;
     }
+}
+
+TEST_F(SmsLogGuiTest, CheckingAMessageBlinksTheSendButtonWithItsBlinkPicture)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CQListPageDlg &page = m_page->View().List().Page();
+    ASSERT_GT(page.Count(), 0);
+    CHoverButton &send = m_page->View().SendSmsButton();
+    const std::string normal(FindSkin(IDB_PAGE_BTN_SEND_SMS)->name);
+    const std::string blink(FindSkin(IDB_PAGE_BTN_SEND_SMS_BLINK)->name);
+    EXPECT_EQ(send.GetShownBitmapName(), normal);
+    const ListRowLayout first = LayoutListRow(m_page->View().Rows().Row(0), page.GetClientSize().x - 6);
+    wxUIActionSimulator sim;
+    sim.MouseMove(page.ClientToScreen(wxPoint(3 + first.check.x + 5, kDateHeaderHeight + first.check.y + 5)));
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return page.IsChecked(0); }));
+    EXPECT_TRUE(PumpUntil([&] { return send.GetShownBitmapName() == blink; }));
+    Screenshot(m_frame, "smslog_send_blink.png");
+    EXPECT_TRUE(PumpUntil([&] { return send.GetShownBitmapName() == normal; }));
+    EXPECT_TRUE(PumpUntil([&] { return !send.IsBlinking(); }));
+    EXPECT_EQ(send.GetShownBitmapName(), normal);
 }
 
 TEST_F(SmsLogGuiTest, TheLineFilterReloadsOnceAfterItsDelayAndKeepsTheSearch)

@@ -16,6 +16,20 @@ var CallIn = (function () {
             $('#ringPanel .emph').fadeTo(ms, 0.2).fadeTo(ms, 1);
         }
     }
+    // The guide pictures by icon key; a key of no picture shows none.
+    var GUIDE_PICTURES = ['absence_ars', 'absence_call', 'absence_connect', 'absence_false', 'sms_receive',
+                          'stay_call1', 'stay_call2', 'stay_call3', 'stay_call4', 'stay_step1', 'stay_step2',
+                          'stay_step3', 'stay_step4', 'warning_call'];
+    function showStepPictures() {
+        $('#guideSteps .gstep').each(function () {
+            var img = this.querySelector('.gimg');
+            var key = this.getAttribute('data-image') || '';
+            var known = GUIDE_PICTURES.indexOf(key) >= 0;
+            img.classList.toggle('none', !known);
+            if (known) img.src = '../img/guide_' + key + '.gif';
+            else img.removeAttribute('src');
+        });
+    }
     function showGuideStep(n) {
         $('#guideSteps .gstep').each(function () {
             this.classList.toggle('on', Number(this.getAttribute('data-step')) === n);
@@ -35,6 +49,8 @@ var CallIn = (function () {
             var div = document.createElement('div');
             div.className = 'gstep';
             div.setAttribute('data-step', String(s));
+            var p = document.createElement('img'); p.className = 'gimg'; p.alt = '';
+            div.appendChild(p);
             var t = document.createElement('span'); t.className = 'gtext';
             var a = document.createElement('span'); a.className = 'gment';
             div.appendChild(t); div.appendChild(document.createTextNode(' ')); div.appendChild(a);
@@ -59,6 +75,7 @@ var CallIn = (function () {
         Cid.byId('ringPanel').classList.remove('on');
         Cid.byId('callPanel').classList.add('on');
         $('#callPanel').hide().fadeIn(1000);
+        showStepPictures();
         showGuideStep(1);
         Live.startCallTimer(guideTick);
     }

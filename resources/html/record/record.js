@@ -86,14 +86,12 @@ var RecordList = (function () {
             li.insertBefore(num, li.firstChild);
             var down = document.createElement('a');
             down.className = 'item-btn download';
-            down.textContent = '⬇';
             down.title = '다운로드';
             down.addEventListener('click', function (e) { e.stopPropagation(); saveBlob(i); });
             li.appendChild(down);
             if (isAi()) {
                 var ai = document.createElement('a');
                 ai.className = 'item-btn transcript';
-                ai.textContent = 'AI';
                 ai.title = 'AI 스크립트';
                 ai.addEventListener('click', function (e) { e.stopPropagation(); call('HTML_OnClickOpenAIScript', i); });
                 li.appendChild(ai);

@@ -1,0 +1,139 @@
+// The main area's pages, the dial pad and the compose panel show their
+// buttons as skin pictures: every picture a page is laid out with is loaded
+// by one of its buttons, at the picture's size, and on screen. Screenshots
+// of each page are left in the build folder.
+#include "CDeviceAreaDlg.h"
+#include "CHoverButton.h"
+#include "CMainAreaDlg.h"
+#include "CMainAreaPage.h"
+#include "MainAreaTabs.h"
+#include "main_window_fixture.h"
+#include "skin_names.h"
+
+#include <wx/statbmp.h>
+
+#include <vector>
+
+namespace {
+
+using namespace main_window_test;
+
+class PagePicturesTest : public MainWindowAutoLoginTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowAutoLoginTest::SetUp();
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+        ASSERT_NE(m_dlg->MainArea(), nullptr);
+    }
+};
+
+void CollectButtons(wxWindow *window, std::vector<CHoverButton *> &out)
+{
+    for (wxWindow *child : window->GetChildren()) {
+        if (auto *button = dynamic_cast<CHoverButton *>(child))
+            out.push_back(button);
+        CollectButtons(child, out);
+    }
+}
+
+// The button of `page` that shows the picture of `id`, or null.
+CHoverButton *ButtonShowing(wxWindow *page, unsigned id)
+{
+    const SkinInfo *skin = FindSkin(id);
+    if (!skin)
+        return nullptr;
+    std::vector<CHoverButton *> buttons;
+    CollectButtons(page, buttons);
+    for (CHoverButton *button : buttons)
+        if (button->GetBitmapName() == skin->name)
+            return button;
+    return nullptr;
+}
+
+void ExpectPictures(wxWindow *page, const std::vector<unsigned> &ids, const std::string &where)
+{
+    for (const unsigned id : ids) {
+        const SkinInfo *skin = FindSkin(id);
+        ASSERT_NE(skin, nullptr) << where << ": no picture " << id;
+        CHoverButton *button = ButtonShowing(page, id);
+        ASSERT_NE(button, nullptr) << where << ": no button shows " << skin->name;
+        EXPECT_EQ(button->GetCellSize(), wxSize(skin->cellWidth, skin->cellHeight)) << where << " " << skin->name;
+        EXPECT_EQ(button->GetSize(), button->GetCellSize()) << where << " " << skin->name;
+        EXPECT_TRUE(button->IsShownOnScreen()) << where << " " << skin->name;
+    }
+}
+
+TEST_F(PagePicturesTest, EveryPageShowsThePicturesItIsLaidOutWith)
+{
+    CMainAreaDlg &area = *m_dlg->MainArea();
+    struct Case {
+        int tab;
+        const char *shot;
+        std::vector<unsigned> ids;
+    };
+    const Case cases[] = {
+        {MAINTAB_ADDRESSBOOK, "page_pictures_addressbook",
+         {IDB_PAGE_BTN_SEARCH, IDB_PAGE_BTN_ADDRESSBOOK_HOME, IDB_PAGE_BTN_GROUP_ADD, IDB_PAGE_BTN_ADDRESS_ADD,
+          IDB_PAGE_BTN_SEND_SMS, IDB_PAGE_BTN_EXPORT, IDB_PAGE_BTN_IMPORT}},
+        {MAINTAB_CALLLOG, "page_pictures_calllog",
+         {IDB_PAGE_BTN_SEARCH, IDB_PAGE_BTN_REFRESH, IDB_PAGE_TAB_ALL, IDB_PAGE_TAB_OUT, IDB_PAGE_TAB_IN,
+          IDB_PAGE_TAB_MISSED, IDB_PAGE_TAB_RECORD, IDB_PAGE_TAB_AIMEMO, IDB_CALLSET_BTN_CHECK_ALL,
+          IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_DELETE, IDB_PAGE_BTN_PERIOD_DELETE, IDB_PAGE_BTN_SEND_SMS,
+          IDB_PAGE_BTN_RECORD_SEARCH, IDB_PAGE_BTN_EXPORT}},
+        {MAINTAB_SMSLOG, "page_pictures_smslog",
+         {IDB_PAGE_BTN_SEARCH, IDB_PAGE_BTN_REFRESH, IDB_PAGE_TAB_ALL, IDB_PAGE_TAB_OUT, IDB_PAGE_TAB_IN,
+          IDB_PAGE_TAB_RESERVED, IDB_PAGE_TAB_FAILED, IDB_PAGE_TAB_BLOCKED, IDB_CALLSET_BTN_CHECK_ALL,
+          IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_DELETE, IDB_PAGE_BTN_PERIOD_DELETE, IDB_PAGE_BTN_FORWARD,
+          IDB_PAGE_BTN_SEND_SMS, IDB_PAGE_BTN_EXPORT}},
+        {MAINTAB_CALLMEMO, "page_pictures_callmemo",
+         {IDB_PAGE_BTN_SEARCH, IDB_PAGE_BTN_REFRESH, IDB_PAGE_TAB_ALL, IDB_PAGE_TAB_PRIVATE, IDB_PAGE_TAB_SHARED,
+          IDB_CALLSET_BTN_CHECK_ALL, IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_DELETE, IDB_PAGE_BTN_EXPORT,
+          IDB_PAGE_BTN_IMPORT}},
+        {MAINTAB_TODOMEMO, "page_pictures_todomemo",
+         {IDB_PAGE_BTN_NEW, IDB_CALLSET_BTN_CHECK_ALL, IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_DELETE,
+          IDB_PAGE_BTN_EXPORT, IDB_PAGE_BTN_IMPORT}},
+    };
+    for (const Case &c : cases) {
+        area.ShowTab(c.tab);
+        CMainAreaPage *page = area.CurrentPage();
+        ASSERT_NE(page, nullptr) << c.shot;
+        ASSERT_TRUE(PumpUntil([&] { return page->IsShownOnScreen(); }, 10s)) << c.shot;
+        ExpectPictures(page, c.ids, c.shot);
+        Shot(*m_dlg, c.shot);
+    }
+    // The line mark of both histories.
+    for (const int tab : {MAINTAB_CALLLOG, MAINTAB_SMSLOG}) {
+        area.ShowTab(tab);
+        bool found = false;
+        for (wxWindow *child : area.CurrentPage()->GetChildren())
+            if (auto *picture = dynamic_cast<wxStaticBitmap *>(child))
+                found = found || picture->GetBitmap().GetSize() == wxSize(18, 18);
+        EXPECT_TRUE(found) << tab;
+    }
+}
+
+TEST_F(PagePicturesTest, TheDialPadAndTheComposeToolsShowTheirPictures)
+{
+    CDeviceAreaDlg &device = *m_dlg->DeviceArea();
+    device.OnBnClicked_btnPhone();
+    wxWindow *pad = device.PhoneDevicePanel();
+    ASSERT_TRUE(PumpUntil([&] { return pad->IsShownOnScreen(); }, 10s));
+    std::vector<unsigned> keys = {IDB_DIAL_KEY_0,     IDB_DIAL_KEY_STAR,   IDB_DIAL_KEY_HASH,
+                                  IDB_DIAL_BTN_CALL,  IDB_DIAL_BTN_CANCEL, IDB_DIAL_BTN_ERASE};
+    for (unsigned id = IDB_DIAL_KEY_1; id < IDB_DIAL_KEY_1 + 9; ++id)
+        keys.push_back(id);
+    ExpectPictures(pad, keys, "dial pad");
+    Shot(*pad, "page_pictures_dialpad");
+
+    device.OnBnClicked_btnSms();
+    wxWindow *compose = device.SmsDevicePanel();
+    ASSERT_TRUE(PumpUntil([&] { return compose->IsShownOnScreen(); }, 10s));
+    ExpectPictures(compose,
+                   {IDB_COMPOSE_TOOL_PREVIEW, IDB_COMPOSE_TOOL_ATTACH, IDB_COMPOSE_TOOL_SPECIAL,
+                    IDB_COMPOSE_TOOL_EMOTICON, IDB_COMPOSE_TOOL_MYMSG},
+                   "compose panel");
+    Shot(*compose, "page_pictures_compose");
+}
+
+} // namespace
