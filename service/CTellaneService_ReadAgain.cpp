@@ -110,6 +110,14 @@ unsigned CTellaneService::ReadAgainWhatWasMissed()
             read |= static_cast<unsigned>(SessionGap::SentMessages);
     }
 
+    if (m_gaps.Has(SessionGap::MadeCalls)) {
+        const std::map<int, int> owed = m_gaps.OwedCalls();
+        for (const auto &[nCallKind, nCount] : owed)
+            m_pCallLog->Download_CallLog(nCallKind, nCount);
+        if (!m_gaps.Has(SessionGap::MadeCalls))
+            read |= static_cast<unsigned>(SessionGap::MadeCalls);
+    }
+
     WriteLog("CHalvickDlg::ReadAgainWhatWasMissed() 끝. 이전=%u, 읽음=%u, 아직 못 읽은 자료=%s", before, read,
              m_gaps.Describe().c_str());
     if (m_gaps.Empty() && !m_strFirstLoginMarkDue.empty())
