@@ -7,15 +7,20 @@
 #include "CSmsDeviceDlg.h"
 #include "main_window_process_fixture.h"
 #include "CAddressbookViewDlg.h"
+#include "CDecryptedBackupFolder.h"
 #include "CMessageBox.h"
 #include "ModalWindows.h"
 #include "addressbook_menu_rules.h"
+#include "cp949.h"
 #include "message_box_answerer.h"
 #include "recipient_rows.h"
 
 #include <wx/timer.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <set>
 
@@ -289,6 +294,42 @@ TEST_F(BookRedownloadOutageTest, ARedownloadKilledAsItIsAnsweredKeepsTheStoredBo
 TEST_F(BookRedownloadOutageTest, ARedownloadWhoseStreamAnOutageCutKeepsTheStoredBookAndFinishesWhenTheServiceIsBack)
 {
     PlayCut({false});
+}
+
+// A backup whose upload the outage cuts keeps its changes pending, so the
+// next run after the service is back uploads them; a download for a restore
+// cut the same way fails with its number and changes nothing stored.
+TEST_F(OutageTest, ABackupOrARestoreCutByAnOutageLosesNothingAndWorksOnceTheServiceIsBack)
+{
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return FirstLoginMarked(); }, 60s));
+    m_dlg->UserOptions().m_nUseUserDataBackup = 1;
+    CTodoMemoTbData memo;
+    memo.m_strUserID = hvsim::kDemoUser;
+    memo.m_strTodoMemo = "정전 전 할일";
+    ASSERT_EQ(m_dlg->GetDB().TodoMemo_Add(&memo), 0);
+
+    m_sim.KillOnLogLine("userdata upload");
+    const int nCut = m_dlg->UserDataServer_BackupProcess(false, false, false);
+    ASSERT_TRUE(m_sim.KilledYet());
+    EXPECT_EQ(Rows("TodoMemo"), 1);
+
+    CDecryptedBackupFolder scratch(m_folder.Path().string());
+    std::string path;
+    int detail = 0;
+    EXPECT_NE(m_dlg->UserDataServer_DownloadFile("TodoMemo", scratch, path, detail), 0) << "no service to ask";
+    EXPECT_EQ(Rows("TodoMemo"), 1);
+
+    m_sim.Restart();
+    // An upload whose answer the outage took is sent again; one that was
+    // answered leaves nothing to send.
+    const int nAgain = m_dlg->UserDataServer_BackupProcess(false, false, false);
+    EXPECT_TRUE((nCut == -202 && nAgain == 0) || (nCut == 0 && nAgain == 11)) << nCut << " then " << nAgain;
+    ASSERT_EQ(m_dlg->UserDataServer_DownloadFile("TodoMemo", scratch, path, detail), 0) << detail;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(Utf8ToCp949("정전 전 할일")), std::string::npos);
 }
 
 } // namespace
