@@ -34,6 +34,7 @@ CAddressbookService::CAddressbookService(ITellane &tellane, IServiceUi &ui, CQDB
     if (!m_env.timing.nowMs || !m_env.timing.sleepMs)
         m_env.timing = AddressbookTiming::Real();
     SetAddressbookUi(nullptr);
+    m_sync.SetRedownloadQuietHandler([this] { OnRedownloadQuiet(); });
 }
 
 CAddressbookService::~CAddressbookService() = default;

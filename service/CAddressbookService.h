@@ -97,7 +97,18 @@ public:
     // in one transaction, as the reload does but without reloading the page
     // (the loading after a login fills the pages after it).
     void Load_ServiceBook(int nAgType);
+    // The service sends the whole book again as events; the stored book
+    // stays until the copy is whole (see CAddressbookService_Redownload.cpp).
     int Tellane_ReSyncAddress(int nAgType, bool bAsk);
+    // The link to the service went down, or came back: a copy that was
+    // coming is asked for again, as is one a restart or an outage left.
+    void OnRedownloadLinkLost();
+    void OnRedownloadLinkBack();
+    // After a login's loading: a re-download left unfinished is asked for.
+    void ResumePendingRedownload();
+    // A logout: what was gathered belongs to the user who left.
+    void ForgetRedownload();
+    bool IsRedownloadPending(int nAgType);
 
     // ---- personal backup with the service ----
     void AddMng_Address_ExportToCloud();
@@ -124,6 +135,16 @@ private:
     bool FetchList(bool bGroups, int nAgType, int64_t llAgNo, std::optional<std::vector<HVDObject>> &list,
                    const char *where);
     bool CheckBackupAuth();
+    // ---- a whole book sent again ----
+    int RequestWholeBook(int nAgType);
+    void SetRedownloadPending(int nAgType, bool bPending);
+    // The groups and entries of the service's book; false when it could not
+    // be read whole.
+    bool CountServiceBook(int nAgType, std::size_t &nGroups, std::size_t &nEntries);
+    void OnRedownloadQuiet();
+    void AskForBookAgain(int nAgType);
+    void GiveUpRedownload(int nAgType, int nRet);
+    void ReplaceWithRedownload();
     void ShowMessage(const std::string &text, bool bError = false);
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
     std::string UserID();

@@ -1,6 +1,6 @@
 // Whole books and sub-trees between the service and the local tables: the
 // reload, the import, the first-use copy of the personal book, the copy of a
-// sub-tree and the resend of a book.
+// sub-tree. The resend of a book is in CAddressbookService_Redownload.cpp.
 #include "CAddressbookService.h"
 
 #include "AddressbookRecords.h"
@@ -17,12 +17,6 @@
 namespace {
 constexpr int kBookPersonal = 1;
 constexpr int kBookShared = 2;
-constexpr int kBookCompany = 3;
-
-const char *BookName(int nAgType)
-{
-    return nAgType == kBookShared ? "공유주소록" : nAgType == kBookCompany ? "사내주소록" : "";
-}
 } // namespace
 
 bool CAddressbookService::FetchList(bool bGroups, int nAgType, int64_t llAgNo, HVDList &list, const char *where)
@@ -280,54 +274,5 @@ int CAddressbookService::Tellane_ReGetAddress(int nAgType)
     Load_ServiceBook(nAgType);
     m_pAbUi->Addressbook_Reload(false);
     WriteLog("CHalvickDlg::Tellane_ReGetAddress() 주소록트리 재로딩 완료. nAgType=%d", nAgType);
-    return 0;
-}
-
-int CAddressbookService::Tellane_ReSyncAddress(int nAgType, bool bAsk)
-{
-    const std::string strName = BookName(nAgType);
-    if (bAsk) {
-        int nCount = 0;
-        if (m_db.Address_GetCount(nAgType, -1, &nCount) != DBRET_OK)
-            nCount = 0;
-        const char *format =
-            nCount > 500 ? "주소록 건 수가 매우 많아 상당한 시간이 걸릴 수 있습니다.\n(데이터량에 따라 5~10분 "
-                           "이상)\n\n현재 화면의 %s을 '%s 다시 내려받기' 하겠습니까?\n(진행률 표시 창에 진행률이 "
-                           "멈추더라도 화면을 닫지 마십시오)"
-            : nCount > 200 ? "주소록 건 수가 많아 시간이 걸릴 수 있습니다.\n\n현재 화면의 %s을 '%s 다시 내려받기' "
-                             "하겠습니까?\n(진행률 표시 창에 진행률이 멈추더라도 화면을 닫지 마십시오)"
-                           : "현재 화면의 %s을 '%s 다시 내려받기' 하겠습니까?\n(진행률 표시 창에 진행률이 멈추더라도 "
-                             "화면을 닫지 마십시오)";
-        char text[768];
-        std::snprintf(text, sizeof text, format, strName.c_str(), strName.c_str());
-        if (m_ui.MessageBox(text, kProductTitle, IServiceUi::MsgBoxKind::QuestionYesNo) !=
-            IServiceUi::MsgBoxAnswer::Yes)
-            return 0;
-    }
-    m_db.Address_Backup_LocalOption(nAgType);
-    m_db.AddressGroup_Backup_LocalOption(nAgType);
-    int nRet = kTellaneErrBadReply;
-    try {
-        nRet = m_tellane.ReSyncAddress(static_cast<int16_t>(nAgType));
-    } catch (const std::exception &) {
-        nRet = kTellaneErrBadReply;
-    }
-    if (nRet != kTellaneResultOk) {
-        WriteLog("CHalvickDlg::Tellane_ReSyncAddress() ERROR. nAgType=%d, nRet=%d", nAgType, nRet);
-        char text[256];
-        std::snprintf(text, sizeof text, "'%s 다시 내려받기' 요청 실패하였습니다.\n에러번호 = %d", strName.c_str(),
-                      nRet);
-        m_ui.MessageBox(text, kProductTitle, IServiceUi::MsgBoxKind::QuestionOk);
-        return nRet;
-    }
-    if (nAgType == kBookShared || nAgType == kBookCompany) {
-        CDbTransaction tx(m_db, "CHalvickDlg::Tellane_ReSyncAddress()");
-        m_db.Address_DelAll(nAgType);
-        m_db.AddressGroup_DelAll(nAgType);
-        if (!tx.Commit())
-            WriteLog("CHalvickDlg::Tellane_ReSyncAddress() ERROR. 커밋 실패.");
-    }
-    m_pAbUi->Addressbook_Reload(false);
-    WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 주소록트리 재로딩 완료. nAgType=%d", nAgType);
     return 0;
 }

@@ -259,6 +259,14 @@ void CAddressbookSync::Addressbook_SyncData_BatchProcess()
              m_listSyncAddressGroupAdd.GetCount(), m_listSyncAddressGroupMod.GetCount(),
              m_listSyncAddressGroupDel.GetCount(), m_listSyncAddressAdd.GetCount(), m_listSyncAddressMod.GetCount(),
              m_listSyncAddressDel.GetCount());
+    if (m_redownload.Active())
+        GatherRedownload();
+    if (QueuedCount() == 0) {
+        WriteLog("CHalvickDlg::Addressbook_SyncData_BatchProcess() END. 다시 내려받는 주소록에 모음. nAgType=%d, "
+                 "그룹=%zu, 주소록=%zu",
+                 m_redownload.Kind(), m_redownload.GroupCount(), m_redownload.EntryCount());
+        return;
+    }
     const bool bOnlyAdds = m_listSyncAddressGroupMod.IsEmpty() && m_listSyncAddressGroupDel.IsEmpty() &&
                            m_listSyncAddressMod.IsEmpty() && m_listSyncAddressDel.IsEmpty();
     int nLastGroupKind = 2;
@@ -317,6 +325,40 @@ void CAddressbookSync::OnTimer_SyncAddressbook()
         m_ui.SetTimer(TIMER_SYNC_ADDRESSBOOK, kAddressSyncDelayMs);
         return;
     }
+    const bool bQuiet = QueuedCount() == 0;
+    if (bQuiet && m_redownload.Active()) {
+        m_nAddressSyncTimerId = 0;
+        if (m_onRedownloadQuiet)
+            m_onRedownloadQuiet();
+        return;
+    }
     Addressbook_SyncData_BatchProcess();
     m_nAddressSyncTimerId = 0;
+    // The stream has no end marker: the next turn finds out whether it is
+    // quiet.
+    if (m_redownload.Active())
+        ArmTimer();
+}
+
+void CAddressbookSync::GatherRedownload()
+{
+    const auto gather = [this](auto &list, int nMode, auto apply) {
+        for (auto it = list.m_listData.begin(); it != list.m_listData.end();) {
+            if (m_redownload.Takes((*it)->m_nAgType)) {
+                (*it)->m_nAgType = m_redownload.Kind();
+                apply(nMode, **it);
+                it = list.m_listData.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    const auto group = [this](int nMode, const CAddressGroupTbData &g) { m_redownload.ApplyGroup(nMode, g); };
+    const auto entry = [this](int nMode, const CAddressTbData &e) { m_redownload.ApplyEntry(nMode, e); };
+    gather(m_listSyncAddressGroupAdd, kModeAdd, group);
+    gather(m_listSyncAddressGroupMod, kModeModify, group);
+    gather(m_listSyncAddressGroupDel, kModeDelete, group);
+    gather(m_listSyncAddressAdd, kModeAdd, entry);
+    gather(m_listSyncAddressMod, kModeModify, entry);
+    gather(m_listSyncAddressDel, kModeDelete, entry);
 }

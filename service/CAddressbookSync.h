@@ -3,9 +3,12 @@
 // queued and applied in one transaction 500 ms after the event that armed
 // TIMER_SYNC_ADDRESSBOOK, followed by one reload of the address-book tree.
 // The reload from the service (CAddressbookService) applies its items through
-// the same two single-change operations.
+// the same two single-change operations. While a whole book is sent again,
+// the events of that book are gathered aside (CAddressbookRedownload) and the
+// timer keeps coming until the stream has been quiet for a turn.
 #pragma once
 
+#include "AddressbookRedownload.h"
 #include "address_records.h"
 
 #include <cstdint>
@@ -51,12 +54,21 @@ public:
     // TIMER_SYNC_ADDRESSBOOK expired.
     void OnTimer_SyncAddressbook();
 
+    // The book sent again; onQuiet runs when the timer finds no event queued
+    // while it is gathered (the caller then judges whether it is whole).
+    CAddressbookRedownload &Redownload() { return m_redownload; }
+    void SetRedownloadQuietHandler(std::function<void()> onQuiet) { m_onRedownloadQuiet = std::move(onQuiet); }
+    // One more turn of the timer, to look at a gathered book again.
+    void WatchRedownload() { ArmTimer(); }
+
     // A login request starts the count of the progress again.
     void ResetSharedSyncCount() { m_nSharedAddressSyncCount = 0; }
     int QueuedCount() const;
 
 private:
     void ArmTimer();
+    // Moves the queued events of the book sent again into it.
+    void GatherRedownload();
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
     CQDBManager &m_db;
@@ -73,4 +85,6 @@ private:
     CAddressTbDataList m_listSyncAddressDel;
     int m_nAddressSyncTimerId = 0;
     int m_nSharedAddressSyncCount = 0;
+    CAddressbookRedownload m_redownload;
+    std::function<void()> m_onRedownloadQuiet;
 };

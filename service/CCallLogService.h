@@ -69,7 +69,9 @@ public:
     // ---- downloads ----
     // Each but the first answers whether the service's rows were read and
     // stored whole; a false one left the stored rows as they were.
-    void Download_CallLog(int nCallKind, int nCount);
+    // False when the fetch failed: the calls are then owed (read again once
+    // the link is back).
+    bool Download_CallLog(int nCallKind, int nCount);
     bool Download_CallLogAll(int nCallKind);
     bool Download_CallLogOffline();
     // A fetch that fails leaves the messages owed to the session's gaps.

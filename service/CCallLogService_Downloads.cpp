@@ -33,17 +33,30 @@ void CCallLogService::StoreCalls(const char *where, CCallLogTbDataList &list)
     list.RemoveAll();
 }
 
-void CCallLogService::Download_CallLog(int nCallKind, int nCount)
+bool CCallLogService::Download_CallLog(int nCallKind, int nCount)
 {
     WriteLog("CHalvickDlg::Download_CallLog() nCallKind=%d(1 전체, 2 발신, 3 수신, 4 부재중, 5 실패, 기타), nCount=%d",
              nCallKind, nCount);
     CCallLogTbDataList list;
     int nErrDetail = 0;
     Tellane_GetCallList(static_cast<int16_t>(nCallKind), 0, nCount, list, &nErrDetail);
+    if (nErrDetail != 0) {
+        // The call the service keeps would otherwise be missing here until
+        // the next login: it is fetched again once the link is back.
+        WriteLog("[WARN] CHalvickDlg::Download_CallLog() 통화내역 조회 실패. nErrDetail=%d. 연결 복구 후 다시 조회.",
+                 nErrDetail);
+        m_owner.Gaps().OweCalls(nCallKind, nCount);
+        return false;
+    }
     CDbTransaction tx(m_db, DownloadName("Download_CallLog"));
     StoreCalls("Download_CallLog", list);
-    if (!tx.Commit())
+    if (!tx.Commit()) {
         WriteLog("[ERROR] CHalvickDlg::Download_CallLog() CommitTransaction 실패.");
+        m_owner.Gaps().OweCalls(nCallKind, nCount);
+        return false;
+    }
+    m_owner.Gaps().CallsRead(nCallKind, nCount);
+    return true;
 }
 
 bool CCallLogService::Download_CallLogAll(int nCallKind)

@@ -89,6 +89,8 @@ void CTellaneService::OnEvent_Tellane_Connect(int32_t nResult)
                          280, 74, 5000);
     if (nResult == kConnectConnected)
         OnLinkBack();
+    else
+        m_pAddressbook->OnRedownloadLinkLost();
 }
 
 void CTellaneService::SetConnectStatusButton()

@@ -19,6 +19,8 @@ void CTellaneService::EndSessionLoading(const std::string &strUserID)
 {
     m_bSessionLoading = false;
     WriteLog("CHalvickDlg::EndSessionLoading() 읽지 못한 자료=%s", m_gaps.Describe().c_str());
+    // A book download that an outage or a restart cut is asked for again.
+    m_pAddressbook->ResumePendingRedownload();
     if (m_gaps.Empty()) {
         StoreFirstLoginMark(strUserID);
         return;
@@ -41,19 +43,24 @@ void CTellaneService::StoreFirstLoginMark(const std::string &strUserID)
 void CTellaneService::ForgetSessionGaps()
 {
     m_gaps.Clear();
+    m_pAddressbook->ForgetRedownload();
     m_strFirstLoginMarkDue.clear();
     m_bLinkBackWhileLoading = false;
 }
 
 void CTellaneService::OnLinkBack()
 {
-    if (!IsLogined() || m_gaps.Empty())
+    if (!IsLogined())
         return;
     if (m_bSessionLoading) {
-        m_bLinkBackWhileLoading = true;
+        // The loading's end asks for an unfinished book download itself.
+        if (!m_gaps.Empty())
+            m_bLinkBackWhileLoading = true;
         return;
     }
-    ReadAgainWhatWasMissed();
+    if (!m_gaps.Empty())
+        ReadAgainWhatWasMissed();
+    m_pAddressbook->OnRedownloadLinkBack();
 }
 
 unsigned CTellaneService::ReadAgainWhatWasMissed()
@@ -101,6 +108,14 @@ unsigned CTellaneService::ReadAgainWhatWasMissed()
             m_pCallLog->Download_SmsLog(nSmsKind, nCount);
         if (!m_gaps.Has(SessionGap::SentMessages))
             read |= static_cast<unsigned>(SessionGap::SentMessages);
+    }
+
+    if (m_gaps.Has(SessionGap::MadeCalls)) {
+        const std::map<int, int> owed = m_gaps.OwedCalls();
+        for (const auto &[nCallKind, nCount] : owed)
+            m_pCallLog->Download_CallLog(nCallKind, nCount);
+        if (!m_gaps.Has(SessionGap::MadeCalls))
+            read |= static_cast<unsigned>(SessionGap::MadeCalls);
     }
 
     WriteLog("CHalvickDlg::ReadAgainWhatWasMissed() 끝. 이전=%u, 읽음=%u, 아직 못 읽은 자료=%s", before, read,

@@ -15,23 +15,51 @@ void CSessionGaps::Clear()
 {
     m_bits = 0;
     m_owedMessages.clear();
+    m_owedCalls.clear();
 }
+
+namespace {
+void Owe(std::map<int, int> &owed, int nKind, int nCount)
+{
+    int &n = owed[nKind];
+    n = std::max(n, nCount);
+}
+
+// A read of nCount settles what was owed of the kind when it asked as many.
+void Read(std::map<int, int> &owed, int nKind, int nCount)
+{
+    const auto it = owed.find(nKind);
+    if (it != owed.end() && nCount >= it->second)
+        owed.erase(it);
+}
+} // namespace
 
 void CSessionGaps::OweMessages(int nSmsKind, int nCount)
 {
     if (nCount <= 0)
         return;
-    int &owed = m_owedMessages[nSmsKind];
-    owed = std::max(owed, nCount);
+    Owe(m_owedMessages, nSmsKind, nCount);
     Note(SessionGap::SentMessages, false);
 }
 
 void CSessionGaps::MessagesRead(int nSmsKind, int nCount)
 {
-    const auto it = m_owedMessages.find(nSmsKind);
-    if (it != m_owedMessages.end() && nCount >= it->second)
-        m_owedMessages.erase(it);
+    Read(m_owedMessages, nSmsKind, nCount);
     Note(SessionGap::SentMessages, m_owedMessages.empty());
+}
+
+void CSessionGaps::OweCalls(int nCallKind, int nCount)
+{
+    if (nCount <= 0)
+        return;
+    Owe(m_owedCalls, nCallKind, nCount);
+    Note(SessionGap::MadeCalls, false);
+}
+
+void CSessionGaps::CallsRead(int nCallKind, int nCount)
+{
+    Read(m_owedCalls, nCallKind, nCount);
+    Note(SessionGap::MadeCalls, m_owedCalls.empty());
 }
 
 std::string CSessionGaps::Describe() const
@@ -46,6 +74,7 @@ std::string CSessionGaps::Describe() const
         {SessionGap::SmsHistoryAbsent, "sms-history(absent)"},
         {SessionGap::CallMemos, "call-memos"},
         {SessionGap::SentMessages, "sent-messages"},
+        {SessionGap::MadeCalls, "made-calls"},
     };
     std::string text;
     for (const auto &[gap, name] : names) {

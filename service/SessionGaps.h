@@ -1,8 +1,8 @@
 // What the session could not read from the service, so that it is read again
 // once the link is back. The login's loading notes each of its reads here; a
 // read that failed leaves its gap until a later read of the same thing is
-// whole. Sent messages whose fetch failed are owed per message kind, with the
-// largest count asked for.
+// whole. Sent messages and made calls whose fetch failed are owed per kind,
+// with the largest count asked for.
 #pragma once
 
 #include <map>
@@ -18,6 +18,7 @@ enum class SessionGap : unsigned {
     SmsHistoryAbsent = 1u << 6,
     CallMemos = 1u << 7,
     SentMessages = 1u << 8,
+    MadeCalls = 1u << 9,
 };
 
 class CSessionGaps {
@@ -36,6 +37,10 @@ public:
     // least as many as were owed.
     void MessagesRead(int nSmsKind, int nCount);
     const std::map<int, int> &OwedMessages() const { return m_owedMessages; }
+    // The same for the latest calls of a kind (a call just made).
+    void OweCalls(int nCallKind, int nCount);
+    void CallsRead(int nCallKind, int nCount);
+    const std::map<int, int> &OwedCalls() const { return m_owedCalls; }
 
     // "lines rights call-history(all)" for the log.
     std::string Describe() const;
@@ -43,4 +48,5 @@ public:
 private:
     unsigned m_bits = 0;
     std::map<int, int> m_owedMessages;
+    std::map<int, int> m_owedCalls;
 };

@@ -171,7 +171,8 @@ void CHalvickDlg::SessionDataReadAgain(unsigned readKinds)
     if (has(SessionGap::Rights) || has(SessionGap::PersonalBook))
         if (CAddressbookMngDlg *page = AddressbookPage())
             page->Addressbook_Reload(false);
-    if (has(SessionGap::CallHistoryAll) || has(SessionGap::CallHistoryAbsent) || has(SessionGap::CallMemos))
+    if (has(SessionGap::CallHistoryAll) || has(SessionGap::CallHistoryAbsent) || has(SessionGap::CallMemos) ||
+        has(SessionGap::MadeCalls))
         if (CCallLogMngDlg *page = FindCallLogPage())
             page->View().ReloadData(false);
     if (has(SessionGap::CallMemos))

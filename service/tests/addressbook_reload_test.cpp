@@ -1,6 +1,6 @@
 // Whole books with the service: the reload walks depth first and deletes
 // nothing, the import numbers groups before it adds, the first-use copy runs
-// once, the resend asks by the book's size.
+// once, the resend asks by the book's size and keeps the stored book.
 #include "addressbook_test_util.h"
 
 #include "TellaneMethods.h"
@@ -211,8 +211,9 @@ TEST_F(AddressReload, ResendAsksByTheBooksSize)
 
     m_ui.answers.push_back(IServiceUi::MsgBoxAnswer::Yes);
     EXPECT_EQ(m_ab->Tellane_ReSyncAddress(2, true), 0);
+    // The stored book stays until the service's copy has come whole.
     m_prog.db.Address_GetCount(2, -1, &nCount);
-    EXPECT_EQ(nCount, 0);
+    EXPECT_EQ(nCount, 501);
     EXPECT_EQ(m_abUi.reloads, std::vector<bool>{false});
 }
 

@@ -263,8 +263,13 @@ TEST_F(AddressSimulator, ResendStreamsTheWholeBookAsEvents)
     ASSERT_EQ(first.svc.Addressbook().Tellane_ReSyncAddress(2, false), 0);
     ASSERT_TRUE(first.PumpUntil([&] { return first.svc.Addressbook().Sync().QueuedCount() == 5000; }));
     EXPECT_EQ(first.SyncTimersArmed(), 1);
+    // The first turn gathers the stream aside; the next finds it quiet and
+    // whole against the service's book, and only then replaces the stored one.
+    first.svc.Addressbook().Sync().OnTimer_SyncAddressbook();
+    EXPECT_EQ(first.Count(2), 0);
     first.svc.Addressbook().Sync().OnTimer_SyncAddressbook();
     EXPECT_EQ(first.Count(2), 5000);
+    EXPECT_FALSE(first.svc.Addressbook().IsRedownloadPending(2));
 }
 
 } // namespace

@@ -34,10 +34,22 @@ TEST(SessionGaps, ReadsOpenAndCloseTheirGapsAndOwedMessagesKeepTheLargestCount)
     EXPECT_FALSE(gaps.Has(SessionGap::SentMessages));
     EXPECT_TRUE(gaps.OwedMessages().empty());
 
+    gaps.OweCalls(2, 1);
+    gaps.OweCalls(2, 3);
+    EXPECT_EQ(gaps.OwedCalls(), (std::map<int, int>{{2, 3}}));
+    EXPECT_EQ(gaps.Describe(), "call-history(all) made-calls");
+    gaps.CallsRead(2, 1);
+    EXPECT_TRUE(gaps.Has(SessionGap::MadeCalls));
+    gaps.CallsRead(2, 3);
+    EXPECT_FALSE(gaps.Has(SessionGap::MadeCalls));
+    EXPECT_TRUE(gaps.OwedCalls().empty());
+
     gaps.OweMessages(3, 1);
+    gaps.OweCalls(2, 1);
     gaps.Clear();
     EXPECT_TRUE(gaps.Empty());
     EXPECT_TRUE(gaps.OwedMessages().empty());
+    EXPECT_TRUE(gaps.OwedCalls().empty());
 }
 
 class SessionReadAgainTest : public CallLogTest {
@@ -179,6 +191,32 @@ TEST_F(SessionReadAgainTest, SentMessagesWhoseFetchFailedAreFetchedWhenTheLinkIs
     EXPECT_EQ(CountRows("SmsLog"), 2);
     EXPECT_TRUE(m_svc->Gaps().Empty());
     EXPECT_EQ(m_ui.readAgain, (std::vector<unsigned>{static_cast<unsigned>(SessionGap::SentMessages)}));
+}
+
+TEST_F(SessionReadAgainTest, ACallWhoseFetchFailedIsFetchedWhenTheLinkIsBack)
+{
+    // The fetch of the call just made fails with the link.
+    m_fake.ScriptLinkDown(tellane_method::GetCallList);
+    EXPECT_FALSE(CallLog().Download_CallLog(2, 1));
+    EXPECT_EQ(CountRows("CallLog"), 0);
+    EXPECT_EQ(m_svc->Gaps().OwedCalls(), (std::map<int, int>{{2, 1}}));
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+
+    m_fake.Script(tellane_method::GetCallList,
+                  TellaneValue::List({CallObject(41, "2026-01-02 09:00:00", "0212345678", "01022220000", 2)}));
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    const auto fetches = m_fake.CallsOf(tellane_method::GetCallList);
+    ASSERT_EQ(fetches.size(), 2u);
+    EXPECT_EQ(std::get<int16_t>(fetches[1].args[0]), 2);
+    EXPECT_EQ(std::get<int32_t>(fetches[1].args[2]), 1);
+    EXPECT_EQ(CountRows("CallLog"), 1);
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_EQ(m_ui.readAgain, (std::vector<unsigned>{static_cast<unsigned>(SessionGap::MadeCalls)}));
+
+    // A fetch that works owes nothing.
+    m_fake.Script(tellane_method::GetCallList, TellaneValue::List({}));
+    EXPECT_TRUE(CallLog().Download_CallLog(2, 1));
+    EXPECT_TRUE(m_svc->Gaps().Empty());
 }
 
 } // namespace

@@ -6,13 +6,22 @@
 #include "CMainSmsDeviceHost.h"
 #include "CSmsDeviceDlg.h"
 #include "main_window_process_fixture.h"
+#include "CAddressbookViewDlg.h"
+#include "CDecryptedBackupFolder.h"
 #include "CMessageBox.h"
 #include "ModalWindows.h"
+#include "addressbook_menu_rules.h"
+#include "cp949.h"
+#include "message_box_answerer.h"
 #include "recipient_rows.h"
 
 #include <wx/timer.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <set>
 
 namespace {
@@ -155,6 +164,172 @@ TEST_F(SendOutageTest, MessagesSentJustBeforeAnOutageReachTheHistoryWhenTheServi
     ASSERT_TRUE(PumpUntil([&] { return StoredSent(numbers) == 20; }, 60s)) << StoredSent(numbers);
     EXPECT_TRUE(m_dlg->GetService().Gaps().Empty()) << m_dlg->GetService().Gaps().Describe();
     Shot(*m_dlg, "outage_sent_messages_fetched");
+}
+
+class BookRedownloadOutageTest : public OutageTest {
+protected:
+    static constexpr int kSharedEntries = 5000;
+    // Entries the service gained without telling the program, so that the
+    // stored book and the service's differ until the re-download is done.
+    static constexpr int kUntold = 10;
+
+    void SeedSimulator() override
+    {
+        Json::Value seed(Json::objectValue);
+        seed["kind"] = 2;
+        seed["count"] = kSharedEntries;
+        AdminOk("seed-addresses", seed);
+    }
+    int SharedStored()
+    {
+        int n = -1;
+        m_dlg->GetDB().Address_GetCount(2, -1, &n);
+        return n;
+    }
+    // The program logged in, its shared book loaded, then the service's
+    // book grows behind its back.
+    void StartWithSharedBook()
+    {
+        StartProgram();
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown(); }, 60s));
+        ASSERT_TRUE(PumpUntil([&] { return FirstLoginMarked(); }, 60s));
+        ASSERT_EQ(SharedStored(), kSharedEntries);
+        Json::Value more(Json::objectValue);
+        more["kind"] = 2;
+        more["count"] = kUntold;
+        AdminOk("seed-addresses", more);
+    }
+    std::string RedownloadLog()
+    {
+        std::istringstream in(LogText());
+        std::string out;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("ReSync") != std::string::npos || line.find("BatchProcess") != std::string::npos ||
+                line.find("Connect") != std::string::npos || line.find("ReadAgain") != std::string::npos)
+                out += line + "\n";
+        return out;
+    }
+    struct Case {
+        bool bAnswerLost;
+    };
+    void PlayCut(const Case &c);
+    // 공유주소록 다시 내려받기 on the shared root, answered 예.
+    std::vector<std::string> AskForSharedBookAgain()
+    {
+        CAddressbookMngDlg *page = m_dlg->AddressbookPage();
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return {};
+        AbTreeNode *root = page->Tree().Model().Root(2);
+        EXPECT_NE(root, nullptr);
+        page->Tree().Model().Select(root);
+        MessageBoxAnswerer yes(wxID_YES);
+        page->View().OnTreeCommand(AbCmd::kReSync);
+        return yes.boxes;
+    }
+};
+
+TEST_F(BookRedownloadOutageTest, ARedownloadReplacesTheStoredBookOnceTheCopyIsWhole)
+{
+    StartWithSharedBook();
+    const std::vector<std::string> boxes = AskForSharedBookAgain();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("주소록 건 수가 매우 많아", 0), 0u) << boxes[0];
+    EXPECT_EQ(SharedStored(), kSharedEntries) << "kept while the copy comes";
+    ASSERT_TRUE(PumpUntil([&] { return SharedStored() == kSharedEntries + kUntold; }, 120s)) << SharedStored();
+    EXPECT_FALSE(m_dlg->GetService().Addressbook().IsRedownloadPending(2));
+    ASSERT_TRUE(PumpUntil([&] { return RootLabel(2) == "공유주소록 (5010)"; }, 30s)) << RootLabel(2);
+    EXPECT_EQ(m_sim.LogLinesWith("call ReSyncAddress "), 1);
+    Shot(*m_dlg, "outage_book_redownload_done");
+}
+
+// The service dies as it answers the request (the answer is lost with it),
+// or just after the program has its answer, while the book streams.
+void BookRedownloadOutageTest::PlayCut(const Case &c)
+{
+    {
+        StartWithSharedBook();
+        const int nRequestsBefore = m_sim.LogLinesWith("call ReSyncAddress ");
+        if (c.bAnswerLost)
+            m_sim.KillOnLogLine("call ReSyncAddress ");
+        const std::vector<std::string> boxes = AskForSharedBookAgain();
+        if (c.bAnswerLost) {
+            ASSERT_TRUE(PumpUntil([&] { return m_sim.KilledYet(); }, 30s));
+            // Whether the answer left before the kill is the machine's race;
+            // lost, it is told, and the rest goes the same way.
+            ASSERT_LE(boxes.size(), 2u);
+            if (boxes.size() == 2)
+                EXPECT_EQ(boxes[1], "'공유주소록 다시 내려받기' 요청 실패하였습니다.\n에러번호 = -1001\n\n서버와 다시 "
+                                    "연결되면 '공유주소록 다시 내려받기'를 이어서 합니다.");
+        } else {
+            EXPECT_EQ(boxes.size(), 1u);
+            ASSERT_TRUE(LogHas("다시 내려받기 시작"));
+            m_sim.Kill();
+        }
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().GetConnectStatus() != kConnectConnected; }, 60s));
+        // Turns of the batch timer pass while the service is away.
+        ASSERT_TRUE(PumpUntil([&] { return LogHas("받는 중 연결이 끊김"); }, 60s)) << RedownloadLog();
+        EXPECT_EQ(SharedStored(), kSharedEntries);
+        EXPECT_TRUE(m_dlg->GetService().Addressbook().IsRedownloadPending(2));
+        EXPECT_EQ(RootLabel(2), "공유주소록 (5000)");
+        Shot(*m_dlg, std::string("outage_book_redownload_cut_") + (c.bAnswerLost ? "answer" : "stream"));
+
+        m_sim.Restart();
+        ASSERT_TRUE(PumpUntil([&] { return SharedStored() == kSharedEntries + kUntold; }, 120s))
+            << SharedStored() << "\n"
+            << RedownloadLog();
+        EXPECT_FALSE(m_dlg->GetService().Addressbook().IsRedownloadPending(2));
+        ASSERT_TRUE(PumpUntil([&] { return RootLabel(2) == "공유주소록 (5010)"; }, 30s)) << RootLabel(2);
+        EXPECT_EQ(m_sim.LogLinesWith("call ReSyncAddress "), nRequestsBefore + 2)
+            << "asked for again once the service was back";
+        Shot(*m_dlg, std::string("outage_book_redownload_finished_") + (c.bAnswerLost ? "answer" : "stream"));
+    }
+}
+
+TEST_F(BookRedownloadOutageTest, ARedownloadKilledAsItIsAnsweredKeepsTheStoredBookAndFinishesWhenTheServiceIsBack)
+{
+    PlayCut({true});
+}
+
+TEST_F(BookRedownloadOutageTest, ARedownloadWhoseStreamAnOutageCutKeepsTheStoredBookAndFinishesWhenTheServiceIsBack)
+{
+    PlayCut({false});
+}
+
+// A backup whose upload the outage cuts keeps its changes pending, so the
+// next run after the service is back uploads them; a download for a restore
+// cut the same way fails with its number and changes nothing stored.
+TEST_F(OutageTest, ABackupOrARestoreCutByAnOutageLosesNothingAndWorksOnceTheServiceIsBack)
+{
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return FirstLoginMarked(); }, 60s));
+    m_dlg->UserOptions().m_nUseUserDataBackup = 1;
+    CTodoMemoTbData memo;
+    memo.m_strUserID = hvsim::kDemoUser;
+    memo.m_strTodoMemo = "정전 전 할일";
+    ASSERT_EQ(m_dlg->GetDB().TodoMemo_Add(&memo), 0);
+
+    m_sim.KillOnLogLine("userdata upload");
+    const int nCut = m_dlg->UserDataServer_BackupProcess(false, false, false);
+    ASSERT_TRUE(m_sim.KilledYet());
+    EXPECT_EQ(Rows("TodoMemo"), 1);
+
+    CDecryptedBackupFolder scratch(m_folder.Path().string());
+    std::string path;
+    int detail = 0;
+    EXPECT_NE(m_dlg->UserDataServer_DownloadFile("TodoMemo", scratch, path, detail), 0) << "no service to ask";
+    EXPECT_EQ(Rows("TodoMemo"), 1);
+
+    m_sim.Restart();
+    // An upload whose answer the outage took is sent again; one that was
+    // answered leaves nothing to send.
+    const int nAgain = m_dlg->UserDataServer_BackupProcess(false, false, false);
+    EXPECT_TRUE((nCut == -202 && nAgain == 0) || (nCut == 0 && nAgain == 11)) << nCut << " then " << nAgain;
+    ASSERT_EQ(m_dlg->UserDataServer_DownloadFile("TodoMemo", scratch, path, detail), 0) << detail;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(Utf8ToCp949("정전 전 할일")), std::string::npos);
 }
 
 } // namespace
