@@ -453,6 +453,9 @@ private:
     wxTimer m_timerEndRetry;
     // Runs FinishStartAfterLoginShown when the login window is never drawn.
     wxTimer m_timerFinishStart;
+    // Takes up the control's events a slice left queued, after a pause in
+    // which the loop handles input and paints.
+    wxTimer m_timerPumpRest;
 
     // Windows; wx owns and deletes them.
     CLoginDlg *m_pLoginDlg = nullptr;
