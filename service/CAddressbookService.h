@@ -82,6 +82,11 @@ public:
     void AddrMng_ReGet_UserAddress(int nAgType, int64_t llAgNo);
     int Import_Addressbook(GroupList &groups, EntryList &adds, EntryList &overwrites, int *pnPrivateCount,
                            int *pnPublicCount);
+    // The import of a file the user chose: while it runs, a record names the
+    // file, so that a start after the program was killed on the way tells
+    // the user what the import kept.
+    int Import_Addressbook_FromFile(const std::string &strFilePath, GroupList &groups, EntryList &adds,
+                                    EntryList &overwrites, int *pnPrivateCount, int *pnPublicCount);
 
     // ---- whole books ----
     void Migration_UserAddressbook(int64_t llAgParentNo);

@@ -4,6 +4,7 @@
 #include "CAddressbookService.h"
 
 #include "AddressbookRecords.h"
+#include "CImportInProgress.h"
 #include "CQDBManager.h"
 #include "HVDTypes.h"
 #include "IAddressbookServiceUi.h"
@@ -148,6 +149,16 @@ int CAddressbookService::Import_Addressbook(GroupList &groups, EntryList &adds, 
     }
     m_ui.Progress_End();
     return nDone;
+}
+
+int CAddressbookService::Import_Addressbook_FromFile(const std::string &strFilePath, GroupList &groups,
+                                                     EntryList &adds, EntryList &overwrites, int *pnPrivateCount,
+                                                     int *pnPublicCount)
+{
+    const CImportInProgress inProgress(m_db, ImportKind::Addressbook, strFilePath,
+                                       static_cast<int>(groups.size() + adds.size() + overwrites.size()),
+                                       m_env.nowText());
+    return Import_Addressbook(groups, adds, overwrites, pnPrivateCount, pnPublicCount);
 }
 
 void CAddressbookService::Migration_UserAddressbook(int64_t llAgParentNo)

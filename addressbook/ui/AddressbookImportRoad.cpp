@@ -202,7 +202,9 @@ void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::s
     }
     FacadeImportLists forFacade = ForFacade(lists);
     int nPrivate = 0, nPublic = 0;
-    facade.Import_Addressbook(forFacade.groups, forFacade.adds, forFacade.overwrites, &nPrivate, &nPublic);
+    // A download has a made-up name; the user knows it as the server's copy.
+    facade.Import_Addressbook_FromFile(bTempFile ? std::string("서버에 저장된 개인주소록") : strFilePath, forFacade.groups, forFacade.adds, forFacade.overwrites, &nPrivate,
+                                       &nPublic);
     if (nPublic > 0) {
         host.Db().AddressGroup_Del_Backup_LocalOption(2);
         host.Db().Address_Del_Backup_LocalOption(2);

@@ -47,11 +47,13 @@
 #include "schema_upgrade.h"
 #include "skin_bitmap.h"
 
+#include <chrono>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/utils.h>
 
 #include <cstdarg>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -65,6 +67,11 @@ constexpr int kFinishStartLatestMs = 2000;
 // of milliseconds), then the program's events run again.
 constexpr int kTextIndexRowsPerStep = 2000;
 constexpr int kTextIndexStepMs = 10;
+// The control's events are handled in slices of about this long; between
+// two slices the loop gets this pause for the user's input and painting (a
+// timer that is due would be served before the painting).
+constexpr auto kEventSlice = std::chrono::milliseconds(40);
+constexpr int kEventPauseMs = 15;
 
 } // namespace
 
@@ -141,6 +148,7 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
         if (!m_pTextIndexBuilder || !m_pTextIndexBuilder->Step())
             m_timerTextIndex.Stop();
     });
+    m_timerPumpRest.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { PumpTellaneEvents(); });
 }
 
 CHalvickDlg::~CHalvickDlg()
@@ -149,6 +157,7 @@ CHalvickDlg::~CHalvickDlg()
     // facade goes before the control it calls, and the stand-in's worker ends
     // with it. The copy-data worker ends before the window it calls.
     m_dispatcher.SetWakeup(nullptr);
+    m_timerPumpRest.Stop();
     m_pRecordingWindows.reset();
     m_pCopyData.reset();
     m_pService.reset();
@@ -393,7 +402,12 @@ void CHalvickDlg::PumpTellaneEvents()
         m_bPumpDeferred = !m_bDestroyed;
         return;
     }
-    m_dispatcher.Pump(*m_pService);
+    // A burst of events handled in one go would hold the window for all of
+    // it: a tab click waited behind hundreds of calls and messages.
+    const auto end = std::chrono::steady_clock::now() + kEventSlice;
+    m_dispatcher.PumpWhile(*m_pService, [end] { return std::chrono::steady_clock::now() < end; });
+    if (!m_bDestroyed && m_dispatcher.Pending() > 0 && !m_timerPumpRest.IsRunning())
+        m_timerPumpRest.StartOnce(kEventPauseMs);
 }
 
 void CHalvickDlg::Logout_ResetUserState()

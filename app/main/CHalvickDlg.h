@@ -458,6 +458,9 @@ private:
     // when the login window shows, between the user's events.
     std::unique_ptr<CTextIndexBuilder> m_pTextIndexBuilder;
     wxTimer m_timerTextIndex;
+    // Takes up the control's events a slice left queued, after a pause in
+    // which the loop handles input and paints.
+    wxTimer m_timerPumpRest;
 
     // Windows; wx owns and deletes them.
     CLoginDlg *m_pLoginDlg = nullptr;

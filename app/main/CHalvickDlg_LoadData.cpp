@@ -5,6 +5,7 @@
 
 #include "CCidManagerDlg.h"
 #include "CHoverButton.h"
+#include "CImportInProgress.h"
 #include "CLoginDlg.h"
 #include "CProgressDlg.h"
 #include "CTellaneService.h"
@@ -14,7 +15,9 @@
 #include "PostLoginPlan.h"
 #include "ModalWindows.h"
 #include "SavedLogin.h"
+#include "MessageBoxes.h"
 #include "ServiceUiIds.h"
+#include "app_titles.h"
 #include "daily_log.h"
 #include "db_cache.h"
 
@@ -51,6 +54,14 @@ void CHalvickDlg::LoadData()
 
     const std::string strUserID = LoginDlg_GetUserID();
     m_QDBManager.SetUserID(strUserID);
+    // Counted before the loading writes anything, so what a killed import
+    // kept is what it stored; told once the window is up.
+    std::string strCutImport;
+    if (const std::optional<InterruptedImport> cut = CImportInProgress::Take(m_QDBManager)) {
+        WriteLog("CHalvickDlg::LoadData() 끝나지 않은 가져오기. 종류=%d, 그룹=%d, 항목=%d, 전체=%d",
+                 static_cast<int>(cut->kind), cut->kept.nGroups, cut->kept.nRows, cut->nTotal);
+        strCutImport = InterruptedImportMessage(*cut);
+    }
     m_UserCallSettingData = CUserCallSettingData{};
     // Each read below that fails leaves a gap, read again once the link is
     // back; the first-login mark waits for them.
@@ -219,6 +230,8 @@ void CHalvickDlg::LoadData()
     // program waits for the user.
     ReleaseDatabaseCache(m_QDBManager);
     ::malloc_trim(0);
+    if (!strCutImport.empty())
+        CallAfter([this, strCutImport] { ShowMessageBox(this, strCutImport, kProductTitle, wxOK | wxICON_INFORMATION); });
     WriteLog("CHalvickDlg::LoadData() End.");
 }
 

@@ -38,6 +38,8 @@ void RunMemoPageImport(CHalvickDlg &dlg, wxWindow *page, MemoImportKind kind, co
     CDailyLog &log = dlg.GetLog();
     CDecryptedBackupFolder scratch(ScratchBase());
     MemoImportRead read;
+    // A download has a made-up name; the user knows it as the server's copy.
+    std::string strSource = bTodo ? "서버에 저장된 Todo메모" : "서버에 저장된 개인통화메모";
     if (nFrom == kImportFromServer) {
         read = ReadMemoImportFromServer(
             kind,
@@ -55,13 +57,15 @@ void RunMemoPageImport(CHalvickDlg &dlg, wxWindow *page, MemoImportKind kind, co
         if (files.ShowModal() != wxID_OK)
             return;
         wxBusyCursor wait;
-        read = ReadMemoImport(kind, files.GetPath().utf8_string(), log);
+        strSource = files.GetPath().utf8_string();
+        read = ReadMemoImport(kind, strSource, log);
     }
     if (!read.strMessage.empty()) {
         ShowMessageBox(page, read.strMessage, kProductTitle, wxOK | wxICON_INFORMATION);
         return;
     }
     CImportGridModel model(bTodo ? kImportTodoMemo : kImportCallMemo, std::move(read.rows));
+    model.SetSourceName(strSource);
     if (read.bPresetBackupLayout)
         model.PresetCallMemoBackupLayout();
     CMemoServiceRequests requests(dlg.GetService().CallLog());

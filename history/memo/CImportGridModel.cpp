@@ -1,7 +1,9 @@
 #include "CImportGridModel.h"
 
+#include "CImportInProgress.h"
 #include "CQDBManager.h"
 #include "daily_log.h"
+#include "import_duplicates.h"
 #include "text_util.h"
 #include "todo_note_rules.h"
 
@@ -132,6 +134,8 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
     auto cell = [this](size_t row, int col) -> std::string { return col < 0 ? "" : Cell(row, col); };
 
     std::vector<CTodoMemoTbData> records;
+    // Whether a record's insert time came from the file (else it is now).
+    std::vector<bool> timeFromFile;
     bool bAnyTicked = false;
     bool bToldEmptyText = false;
     for (size_t r = 0; r < m_rows.size(); ++r) {
@@ -190,6 +194,7 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
         memo.m_nHeight = nHeight;
         memo.m_strInsTime = cell(r, colInsTime).empty() ? strNow : cell(r, colInsTime);
         memo.m_strModTime = strNow;
+        timeFromFile.push_back(!cell(r, colInsTime).empty());
         records.push_back(std::move(memo));
     }
     if (!bAnyTicked) {
@@ -202,13 +207,32 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
     }
     if (!ui.Ask(StringFormat("%zu 건을 가져오기 합니다.", records.size()), false))
         return false;
+    // Each memo commits alone, so an import cut short keeps what it stored;
+    // the record tells the next start, and the stored memos keep a second
+    // import of the file from storing them twice.
+    CStoredMemoKeys stored = CStoredMemoKeys::TodoMemos(db);
+    const CImportInProgress inProgress(db, ImportKind::TodoMemo, m_strSource, static_cast<int>(records.size()),
+                                       strNow);
     int nCount = 0;
-    for (auto &memo : records)
+    int nSkipped = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        CTodoMemoTbData &memo = records[i];
+        if (stored.TakeSame(db, memo.m_strTodoMemo,
+                            timeFromFile[i] ? std::optional<std::string>(memo.m_strInsTime) : std::nullopt)) {
+            ++nSkipped;
+            continue;
+        }
         if (db.TodoMemo_Add(&memo) == DBRET_OK)
             ++nCount;
-    if (static_cast<size_t>(nCount) == records.size())
-        ui.Inform(StringFormat("%d 건을 가져오기 완료 하였습니다.", nCount));
-    else
-        ui.Inform(StringFormat("%zu 건 중에 %d 건을 가져오기 완료 하였습니다.", records.size(), nCount));
+    }
+    if (nSkipped > 0)
+        log.WriteF("CDataImportDlg::OnBnClicked_btnOk() 이미 저장된 Todo메모 제외. nSkipped=%d", nSkipped);
+    const size_t nToStore = records.size() - static_cast<size_t>(nSkipped);
+    std::string report = static_cast<size_t>(nCount) == nToStore
+                             ? StringFormat("%d 건을 가져오기 완료 하였습니다.", nCount)
+                             : StringFormat("%zu 건 중에 %d 건을 가져오기 완료 하였습니다.", nToStore, nCount);
+    if (nSkipped > 0)
+        report += StringFormat("\n\n이미 저장되어 있는 같은 Todo메모 %d 건은 제외하였습니다.", nSkipped);
+    ui.Inform(report);
     return true;
 }

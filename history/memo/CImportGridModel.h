@@ -35,6 +35,10 @@ public:
     CImportGridModel(int nDataType, ImportRows rows);
 
     int DataType() const { return m_nDataType; }
+    // The file the rows came from, named in the record of an import in
+    // progress.
+    void SetSourceName(std::string strSource) { m_strSource = std::move(strSource); }
+    const std::string &SourceName() const { return m_strSource; }
     const std::vector<std::string> &Fields() const { return m_fields; }
     // Titles of grid columns 1.. (column 0 is the tick box).
     const std::vector<std::string> &ColumnTitles() const { return m_titles; }
@@ -67,6 +71,7 @@ public:
 
 private:
     int m_nDataType;
+    std::string m_strSource;
     std::vector<std::string> m_fields;
     std::vector<std::string> m_titles;
     std::vector<std::vector<std::string>> m_rows;

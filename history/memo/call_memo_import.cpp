@@ -1,6 +1,8 @@
 #include "call_memo_import.h"
 
+#include "CImportInProgress.h"
 #include "CQDBManager.h"
+#include "import_duplicates.h"
 #include "call_memo_editor_rules.h"
 #include "cp949.h"
 #include "daily_log.h"
@@ -147,7 +149,14 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
         return false;
 
     service.ProgressStart(static_cast<int>(records.size()), "가져오기 중 ... 기다려 주십시오.");
+    // A row with a call edits the call's memo once it has one; a private
+    // memo without a call is known by its fields, so importing the same
+    // file again does not store it twice.
+    CStoredMemoKeys stored = CStoredMemoKeys::PrivateCallMemosWithoutCall(db);
+    const CImportInProgress inProgress(db, ImportKind::CallMemo, grid.SourceName(), static_cast<int>(records.size()),
+                                       strNow);
     int nCount = 0;
+    int nSkipped = 0;
     {
         CDbTransaction tx(db, "CDataImportDlg::OnBnClicked_btnOk()");
         for (auto &rec : records) {
@@ -164,6 +173,12 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
                 memo.m_llCallMemoNo = llNewNo;
                 if (bDone && !memo.m_strInsTime.empty())
                     db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime);
+            } else if (stored.TakeSame(db, CallMemoImportKey(memo.m_strPeerPhone, memo.m_strMemoTitle, memo.m_strMemo),
+                                       memo.m_strInsTime.empty() ? std::nullopt
+                                                                 : std::optional<std::string>(memo.m_strInsTime))) {
+                ++nSkipped;
+                service.ProgressSetPos(nCount + nSkipped);
+                continue;
             } else {
                 int64_t llNewNo = 0;
                 if (db.CallMemo_GetNewCallMemoNo(llNewNo) == DBRET_OK && llNewNo >= 500000 && llNewNo < 700000) {
@@ -182,15 +197,21 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
             if (!bDone)
                 continue;
             StoreSide(db, memo);
-            service.ProgressSetPos(++nCount);
+            ++nCount;
+            service.ProgressSetPos(nCount + nSkipped);
         }
         if (!tx.Commit())
             log.WriteF("CDataImportDlg::OnBnClicked_btnOk() ERROR. 트랜잭션 커밋 실패.");
     }
     service.ProgressEnd();
-    if (static_cast<size_t>(nCount) == records.size())
-        ui.Inform(StringFormat("%d 건을 가져오기 완료 하였습니다.", nCount));
-    else
-        ui.Inform(StringFormat("%zu 건 중에 %d 건을 가져오기 완료 하였습니다.", records.size(), nCount));
+    if (nSkipped > 0)
+        log.WriteF("CDataImportDlg::OnBnClicked_btnOk() 이미 저장된 개인통화메모 제외. nSkipped=%d", nSkipped);
+    const size_t nToStore = records.size() - static_cast<size_t>(nSkipped);
+    std::string report = static_cast<size_t>(nCount) == nToStore
+                             ? StringFormat("%d 건을 가져오기 완료 하였습니다.", nCount)
+                             : StringFormat("%zu 건 중에 %d 건을 가져오기 완료 하였습니다.", nToStore, nCount);
+    if (nSkipped > 0)
+        report += StringFormat("\n\n이미 저장되어 있는 같은 통화메모 %d 건은 제외하였습니다.", nSkipped);
+    ui.Inform(report);
     return true;
 }

@@ -39,6 +39,25 @@ size_t CTellaneEventDispatcher::Pump(ITellaneEvents &sink)
     return delivered;
 }
 
+size_t CTellaneEventDispatcher::PumpWhile(ITellaneEvents &sink, const std::function<bool()> &more)
+{
+    size_t delivered = 0;
+    do {
+        TellaneEvent event;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_queue.empty())
+                break;
+            event = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        // Outside the lock, as in Pump.
+        if (DeliverTellaneEvent(event, sink))
+            ++delivered;
+    } while (more());
+    return delivered;
+}
+
 size_t CTellaneEventDispatcher::Pending() const
 {
     const std::lock_guard lock(m_mutex);

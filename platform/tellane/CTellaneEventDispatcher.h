@@ -28,6 +28,13 @@ public:
     // by a handler) wait for the next Pump, whose wake-up has been called. Call
     // it from one thread (the main thread).
     size_t Pump(ITellaneEvents &sink);
+    // Delivers queued events in order, one at a time, as long as `more`
+    // says so after each (also events pushed meanwhile), and returns how
+    // many it delivered. What it leaves stays queued before anything pushed
+    // later, and no wake-up comes for it: the caller pumps again while
+    // Pending() is not 0. A window pumps in slices so that input and
+    // painting get their turn during a burst of events.
+    size_t PumpWhile(ITellaneEvents &sink, const std::function<bool()> &more);
 
     size_t Pending() const;
 

@@ -33,6 +33,27 @@ TEST(CTellaneEventDispatcher, PumpDeliversEverythingQueuedInOrder)
     EXPECT_EQ(sink.Events().size(), pushed.size());
 }
 
+TEST(CTellaneEventDispatcher, ASliceLeavesTheRestQueuedInOrderAheadOfLaterEvents)
+{
+    CTellaneEventDispatcher dispatcher;
+    int wakeups = 0;
+    dispatcher.SetWakeup([&] { ++wakeups; });
+    for (int32_t n = 1; n <= 5; ++n)
+        dispatcher.Push(Login(n));
+    CTellaneEventRecorder sink;
+    size_t inSlice = 0;
+    EXPECT_EQ(dispatcher.PumpWhile(sink, [&] { return ++inSlice < 2; }), 2u);
+    EXPECT_EQ(dispatcher.Pending(), 3u);
+    dispatcher.Push(Login(6));
+    EXPECT_EQ(wakeups, 1) << "the queue never went empty: the pumping side goes on by itself";
+    EXPECT_EQ(dispatcher.PumpWhile(sink, [] { return true; }), 4u);
+    std::vector<TellaneEvent> expected;
+    for (int32_t n = 1; n <= 6; ++n)
+        expected.push_back(Login(n));
+    EXPECT_EQ(sink.Events(), expected);
+    EXPECT_EQ(dispatcher.PumpWhile(sink, [] { return true; }), 0u);
+}
+
 TEST(CTellaneEventDispatcher, WakeupOncePerEmptyToNonEmpty)
 {
     CTellaneEventDispatcher dispatcher;
