@@ -267,8 +267,11 @@ void BookRedownloadOutageTest::PlayCut(const Case &c)
             m_sim.Kill();
         }
         ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().GetConnectStatus() != kConnectConnected; }, 60s));
-        // Turns of the batch timer pass while the service is away.
-        ASSERT_TRUE(PumpUntil([&] { return LogHas("받는 중 연결이 끊김"); }, 60s)) << RedownloadLog();
+        // The program knows the copy is cut, and whatever of the stream came
+        // has been gathered aside.
+        CAddressbookSync &sync = m_dlg->GetService().Addressbook().Sync();
+        ASSERT_TRUE(PumpUntil([&] { return sync.Redownload().LinkLost() && sync.QueuedCount() == 0; }, 60s))
+            << RedownloadLog();
         EXPECT_EQ(SharedStored(), kSharedEntries);
         EXPECT_TRUE(m_dlg->GetService().Addressbook().IsRedownloadPending(2));
         EXPECT_EQ(RootLabel(2), "공유주소록 (5000)");
