@@ -406,8 +406,13 @@ void CHalvickDlg::PumpTellaneEvents()
     // it: a tab click waited behind hundreds of calls and messages.
     const auto end = std::chrono::steady_clock::now() + kEventSlice;
     m_dispatcher.PumpWhile(*m_pService, [end] { return std::chrono::steady_clock::now() < end; });
-    if (!m_bDestroyed && m_dispatcher.Pending() > 0 && !m_timerPumpRest.IsRunning())
+    if (!m_bDestroyed && m_dispatcher.Pending() > 0 && !m_timerPumpRest.IsRunning()) {
+        // The popups' own window traffic can keep the loop from ever
+        // reaching its painting during a burst: what the user changed in
+        // this window (a tab clicked) is painted before the next slice.
+        Update();
         m_timerPumpRest.StartOnce(kEventPauseMs);
+    }
 }
 
 void CHalvickDlg::Logout_ResetUserState()
