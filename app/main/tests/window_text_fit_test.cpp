@@ -336,22 +336,18 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
          },
          Hide},
         {"period_delete",
-         [this] {
-             m_dlg->MainArea()->ShowTab(MAINTAB_CALLLOG);
-             return NewTopLevel([] { FindCallLogPage()->View().OnBnClicked_btnDateDelete(); });
-         },
+         // From the page as it stands: a tab shown just now would take the
+         // focus back to the main window a moment later, raising it over
+         // the new window.
+         [] { return NewTopLevel([] { FindCallLogPage()->View().OnBnClicked_btnDateDelete(); }); },
          Destroy},
         {"record_search", [this] { return NewTopLevel([this] { m_dlg->Popup_RecordSearch(); }); }, Hide},
         {"call_class_setting", [this] { return NewTopLevel([this] { m_dlg->Popup_CallClassSetting(); }); }, Hide},
         {"todo_editor",
-         [this] {
-             m_dlg->MainArea()->ShowTab(MAINTAB_TODOMEMO);
-             return NewTopLevel([] { FindTodoMemoPage()->View().OnBnClicked_btnNew(); });
-         },
+         [] { return NewTopLevel([] { FindTodoMemoPage()->View().OnBnClicked_btnNew(); }); },
          Hide},
         {"addressbook_entry",
          [this] {
-             m_dlg->MainArea()->ShowTab(MAINTAB_ADDRESSBOOK);
              CAddressbookTree &tree = m_dlg->AddressbookPage()->Tree();
              return NewTopLevel([&] {
                  tree.OpenAddressInputDlg_Add(tree.Model().Root(1), 1, 0, "", "", "", "");
