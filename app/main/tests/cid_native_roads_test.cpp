@@ -4,6 +4,7 @@
 // transcript, the recording, the line's state, the extension window) and
 // brings the main window forward where it should.
 #include "CAIScriptDlg.h"
+#include "CCallEventHandler.h"
 #include "CAddressInputDlg.h"
 #include "CCallExtendDlg.h"
 #include "CCallLogMngDlg.h"
@@ -259,7 +260,9 @@ TEST_F(CidNativeRoadsTest, MessagePopupLeadsToTheMessagesAndTheConversation)
 TEST_F(CidNativeRoadsTest, AnAiMemoOpensItsTranscriptAndItsMemos)
 {
     const std::string id = Sim("call", {{"from", kPeer}, {"to", kLine}, {"record", true}, {"aiMemo", 1}});
-    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) != nullptr; }));
+    // The call's events come in turns: its popups close once it has ended,
+    // so that the AI memo opens a popup of its own.
+    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->Data().nCallResult == kCallResultEnded; }));
     Popups().CloseAllCidWindows();
     CCallLogTbData call;
     m_dlg->GetDB().CallLog_Get(std::stoll(id), call);
