@@ -51,7 +51,7 @@ void BM_CidPopupToScreen(benchmark::State &state)
         manager->RecvCid_Call(1, "01011112222", "0212345678", ++logNo, "2026-12-12 10:20:30", 201, 0, "", "", "", 0,
                               "", false);
         CCidManagerCore &core = manager->Core();
-        WaitForFirstPaint(static_cast<CCidDlg &>(core.GetView(core.GetCount() - 1)));
+        WaitForFirstPaint(static_cast<CCidDlgView &>(core.GetView(core.GetCount() - 1)).Dlg());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         manager->CloseAllCidWindows();
         PumpUntil([] { return false; }, std::chrono::milliseconds(30));
