@@ -48,6 +48,10 @@ protected:
     {
         MainWindowAutoLoginTest::SetUp();
         ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+        // The login's events are handled in slices: the menus open once the
+        // link's report has been handled.
+        ASSERT_TRUE(PumpUntil([&] { return LogText().find("OnEvent_Tellane_Connect() nResult=1") != std::string::npos; },
+                              30s));
         ASSERT_TRUE(wxTheApp->SetSignalHandler(SIGTERM, &OnTerminateSignal));
     }
     void TearDown() override

@@ -17,7 +17,7 @@ class ImportCutTest : public MainWindowSimProcessTest {};
 
 TEST_F(ImportCutTest, TheNextStartNamesTheCutImportAndWhatItKept)
 {
-    constexpr int kRows = 600;
+    constexpr int kRows = 3000;
     const std::string file = ProgramFolder() + "할일 목록.csv";
     {
         std::ofstream out(file, std::ios::binary);
