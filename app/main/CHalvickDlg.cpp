@@ -47,7 +47,6 @@
 #include "schema_upgrade.h"
 #include "skin_bitmap.h"
 
-#include <chrono>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/utils.h>
