@@ -1,6 +1,7 @@
 // The transcript window on a display: the simulator's MP3 decoded by the
 // page's player, the transcript as text, a correction stored, moves with
-// the player following, and the converting page.
+// the player following, the converting page, and the player learning a
+// length the engine finds only after the metadata.
 #include "CAIScriptDlg.h"
 #include "CWebWindow.h"
 #include "EventPump.h"
@@ -58,9 +59,20 @@ protected:
                                                .ends_with(firstLineEnd);
         }, kWebWait);
     }
-    bool WaitForDuration()
+    // The player knows the recording's length (the simulator's tone, 3.2 s)
+    // and the page shows it, before anything plays.
+    ::testing::AssertionResult WaitForLength()
     {
-        return PumpUntil([&] { return std::atof(Eval("String(Script.duration())").c_str()) > 0; }, kWebWait);
+        if (PumpUntil([&] {
+                return std::atof(Eval("String(Script.duration())").c_str()) > 0 &&
+                       Eval("document.getElementById('playTime').textContent") == "00:00 / 00:03";
+            }, kWebWait))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "player " << Eval("String(Script.duration())") << " shown '"
+               << Eval("document.getElementById('playTime').textContent") << "' element "
+               << Eval("var a = document.querySelector('#jpPlayer audio'); JSON.stringify({readyState: a.readyState,"
+                       " networkState: a.networkState, error: a.error && a.error.code, duration: a.duration})");
     }
 
     FakeAIScriptSource m_source;
@@ -81,7 +93,7 @@ TEST_F(AIScriptGuiTest, ShowsTheTranscriptAndPlaysTheShownRecording)
               "안녕하세요 <script>window.hacked=1</script> #0");
     EXPECT_EQ(Eval("String(window.hacked)"), "undefined");
     EXPECT_EQ(Eval("document.getElementById('userPhoneNo').textContent"), "02-1234-5678");
-    ASSERT_TRUE(WaitForDuration());
+    ASSERT_TRUE(WaitForLength());
     PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_TRUE(SaveWindowScreenshot(m_dlg->GetScreenRect(), TestOutputFolder() + "/transcript_window.png"));
 
@@ -107,7 +119,7 @@ TEST_F(AIScriptGuiTest, ShowsTheTranscriptAndPlaysTheShownRecording)
         ASSERT_TRUE(WaitForLines(s.lineEnd)) << s.button;
         EXPECT_EQ(m_source.fileRequests.back(), s.file);
         EXPECT_EQ(m_dlg->Core().Fields().llCallLogNo, s.file.first);
-        ASSERT_TRUE(WaitForDuration());
+        ASSERT_TRUE(WaitForLength());
     }
     EXPECT_TRUE(m_messages.empty());
 }
@@ -119,7 +131,7 @@ TEST_F(AIScriptGuiTest, ConvertingTranscriptShowsTheConvertingPage)
     EXPECT_EQ(m_dlg->Web().CurrentUrl(), OwnPageUrl("script/849.html"));
     EXPECT_NE(Eval("document.body.textContent").find("텍스트로 변환 중 입니다."), std::string::npos);
     EXPECT_EQ(Eval("String(document.getElementById('btnTextDownload').classList.contains('disabled'))"), "true");
-    ASSERT_TRUE(WaitForDuration());
+    ASSERT_TRUE(WaitForLength());
 
     // Refresh once the service has the text: the transcript page.
     m_source.calls[5].textResult = 200;
@@ -190,4 +202,48 @@ TEST_F(AIScriptGuiTest, TextDownloadWritesTheWholeFileAndKeepsTheFolder)
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[1].first, folder.string() + "/");
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(AIScriptGuiTest, PlayerLearnsALengthTheEngineFindsOnlyAfterTheMetadata)
+{
+    m_dlg->Open(m_source.FieldsOf(5, 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShown(); }, kWebWait));
+    // Elements that behave as the engine does. Each records the lengths its
+    // durationchange events carried, as the player reads them; the engine
+    // raises that event as the metadata comes, often with the length still
+    // 0, and not again when the length comes later.
+    Eval("window.media = {};"
+         "['late', 'between', 'known', 'replaced', 'failed'].forEach(function (name) {"
+         "  var m = new EventTarget(); m.readyState = 1; m.duration = 0; m.error = null; m.seen = [];"
+         "  m.addEventListener('durationchange', function () { m.seen.push(m.duration); });"
+         "  PlayerLength.follow(m); media[name] = m; });"
+         "media.known.duration = 4;"
+         "Object.keys(media).forEach(function (name) { media[name].dispatchEvent(new Event('durationchange')); });"
+         "media.between.duration = 2.5;"
+         "Object.keys(media).forEach(function (name) {"
+         "  ['loadedmetadata', 'loadeddata', 'canplay'].forEach(function (type) {"
+         "    media[name].dispatchEvent(new Event(type)); }); });"
+         "media.replaced.dispatchEvent(new Event('emptied'));"
+         "media.failed.error = { code: 4 }; media.failed.dispatchEvent(new Event('error'));"
+         "media.late.duration = 3.2; media.replaced.duration = 5; media.failed.duration = 6; 'ok'");
+    auto seen = [&](const char *name) { return Eval(std::string("JSON.stringify(media.") + name + ".seen)"); };
+    ASSERT_TRUE(PumpUntil([&] { return seen("late") == "[0,3.2]"; }, kWebWait)) << seen("late");
+    // The others were looked at on the same turns as the late one: what
+    // they would wrongly raise has been raised by now.
+    struct Case {
+        const char *name;
+        const char *seen;
+    } cases[] = {
+        {"between", "[0,2.5]"}, // known by the metadata, after the engine's event
+        {"known", "[4,4]"},     // told once more, the same length
+        {"replaced", "[0]"},    // its source went before the length came
+        {"failed", "[0]"},      // an element in error has no length to show
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(seen(c.name), c.seen) << c.name;
+
+    // The replaced element's next source is followed in its turn.
+    Eval("var r = media.replaced; r.duration = 0; r.dispatchEvent(new Event('durationchange'));"
+         "r.dispatchEvent(new Event('loadedmetadata')); r.duration = 7; 'ok'");
+    EXPECT_TRUE(PumpUntil([&] { return seen("replaced") == "[0,0,7]"; }, kWebWait)) << seen("replaced");
 }

@@ -156,11 +156,17 @@ TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary
     EXPECT_EQ(Eval(*dlg, "String(document.getElementById('summaryBox').hidden)"), "false");
     EXPECT_EQ(Eval(*dlg, "document.querySelector('#summaryLines li').textContent"), "내일 오후 예약");
     EXPECT_EQ(dlg->GetSize().y, 495);
+    // The first recording's length (the simulator's tone, 3.2 s) shows
+    // before anything plays.
+    EXPECT_TRUE(::PumpUntil([&] { return Eval(*dlg, "document.getElementById('duration').textContent") == "00:00:03"; },
+                            kWebWait))
+        << Eval(*dlg, "document.getElementById('duration').textContent");
 
     Eval(*dlg, "RecordList.play(0); 'ok'");
     EXPECT_TRUE(::PumpUntil([&] { return Eval(*dlg, "String(RecordList.state.playEvents)") != "0"; }, kWebWait));
-    ::PumpUntil([&] { return Eval(*dlg, "String(document.querySelectorAll('#playlist .download').length)") == "2"; },
-                kWebWait);
+    EXPECT_TRUE(::PumpUntil(
+        [&] { return Eval(*dlg, "String(document.querySelectorAll('#playlist .download').length)") == "2"; },
+        kWebWait));
     // The list's icons are the program's pictures: each row's download and
     // transcript buttons, the playing row's mark and the close button.
     struct Icon {
@@ -178,7 +184,15 @@ TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary
                                   icon.picture + "';return String(i.complete?i.naturalWidth:0);})()";
         EXPECT_TRUE(::PumpUntil([&] { return Eval(*dlg, probe) != "0"; }, kWebWait)) << icon.picture << " not loaded";
     }
-    PumpFor(500ms);
+    // Without a sound device (as here) the engine plays into a silent sink:
+    // the recording still plays to its end, and the page shows the time
+    // played against the length.
+    const std::string played = "[document.getElementById('currentTime').textContent,"
+                               " document.getElementById('duration').textContent,"
+                               " document.getElementById('btnPlay').textContent].join(' ')";
+    EXPECT_TRUE(::PumpUntil([&] { return Eval(*dlg, played) == "00:00:03 00:00:03 ▶"; }, kWebWait))
+        << Eval(*dlg, played);
+    PumpFor(300ms);
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_page.png");
     EXPECT_TRUE(boxes.empty());
 

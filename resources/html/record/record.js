@@ -153,6 +153,7 @@ var RecordList = (function () {
             pause: function () { byId('btnPlay').textContent = '▶'; },
             ended: function () { byId('btnPlay').textContent = '▶'; },
             loadedmetadata: function () { addRecordFileComplete(); },
+            durationchange: function (e) { byId('duration').textContent = hms(e.jPlayer.status.duration); },
             timeupdate: function (e) {
                 var st = e.jPlayer.status;
                 byId('currentTime').textContent = hms(st.currentTime);
@@ -165,6 +166,7 @@ var RecordList = (function () {
                     window.alert('레코딩(녹취) 파일을 재생하지 못했습니다.\nPC에 스피커 또는 이어폰을 연결 후 다시 시도해 주시기 바랍니다.');
             }
         });
+        PlayerLength.follow(document.querySelector('#jpPlayer audio'));
     });
 
     return {

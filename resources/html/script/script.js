@@ -166,7 +166,7 @@ var Script = (function () {
             preload: 'auto',
             timeupdate: function (e) {
                 var st = e.jPlayer.status;
-                byId('playTime').textContent = mmss(st.currentTime * 1000) + ' / ' + mmss(st.duration * 1000);
+                showTime(st);
                 byId('playBar').style.width = st.currentPercentAbsolute + '%';
                 if (playingStop >= 0 && st.currentTime * 1000 >= playingStop) {
                     playingStop = -1;
@@ -174,13 +174,15 @@ var Script = (function () {
                     $('#scriptList .line').removeClass('playing');
                 }
             },
-            loadedmetadata: function (e) {
-                var st = e.jPlayer.status;
-                byId('playTime').textContent = '00:00 / ' + mmss(st.duration * 1000);
-            },
+            durationchange: function (e) { showTime(e.jPlayer.status); },
+            loadedmetadata: function (e) { showTime(e.jPlayer.status); },
             play: function () { byId('btnPlay').textContent = '일시정지'; },
             pause: function () { byId('btnPlay').textContent = '재생'; }
         });
+        PlayerLength.follow(document.querySelector('#jpPlayer audio'));
+    }
+    function showTime(st) {
+        byId('playTime').textContent = mmss(st.currentTime * 1000) + ' / ' + mmss(st.duration * 1000);
     }
     document.addEventListener('DOMContentLoaded', wire);
     document.addEventListener('contextmenu', function (e) { e.preventDefault(); });
