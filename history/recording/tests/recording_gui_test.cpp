@@ -134,7 +134,10 @@ protected:
 
 TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary)
 {
-    AddRecordings(7100, 2);
+    // One day for the recordings and the labels expected of them, however
+    // close to midnight the test runs.
+    const std::string day = Today();
+    AddRecordings(7100, 2, 0, day);
     AddTranscript(7100, "예약 문의입니다", true);
     std::vector<int> closes;
     m_hooks.close = [&](CRecordListDlg *) { closes.push_back(1); };
@@ -145,11 +148,11 @@ TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary
     EXPECT_EQ(Eval(*dlg, "document.getElementById('label1').textContent"), "발신번호 : ");
     EXPECT_EQ(Eval(*dlg, "document.getElementById('value1').textContent"), "홍길동");
     EXPECT_EQ(Eval(*dlg, "document.querySelector('#playlist li .item-title').textContent"),
-              [] {
+              [&] {
                   CDayOfWeekText days;
                   CRecordLogTbData rec;
-                  rec.m_strBeginTime = Today() + " 10:00:00";
-                  rec.m_strEndTime = Today() + " 10:01:05";
+                  rec.m_strBeginTime = day + " 10:00:00";
+                  rec.m_strEndTime = day + " 10:01:05";
                   return RecordLabel(days, rec);
               }());
     // The summary the service holds: its box shows, the window is 495 high.
@@ -227,10 +230,11 @@ TEST_F(RecordingGuiTest, RecordPageOfACallWithoutRecordingClearsItsMarks)
 
 TEST_F(RecordingGuiTest, DownloadWindowSavesThreeRecordingsAndNumbersAClash)
 {
-    AddRecordings(7300, 3);
+    const std::string day = Today();
+    AddRecordings(7300, 3, 0, day);
     CDayOfWeekText days;
     std::vector<RecordDownloadItem> items;
-    ASSERT_TRUE(AddCallSoundItems(*m_source, days, {7300, kLine, kPeer, Today() + " 10:00:00"}, items));
+    ASSERT_TRUE(AddCallSoundItems(*m_source, days, {7300, kLine, kPeer, day + " 10:00:00"}, items));
     ASSERT_EQ(items.size(), 3u);
     {
         std::ofstream(m_dir.Path() / (items[1].strFileName + ".mp3")) << "older";
@@ -262,10 +266,11 @@ TEST_F(RecordingGuiTest, DownloadWindowSavesThreeRecordingsAndNumbersAClash)
 
 TEST_F(RecordingGuiTest, CancelInTheMiddleKeepsTheFinishedFilesAndClosesSoon)
 {
-    AddRecordings(7400, 3, 2'000'000);
+    const std::string day = Today();
+    AddRecordings(7400, 3, 2'000'000, day);
     CDayOfWeekText days;
     std::vector<RecordDownloadItem> items;
-    ASSERT_TRUE(AddCallSoundItems(*m_source, days, {7400, kLine, kPeer, Today() + " 10:00:00"}, items));
+    ASSERT_TRUE(AddCallSoundItems(*m_source, days, {7400, kLine, kPeer, day + " 10:00:00"}, items));
     auto *dlg = new CRecordDownloadDlg(nullptr, *m_source);
     for (const auto &item : items)
         dlg->AddDownloadItem(item.strFileName, item.strPeerPhone, item.strTitle, item.strCallLogNo, item.nRecordingId);
@@ -295,11 +300,17 @@ TEST_F(RecordingGuiTest, CancelInTheMiddleKeepsTheFinishedFilesAndClosesSoon)
 TEST_F(RecordingGuiTest, SearchPickersWriteTheirDaysAsYearMonthDay)
 {
     FakeHistoryHost host(prog.db, prog.log);
+    // The window reads the clock once as it is made: today then, which near
+    // midnight may be the day before the test's own reading.
+    const wxDateTime before = wxDateTime::Now();
     FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
     ShowAndSettle(search.get());
-    const wxDateTime now = wxDateTime::Now();
-    EXPECT_EQ(search->StartPicker().GetText(), (now - wxDateSpan::Day()).Format("%Y-%m-%d"));
-    EXPECT_EQ(search->EndPicker().GetText(), now.Format("%Y-%m-%d"));
+    const wxDateTime after = wxDateTime::Now();
+    const wxString end = search->EndPicker().GetText();
+    ASSERT_TRUE(end == before.Format("%Y-%m-%d") || end == after.Format("%Y-%m-%d")) << end;
+    wxDateTime endDay;
+    ASSERT_TRUE(endDay.ParseFormat(end, "%Y-%m-%d")) << end;
+    EXPECT_EQ(search->StartPicker().GetText(), (endDay - wxDateSpan::Day()).Format("%Y-%m-%d"));
     EXPECT_EQ(search->StartPicker().GetFormat(), "yyyy-MM-dd");
     EXPECT_EQ(search->StartPicker().GetRect(), wxRect(112, 54, 86, 19));
     EXPECT_EQ(search->EndPicker().GetRect(), wxRect(207, 54, 86, 19));
