@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kPriAddressWhere[] = "CUserData_GetImportList::Import_PriAddress()";
 constexpr char kPriCallMemoWhere[] = "CUserData_GetImportList::Import_PriCallMemo()";
+constexpr char kTodoMemoWhere[] = "CUserData_GetImportList::Import_TodoMemo()";
 
 } // namespace
 
@@ -81,11 +82,19 @@ int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
         return kRestoreFileUnread;
     const TodoRestoreScreen screen{m_host.WorkAreaWidth(), m_host.WorkAreaHeight(), m_host.Now(), m_host.NowText()};
     int nLost = 0;
+    // One transaction: a program ended in the middle leaves none of the
+    // rows, so the table stays empty and the next login restores the whole
+    // copy again. A part of it would count as the user's own data, never be
+    // restored, and go up over the server's copy with the next backup. A
+    // refused row is still skipped on its own.
+    CDbTransaction tx(m_host.Db(), kTodoMemoWhere);
     for (const auto &record : records) {
         CTodoMemoTbData memo = TodoMemoFromRecord(record, screen);
         if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
             ++nLost;
     }
+    if (!tx.Commit())
+        return kRestoreMemosUncommitted;
     log.WriteF("CUserData_GetImportList::Import_TodoMemo() 레코드=%zu, 실패=%d", records.size(), nLost);
     return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
 }

@@ -26,7 +26,8 @@ public:
     // 0 when every memo of the file was stored; kRestoreFileUnread,
     // kRestoreMemosLost (some were skipped) or kRestoreMemosUncommitted.
     int Import_PriCallMemo(const std::string &strFilePath);
-    // 0, kRestoreFileUnread or kRestoreMemosLost.
+    // 0, kRestoreFileUnread, kRestoreMemosLost or kRestoreMemosUncommitted;
+    // all rows are stored together or none.
     int Import_TodoMemo(const std::string &strFilePath);
 
 private:
