@@ -7,6 +7,9 @@
 #include "CSmsDeviceDlg.h"
 #include "main_window_process_fixture.h"
 #include "CAddressbookViewDlg.h"
+#include "CCallMemoInputDlg.h"
+#include "CMainAreaDlg.h"
+#include "MainMemoPages.h"
 #include "CDecryptedBackupFolder.h"
 #include "CMessageBox.h"
 #include "ModalWindows.h"
@@ -15,6 +18,8 @@
 #include "message_box_answerer.h"
 #include "recipient_rows.h"
 
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <filesystem>
@@ -297,6 +302,99 @@ TEST_F(BookRedownloadOutageTest, ARedownloadKilledAsItIsAnsweredKeepsTheStoredBo
 TEST_F(BookRedownloadOutageTest, ARedownloadWhoseStreamAnOutageCutKeepsTheStoredBookAndFinishesWhenTheServiceIsBack)
 {
     PlayCut({false});
+}
+
+class MemoOutageTest : public OutageTest {
+protected:
+    void SeedSimulator() override
+    {
+        Json::Value history(Json::objectValue);
+        history["calls"] = 5;
+        history["messages"] = 0;
+        AdminOk("seed-history", history);
+    }
+    int64_t SomeCall()
+    {
+        CppSQLite3Query q;
+        if (!m_dlg->GetDB().ExecSelect(q, "SELECT MAX(nCallLogNo) FROM CallLog WHERE szUserID = ?",
+                                       {std::string(hvsim::kDemoUser)}) ||
+            q.eof())
+            return 0;
+        return q.getInt64Field(0);
+    }
+    int SharedMemosOf(int64_t llCall)
+    {
+        int n = -1;
+        m_dlg->GetDB().GetCount_ByQuery(
+            "SELECT COUNT(*) FROM CallMemo WHERE szUserID = ? AND nMemoType = 2 AND nCallLogNo = ?",
+            {std::string(hvsim::kDemoUser), static_cast<long long>(llCall)}, &n);
+        return n;
+    }
+    // The memo editor opened for a new memo of the call, filled as a shared memo.
+    CCallMemoInputDlg *WriteSharedMemo(int64_t llCall, const std::string &title, const std::string &text)
+    {
+        m_dlg->GetService().CallLog().CallMemoMod(0, llCall, "정전 통화", "");
+        CCallMemoInputDlg *editor = nullptr;
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *e = dynamic_cast<CCallMemoInputDlg *>(w))
+                editor = e;
+        if (!editor)
+            return nullptr;
+        static_cast<wxRadioButton *>(editor->FindWindow(1132))->SetValue(true);
+        static_cast<wxTextCtrl *>(editor->FindWindow(1128))->SetValue(wxString::FromUTF8(title));
+        static_cast<wxTextCtrl *>(editor->FindWindow(1052))->SetValue(wxString::FromUTF8(text));
+        return editor;
+    }
+};
+
+// A shared memo saved while the service is gone: the editor says the link
+// was lost and what happens next, keeps the memo, and a save once the
+// service is back stores it once.
+TEST_F(MemoOutageTest, ASharedMemoSavedDuringAnOutageIsToldAndStoredOnceWhenTheServiceIsBack)
+{
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return FirstLoginMarked(); }, 60s));
+    const int64_t llCall = SomeCall();
+    ASSERT_GT(llCall, 0);
+    const int nMemosBefore = Rows("CallMemo");
+
+    m_sim.Kill();
+    CCallMemoInputDlg *editor = WriteSharedMemo(llCall, "정전 중 메모", "연결이 끊긴 동안 쓴 메모");
+    ASSERT_NE(editor, nullptr);
+    const std::string told = "통화메모 등록 요청에 실패했습니다.\n\n에러번호 = -101 (-1001)\n\n서버와의 연결이 끊어져 "
+                             "요청이 처리되었는지 알 수 없습니다.\n서버와 다시 연결되면 공유 통화메모를 다시 "
+                             "내려받습니다. 통화메모 목록에서 확인한 뒤 반영되지 않았으면 다시 저장하십시오.";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        BoxWatcher watcher([](const std::string &) {});
+        editor->OnBnClicked_btnOk();
+        EXPECT_EQ(watcher.boxes, std::vector<std::string>{told}) << "attempt " << attempt;
+    }
+    EXPECT_TRUE(editor->IsShown()) << "the memo stays in the editor";
+    EXPECT_TRUE(m_dlg->GetService().Gaps().Has(SessionGap::CallMemos));
+    EXPECT_EQ(Rows("CallMemo"), nMemosBefore);
+    Shot(*editor, "outage_memo_kept_in_editor");
+
+    m_sim.Restart();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().Gaps().Empty(); }, 90s))
+        << m_dlg->GetService().Gaps().Describe();
+    {
+        BoxWatcher watcher([](const std::string &) {});
+        editor->OnBnClicked_btnOk();
+        EXPECT_TRUE(watcher.boxes.empty()) << watcher.boxes.front();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return SharedMemosOf(llCall) == 1; }, 60s)) << SharedMemosOf(llCall);
+    EXPECT_FALSE(editor->IsShown());
+    EXPECT_EQ(m_sim.LogLinesWith("call NewCallMemo "), 1);
+    CCallLogTbData call;
+    m_dlg->GetDB().CallLog_Get(llCall, call);
+    CCallMemoTbData memo;
+    ASSERT_EQ(m_dlg->GetDB().CallMemo_Get(call.m_llCallMemoNo, memo), 0);
+    EXPECT_EQ(memo.m_strMemoTitle, "정전 중 메모");
+    m_dlg->MainArea()->OnBnClicked_btnCallMemo();
+    ASSERT_TRUE(PumpUntil([] { return FindCallMemoPage() && FindCallMemoPage()->IsShownOnScreen(); }, 30s));
+    PumpUntil([] { return false; }, 300ms);
+    Shot(*m_dlg, "outage_memo_stored_after");
 }
 
 // A backup whose upload the outage cuts keeps its changes pending, so the
