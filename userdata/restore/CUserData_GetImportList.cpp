@@ -28,7 +28,17 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
     log.WriteF("%s 작업 DB 기록 nRet=%d, 레코드=%zu", kPriAddressWhere, nWritten, records.size());
     if (nWritten != kRestoreOk)
         return nWritten;
-    return m_host.ImportWorkDatabase();
+    // The book's groups and entries stand together: a program ended in the
+    // middle of the import leaves none of them, so the book stays empty and
+    // the next login restores the whole copy again. A part of it would count
+    // as the user's own book, never be restored, and go up over the server's
+    // copy with the next backup. An import that stops with its own message
+    // keeps what it made, as before.
+    CDbTransaction tx(m_host.Db(), kPriAddressWhere);
+    const int nImported = m_host.ImportWorkDatabase();
+    if (!tx.Commit())
+        return kRestoreBookUncommitted;
+    return nImported;
 }
 
 int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)

@@ -17,6 +17,7 @@ inline constexpr int kRestoreWorkDbWrite = -5;
 inline constexpr int kRestoreFileUnread = -11;
 inline constexpr int kRestoreMemosLost = -12;
 inline constexpr int kRestoreMemosUncommitted = -13;
+inline constexpr int kRestoreBookUncommitted = -14;
 
 class CUserData_GetImportList {
 public:
