@@ -9,6 +9,7 @@
 #include "CAddressbookViewDlg.h"
 #include "CCallMemoInputDlg.h"
 #include "CMainAreaDlg.h"
+#include "CRecordDownloadDlg.h"
 #include "MainMemoPages.h"
 #include "CDecryptedBackupFolder.h"
 #include "CMessageBox.h"
@@ -16,6 +17,9 @@
 #include "addressbook_menu_rules.h"
 #include "cp949.h"
 #include "message_box_answerer.h"
+#include "record_label.h"
+#include "record_save_plans.h"
+#include "recording_service_source.h"
 #include "recipient_rows.h"
 
 #include <wx/radiobut.h>
@@ -26,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <set>
 
@@ -395,6 +400,112 @@ TEST_F(MemoOutageTest, ASharedMemoSavedDuringAnOutageIsToldAndStoredOnceWhenTheS
     ASSERT_TRUE(PumpUntil([] { return FindCallMemoPage() && FindCallMemoPage()->IsShownOnScreen(); }, 30s));
     PumpUntil([] { return false; }, 300ms);
     Shot(*m_dlg, "outage_memo_stored_after");
+}
+
+class RecordingOutageTest : public OutageTest {
+protected:
+    static constexpr int64_t kCall = 7400;
+    static constexpr int kRecordings = 3;
+    static constexpr int64_t kAudioBytes = 3 * 1024 * 1024;
+
+    void SeedSimulator() override
+    {
+        const std::string day = wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
+        for (int i = 0; i < kRecordings; ++i) {
+            Json::Value body(Json::objectValue);
+            body["callNo"] = std::to_string(kCall);
+            body["recordingId"] = i;
+            body["caller"] = "01011112222";
+            body["callee"] = "0212345678";
+            body["callTime"] = day + " 10:00:00";
+            body["beginTime"] = day + " 10:0" + std::to_string(i) + ":00";
+            body["endTime"] = day + " 10:0" + std::to_string(i + 1) + ":05";
+            body["audioBytes"] = Json::Int64(kAudioBytes);
+            AdminOk("add-recording", body);
+        }
+    }
+    // Every name in the folder, with the size of its file.
+    std::map<std::string, std::uintmax_t> Saved() const
+    {
+        std::map<std::string, std::uintmax_t> files;
+        for (const auto &entry : fs::directory_iterator(m_target.Path()))
+            files[entry.path().filename().string()] = entry.file_size();
+        return files;
+    }
+    // The whole files: each name a recording's, each at least as large as
+    // the service's audio.
+    bool OnlyWholeRecordings() const
+    {
+        for (const auto &[name, size] : Saved())
+            if (name.empty() || name[0] == '.' || name.size() < 4 || name.substr(name.size() - 4) != ".mp3" ||
+                size < static_cast<std::uintmax_t>(kAudioBytes))
+                return false;
+        return true;
+    }
+    hvsim_test::TempFolder m_target;
+};
+
+// The service dies while the download window fetches the recordings: the
+// rows it could not fetch fail with their retry mark, the folder holds only
+// whole recordings, and a retry once the service is back saves the rest.
+TEST_F(RecordingOutageTest, ADownloadCutByAnOutageLeavesOnlyWholeFilesAndARetryWorksWhenTheServiceIsBack)
+{
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return FirstLoginMarked(); }, 60s));
+    CServiceRecordingSource source(m_dlg->GetService(), m_dlg->GetDB(), m_log,
+                                   [] { return std::string(hvsim::kDemoUser); });
+    CDayOfWeekText days;
+    std::vector<RecordDownloadItem> items;
+    ASSERT_TRUE(AddCallSoundItems(source, days,
+                                  {kCall, "0212345678", "01011112222",
+                                   wxDateTime::Now().Format("%Y-%m-%d").utf8_string() + " 10:00:00"},
+                                  items));
+    ASSERT_EQ(items.size(), static_cast<size_t>(kRecordings));
+
+    auto *dlg = new CRecordDownloadDlg(m_dlg, source);
+    for (const auto &item : items)
+        dlg->AddDownloadItem(item.strFileName, item.strPeerPhone, item.strTitle, item.strCallLogNo, item.nRecordingId);
+    dlg->m_strTargetFolder = m_target.Path().string() + "/";
+    dlg->SetWorkerOptions({0ms, 500ms});
+    std::vector<std::string> asked;
+    dlg->SetAsk([&](const std::string &text, long) {
+        asked.push_back(text);
+        return wxID_OK;
+    });
+    // The first recording is answered, then the service is gone.
+    m_sim.KillOnLogLine("call GetRecordFile ");
+    dlg->SetOnBatchEnd([&](int nResult) {
+        EXPECT_EQ(nResult, 0);
+        EXPECT_TRUE(m_sim.KilledYet());
+        std::vector<int> failed;
+        for (int r = 0; r < kRecordings; ++r)
+            if (dlg->CellText(r, 3) == "실패")
+                failed.push_back(r);
+        ASSERT_FALSE(failed.empty());
+        EXPECT_EQ(Saved().size(), static_cast<size_t>(kRecordings) - failed.size());
+        EXPECT_TRUE(OnlyWholeRecordings());
+        EXPECT_TRUE(asked.empty()) << "the batch tells its failures in its rows";
+        PumpUntil([&] { return dlg->IsShownOnScreen(); }, 10s);
+        Shot(*dlg, "outage_recording_download_cut");
+
+        m_sim.Restart();
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().GetConnectStatus() == kConnectConnected; }, 60s));
+        for (int r : failed) {
+            dlg->ClickCell(r, 4);
+            EXPECT_EQ(dlg->CellText(r, 3), "완료") << "row " << r;
+        }
+        EXPECT_TRUE(asked.empty()) << asked.front();
+        EXPECT_EQ(Saved().size(), static_cast<size_t>(kRecordings));
+        EXPECT_TRUE(OnlyWholeRecordings());
+        // The reconnect brought the main window and its notice up over it.
+        dlg->Raise();
+        PumpUntil([] { return false; }, 300ms);
+        Shot(*dlg, "outage_recording_download_retried");
+        dlg->OnBnClicked_btnExit();
+    });
+    EXPECT_EQ(dlg->DoModal(), wxID_OK);
+    dlg->Destroy();
 }
 
 // A backup whose upload the outage cuts keeps its changes pending, so the
