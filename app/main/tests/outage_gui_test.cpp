@@ -402,6 +402,47 @@ TEST_F(MemoOutageTest, ASharedMemoSavedDuringAnOutageIsToldAndStoredOnceWhenTheS
     Shot(*m_dlg, "outage_memo_stored_after");
 }
 
+class MemoDownloadOutageTest : public OutageTest {
+protected:
+    static constexpr int kMemos = 5;
+    void SeedSimulator() override
+    {
+        for (int i = 0; i < kMemos; ++i) {
+            Json::Value call(Json::objectValue);
+            call["caller"] = "0105555000" + std::to_string(i);
+            call["callee"] = "0212345678";
+            call["id"] = Json::Int64(9100 + i);
+            AdminOk("add-call", call);
+            Json::Value memo(Json::objectValue);
+            memo["call"] = Json::Int64(9100 + i);
+            memo["title"] = "공유 메모 " + std::to_string(i);
+            AdminOk("add-shared-memo", memo);
+        }
+    }
+};
+
+// The service dies while the login reads the shared memos (after their
+// count, before their list): they are read once the service is back, each
+// once and linked to its call.
+TEST_F(MemoDownloadOutageTest, SharedMemosTheLoginCouldNotReadComeOnceWhenTheServiceIsBack)
+{
+    m_sim.KillOnLogLine("call GetCallMemoCount ");
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return m_sim.KilledYet(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg && LogHas("CHalvickDlg::LoadData() End."); }, 60s));
+    EXPECT_EQ(Rows("CallMemo"), 0);
+    EXPECT_TRUE(m_dlg->GetService().Gaps().Has(SessionGap::CallMemos)) << m_dlg->GetService().Gaps().Describe();
+
+    m_sim.Restart();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().Gaps().Empty(); }, 90s))
+        << m_dlg->GetService().Gaps().Describe();
+    EXPECT_EQ(Rows("CallMemo"), kMemos);
+    int nLinked = -1;
+    m_dlg->GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM CallLog WHERE szUserID = ? AND nCallMemoNo > 0",
+                                    {std::string(hvsim::kDemoUser)}, &nLinked);
+    EXPECT_EQ(nLinked, kMemos);
+}
+
 class RecordingOutageTest : public OutageTest {
 protected:
     static constexpr int64_t kCall = 7400;
