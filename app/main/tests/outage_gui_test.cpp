@@ -421,12 +421,13 @@ protected:
     }
 };
 
-// The service dies while the login reads the shared memos (after their
-// count, before their list): they are read once the service is back, each
-// once and linked to its call.
+// The service dies while the login reads its histories, before the shared
+// memos: their count fails (the control then answers 0, as many as the
+// empty local table holds), and they are read once the service is back,
+// each once and linked to its call.
 TEST_F(MemoDownloadOutageTest, SharedMemosTheLoginCouldNotReadComeOnceWhenTheServiceIsBack)
 {
-    m_sim.KillOnLogLine("call GetCallMemoCount ");
+    m_sim.KillOnLogLine("call GetSmsCount ");
     StartProgram();
     ASSERT_TRUE(PumpUntil([&] { return m_sim.KilledYet(); }, 60s));
     ASSERT_TRUE(PumpUntil([&] { return m_dlg && LogHas("CHalvickDlg::LoadData() End."); }, 60s));
