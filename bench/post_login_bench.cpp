@@ -53,7 +53,7 @@ void BM_LoadingSteps_DataLayer(benchmark::State &state)
         const int nMemoRet = db.CallMemo_GetCount(kCallMemoTypePublic, nMemos);
         benchmark::DoNotOptimize(ChooseCallDownload(nCallRet, nCalls));
         benchmark::DoNotOptimize(ChooseSmsDownload(nSmsRet, nSms, nWaitRet, nWaiting));
-        benchmark::DoNotOptimize(NeedFullPublicMemoDownload(nMemoRet, nMemos, 0));
+        benchmark::DoNotOptimize(NeedFullPublicMemoDownload(nMemoRet, nMemos, true, 0));
         if (nCalls != kRows || nSms != kRows)
             state.SkipWithError("the history is not what was stored");
     }

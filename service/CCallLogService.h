@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,16 @@ public:
     int Tellane_NewCallMemo(int nMemoType, int64_t llCallLogNo, const std::string &strMemoTitle,
                             const std::string &strMemoGroup, const std::string &strProgStatus,
                             const std::string &strMemo, int64_t *pllNewCallMemoNo, int *pnErrDetail);
+    // A shared-memo request that the link's loss cut (the error detail is
+    // then kTellaneErrLinkDown) may or may not have reached the service, and
+    // an accepted one's change event may be lost with the link: the shared
+    // memos are read again once the link is back. A new memo of a call whose
+    // first request was cut so is sent again only after that read, and then
+    // as an edit of the memo the first request made, when it made one.
+    bool HasPendingSharedMemoRequests();
+    // The shared memos were read again: the pending requests' events will
+    // not come any more.
+    void SharedMemosReadAgain();
 
     // ---- service deletes and the line state ----
     // The call's detail before a delete (CCallLogService_Delete.cpp): 0 with
@@ -117,6 +128,10 @@ private:
     void StoreSms(const char *where, CSmsLogTbDataList &list);
     bool FetchSms(const char *where, int nSmsKind, int nCount, CSmsLogTbDataList &list);
     void ApplyPrivateMemoDelete(const CCallMemoTbData &memo, int64_t llCallMemoNo);
+    // The request just made failed because the link is gone.
+    bool LinkLost();
+    // The memo a call names, when it is a stored shared memo; 0 otherwise.
+    int64_t SharedMemoOfCall(int64_t llCallLogNo);
 
     CTellaneService &m_owner;
     ITellane &m_tellane;
@@ -127,4 +142,7 @@ private:
     std::unique_ptr<ICallLogViews> m_loggedViews;
     SmsListFn m_smsList;
     CCallMemoSync m_memoSync;
+    // Calls whose new shared memo was asked for when the link went, with the
+    // shared memo each named before.
+    std::map<int64_t, int64_t> m_cutSharedMemoAdds;
 };

@@ -7,6 +7,7 @@
 #include "CQDBManager.h"
 #include "CTellaneService.h"
 #include "ServiceNumbers.h"
+#include "TellaneResult.h"
 #include "app_titles.h"
 #include "daily_log.h"
 #include "text_util.h"
@@ -65,6 +66,8 @@ int CCallLogService::CallMemoDel(int64_t llCallMemoNo)
     if (nResult == 200)
         return 0;
     m_memoSync.DelRequests().erase(llCallMemoNo);
+    if (LinkLost())
+        return kCallLogRequestRefused;
     if (nResult != 0)
         return kCallLogRequestRefused;
     WriteLog("CHalvickDlg::CallMemoDel() llCallMemoNo=%lld 로 API 에서 통화메모가 조회되지 않음으로 이미 삭제된 것으로 "
@@ -105,6 +108,10 @@ int CCallLogService::Tellane_EditCallMemo(int nMemoType, int64_t llCallMemoNo, c
     if (nResult == 200)
         return 0;
     m_memoSync.EditRequests().erase(llCallMemoNo);
+    if (LinkLost()) {
+        *pnErrDetail = kTellaneErrLinkDown;
+        return kCallLogRequestRefused;
+    }
     if (nResult == 0)
         return 1;
     *pnErrDetail = nResult;
@@ -152,6 +159,33 @@ int CCallLogService::Tellane_NewCallMemo(int nMemoType, int64_t llCallLogNo, con
         return 0;
     }
 
+    if (const auto cut = m_cutSharedMemoAdds.find(llCallLogNo); cut != m_cutSharedMemoAdds.end()) {
+        // Whether the cut request stored the memo is known only once the
+        // shared memos were read again; a second memo must not follow it.
+        if (m_owner.Gaps().Has(SessionGap::CallMemos)) {
+            WriteLog("CHalvickDlg::Tellane_NewCallMemo() llCallLogNo=%lld 연결이 끊긴 이전 요청의 결과를 아직 모름.",
+                     static_cast<long long>(llCallLogNo));
+            m_memoSync.AddRequests().erase(llCallLogNo);
+            *pnErrDetail = kTellaneErrLinkDown;
+            return kCallLogRequestRefused;
+        }
+        const int64_t llBefore = cut->second;
+        m_cutSharedMemoAdds.erase(cut);
+        const int64_t llMade = SharedMemoOfCall(llCallLogNo);
+        if (llMade > 0 && llMade != llBefore) {
+            WriteLog("CHalvickDlg::Tellane_NewCallMemo() 연결이 끊긴 이전 요청이 만든 통화메모 llCallMemoNo=%lld 를 "
+                     "수정함.",
+                     static_cast<long long>(llMade));
+            m_memoSync.AddRequests().erase(llCallLogNo);
+            const int nRet =
+                Tellane_EditCallMemo(nMemoType, llMade, strMemoTitle, strMemoGroup, strProgStatus, strMemo, pnErrDetail);
+            if (nRet != 0)
+                return kCallLogRequestRefused;
+            *pllNewCallMemoNo = llMade;
+            return 0;
+        }
+    }
+    const int64_t llBefore = SharedMemoOfCall(llCallLogNo);
     const std::string answer = m_tellane.NewCallMemo(static_cast<int16_t>(nMemoType), strCallLogNo, strMemoTitle,
                                                      strMemoGroup, strProgStatus, strMemo);
     WriteLog("CHalvickDlg::Tellane_NewCallMemo() m_ctlTellane.NewCallMemo() strNewCallMemoNo=%s", answer.c_str());
@@ -159,10 +193,52 @@ int CCallLogService::Tellane_NewCallMemo(int nMemoType, int64_t llCallLogNo, con
     if (llNewNo <= 0) {
         m_memoSync.AddRequests().erase(llCallLogNo);
         *pnErrDetail = static_cast<int>(llNewNo);
+        if (LinkLost()) {
+            m_cutSharedMemoAdds[llCallLogNo] = llBefore;
+            *pnErrDetail = kTellaneErrLinkDown;
+        }
         return kCallLogRequestRefused;
     }
     *pllNewCallMemoNo = llNewNo;
     return 0;
+}
+
+bool CCallLogService::LinkLost()
+{
+    if (m_tellane.GetLastResult() != kTellaneErrLinkDown)
+        return false;
+    WriteLog("CHalvickDlg::LinkLost() 공유 통화메모 요청 중 서버 연결 끊김. 연결되면 공유 통화메모를 다시 읽음.");
+    m_owner.Gaps().Note(SessionGap::CallMemos, false);
+    return true;
+}
+
+int64_t CCallLogService::SharedMemoOfCall(int64_t llCallLogNo)
+{
+    CCallLogTbData call;
+    if (m_db.CallLog_Get(llCallLogNo, call) != DBRET_OK || call.m_llCallMemoNo <= 0)
+        return 0;
+    CCallMemoTbData memo;
+    if (m_db.CallMemo_Get(call.m_llCallMemoNo, memo) != DBRET_OK || memo.m_nMemoType != 2)
+        return 0;
+    return memo.m_llCallMemoNo;
+}
+
+bool CCallLogService::HasPendingSharedMemoRequests()
+{
+    const auto shared = [](const std::unordered_map<int64_t, int> &requests) {
+        for (const auto &[llNo, nMemoType] : requests)
+            if (nMemoType != 1)
+                return true;
+        return false;
+    };
+    return shared(m_memoSync.AddRequests()) || shared(m_memoSync.EditRequests()) ||
+           shared(m_memoSync.DelRequests());
+}
+
+void CCallLogService::SharedMemosReadAgain()
+{
+    for (auto *requests : {&m_memoSync.AddRequests(), &m_memoSync.EditRequests(), &m_memoSync.DelRequests()})
+        std::erase_if(*requests, [](const auto &entry) { return entry.second != 1; });
 }
 
 int CCallLogService::Tellane_DelCall(int64_t llCallLogNo, int *pnErrDetail)

@@ -52,6 +52,10 @@ void CTellaneService::OnLinkBack()
 {
     if (!IsLogined())
         return;
+    // A shared-memo change the service accepted before the link went may
+    // have lost its event with the link.
+    if (m_pCallLog->HasPendingSharedMemoRequests())
+        m_gaps.Note(SessionGap::CallMemos, false);
     if (m_bSessionLoading) {
         // The loading's end asks for an unfinished book download itself.
         if (!m_gaps.Empty())
@@ -99,7 +103,10 @@ unsigned CTellaneService::ReadAgainWhatWasMissed()
     attempt(SessionGap::SmsHistoryAbsent, [&] { return m_pCallLog->Download_SmsLogOffline(); });
     attempt(SessionGap::CallMemos, [&] {
         m_db.CallLog_Reset_PublicCallMemoNo();
-        return m_pCallLog->Download_CallMemoAll_Public();
+        if (!m_pCallLog->Download_CallMemoAll_Public())
+            return false;
+        m_pCallLog->SharedMemosReadAgain();
+        return true;
     });
     if (m_gaps.Has(SessionGap::SentMessages)) {
         // Copied: each fetch changes what is owed.

@@ -21,9 +21,9 @@ HistoryDownload ChooseSmsDownload(int nCountRet, int nCount, int nWaitingRet, in
     return nWaitingRet == kDbOk && nWaiting > 0 ? HistoryDownload::All : HistoryDownload::Offline;
 }
 
-bool NeedFullPublicMemoDownload(int nDbRet, int nDbCount, int nControlCount)
+bool NeedFullPublicMemoDownload(int nDbRet, int nDbCount, bool bControlCounted, int nControlCount)
 {
-    return nDbRet != kDbOk || nDbCount != nControlCount;
+    return nDbRet != kDbOk || !bControlCounted || nDbCount != nControlCount;
 }
 
 bool NeedServiceBook(int nGroupRet, int nGroups, int nEntryRet, int nEntries)

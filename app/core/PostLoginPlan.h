@@ -33,8 +33,10 @@ HistoryDownload ChooseCallDownload(int nCountRet, int nCount);
 HistoryDownload ChooseSmsDownload(int nCountRet, int nCount, int nWaitingRet, int nWaiting);
 
 // The shared memos are fetched again whole when the database could not
-// count them or the control reports another number.
-bool NeedFullPublicMemoDownload(int nDbRet, int nDbCount, int nControlCount);
+// count them, the control could not count them (bControlCounted false: its
+// failed count answers 0, which must not pass for an empty list), or the
+// control reports another number.
+bool NeedFullPublicMemoDownload(int nDbRet, int nDbCount, bool bControlCounted, int nControlCount);
 
 // No login on this PC before and the message history was empty or could
 // not be counted. A full download caused by messages that still wait does

@@ -141,8 +141,11 @@ void CHalvickDlg::LoadData()
     int nMemoCount = 0;
     const int nMemoRet = m_QDBManager.CallMemo_GetCount(kCallMemoTypePublic, nMemoCount);
     const int nControlMemoCount = m_pTellane->GetCallMemoCount(kCallMemoTypePublic);
+    const bool bControlMemoCounted = m_pTellane->GetLastResult() == kTellaneResultOk;
     WriteLog("CHalvickDlg::LoadData() 공유통화메모개수. DB=%d, OpenAPI=%d", nMemoCount, nControlMemoCount);
-    if (NeedFullPublicMemoDownload(nMemoRet, nMemoCount, nControlMemoCount)) {
+    if (!bControlMemoCounted)
+        WriteLog("[WARN] CHalvickDlg::LoadData() 공유통화메모 개수 조회 실패. nErrDetail=%d", m_pTellane->GetLastResult());
+    if (NeedFullPublicMemoDownload(nMemoRet, nMemoCount, bControlMemoCounted, nControlMemoCount)) {
         WriteLog("CHalvickDlg::LoadData() 공유통화메모 건에 대해 DB와 API 건 수가 다르거나 API 조회 실패 발생. nRet=%d",
                  nMemoRet);
         WriteLog("CHalvickDlg::LoadData() >> 통화메모 전체 다운로드 <<");

@@ -3,6 +3,16 @@
 #include "CQDBManager.h"
 #include "daily_log.h"
 
+namespace {
+
+// After the numbers of a request that the link's loss cut: the memo stays in
+// the editor, and the list shows what the service kept once it is read again.
+constexpr char kLinkLostAdvice[] =
+    "\n\n서버와의 연결이 끊어져 요청이 처리되었는지 알 수 없습니다.\n서버와 다시 연결되면 공유 통화메모를 다시 "
+    "내려받습니다. 통화메모 목록에서 확인한 뒤 반영되지 않았으면 다시 저장하십시오.";
+
+} // namespace
+
 CCallMemoEditorCore::CCallMemoEditorCore(CQDBManager &db, CDailyLog &log, ICallMemoRequests &requests)
     : m_db(db), m_log(log), m_requests(requests)
 {
@@ -82,6 +92,8 @@ CallMemoSaveResult CCallMemoEditorCore::Save(const CallMemoEditorInput &in)
         }
         if (nRet != 0) {
             result.strMessage = StringFormat("통화메모 수정 요청에 실패했습니다.\n\n에러번호 = %d (%d)", nRet, nDetail);
+            if (nDetail == ICallMemoRequests::kDetailLinkDown)
+                result.strMessage += kLinkLostAdvice;
             return result;
         }
     } else {
@@ -90,6 +102,8 @@ CallMemoSaveResult CCallMemoEditorCore::Save(const CallMemoEditorInput &in)
         m_db.SysConfig_SetInt(m_db.GetUserID(), "DEFAULT_OPT", "LastUsingMemoType", nKind);
         if (nRet != 0) {
             result.strMessage = StringFormat("통화메모 등록 요청에 실패했습니다.\n\n에러번호 = %d (%d)", nRet, nDetail);
+            if (nDetail == ICallMemoRequests::kDetailLinkDown)
+                result.strMessage += kLinkLostAdvice;
             return result;
         }
     }

@@ -20,6 +20,11 @@ class CQDBManager;
 // the editor is tested without the service.
 class ICallMemoRequests {
 public:
+    // The error detail of a shared-memo request that the loss of the
+    // service's link cut: whether it reached the service is known once the
+    // link is back and the shared memos were read again.
+    static constexpr int kDetailLinkDown = -1001;
+
     virtual ~ICallMemoRequests() = default;
     virtual int EditCallMemo(int nMemoType, int64_t llCallMemoNo, const std::string &strTitle,
                              const std::string &strText, int *pnErrDetail) = 0;

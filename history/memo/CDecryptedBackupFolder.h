@@ -2,7 +2,10 @@
 // decrypted: mode 0700 in the user's run-time folder, files 0600 under random
 // names that carry nothing of the user. The folder and all in it go with the
 // object, on every road out of an import, unless Keep() was asked for (the
-// "[UDBF_LOG]" diagnosis keeps the file and reports its path).
+// "[UDBF_LOG]" diagnosis keeps the file and reports its path). A program
+// ended in the middle of a backup or a restore cannot remove its folder:
+// the folder's name carries the process number, and the next folder made
+// in the same place removes those of the user's processes that are gone.
 #pragma once
 
 #include <string>
@@ -19,7 +22,12 @@ public:
     const std::string &Folder() const { return m_strFolder; }
     // A new empty 0600 file with a random name in the folder; "" on failure.
     std::string NewFile(const std::string &strExtension);
-    void Keep() { m_bKeep = true; }
+    // Leaves the folder for diagnosis; no later sweep takes it.
+    void Keep();
+
+    // Removes the folders in baseFolder left by this user's processes that
+    // no longer run; returns how many went.
+    static int RemoveLeftOvers(const std::string &baseFolder);
 
 private:
     std::string m_strFolder;

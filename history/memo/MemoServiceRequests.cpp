@@ -1,6 +1,9 @@
 #include "MemoServiceRequests.h"
 
 #include "CCallLogService.h"
+#include "TellaneResult.h"
+
+static_assert(ICallMemoRequests::kDetailLinkDown == kTellaneErrLinkDown);
 
 int CMemoServiceRequests::EditCallMemo(int nMemoType, int64_t llCallMemoNo, const std::string &strTitle,
                                        const std::string &strText, int *pnErrDetail)

@@ -4,43 +4,57 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kPiece = 256 * 1024;
 
-// The descriptor of a file being written; removes the file unless kept.
+// The hidden file being written; removed unless it was moved into place.
 class PartialFile {
 public:
-    PartialFile(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) {}
+    PartialFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
     PartialFile(const PartialFile &) = delete;
     PartialFile &operator=(const PartialFile &) = delete;
     ~PartialFile()
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_bKeep)
+        if (!m_bMoved)
             ::unlink(m_path.c_str());
     }
     int Fd() const { return m_fd; }
-    // Closes the file; false (and the file goes) when the close failed.
-    bool CloseAndKeep()
+    bool Close()
     {
         const int fd = m_fd;
         m_fd = -1;
-        if (::close(fd) != 0)
-            return false;
-        m_bKeep = true;
-        return true;
+        return ::close(fd) == 0;
     }
+    void Moved() { m_bMoved = true; }
 
 private:
     int m_fd;
-    std::filesystem::path m_path;
-    bool m_bKeep = false;
+    std::string m_path;
+    bool m_bMoved = false;
 };
+
+// Renames from to to unless to exists (errno EEXIST then). A file system
+// that cannot refuse the replacement itself gets a hard link instead.
+bool MoveWithoutReplacing(const std::string &from, const std::filesystem::path &to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
 
 std::string ErrnoText(const char *what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -58,23 +72,17 @@ NewFileResult WriteNewFile(const std::filesystem::path &folder, const std::strin
             return result;
         }
     }
-    int fd = -1;
-    std::filesystem::path path;
-    // Another writer may take the free name between the look and the
-    // create; the exclusive create notices and the next name is tried.
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        path = FreeFilePath(folder, stem, ext);
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno != EEXIST) {
-            result.strReason = ErrnoText("open");
-            return result;
-        }
-    }
+    // The bytes go to a hidden file of their own first: a program ended in
+    // the middle of the write leaves that, never a file under the
+    // recording's name that looks whole.
+    std::string temp = (folder / ".hvrec-XXXXXX.part").string();
+    const int fd = ::mkostemps(temp.data(), 5, O_CLOEXEC);
     if (fd < 0) {
-        result.strReason = "no free name";
+        result.strReason = ErrnoText("create");
         return result;
     }
-    PartialFile file(fd, path);
+    PartialFile file(fd, temp);
+    ::fchmod(fd, 0644);
     std::size_t done = 0;
     while (done < bytes.size()) {
         if (bCancel && bCancel()) {
@@ -92,11 +100,29 @@ NewFileResult WriteNewFile(const std::filesystem::path &folder, const std::strin
         }
         done += static_cast<std::size_t>(n);
     }
-    if (!file.CloseAndKeep()) {
+    if (::fdatasync(file.Fd()) != 0 && errno != EINVAL) {
+        result.strReason = ErrnoText("sync");
+        return result;
+    }
+    if (!file.Close()) {
         result.strReason = ErrnoText("close");
         return result;
     }
-    result.bOk = true;
-    result.path = path;
+    // Another writer may take the free name between the look and the move;
+    // the move never replaces a file, and the next name is tried.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path path = FreeFilePath(folder, stem, ext);
+        if (MoveWithoutReplacing(temp, path)) {
+            file.Moved();
+            result.bOk = true;
+            result.path = path;
+            return result;
+        }
+        if (errno != EEXIST) {
+            result.strReason = ErrnoText("move");
+            return result;
+        }
+    }
+    result.strReason = "no free name";
     return result;
 }

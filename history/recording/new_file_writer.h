@@ -1,7 +1,9 @@
 // Writes a whole new file into a folder: the folder is made level by level
-// when missing, the first free name of the "<stem> (n)" series is taken and
-// created exclusively (never overwriting), every write and the close are
-// checked, and a file that was not written to its end is removed again.
+// when missing, the bytes go to a hidden file in that folder, every write,
+// the flush and the close are checked, and only then is the file moved to
+// the first free name of the "<stem> (n)" series, never over a file. A file
+// that was not written to its end is removed again; so the file's own name
+// only ever shows a whole file, even when the program is ended meanwhile.
 #pragma once
 
 #include <cstdint>

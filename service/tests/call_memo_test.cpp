@@ -172,6 +172,62 @@ TEST_F(CallMemos, ANewSharedMemoTakesTheServicesNumberWholeOrIsRefused)
     }
 }
 
+// A new shared memo whose request the link's loss cut may have been stored
+// by the service: it is not asked for again before the shared memos were
+// read again, and then it edits the memo the first request made instead of
+// making a second one; where the first made none, it is made anew.
+TEST_F(CallMemos, ANewSharedMemoCutByTheLinksLossIsNeverMadeTwice)
+{
+    struct Case {
+        const char *name;
+        int64_t call;
+        int64_t madeByTheCut; // what the read-again found (0: nothing)
+        size_t newRequests;   // NewCallMemo requests in all
+        size_t edits;
+    };
+    const Case cases[] = {
+        {"stored by the cut request", 71, 7101, 1, 1},
+        {"lost with the link", 72, 0, 2, 0},
+    };
+    for (const Case &c : cases) {
+        m_fake.ClearCalls();
+        ASSERT_EQ(Db().CallLog_Add(StoredCall(c.call, "2026-01-01 09:00:00", "01066660071", "0212345678")), DBRET_OK);
+        m_fake.ScriptLinkDown(tellane_method::NewCallMemo);
+        int64_t newNo = -1;
+        int detail = 0;
+        EXPECT_EQ(CallLog().Tellane_NewCallMemo(2, c.call, "제목", "", "", "내용", &newNo, &detail), -101) << c.name;
+        EXPECT_EQ(detail, kTellaneErrLinkDown) << c.name;
+        EXPECT_TRUE(m_svc->Gaps().Has(SessionGap::CallMemos)) << c.name;
+
+        // Saved again before the read: refused without a request.
+        detail = 0;
+        EXPECT_EQ(CallLog().Tellane_NewCallMemo(2, c.call, "제목", "", "", "내용", &newNo, &detail), -101) << c.name;
+        EXPECT_EQ(detail, kTellaneErrLinkDown) << c.name;
+        EXPECT_EQ(m_fake.CallsOf(tellane_method::NewCallMemo).size(), 1u) << c.name;
+
+        // The shared memos read again once the link is back.
+        if (c.madeByTheCut > 0) {
+            CCallMemoTbData made;
+            made.m_strUserID = "demo01";
+            made.m_llCallMemoNo = c.madeByTheCut;
+            made.m_nMemoType = 2;
+            made.m_llCallLogNo = c.call;
+            ASSERT_EQ(Db().CallMemo_Add(made), DBRET_OK);
+            ASSERT_EQ(Db().CallLog_Mod_CallMemoNo(c.call, c.madeByTheCut), DBRET_OK);
+        }
+        m_svc->Gaps().Note(SessionGap::CallMemos, true);
+
+        if (c.madeByTheCut > 0)
+            m_fake.Script(tellane_method::EditCallMemo, TellaneValue::Number(200));
+        else
+            m_fake.Script(tellane_method::NewCallMemo, TellaneValue::Text("7201"));
+        EXPECT_EQ(CallLog().Tellane_NewCallMemo(2, c.call, "제목", "", "", "내용", &newNo, &detail), 0) << c.name;
+        EXPECT_EQ(newNo, c.madeByTheCut > 0 ? c.madeByTheCut : 7201) << c.name;
+        EXPECT_EQ(m_fake.CallsOf(tellane_method::NewCallMemo).size(), c.newRequests) << c.name;
+        EXPECT_EQ(m_fake.CallsOf(tellane_method::EditCallMemo).size(), c.edits) << c.name;
+    }
+}
+
 TEST_F(CallMemos, EditAnswersAsTheServiceDecides)
 {
     struct Case {

@@ -219,4 +219,36 @@ TEST_F(SessionReadAgainTest, ACallWhoseFetchFailedIsFetchedWhenTheLinkIsBack)
     EXPECT_TRUE(m_svc->Gaps().Empty());
 }
 
+// A new shared memo the service took just before the link went, whose
+// change event went with the link: the memo is not in the local table, so
+// the shared memos are read again once the link is back, and the request's
+// entry goes with that read.
+TEST_F(SessionReadAgainTest, ASharedMemoWhoseEventTheOutageTookIsReadWhenTheLinkIsBack)
+{
+    ASSERT_EQ(Db().CallLog_Add(StoredCall(51, "2026-01-02 09:00:00", "01022220051", "0212345678")), DBRET_OK);
+    m_fake.Script(tellane_method::NewCallMemo, TellaneValue::Text("8051"));
+    int64_t newNo = 0;
+    int detail = 0;
+    ASSERT_EQ(CallLog().Tellane_NewCallMemo(2, 51, "정전 전 메모", "", "", "내용", &newNo, &detail), 0);
+    EXPECT_EQ(CountRows("CallMemo"), 0) << "stored when its event comes";
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+
+    m_fake.Script(tellane_method::GetCallMemoCount, TellaneValue::Number(1));
+    m_fake.Script(tellane_method::GetCallMemoList,
+                  TellaneValue::List({MemoObject(8051, 51, "01022220051", "0212345678", "정전 전 메모")}));
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_EQ(CountRows("CallMemo"), 1);
+    CCallLogTbData call;
+    Db().CallLog_Get(51, call);
+    EXPECT_EQ(call.m_llCallMemoNo, 8051);
+    EXPECT_TRUE(CallLog().MemoSync().AddRequests().empty());
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_EQ(m_ui.readAgain, (std::vector<unsigned>{static_cast<unsigned>(SessionGap::CallMemos)}));
+
+    // Another outage with nothing pending reads nothing.
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_EQ(m_fake.CallsOf(tellane_method::GetCallMemoList).size(), 1u);
+}
+
 } // namespace

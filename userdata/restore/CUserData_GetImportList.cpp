@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kPriAddressWhere[] = "CUserData_GetImportList::Import_PriAddress()";
 constexpr char kPriCallMemoWhere[] = "CUserData_GetImportList::Import_PriCallMemo()";
+constexpr char kTodoMemoWhere[] = "CUserData_GetImportList::Import_TodoMemo()";
 
 } // namespace
 
@@ -27,7 +28,17 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
     log.WriteF("%s 작업 DB 기록 nRet=%d, 레코드=%zu", kPriAddressWhere, nWritten, records.size());
     if (nWritten != kRestoreOk)
         return nWritten;
-    return m_host.ImportWorkDatabase();
+    // The book's groups and entries stand together: a program ended in the
+    // middle of the import leaves none of them, so the book stays empty and
+    // the next login restores the whole copy again. A part of it would count
+    // as the user's own book, never be restored, and go up over the server's
+    // copy with the next backup. An import that stops with its own message
+    // keeps what it made, as before.
+    CDbTransaction tx(m_host.Db(), kPriAddressWhere);
+    const int nImported = m_host.ImportWorkDatabase();
+    if (!tx.Commit())
+        return kRestoreBookUncommitted;
+    return nImported;
 }
 
 int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
@@ -81,11 +92,19 @@ int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
         return kRestoreFileUnread;
     const TodoRestoreScreen screen{m_host.WorkAreaWidth(), m_host.WorkAreaHeight(), m_host.Now(), m_host.NowText()};
     int nLost = 0;
+    // One transaction: a program ended in the middle leaves none of the
+    // rows, so the table stays empty and the next login restores the whole
+    // copy again. A part of it would count as the user's own data, never be
+    // restored, and go up over the server's copy with the next backup. A
+    // refused row is still skipped on its own.
+    CDbTransaction tx(m_host.Db(), kTodoMemoWhere);
     for (const auto &record : records) {
         CTodoMemoTbData memo = TodoMemoFromRecord(record, screen);
         if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
             ++nLost;
     }
+    if (!tx.Commit())
+        return kRestoreMemosUncommitted;
     log.WriteF("CUserData_GetImportList::Import_TodoMemo() 레코드=%zu, 실패=%d", records.size(), nLost);
     return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
 }

@@ -17,6 +17,7 @@ inline constexpr int kRestoreWorkDbWrite = -5;
 inline constexpr int kRestoreFileUnread = -11;
 inline constexpr int kRestoreMemosLost = -12;
 inline constexpr int kRestoreMemosUncommitted = -13;
+inline constexpr int kRestoreBookUncommitted = -14;
 
 class CUserData_GetImportList {
 public:
@@ -26,7 +27,8 @@ public:
     // 0 when every memo of the file was stored; kRestoreFileUnread,
     // kRestoreMemosLost (some were skipped) or kRestoreMemosUncommitted.
     int Import_PriCallMemo(const std::string &strFilePath);
-    // 0, kRestoreFileUnread or kRestoreMemosLost.
+    // 0, kRestoreFileUnread, kRestoreMemosLost or kRestoreMemosUncommitted;
+    // all rows are stored together or none.
     int Import_TodoMemo(const std::string &strFilePath);
 
 private:

@@ -48,11 +48,14 @@ TEST(PostLoginPlan, MessagesComeWholeWhenSomeStillWait)
 
 TEST(PostLoginPlan, SharedMemosComeWholeOnAnyDisagreement)
 {
-    EXPECT_FALSE(NeedFullPublicMemoDownload(0, 7, 7));
-    EXPECT_TRUE(NeedFullPublicMemoDownload(0, 7, 8));
-    // A control that cannot count answers a negative number.
-    EXPECT_TRUE(NeedFullPublicMemoDownload(0, 0, -1));
-    EXPECT_TRUE(NeedFullPublicMemoDownload(kFail, 7, 7));
+    EXPECT_FALSE(NeedFullPublicMemoDownload(0, 7, true, 7));
+    EXPECT_FALSE(NeedFullPublicMemoDownload(0, 0, true, 0));
+    EXPECT_TRUE(NeedFullPublicMemoDownload(0, 7, true, 8));
+    // A control that cannot count answers a negative number, or 0 when the
+    // link is gone: an empty local table must not take that for agreement.
+    EXPECT_TRUE(NeedFullPublicMemoDownload(0, 0, true, -1));
+    EXPECT_TRUE(NeedFullPublicMemoDownload(0, 0, false, 0));
+    EXPECT_TRUE(NeedFullPublicMemoDownload(kFail, 7, true, 7));
 }
 
 TEST(PostLoginPlan, AServiceBookComesWholeOnlyIntoAnEmptyLocalCopy)

@@ -7,20 +7,30 @@
 #include "CSmsDeviceDlg.h"
 #include "main_window_process_fixture.h"
 #include "CAddressbookViewDlg.h"
+#include "CCallMemoInputDlg.h"
+#include "CMainAreaDlg.h"
+#include "CRecordDownloadDlg.h"
+#include "MainMemoPages.h"
 #include "CDecryptedBackupFolder.h"
 #include "CMessageBox.h"
 #include "ModalWindows.h"
 #include "addressbook_menu_rules.h"
 #include "cp949.h"
 #include "message_box_answerer.h"
+#include "record_label.h"
+#include "record_save_plans.h"
+#include "recording_service_source.h"
 #include "recipient_rows.h"
 
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <set>
 
@@ -297,6 +307,247 @@ TEST_F(BookRedownloadOutageTest, ARedownloadKilledAsItIsAnsweredKeepsTheStoredBo
 TEST_F(BookRedownloadOutageTest, ARedownloadWhoseStreamAnOutageCutKeepsTheStoredBookAndFinishesWhenTheServiceIsBack)
 {
     PlayCut({false});
+}
+
+class MemoOutageTest : public OutageTest {
+protected:
+    void SeedSimulator() override
+    {
+        Json::Value history(Json::objectValue);
+        history["calls"] = 5;
+        history["messages"] = 0;
+        AdminOk("seed-history", history);
+    }
+    int64_t SomeCall()
+    {
+        CppSQLite3Query q;
+        if (!m_dlg->GetDB().ExecSelect(q, "SELECT MAX(nCallLogNo) FROM CallLog WHERE szUserID = ?",
+                                       {std::string(hvsim::kDemoUser)}) ||
+            q.eof())
+            return 0;
+        return q.getInt64Field(0);
+    }
+    int SharedMemosOf(int64_t llCall)
+    {
+        int n = -1;
+        m_dlg->GetDB().GetCount_ByQuery(
+            "SELECT COUNT(*) FROM CallMemo WHERE szUserID = ? AND nMemoType = 2 AND nCallLogNo = ?",
+            {std::string(hvsim::kDemoUser), static_cast<long long>(llCall)}, &n);
+        return n;
+    }
+    // The memo editor opened for a new memo of the call, filled as a shared memo.
+    CCallMemoInputDlg *WriteSharedMemo(int64_t llCall, const std::string &title, const std::string &text)
+    {
+        m_dlg->GetService().CallLog().CallMemoMod(0, llCall, "정전 통화", "");
+        CCallMemoInputDlg *editor = nullptr;
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *e = dynamic_cast<CCallMemoInputDlg *>(w))
+                editor = e;
+        if (!editor)
+            return nullptr;
+        static_cast<wxRadioButton *>(editor->FindWindow(1132))->SetValue(true);
+        static_cast<wxTextCtrl *>(editor->FindWindow(1128))->SetValue(wxString::FromUTF8(title));
+        static_cast<wxTextCtrl *>(editor->FindWindow(1052))->SetValue(wxString::FromUTF8(text));
+        return editor;
+    }
+};
+
+// A shared memo saved while the service is gone: the editor says the link
+// was lost and what happens next, keeps the memo, and a save once the
+// service is back stores it once.
+TEST_F(MemoOutageTest, ASharedMemoSavedDuringAnOutageIsToldAndStoredOnceWhenTheServiceIsBack)
+{
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return FirstLoginMarked(); }, 60s));
+    const int64_t llCall = SomeCall();
+    ASSERT_GT(llCall, 0);
+    const int nMemosBefore = Rows("CallMemo");
+
+    m_sim.Kill();
+    CCallMemoInputDlg *editor = WriteSharedMemo(llCall, "정전 중 메모", "연결이 끊긴 동안 쓴 메모");
+    ASSERT_NE(editor, nullptr);
+    const std::string told = "통화메모 등록 요청에 실패했습니다.\n\n에러번호 = -101 (-1001)\n\n서버와의 연결이 끊어져 "
+                             "요청이 처리되었는지 알 수 없습니다.\n서버와 다시 연결되면 공유 통화메모를 다시 "
+                             "내려받습니다. 통화메모 목록에서 확인한 뒤 반영되지 않았으면 다시 저장하십시오.";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        BoxWatcher watcher([](const std::string &) {});
+        editor->OnBnClicked_btnOk();
+        EXPECT_EQ(watcher.boxes, std::vector<std::string>{told}) << "attempt " << attempt;
+    }
+    EXPECT_TRUE(editor->IsShown()) << "the memo stays in the editor";
+    EXPECT_TRUE(m_dlg->GetService().Gaps().Has(SessionGap::CallMemos));
+    EXPECT_EQ(Rows("CallMemo"), nMemosBefore);
+    Shot(*editor, "outage_memo_kept_in_editor");
+
+    m_sim.Restart();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().Gaps().Empty(); }, 90s))
+        << m_dlg->GetService().Gaps().Describe();
+    {
+        BoxWatcher watcher([](const std::string &) {});
+        editor->OnBnClicked_btnOk();
+        EXPECT_TRUE(watcher.boxes.empty()) << watcher.boxes.front();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return SharedMemosOf(llCall) == 1; }, 60s)) << SharedMemosOf(llCall);
+    EXPECT_FALSE(editor->IsShown());
+    EXPECT_EQ(m_sim.LogLinesWith("call NewCallMemo "), 1);
+    CCallLogTbData call;
+    m_dlg->GetDB().CallLog_Get(llCall, call);
+    CCallMemoTbData memo;
+    ASSERT_EQ(m_dlg->GetDB().CallMemo_Get(call.m_llCallMemoNo, memo), 0);
+    EXPECT_EQ(memo.m_strMemoTitle, "정전 중 메모");
+    m_dlg->MainArea()->OnBnClicked_btnCallMemo();
+    ASSERT_TRUE(PumpUntil([] { return FindCallMemoPage() && FindCallMemoPage()->IsShownOnScreen(); }, 30s));
+    PumpUntil([] { return false; }, 300ms);
+    Shot(*m_dlg, "outage_memo_stored_after");
+}
+
+class MemoDownloadOutageTest : public OutageTest {
+protected:
+    static constexpr int kMemos = 5;
+    void SeedSimulator() override
+    {
+        for (int i = 0; i < kMemos; ++i) {
+            Json::Value call(Json::objectValue);
+            call["caller"] = "0105555000" + std::to_string(i);
+            call["callee"] = "0212345678";
+            call["id"] = Json::Int64(9100 + i);
+            AdminOk("add-call", call);
+            Json::Value memo(Json::objectValue);
+            memo["call"] = Json::Int64(9100 + i);
+            memo["title"] = "공유 메모 " + std::to_string(i);
+            AdminOk("add-shared-memo", memo);
+        }
+    }
+};
+
+// The service dies while the login reads its histories, before the shared
+// memos: their count fails (the control then answers 0, as many as the
+// empty local table holds), and they are read once the service is back,
+// each once and linked to its call.
+TEST_F(MemoDownloadOutageTest, SharedMemosTheLoginCouldNotReadComeOnceWhenTheServiceIsBack)
+{
+    m_sim.KillOnLogLine("call GetSmsCount ");
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return m_sim.KilledYet(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg && LogHas("CHalvickDlg::LoadData() End."); }, 60s));
+    EXPECT_EQ(Rows("CallMemo"), 0);
+    EXPECT_TRUE(m_dlg->GetService().Gaps().Has(SessionGap::CallMemos)) << m_dlg->GetService().Gaps().Describe();
+
+    m_sim.Restart();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().Gaps().Empty(); }, 90s))
+        << m_dlg->GetService().Gaps().Describe();
+    EXPECT_EQ(Rows("CallMemo"), kMemos);
+    int nLinked = -1;
+    m_dlg->GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM CallLog WHERE szUserID = ? AND nCallMemoNo > 0",
+                                    {std::string(hvsim::kDemoUser)}, &nLinked);
+    EXPECT_EQ(nLinked, kMemos);
+}
+
+class RecordingOutageTest : public OutageTest {
+protected:
+    static constexpr int64_t kCall = 7400;
+    static constexpr int kRecordings = 3;
+    static constexpr int64_t kAudioBytes = 3 * 1024 * 1024;
+
+    void SeedSimulator() override
+    {
+        const std::string day = wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
+        for (int i = 0; i < kRecordings; ++i) {
+            Json::Value body(Json::objectValue);
+            body["callNo"] = std::to_string(kCall);
+            body["recordingId"] = i;
+            body["caller"] = "01011112222";
+            body["callee"] = "0212345678";
+            body["callTime"] = day + " 10:00:00";
+            body["beginTime"] = day + " 10:0" + std::to_string(i) + ":00";
+            body["endTime"] = day + " 10:0" + std::to_string(i + 1) + ":05";
+            body["audioBytes"] = Json::Int64(kAudioBytes);
+            AdminOk("add-recording", body);
+        }
+    }
+    // Every name in the folder, with the size of its file.
+    std::map<std::string, std::uintmax_t> Saved() const
+    {
+        std::map<std::string, std::uintmax_t> files;
+        for (const auto &entry : fs::directory_iterator(m_target.Path()))
+            files[entry.path().filename().string()] = entry.file_size();
+        return files;
+    }
+    // The whole files: each name a recording's, each at least as large as
+    // the service's audio.
+    bool OnlyWholeRecordings() const
+    {
+        for (const auto &[name, size] : Saved())
+            if (name.empty() || name[0] == '.' || name.size() < 4 || name.substr(name.size() - 4) != ".mp3" ||
+                size < static_cast<std::uintmax_t>(kAudioBytes))
+                return false;
+        return true;
+    }
+    hvsim_test::TempFolder m_target;
+};
+
+// The service dies while the download window fetches the recordings: the
+// rows it could not fetch fail with their retry mark, the folder holds only
+// whole recordings, and a retry once the service is back saves the rest.
+TEST_F(RecordingOutageTest, ADownloadCutByAnOutageLeavesOnlyWholeFilesAndARetryWorksWhenTheServiceIsBack)
+{
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return FirstLoginMarked(); }, 60s));
+    CServiceRecordingSource source(m_dlg->GetService(), m_dlg->GetDB(), m_log,
+                                   [] { return std::string(hvsim::kDemoUser); });
+    CDayOfWeekText days;
+    std::vector<RecordDownloadItem> items;
+    ASSERT_TRUE(AddCallSoundItems(source, days,
+                                  {kCall, "0212345678", "01011112222",
+                                   wxDateTime::Now().Format("%Y-%m-%d").utf8_string() + " 10:00:00"},
+                                  items));
+    ASSERT_EQ(items.size(), static_cast<size_t>(kRecordings));
+
+    auto *dlg = new CRecordDownloadDlg(m_dlg, source);
+    for (const auto &item : items)
+        dlg->AddDownloadItem(item.strFileName, item.strPeerPhone, item.strTitle, item.strCallLogNo, item.nRecordingId);
+    dlg->m_strTargetFolder = m_target.Path().string() + "/";
+    dlg->SetWorkerOptions({0ms, 500ms});
+    std::vector<std::string> asked;
+    dlg->SetAsk([&](const std::string &text, long) {
+        asked.push_back(text);
+        return wxID_OK;
+    });
+    // The first recording is answered, then the service is gone.
+    m_sim.KillOnLogLine("call GetRecordFile ");
+    dlg->SetOnBatchEnd([&](int nResult) {
+        EXPECT_EQ(nResult, 0);
+        EXPECT_TRUE(m_sim.KilledYet());
+        std::vector<int> failed;
+        for (int r = 0; r < kRecordings; ++r)
+            if (dlg->CellText(r, 3) == "실패")
+                failed.push_back(r);
+        ASSERT_FALSE(failed.empty());
+        EXPECT_EQ(Saved().size(), static_cast<size_t>(kRecordings) - failed.size());
+        EXPECT_TRUE(OnlyWholeRecordings());
+        EXPECT_TRUE(asked.empty()) << "the batch tells its failures in its rows";
+        PumpUntil([&] { return dlg->IsShownOnScreen(); }, 10s);
+        Shot(*dlg, "outage_recording_download_cut");
+
+        m_sim.Restart();
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetService().GetConnectStatus() == kConnectConnected; }, 60s));
+        for (int r : failed) {
+            dlg->ClickCell(r, 4);
+            EXPECT_EQ(dlg->CellText(r, 3), "완료") << "row " << r;
+        }
+        EXPECT_TRUE(asked.empty()) << asked.front();
+        EXPECT_EQ(Saved().size(), static_cast<size_t>(kRecordings));
+        EXPECT_TRUE(OnlyWholeRecordings());
+        // The reconnect brought the main window and its notice up over it.
+        dlg->Raise();
+        PumpUntil([] { return false; }, 300ms);
+        Shot(*dlg, "outage_recording_download_retried");
+        dlg->OnBnClicked_btnExit();
+    });
+    EXPECT_EQ(dlg->DoModal(), wxID_OK);
+    dlg->Destroy();
 }
 
 // A backup whose upload the outage cuts keeps its changes pending, so the

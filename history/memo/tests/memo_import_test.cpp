@@ -17,7 +17,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -405,6 +409,61 @@ TEST(DecryptedBackupFolder, PrivateAndRemovedUnlessKept)
     }
     EXPECT_TRUE(fs::exists(folder));
     fs::remove_all(folder);
+}
+
+// A folder of a program ended in the middle of a backup or a restore: made
+// by a child process that is then killed, with the decrypted file in it.
+std::string FolderOfAKilledProgram(const fs::path &base, bool bKeep)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        CDecryptedBackupFolder scratch(base.string());
+        std::ofstream(scratch.NewFile(".csv")) << "홍길동,010-1234-5678";
+        if (bKeep)
+            scratch.Keep();
+        const std::string folder = scratch.Folder() + "\n";
+        if (::write(fds[1], folder.data(), folder.size()) < 0)
+            ::_exit(1);
+        ::kill(::getpid(), SIGKILL);
+    }
+    ::close(fds[1]);
+    std::string folder;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+        folder += c;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? folder : "";
+}
+
+TEST(DecryptedBackupFolder, TheNextFolderRemovesThoseOfEndedProgramsOnly)
+{
+    const fs::path base = fs::temp_directory_path() / ("udbf-sweep-" + std::to_string(::getpid()));
+    fs::create_directories(base);
+    // A running program's folder (this one's) and a name of another kind.
+    CDecryptedBackupFolder running(base.string());
+    fs::create_directories(base / "udbf-other");
+    // Made in this order: each new folder clears what ended before it.
+    const std::string keptForDiagnosis = FolderOfAKilledProgram(base, true);
+    const std::string killed = FolderOfAKilledProgram(base, false);
+    ASSERT_FALSE(killed.empty());
+    ASSERT_FALSE(keptForDiagnosis.empty());
+    ASSERT_TRUE(fs::exists(killed));
+
+    {
+        CDecryptedBackupFolder next(base.string());
+        ASSERT_TRUE(next.Ok());
+    }
+    EXPECT_FALSE(fs::exists(killed)) << "the decrypted copy of an ended program stays no longer";
+    EXPECT_TRUE(fs::exists(keptForDiagnosis));
+    EXPECT_TRUE(fs::exists(running.Folder()));
+    EXPECT_TRUE(fs::exists(base / "udbf-other"));
+    fs::remove_all(base);
 }
 
 } // namespace

@@ -75,6 +75,37 @@ TEST(NewFileWriter, CancelInTheMiddleLeavesNoPartialFile)
     EXPECT_TRUE(dir.Names().empty());
 }
 
+// A program ended in the middle of the write must not leave a file under
+// the recording's name that looks whole: while the bytes go out, the name
+// does not exist yet, and afterwards the folder holds the whole file only.
+TEST(NewFileWriter, TheNameShowsOnlyAWholeFile)
+{
+    RecordingTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "out");
+    const std::string bytes(1024 * 1024 + 7, 'w');
+    std::vector<std::vector<std::string>> seen;
+    const NewFileResult r = WriteNewFile(dir.Path() / "out", "rec", ".mp3", bytes, [&] {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.Path() / "out"))
+            names.push_back(entry.path().filename().string());
+        seen.push_back(names);
+        return false;
+    });
+    ASSERT_TRUE(r.bOk) << r.strReason;
+    EXPECT_EQ(r.path, dir.Path() / "out" / "rec.mp3");
+    EXPECT_EQ(ReadBytes(r.path), bytes);
+    ASSERT_GT(seen.size(), 2u) << "asked between the pieces";
+    for (const auto &names : seen) {
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind('.', 0), 0u) << names[0] << ": a hidden file while it is written";
+        EXPECT_EQ(names[0].find(".mp3"), std::string::npos) << names[0];
+    }
+    std::vector<std::string> after;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path() / "out"))
+        after.push_back(entry.path().filename().string());
+    EXPECT_EQ(after, std::vector<std::string>{"rec.mp3"});
+}
+
 TEST(NewFileWriter, FolderThatCannotBeMadeFails)
 {
     RecordingTempDir dir;

@@ -6,6 +6,7 @@
 
 #include "daily_log.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -19,7 +20,7 @@ public:
     int ImportWorkDatabase() override
     {
         ++nImports;
-        return nImportResult;
+        return onImport ? onImport() : nImportResult;
     }
     bool CallKnown(int64_t llCallLogNo) override { return knownCalls.count(llCallLogNo) != 0; }
     // Stored as the service's answer and its sync event would store it.
@@ -32,6 +33,8 @@ public:
 
     int nImports = 0;
     int nImportResult = 0;
+    // What the address-book import does, in place of nImportResult.
+    std::function<int()> onImport;
     std::set<int64_t> knownCalls;
     bool failNewMemo = false;
     int64_t nextServiceNo = 9001;

@@ -2,6 +2,7 @@
 #include "fake_restore_host.h"
 #include "restore_csv.h"
 
+#include "CQDBManager.h"
 #include "CppSQLite3.h"
 #include "TempFolder.h"
 #include "delivered_files.h"
@@ -21,7 +22,9 @@ protected:
         m_folder = m_temp.Path().string() + "/";
         std::string error;
         ASSERT_TRUE(CreateDeliveredDatabases(m_folder, true, error)) << error;
-        m_host = std::make_unique<FakeRestoreHost>(nullptr, m_folder + "AddressbookImport.dat");
+        ASSERT_TRUE(m_db.OpenDB(m_folder, "Halvick.dat", error)) << error;
+        m_db.SetUserID("kim'o");
+        m_host = std::make_unique<FakeRestoreHost>(&m_db, m_folder + "AddressbookImport.dat");
     }
     std::string Csv(const std::vector<std::string> &lines)
     {
@@ -64,6 +67,7 @@ protected:
 
     TempFolder m_temp;
     std::string m_folder;
+    CQDBManager m_db;
     std::unique_ptr<FakeRestoreHost> m_host;
 };
 
@@ -136,7 +140,7 @@ TEST_F(AddressRestoreTest, AddressBookFailuresAreReported)
         ASSERT_TRUE(CreateDeliveredDatabases(m_folder, true, error)) << error;
         if (c.removeWorkDb)
             std::filesystem::remove(m_folder + "AddressbookImport.dat");
-        FakeRestoreHost host(nullptr, m_folder + "AddressbookImport.dat");
+        FakeRestoreHost host(&m_db, m_folder + "AddressbookImport.dat");
         host.nImportResult = c.importResult;
         CUserData_GetImportList restore(host);
         EXPECT_EQ(restore.Import_PriAddress("kim'o", Csv({"가,/,010,,,,,,,,,,,,,,,,,"})), c.expected) << c.name;
@@ -144,6 +148,33 @@ TEST_F(AddressRestoreTest, AddressBookFailuresAreReported)
     }
 }
 
+
+// The import of the restored book runs inside one transaction: until it
+// ends, no other reader of the file (the next start, had the program been
+// ended there) sees any of its rows.
+TEST_F(AddressRestoreTest, TheRestoredBookStandsTogetherSoAnEndedProgramLeavesNoPartOfIt)
+{
+    int nSeenMeanwhile = -1;
+    m_host->onImport = [&] {
+        CAddressTbData entry;
+        entry.m_strUserID = "kim'o";
+        entry.m_nAgType = 1;
+        entry.m_llArNo = 1;
+        entry.m_strArName = "가";
+        EXPECT_EQ(m_db.Address_Add(entry), 0);
+        CppSQLite3DB other;
+        other.open(m_folder + "Halvick.dat");
+        CppSQLite3Query q = other.execQuery("SELECT COUNT(*) FROM Address WHERE nAgType = 1");
+        nSeenMeanwhile = q.getIntField(0);
+        return 0;
+    };
+    CUserData_GetImportList restore(*m_host);
+    ASSERT_EQ(restore.Import_PriAddress("kim'o", Csv({"가,/,010,,,,,,,,,,,,,,,,,"})), 0);
+    EXPECT_EQ(nSeenMeanwhile, 0);
+    int nStored = 0;
+    ASSERT_EQ(m_db.Address_GetCount(1, -1, &nStored), 0);
+    EXPECT_EQ(nStored, 1);
+}
 
 TEST_F(AddressRestoreTest, AnUnreadableFileStillEmptiesTheWorkDatabase)
 {
