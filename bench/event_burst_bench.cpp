@@ -8,6 +8,7 @@
 #include "MainAreaTabs.h"
 #include "main_window_fixture.h"
 #include "GuiTestHarness.h"
+#include "PeakMemory.h"
 #include "module_folder.h"
 #include "skin_fonts.h"
 
@@ -57,6 +58,12 @@ public:
             }
         });
         return true;
+    }
+    // Once the burst has been sent, until every message holds its popup.
+    bool AwaitEveryPopup()
+    {
+        m_burst.reset();
+        return PumpUntil([&] { return m_dlg->CidManager()->Core().GetCount() >= kEach; }, 300s);
     }
     void End()
     {
@@ -133,8 +140,14 @@ int main(int argc, char **argv)
             return 1;
         }
         g_rig = &rig;
+        // The message popups the burst keeps open cost memory by design.
+        const long loginKb = ResidentMemoryKb();
+        ResetPeakMemory();
         benchmark::RunSpecifiedBenchmarks();
         g_rig = nullptr;
+        const bool everyPopup = rig.AwaitEveryPopup();
+        std::fprintf(stderr, "resident memory: %ld MB after the login, %ld MB at most during the burst, %ld MB with %s popups open\n",
+                     loginKb / 1024, PeakMemoryKb() / 1024, ResidentMemoryKb() / 1024, everyPopup ? "all its" : "not all");
         rig.End();
     }
     benchmark::Shutdown();
