@@ -26,6 +26,51 @@ public:
     // The helper is going: events still queued for the icon find no one.
     void Detach() { m_helper = nullptr; }
 
+    // True while the icon shows and is not waiting to go.
+    bool Shows() const { return IsIconInstalled() && !m_bRemoveAfterMenu; }
+    bool Show(const wxIcon &icon, const wxString &tip)
+    {
+        // Shown again before its menu closed: it simply stays.
+        m_bRemoveAfterMenu = false;
+        return SetIcon(wxBitmapBundle(icon), tip);
+    }
+    // Removing the icon destroys the window its menu was opened on: a menu
+    // still open would no longer end its loop when it closes (the program
+    // would stay in it for good) nor hand its commands over. While the menu
+    // is open, the icon goes once it has closed.
+    bool Hide()
+    {
+        if (m_nMenusOpen == 0)
+            return RemoveIcon();
+        m_bRemoveAfterMenu = true;
+        return true;
+    }
+    // Called by the owner's deleter: the icon goes once no menu of its is
+    // open any more.
+    void HideAndDestroy()
+    {
+        Hide();
+        if (m_nMenusOpen == 0)
+            Destroy(); // deleted once its pending events are gone
+        else
+            m_bDestroyAfterMenu = true;
+    }
+
+    bool PopupMenu(wxMenu *menu) override
+    {
+        ++m_nMenusOpen;
+        const bool bShown = wxTaskBarIcon::PopupMenu(menu);
+        if (--m_nMenusOpen == 0) {
+            if (m_bRemoveAfterMenu) {
+                m_bRemoveAfterMenu = false;
+                RemoveIcon();
+            }
+            if (m_bDestroyAfterMenu)
+                Destroy();
+        }
+        return bShown;
+    }
+
 protected:
     wxMenu *CreatePopupMenu() override
     {
@@ -34,13 +79,15 @@ protected:
 
 private:
     CTrayIconHelper *m_helper;
+    int m_nMenusOpen = 0;
+    bool m_bRemoveAfterMenu = false;
+    bool m_bDestroyAfterMenu = false;
 };
 
 void CTrayIconHelper::IconDeleter::operator()(Icon *icon) const
 {
     icon->Detach();
-    icon->RemoveIcon();
-    icon->Destroy(); // deleted once its pending events are gone
+    icon->HideAndDestroy();
 }
 
 CTrayIconHelper::CTrayIconHelper(wxWindow *owner) : m_owner(owner)
@@ -65,8 +112,8 @@ bool CTrayIconHelper::AddIcon(const std::string *tip, const wxIcon &icon, unsign
         return false;
     if (!m_icon)
         m_icon.reset(new Icon(*this));
-    const bool wasInstalled = m_icon->IsIconInstalled();
-    if (!m_icon->SetIcon(wxBitmapBundle(icon), wxString::FromUTF8(m_tip)))
+    const bool wasInstalled = m_icon->Shows();
+    if (!m_icon->Show(icon, wxString::FromUTF8(m_tip)))
         return false;
     // Setting an icon that shows already replaces it: still one icon.
     if (!wasInstalled)
@@ -76,9 +123,9 @@ bool CTrayIconHelper::AddIcon(const std::string *tip, const wxIcon &icon, unsign
 
 bool CTrayIconHelper::DeleteIcon()
 {
-    if (!m_icon || !m_icon->IsIconInstalled())
+    if (!m_icon || !m_icon->Shows())
         return false;
-    if (!m_icon->RemoveIcon())
+    if (!m_icon->Hide())
         return false;
     --m_addCount;
     return true;
@@ -102,7 +149,7 @@ void CTrayIconHelper::SetDoubleClickHandler(std::function<void()> handler)
 
 bool CTrayIconHelper::PopupMenuNow()
 {
-    if (!m_icon || !m_icon->IsIconInstalled())
+    if (!m_icon || !m_icon->Shows())
         return false;
     // The toolkit reports a right click on the icon so; wx then builds the
     // menu (CreatePopupMenu) and shows it.
@@ -114,7 +161,7 @@ bool CTrayIconHelper::PopupMenuNow()
 bool CTrayIconHelper::ShowPopupMenu(wxMenu *menu)
 {
     std::unique_ptr<wxMenu> owned(menu);
-    if (!m_icon || !m_icon->IsIconInstalled() || !owned)
+    if (!m_icon || !m_icon->Shows() || !owned)
         return false;
     return m_icon->PopupMenu(owned.get());
 }

@@ -31,6 +31,8 @@ public:
     bool AddIcon(const std::string *tip, const wxIcon &icon, unsigned iconId);
     bool AddIcon(const std::string &tip, const wxIcon &icon, unsigned iconId) { return AddIcon(&tip, icon, iconId); }
     // Takes the icon out of the notification area; false when none was there.
+    // While the icon's menu is open it goes once the menu has closed, unless
+    // it is added again meanwhile (it then shows the new icon and tip).
     bool DeleteIcon();
     // As DeleteIcon, but only when an icon was added.
     void RemoveIcon();

@@ -41,6 +41,11 @@ public:
         return open;
     }
     int &OpenLoopScopes() { return m_nOpenLoopScopes; }
+    // A menu whose closing will never be told (see PopDown).
+    void Forget(wxMenu *menu)
+    {
+        std::erase_if(m_openMenus, [menu](const wxWeakRef<wxMenu> &open) { return !open || open.get() == menu; });
+    }
 
     int FilterEvent(wxEvent &event) override
     {
@@ -78,6 +83,12 @@ private:
     int m_nOpenLoopScopes = 0;
 };
 
+CModalWindowStack &Stack()
+{
+    static CModalWindowStack stack;
+    return stack;
+}
+
 // Takes a popup menu off the screen as Escape does. wx offers no call for
 // it; the toolkit under it does, and it is loaded in this process with wx.
 void PopDown(wxMenu *menu)
@@ -87,15 +98,16 @@ void PopDown(wxMenu *menu)
     static const auto popdown = reinterpret_cast<PopdownFn>(::dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
     if (popdown != nullptr && menu->m_menu != nullptr)
         popdown(menu->m_menu);
+    // wx ends its wait for the menu, and tells its closing, only while the
+    // window it was opened on lives: a menu whose window went meanwhile
+    // would keep its caller waiting for good, and the end with it.
+    if (menu->GetWindow() == nullptr) {
+        menu->m_popupShown = false;
+        Stack().Forget(menu);
+    }
 #else
     (void)menu;
 #endif
-}
-
-CModalWindowStack &Stack()
-{
-    static CModalWindowStack stack;
-    return stack;
 }
 
 } // namespace

@@ -27,7 +27,8 @@ wxDialog *InnermostModalWindow();
 wxMenu *OpenPopupMenu();
 
 // Closes the open popup menus as Escape would: no command is chosen, and
-// each caller's PopupMenu returns once the toolkit's loop comes back to it.
+// each caller's PopupMenu returns once the toolkit's loop comes back to it,
+// also where the window the menu was opened on has gone meanwhile.
 void DismissPopupMenus();
 
 // True while a modal window runs, a popup menu is open, another event loop

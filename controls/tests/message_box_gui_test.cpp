@@ -241,4 +241,49 @@ TEST(ModalWindows, AnOpenPopupMenuCountsAsALoopAndIsDismissedWithoutACommand)
     EXPECT_TRUE(commands.empty());
 }
 
+// The window a menu was opened on can go while the menu is open (the tray
+// icon's hidden window did when the icon was replaced): the toolkit no
+// longer tells the menu's closing then, and its caller would wait for good.
+// Closing the open menus must end that wait all the same.
+TEST(ModalWindows, APopupMenuWhoseWindowWentIsDismissedAllTheSame)
+{
+    WatchModalWindows();
+    // Destroyed under its own menu, as wx's tray icon does: not owned here.
+    wxFrame *owner = MakeOwner().release();
+    wxMenu menu;
+    menu.Append(wxID_HIGHEST + 1, wxString::FromUTF8("일반모드"));
+
+    enum class Step { Opening, WindowGoing, Dismissed };
+    Step step = Step::Opening;
+    bool bStillWaiting = false;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            // Release the wait, so that the test fails instead of hanging.
+            poll.Stop();
+            bStillWaiting = true;
+            DismissPopupMenus();
+            menu.m_popupShown = false;
+            if (step == Step::Opening)
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+        } else if (step == Step::Opening && OpenPopupMenu() == &menu) {
+            owner->Destroy();
+            step = Step::WindowGoing;
+        } else if (step == Step::WindowGoing && wxPendingDelete.IsEmpty()) {
+            // The window is gone (deleted when the loop idled).
+            DismissPopupMenus();
+            step = Step::Dismissed;
+        }
+    });
+    poll.Start(20);
+    owner->PopupMenu(&menu, wxPoint(20, 20));
+    poll.Stop();
+
+    EXPECT_EQ(step, Step::Dismissed);
+    EXPECT_FALSE(bStillWaiting) << "the menu's caller still waited long after";
+    EXPECT_EQ(OpenPopupMenu(), nullptr);
+    EXPECT_FALSE(InsideNestedLoop());
+}
+
 } // namespace
