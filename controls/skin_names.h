@@ -76,6 +76,9 @@ inline constexpr unsigned IDB_MINI_BTN_NORMAL = 287;
 inline constexpr unsigned IDB_MINI_BTN_CLOSE = 284;
 // Help window.
 inline constexpr unsigned IDB_HELP_BTN_CLOSE = 301;
+// 301 on the purple title band of the conversation and recording-search
+// windows.
+inline constexpr const char *kTitleCloseSkin = "title_btn_close.png";
 // Launcher window: its background, and the cancel button's pictures
 // (normal, also shown disabled; pressed; lit while the mouse rests on it).
 inline constexpr unsigned IDB_LAUNCHER_BACKGROUND = 129;
@@ -123,6 +126,8 @@ inline constexpr unsigned IDB_PAGE_TAB_FAILED = 235;
 inline constexpr unsigned IDB_PAGE_TAB_BLOCKED = 783;
 inline constexpr unsigned IDB_PAGE_LINE_PICTURE = 443;
 inline constexpr unsigned IDB_PAGE_BTN_DELETE = 240;
+// 240's face 60 pixels wide, for the call-memo list's row of 60-pixel buttons.
+inline constexpr const char *kPageDeleteWideSkin = "page_btn_delete_wide.png";
 inline constexpr unsigned IDB_PAGE_BTN_PERIOD_DELETE = 778;
 inline constexpr unsigned IDB_PAGE_BTN_EXPORT = 184;
 inline constexpr unsigned IDB_PAGE_BTN_IMPORT = 186;

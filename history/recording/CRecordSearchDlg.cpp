@@ -1,6 +1,8 @@
 #include "CRecordSearchDlg.h"
 
 #include "CDateTimeCtrl.h"
+#include "CHoverButton.h"
+#include "CImageComboBox.h"
 #include "CQListDlg.h"
 #include "CWebWindow.h"
 #include "IHistoryHost.h"
@@ -10,10 +12,10 @@
 #include "paged_list_model.h"
 #include "row_texts.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 #include "text_util.h"
 
 #include <wx/button.h>
-#include <wx/choice.h>
 #include <wx/dateevt.h>
 #include <wx/dcbuffer.h>
 #include <wx/msgdlg.h>
@@ -95,8 +97,10 @@ void CRecordSearchDlg::BuildControls()
         b->Bind(wxEVT_BUTTON, [this, fn](wxCommandEvent &) { (this->*fn)(); });
         return b;
     };
-    auto *x = new wxButton(this, ID_BTN_X, "X", wxPoint(413, 9), wxSize(16, 16), wxBORDER_NONE);
-    x->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Hide(); });
+    m_pBtnX = new CHoverButton(this, ID_BTN_X, wxPoint(413, 9));
+    m_pBtnX->LoadBitmap(std::string_view(kTitleCloseSkin));
+    m_pBtnX->SetName("X");
+    m_pBtnX->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Hide(); });
 
     const wxDateTime now = wxDateTime::Now();
     m_dtcStart = new CDateTimeCtrl(this, ID_DTP_START, now - wxDateSpan::Day(), wxPoint(112, 54), wxSize(86, 19));
@@ -108,7 +112,9 @@ void CRecordSearchDlg::BuildControls()
     m_dtcStart->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent &) { OnStartDateChanged(); });
     new wxStaticText(this, 1269, U("※최대 검색 기간 1개월"), wxPoint(300, 56), wxSize(120, 20), wxALIGN_RIGHT);
 
-    m_cbUserPhone = new wxChoice(this, ID_CB_LINE, wxPoint(112, 81), wxSize(180, 22));
+    m_cbUserPhone = new CImageComboBox(this, ID_CB_LINE, wxPoint(112, 81), wxSize(180, 18));
+    m_cbUserPhone->SetFont(SkinFont("돋움", 12, false));
+    m_cbUserPhone->SetImageList(IDB_COMBO_MARK_LINE, 1, 8, wxColour(255, 0, 255));
     m_edtNumber = new wxTextCtrl(this, ID_EDT_NUMBER, "", wxPoint(113, 108), wxSize(178, 22), 0,
                                  wxTextValidator(wxFILTER_DIGITS));
     m_edtNumber->SetHint(U("숫자만 입력 가능"));
@@ -172,8 +178,9 @@ int CRecordSearchDlg::UserPhoneList_Init()
 {
     const std::vector<std::string> items = RecordSearchLineItems(m_svc.Lines());
     m_cbUserPhone->Clear();
+    // Every line shows image 0 of the line marks at its right end.
     for (const std::string &item : items)
-        m_cbUserPhone->Append(U(item));
+        m_cbUserPhone->SetItemData(m_cbUserPhone->Append(U(item)), 0);
     if (!HasSearchableLine(items))
         return 0;
     m_cbUserPhone->SetSelection(0);
@@ -205,7 +212,7 @@ RecordSearchFilters CRecordSearchDlg::ReadFilters()
     // The edits as they stand (a hint shows as an empty text).
     m_strMemo = LimitSearchText(m_edtMemo->GetValue().utf8_string());
     m_strScriptText = LimitSearchText(m_edtScript->GetValue().utf8_string());
-    return {m_cbUserPhone->GetStringSelection().utf8_string(),
+    return {m_cbUserPhone->GetValue().utf8_string(),
             m_edtNumber->GetValue().utf8_string(),
             DayText(m_dtcStart->GetValue()),
             DayText(m_dtcEnd->GetValue()),

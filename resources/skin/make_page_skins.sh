@@ -49,6 +49,9 @@ strip page_tab_blocked.png  61 28 pagetab 0 11 '차단'                # 783
 
 # ------------------------------------------------------- list commands
 strip page_btn_delete.png      39 20 pagecmd 3 10 '삭제'             # 240
+# 240's face at the 60 pixels the call-memo list gives its 삭제 beside its
+# other 60-pixel buttons (the message list and the recording search keep 39).
+strip page_btn_delete_wide.png 60 20 pagecmd 3 10 '삭제'
 strip page_btn_period.png      60 20 pagecmd 3 10 '기간삭제'         # 778
 strip page_btn_export.png      60 20 pagecmd 3 10 '내보내기'         # 184
 strip page_btn_import.png      60 20 pagecmd 3 10 '가져오기'         # 186

@@ -88,8 +88,7 @@ TEST_F(PagePicturesTest, EveryPageShowsThePicturesItIsLaidOutWith)
           IDB_PAGE_BTN_SEND_SMS, IDB_PAGE_BTN_EXPORT}},
         {MAINTAB_CALLMEMO, "page_pictures_callmemo",
          {IDB_PAGE_BTN_SEARCH, IDB_PAGE_BTN_REFRESH, IDB_PAGE_TAB_ALL, IDB_PAGE_TAB_PRIVATE, IDB_PAGE_TAB_SHARED,
-          IDB_CALLSET_BTN_CHECK_ALL, IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_DELETE, IDB_PAGE_BTN_EXPORT,
-          IDB_PAGE_BTN_IMPORT}},
+          IDB_CALLSET_BTN_CHECK_ALL, IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_EXPORT, IDB_PAGE_BTN_IMPORT}},
         {MAINTAB_TODOMEMO, "page_pictures_todomemo",
          {IDB_PAGE_BTN_NEW, IDB_CALLSET_BTN_CHECK_ALL, IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_DELETE,
           IDB_PAGE_BTN_EXPORT, IDB_PAGE_BTN_IMPORT}},
@@ -102,6 +101,20 @@ TEST_F(PagePicturesTest, EveryPageShowsThePicturesItIsLaidOutWith)
         ExpectPictures(page, c.ids, c.shot);
         Shot(*m_dlg, c.shot);
     }
+    // The call-memo list's five buttons are 60 x 20 each, 삭제 too (240's
+    // face at that width), at their places along the band.
+    area.ShowTab(MAINTAB_CALLMEMO);
+    std::vector<CHoverButton *> memoButtons;
+    CollectButtons(area.CurrentPage(), memoButtons);
+    CHoverButton *memoDelete = nullptr;
+    for (CHoverButton *button : memoButtons)
+        if (button->GetBitmapName() == kPageDeleteWideSkin)
+            memoDelete = button;
+    ASSERT_NE(memoDelete, nullptr);
+    EXPECT_EQ(memoDelete->GetCellSize(), wxSize(60, 20));
+    EXPECT_EQ(memoDelete->GetSize(), wxSize(60, 20));
+    EXPECT_EQ(memoDelete->GetPosition(), wxPoint(130, 5));
+    EXPECT_TRUE(memoDelete->IsShownOnScreen());
     // The line mark of both histories.
     for (const int tab : {MAINTAB_CALLLOG, MAINTAB_SMSLOG}) {
         area.ShowTab(tab);
