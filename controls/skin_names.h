@@ -155,6 +155,15 @@ inline constexpr unsigned IDB_ROW_AI_RECORD = 791;
 inline constexpr unsigned IDB_ROW_AI_MEMO = 790;
 inline constexpr unsigned IDB_ROW_RECORD_START = 780;
 inline constexpr unsigned IDB_ROW_RECORD_STOP = 781;
+// A call memo's delete and edit buttons (13 x 13); a message's conversation
+// button, picture mark, reserved message's edit and cancel and reuse.
+inline constexpr unsigned IDB_ROW_MEMO_DELETE = 221;
+inline constexpr unsigned IDB_ROW_MEMO_EDIT = 222;
+inline constexpr unsigned IDB_ROW_MSG_DETAIL = 608;
+inline constexpr unsigned IDB_ROW_MSG_PICTURES = 612;
+inline constexpr unsigned IDB_ROW_RESERVE_EDIT = 775;
+inline constexpr unsigned IDB_ROW_RESERVE_CANCEL = 774;
+inline constexpr unsigned IDB_ROW_RESEND = 922;
 // The dial pad: its body, keys 0 to 9 (167, then 168 to 176), star, hash,
 // and the call, cancel and erase keys.
 inline constexpr unsigned IDB_DIAL_BACKGROUND = 144;

@@ -54,7 +54,9 @@ CCallMemoViewDlg::CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefre
     m_pQListDlg->SetBackgroundColour(*wxWHITE);
     m_pQListDlg->Page().SetOnRowMenu([this](int nIndex, const wxPoint &pt) { ShowRowMenu(nIndex, pt); });
     m_pQListDlg->Page().SetOnRowClick([this](int nIndex, RowHit hit, const wxPoint &) {
-        if (hit == RowHit::Memo)
+        if (hit == RowHit::MemoDelete)
+            DeleteRow(nIndex);
+        else if (hit == RowHit::MemoEdit)
             EditRow(nIndex);
     });
     m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
