@@ -65,6 +65,14 @@ strip page_btn_group_add.png   60 20 pagecmd 3 10 '그룹 추가'        # 187
 strip page_btn_address_add.png 60 20 pagecmd 3 10 '주소록 추가'      # 183
 strip page_btn_home.png        60 24 white 3 11 '주소록홈'           # 185
 
+# The recording search's commands: its search (687) and the four saves of
+# the checked or of every recording, as sound or as transcript.
+strip page_btn_rec_find.png     93 24 pagesend 4 11 '레코딩 검색'    # 687
+strip page_btn_save_sound.png   77 20 pagecmd 3 10 '선택 음성 저장'  # 688
+strip page_btn_save_text.png    77 20 pagecmd 3 10 '선택 문서 저장'  # 804
+strip page_btn_save_sounds.png  77 20 pagecmd 3 10 '전체 음성 저장'  # 693
+strip page_btn_save_texts.png   77 20 pagecmd 3 10 '전체 문서 저장'  # 805
+
 # ------------------------------------------------------- the page bar
 # 229: a page number's button (the number is the button's caption, drawn
 # over the face; the pressed face marks the page shown); 232 "<<", 231 "<",

@@ -307,7 +307,7 @@ TEST_F(RecordingGuiTest, SearchPickersWriteTheirDaysAsYearMonthDay)
     SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_days.png");
 }
 
-TEST_F(RecordingGuiTest, SearchLineComboCarriesTheLineMarksAndTheCloseCrossIsAPicture)
+TEST_F(RecordingGuiTest, SearchButtonsAreTheirPicturesAndTheLineComboCarriesTheLineMarks)
 {
     FakeHistoryHost host(prog.db, prog.log);
     FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
@@ -336,6 +336,28 @@ TEST_F(RecordingGuiTest, SearchLineComboCarriesTheLineMarksAndTheCloseCrossIsAPi
     EXPECT_EQ(close.GetCellSize(), wxSize(16, 16));
     EXPECT_EQ(close.GetRect(), wxRect(413, 9, 16, 16));
     ASSERT_TRUE(::PumpUntil([&] { return close.IsShownOnScreen(); }, 10s));
+
+    // The commands: each its picture at its place and size.
+    struct Case {
+        int id;
+        unsigned bitmap;
+        wxPoint at;
+    };
+    const Case cases[] = {
+        {1267, IDB_RECSEARCH_BTN_SEARCH, {173, 191}},       {1278, IDB_CALLSET_BTN_CHECK_ALL, {15, 236}},
+        {1279, IDB_CALLSET_BTN_UNCHECK_ALL, {77, 236}},     {1280, IDB_PAGE_BTN_DELETE, {139, 236}},
+        {1281, IDB_RECSEARCH_BTN_SAVE_SOUND, {268, 236}},   {1290, IDB_RECSEARCH_BTN_SAVE_TEXT, {268, 260}},
+        {1289, IDB_RECSEARCH_BTN_SAVE_SOUNDS, {347, 236}},  {1291, IDB_RECSEARCH_BTN_SAVE_TEXTS, {347, 260}},
+    };
+    for (const Case &c : cases) {
+        auto *button = dynamic_cast<CHoverButton *>(search->FindWindow(c.id));
+        ASSERT_NE(button, nullptr) << c.id;
+        const SkinInfo *skin = FindSkin(c.bitmap);
+        ASSERT_NE(skin, nullptr) << c.bitmap;
+        EXPECT_EQ(button->GetBitmapName(), skin->name) << c.id;
+        EXPECT_EQ(button->GetRect(), wxRect(c.at, wxSize(skin->cellWidth, skin->cellHeight))) << c.id;
+        EXPECT_TRUE(button->IsShownOnScreen()) << c.id;
+    }
     SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_line_combo.png");
 
     wxCommandEvent click(wxEVT_BUTTON, close.GetId());
