@@ -76,6 +76,9 @@ inline constexpr unsigned IDB_MINI_BTN_NORMAL = 287;
 inline constexpr unsigned IDB_MINI_BTN_CLOSE = 284;
 // Help window.
 inline constexpr unsigned IDB_HELP_BTN_CLOSE = 301;
+// 301 on the purple title band of the conversation and recording-search
+// windows.
+inline constexpr const char *kTitleCloseSkin = "title_btn_close.png";
 // Launcher window: its background, and the cancel button's pictures
 // (normal, also shown disabled; pressed; lit while the mouse rests on it).
 inline constexpr unsigned IDB_LAUNCHER_BACKGROUND = 129;
@@ -123,6 +126,8 @@ inline constexpr unsigned IDB_PAGE_TAB_FAILED = 235;
 inline constexpr unsigned IDB_PAGE_TAB_BLOCKED = 783;
 inline constexpr unsigned IDB_PAGE_LINE_PICTURE = 443;
 inline constexpr unsigned IDB_PAGE_BTN_DELETE = 240;
+// 240's face 60 pixels wide, for the call-memo list's row of 60-pixel buttons.
+inline constexpr const char *kPageDeleteWideSkin = "page_btn_delete_wide.png";
 inline constexpr unsigned IDB_PAGE_BTN_PERIOD_DELETE = 778;
 inline constexpr unsigned IDB_PAGE_BTN_EXPORT = 184;
 inline constexpr unsigned IDB_PAGE_BTN_IMPORT = 186;
@@ -135,6 +140,13 @@ inline constexpr unsigned IDB_PAGE_BTN_RECORD_SYNC = 923;
 inline constexpr unsigned IDB_PAGE_BTN_GROUP_ADD = 187;
 inline constexpr unsigned IDB_PAGE_BTN_ADDRESS_ADD = 183;
 inline constexpr unsigned IDB_PAGE_BTN_ADDRESSBOOK_HOME = 185;
+// The recording search's search and its four saves (checked sound,
+// checked transcript, every sound, every transcript).
+inline constexpr unsigned IDB_RECSEARCH_BTN_SEARCH = 687;
+inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_SOUND = 688;
+inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_TEXT = 804;
+inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_SOUNDS = 693;
+inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_TEXTS = 805;
 // The paged list's bar: a page number's button and the four arrows.
 inline constexpr unsigned IDB_PAGE_NO = 229;
 inline constexpr unsigned IDB_PAGE_FIRST = 232;
@@ -150,6 +162,15 @@ inline constexpr unsigned IDB_ROW_AI_RECORD = 791;
 inline constexpr unsigned IDB_ROW_AI_MEMO = 790;
 inline constexpr unsigned IDB_ROW_RECORD_START = 780;
 inline constexpr unsigned IDB_ROW_RECORD_STOP = 781;
+// A call memo's delete and edit buttons (13 x 13); a message's conversation
+// button, picture mark, reserved message's edit and cancel and reuse.
+inline constexpr unsigned IDB_ROW_MEMO_DELETE = 221;
+inline constexpr unsigned IDB_ROW_MEMO_EDIT = 222;
+inline constexpr unsigned IDB_ROW_MSG_DETAIL = 608;
+inline constexpr unsigned IDB_ROW_MSG_PICTURES = 612;
+inline constexpr unsigned IDB_ROW_RESERVE_EDIT = 775;
+inline constexpr unsigned IDB_ROW_RESERVE_CANCEL = 774;
+inline constexpr unsigned IDB_ROW_RESEND = 922;
 // The dial pad: its body, keys 0 to 9 (167, then 168 to 176), star, hash,
 // and the call, cancel and erase keys.
 inline constexpr unsigned IDB_DIAL_BACKGROUND = 144;

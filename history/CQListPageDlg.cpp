@@ -6,6 +6,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/tooltip.h>
 
 namespace {
 
@@ -53,8 +54,19 @@ CQListPageDlg::CQListPageDlg(wxWindow *parent)
     SetRowCount(0);
     Bind(wxEVT_PAINT, &CQListPageDlg::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CQListPageDlg::OnLeftDown, this);
+    // The second press of a quick pair comes as a double click only: it is
+    // a press all the same (a row button pressed twice acts twice).
+    Bind(wxEVT_LEFT_DCLICK, &CQListPageDlg::OnLeftDown, this);
     Bind(wxEVT_RIGHT_DOWN, &CQListPageDlg::OnRightDown, this);
     Bind(wxEVT_SIZE, &CQListPageDlg::OnSize, this);
+    Bind(wxEVT_MOTION, [this](wxMouseEvent &event) {
+        RowHit hit = RowHit::None;
+        RowAt(event.GetPosition(), &hit);
+        const wxString tip = U(RowButtonTip(hit));
+        if (tip != GetToolTipText())
+            SetToolTip(tip.empty() ? nullptr : new wxToolTip(tip));
+        event.Skip();
+    });
 }
 
 void CQListPageDlg::SetRows(IListRowSource *source, int nFirst, int nCount)
@@ -174,6 +186,21 @@ int CQListPageDlg::RowAt(const wxPoint &pt, RowHit *pHit) const
     return -1;
 }
 
+wxRect CQListPageDlg::RowArea(int nIndex) const
+{
+    const size_t want = static_cast<size_t>(nIndex - m_nFirst);
+    if (nIndex < m_nFirst || want >= m_heights.size())
+        return {};
+    int y = 0;
+    for (size_t i = GetVisibleRowsBegin(); i < m_heights.size() && y < GetClientSize().y; ++i) {
+        const int header = m_headers[i].empty() ? 0 : kDateHeaderHeight;
+        if (i == want)
+            return {3, y + header, GetClientSize().x - 6, m_heights[i] - header - kRowGap};
+        y += m_heights[i];
+    }
+    return {};
+}
+
 void CQListPageDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
@@ -249,7 +276,12 @@ void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
     wxString peer = U(row.strPeerText);
     peer.Replace("\r\n", "\n");
     dc.SetFont(SkinFont("돋움", 12, true));
-    dc.DrawLabel(peer, wxRect(x0 + l.peer.x, y + l.peer.y, std::max(l.peer.w, 1), l.peer.h + 2));
+    {
+        // Texts stop at their boxes: the row's buttons stand beyond them.
+        const wxRect box(x0 + l.peer.x, y + l.peer.y, std::max(l.peer.w, 1), l.peer.h + 2);
+        wxDCClipper clip(dc, box);
+        dc.DrawLabel(peer, box);
+    }
     dc.SetFont(SkinFont("돋움", 11, false));
     dc.DrawText(U(row.strClockText), x0 + l.time.x, y + l.time.y);
     dc.SetFont(SkinFont("돋움", 12, false));
@@ -269,7 +301,9 @@ void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
         }
         wxString content = U(row.strContentText);
         content.Replace("\r\n", "\n");
-        dc.DrawLabel(content, wxRect(x0 + l.content.x, y + l.content.y, l.content.w, l.content.h));
+        const wxRect box(x0 + l.content.x, y + l.content.y, l.content.w, l.content.h + 2);
+        wxDCClipper clip(dc, box);
+        dc.DrawLabel(content, box);
     }
     if (l.progress.w > 0)
         dc.DrawText(U(row.strProgressText), x0 + l.progress.x, y + l.progress.y);
@@ -282,6 +316,12 @@ void CQListPageDlg::DrawRow(wxDC &dc, int nIndex, int y, int nHeight)
             dc.SetBrush(wxBrush(wxColour(255, 236, 150)));
             dc.DrawRectangle(x0 + l.memo.x + 6, y + l.memo.y + 6, 13, 13);
         }
+    }
+    // A memo's and a message's buttons, each where the row placed it.
+    for (const RowButton &small : RowButtons(row, l)) {
+        const wxBitmap &face = Picture(small.nBitmap, HoverCell::Normal);
+        if (face.IsOk())
+            dc.DrawBitmap(face, x0 + small.rect.x, y + small.rect.y, true);
     }
     const RowButtonPicture button = RowPlayPicture(row);
     const wxBitmap *buttonFace = nullptr;

@@ -45,6 +45,9 @@ public:
     int GetCheckedItemCount(bool *pbHasRecord) const;
     // The row at a point of the page's client area; -1 for none.
     int RowAt(const wxPoint &pt, RowHit *pHit) const;
+    // Where a shown row's own area (under its date header) lies in the
+    // page's client area; empty when the row is scrolled out of view.
+    wxRect RowArea(int nIndex) const;
     // The keyboard goes to the page with its first row as the current one.
     void FocusFirstRow();
     // The current row (framed); -1 for none.

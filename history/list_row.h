@@ -25,6 +25,15 @@ struct ListRowView {
     int nAiKind = 0;              // 1 AI recording, 2 AI memo
     int nRecordState = -1;        // 0 start, 1 stop, 2 start disabled, else none
     int nCallClass = 0;
+    // Call-memo rows: the pictures of their three small buttons (1102
+    // delete, 1103 edit, 1104 without a place); 0 none.
+    int nImageSub0Bitmap = 0;
+    int nImageSub1Bitmap = 0;
+    int nImageSub2Bitmap = 0;
+    // Message rows: the message's kind (5 failed, 6 reserved) and whether
+    // it carries pictures.
+    int nSmsKind = 0;
+    bool bHasPictures = false;
 };
 
 class IListRowSource {

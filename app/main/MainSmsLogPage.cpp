@@ -45,6 +45,11 @@ void CMainSmsLogService::ReuseSms(const CSmsLogTbData &sms)
     CMainAddressbookHost(m_dlg).ShowSmsPanel();
 }
 
+void CMainSmsLogService::OpenChat(const CSmsLogTbData &sms, const std::string &strUserPhone)
+{
+    m_dlg.OpenSmsChat(sms, strUserPhone);
+}
+
 CMainSmsLogPage::CMainSmsLogPage(wxWindow *parent, CHalvickDlg &dlg)
     : HostHolder(dlg), CSmsLogMngDlg(parent, m_historyHost, m_smsService)
 {

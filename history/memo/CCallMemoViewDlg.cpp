@@ -37,22 +37,26 @@ CCallMemoViewDlg::CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefre
     m_rows = std::make_unique<CCallMemoRowSource>(nullptr, nullptr);
     // The captions are drawn in the pictures; the names let a reader of the
     // window (and its tests) tell the buttons apart.
-    const auto button = [this](int id, unsigned bitmap, const char *label, auto handler) {
-        CHoverButton *btn = NewHoverButton(this, bitmap);
+    const auto button = [this](int id, auto bitmap, const char *label, auto handler) {
+        auto *btn = new CHoverButton(this, wxID_ANY);
+        btn->LoadBitmap(bitmap);
         btn->SetName(U(label));
         btn->Bind(wxEVT_BUTTON, [handler](wxCommandEvent &) { handler(); });
         m_buttons[id] = btn;
     };
     button(ID_BTN_SELECT_ALL, IDB_CALLSET_BTN_CHECK_ALL, "전체선택", [this] { SetCheckAll(true); });
     button(ID_BTN_SELECT_NONE, IDB_CALLSET_BTN_UNCHECK_ALL, "선택해제", [this] { SetCheckAll(false); });
-    button(ID_BTN_DELETE, IDB_PAGE_BTN_DELETE, "삭제", [this] { OnBnClicked_btnDelete(); });
+    // 삭제 stands among 60-pixel buttons here: 240's face at that width.
+    button(ID_BTN_DELETE, std::string_view(kPageDeleteWideSkin), "삭제", [this] { OnBnClicked_btnDelete(); });
     button(ID_BTN_EXPORT, IDB_PAGE_BTN_EXPORT, "내보내기", [this] { OnBnClicked_btnExport(); });
     button(ID_BTN_IMPORT, IDB_PAGE_BTN_IMPORT, "가져오기", [this] { m_host.ImportCallMemos(); });
     m_pQListDlg = new CQListDlg(this, kMemoPageSize);
     m_pQListDlg->SetBackgroundColour(*wxWHITE);
     m_pQListDlg->Page().SetOnRowMenu([this](int nIndex, const wxPoint &pt) { ShowRowMenu(nIndex, pt); });
     m_pQListDlg->Page().SetOnRowClick([this](int nIndex, RowHit hit, const wxPoint &) {
-        if (hit == RowHit::Memo)
+        if (hit == RowHit::MemoDelete)
+            DeleteRow(nIndex);
+        else if (hit == RowHit::MemoEdit)
             EditRow(nIndex);
     });
     m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
@@ -221,7 +225,7 @@ void CCallMemoViewDlg::Reposition()
         return;
     m_buttons[ID_BTN_SELECT_ALL]->SetSize(6, 5, 60, 20);
     m_buttons[ID_BTN_SELECT_NONE]->SetSize(68, 5, 60, 20);
-    m_buttons[ID_BTN_DELETE]->SetSize(130, 5, 39, 20);
+    m_buttons[ID_BTN_DELETE]->SetSize(130, 5, 60, 20);
     m_buttons[ID_BTN_EXPORT]->SetSize(size.x - 128, 5, 60, 20);
     m_buttons[ID_BTN_IMPORT]->SetSize(size.x - 66, 5, 60, 20);
     m_pQListDlg->SetSize(4, 30, size.x - 5, size.y - 30);

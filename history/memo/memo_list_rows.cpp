@@ -48,6 +48,9 @@ ListRowView BuildCallMemoRow(const CCallMemoTbData &memo, const std::map<int, st
     row.nCallClass = memo.m_nClass;
     row.strClassText = CallClassText(memo.m_nClass, classNames);
     row.strProgressText = MemoProgressText(memo.m_nProgress);
+    row.nImageSub0Bitmap = 221;
+    row.nImageSub1Bitmap = 222;
+    row.nImageSub2Bitmap = 223;
     return row;
 }
 

@@ -1,6 +1,8 @@
 #include "CRecordSearchDlg.h"
 
 #include "CDateTimeCtrl.h"
+#include "CHoverButton.h"
+#include "CImageComboBox.h"
 #include "CQListDlg.h"
 #include "CWebWindow.h"
 #include "IHistoryHost.h"
@@ -10,10 +12,9 @@
 #include "paged_list_model.h"
 #include "row_texts.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 #include "text_util.h"
 
-#include <wx/button.h>
-#include <wx/choice.h>
 #include <wx/dateevt.h>
 #include <wx/dcbuffer.h>
 #include <wx/msgdlg.h>
@@ -89,14 +90,20 @@ void CRecordSearchDlg::BuildControls()
     auto *title = new wxStaticText(this, ID_TITLE, U("레코딩 내역 검색"), wxPoint(10, 10), wxSize(200, 20));
     title->SetForegroundColour(*wxWHITE);
     title->SetFont(wxFont(wxFontInfo(10).Bold().FaceName("NanumGothic")));
-    auto button = [this](int id, const char *text, wxPoint pt, wxSize size, void (CRecordSearchDlg::*fn)()) {
-        auto *b = new wxButton(this, id, U(text), pt, size);
-        b->SetFont(wxFont(wxFontInfo(8).FaceName("NanumGothic")));
+    // The captions are drawn in the pictures; the names let a reader of the
+    // window (and its tests) tell the buttons apart. Each takes its
+    // picture's size.
+    auto button = [this](int id, const char *text, wxPoint pt, unsigned bitmap, void (CRecordSearchDlg::*fn)()) {
+        auto *b = new CHoverButton(this, id, pt);
+        b->LoadBitmap(bitmap);
+        b->SetName(U(text));
         b->Bind(wxEVT_BUTTON, [this, fn](wxCommandEvent &) { (this->*fn)(); });
         return b;
     };
-    auto *x = new wxButton(this, ID_BTN_X, "X", wxPoint(413, 9), wxSize(16, 16), wxBORDER_NONE);
-    x->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Hide(); });
+    m_pBtnX = new CHoverButton(this, ID_BTN_X, wxPoint(413, 9));
+    m_pBtnX->LoadBitmap(std::string_view(kTitleCloseSkin));
+    m_pBtnX->SetName("X");
+    m_pBtnX->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Hide(); });
 
     const wxDateTime now = wxDateTime::Now();
     m_dtcStart = new CDateTimeCtrl(this, ID_DTP_START, now - wxDateSpan::Day(), wxPoint(112, 54), wxSize(86, 19));
@@ -108,7 +115,9 @@ void CRecordSearchDlg::BuildControls()
     m_dtcStart->Bind(wxEVT_DATE_CHANGED, [this](wxDateEvent &) { OnStartDateChanged(); });
     new wxStaticText(this, 1269, U("※최대 검색 기간 1개월"), wxPoint(300, 56), wxSize(120, 20), wxALIGN_RIGHT);
 
-    m_cbUserPhone = new wxChoice(this, ID_CB_LINE, wxPoint(112, 81), wxSize(180, 22));
+    m_cbUserPhone = new CImageComboBox(this, ID_CB_LINE, wxPoint(112, 81), wxSize(180, 18));
+    m_cbUserPhone->SetFont(SkinFont("돋움", 12, false));
+    m_cbUserPhone->SetImageList(IDB_COMBO_MARK_LINE, 1, 8, wxColour(255, 0, 255));
     m_edtNumber = new wxTextCtrl(this, ID_EDT_NUMBER, "", wxPoint(113, 108), wxSize(178, 22), 0,
                                  wxTextValidator(wxFILTER_DIGITS));
     m_edtNumber->SetHint(U("숫자만 입력 가능"));
@@ -124,21 +133,22 @@ void CRecordSearchDlg::BuildControls()
     m_stMemoCount->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &) { m_edtMemo->SetFocus(); });
     m_stScriptCount->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &) { m_edtScript->SetFocus(); });
 
-    button(ID_BTN_SEARCH, "레코딩 검색", wxPoint(173, 191), wxSize(93, 24), &CRecordSearchDlg::OnBnClicked_btnSearch);
+    button(ID_BTN_SEARCH, "레코딩 검색", wxPoint(173, 191), IDB_RECSEARCH_BTN_SEARCH, &CRecordSearchDlg::OnBnClicked_btnSearch);
     m_stCount = new wxStaticText(this, ID_ST_COUNT, U("검색결과 : 총 0건"), wxPoint(300, 195), wxSize(120, 20),
                                  wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_stCount->Hide();
-    button(ID_BTN_SELECT_ALL, "전체 선택", wxPoint(15, 236), wxSize(60, 20), &CRecordSearchDlg::OnBnClicked_btnSelectAll);
-    button(ID_BTN_SELECT_CLEAR, "선택 해제", wxPoint(77, 236), wxSize(60, 20),
+    button(ID_BTN_SELECT_ALL, "전체 선택", wxPoint(15, 236), IDB_CALLSET_BTN_CHECK_ALL,
+           &CRecordSearchDlg::OnBnClicked_btnSelectAll);
+    button(ID_BTN_SELECT_CLEAR, "선택 해제", wxPoint(77, 236), IDB_CALLSET_BTN_UNCHECK_ALL,
            &CRecordSearchDlg::OnBnClicked_btnSelectClear);
-    button(ID_BTN_DELETE, "삭제", wxPoint(139, 236), wxSize(39, 20), &CRecordSearchDlg::OnBnClicked_btnDelete);
-    button(ID_BTN_SAVE_RECORD, "선택 음성 저장", wxPoint(268, 236), wxSize(77, 20),
+    button(ID_BTN_DELETE, "삭제", wxPoint(139, 236), IDB_PAGE_BTN_DELETE, &CRecordSearchDlg::OnBnClicked_btnDelete);
+    button(ID_BTN_SAVE_RECORD, "선택 음성 저장", wxPoint(268, 236), IDB_RECSEARCH_BTN_SAVE_SOUND,
            &CRecordSearchDlg::OnBnClicked_btnSaveRecord);
-    button(ID_BTN_SAVE_TEXT, "선택 문서 저장", wxPoint(268, 260), wxSize(77, 20),
+    button(ID_BTN_SAVE_TEXT, "선택 문서 저장", wxPoint(268, 260), IDB_RECSEARCH_BTN_SAVE_TEXT,
            &CRecordSearchDlg::OnBnClicked_btnSaveText);
-    button(ID_BTN_SAVE_RECORD_ALL, "전체 음성 저장", wxPoint(347, 236), wxSize(77, 20),
+    button(ID_BTN_SAVE_RECORD_ALL, "전체 음성 저장", wxPoint(347, 236), IDB_RECSEARCH_BTN_SAVE_SOUNDS,
            &CRecordSearchDlg::OnBnClicked_btnSaveRecordAll);
-    button(ID_BTN_SAVE_TEXT_ALL, "전체 문서 저장", wxPoint(347, 260), wxSize(77, 20),
+    button(ID_BTN_SAVE_TEXT_ALL, "전체 문서 저장", wxPoint(347, 260), IDB_RECSEARCH_BTN_SAVE_TEXTS,
            &CRecordSearchDlg::OnBnClicked_btnSaveTextAll);
     m_stNoResult = new wxStaticText(this, ID_ST_NO_RESULT, U("검색 결과가 없습니다."), wxPoint(119, 400),
                                     wxSize(200, 30), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
@@ -172,8 +182,9 @@ int CRecordSearchDlg::UserPhoneList_Init()
 {
     const std::vector<std::string> items = RecordSearchLineItems(m_svc.Lines());
     m_cbUserPhone->Clear();
+    // Every line shows image 0 of the line marks at its right end.
     for (const std::string &item : items)
-        m_cbUserPhone->Append(U(item));
+        m_cbUserPhone->SetItemData(m_cbUserPhone->Append(U(item)), 0);
     if (!HasSearchableLine(items))
         return 0;
     m_cbUserPhone->SetSelection(0);
@@ -205,7 +216,7 @@ RecordSearchFilters CRecordSearchDlg::ReadFilters()
     // The edits as they stand (a hint shows as an empty text).
     m_strMemo = LimitSearchText(m_edtMemo->GetValue().utf8_string());
     m_strScriptText = LimitSearchText(m_edtScript->GetValue().utf8_string());
-    return {m_cbUserPhone->GetStringSelection().utf8_string(),
+    return {m_cbUserPhone->GetValue().utf8_string(),
             m_edtNumber->GetValue().utf8_string(),
             DayText(m_dtcStart->GetValue()),
             DayText(m_dtcEnd->GetValue()),

@@ -19,7 +19,8 @@ class CCallLogRowSource;
 class CQListDlg;
 class IHistoryHost;
 class wxButton;
-class wxChoice;
+class CImageComboBox;
+class CHoverButton;
 class CDateTimeCtrl;
 class wxStaticText;
 class wxTextCtrl;
@@ -43,7 +44,8 @@ public:
     void OnBnClicked_btnSaveTextAll();
 
     // For tests: the controls and what the window shows.
-    wxChoice &LineCombo() { return *m_cbUserPhone; }
+    CImageComboBox &LineCombo() { return *m_cbUserPhone; }
+    CHoverButton &CloseButton() { return *m_pBtnX; }
     wxTextCtrl &NumberEdit() { return *m_edtNumber; }
     wxTextCtrl &MemoEdit() { return *m_edtMemo; }
     wxTextCtrl &ScriptEdit() { return *m_edtScript; }
@@ -82,7 +84,8 @@ private:
     CRecordDownloadDlg *m_pRecordDownloadDlg = nullptr;
     CRecordListDlg *m_pRecordListDlg = nullptr;
 
-    wxChoice *m_cbUserPhone = nullptr;
+    CImageComboBox *m_cbUserPhone = nullptr;
+    CHoverButton *m_pBtnX = nullptr;
     wxTextCtrl *m_edtNumber = nullptr;
     wxTextCtrl *m_edtMemo = nullptr;
     wxTextCtrl *m_edtScript = nullptr;

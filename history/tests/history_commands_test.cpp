@@ -1,9 +1,10 @@
-// Row commands: the class change, the reservation cancel, the row menu, the
-// manual recording sync and the refresh button's pace.
+// Row commands: the class change, the reservation cancel and edit, the row
+// menu, the manual recording sync and the refresh button's pace.
 #include "call_class_change.h"
 #include "record_sync_lines.h"
 #include "refresh_gate.h"
 #include "reserve_cancel.h"
+#include "reserved_row_commands.h"
 #include "row_menu.h"
 
 #include "db_fixture.h"
@@ -173,3 +174,124 @@ TEST(RefreshGate, RefusesWithinThreeSecondsAndAsksWithinTen)
         EXPECT_EQ(gate.Press(), s.answer) << s.nAfterMs;
     }
 }
+
+namespace {
+
+// Records what a reserved row's command did, in order.
+class FakeReservedRowHost final : public IReservedRowHost {
+public:
+    int GetReserveLms(int, int64_t no, CSmsLogTbData &detail) override
+    {
+        if (bGone)
+            return -1;
+        detail.m_llSmsLogNo = no;
+        detail.m_nSmsType = 2;
+        detail.m_llReserveGroupNo = 900;
+        detail.m_strCalleePhone = "01011112222";
+        detail.m_strMessage = "내일\n\r\n오전 방문";
+        return 0;
+    }
+    int CancelReserveLms(int, const std::string &callee, int64_t no, int64_t group) override
+    {
+        done.push_back("cancel " + std::to_string(no) + "/" + std::to_string(group) + "/" + callee);
+        return 0;
+    }
+    int GetSms(int64_t, CSmsLogTbData &detail) override
+    {
+        detail.m_nSmsResult = nSentResult;
+        return 0;
+    }
+    void GroupMembers(int64_t, std::set<int64_t> &out, std::map<std::string, std::string> &outNames) override
+    {
+        out = members;
+        outNames = names;
+    }
+    bool Ask(const std::string &question) override
+    {
+        done.push_back("ask " + question.substr(0, 12));
+        return bYes;
+    }
+    void Box(const std::string &text, HistoryBox) override { done.push_back("box " + text); }
+    void Log(const std::string &) override {}
+    void EndReserveEditMode() override { done.push_back("end edit"); }
+    void BeginReserveEdit(int nSmsType, const std::set<int64_t> &numbers, const std::string &text) override
+    {
+        std::string line = "begin " + std::to_string(nSmsType);
+        for (const int64_t n : numbers)
+            line += " " + std::to_string(n);
+        done.push_back(line + " [" + text + "]");
+    }
+    void AddressOne(const std::string &label, const std::string &phone) override
+    {
+        done.push_back("to " + label + " " + phone);
+    }
+    void AddressMembers(const std::vector<std::pair<std::string, std::string>> &list) override
+    {
+        std::string line = "to members";
+        for (const auto &[label, number] : list)
+            line += " " + label + "=" + number;
+        done.push_back(line);
+    }
+    void ReloadReserved() override { done.push_back("reload"); }
+
+    bool bGone = false;
+    int nSentResult = 0;
+    bool bYes = true;
+    std::set<int64_t> members;
+    std::map<std::string, std::string> names;
+    std::vector<std::string> done;
+};
+
+TEST(ReservedRow, CancelAndEditFollowTheReservationAsTheServiceListsIt)
+{
+    CSmsLogTbData row;
+    row.m_llSmsLogNo = 30;
+    row.m_nSmsType = 2;
+    row.m_strCalleePhone = "01011112222";
+    row.m_strPeerName = "홍길동";
+    const std::string groupAsk = std::string("ask ") + std::string(kReserveCancelGroupQuestion).substr(0, 12);
+    const std::string membersAsk = std::string("ask ") + std::string(kReserveCancelMembersQuestion).substr(0, 12);
+    const std::string editAsk = std::string("ask ") + std::string(kReserveEditGroupQuestion).substr(0, 12);
+    const std::string text = "[내일\r\n\r\n오전 방문]";
+    struct Case {
+        const char *name;
+        bool bEdit;
+        bool bGone;
+        int nSentResult;
+        bool bYes;
+        std::set<int64_t> members;
+        std::vector<std::string> done;
+    };
+    const Case cases[] = {
+        {"cancel sent already", false, true, 2200, true, {}, {"box 이미 발송됐거나 취소된 예약 문자입니다."}},
+        {"cancel unreadable", false, true, 500, true, {}, {"box 예약 문자 정보를 불러오는데 실패하였습니다."}},
+        {"cancel group", false, false, 0, true, {},
+         {groupAsk, "cancel 30/900/01011112222", "box 예약 문자 발송이 취소되었습니다.", "end edit", "reload"}},
+        {"cancel members", false, false, 0, true, {32, 31},
+         {membersAsk, "cancel 31/900/01011112222", "cancel 32/900/01011112222", "box 예약 문자 발송이 취소되었습니다.",
+          "end edit", "reload"}},
+        {"cancel declined", false, false, 0, false, {31}, {membersAsk}},
+        {"edit gone", true, true, 0, true, {}, {"end edit", "box 이미 발송됐거나 취소된 예약 문자입니다."}},
+        {"edit group", true, false, 0, true, {},
+         {"end edit", editAsk, "begin 2 30 " + text, "to 홍길동(01011112222) 01011112222"}},
+        {"edit group declined", true, false, 0, false, {}, {"end edit", editAsk}},
+        {"edit members", true, false, 0, true, {31, 32},
+         {"end edit", "begin 2 31 32 " + text, "to members 01033334444=01033334444 김철수(01055556666)=01055556666"}},
+    };
+    for (const Case &c : cases) {
+        FakeReservedRowHost host;
+        host.bGone = c.bGone;
+        host.nSentResult = c.nSentResult;
+        host.bYes = c.bYes;
+        host.members = c.members;
+        if (!c.members.empty())
+            host.names = {{"01055556666", "김철수"}, {"01033334444", ""}};
+        if (c.bEdit)
+            EditReservedRow(row, host);
+        else
+            CancelReservedRow(row, host);
+        EXPECT_EQ(host.done, c.done) << c.name;
+    }
+}
+
+} // namespace

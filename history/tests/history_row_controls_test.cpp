@@ -130,3 +130,123 @@ TEST(HistoryRowSummary, TheSummaryLabelAndBandStandWhereTheRowPutsThemAndMoveDow
 }
 
 } // namespace
+
+namespace {
+
+// A memo row's delete and edit buttons stand at its right edge, one over
+// the other; a message row's buttons under its time (edit and cancel in
+// the conversation button's place for a reserved message, the reuse button
+// left of it for a failed one) and its picture mark under the peer.
+TEST(HistoryRowButtons, EachButtonIsHitWhereTheRowPlacesItAndShowsItsPicture)
+{
+    constexpr int cx = 500;
+    ListRowView memo;
+    memo.nType = QLISTITEM_TYPE_CALLMEMO;
+    memo.nImageSub0Bitmap = 221;
+    memo.nImageSub1Bitmap = 222;
+    memo.nImageSub2Bitmap = 223;
+    memo.strContentText = "[배송] 내일 오전 재통화";
+    ListRowView sms;
+    sms.nType = QLISTITEM_TYPE_SMSLOG;
+    sms.nSmsKind = 2;
+    ListRowView reserved = sms;
+    reserved.nSmsKind = 6;
+    ListRowView failed = sms;
+    failed.nSmsKind = 5;
+    failed.bHasPictures = true;
+    struct Case {
+        const char *name;
+        const ListRowView *row;
+        int x, y;
+        RowHit hit;
+        unsigned nBitmap; // the picture at that point; 0 none
+    };
+    const Case cases[] = {
+        {"memo delete", &memo, cx - 20, 35, RowHit::MemoDelete, 221},
+        {"memo delete corner", &memo, cx - 8, 47, RowHit::MemoDelete, 221},
+        {"memo edit", &memo, cx - 14, 57, RowHit::MemoEdit, 222},
+        {"memo between", &memo, cx - 14, 49, RowHit::Body, 0},
+        {"memo left of delete", &memo, cx - 21, 40, RowHit::Body, 0},
+        {"memo text", &memo, 60, 50, RowHit::Body, 0},
+        {"sms detail", &sms, cx - 71, 24, RowHit::Detail, 608},
+        {"sms detail end", &sms, cx - 6, 37, RowHit::Detail, 608},
+        {"sms below detail", &sms, cx - 40, 38, RowHit::Body, 0},
+        {"sms no resend", &sms, cx - 100, 30, RowHit::Body, 0},
+        {"sms no picture mark", &sms, 60, 50, RowHit::Body, 0},
+        {"reserved edit", &reserved, cx - 60, 30, RowHit::ReserveEdit, 775},
+        {"reserved cancel", &reserved, cx - 20, 30, RowHit::ReserveCancel, 774},
+        {"reserved gap", &reserved, cx - 38, 30, RowHit::Body, 0},
+        {"failed resend", &failed, cx - 100, 30, RowHit::Resend, 922},
+        {"failed detail", &failed, cx - 30, 30, RowHit::Detail, 608},
+        {"picture mark", &failed, 70, 50, RowHit::Detail, 612},
+    };
+    for (const Case &c : cases) {
+        const ListRowLayout l = LayoutListRow(*c.row, cx);
+        EXPECT_EQ(HitListRow(*c.row, l, c.x, c.y), c.hit) << c.name;
+        unsigned nBitmap = 0;
+        for (const RowButton &button : RowButtons(*c.row, l))
+            if (button.rect.Contains(c.x, c.y))
+                nBitmap = button.nBitmap;
+        EXPECT_EQ(nBitmap, c.nBitmap) << c.name;
+    }
+}
+
+TEST(HistoryRowButtons, ButtonsHaveThePicturesSizesAndNoTextRunsUnderThem)
+{
+    constexpr int cx = 420;
+    ListRowView memo;
+    memo.nType = QLISTITEM_TYPE_CALLMEMO;
+    memo.nImageSub0Bitmap = 221;
+    memo.nImageSub1Bitmap = 222;
+    memo.nImageSub2Bitmap = 223;
+    memo.nCallClass = 3;
+    memo.strProgressText = "진행중";
+    const ListRowLayout m = LayoutListRow(memo, cx);
+    const std::vector<RowButton> memoButtons = RowButtons(memo, m);
+    // 1104 has no place: two buttons, 13 x 13.
+    ASSERT_EQ(memoButtons.size(), 2u);
+    for (const RowButton &b : memoButtons) {
+        EXPECT_EQ(b.rect.w, 13);
+        EXPECT_EQ(b.rect.h, 13);
+        EXPECT_LE(b.rect.y + b.rect.h, m.nHeight);
+        EXPECT_LE(m.content.x + m.content.w, b.rect.x - 3);
+    }
+    EXPECT_EQ(m.icon.y, 25);
+    EXPECT_EQ(m.peer.y, 26);
+    EXPECT_EQ(m.time.y, 20);
+    EXPECT_EQ(m.content.y, 46);
+    EXPECT_EQ(m.classText.y, 6);
+    EXPECT_EQ(m.classMark.w, 10);
+    EXPECT_EQ(m.progress.x, cx - 44);
+
+    ListRowView sms;
+    sms.nType = QLISTITEM_TYPE_SMSLOG;
+    sms.nSmsKind = 5;
+    sms.bHasPictures = true;
+    sms.strPeerText = "홍길동\r\n(010-1234-5678)";
+    const ListRowLayout s = LayoutListRow(sms, cx);
+    const std::vector<RowButton> smsButtons = RowButtons(sms, s);
+    ASSERT_EQ(smsButtons.size(), 3u);
+    for (const RowButton &b : smsButtons) {
+        const int w = b.nBitmap == 608 ? 66 : b.nBitmap == 922 ? 47 : 62;
+        EXPECT_EQ(b.rect.w, w) << b.nBitmap;
+        EXPECT_EQ(b.rect.h, b.nBitmap == 612 ? 20 : 14) << b.nBitmap;
+        // The peer's text ends before the buttons under the time begin.
+        if (b.nBitmap != 612)
+            EXPECT_LE(s.peer.x + s.peer.w, b.rect.x) << b.nBitmap;
+    }
+    // With pictures the text starts under the mark.
+    EXPECT_EQ(s.content.y, 63);
+    EXPECT_GE(s.content.y, s.pictures.y + s.pictures.h);
+
+    // Calls and to-dos have none of these buttons.
+    for (const int nType : {QLISTITEM_TYPE_CALLLOG, QLISTITEM_TYPE_TODOMEMO}) {
+        ListRowView other = memo;
+        other.nType = nType;
+        other.nSmsKind = 6;
+        other.bHasPictures = true;
+        EXPECT_TRUE(RowButtons(other, LayoutListRow(other, cx)).empty()) << nType;
+    }
+}
+
+} // namespace

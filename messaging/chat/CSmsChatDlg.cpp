@@ -9,6 +9,7 @@
 #include "chat_search.h"
 #include "daily_log.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 #include "text_util.h"
 #include "ScreenPlacement.h"
 
@@ -24,23 +25,28 @@ const wxColour kTextColour(87, 87, 87);
 const wxColour kShortColour(24, 117, 222);
 const wxColour kLongColour(228, 44, 0);
 
+// A button's picture: a skin of its own (skin) or the shared picture of
+// that resource number (bitmap).
 struct ButtonPlace {
     int id;
     const char *skin;
+    unsigned bitmap;
     const char *tip;
     wxPoint at;
 };
 
+// Search, refresh and the tools are the pictures the main area's pages and
+// the compose panel show under the same numbers.
 const ButtonPlace kButtons[] = {
-    {CSmsChatDlg::IDC_CLOSE, "chat_btn_close.png", "X", {394, 9}},
-    {CSmsChatDlg::IDC_SEARCH, "chat_btn_search.png", "검색", {355, 43}},
-    {CSmsChatDlg::IDC_REFRESH, "chat_btn_refresh.png", "새로고침", {381, 43}},
-    {CSmsChatDlg::IDC_PREVIEW, "chat_btn_preview.png", "미리보기", {15, 390}},
-    {CSmsChatDlg::IDC_ATTACH, "chat_btn_attach.png", "그림첨부", {35, 390}},
-    {CSmsChatDlg::IDC_SPECIAL_CHAR, "chat_btn_symbol.png", "특수문자", {55, 390}},
-    {CSmsChatDlg::IDC_EMOTICON, "chat_btn_emoticon.png", "이모티콘", {75, 390}},
-    {CSmsChatDlg::IDC_MYLMSMSG, "chat_btn_mymsg.png", "내문자", {95, 390}},
-    {CSmsChatDlg::IDC_SEND, "chat_btn_send.png", "전송하기", {167, 508}},
+    {CSmsChatDlg::IDC_CLOSE, kTitleCloseSkin, 0, "X", {394, 9}},
+    {CSmsChatDlg::IDC_SEARCH, nullptr, IDB_PAGE_BTN_SEARCH, "검색", {355, 43}},
+    {CSmsChatDlg::IDC_REFRESH, nullptr, IDB_PAGE_BTN_REFRESH, "새로고침", {381, 43}},
+    {CSmsChatDlg::IDC_PREVIEW, nullptr, IDB_COMPOSE_TOOL_PREVIEW, "미리보기", {15, 390}},
+    {CSmsChatDlg::IDC_ATTACH, nullptr, IDB_COMPOSE_TOOL_ATTACH, "그림첨부", {35, 390}},
+    {CSmsChatDlg::IDC_SPECIAL_CHAR, nullptr, IDB_COMPOSE_TOOL_SPECIAL, "특수문자", {55, 390}},
+    {CSmsChatDlg::IDC_EMOTICON, nullptr, IDB_COMPOSE_TOOL_EMOTICON, "이모티콘", {75, 390}},
+    {CSmsChatDlg::IDC_MYLMSMSG, nullptr, IDB_COMPOSE_TOOL_MYMSG, "내문자", {95, 390}},
+    {CSmsChatDlg::IDC_SEND, "chat_btn_send.png", 0, "전송하기", {167, 508}},
 };
 
 } // namespace
@@ -100,7 +106,10 @@ void CSmsChatDlg::CreateControls()
 
     for (const ButtonPlace &b : kButtons) {
         auto *button = new CHoverButton(this, b.id, b.at);
-        button->LoadBitmap(std::string_view(b.skin));
+        if (b.skin)
+            button->LoadBitmap(std::string_view(b.skin));
+        else
+            button->LoadBitmap(b.bitmap);
         button->SetToolTipText(std::string(b.tip));
         if (b.id == IDC_SEND)
             m_pBtnSend = button;

@@ -64,6 +64,7 @@ CSmsLogViewDlg::CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServ
         if (bChecked)
             m_buttons.at(ID_BTN_SEND_SMS)->StartBlink(IDB_PAGE_BTN_SEND_SMS_BLINK, 600, 5);
     });
+    m_pQListDlg->Page().SetOnRowClick([this](int nIndex, RowHit hit, const wxPoint &) { OnRowButton(nIndex, hit); });
     m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
     m_writeTable = WriteExportRows;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
@@ -84,6 +85,29 @@ void CSmsLogViewDlg::HideAllPopups()
     if (m_pDateDeleteDlg)
         m_pDateDeleteDlg->Destroy();
     m_pDateDeleteDlg = nullptr;
+}
+
+void CSmsLogViewDlg::OnRowButton(int nIndex, RowHit hit)
+{
+    const CSmsLogTbData *sms = m_rows->Record(nIndex);
+    if (!sms)
+        return;
+    switch (hit) {
+    case RowHit::Detail:
+        m_service.OpenChat(*sms, m_strSelectedUserPhone);
+        break;
+    case RowHit::Resend:
+        m_service.ReuseSms(*sms);
+        break;
+    case RowHit::ReserveCancel:
+        CancelReservedRow(*sms, m_service.ReservedRows());
+        break;
+    case RowHit::ReserveEdit:
+        EditReservedRow(*sms, m_service.ReservedRows());
+        break;
+    default:
+        break;
+    }
 }
 
 SmsMmsFetcher CSmsLogViewDlg::Fetcher()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "call_log_export.h"
+#include "list_row_layout.h"
 #include "refresh_gate.h"
 #include "sms_log_list_rows.h"
 #include "sms_log_query.h"
@@ -59,6 +60,9 @@ public:
     void OnBnClicked_btnDateDelete();
     void OnBnClicked_btnExport();
     void HideAllPopups();
+    // A row's button (conversation, picture mark, reserved message's edit
+    // and cancel, failed message's reuse) as a click on it.
+    void OnRowButton(int nIndex, RowHit hit);
 
     int LogKind() const { return m_nLogKind; }
     int ListMode() const { return m_nListMode; }

@@ -57,6 +57,8 @@ ListRowView BuildSmsLogRow(CSmsLogTbData &sms, const SmsMmsFetcher &fetch, CDayO
     row.strTimeText = dayOfWeek.AddDayOfWeek(sms.m_strReserveTime);
     row.strClockText = RowClockText(row.strTimeText);
     row.strContentText = SmsRowContentText(sms.m_strMessage);
+    row.nSmsKind = sms.m_nSmsKind;
+    row.bHasPictures = sms.m_pMmsDataList && !sms.m_pMmsDataList->empty();
     return row;
 }
 

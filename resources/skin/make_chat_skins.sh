@@ -1,14 +1,11 @@
 # The conversation window's buttons and background, drawn by make_skins.sh
 # (which sources this file after its helpers): "chat_*.png" at the sizes the
-# window is laid out for.
-strip chat_btn_close.png    16 16 title  0 9  'X'      # 301
-strip chat_btn_search.png   24 24 white  3 8  '검색'   # 182
-strip chat_btn_refresh.png  24 24 white  3 8  '새로'   # 684
-strip chat_btn_preview.png  18 18 white  2 7  '미'     # 254
-strip chat_btn_attach.png   18 18 white  2 7  '첨'     # 607
-strip chat_btn_symbol.png   18 18 white  2 7  '특'     # 255
-strip chat_btn_emoticon.png 18 18 white  2 7  '이'     # 253
-strip chat_btn_mymsg.png    18 18 white  2 7  '내'     # 421
+# window is laid out for. Its search and refresh buttons and its tools show
+# the pictures of the same numbers that make_page_skins.sh draws (182, 684,
+# 254, 607, 255, 253, 421).
+# 301 on a purple title band: the close cross of the conversation and
+# recording-search windows.
+strip title_btn_close.png   16 16 title  0 0  '' 'stroke-width 2 line 4,4 11,11 line 11,4 4,11'  # 301
 strip chat_btn_send.png     84 26 purple 4 12 '전송하기' # 771
 # 769: the window's face, a purple title band over a white body with the
 # page's frame and the editor's box.

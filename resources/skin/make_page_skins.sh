@@ -49,6 +49,9 @@ strip page_tab_blocked.png  61 28 pagetab 0 11 '차단'                # 783
 
 # ------------------------------------------------------- list commands
 strip page_btn_delete.png      39 20 pagecmd 3 10 '삭제'             # 240
+# 240's face at the 60 pixels the call-memo list gives its 삭제 beside its
+# other 60-pixel buttons (the message list and the recording search keep 39).
+strip page_btn_delete_wide.png 60 20 pagecmd 3 10 '삭제'
 strip page_btn_period.png      60 20 pagecmd 3 10 '기간삭제'         # 778
 strip page_btn_export.png      60 20 pagecmd 3 10 '내보내기'         # 184
 strip page_btn_import.png      60 20 pagecmd 3 10 '가져오기'         # 186
@@ -61,6 +64,14 @@ strip page_btn_recsync.png     92 26 pagesend 4 11 '수동 동기화'     # 923
 strip page_btn_group_add.png   60 20 pagecmd 3 10 '그룹 추가'        # 187
 strip page_btn_address_add.png 60 20 pagecmd 3 10 '주소록 추가'      # 183
 strip page_btn_home.png        60 24 white 3 11 '주소록홈'           # 185
+
+# The recording search's commands: its search (687) and the four saves of
+# the checked or of every recording, as sound or as transcript.
+strip page_btn_rec_find.png     93 24 pagesend 4 11 '레코딩 검색'    # 687
+strip page_btn_save_sound.png   77 20 pagecmd 3 10 '선택 음성 저장'  # 688
+strip page_btn_save_text.png    77 20 pagecmd 3 10 '선택 문서 저장'  # 804
+strip page_btn_save_sounds.png  77 20 pagecmd 3 10 '전체 음성 저장'  # 693
+strip page_btn_save_texts.png   77 20 pagecmd 3 10 '전체 문서 저장'  # 805
 
 # ------------------------------------------------------- the page bar
 # 229: a page number's button (the number is the button's caption, drawn
@@ -154,6 +165,33 @@ round_strip row_790.png 25 25 rowai 'rectangle 7,7 17,17 fill #FFFFFF stroke #FF
 round_strip row_780.png 25 25 rowrec 'circle 12,12 12,7'
 round_strip row_781.png 25 25 rowrec 'rectangle 8,8 16,16'
 round_strip row_791.png 28 29 rowai 'polygon 10,7 10,21 21,14'
+
+# A call memo's small buttons at the row's right edge, 13 x 13 strips:
+# delete (221) a cross, edit (222) a pencil. 223, the row's third small
+# button, has no place in any row and is not drawn.
+STYLE[rowsmall]="#FFFFFF #B4B8C6 #7A7A88|#EFEFFF #8F8EE0 #3B3AB0|#DCDCF7 #7B7AD6 #2F2E99|#F4F4F6 #D6D6DC #C8C8D0"
+strip row_221.png 13 13 rowsmall 2 0 '' 'stroke-width 1 line 4,4 8,8 line 8,4 4,8'                          # 221
+strip row_222.png 13 13 rowsmall 2 0 '' 'stroke-width 1 line 3,9 8,4 line 4,10 9,5 line 3,10 3,9 line 8,4 9,5'  # 222
+# A message's buttons under its time: the conversation (608), a reserved
+# message's edit (775) and cancel (774), a failed message's reuse (922).
+strip row_608.png 66 14 pagecmd 2 9 '대화 보기'       # 608
+strip row_775.png 32 14 pagecmd 2 9 '수정'            # 775
+strip row_774.png 32 14 pagecmd 2 9 '취소'            # 774
+strip row_922.png 47 14 orange 2 9 '재전송'           # 922
+# 612: a multimedia message's picture mark, 62 x 20: a small landscape
+# picture and the word 이미지 on a pale tile.
+mark_cells=()
+for i in 0 1 2 3; do
+  read -r fill border fg <<<"$(face pagecmd "$i")"
+  dy=0
+  [ "$i" -eq 2 ] && dy=1
+  mark_cells+=( "(" -size 62x20 "xc:$KEY" +antialias -fill "$fill" -stroke "$border" -strokewidth 1
+                -draw 'roundrectangle 0,0 61,19 3,3'
+                -fill none -stroke "$fg" -draw "translate 0,$dy rectangle 5,5 18,14"
+                -fill "$fg" -stroke none -draw "translate 0,$dy polygon 6,14 10,9 13,12 15,10 18,14"
+                -antialias -fill "$fg" -font "$BOLD" -pointsize 10 -gravity west -annotate "+23+$dy" '이미지' ")" )
+done
+"$CONVERT" "${mark_cells[@]}" +append +repage "${PNGOPTS[@]}" "PNG24:$out/row_612.png"
 
 # ------------------------------------------------------------ dial pad
 # 144: the pad's 170 x 610 body: a title, the white panel behind the number

@@ -2,11 +2,21 @@
 // received message opens it, a reply goes out and its delivery result
 // turns the row from waiting to delivered, and a message that arrives
 // meanwhile shows live.
+#include "CMainAreaDlg.h"
+#include "CQListDlg.h"
+#include "CQListPageDlg.h"
 #include "CSmsChatDlg.h"
+#include "CSmsLogMngDlg.h"
+#include "CSmsLogViewDlg.h"
+#include "MainAreaTabs.h"
+#include "MainSmsLogPage.h"
 #include "CSmsChatHtmlView.h"
 #include "CWebWindow.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
+#include "list_row_layout.h"
+
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 
@@ -87,6 +97,50 @@ TEST_F(ChatSimTest, AReplyIsDeliveredAndANewMessageShowsLive)
     Receive("감사합니다");
     EXPECT_TRUE(PumpUntil([&] { return Rows(*chat) == 3 && LastRow(*chat).rfind("감사합니다|", 0) == 0; }, 30s))
         << LastRow(*chat);
+}
+
+// A received message's row in the message history carries the conversation
+// button under its time; a click on it opens that conversation.
+TEST_F(ChatSimTest, TheMessageRowsConversationButtonOpensItsConversation)
+{
+    ASSERT_TRUE(kCompositingOff);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    const std::string id = Receive("행사 일정 문의");
+    ASSERT_FALSE(id.empty());
+    const int64_t llNo = std::stoll(id);
+    CSmsLogTbData stored;
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(llNo, stored) == 0 && stored.m_llSmsLogNo == llNo; },
+                          30s));
+    m_dlg->MainArea()->ShowTab(MAINTAB_SMSLOG);
+    CSmsLogMngDlg *page = FindSmsLogPage();
+    ASSERT_NE(page, nullptr);
+    CSmsLogViewDlg &view = page->View();
+    CQListPageDlg &list = view.List().Page();
+    int nIndex = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        view.ReloadData(false);
+        for (int i = list.FirstIndex(); i < list.FirstIndex() + list.Count(); ++i)
+            if (const CSmsLogTbData *sms = view.Rows().Record(i); sms && sms->m_llSmsLogNo == llNo)
+                nIndex = i;
+        return nIndex >= 0 && list.IsShownOnScreen() && !list.RowArea(nIndex).IsEmpty();
+    }, 30s));
+    const wxRect area = list.RowArea(nIndex);
+    const ListRowView &row = view.Rows().Row(nIndex);
+    RowRect detail;
+    for (const RowButton &button : RowButtons(row, LayoutListRow(row, area.width)))
+        if (button.hit == RowHit::Detail && button.nBitmap == 608)
+            detail = button.rect;
+    ASSERT_EQ(detail.w, 66);
+    Shot(*m_dlg, "smslog_row_detail_button");
+    wxUIActionSimulator sim;
+    sim.MouseMove(list.ClientToScreen(area.GetPosition() + wxPoint(detail.x + detail.w / 2, detail.y + detail.h / 2)));
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->SmsChatWindow() != nullptr; }, 30s));
+    CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
+    EXPECT_EQ(chat->m_strPeerPhone, "010-5544-3322");
+    EXPECT_EQ(LastRow(*chat).substr(0, std::string("행사 일정 문의").size()), "행사 일정 문의");
+    Shot(*chat, "smslog_row_detail_chat");
 }
 
 } // namespace

@@ -2,15 +2,25 @@
 // buttons as skin pictures: every picture a page is laid out with is loaded
 // by one of its buttons, at the picture's size, and on screen. Screenshots
 // of each page are left in the build folder.
+#include "CCallMemoInputDlg.h"
+#include "CCallMemoMngDlg.h"
+#include "CCallMemoViewDlg.h"
 #include "CDeviceAreaDlg.h"
 #include "CHoverButton.h"
 #include "CMainAreaDlg.h"
 #include "CMainAreaPage.h"
 #include "MainAreaTabs.h"
+#include "MainMemoPages.h"
+#include "CQListDlg.h"
+#include "CQListPageDlg.h"
+#include "list_row_layout.h"
+#include "main_window_fixture.h"
+#include "message_box_answerer.h"
 #include "main_window_fixture.h"
 #include "skin_names.h"
 
 #include <wx/statbmp.h>
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -88,8 +98,7 @@ TEST_F(PagePicturesTest, EveryPageShowsThePicturesItIsLaidOutWith)
           IDB_PAGE_BTN_SEND_SMS, IDB_PAGE_BTN_EXPORT}},
         {MAINTAB_CALLMEMO, "page_pictures_callmemo",
          {IDB_PAGE_BTN_SEARCH, IDB_PAGE_BTN_REFRESH, IDB_PAGE_TAB_ALL, IDB_PAGE_TAB_PRIVATE, IDB_PAGE_TAB_SHARED,
-          IDB_CALLSET_BTN_CHECK_ALL, IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_DELETE, IDB_PAGE_BTN_EXPORT,
-          IDB_PAGE_BTN_IMPORT}},
+          IDB_CALLSET_BTN_CHECK_ALL, IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_EXPORT, IDB_PAGE_BTN_IMPORT}},
         {MAINTAB_TODOMEMO, "page_pictures_todomemo",
          {IDB_PAGE_BTN_NEW, IDB_CALLSET_BTN_CHECK_ALL, IDB_CALLSET_BTN_UNCHECK_ALL, IDB_PAGE_BTN_DELETE,
           IDB_PAGE_BTN_EXPORT, IDB_PAGE_BTN_IMPORT}},
@@ -102,6 +111,20 @@ TEST_F(PagePicturesTest, EveryPageShowsThePicturesItIsLaidOutWith)
         ExpectPictures(page, c.ids, c.shot);
         Shot(*m_dlg, c.shot);
     }
+    // The call-memo list's five buttons are 60 x 20 each, 삭제 too (240's
+    // face at that width), at their places along the band.
+    area.ShowTab(MAINTAB_CALLMEMO);
+    std::vector<CHoverButton *> memoButtons;
+    CollectButtons(area.CurrentPage(), memoButtons);
+    CHoverButton *memoDelete = nullptr;
+    for (CHoverButton *button : memoButtons)
+        if (button->GetBitmapName() == kPageDeleteWideSkin)
+            memoDelete = button;
+    ASSERT_NE(memoDelete, nullptr);
+    EXPECT_EQ(memoDelete->GetCellSize(), wxSize(60, 20));
+    EXPECT_EQ(memoDelete->GetSize(), wxSize(60, 20));
+    EXPECT_EQ(memoDelete->GetPosition(), wxPoint(130, 5));
+    EXPECT_TRUE(memoDelete->IsShownOnScreen());
     // The line mark of both histories.
     for (const int tab : {MAINTAB_CALLLOG, MAINTAB_SMSLOG}) {
         area.ShowTab(tab);
@@ -134,6 +157,66 @@ TEST_F(PagePicturesTest, TheDialPadAndTheComposeToolsShowTheirPictures)
                     IDB_COMPOSE_TOOL_EMOTICON, IDB_COMPOSE_TOOL_MYMSG},
                    "compose panel");
     Shot(*compose, "page_pictures_compose");
+}
+
+// A call memo's row carries its delete and edit buttons at its right edge:
+// edit opens the memo's editor, delete asks and then removes the memo.
+TEST_F(PagePicturesTest, MemoRowButtonsOpenTheEditorAndDeleteAfterTheQuestion)
+{
+    CCallMemoTbData memo;
+    memo.m_llCallMemoNo = 601;
+    memo.m_nMemoType = 1;
+    memo.m_strPeerPhone = "01055443322";
+    memo.m_strCallTitle = "홍길동";
+    memo.m_strMemo = "견적서 다시 보내기";
+    memo.m_strInsTime = memo.m_strModTime = "2026-12-10 09:00:00";
+    ASSERT_GE(m_dlg->GetDB().CallMemo_Add(memo), 0);
+    m_dlg->MainArea()->ShowTab(MAINTAB_CALLMEMO);
+    CCallMemoMngDlg *page = FindCallMemoPage();
+    ASSERT_NE(page, nullptr);
+    CCallMemoViewDlg &view = page->View();
+    view.ReloadData();
+    CQListPageDlg &list = view.List().Page();
+    auto indexOf601 = [&] {
+        for (int i = list.FirstIndex(); i < list.FirstIndex() + list.Count(); ++i)
+            if (const CCallMemoTbData *m = view.Rows().RecordAt(i); m && m->m_llCallMemoNo == 601)
+                return i;
+        return -1;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return indexOf601() >= 0 && list.IsShownOnScreen(); }, 10s));
+    auto centre = [&](RowHit hit) {
+        const int nIndex = indexOf601();
+        const wxRect area = list.RowArea(nIndex);
+        const ListRowView &row = view.Rows().Row(nIndex);
+        for (const RowButton &b : RowButtons(row, LayoutListRow(row, area.width)))
+            if (b.hit == hit)
+                return list.ClientToScreen(area.GetPosition() + wxPoint(b.rect.x + b.rect.w / 2, b.rect.y + b.rect.h / 2));
+        return wxPoint(-1, -1);
+    };
+    ASSERT_NE(centre(RowHit::MemoDelete), wxPoint(-1, -1));
+    ASSERT_NE(centre(RowHit::MemoEdit), wxPoint(-1, -1));
+    Shot(*m_dlg, "page_pictures_callmemo_rows");
+
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre(RowHit::MemoEdit));
+    sim.MouseClick();
+    CCallMemoInputDlg *editor = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *e = dynamic_cast<CCallMemoInputDlg *>(w); e && e->IsShown())
+                editor = e;
+        return editor != nullptr;
+    }, 10s));
+    Shot(*editor, "page_pictures_callmemo_editor");
+    editor->Hide();
+
+    {
+        MessageBoxAnswerer answer(wxID_YES);
+        sim.MouseMove(centre(RowHit::MemoDelete));
+        sim.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return indexOf601() < 0; }, 20s));
+        EXPECT_EQ(answer.boxes, std::vector<std::string>{"통화메모를 삭제하겠습니까?"});
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "CCallMemoMngDlg.h"
 #include "CCallMemoViewDlg.h"
 #include "CQListDlg.h"
+#include "CQListPageDlg.h"
 #include "CTodoMemoMngDlg.h"
 #include "CTodoMemoViewDlg.h"
 #include "IMemoPageHost.h"
@@ -12,15 +13,41 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
+#include "list_row_layout.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
 std::string Shot(const std::string &name) { return TestOutputFolder() + "/" + name; }
+
+// Of the picture's pixels (magenta ones excepted), how many the screen shows
+// unchanged with the picture's top-left corner at that point.
+double PictureShare(const wxPoint &screenAt, unsigned id)
+{
+    const SkinInfo *skin = FindSkin(id);
+    if (!skin)
+        return 0;
+    const wxImage face =
+        LoadSkinBitmap(id).ConvertToImage().GetSubImage(wxRect(0, 0, skin->cellWidth, skin->cellHeight));
+    const wxImage shown = CaptureScreen(wxRect(screenAt, face.GetSize()));
+    int total = 0, same = 0;
+    for (int y = 0; y < face.GetHeight(); ++y)
+        for (int x = 0; x < face.GetWidth(); ++x) {
+            const wxColour want(face.GetRed(x, y), face.GetGreen(x, y), face.GetBlue(x, y));
+            if (want == wxColour(255, 0, 255))
+                continue;
+            ++total;
+            same += ImagePixel(shown, x, y) == want ? 1 : 0;
+        }
+    return total ? static_cast<double>(same) / total : 0;
+}
 
 class FakeMemoHost final : public IMemoPageHost {
 public:
@@ -38,7 +65,7 @@ public:
     void ProgressSetPos(int) override {}
     void ProgressEnd() override {}
     int CallMemoDel(int64_t llCallMemoNo) override { return m_db.CallMemo_Del(llCallMemoNo); }
-    void CallMemoEdit(const CCallMemoTbData &) override {}
+    void CallMemoEdit(const CCallMemoTbData &memo) override { edited.push_back(memo.m_llCallMemoNo); }
     void CallMemoResync(const CCallMemoTbDataList &all) override { resynced = all.GetCount(); }
     void CallLogReload() override { ++callLogReloads; }
     void TodoMemoOpen(int nTodoMemoNo) override { opened.push_back(nTodoMemoNo); }
@@ -49,6 +76,7 @@ public:
 
     std::vector<std::string> boxes;
     std::vector<int> opened;
+    std::vector<int64_t> edited;
     bool answer = true;
     int resynced = -1;
     int callLogReloads = 0;
@@ -256,3 +284,69 @@ TEST_F(MemoPagesGuiTest, DeletingOldItemsClearsTheLastPageAfterTheQuestion)
 }
 
 } // namespace
+
+// A memo row's delete and edit buttons show their pictures at the row's
+// right edge; delete asks first and deletes only on Yes, edit opens the
+// memo's editor.
+TEST_F(MemoPagesGuiTest, MemoRowButtonsShowTheirPicturesAndDeleteOrEdit)
+{
+    AddCallMemo(1, "", "첫 메모", "2026-12-10 09:00:00");
+    AddCallMemo(1, "배송", "긴 메모가 버튼 밑으로 흘러가지 않고 버튼 앞에서 끊겨 보이는지 확인하는 아주 긴 통화메모 내용입니다",
+                "2026-12-11 09:00:00");
+    auto now = std::chrono::steady_clock::now();
+    auto *page = new CCallMemoMngDlg(m_main, m_host, [&now] { return now; });
+    page->SetSize(m_main->GetClientSize());
+    page->Show();
+    page->InitData();
+    ShowAndSettle(m_main);
+    CCallMemoViewDlg &view = page->View();
+    CQListPageDlg &list = view.List().Page();
+    ASSERT_EQ(list.Count(), 2);
+    const int first = list.FirstIndex();
+    const int64_t llFirstNo = view.Rows().RecordAt(first)->m_llCallMemoNo;
+    const int64_t llSecondNo = view.Rows().RecordAt(first + 1)->m_llCallMemoNo;
+    // The place of a button of a shown row, on the screen.
+    auto place = [&](int nIndex, RowHit hit) {
+        const wxRect area = list.RowArea(nIndex);
+        for (const RowButton &b : RowButtons(view.Rows().Row(nIndex), LayoutListRow(view.Rows().Row(nIndex), area.width)))
+            if (b.hit == hit)
+                return wxRect(list.ClientToScreen(area.GetPosition() + wxPoint(b.rect.x, b.rect.y)),
+                              wxSize(b.rect.w, b.rect.h));
+        return wxRect();
+    };
+    for (const int nIndex : {first, first + 1}) {
+        for (const auto &[hit, id] : {std::pair{RowHit::MemoDelete, IDB_ROW_MEMO_DELETE},
+                                      std::pair{RowHit::MemoEdit, IDB_ROW_MEMO_EDIT}}) {
+            const wxRect at = place(nIndex, hit);
+            ASSERT_EQ(at.GetSize(), wxSize(13, 13)) << nIndex;
+            EXPECT_TRUE(PumpUntil([&] { return PictureShare(at.GetPosition(), id) > 0.95; })) << nIndex << " " << id;
+        }
+    }
+    SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_row_buttons.png"));
+
+    wxUIActionSimulator sim;
+    auto click = [&](const wxRect &at) {
+        sim.MouseMove(at.GetPosition() + wxPoint(6, 6));
+        sim.MouseClick();
+    };
+    // Edit: the editor of that memo.
+    click(place(first + 1, RowHit::MemoEdit));
+    ASSERT_TRUE(PumpUntil([&] { return !m_host.edited.empty(); }));
+    EXPECT_EQ(m_host.edited, std::vector<int64_t>{llSecondNo});
+    // Delete answered No: asked, nothing deleted.
+    m_host.boxes.clear();
+    m_host.answer = false;
+    click(place(first, RowHit::MemoDelete));
+    ASSERT_TRUE(PumpUntil([&] { return !m_host.boxes.empty(); }));
+    EXPECT_EQ(m_host.boxes.back(), "통화메모를 삭제하겠습니까?");
+    EXPECT_EQ(list.Count(), 2);
+    // Answered Yes: that memo goes, the list and the call history reload.
+    m_host.answer = true;
+    const int reloads = m_host.callLogReloads;
+    click(place(first, RowHit::MemoDelete));
+    ASSERT_TRUE(PumpUntil([&] { return list.Count() == 1; }));
+    EXPECT_EQ(m_host.boxes.size(), 2u);
+    EXPECT_EQ(view.Rows().RecordAt(list.FirstIndex())->m_llCallMemoNo, llSecondNo);
+    EXPECT_NE(llFirstNo, llSecondNo);
+    EXPECT_EQ(m_host.callLogReloads, reloads + 1);
+}

@@ -5,6 +5,8 @@
 // filters, deletes after two questions and saves transcripts. Screenshots
 // are left in this build folder.
 #include "CDateTimeCtrl.h"
+#include "CHoverButton.h"
+#include "CImageComboBox.h"
 #include "CQListDlg.h"
 #include "CRecordDownloadDlg.h"
 #include "CRecordListDlg.h"
@@ -14,6 +16,7 @@
 #include "gui_test_support.h"
 #include "quiet_history_host.h"
 #include "record_label.h"
+#include "skin_names.h"
 #include "record_save_plans.h"
 #include "recording_service_source.h"
 #include "recording_temp_dir.h"
@@ -327,6 +330,65 @@ TEST_F(RecordingGuiTest, SearchPickersWriteTheirDaysAsYearMonthDay)
     EXPECT_EQ(upper.Format("%Y-%m-%d"), "2024-04-07");
     PumpFor(200ms);
     SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_days.png");
+}
+
+TEST_F(RecordingGuiTest, SearchButtonsAreTheirPicturesAndTheLineComboCarriesTheLineMarks)
+{
+    FakeHistoryHost host(prog.db, prog.log);
+    FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
+    ASSERT_EQ(search->UserPhoneList_Init(), 1);
+    ShowAndSettle(search.get());
+
+    // The line combo: an image combo cut from the two 1 x 8 line marks,
+    // every entry showing the first of them.
+    CImageComboBox &combo = search->LineCombo();
+    EXPECT_EQ(combo.GetId(), 1202);
+    EXPECT_EQ(combo.GetImageCount(), 2);
+    EXPECT_EQ(combo.GetImageSize(), wxSize(1, 8));
+    ASSERT_GE(combo.GetCount(), 2u);
+    EXPECT_EQ(combo.GetString(0).utf8_string(), " 전체 회선");
+    EXPECT_EQ(combo.GetSelection(), 0);
+    for (unsigned i = 0; i < combo.GetCount(); ++i) {
+        EXPECT_TRUE(combo.HasClientUntypedData()) << i;
+        EXPECT_EQ(combo.GetItemData(i), 0) << i;
+    }
+    EXPECT_EQ(combo.GetPosition(), wxPoint(112, 81));
+
+    // The close button is the 16 x 16 cross at (413, 9), and it closes.
+    CHoverButton &close = search->CloseButton();
+    EXPECT_EQ(close.GetId(), 1012);
+    EXPECT_EQ(close.GetBitmapName(), kTitleCloseSkin);
+    EXPECT_EQ(close.GetCellSize(), wxSize(16, 16));
+    EXPECT_EQ(close.GetRect(), wxRect(413, 9, 16, 16));
+    ASSERT_TRUE(::PumpUntil([&] { return close.IsShownOnScreen(); }, 10s));
+
+    // The commands: each its picture at its place and size.
+    struct Case {
+        int id;
+        unsigned bitmap;
+        wxPoint at;
+    };
+    const Case cases[] = {
+        {1267, IDB_RECSEARCH_BTN_SEARCH, {173, 191}},       {1278, IDB_CALLSET_BTN_CHECK_ALL, {15, 236}},
+        {1279, IDB_CALLSET_BTN_UNCHECK_ALL, {77, 236}},     {1280, IDB_PAGE_BTN_DELETE, {139, 236}},
+        {1281, IDB_RECSEARCH_BTN_SAVE_SOUND, {268, 236}},   {1290, IDB_RECSEARCH_BTN_SAVE_TEXT, {268, 260}},
+        {1289, IDB_RECSEARCH_BTN_SAVE_SOUNDS, {347, 236}},  {1291, IDB_RECSEARCH_BTN_SAVE_TEXTS, {347, 260}},
+    };
+    for (const Case &c : cases) {
+        auto *button = dynamic_cast<CHoverButton *>(search->FindWindow(c.id));
+        ASSERT_NE(button, nullptr) << c.id;
+        const SkinInfo *skin = FindSkin(c.bitmap);
+        ASSERT_NE(skin, nullptr) << c.bitmap;
+        EXPECT_EQ(button->GetBitmapName(), skin->name) << c.id;
+        EXPECT_EQ(button->GetRect(), wxRect(c.at, wxSize(skin->cellWidth, skin->cellHeight))) << c.id;
+        EXPECT_TRUE(button->IsShownOnScreen()) << c.id;
+    }
+    SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_line_combo.png");
+
+    wxCommandEvent click(wxEVT_BUTTON, close.GetId());
+    click.SetEventObject(&close);
+    close.GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(::PumpUntil([&] { return !search->IsShown(); }, 10s));
 }
 
 TEST_F(RecordingGuiTest, SearchFindsByEachFilterDeletesAfterTwoQuestionsAndSavesTranscripts)

@@ -2,6 +2,7 @@
 // delivery results reach its page live and stay text, a failed message
 // with a number beyond 32 bits loads again with at most three pictures, and
 // its symbol and saved-message windows work on its editor.
+#include "CHoverButton.h"
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsChatDlg.h"
@@ -14,6 +15,7 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
+#include "skin_names.h"
 #include "symbol_chars.h"
 #include "web_text.h"
 
@@ -410,6 +412,42 @@ TEST_F(ChatWindowTest, ASentMessageAppearsAsTheLastRow)
     m_chat->SetSmsMsg("다음 답장을 쓰는 중");
     PumpFor(std::chrono::milliseconds(500));
     EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_window.png"));
+}
+
+// Search, refresh and the tools show the pictures their numbers name, at
+// their places, each at its picture's size; the close button is the cross.
+TEST_F(ChatWindowTest, TheButtonsShowTheirNumberedPicturesAtTheirPlaces)
+{
+    Store(Message(31, 2, "그림 확인"));
+    Open(0);
+    struct Case {
+        int id;
+        unsigned bitmap;
+        wxPoint at;
+    };
+    const Case cases[] = {
+        {CSmsChatDlg::IDC_SEARCH, IDB_PAGE_BTN_SEARCH, {355, 43}},
+        {CSmsChatDlg::IDC_REFRESH, IDB_PAGE_BTN_REFRESH, {381, 43}},
+        {CSmsChatDlg::IDC_PREVIEW, IDB_COMPOSE_TOOL_PREVIEW, {15, 390}},
+        {CSmsChatDlg::IDC_ATTACH, IDB_COMPOSE_TOOL_ATTACH, {35, 390}},
+        {CSmsChatDlg::IDC_SPECIAL_CHAR, IDB_COMPOSE_TOOL_SPECIAL, {55, 390}},
+        {CSmsChatDlg::IDC_EMOTICON, IDB_COMPOSE_TOOL_EMOTICON, {75, 390}},
+        {CSmsChatDlg::IDC_MYLMSMSG, IDB_COMPOSE_TOOL_MYMSG, {95, 390}},
+    };
+    for (const Case &c : cases) {
+        auto *button = dynamic_cast<CHoverButton *>(m_chat->FindWindow(c.id));
+        ASSERT_NE(button, nullptr) << c.id;
+        const SkinInfo *skin = FindSkin(c.bitmap);
+        ASSERT_NE(skin, nullptr) << c.bitmap;
+        EXPECT_EQ(button->GetBitmapName(), skin->name) << c.id;
+        EXPECT_EQ(button->GetRect(), wxRect(c.at, wxSize(skin->cellWidth, skin->cellHeight))) << c.id;
+        EXPECT_TRUE(button->IsShownOnScreen()) << c.id;
+    }
+    auto *close = dynamic_cast<CHoverButton *>(m_chat->FindWindow(CSmsChatDlg::IDC_CLOSE));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetBitmapName(), kTitleCloseSkin);
+    EXPECT_EQ(close->GetRect(), wxRect(394, 9, 16, 16));
+    EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_buttons.png"));
 }
 
 // A search shows the matching messages and stops the live rows until the

@@ -15,6 +15,7 @@
 #include "gui_test_support.h"
 #include "quiet_history_host.h"
 #include "list_row_layout.h"
+#include "skin_bitmap.h"
 #include "skin_names.h"
 #include "sms_log_fixture.h"
 
@@ -55,12 +56,49 @@ public:
         m_db.SmsLog_Add(Msg(100 + downloads, 3, "2026-12-05 10:00:00", "01044440000", "새 문자"));
     }
     void GetMmsData(int64_t, std::vector<_MMS_DATA> &list) override { list.resize(1); }
-    void ReuseSms(const CSmsLogTbData &) override {}
+    void ReuseSms(const CSmsLogTbData &sms) override { done.push_back("reuse " + std::to_string(sms.m_llSmsLogNo)); }
+    void OpenChat(const CSmsLogTbData &sms, const std::string &strUserPhone) override
+    {
+        done.push_back("chat " + std::to_string(sms.m_llSmsLogNo) + " " + strUserPhone);
+    }
+    IReservedRowHost &ReservedRows() override { return m_reserved; }
 
     int downloads = 0;
+    // What the row buttons asked for, in order.
+    std::vector<std::string> done;
 
 private:
+    // A reservation the service lists no more: the buttons end in a box.
+    class GoneReservations final : public IReservedRowHost {
+    public:
+        explicit GoneReservations(FakeService &owner) : m_owner(owner) {}
+        int GetReserveLms(int, int64_t no, CSmsLogTbData &) override
+        {
+            m_owner.done.push_back("reserve " + std::to_string(no));
+            return -1;
+        }
+        int CancelReserveLms(int, const std::string &, int64_t, int64_t) override { return 0; }
+        int GetSms(int64_t, CSmsLogTbData &detail) override
+        {
+            detail.m_nSmsResult = 2200;
+            return 0;
+        }
+        void GroupMembers(int64_t, std::set<int64_t> &, std::map<std::string, std::string> &) override {}
+        bool Ask(const std::string &) override { return false; }
+        void Box(const std::string &text, HistoryBox) override { m_owner.done.push_back("box " + text); }
+        void Log(const std::string &) override {}
+        void EndReserveEditMode() override {}
+        void BeginReserveEdit(int, const std::set<int64_t> &, const std::string &) override {}
+        void AddressOne(const std::string &, const std::string &) override {}
+        void AddressMembers(const std::vector<std::pair<std::string, std::string>> &) override {}
+        void ReloadReserved() override {}
+
+    private:
+        FakeService &m_owner;
+    };
+
     CQDBManager &m_db;
+    GoneReservations m_reserved{*this};
 };
 
 class SmsLogGuiTest : public DbFolderTest {
@@ -198,6 +236,92 @@ TEST_F(SmsLogGuiTest, CheckingAMessageBlinksTheSendButtonWithItsBlinkPicture)
     EXPECT_TRUE(PumpUntil([&] { return send.GetShownBitmapName() == normal; }));
     EXPECT_TRUE(PumpUntil([&] { return !send.IsBlinking(); }));
     EXPECT_EQ(send.GetShownBitmapName(), normal);
+}
+
+namespace {
+
+// Of the picture's pixels (magenta ones excepted), how many the screen shows
+// unchanged at that place.
+double PictureShare(const wxRect &screenRect, unsigned id)
+{
+    const SkinInfo *skin = FindSkin(id);
+    if (!skin)
+        return 0;
+    const wxImage face = LoadSkinBitmap(id).ConvertToImage().GetSubImage(
+        wxRect(0, 0, skin->cellWidth, skin->cellHeight));
+    const wxImage shown = CaptureScreen(wxRect(screenRect.GetPosition(), face.GetSize()));
+    int total = 0, same = 0;
+    for (int y = 0; y < face.GetHeight(); ++y)
+        for (int x = 0; x < face.GetWidth(); ++x) {
+            const wxColour want(face.GetRed(x, y), face.GetGreen(x, y), face.GetBlue(x, y));
+            if (want == wxColour(255, 0, 255) || (face.HasMask() && face.GetRed(x, y) == face.GetMaskRed() &&
+                                                  face.GetGreen(x, y) == face.GetMaskGreen() &&
+                                                  face.GetBlue(x, y) == face.GetMaskBlue()))
+                continue;
+            ++total;
+            same += ImagePixel(shown, x, y) == want ? 1 : 0;
+        }
+    return total ? static_cast<double>(same) / total : 0;
+}
+
+} // namespace
+
+// Every button of a message row shows its picture where the row places it,
+// and a click on it does its command: the conversation (also from the
+// picture mark), a failed message's reuse, a reserved message's edit and
+// cancel (which ask the service first).
+TEST_F(SmsLogGuiTest, RowButtonsShowTheirPicturesAndAClickDoesTheirCommand)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CQListPageDlg &page = m_page->View().List().Page();
+    CSmsLogRowSource &rows = m_page->View().Rows();
+    auto indexOf = [&](int64_t no) {
+        for (int i = rows.FirstShown(); i < rows.FirstShown() + rows.ShownCount(); ++i)
+            if (rows.Record(i)->m_llSmsLogNo == no)
+                return i;
+        return -1;
+    };
+    struct Case {
+        const char *name;
+        int64_t no;
+        RowHit hit;
+        unsigned bitmap;
+        std::string done;
+    };
+    const Case cases[] = {
+        {"detail", 2, RowHit::Detail, IDB_ROW_MSG_DETAIL, "chat 2 "},
+        {"failed detail", 3, RowHit::Detail, IDB_ROW_MSG_DETAIL, "chat 3 "},
+        {"picture mark", 3, RowHit::Detail, IDB_ROW_MSG_PICTURES, "chat 3 "},
+        {"resend", 3, RowHit::Resend, IDB_ROW_RESEND, "reuse 3"},
+        {"reserve edit", 4, RowHit::ReserveEdit, IDB_ROW_RESERVE_EDIT, "box 이미 발송됐거나 취소된 예약 문자입니다."},
+        {"reserve cancel", 4, RowHit::ReserveCancel, IDB_ROW_RESERVE_CANCEL,
+         "box 이미 발송됐거나 취소된 예약 문자입니다."},
+    };
+    wxUIActionSimulator sim;
+    for (const Case &c : cases) {
+        const int nIndex = indexOf(c.no);
+        ASSERT_GE(nIndex, 0) << c.name;
+        const ListRowView &row = rows.Row(nIndex);
+        const wxRect rowRect = page.RowArea(nIndex);
+        ASSERT_FALSE(rowRect.IsEmpty()) << c.name;
+        const ListRowLayout layout = LayoutListRow(row, rowRect.width);
+        RowRect place;
+        for (const RowButton &button : RowButtons(row, layout))
+            if (button.nBitmap == c.bitmap)
+                place = button.rect;
+        ASSERT_GT(place.w, 0) << c.name;
+        const wxPoint at = page.ClientToScreen(rowRect.GetPosition() + wxPoint(place.x, place.y));
+        // The picture is on the screen, whole, at its place.
+        EXPECT_TRUE(PumpUntil([&] { return PictureShare(wxRect(at, wxSize(place.w, place.h)), c.bitmap) > 0.95; }))
+            << c.name;
+        m_service.done.clear();
+        sim.MouseMove(at + wxPoint(place.w / 2, place.h / 2));
+        sim.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return !m_service.done.empty() && m_service.done.back() == c.done; })) << c.name;
+        EXPECT_EQ(page.RowAt(page.ScreenToClient(at + wxPoint(1, 1)), nullptr), nIndex) << c.name;
+    }
+    Screenshot(m_frame, "smslog_row_buttons.png");
 }
 
 TEST_F(SmsLogGuiTest, TheLineFilterReloadsOnceAfterItsDelayAndKeepsTheSearch)
