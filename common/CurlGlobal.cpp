@@ -1,11 +1,11 @@
 #include "CurlGlobal.h"
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
-CCurlGlobal::CCurlGlobal() : m_bReady(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
+CCurlGlobal::CCurlGlobal() : m_bReady(Curl() != nullptr && Curl()->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {}
 
 CCurlGlobal::~CCurlGlobal()
 {
     if (m_bReady)
-        curl_global_cleanup();
+        Curl()->global_cleanup();
 }

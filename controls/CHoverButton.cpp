@@ -54,6 +54,7 @@ bool CHoverButton::LoadBitmap(unsigned resourceId)
     const SkinInfo *skin = FindSkin(resourceId);
     if (skin == nullptr) {
         m_strip = wxBitmap();
+        m_stripName.clear();
         m_cellSize = {0, 0};
         Refresh();
         return false;
@@ -71,15 +72,19 @@ bool CHoverButton::LoadBitmap(std::string_view skinName)
 
 bool CHoverButton::LoadStrip(std::string_view skinName, bool resize)
 {
-    // No copies of the cells: a main window holds a hundred buttons.
-    m_strip = LoadSkinBitmap(skinName);
+    // Only the strip's size now: its pictures are decoded when the button is
+    // first painted, so that buttons of pages never shown hold none. The
+    // decoded strip is shared with every button of the same skin.
+    m_strip = wxBitmap();
+    m_stripName = std::string(skinName);
     m_cellSize = {0, 0};
-    if (m_strip.IsOk()) {
-        const int cellWidth = HoverCellWidth(m_strip.GetWidth());
-        if (cellWidth > 0)
-            m_cellSize = {cellWidth, m_strip.GetHeight()};
-        else
-            m_strip = wxBitmap();
+    const wxSize size = SkinBitmapSize(skinName);
+    const int cellWidth = HoverCellWidth(size.x);
+    if (cellWidth > 0 && size.y > 0) {
+        m_cellSize = {cellWidth, size.y};
+    } else {
+        m_stripName.clear();
+        LoadSkinBitmap(skinName); // says on stderr which file is missing or unreadable
     }
     if (resize) {
         InvalidateBestSize();
@@ -199,6 +204,12 @@ void CHoverButton::OnPaint(wxPaintEvent &)
     wxPaintDC dc(this);
     if (m_cellSize.x <= 0)
         return;
+    if (!m_strip.IsOk() && !m_stripName.empty()) {
+        m_strip = LoadSkinBitmap(m_stripName);
+        // A file that cannot be decoded is not tried at every paint.
+        if (!m_strip.IsOk())
+            m_stripName.clear();
+    }
     if (m_strip.IsOk()) {
         // The strip drawn so that the current cell lies on the button, the
         // rest clipped away.

@@ -72,6 +72,8 @@ public:
     const std::string &GetBitmapName() const { return m_normalName; }
     const std::string &GetShownBitmapName() const;
     wxSize GetCellSize() const { return m_cellSize; }
+    // Whether the strip's pictures are held decoded (from the first paint).
+    bool HoldsStripPictures() const { return m_strip.IsOk(); }
     bool IsHover() const { return m_state.hover; }
     bool IsPressed() const { return m_state.pressed; }
 
@@ -110,6 +112,8 @@ private:
     // The skin's strip of the four state cells side by side, shared with
     // every other button of the same skin; a paint shows one cell of it.
     wxBitmap m_strip;
+    // The skin file the first paint decodes m_strip from.
+    std::string m_stripName;
     wxSize m_cellSize{0, 0};
     std::string m_normalName;
     std::string m_alternateName;

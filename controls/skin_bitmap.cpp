@@ -1,5 +1,6 @@
 #include "skin_bitmap.h"
 
+#include "png_header.h"
 #include "skin_fonts.h"
 #include "skin_names.h"
 #include "skin_path.h"
@@ -49,6 +50,15 @@ wxBitmap LoadSkinBitmap(std::string_view name)
     if (!image.HasAlpha())
         image.SetMaskColour(255, 0, 255);
     return cache.emplace(path, wxBitmap(image)).first->second;
+}
+
+wxSize SkinBitmapSize(std::string_view name)
+{
+    const std::string path = SkinPath(name);
+    if (path.empty())
+        return {0, 0};
+    const std::optional<PngSize> size = PngFileSize(path);
+    return size ? wxSize(size->width, size->height) : wxSize(0, 0);
 }
 
 wxBitmap LoadSkinBitmap(unsigned id)

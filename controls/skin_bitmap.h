@@ -15,6 +15,9 @@
 // without a display to answer one).
 wxBitmap LoadSkinBitmap(std::string_view name);
 wxBitmap LoadSkinBitmap(unsigned id);
+// A skin picture's size from its file's header, without decoding it; (0, 0)
+// when the file is missing or is not a PNG.
+wxSize SkinBitmapSize(std::string_view name);
 wxIcon LoadSkinIcon(unsigned id);
 
 // A font as the windows design them: face (UTF-8; "돋움" resolves to

@@ -1,6 +1,6 @@
 #include "CCurlUserDataTransport.h"
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,11 +10,19 @@
 
 namespace {
 
+// A transfer's handle; null also when libcurl cannot be opened. Every other
+// call of libcurl follows a handle had here.
+CURL *NewEasy()
+{
+    const CurlLibrary *lib = Curl();
+    return lib != nullptr ? lib->easy_init() : nullptr;
+}
+
 struct EasyDeleter {
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL *curl) const { Curl()->easy_cleanup(curl); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { Curl()->slist_free_all(list); }
 };
 struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
@@ -114,22 +122,22 @@ size_t OnBodyBytes(char *buffer, size_t size, size_t count, void *userData)
 
 void CommonOptions(CURL *c, const std::string &url, const UserDataHttpOptions &options)
 {
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl()->easy_setopt(c, CURLOPT_URL, url.c_str());
+    Curl()->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl()->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl()->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    Curl()->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+    Curl()->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl()->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
+    Curl()->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl()->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caInfoPath.empty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, options.caInfoPath.c_str());
+        Curl()->easy_setopt(c, CURLOPT_CAINFO, options.caInfoPath.c_str());
 }
 
 curl_slist *Append(curl_slist *list, const std::string &header)
 {
-    curl_slist *grown = curl_slist_append(list, header.c_str());
+    curl_slist *grown = Curl()->slist_append(list, header.c_str());
     return grown ? grown : list;
 }
 
@@ -137,10 +145,10 @@ UserDataHttpResult Finish(CURL *c, CURLcode code, std::string strWhy)
 {
     UserDataHttpResult result;
     if (code != CURLE_OK) {
-        result.strError = strWhy.empty() ? curl_easy_strerror(code) : std::move(strWhy);
+        result.strError = strWhy.empty() ? Curl()->easy_strerror(code) : std::move(strWhy);
         return result;
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.nStatus);
+    Curl()->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.nStatus);
     result.bOk = true;
     return result;
 }
@@ -154,7 +162,7 @@ CCurlUserDataTransport::CCurlUserDataTransport(std::string strBaseUrl, UserDataH
 
 UserDataHttpResult CCurlUserDataTransport::Download(const std::string &pathAndQuery, const std::string &localPath)
 {
-    const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const std::unique_ptr<CURL, EasyDeleter> curl(NewEasy());
     if (!curl)
         return {false, 0, "", "curl_easy_init failed"};
     UniqueFile file(std::fopen(localPath.c_str(), "wb"));
@@ -169,14 +177,14 @@ UserDataHttpResult CCurlUserDataTransport::Download(const std::string &pathAndQu
     const std::unique_ptr<curl_slist, SlistDeleter> headers(raw);
     CURL *c = curl.get();
     CommonOptions(c, m_strBaseUrl + pathAndQuery, m_options);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "recvFile");
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnFileBytes);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = curl_easy_perform(c);
+    Curl()->easy_setopt(c, CURLOPT_USERAGENT, "recvFile");
+    Curl()->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Curl()->easy_setopt(c, CURLOPT_POST, 1L);
+    Curl()->easy_setopt(c, CURLOPT_POSTFIELDS, "");
+    Curl()->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    Curl()->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnFileBytes);
+    Curl()->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = Curl()->easy_perform(c);
     std::string why;
     if (sink.bTooLarge)
         why = "the file is over " + std::to_string(m_options.maxDownloadBytes) + " bytes";
@@ -193,7 +201,7 @@ UserDataHttpResult CCurlUserDataTransport::Download(const std::string &pathAndQu
 UserDataHttpResult CCurlUserDataTransport::Upload(const std::string &path, const std::string &strContentTypeHeader,
                                                   const std::vector<UserDataUploadPiece> &pieces)
 {
-    const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const std::unique_ptr<CURL, EasyDeleter> curl(NewEasy());
     if (!curl)
         return {false, 0, "", "curl_easy_init failed"};
     curl_off_t total = 0;
@@ -220,15 +228,15 @@ UserDataHttpResult CCurlUserDataTransport::Upload(const std::string &path, const
     const std::unique_ptr<curl_slist, SlistDeleter> headers(raw);
     CURL *c = curl.get();
     CommonOptions(c, m_strBaseUrl + path, m_options);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "sendFile");
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, total);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, OnBodyBytes);
-    curl_easy_setopt(c, CURLOPT_READDATA, &source);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnText);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
-    const CURLcode code = curl_easy_perform(c);
+    Curl()->easy_setopt(c, CURLOPT_USERAGENT, "sendFile");
+    Curl()->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Curl()->easy_setopt(c, CURLOPT_POST, 1L);
+    Curl()->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, total);
+    Curl()->easy_setopt(c, CURLOPT_READFUNCTION, OnBodyBytes);
+    Curl()->easy_setopt(c, CURLOPT_READDATA, &source);
+    Curl()->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnText);
+    Curl()->easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+    const CURLcode code = Curl()->easy_perform(c);
     std::string why;
     if (source.bFailed)
         why = "a local file cannot be read";
@@ -243,7 +251,7 @@ UserDataHttpResult CCurlUserDataTransport::Upload(const std::string &path, const
 UserDataHttpResult CCurlUserDataTransport::Get(const std::string &pathAndQuery, const std::string &strAgent,
                                                size_t maxReply)
 {
-    const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const std::unique_ptr<CURL, EasyDeleter> curl(NewEasy());
     if (!curl)
         return {false, 0, "", "curl_easy_init failed"};
     TextSink reply;
@@ -254,12 +262,12 @@ UserDataHttpResult CCurlUserDataTransport::Get(const std::string &pathAndQuery, 
     const std::unique_ptr<curl_slist, SlistDeleter> headers(raw);
     CURL *c = curl.get();
     CommonOptions(c, m_strBaseUrl + pathAndQuery, m_options);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, strAgent.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnText);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
-    const CURLcode code = curl_easy_perform(c);
+    Curl()->easy_setopt(c, CURLOPT_USERAGENT, strAgent.c_str());
+    Curl()->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Curl()->easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    Curl()->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnText);
+    Curl()->easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+    const CURLcode code = Curl()->easy_perform(c);
     UserDataHttpResult result =
         Finish(c, code, reply.bTooLarge ? "the reply is over " + std::to_string(maxReply) + " bytes" : "");
     if (result.bOk)

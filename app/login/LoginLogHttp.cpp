@@ -1,10 +1,18 @@
 #include "LoginLogHttp.h"
 
-#include <curl/curl.h>
+#include "CurlLibrary.h"
 
 #include <memory>
 
 namespace {
+
+// A transfer's handle; null also when libcurl cannot be opened. Every other
+// call of libcurl follows a handle had here.
+CURL *NewEasy()
+{
+    const CurlLibrary *lib = Curl();
+    return lib != nullptr ? lib->easy_init() : nullptr;
+}
 
 constexpr const char *kUserAgent = "HALVICKLOGINLOG";
 
@@ -33,15 +41,15 @@ int OnProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 struct EasyDeleter {
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL *curl) const { Curl()->easy_cleanup(curl); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { Curl()->slist_free_all(list); }
 };
 
 curl_slist *Append(curl_slist *list, const char *header)
 {
-    curl_slist *grown = curl_slist_append(list, header);
+    curl_slist *grown = Curl()->slist_append(list, header);
     return grown ? grown : list;
 }
 
@@ -51,7 +59,7 @@ LoginLogHttpResult PostLoginLog(const std::string &url, const std::string &body,
                                 std::stop_token stop)
 {
     LoginLogHttpResult result;
-    const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const std::unique_ptr<CURL, EasyDeleter> curl(NewEasy());
     if (!curl) {
         result.strError = "curl_easy_init failed";
         return result;
@@ -68,39 +76,39 @@ LoginLogHttpResult PostLoginLog(const std::string &url, const std::string &body,
     const std::unique_ptr<curl_slist, SlistDeleter> headers(raw);
 
     CURL *c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    Curl()->easy_setopt(c, CURLOPT_URL, url.c_str());
+    Curl()->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl()->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl()->easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
+    Curl()->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    Curl()->easy_setopt(c, CURLOPT_POST, 1L);
+    Curl()->easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    Curl()->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     // A worker thread must not get libcurl's timeout signals.
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl()->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    Curl()->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+    Curl()->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+    Curl()->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl()->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caInfoPath.empty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, options.caInfoPath.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnReplyBytes);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
+        Curl()->easy_setopt(c, CURLOPT_CAINFO, options.caInfoPath.c_str());
+    Curl()->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnReplyBytes);
+    Curl()->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    Curl()->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    Curl()->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    Curl()->easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = Curl()->easy_perform(c);
     if (code != CURLE_OK) {
         if (sink.bTooLarge)
             result.strError = "the reply is over " + std::to_string(options.maxReplyBytes) + " bytes";
         else if (code == CURLE_ABORTED_BY_CALLBACK)
             result.strError = "stopped";
         else
-            result.strError = curl_easy_strerror(code);
+            result.strError = Curl()->easy_strerror(code);
         return result;
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.nStatusCode);
+    Curl()->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.nStatusCode);
     result.bReceived = true;
     result.strReply = std::move(sink.text);
     return result;

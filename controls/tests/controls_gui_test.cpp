@@ -21,6 +21,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -137,6 +138,23 @@ TEST_F(HoverButtonWindow, LoadingAStripSizesTheButtonToOneCell)
     CHoverButton unknown(m_frame.get(), wxID_ANY, {0, 0});
     EXPECT_FALSE(unknown.LoadBitmap(99999u));
     EXPECT_EQ(unknown.GetCellSize(), wxSize(0, 0));
+}
+
+TEST_F(HoverButtonWindow, AStripIsDecodedWhenItsButtonIsFirstPaintedNotBefore)
+{
+    // A page that is made but not shown, as the main window's other tabs.
+    auto *page = new wxPanel(m_frame.get(), wxID_ANY, {0, 0}, {328, 260});
+    page->Hide();
+    auto *button = new CHoverButton(page, wxID_ANY, {10, 10});
+    ASSERT_TRUE(button->LoadBitmap(IDB_LOGIN_BTN_JOIN));
+    EXPECT_EQ(button->GetCellSize(), wxSize(84, 21)) << "the size comes from the file's header";
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_FALSE(button->HoldsStripPictures());
+    page->Show();
+    page->Refresh();
+    EXPECT_TRUE(PumpUntil([button] { return button->HoldsStripPictures(); }));
+    // The buttons shown from the start have theirs.
+    EXPECT_TRUE(m_login->HoldsStripPictures());
 }
 
 TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)

@@ -1,10 +1,13 @@
 #include "edit_rules.h"
 #include "hover_button_state.h"
+#include "png_header.h"
 #include "toast_layout.h"
 #include "tray_tip.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +236,47 @@ TEST(TrayTip, CutToSixtyFourBytesOrApplication)
     EXPECT_EQ(TrayTipText(&korean), thirtyTwo);
     const std::string straddling = std::string(63, 'x') + "가";
     EXPECT_EQ(TrayTipText(&straddling), std::string(63, 'x')); // never half a syllable
+}
+
+TEST(PngHeader, SizeComesFromTheHeaderAndAnythingElseGivesNothing)
+{
+    // Signature, IHDR chunk length and type, width and height (big-endian).
+    const std::vector<std::uint8_t> good{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                         0, 0, 0x01, 0x18, 0, 0, 0, 43};
+    const std::optional<PngSize> size = PngHeaderSize(good.data(), good.size());
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->width, 280);
+    EXPECT_EQ(size->height, 43);
+
+    // Each case puts a big-endian word at an offset, or cuts the bytes.
+    struct Case {
+        const char *name;
+        std::size_t offset;
+        std::uint32_t word;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"too short", 23, 0, true},
+        {"another signature", 0, 0x894A4E47u, false},
+        {"a chunk length other than the header's", 8, 12, false},
+        {"another first chunk", 12, 0x49444154u /* IDAT */, false},
+        {"zero width", 16, 0, false},
+        {"zero height", 20, 0, false},
+        {"width past the format's limit", 16, 0x80000000u, false},
+        {"height past the format's limit", 20, 0xFFFFFFFFu, false},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::uint8_t> bytes = good;
+        if (c.cut) {
+            bytes.resize(c.offset);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                bytes[c.offset + i] = static_cast<std::uint8_t>(c.word >> (24 - 8 * i));
+        }
+        EXPECT_FALSE(PngHeaderSize(bytes.data(), bytes.size()).has_value()) << c.name;
+    }
+    EXPECT_FALSE(PngHeaderSize(nullptr, 24).has_value());
+    EXPECT_FALSE(PngFileSize("/nonexistent/skin.png").has_value());
 }
 
 } // namespace

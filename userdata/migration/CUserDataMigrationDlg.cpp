@@ -59,19 +59,11 @@ std::tm LocalNow()
 
 CUserDataMigrationDlg::CUserDataMigrationDlg(const std::string &programFolder, CDailyLog &log,
                                              std::chrono::milliseconds responseTimeout)
-    : wxDialog(nullptr, wxID_ANY, wxString::FromUTF8(kProductTitle), wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSTAY_ON_TOP),
-      m_log(log), m_core(m_library, *this, log, &LocalNow), m_responseTimeout(responseTimeout), m_timeout(this), m_endRetry(this),
-      m_strLibraryPath(programFolder + kCorvelleLibraryName)
+    : m_log(log), m_core(m_library, *this, log, &LocalNow), m_responseTimeout(responseTimeout), m_timeout(this),
+      m_endRetry(this), m_strLibraryPath(programFolder + kCorvelleLibraryName)
 {
-    SetName("CUserDataMigrationDlg");
-    auto *sizer = new wxBoxSizer(wxVERTICAL);
-    m_pText = new wxStaticText(this, wxID_ANY, wxString::FromUTF8("이전 프로그램의 사용자 데이터를 확인하고 있습니다."));
-    m_pGauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(300, 16));
-    sizer->Add(m_pText, 0, wxALL, 12);
-    sizer->Add(m_pGauge, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 12);
-    SetSizerAndFit(sizer);
-    Centre();
+    // The toolkit's window is made only when it is needed (MakeWindow): most
+    // starts find nothing to take over and end before it would show.
     Bind(EVT_MIGRATION_RESPONSE, &CUserDataMigrationDlg::OnResponse, this);
     Bind(wxEVT_TIMER, &CUserDataMigrationDlg::OnTimeout, this, m_timeout.GetId());
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { EndIfDone(); }, m_endRetry.GetId());
@@ -85,6 +77,21 @@ CUserDataMigrationDlg::CUserDataMigrationDlg(const std::string &programFolder, C
     std::lock_guard lock(box.mutex);
     box.target = this;
     box.handle = CorvelleWindow{&PostToMigrationWindow, &box};
+}
+
+void CUserDataMigrationDlg::MakeWindow()
+{
+    if (m_pText != nullptr)
+        return;
+    Create(nullptr, wxID_ANY, wxString::FromUTF8(kProductTitle), wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSTAY_ON_TOP, "CUserDataMigrationDlg");
+    auto *sizer = new wxBoxSizer(wxVERTICAL);
+    m_pText = new wxStaticText(this, wxID_ANY, wxString::FromUTF8("이전 프로그램의 사용자 데이터를 확인하고 있습니다."));
+    m_pGauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(300, 16));
+    sizer->Add(m_pText, 0, wxALL, 12);
+    sizer->Add(m_pGauge, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 12);
+    SetSizerAndFit(sizer);
+    Centre();
 }
 
 CUserDataMigrationDlg::~CUserDataMigrationDlg()
@@ -113,8 +120,10 @@ int CUserDataMigrationDlg::DoModal()
         Step(first);
         if (m_core.End() != MigrationEnd::Running)
             return m_core.End() == MigrationEnd::Ok ? wxID_OK : wxID_CANCEL;
+        MakeWindow();
         return ShowModal();
     }
+    MakeWindow();
     CallAfter([this, first] { Step(first); });
     return ShowModal();
 }
@@ -165,12 +174,14 @@ bool CUserDataMigrationDlg::AskYesNo(const std::string &strText)
 {
     if (m_ask)
         return m_ask(strText);
+    MakeWindow();
     CMessageBox box(this, strText, kProductTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION | wxSTAY_ON_TOP);
     return box.ShowModal() == wxID_YES;
 }
 
 void CUserDataMigrationDlg::ShowProgress(const std::string &strText)
 {
+    MakeWindow();
     m_pText->SetLabel(wxString::FromUTF8(strText));
     m_pGauge->Pulse();
     Layout();

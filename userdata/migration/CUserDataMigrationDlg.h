@@ -40,6 +40,8 @@ private:
 
     void OnResponse(wxThreadEvent &event);
     void OnTimeout(wxTimerEvent &);
+    // The window, its text and its gauge, made once.
+    void MakeWindow();
     void Step(unsigned int uMsg);
     void EndIfDone();
 

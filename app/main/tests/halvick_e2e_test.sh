@@ -106,6 +106,9 @@ wait_until 150 has_window_of_size "$first" 328 260 || fail "no login window"
 login=$(window_of_size "$first" 328 260)
 sleep 0.5
 shot "$login" e2e_login_window.png
+maps_has() { grep -qF -- "$2" "/proc/$1/maps"; }
+# libcurl and what it brings wait for the login's first transfer.
+maps_has "$first" libcurl.so && fail "libcurl was loaded before the login window needed it"
 log_has "CHalvickApp::InitInstance() Halvick Halvick 파일버전=" || fail "no start-up banner"
 log_has "CHalvickApp::InitInstance() DBVerify() Pelta_A.dat=0, Pelta_D.dat=0" || fail "no data-file check"
 click "$login" 120 122
@@ -142,6 +145,7 @@ sql() { sqlite3 -cmd ".timeout 10000" "$prefix/Halvick.dat" "$1"; }
   fail "the run is not marked as started"
 wait_until 50 sh -c "'$build/tools/hvsim/hvsim' login-logs --port $port | grep -q demo01" ||
   fail "the simulator got no login log"
+maps_has "$first" libcurl.so || fail "the login's transfers did not open libcurl"
 
 step "a second start raises the first and ends"
 wait_until 150 main_window_listens || fail "the main window never took copy-data"
@@ -153,7 +157,6 @@ wait_until 50 log_has "CHalvickDlg::OnCopyData() pCopyDataStruct->dwData=1048" |
 has_window_of_size "$first" 637 610 || fail "the main window is gone"
 
 step "the web engine: not at start, from the program folder with the first web window"
-maps_has() { grep -qF -- "$2" "/proc/$1/maps"; }
 maps_has "$first" libwebkit2gtk && fail "the web engine was loaded before any web window"
 click "$main" 447 12
 wait_until 300 maps_has "$first" "$prefix/libHalvickWeb.so" ||

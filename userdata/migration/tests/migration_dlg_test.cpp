@@ -56,7 +56,7 @@ TEST_F(MigrationDlgTest, EndsWithTheLibrarysReportOrItsSilence)
         bool neverAnswer;
         bool noLibrary;
         int expected;
-        bool shows;  // whether the window comes on the screen at all
+        bool shows;  // whether the window is made and comes on the screen at all
     };
     const Case cases[] = {
         {"start mode", 0, false, false, wxID_OK, true},
@@ -94,6 +94,8 @@ TEST_F(MigrationDlgTest, EndsWithTheLibrarysReportOrItsSilence)
         if (shot)
             EXPECT_TRUE(shot->Taken()) << c.name;
         EXPECT_EQ(shown, c.shows) << c.name;
+        // A start with nothing to take over makes no toolkit window at all.
+        EXPECT_EQ(dlg->GetHandle() != nullptr, c.shows) << c.name;
         shot.reset();
         dlg->Destroy();
         PumpFor(50ms);
