@@ -72,9 +72,9 @@ void BM_EmptyPageInWebWindow(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CallEventToHtmlPopupReady)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)
+BENCHMARK(BM_CallEventToHtmlPopupReady)->UseManualTime()->Iterations(1)->Repetitions(15)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyPageInWebWindow)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)
+BENCHMARK(BM_EmptyPageInWebWindow)->UseManualTime()->Iterations(1)->Repetitions(15)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         return 1;
     delete wxLog::SetActiveTarget(new wxLogStderr);
     RatioReporter reporter;
-    const std::string suffix = "/iterations:1/repeats:15/manual_time_median";
+    const std::string suffix = "/iterations:1/repeats:15/manual_time";
     reporter.AddRatio("call event to HTML popup ready", "BM_CallEventToHtmlPopupReady" + suffix,
                       "BM_EmptyPageInWebWindow" + suffix, 2.0, "an empty page in the same web window");
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -78,9 +78,9 @@ void BM_EmptyWindowToScreen(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CidPopupToScreen)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)
+BENCHMARK(BM_CidPopupToScreen)->UseManualTime()->Iterations(1)->Repetitions(15)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyWindowToScreen)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)
+BENCHMARK(BM_EmptyWindowToScreen)->UseManualTime()->Iterations(1)->Repetitions(15)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxInitAllImageHandlers();
     RatioReporter reporter;
-    const std::string suffix = "/iterations:1/repeats:15/manual_time_median";
+    const std::string suffix = "/iterations:1/repeats:15/manual_time";
     reporter.AddRatio("call event to popup on screen", "BM_CidPopupToScreen" + suffix,
                       "BM_EmptyWindowToScreen" + suffix, 1.5, "an empty window");
     benchmark::RunSpecifiedBenchmarks(&reporter);

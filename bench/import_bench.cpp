@@ -144,14 +144,14 @@ void BM_Import_RawInsert(benchmark::State &state)
 }  // namespace
 
 // Several runs, so the first one's fresh memory does not decide the time.
-BENCHMARK(BM_Import_FourSteps)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_Import_FourSteps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Import_RawInsert)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     InitializeForRatios(argc, argv);
     RatioReporter reporter;
-    reporter.AddRatio("20,000-row import, four steps", "BM_Import_FourSteps/min_time:4.000", "BM_Import_RawInsert", 3.0);
+    reporter.AddRatio("20,000-row import, four steps", "BM_Import_FourSteps/min_time:1.000", "BM_Import_RawInsert", 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     return 0;

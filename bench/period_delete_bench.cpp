@@ -3,7 +3,9 @@
 // local history, each asked for and deleted on the service (one request
 // each, as designed), the local rows deleted in one transaction. Each run
 // starts from a fresh day of calls (seeded and downloaded outside the
-// timing). Target: at most 3 s.
+// timing). Target: at most 3 s, whatever else the history holds: the second
+// case deletes the same day from a history that also holds 100,000 later
+// calls, none with the day's numbers.
 #include "CQDBManager.h"
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
@@ -19,8 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -79,6 +84,34 @@ struct PeriodDeleteUnderTest {
         sim.Stop();
         server.Stop();
     }
+    // count calls after the seeded day (one a minute from 2026-01-01), written
+    // straight into the local history; their peer is none of the day's.
+    void StoreLaterCalls(int count)
+    {
+        sqlite3 *raw = nullptr;
+        sqlite3_open(folder.File().c_str(), &raw);
+        sqlite3_busy_timeout(raw, 10000);
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "INSERT OR IGNORE INTO CallLog(szUserID, nCallLogNo, nCallDirect, dtCallTime, szCallerPhone, "
+                           "szCalleePhone, nCallResult, nCallKind, nAgType, nArNo, szPeerName, nCallMemoNo, "
+                           "szCallIdForRecord, nRecordFlag, nRecordUsed, bIsRecordFile, nAiRecord, nAiMemo) "
+                           "VALUES(?1, ?2, 2, DATETIME('2026-01-01', ?3), '0709999999', '0212345678', 200, 3, 0, 0, "
+                           "'', 0, '', 0, 0, 0, 0, 0)",
+                           -1, &st, nullptr);
+        for (int i = 0; i < count; ++i) {
+            const std::string offset = "+" + std::to_string(i) + " minutes";
+            sqlite3_bind_text(st, 1, hvsim::kDemoUser, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(st, 2, 7000000000LL + i);
+            sqlite3_bind_text(st, 3, offset.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
     // A day of calls on the service, downloaded into the local history.
     void SeedDay()
     {
@@ -101,6 +134,7 @@ struct PeriodDeleteUnderTest {
     std::unique_ptr<CTellaneService> svc;
 };
 
+// state.range(0): the later calls the local history holds besides the day.
 void BM_PeriodDelete1200Calls(benchmark::State &state)
 {
     std::signal(SIGPIPE, SIG_IGN);
@@ -109,6 +143,7 @@ void BM_PeriodDelete1200Calls(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         s.SeedDay();
+        s.StoreLaterCalls(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         // The seeded calls lie on one or two days of 2024: the period holds
         // them all, recorded ones too.
@@ -128,7 +163,7 @@ void BM_PeriodDelete1200Calls(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 
-BENCHMARK(BM_PeriodDelete1200Calls)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PeriodDelete1200Calls)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "recipient_lookup.h"
 #include "schema_upgrade.h"
 
-#include "ratio_reporter.h"
+#include "paired_timing.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -73,56 +73,57 @@ Book &SharedBook()
     return book;
 }
 
-void BM_Lookup_Cascade(benchmark::State &state)
+// The look-up and the raw query take turns and their median times are
+// compared: as two benchmarks one after the other they met different loads
+// of the shared machine, and their ratio wandered between 1.15 and 2.18.
+void BM_Lookup_CascadeAndRaw(benchmark::State &state)
 {
     CQDBManager db;
     std::string error;
     db.OpenDB(SharedBook().folder.dir.string() + "/", "Halvick.dat", error);
     db.SetUserID("bench");
-    for (auto _ : state) {
-        const auto pick = LookupTypedRecipient(db, kTyped);
-        if (!pick || pick->number != "01012345" "7321")
-            state.SkipWithError("wrong entry");
-        benchmark::DoNotOptimize(pick);
-    }
-}
-
-void BM_Lookup_RawIndexedQuery(benchmark::State &state)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(SharedBook().folder.File().c_str(), &db);
+    sqlite3 *raw = nullptr;
+    sqlite3_open(SharedBook().folder.File().c_str(), &raw);
     sqlite3_stmt *sel = nullptr;
-    sqlite3_prepare_v2(db,
+    sqlite3_prepare_v2(raw,
                        "SELECT nAgType, nArNo, szArName, szMobilePhone FROM Address WHERE szUserID = ? AND "
                        "(szMobilePhone LIKE ? OR szOfficePhone LIKE ? OR szHomePhone LIKE ? OR szFaxPhone LIKE ?) "
                        "ORDER BY nAgType ASC, nArNo DESC LIMIT 1",
                        -1, &sel, nullptr);
     const std::string pattern = std::string("%") + kTyped;
-    for (auto _ : state) {
-        sqlite3_bind_text(sel, 1, "bench", -1, SQLITE_STATIC);
-        for (int i = 2; i <= 5; ++i)
-            sqlite3_bind_text(sel, i, pattern.c_str(), -1, SQLITE_STATIC);
-        if (sqlite3_step(sel) != SQLITE_ROW)
-            state.SkipWithError("no row");
-        benchmark::DoNotOptimize(sqlite3_column_text(sel, 3));
-        sqlite3_reset(sel);
-    }
+    bool right = true;
+    TimeInTurns(
+        state, "cascade",
+        [&] {
+            const auto pick = LookupTypedRecipient(db, kTyped);
+            right = right && pick && pick->number == "01012345" "7321";
+            benchmark::DoNotOptimize(pick);
+        },
+        "raw",
+        [&] {
+            sqlite3_bind_text(sel, 1, "bench", -1, SQLITE_STATIC);
+            for (int i = 2; i <= 5; ++i)
+                sqlite3_bind_text(sel, i, pattern.c_str(), -1, SQLITE_STATIC);
+            right = sqlite3_step(sel) == SQLITE_ROW && right;
+            benchmark::DoNotOptimize(sqlite3_column_text(sel, 3));
+            sqlite3_reset(sel);
+        });
     sqlite3_finalize(sel);
-    sqlite3_close(db);
+    sqlite3_close(raw);
+    if (!right)
+        state.SkipWithError("wrong entry or no row");
 }
 
-BENCHMARK(BM_Lookup_Cascade)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lookup_RawIndexedQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lookup_CascadeAndRaw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    InitializeForRatios(argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("typed ending, 20,000 entries", "BM_Lookup_Cascade", "BM_Lookup_RawIndexedQuery", 1.5);
+    benchmark::Initialize(&argc, argv);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("typed ending, 20,000 entries", "BM_Lookup_CascadeAndRaw", "raw SQLite", 1.5);
     benchmark::Shutdown();
     return 0;
 }

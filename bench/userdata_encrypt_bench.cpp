@@ -1,9 +1,9 @@
 // Encrypting and writing a 10 MB user-data file in pieces, against Botan's
-// SEED/CBC over the same bytes in one call.
+// SEED/CBC over the same bytes in one call, the two taken in turns.
 #include "CalderSettings.h"
 #include "UserDataCryptFile.h"
 #include "daily_log.h"
-#include "ratio_reporter.h"
+#include "paired_timing.h"
 
 #include <botan/auto_rng.h>
 #include <botan/cipher_mode.h>
@@ -40,47 +40,45 @@ Files &Shared()
     return files;
 }
 
-void BM_UserDataFile_Encrypt(benchmark::State &state)
+// The file's encryption and Botan's one call take turns, and their median
+// times are compared: as two benchmarks one after the other, each met
+// another load on the shared machine and their ratio wandered between 0.6
+// and 3.1 from run to run.
+void BM_UserDataFile_EncryptAndBotan(benchmark::State &state)
 {
     Files &files = Shared();
     CDailyLog log("", "UserDataBench");
     const UserDataFileOwner owner{"demo01", 4294977297LL, {1, 2, 3, 4, 5, 6, 7, 8},
                                   std::string(kDefaultCipherIdentifier)};
-    for (auto _ : state) {
-        if (CryptFile_Enc(owner, files.Plain(), files.Enc(), log) != 0)
-            state.SkipWithError("encryption failed");
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBytes));
-}
-BENCHMARK(BM_UserDataFile_Encrypt)->Unit(benchmark::kMillisecond);
-
-void BM_UserDataFile_BotanOneCall(benchmark::State &state)
-{
-    Files &files = Shared();
     Botan::AutoSeeded_RNG rng;
     const auto key = rng.random_vec(16);
     const auto iv = rng.random_vec(16);
-    for (auto _ : state) {
-        auto mode = Botan::Cipher_Mode::create_or_throw("SEED/CBC/PKCS7", Botan::ENCRYPTION);
-        mode->set_key(key);
-        mode->start(iv);
-        Botan::secure_vector<uint8_t> buffer(files.plain.begin(), files.plain.end());
-        mode->finish(buffer);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBytes));
+    bool encrypted = true;
+    TimeInTurns(
+        state, "file", [&] { encrypted = CryptFile_Enc(owner, files.Plain(), files.Enc(), log) == 0 && encrypted; },
+        "botan",
+        [&] {
+            auto mode = Botan::Cipher_Mode::create_or_throw("SEED/CBC/PKCS7", Botan::ENCRYPTION);
+            mode->set_key(key);
+            mode->start(iv);
+            Botan::secure_vector<uint8_t> buffer(files.plain.begin(), files.plain.end());
+            mode->finish(buffer);
+            benchmark::DoNotOptimize(buffer.data());
+        });
+    if (!encrypted)
+        state.SkipWithError("encryption failed");
 }
-BENCHMARK(BM_UserDataFile_BotanOneCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserDataFile_EncryptAndBotan)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    InitializeForRatios(argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("10 MB user-data file, encrypt+write", "BM_UserDataFile_Encrypt",
-                      "BM_UserDataFile_BotanOneCall", 1.3, "Botan SEED/CBC in one call");
+    benchmark::Initialize(&argc, argv);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("10 MB user-data file, encrypt+write", "BM_UserDataFile_EncryptAndBotan",
+                        "Botan SEED/CBC in one call", 1.3);
+    benchmark::Shutdown();
     return 0;
 }

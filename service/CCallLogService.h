@@ -123,6 +123,11 @@ private:
     ICallLogViews &Views();
     // The control's detail of the last call when it failed, else 0.
     int FailedDetail();
+    // Tellane_GetCall without naming the peer: the call as the service and
+    // the local history have it, and the caller-information name.
+    int ReadServiceCall(int64_t llCallLogNo, CCallLogTbData &rec, std::string &strInfoName,
+                        std::string &strCallerInfoCompanyName, std::string &strCallerInfoSpamDesc,
+                        int *pnCallerInfoSpamCount, int *pnErrDetail);
     void NamePeerOfCall(CCallLogTbData &rec, const std::string &strCallerInfoName);
     void StoreCalls(const char *where, CCallLogTbDataList &list);
     void StoreSms(const char *where, CSmsLogTbDataList &list);

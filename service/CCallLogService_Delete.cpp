@@ -4,10 +4,14 @@
 
 int CCallLogService::Tellane_GetCallForDelete(int64_t llCallLogNo, CCallLogTbData &detail)
 {
-    std::string strCompany, strSpam;
+    std::string strInfoName, strCompany, strSpam;
     int nSpamCount = 0;
     int nErrDetail = 0;
-    const int nRet = Tellane_GetCall(llCallLogNo, detail, strCompany, strSpam, &nSpamCount, &nErrDetail);
+    // A delete reads the call's number and recording only: naming its peer
+    // would search the stored calls for the number's latest name once per
+    // deleted call, a walk that grows with the history.
+    const int nRet =
+        ReadServiceCall(llCallLogNo, detail, strInfoName, strCompany, strSpam, &nSpamCount, &nErrDetail);
     if (nRet == -1 && m_tellane.GetLastResult() == kTellaneResultOk) {
         // The service answered, with nothing: it does not know the call.
         detail = CCallLogTbData{};

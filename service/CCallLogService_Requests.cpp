@@ -99,6 +99,18 @@ int CCallLogService::Tellane_GetAbsenceSmsList(CSmsLogTbDataList &list, int *pnE
 int CCallLogService::Tellane_GetCall(int64_t llCallLogNo, CCallLogTbData &rec, std::string &strCallerInfoCompanyName,
                                      std::string &strCallerInfoSpamDesc, int *pnCallerInfoSpamCount, int *pnErrDetail)
 {
+    std::string strInfoName;
+    const int nRet = ReadServiceCall(llCallLogNo, rec, strInfoName, strCallerInfoCompanyName, strCallerInfoSpamDesc,
+                                     pnCallerInfoSpamCount, pnErrDetail);
+    if (nRet == 0)
+        NamePeerOfCall(rec, strInfoName);
+    return nRet;
+}
+
+int CCallLogService::ReadServiceCall(int64_t llCallLogNo, CCallLogTbData &rec, std::string &strInfoName,
+                                     std::string &strCallerInfoCompanyName, std::string &strCallerInfoSpamDesc,
+                                     int *pnCallerInfoSpamCount, int *pnErrDetail)
+{
     WriteLog("CHalvickDlg::Tellane_GetCall() API 조회 요청. llCallLogNo=%lld", static_cast<long long>(llCallLogNo));
     *pnErrDetail = 0;
     const std::optional<HVDObject> answer = m_tellane.GetCall(Int64ToString(llCallLogNo));
@@ -114,7 +126,7 @@ int CCallLogService::Tellane_GetCall(int64_t llCallLogNo, CCallLogTbData &rec, s
              obj->GetText("LogicID").c_str(), obj->GetText("Caller").c_str(), obj->GetText("Callee").c_str(),
              obj->GetText("Result").c_str(), obj->GetText("DBID").c_str(), obj->GetText("Date").c_str(),
              obj->GetShort("Kind"), obj->GetLong("Status"), obj->GetLong("AiRecord"), obj->GetLong("AiMemo"));
-    const std::string strInfoName = obj->GetText("CallerInfoName");
+    strInfoName = obj->GetText("CallerInfoName");
     WriteLog("CHalvickDlg::Tellane_GetCall() 발신자정보. Name=%s, BizName=%s, Safe=%d, Block=%d, Total=%d, "
              "SpamDesc=%s, SpamCount=%d",
              strInfoName.c_str(), obj->GetText("CallerInfoBizName").c_str(), obj->GetLong("CallerInfoSafe"),
@@ -148,7 +160,6 @@ int CCallLogService::Tellane_GetCall(int64_t llCallLogNo, CCallLogTbData &rec, s
         rec.m_strCallerPhone = kWithheldCallerText;
     WriteLog("CHalvickDlg::Tellane_GetCall() llCallLogNo=%lld, strCallTime=%s, nCallResult=%d, nCallKind=%d",
              static_cast<long long>(rec.m_llCallLogNo), rec.m_strCallTime.c_str(), rec.m_nCallResult, rec.m_nCallKind);
-    NamePeerOfCall(rec, strInfoName);
     return 0;
 }
 

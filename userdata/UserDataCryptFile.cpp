@@ -108,7 +108,9 @@ int CryptFile_Enc(const UserDataFileOwner &owner, const std::string &plainPath, 
     std::vector<uint8_t> cipher;
     if (std::fwrite(kMagic, 1, sizeof kMagic, enc.get()) != sizeof kMagic)
         return -302;
-    int nRet = SeedEncrypt_byIdentifier(owner.strCipherIdentifier, KeyOf(owner), std::span<const uint8_t>(header, sizeof header), cipher);
+    // A 10 MB file has some 2,500 pieces: the key is made once for them all.
+    SeedPieceEncryptor encryptor(owner.strCipherIdentifier, KeyOf(owner));
+    int nRet = encryptor.Encrypt(std::span<const uint8_t>(header, sizeof header), cipher);
     if (nRet != 0)
         return -303;
     if (!WriteLength(enc.get(), static_cast<uint32_t>(cipher.size())) ||
@@ -120,8 +122,7 @@ int CryptFile_Enc(const UserDataFileOwner &owner, const std::string &plainPath, 
         const size_t n = std::fread(piece, 1, sizeof piece, plain.get());
         if (n == 0)
             break;
-        nRet = SeedEncrypt_byIdentifier(owner.strCipherIdentifier, KeyOf(owner), std::span<const uint8_t>(piece, n),
-                                        cipher);
+        nRet = encryptor.Encrypt(std::span<const uint8_t>(piece, n), cipher);
         if (nRet != 0) {
             log.WriteF("CUserDataServerManager::CryptFile_Enc() ERROR. SeedEncrypt_byIdentifier() error. nRet=%d",
                        nRet);

@@ -63,3 +63,32 @@ int SeedDecrypt_byIdentifier(std::string_view identifier, std::span<const uint8_
         return rc;
     return calder_detail::SeedCbcDecrypt(seedKey, in, out);
 }
+
+SeedPieceEncryptor::SeedPieceEncryptor(std::string_view identifier, std::span<const uint8_t, kIdentifierKeyBytes> key)
+{
+    SeedKey seedKey;
+    m_keyResult = DeriveKey(identifier, key, seedKey);
+    if (m_keyResult == kCalderOk)
+        m_cbc = std::make_unique<calder_detail::SeedCbcEncryptor>(seedKey);
+}
+
+SeedPieceEncryptor::~SeedPieceEncryptor() = default;
+
+int SeedPieceEncryptor::Encrypt(std::span<const uint8_t> in, std::vector<uint8_t> &out)
+{
+    out.clear();
+    try {
+        return Encrypt(in, out, Botan::system_rng());
+    } catch (const std::exception &) {
+        return kCalderErrInternal; // no system RNG
+    }
+}
+
+int SeedPieceEncryptor::Encrypt(std::span<const uint8_t> in, std::vector<uint8_t> &out,
+                                Botan::RandomNumberGenerator &ivSource)
+{
+    out.clear();
+    if (m_keyResult != kCalderOk)
+        return m_keyResult;
+    return m_cbc->Encrypt(in, ivSource, out);
+}

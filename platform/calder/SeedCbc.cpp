@@ -5,6 +5,7 @@
 #include <botan/cipher_mode.h>
 #include <botan/rng.h>
 
+#include <array>
 #include <exception>
 #include <memory>
 
@@ -14,18 +15,38 @@ constexpr const char *kSeedCbcMode = "SEED/CBC/PKCS7";
 
 namespace calder_detail {
 
-int SeedCbcEncrypt(const SeedKey &key, std::span<const uint8_t> plain, Botan::RandomNumberGenerator &ivSource,
-                   std::vector<uint8_t> &piece)
+struct SeedCbcEncryptor::State {
+    std::unique_ptr<Botan::Cipher_Mode> mode;
+    // Kept between pieces so that each piece does not allocate (and, being
+    // secure memory, wipe) a buffer of its own.
+    Botan::secure_vector<uint8_t> buffer;
+};
+
+SeedCbcEncryptor::SeedCbcEncryptor(const SeedKey &key) : m_state(std::make_unique<State>())
+{
+    try {
+        m_state->mode = Botan::Cipher_Mode::create_or_throw(kSeedCbcMode, Botan::ENCRYPTION);
+        m_state->mode->set_key(key.bytes.data(), key.bytes.size());
+    } catch (const std::exception &) {
+        m_state->mode.reset();
+    }
+}
+
+SeedCbcEncryptor::~SeedCbcEncryptor() = default;
+
+int SeedCbcEncryptor::Encrypt(std::span<const uint8_t> plain, Botan::RandomNumberGenerator &ivSource,
+                              std::vector<uint8_t> &piece)
 {
     piece.clear();
+    if (!m_state->mode)
+        return kCalderErrInternal;
     try {
-        auto mode = Botan::Cipher_Mode::create_or_throw(kSeedCbcMode, Botan::ENCRYPTION);
-        mode->set_key(key.bytes.data(), key.bytes.size());
         std::array<uint8_t, kSeedBlockBytes> iv{};
         ivSource.randomize(iv.data(), iv.size());
-        mode->start(iv.data(), iv.size());
-        Botan::secure_vector<uint8_t> buffer(plain.begin(), plain.end());
-        mode->finish(buffer);
+        m_state->mode->start(iv.data(), iv.size());
+        Botan::secure_vector<uint8_t> &buffer = m_state->buffer;
+        buffer.assign(plain.begin(), plain.end());
+        m_state->mode->finish(buffer);
         piece.reserve(iv.size() + buffer.size());
         piece.assign(iv.begin(), iv.end());
         piece.insert(piece.end(), buffer.begin(), buffer.end());
@@ -34,6 +55,12 @@ int SeedCbcEncrypt(const SeedKey &key, std::span<const uint8_t> plain, Botan::Ra
         piece.clear();
         return kCalderErrInternal;
     }
+}
+
+int SeedCbcEncrypt(const SeedKey &key, std::span<const uint8_t> plain, Botan::RandomNumberGenerator &ivSource,
+                   std::vector<uint8_t> &piece)
+{
+    return SeedCbcEncryptor(key).Encrypt(plain, ivSource, piece);
 }
 
 int SeedCbcDecrypt(const SeedKey &key, std::span<const uint8_t> piece, std::vector<uint8_t> &plain)

@@ -266,6 +266,48 @@ TEST(SeedByIdentifier, EncipheringRefusesABadIdentifier)
     EXPECT_TRUE(out.empty());
 }
 
+// One encryptor serves every piece of a file: each piece must be exactly what
+// a call of its own makes with the same IV, whatever the piece before it was.
+TEST(SeedPieceEncryptor, EachPieceIsTheOneACallOfItsOwnMakes)
+{
+    SeedPieceEncryptor encryptor(kDefaultCipherIdentifier, kCryptKey);
+    auto shared = FixedIvSource(5);
+    auto single = FixedIvSource(5);
+    // Longer, then shorter, then empty, then whole blocks again.
+    for (const size_t n : {size_t{4096}, size_t{72}, size_t{1}, size_t{0}, size_t{4095}, size_t{16}, size_t{4096}}) {
+        SCOPED_TRACE(n);
+        const std::vector<uint8_t> plain = Bytes(n);
+        std::vector<uint8_t> piece = {7}, expected;
+        ASSERT_EQ(encryptor.Encrypt(plain, piece, *shared), kCalderOk);
+        ASSERT_EQ(SeedEncrypt_byIdentifier(kDefaultCipherIdentifier, kCryptKey, plain, expected, *single), kCalderOk);
+        EXPECT_EQ(piece, expected);
+        std::vector<uint8_t> back;
+        ASSERT_EQ(SeedDecrypt_byIdentifier(kDefaultCipherIdentifier, kCryptKey, piece, back), kCalderOk);
+        EXPECT_EQ(back, plain);
+    }
+}
+
+TEST(SeedPieceEncryptor, EveryPieceDrawsAFreshIv)
+{
+    SeedPieceEncryptor encryptor(kDefaultCipherIdentifier, kCryptKey);
+    const std::vector<uint8_t> plain = Bytes(72);
+    std::vector<uint8_t> first, second;
+    ASSERT_EQ(encryptor.Encrypt(plain, first), kCalderOk);
+    ASSERT_EQ(encryptor.Encrypt(plain, second), kCalderOk);
+    EXPECT_NE(std::vector<uint8_t>(first.begin(), first.begin() + 16),
+              std::vector<uint8_t>(second.begin(), second.begin() + 16));
+}
+
+TEST(SeedPieceEncryptor, RefusesABadIdentifierOnEveryPiece)
+{
+    SeedPieceEncryptor encryptor("too short", kCryptKey);
+    for (int i = 0; i < 2; ++i) {
+        std::vector<uint8_t> out = {9};
+        EXPECT_EQ(encryptor.Encrypt(Bytes(4), out), kCalderErrBadIdentifier);
+        EXPECT_TRUE(out.empty());
+    }
+}
+
 TEST(CipherIdentifier, OnlyTwentySixPrintableAsciiCharactersAreValid)
 {
     struct Case {
