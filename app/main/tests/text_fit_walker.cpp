@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 
 #include <dlfcn.h>
 
@@ -136,8 +137,10 @@ private:
         }
         if (auto *text = dynamic_cast<wxStaticText *>(&w)) {
             const wxString label = text->GetLabelText();
-            if (!label.empty())
-                Add(w, label, TextExtentIn(w, label), w.GetClientSize());
+            if (label.empty())
+                return;
+            Add(w, label, TextExtentIn(w, label), w.GetClientSize());
+            CheckFrameEdge(*text, label);
             return;
         }
         if (auto *check = dynamic_cast<wxCheckBox *>(&w)) {
@@ -175,6 +178,28 @@ private:
             Add(w, value, NeedOfTextBox(w, value, m_padding.entry), w.GetSize());
             return;
         }
+    }
+
+    // A window without the toolkit's frame draws its own along its edges: a
+    // text that reaches the outermost pixel of such a window is drawn under
+    // that frame.
+    void CheckFrameEdge(const wxStaticText &text, const wxString &label)
+    {
+        wxWindow *top = wxGetTopLevelParent(const_cast<wxStaticText *>(&text));
+        if (top == nullptr || top->GetWindowStyleFlag() & (wxCAPTION | wxRESIZE_BORDER) ||
+            top->GetClientSize() != top->GetSize())
+            return;
+        const wxRect box(top->ScreenToClient(text.GetScreenPosition()), text.GetSize());
+        const int width = TextExtentIn(text, label).x;
+        int from = box.x;
+        if (text.HasFlag(wxALIGN_RIGHT))
+            from = box.GetRight() + 1 - width;
+        else if (text.HasFlag(wxALIGN_CENTRE_HORIZONTAL))
+            from = box.x + (box.width - width) / 2;
+        const int room = top->GetClientSize().x - 1; // the frame's column
+        if (from < 1 || from + width > room)
+            m_clips.push_back({m_window, Describe(text) + " runs into its window's frame", label.utf8_string(),
+                               wxSize(from + width, box.height), wxSize(room, box.height)});
     }
 
     std::string m_window;
