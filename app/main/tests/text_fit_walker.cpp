@@ -121,7 +121,10 @@ private:
             return;
         }
         if (auto *list = dynamic_cast<wxListCtrl *>(&w)) {
-            if (!list->InReportView() || list->HasFlag(wxLC_NO_HEADER))
+            if (!list->InReportView())
+                return;
+            CheckRowsInView(*list);
+            if (list->HasFlag(wxLC_NO_HEADER))
                 return;
             for (int i = 0; i < list->GetColumnCount(); ++i) {
                 wxListItem column;
@@ -177,6 +180,23 @@ private:
             const wxString value = box->GetValue();
             Add(w, value, NeedOfTextBox(w, value, m_padding.entry), w.GetSize());
             return;
+        }
+    }
+
+    // A list that cannot be scrolled shows every row whole: a row its box
+    // cuts can never be seen.
+    void CheckRowsInView(wxListCtrl &list)
+    {
+        if (list.HasScrollbar(wxVERTICAL) && list.GetScrollRange(wxVERTICAL) > list.GetScrollThumb(wxVERTICAL))
+            return;
+        const int height = list.GetClientSize().y;
+        for (long row = 0; row < list.GetItemCount(); ++row) {
+            wxRect rect;
+            if (!list.GetItemRect(row, rect) || rect.GetBottom() < height)
+                continue;
+            m_clips.push_back({m_window, Describe(list) + " cuts row " + std::to_string(row),
+                               list.GetItemText(row, list.GetColumnCount() > 1 ? 1 : 0).utf8_string(),
+                               wxSize(rect.width, rect.GetBottom() + 1), list.GetClientSize()});
         }
     }
 
