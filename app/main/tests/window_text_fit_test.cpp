@@ -42,6 +42,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -456,6 +457,21 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
                             "String(document.querySelectorAll('.sms_item').length)", &rows) &&
                         rows == "1";
              }, 60s);
+             {
+                 // A box over the window, closed as the user would: the
+                 // window is looked at after it.
+                 MessageBoxAnswerer empty(MessageBoxAnswerer::Answer::Click);
+                 chat->OnBnClicked_btnSmsSend();
+                 EXPECT_EQ(empty.boxes.size(), 1u);
+             }
+             // The search box, which has the focus again, shows its text
+             // as it was, not selected.
+             if (auto *search = dynamic_cast<wxTextCtrl *>(chat->FindWindow(1009))) {
+                 PumpUntil([&] { return search->HasFocus(); }, 5s);
+                 long from = 0, to = 0;
+                 search->GetSelection(&from, &to);
+                 EXPECT_EQ(from, to) << search->GetValue().utf8_string();
+             }
              MessageBoxAnswerer answer;
              chat->AttachDroppedFiles(pictures);
              EXPECT_EQ(answer.boxes, std::vector<std::string>{});
