@@ -26,7 +26,7 @@ CCallClassSettingDlg::CCallClassSettingDlg(wxWindow *parent, CQDBManager &db, CD
       m_db(db), m_log(log), m_strUser(std::move(user)), m_saved(std::move(saved))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    auto *title = new wxStaticText(this, 1025, wxString::FromUTF8("통화 구분 설정"), wxPoint(15, 10), wxSize(100, 14));
+    auto *title = new wxStaticText(this, 1025, wxString::FromUTF8("통화 구분 설정"), wxPoint(15, 10), wxSize(100, 12));
     title->SetFont(SkinFont("돋움", 13, true));
     title->SetForegroundColour(*wxWHITE);
     title->SetBackgroundColour(kPurple);
@@ -34,7 +34,7 @@ CCallClassSettingDlg::CCallClassSettingDlg(wxWindow *parent, CQDBManager &db, CD
     close->LoadBitmap(IDB_HELP_BTN_CLOSE);
     auto *save = new CHoverButton(this, IDC_SAVE, wxPoint(97, 282), wxSize(86, 26));
     save->LoadBitmap(IDB_CALLSET_BTN_STORE);
-    auto *note = new wxStaticText(this, 1026, wxString::FromUTF8("최대 15 글자"), wxPoint(175, 265), wxSize(80, 14));
+    auto *note = new wxStaticText(this, 1026, wxString::FromUTF8("최대 15 글자"), wxPoint(175, 265), wxSize(80, 12));
     note->SetFont(SkinFont("돋움", 12, false));
     note->SetBackgroundColour(*wxWHITE);
     for (int i = 0; i < kCallClassCount; ++i) {

@@ -64,6 +64,7 @@ using ObjectGetFn = void (*)(void *object, const char *name, ...);
 using FreeFn = void (*)(void *memory);
 
 constexpr const char kFontProperty[] = "gtk-font-name";
+constexpr const char kSelectOnFocusProperty[] = "gtk-entry-select-on-focus";
 
 } // namespace
 
@@ -103,6 +104,11 @@ CToolkitStyle::CToolkitStyle()
     if (settings && set && get && settings()) {
         get(settings(), kFontProperty, &m_savedFont, nullptr);
         set(settings(), kFontProperty, DefaultFont(), nullptr);
+        // A text box that gets the focus back (its window active again after
+        // a message box, or clicked) keeps its text as it was, as the
+        // windows' edit boxes do; GTK would select the whole text.
+        get(settings(), kSelectOnFocusProperty, &m_nSavedSelectOnFocus, nullptr);
+        set(settings(), kSelectOnFocusProperty, 0, nullptr);
     }
 }
 
@@ -112,8 +118,10 @@ CToolkitStyle::~CToolkitStyle()
         return;
     const auto settings = Lookup<SettingsFn>("gtk_settings_get_default");
     const auto set = Lookup<ObjectSetFn>("g_object_set");
-    if (m_savedFont != nullptr && settings && set && settings())
+    if (m_savedFont != nullptr && settings && set && settings()) {
         set(settings(), kFontProperty, m_savedFont, nullptr);
+        set(settings(), kSelectOnFocusProperty, m_nSavedSelectOnFocus, nullptr);
+    }
     if (const auto free = Lookup<FreeFn>("g_free"))
         free(m_savedFont);
     if (const auto remove = Lookup<RemoveForScreenFn>("gtk_style_context_remove_provider_for_screen"))

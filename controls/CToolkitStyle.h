@@ -35,4 +35,6 @@ private:
     void *m_screen = nullptr;
     // The default font found, put back at the end; null when not replaced.
     char *m_savedFont = nullptr;
+    // Whether a text box selected its whole text on the focus before.
+    int m_nSavedSelectOnFocus = 1;
 };

@@ -209,9 +209,9 @@ TEST_F(CidHtmlGuiTest, AnsweredCallShowsTheGuideStepPicturesAndAMovingRecordingM
     popup.StartRecordingGif();
     const auto marker = [&] {
         return Eval(popup, "(function(){var m=document.getElementById('recordMarker'),i=m.querySelector('img');"
-                           "return (i.complete?i.naturalWidth:0)+' '+getComputedStyle(m).display;})()");
+                           "return (i.complete?i.naturalWidth:0)+' '+(getComputedStyle(m).display=='none'?'none':'shown');})()");
     };
-    ASSERT_TRUE(PumpUntil([&] { return marker() == "46 inline"; }, kWebWait)) << marker();
+    ASSERT_TRUE(PumpUntil([&] { return marker() == "46 shown"; }, kWebWait)) << marker();
     const auto opacity = [&] { return std::stod(Eval(popup, "getComputedStyle(document.getElementById('recordMarker')).opacity")); };
     EXPECT_TRUE(PumpUntil([&] { return opacity() < 0.9; }, kWebWait)) << "the marker never fades";
     PumpUntil([] { return false; }, std::chrono::milliseconds(300)); // let it paint
@@ -219,6 +219,81 @@ TEST_F(CidHtmlGuiTest, AnsweredCallShowsTheGuideStepPicturesAndAMovingRecordingM
     EXPECT_TRUE(PumpUntil([&] { return opacity() > 0.95; }, kWebWait)) << "the marker never comes back";
     popup.StopRecordingGif();
     EXPECT_TRUE(PumpUntil([&] { return marker() == "46 none"; }, kWebWait)) << marker();
+}
+
+namespace {
+
+// The shown elements of a call's state panel and button row that lie outside
+// the page or over one another, one "a/b" or "a out" per fault; empty when
+// every one has its own place in sight.
+const char kOverlaps[] = R"((function () {
+    var ids = ['btnCallStartBtn', 'btnMessageSendBtn', 'btnAddressBtn', 'btnCallMemoBtn', 'btnCallLogRecord',
+               'callStateText', 'callTimeCounter', 'recordMarker', 'btnRecordStartBtn', 'endCountdown',
+               'btnCallExtend', 'btnCallEnd', 'endNotice'];
+    var shown = [];
+    document.querySelectorAll('#guideSteps .gstep').forEach(function (s) {
+        if (s.offsetParent) shown.push(['step' + s.getAttribute('data-step'), s.getBoundingClientRect()]);
+    });
+    ids.forEach(function (id) {
+        var e = document.getElementById(id);
+        if (e && e.offsetParent && e.getClientRects().length) shown.push([id, e.getBoundingClientRect()]);
+    });
+    var faults = [], w = window.innerWidth, h = window.innerHeight;
+    shown.forEach(function (a, i) {
+        var r = a[1];
+        if (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h) faults.push(a[0] + ' out');
+        shown.slice(i + 1).forEach(function (b) {
+            var q = b[1];
+            if (r.left < q.right && q.left < r.right && r.top < q.bottom && q.top < r.bottom)
+                faults.push(a[0] + '/' + b[0]);
+        });
+    });
+    return faults.join(' ') + (shown.length < 8 ? ' only ' + shown.length + ' shown' : '');
+})())";
+
+} // namespace
+
+// An answered call with its recording, its end countdown and its end notice
+// all shown at once: at every size of the option each element keeps a place
+// of its own inside the popup.
+TEST_F(CidHtmlGuiTest, AnAnsweredCallsStateLinesStayApartAndInsideAtEachSize)
+{
+    struct Case {
+        int cidSize;
+        int kind; // 1 incoming, 11 outgoing
+    } cases[] = {{1, 1}, {2, 1}, {3, 1}, {1, 11}, {2, 11}};
+    const std::string flag = R"({"recode":{"call_id":"c9","flag":1}})";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.cidSize) + (c.kind == 1 ? " incoming" : " outgoing"));
+        m_manager->CloseAllCidWindows();
+        m_manager->ApplyCidOptions(2, c.cidSize, 1, 1, 1);
+        Call(c.kind, 201, c.kind == 11 ? flag : "");
+        ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+        CCidThankyouDlg &popup = Popup();
+        ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }, kWebWait));
+        if (c.kind == 11)
+            Call(c.kind, 200, flag); // the user's own phone answered
+        Call(c.kind, 200, c.kind == 11 ? flag : "");
+        ASSERT_TRUE(PumpUntil(
+            [&] { return Eval(popup, "String(document.getElementById('callPanel').classList.contains('on'))") == "true"; },
+            kWebWait));
+        popup.SetRecordButton(1);
+        popup.StartRecordingGif();
+        Eval(popup, "funcCallForceEndShow(600, 540); 'ok'");
+        popup.WebCid_Show_CallEndMent(600, 540);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return Text(popup, "btnRecordStartBtn") == "레코딩 중지" &&
+                       Eval(popup, "String(!document.getElementById('endNotice').classList.contains('hidden'))") ==
+                           "true" &&
+                       Eval(popup, "getComputedStyle(document.getElementById('callPanel')).opacity") == "1";
+            },
+            kWebWait));
+        EXPECT_EQ(Eval(popup, kOverlaps), "");
+        EXPECT_TRUE(SaveWindowScreenshot(popup.GetScreenRect(), TestOutputFolder() + "/html_popup_state_lines_" +
+                                                                     std::to_string(c.cidSize) + "_" +
+                                                                     std::to_string(c.kind) + ".png"));
+    }
 }
 
 namespace {

@@ -30,6 +30,7 @@ constexpr int kMenuColourOrder[] = {3, 0, 4, 5, 2, 1};
 
 constexpr int kCornerWidth = 20;
 constexpr int kCornerHeight = 14;
+constexpr int kCounterInnerMargin = 3;
 
 wxColour ToColour(const TodoRgb &rgb) { return wxColour(rgb.r, rgb.g, rgb.b); }
 wxString U(const std::string &text) { return wxString::FromUTF8(text); }
@@ -254,7 +255,9 @@ void CTodoMemoInputDlg::Relayout()
     } else {
         m_edit->SetSize(4, 27, cx - 8, cy - 47);
     }
-    m_counter->SetSize(cx - 73, cy - 20, 73, 12);
+    // The counter's box ends at the note's edge; the edit box it stands for
+    // kept its text a few pixels inside, clear of the frame drawn there.
+    m_counter->SetSize(cx - 73, cy - 20, 73 - kCounterInnerMargin, 12);
     Refresh();
 }
 

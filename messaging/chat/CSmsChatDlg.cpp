@@ -115,13 +115,14 @@ void CSmsChatDlg::CreateControls()
             m_pBtnSend = button;
     }
 
-    m_pKind = new Q_Edit(this, IDC_KIND, "SMS", wxPoint(305, 395), wxSize(33, 14), wxBORDER_NONE);
-    m_pKind->SetTextFont("돋움", 12, true);
-    m_pKind->SetHideCaret(true);
-    m_pCounter = new Q_Edit(this, IDC_COUNTER, "0/80", wxPoint(340, 395), wxSize(60, 14), wxBORDER_NONE | wxTE_RIGHT);
-    m_pCounter->SetTextFont("돋움", 12, false);
-    m_pCounter->SetTextColour(kTextColour);
-    m_pCounter->SetHideCaret(true);
+    // Read-only lines drawn on the window's picture: labels, which keep the
+    // designed 12-pixel boxes (a text box needs more room than its line).
+    m_pKind = new wxStaticText(this, IDC_KIND, "SMS", wxPoint(305, 395), wxSize(33, 12), wxST_NO_AUTORESIZE);
+    m_pKind->SetFont(SkinFont("돋움", 12, true));
+    m_pCounter = new wxStaticText(this, IDC_COUNTER, "0/80", wxPoint(340, 395), wxSize(60, 12),
+                                  wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    m_pCounter->SetFont(SkinFont("돋움", 12, false));
+    m_pCounter->SetForegroundColour(kTextColour);
 
     m_pMsgEdit = new Q_Edit(this, IDC_MSG_EDIT, "", wxPoint(15, 421), wxSize(395, 77),
                             wxTE_MULTILINE | wxBORDER_NONE);
@@ -241,20 +242,21 @@ std::string CSmsChatDlg::EditorText() const
 
 std::string CSmsChatDlg::KindText() const
 {
-    return m_pKind->GetText();
+    return m_pKind->GetLabel().utf8_string();
 }
 
 std::string CSmsChatDlg::CounterText() const
 {
-    return m_pCounter->GetText();
+    return m_pCounter->GetLabel().utf8_string();
 }
 
 int CSmsChatDlg::RecountMessage(int *pnBytes)
 {
     const ChatCount count = CountChatText(EditorText(), m_nMmsFileCnt, m_strMsgType);
-    m_pKind->SetText(count.strKind);
-    m_pKind->SetTextColour(count.strKind == "SMS" ? kShortColour : kLongColour);
-    m_pCounter->SetText(count.strCounter);
+    m_pKind->SetLabel(wxString::FromUTF8(count.strKind));
+    m_pKind->SetForegroundColour(count.strKind == "SMS" ? kShortColour : kLongColour);
+    m_pKind->Refresh();
+    m_pCounter->SetLabel(wxString::FromUTF8(count.strCounter));
     if (count.bToLongNotice)
         m_host.ChatShowUserMsg(ChatToLongNoticeText(), 260, 66, 3000);
     m_strMsgType = count.strKind;

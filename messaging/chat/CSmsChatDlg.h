@@ -202,8 +202,8 @@ private:
     wxWeakRef<CMyLmsMsgDlg> m_pMyLmsMsgDlg;
     wxStaticText *m_pTitle = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
-    Q_Edit *m_pKind = nullptr;
-    Q_Edit *m_pCounter = nullptr;
+    wxStaticText *m_pKind = nullptr;
+    wxStaticText *m_pCounter = nullptr;
     Q_Edit *m_pMsgEdit = nullptr;
     CHoverButton *m_pBtnSend = nullptr;
     std::vector<wxPanel *> m_slots;

@@ -13,6 +13,7 @@
 #include <wx/clipbrd.h>
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
+#include <wx/stattext.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -110,8 +111,9 @@ void CSmsChatDlg::FinishAttaching(int nBefore)
 {
     if (m_nMmsFileCnt == 0)
         return;
-    m_pKind->SetText("MMS");
-    m_pKind->SetTextColour(wxColour(228, 44, 0));
+    m_pKind->SetLabel("MMS");
+    m_pKind->SetForegroundColour(wxColour(228, 44, 0));
+    m_pKind->Refresh();
     LayoutAttachments();
     if (nBefore == 0) {
         RecountMessage();

@@ -13,6 +13,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -21,6 +22,9 @@
 #include <filesystem>
 
 namespace {
+
+// The height of one row of the picture list.
+constexpr int kAttachRowHeight = 17;
 
 const wxColour kPanelFill(96, 55, 182);
 const wxColour kDeviceBg(31, 28, 94);
@@ -146,6 +150,25 @@ void CSmsDeviceDlg::CreateControls()
         list->AppendColumn({}, wxLIST_FORMAT_LEFT, list == m_pCalleeList ? 120 : 105);
         list->AppendColumn({}, wxLIST_FORMAT_LEFT, 14);
     }
+    // The picture rows are 17 pixels each, and the list's box grows by that
+    // much per picture: the toolkit's row is a line of text and room of its
+    // own, so the rows take the largest face whose line leaves that room.
+    {
+        wxClientDC dc(m_pAttachList);
+        dc.SetFont(m_pAttachList->GetFont());
+        m_pAttachList->InsertItem(0, wxString());
+        wxRect row;
+        const int nRowRoom = m_pAttachList->GetItemRect(0, row) ? row.height - dc.GetTextExtent("H").y : 0;
+        m_pAttachList->DeleteAllItems();
+        for (int nHeight = kAttachRowHeight - nRowRoom; nHeight > 6; --nHeight) {
+            const wxFont font = SkinFont({}, nHeight, false);
+            dc.SetFont(font);
+            if (dc.GetTextExtent("H").y + nRowRoom <= kAttachRowHeight) {
+                m_pAttachList->SetFont(font);
+                break;
+            }
+        }
+    }
     m_pAttachList->Hide();
     m_pCalleeList->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnRecipientListClick, this);
     m_pCalleeList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CSmsDeviceDlg::OnRecipientListMenu, this);
@@ -183,9 +206,9 @@ void CSmsDeviceDlg::LayoutControls()
     const int n = AttachmentCount();
     m_pKind->SetSize(18, 97, 33, 12);
     m_pCounter->SetSize(52, 97, 98, 12);
-    m_pAttachList->SetSize(26, 115, 120, 17 * n);
+    m_pAttachList->SetSize(26, 115, 120, kAttachRowHeight * n);
     m_pAttachList->Show(n > 0);
-    m_pMsg->SetSize(26, 125 + 17 * n, 124, 120 - 17 * n);
+    m_pMsg->SetSize(26, 125 + kAttachRowHeight * n, 124, 120 - kAttachRowHeight * n);
     for (int i = 0; i < 5; ++i)
         m_pTools[i]->SetSize(20 + 20 * i, 261, 18, 18);
     m_pSignature->SetSize(16, 283, 138, 22);

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 
 #include <dlfcn.h>
 
@@ -120,7 +121,10 @@ private:
             return;
         }
         if (auto *list = dynamic_cast<wxListCtrl *>(&w)) {
-            if (!list->InReportView() || list->HasFlag(wxLC_NO_HEADER))
+            if (!list->InReportView())
+                return;
+            CheckRowsInView(*list);
+            if (list->HasFlag(wxLC_NO_HEADER))
                 return;
             for (int i = 0; i < list->GetColumnCount(); ++i) {
                 wxListItem column;
@@ -136,8 +140,10 @@ private:
         }
         if (auto *text = dynamic_cast<wxStaticText *>(&w)) {
             const wxString label = text->GetLabelText();
-            if (!label.empty())
-                Add(w, label, TextExtentIn(w, label), w.GetClientSize());
+            if (label.empty())
+                return;
+            Add(w, label, TextExtentIn(w, label), w.GetClientSize());
+            CheckFrameEdge(*text, label);
             return;
         }
         if (auto *check = dynamic_cast<wxCheckBox *>(&w)) {
@@ -175,6 +181,45 @@ private:
             Add(w, value, NeedOfTextBox(w, value, m_padding.entry), w.GetSize());
             return;
         }
+    }
+
+    // A list that cannot be scrolled shows every row whole: a row its box
+    // cuts can never be seen.
+    void CheckRowsInView(wxListCtrl &list)
+    {
+        if (list.HasScrollbar(wxVERTICAL) && list.GetScrollRange(wxVERTICAL) > list.GetScrollThumb(wxVERTICAL))
+            return;
+        const int height = list.GetClientSize().y;
+        for (long row = 0; row < list.GetItemCount(); ++row) {
+            wxRect rect;
+            if (!list.GetItemRect(row, rect) || rect.GetBottom() < height)
+                continue;
+            m_clips.push_back({m_window, Describe(list) + " cuts row " + std::to_string(row),
+                               list.GetItemText(row, list.GetColumnCount() > 1 ? 1 : 0).utf8_string(),
+                               wxSize(rect.width, rect.GetBottom() + 1), list.GetClientSize()});
+        }
+    }
+
+    // A window without the toolkit's frame draws its own along its edges: a
+    // text that reaches the outermost pixel of such a window is drawn under
+    // that frame.
+    void CheckFrameEdge(const wxStaticText &text, const wxString &label)
+    {
+        wxWindow *top = wxGetTopLevelParent(const_cast<wxStaticText *>(&text));
+        if (top == nullptr || top->GetWindowStyleFlag() & (wxCAPTION | wxRESIZE_BORDER) ||
+            top->GetClientSize() != top->GetSize())
+            return;
+        const wxRect box(top->ScreenToClient(text.GetScreenPosition()), text.GetSize());
+        const int width = TextExtentIn(text, label).x;
+        int from = box.x;
+        if (text.HasFlag(wxALIGN_RIGHT))
+            from = box.GetRight() + 1 - width;
+        else if (text.HasFlag(wxALIGN_CENTRE_HORIZONTAL))
+            from = box.x + (box.width - width) / 2;
+        const int room = top->GetClientSize().x - 1; // the frame's column
+        if (from < 1 || from + width > room)
+            m_clips.push_back({m_window, Describe(text) + " runs into its window's frame", label.utf8_string(),
+                               wxSize(from + width, box.height), wxSize(room, box.height)});
     }
 
     std::string m_window;

@@ -18,6 +18,12 @@
 #include "CMiniModeDlg.h"
 #include "CQListDlg.h"
 #include "CProgramUserOptDlg.h"
+#include "CMainSmsDeviceHost.h"
+#include "CRecordDownloadDlg.h"
+#include "CSmsChatDlg.h"
+#include "CSmsChatHtmlView.h"
+#include "CSmsDeviceDlg.h"
+#include "recording_service_source.h"
 #include "CSmsReserveTimeDlg.h"
 #include "MainAreaTabs.h"
 #include "MainCallLogPage.h"
@@ -28,12 +34,15 @@
 #include "CCallMemoInputDlg.h"
 #include "MarkOnScreen.h"
 #include "cid_popup_fixture.h"
+#include "message_box_answerer.h"
 #include "main_window_fixture.h"
 #include "text_fit_walker.h"
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -245,6 +254,24 @@ void Destroy(wxWindow &window)
     window.Destroy();
 }
 
+// Three pictures of the size a phone's camera gives, for the picture rows
+// of the compose panel and the conversation window.
+std::vector<std::string> ThreePictures(const std::filesystem::path &folder)
+{
+    // Every kind of picture, as the program registers them at its start.
+    wxInitAllImageHandlers();
+    std::vector<std::string> paths;
+    const char *const names[] = {"견적서_사진.png", "매장_입구.png", "2024년_행사_안내문.png"};
+    for (const char *name : names) {
+        wxImage picture(640, 480);
+        picture.SetRGB(wxRect(0, 0, 640, 480), 40, 120, 200);
+        const std::string path = (folder / name).string();
+        if (picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
 // A history of three hundred pages, for the page buttons' largest numbers.
 class ThreeHundredPages : public IListRowSource {
 public:
@@ -283,6 +310,9 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
     }));
 
     ThreeHundredPages pages(10);
+    std::filesystem::create_directories(m_folder.Path() / "pictures");
+    const std::vector<std::string> pictures = ThreePictures(m_folder.Path() / "pictures");
+    ASSERT_EQ(pictures.size(), 3u);
     const auto page = [this](int tab) {
         return [this, tab]() -> wxWindow * {
             m_dlg->MainArea()->ShowTab(tab);
@@ -390,6 +420,80 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              return frame;
          },
          Destroy},
+        {"compose_three_pictures",
+         [&]() -> wxWindow * {
+             if (!m_dlg->DeviceArea()->IsSmsPanelVisible())
+                 m_dlg->DeviceArea()->OnBnClicked_btnSms();
+             CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg);
+             if (panel == nullptr)
+                 return nullptr;
+             MessageBoxAnswerer answer;
+             panel->AttachFiles(pictures);
+             EXPECT_EQ(answer.boxes, std::vector<std::string>{});
+             return panel->AttachmentCount() == 3 ? m_dlg.get() : nullptr;
+         },
+         [this](wxWindow &) {
+             if (CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg))
+                 panel->ClearAttachments(true);
+         }},
+        {"conversation",
+         [&]() -> wxWindow * {
+             const std::string id = Sim("message", {{"from", kPeer}, {"to", kLine}, {"text", "내일 오전 방문 가능할까요?"}});
+             CSmsLogTbData stored;
+             if (id.empty() || !PumpUntil([&] {
+                     return m_dlg->GetDB().SmsLog_Get(std::stoll(id), stored) == 0 &&
+                            stored.m_llSmsLogNo == std::stoll(id);
+                 }))
+                 return nullptr;
+             m_dlg->OpenSmsChatOfMessage(std::stoll(id));
+             CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+             if (chat == nullptr)
+                 return nullptr;
+             // Looked at once the page shows the message.
+             PumpUntil([&] {
+                 std::string rows;
+                 return chat->IsShown() && chat->m_pHtmlView &&
+                        chat->m_pHtmlView->Web().RunPageScript(
+                            "String(document.querySelectorAll('.sms_item').length)", &rows) &&
+                        rows == "1";
+             }, 60s);
+             {
+                 // A box over the window, closed as the user would: the
+                 // window is looked at after it.
+                 MessageBoxAnswerer empty(MessageBoxAnswerer::Answer::Click);
+                 chat->OnBnClicked_btnSmsSend();
+                 EXPECT_EQ(empty.boxes.size(), 1u);
+             }
+             // The search box, which has the focus again, shows its text
+             // as it was, not selected.
+             if (auto *search = dynamic_cast<wxTextCtrl *>(chat->FindWindow(1009))) {
+                 PumpUntil([&] { return search->HasFocus(); }, 5s);
+                 long from = 0, to = 0;
+                 search->GetSelection(&from, &to);
+                 EXPECT_EQ(from, to) << search->GetValue().utf8_string();
+             }
+             MessageBoxAnswerer answer;
+             chat->AttachDroppedFiles(pictures);
+             EXPECT_EQ(answer.boxes, std::vector<std::string>{});
+             return chat;
+         },
+         [](wxWindow &chat) { static_cast<CSmsChatDlg &>(chat).OnBnClicked_btnClose(); }},
+        {"download",
+         [&]() -> wxWindow * {
+             // Straight to the window the folder picker leads to.
+             CServiceRecordingSource svc(m_dlg->GetService(), m_dlg->GetDB(), m_dlg->GetLog(),
+                                         [this] { return m_dlg->LoginDlg_GetUserID(); });
+             CRecordDownloadDlg download(m_dlg.get(), svc);
+             download.AddDownloadItem("20240501_102030_01077778888", "010-7777-8888", "2024-05-01(수) 10:20:30",
+                                      call, 0);
+             download.AddDownloadItem("", "010-1234-5678", "2024-05-01(수) 11:05:09", "1", -1);
+             download.m_strTargetFolder = (m_folder.Path() / "saved").string() + "/";
+             std::filesystem::create_directories(m_folder.Path() / "saved");
+             download.SetAsk([](const std::string &, long) { return wxID_YES; });
+             download.DoModal();
+             return nullptr;
+         },
+         nullptr, true},
         {"mini_bar",
          [this]() -> wxWindow * {
              m_dlg->ShowMiniMode();
@@ -402,6 +506,20 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              return m_dlg->MiniModeBar();
          },
          [this](wxWindow &) { m_dlg->OnMenu_NormalMode(); }},
+        {"caller_popup_html",
+         // The page is looked at by its own test; here the window around it.
+         [&]() -> wxWindow * {
+             UsePopupClass(2);
+             const std::string html = Sim(
+                 "call", {{"from", kPeer}, {"to", kLine}, {"outcome", "answered"}, {"record", true}, {"end", false}});
+             CCidThankyouDlg *popup = nullptr;
+             PumpUntil([&] {
+                 popup = HtmlPopupOf(html);
+                 return popup && popup->IsShownOnScreen() && popup->IsPageFilled();
+             }, 90s);
+             return popup;
+         },
+         nullptr},
     };
     TextFitLooker looker(*m_dlg);
     looker.Run(openers);

@@ -63,12 +63,14 @@ function funcSetRecordButtonShow() { Cid.show('btnRecordStartBtn', true); }
 function funcSetRecordButtonHide() { Cid.show('btnRecordStartBtn', false); }
 function funcStartRecordGif() {
     if (Live.markerTimer()) return;
-    var $m = $('#recordMarker').show();
-    Live.markerTimer(setInterval(function () { $m.fadeOut(1000).fadeIn(1000); }, 2000));
+    var $m = $('#recordMarker').css('opacity', 1).show();
+    // Faded through its opacity: the marker keeps its place, and the buttons
+    // beside it stay where the user aims.
+    Live.markerTimer(setInterval(function () { $m.animate({ opacity: 0 }, 1000).animate({ opacity: 1 }, 1000); }, 2000));
 }
 function funcStopRecordGif() {
     if (Live.markerTimer()) { clearInterval(Live.markerTimer()); Live.markerTimer(null); }
-    $('#recordMarker').stop(true, true).hide();
+    $('#recordMarker').stop(true, true).hide().css('opacity', 1);
 }
 function funcCallForceEndShow(exec, noti) { Live.forceEnd(exec, noti); }
 function funcCallEndMentShow(exec, noti) { Live.endMent(exec, noti); }
