@@ -49,8 +49,9 @@ protected:
                 c.m_bIsRecordFile = i % 6 == 0 ? 1 : 0;
                 c.m_nAiMemo = i % 12 == 0 ? 1 : 0;
                 ASSERT_EQ(m_db.CallLog_Add(c), DBRET_OK);
-                if (i % 9 == 0)
+                if (i % 9 == 0) {
                     ASSERT_EQ(m_db.CallClass_Set(c.m_llCallLogNo, 1 + i % 2), DBRET_OK);
+                }
             }
         }
         ASSERT_TRUE(m_db.CommitTransaction("test"));

@@ -232,8 +232,9 @@ TEST(HistoryRowButtons, ButtonsHaveThePicturesSizesAndNoTextRunsUnderThem)
         EXPECT_EQ(b.rect.w, w) << b.nBitmap;
         EXPECT_EQ(b.rect.h, b.nBitmap == 612 ? 20 : 14) << b.nBitmap;
         // The peer's text ends before the buttons under the time begin.
-        if (b.nBitmap != 612)
+        if (b.nBitmap != 612) {
             EXPECT_LE(s.peer.x + s.peer.w, b.rect.x) << b.nBitmap;
+        }
     }
     // With pictures the text starts under the mark.
     EXPECT_EQ(s.content.y, 63);

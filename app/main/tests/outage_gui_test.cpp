@@ -268,9 +268,10 @@ void BookRedownloadOutageTest::PlayCut(const Case &c)
             // Whether the answer left before the kill is the machine's race;
             // lost, it is told, and the rest goes the same way.
             ASSERT_LE(boxes.size(), 2u);
-            if (boxes.size() == 2)
+            if (boxes.size() == 2) {
                 EXPECT_EQ(boxes[1], "'공유주소록 다시 내려받기' 요청 실패하였습니다.\n에러번호 = -1001\n\n서버와 다시 "
                                     "연결되면 '공유주소록 다시 내려받기'를 이어서 합니다.");
+            }
         } else {
             EXPECT_EQ(boxes.size(), 1u);
             ASSERT_TRUE(LogHas("다시 내려받기 시작"));

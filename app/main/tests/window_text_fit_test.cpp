@@ -282,7 +282,7 @@ public:
 
 private:
     int m_nRows;
-    ListRowView m_row{QLISTITEM_TYPE_CALLLOG, 0, false, "010-7777-8888", "", "오후 02:05:09"};
+    ListRowView m_row{QLISTITEM_TYPE_CALLLOG, 0, false, "010-7777-8888", "", "오후 02:05:09", "", "", ""};
 };
 
 class LoginTextFitTest : public MainWindowLoginTest {};

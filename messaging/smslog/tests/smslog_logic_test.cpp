@@ -177,7 +177,7 @@ protected:
         for (const SmsLogLoad load : {SmsLogLoad::List, SmsLogLoad::Search}) {
             for (int kind = 0; kind < kSmsLogKindCount; ++kind) {
                 for (const std::string keyword : {"", "예약", "문자", "01070001", "광고 문", "안"}) {
-                    for (const std::string line : {std::string(), std::string(kLine)}) {
+                    for (const std::string &line : {std::string(), std::string(kLine)}) {
                         const std::string name = std::string(load == SmsLogLoad::List ? "list" : "search") + " tab " +
                                                  std::to_string(kind) + " \"" + keyword + "\" " + line;
                         CSmsLogTbDataList whole;

@@ -87,10 +87,12 @@ TEST_F(MigrationDlgTest, EndsWithTheLibrarysReportOrItsSilence)
         } else {
             EXPECT_TRUE(dlg->Core().m_strLastMigrationTime.empty()) << c.name;
         }
-        if (c.mode == 0 && c.expected == wxID_OK)
+        if (c.mode == 0 && c.expected == wxID_OK) {
             EXPECT_STREQ(dlg->Core().m_AppInfo.szId, "olduser@example.com");
-        if (c.mode == 1)
+        }
+        if (c.mode == 1) {
             EXPECT_EQ(dlg->Core().TodoItemBytes().size(), 3 * sizeof(_MIGRATION_TODO_ITEM));
+        }
         if (shot)
             EXPECT_TRUE(shot->Taken()) << c.name;
         EXPECT_EQ(shown, c.shows) << c.name;
