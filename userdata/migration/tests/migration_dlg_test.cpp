@@ -93,8 +93,9 @@ TEST_F(MigrationDlgTest, EndsWithTheLibrarysReportOrItsSilence)
         if (c.mode == 1) {
             EXPECT_EQ(dlg->Core().TodoItemBytes().size(), 3 * sizeof(_MIGRATION_TODO_ITEM));
         }
-        if (shot)
+        if (shot) {
             EXPECT_TRUE(shot->Taken()) << c.name;
+        }
         EXPECT_EQ(shown, c.shows) << c.name;
         // A start with nothing to take over makes no toolkit window at all.
         EXPECT_EQ(dlg->GetHandle() != nullptr, c.shows) << c.name;
