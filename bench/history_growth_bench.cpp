@@ -49,6 +49,12 @@ const char kUser[] = "bench";
 const char kRareWord[] = "특별할인쿠폰";
 // In every message.
 const char kCommonWords[] = "고객님";
+// Two characters: the end of the rare word (never followed by another
+// character), and one of the usual words (in about one message in six).
+const char kRareTwoCharacters[] = "쿠폰";
+const char kCommonTwoCharacters[] = "회의";
+// Three characters: a name, in about one message in thirty.
+const char kThreeCharacters[] = "김철수";
 
 std::vector<int> g_sizes = {10000, 100000, 1000000};
 
@@ -323,7 +329,9 @@ void Search(benchmark::State &state, const char *keyword)
 
 void BM_MessageSearch_RareWord(benchmark::State &state) { Search(state, kRareWord); }
 void BM_MessageSearch_InEveryMessage(benchmark::State &state) { Search(state, kCommonWords); }
-void BM_MessageSearch_TwoCharacters(benchmark::State &state) { Search(state, "쿠폰"); }
+void BM_MessageSearch_TwoCharacters(benchmark::State &state) { Search(state, kRareTwoCharacters); }
+void BM_MessageSearch_TwoCommonCharacters(benchmark::State &state) { Search(state, kCommonTwoCharacters); }
+void BM_MessageSearch_ThreeCharacters(benchmark::State &state) { Search(state, kThreeCharacters); }
 
 void Register()
 {
@@ -335,6 +343,8 @@ void Register()
         {"BM_MessageSearch_RareWord", BM_MessageSearch_RareWord},
         {"BM_MessageSearch_InEveryMessage", BM_MessageSearch_InEveryMessage},
         {"BM_MessageSearch_TwoCharacters", BM_MessageSearch_TwoCharacters},
+        {"BM_MessageSearch_TwoCommonCharacters", BM_MessageSearch_TwoCommonCharacters},
+        {"BM_MessageSearch_ThreeCharacters", BM_MessageSearch_ThreeCharacters},
     };
     for (const auto &[name, fn] : sized) {
         auto *b = benchmark::RegisterBenchmark(name, fn);
@@ -396,14 +406,16 @@ public:
         }
         // On a machine other programs load, the processor time tells what
         // the search costs where the time on the clock does not.
-        std::printf("searches of %d messages: %.3f ms, %.3f ms, %.3f ms (target 50 ms); processor time %.3f ms, "
-                    "%.3f ms, %.3f ms\n",
-                    large, Value("BM_MessageSearch_RareWord", large, "time"),
-                    Value("BM_MessageSearch_InEveryMessage", large, "time"),
-                    Value("BM_MessageSearch_TwoCharacters", large, "time"),
-                    Value("BM_MessageSearch_RareWord", large, "cpu"),
-                    Value("BM_MessageSearch_InEveryMessage", large, "cpu"),
-                    Value("BM_MessageSearch_TwoCharacters", large, "cpu"));
+        std::printf("searches of %d messages (target 50 ms), time on the clock / processor time:\n", large);
+        const std::pair<const char *, const char *> searches[] = {
+            {"rare word", "BM_MessageSearch_RareWord"},
+            {"word in every message", "BM_MessageSearch_InEveryMessage"},
+            {"three characters", "BM_MessageSearch_ThreeCharacters"},
+            {"two characters, rare", "BM_MessageSearch_TwoCharacters"},
+            {"two characters, common", "BM_MessageSearch_TwoCommonCharacters"},
+        };
+        for (const auto &[label, name] : searches)
+            std::printf("  %-24s %9.3f ms %9.3f ms\n", label, Value(name, large, "time"), Value(name, large, "cpu"));
     }
 
 private:

@@ -5,6 +5,12 @@
 
 namespace {
 
+// Each text enters its index with this character after it (a character no
+// one types), so that every two characters of a text, its last two
+// included, begin one of the index's trigrams: a two-character search is
+// the trigrams that begin with it.
+const char kTextIndexEndMark[] = "char(1)";
+
 std::string Joined(const std::vector<std::string>& items, const std::string& prefix)
 {
     std::string out;
@@ -15,18 +21,24 @@ std::string Joined(const std::vector<std::string>& items, const std::string& pre
 
 std::string TriggerName(const TextIndexLayout& layout, const char* suffix) { return layout.strIndex + suffix; }
 
+// A named object of an index and the statement that makes it.
+struct IndexObject {
+    std::string strName;
+    std::string strSql;
+};
+
 // The index's own entry of a row is removed with the values it was made
 // from: the row as it was.
 std::string DeleteEntry(const TextIndexLayout& layout, const std::string& row)
 {
     return "INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ", rowid, " + Joined(layout.columns, "") +
-           ") VALUES('delete', " + row + ".rowid, " + Joined(layout.columns, row + ".") + ");";
+           ") VALUES('delete', " + row + ".rowid, " + TextIndexEntryValues(layout, row + ".") + ");";
 }
 
 std::string AddEntry(const TextIndexLayout& layout)
 {
     return "INSERT INTO " + layout.strIndex + "(rowid, " + Joined(layout.columns, "") + ") VALUES(new.rowid, " +
-           Joined(layout.columns, "new.") + ");";
+           TextIndexEntryValues(layout, "new.") + ");";
 }
 
 // Removes a row's entry only where it has one: while the index is being
@@ -34,8 +46,8 @@ std::string AddEntry(const TextIndexLayout& layout)
 std::string DeleteEntryIfAny(const TextIndexLayout& layout, const std::string& row)
 {
     return "INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ", rowid, " + Joined(layout.columns, "") +
-           ") SELECT 'delete', " + row + ".rowid, " + Joined(layout.columns, row + ".") + " WHERE EXISTS (SELECT 1 FROM " +
-           layout.strIndex + "_docsize WHERE id = " + row + ".rowid);";
+           ") SELECT 'delete', " + row + ".rowid, " + TextIndexEntryValues(layout, row + ".") +
+           " WHERE EXISTS (SELECT 1 FROM " + layout.strIndex + "_docsize WHERE id = " + row + ".rowid);";
 }
 
 // Most updates leave the searched texts as they were (a result, a memo
@@ -53,40 +65,78 @@ std::string TextsChanged(const TextIndexLayout& layout)
 std::string ReplacedEntryDelete(const TextIndexLayout& layout, bool bOnlyIfAny)
 {
     return "INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ", rowid, " + Joined(layout.columns, "") +
-           ") SELECT 'delete', rowid, " + Joined(layout.columns, "") + " FROM " + layout.strTable +
+           ") SELECT 'delete', rowid, " + TextIndexEntryValues(layout, "") + " FROM " + layout.strTable +
            " WHERE szUserID = new.szUserID AND nSmsLogNo = new.nSmsLogNo" +
            (bOnlyIfAny ? " AND rowid IN (SELECT id FROM " + layout.strIndex + "_docsize)" : "") + ";";
 }
 
-std::vector<std::string> LastingTriggerNames(const TextIndexLayout& layout)
+IndexObject IndexTable(const TextIndexLayout& layout)
 {
-    std::vector<std::string> names = {TriggerName(layout, "_ai"), TriggerName(layout, "_ad"), TriggerName(layout, "_au")};
-    if (layout.table == TextIndexTable::SmsBlockedLog)
-        names.push_back(TriggerName(layout, "_bi"));
-    return names;
+    // The index keeps no copy of the texts (content=''): its table holds
+    // them, and its entries are not the texts as stored but padded ones, so
+    // that nothing may ever rebuild it from the table. ASCII letters are
+    // folded as LIKE folds them; the searches check every row the index
+    // finds against LIKE, so the index only has to find a superset of what
+    // LIKE finds.
+    return {layout.strIndex, "CREATE VIRTUAL TABLE " + layout.strIndex + " USING fts5(" + Joined(layout.columns, "") +
+                                 ", content='', tokenize='trigram case_sensitive 0')"};
 }
 
-// The build's own triggers; the insert trigger (_ai) serves both.
-std::vector<std::string> BuildTriggerNames(const TextIndexLayout& layout)
+IndexObject InsertTrigger(const TextIndexLayout& layout)
 {
-    std::vector<std::string> names = {TriggerName(layout, "_fd"), TriggerName(layout, "_fu")};
-    if (layout.table == TextIndexTable::SmsBlockedLog)
-        names.push_back(TriggerName(layout, "_fb"));
-    return names;
+    const std::string name = TriggerName(layout, "_ai");
+    return {name, "CREATE TRIGGER " + name + " AFTER INSERT ON " + layout.strTable + " BEGIN " + AddEntry(layout) + " END"};
 }
 
-bool AllExist(CQDBManager& db, const std::vector<std::string>& names)
+// The build's own triggers, which touch only entries that exist; the
+// insert trigger serves both.
+std::vector<IndexObject> BuildTriggers(const TextIndexLayout& layout)
+{
+    const std::string fd = TriggerName(layout, "_fd"), fu = TriggerName(layout, "_fu"), fb = TriggerName(layout, "_fb");
+    std::vector<IndexObject> triggers = {
+        {fd, "CREATE TRIGGER " + fd + " AFTER DELETE ON " + layout.strTable + " BEGIN " + DeleteEntryIfAny(layout, "old") +
+                 " END"},
+        // A changed row gets its entry whether or not it had one: the
+        // filling skips rows that have theirs.
+        {fu, "CREATE TRIGGER " + fu + " AFTER UPDATE ON " + layout.strTable + " WHEN " + TextsChanged(layout) +
+                 " BEGIN " + DeleteEntryIfAny(layout, "old") + " " + AddEntry(layout) + " END"},
+    };
+    if (layout.table == TextIndexTable::SmsBlockedLog)
+        triggers.push_back({fb, "CREATE TRIGGER " + fb + " BEFORE INSERT ON " + layout.strTable + " BEGIN " +
+                                    ReplacedEntryDelete(layout, true) + " END"});
+    return triggers;
+}
+
+// Every row has its entry: the lasting triggers need not look.
+std::vector<IndexObject> LastingTriggers(const TextIndexLayout& layout)
+{
+    const std::string ad = TriggerName(layout, "_ad"), au = TriggerName(layout, "_au"), bi = TriggerName(layout, "_bi");
+    std::vector<IndexObject> triggers = {
+        {ad, "CREATE TRIGGER " + ad + " AFTER DELETE ON " + layout.strTable + " BEGIN " + DeleteEntry(layout, "old") +
+                 " END"},
+        {au, "CREATE TRIGGER " + au + " AFTER UPDATE ON " + layout.strTable + " WHEN " + TextsChanged(layout) +
+                 " BEGIN " + DeleteEntry(layout, "old") + " " + AddEntry(layout) + " END"},
+    };
+    if (layout.table == TextIndexTable::SmsBlockedLog)
+        triggers.push_back({bi, "CREATE TRIGGER " + bi + " BEFORE INSERT ON " + layout.strTable + " BEGIN " +
+                                    ReplacedEntryDelete(layout, false) + " END"});
+    return triggers;
+}
+
+// Whether each object exists exactly as this version makes it: an index an
+// earlier version made (other entries, other triggers) is not this one.
+bool AllDefinedAs(CQDBManager& db, const std::vector<IndexObject>& objects)
 {
     DbParams params;
-    std::string list;
-    for (const std::string& name : names) {
-        list += list.empty() ? "?" : ", ?";
-        params.emplace_back(name);
+    std::string where;
+    for (const IndexObject& object : objects) {
+        where += where.empty() ? "(name = ? AND sql = ?)" : " OR (name = ? AND sql = ?)";
+        params.emplace_back(object.strName);
+        params.emplace_back(object.strSql);
     }
     int count = 0;
-    return db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE name IN (" + list + ")", params, &count) ==
-               DBRET_OK &&
-           count == static_cast<int>(names.size());
+    return db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE " + where, params, &count) == DBRET_OK &&
+           count == static_cast<int>(objects.size());
 }
 
 }  // namespace
@@ -118,72 +168,58 @@ const TextIndexLayout& TextIndexOf(TextIndexTable table)
     return TextIndexLayouts().front();
 }
 
+std::string TextIndexEntryValues(const TextIndexLayout& layout, const std::string& prefix)
+{
+    std::string values;
+    for (const std::string& column : layout.columns)
+        values += (values.empty() ? "" : ", ") + prefix + column + " || " + kTextIndexEndMark;
+    return values;
+}
+
 std::vector<std::string> TextIndexBuildStatements(const TextIndexLayout& layout)
 {
-    // The index keeps no copy of the texts (content=): its table holds them.
-    // ASCII letters are folded as LIKE folds them; the searches check every
-    // row the index finds against LIKE, so the index only has to find a
-    // superset of what LIKE finds.
-    std::vector<std::string> statements = {
-        "CREATE VIRTUAL TABLE " + layout.strIndex + " USING fts5(" + Joined(layout.columns, "") + ", content='" +
-            layout.strTable + "', content_rowid='rowid', tokenize='trigram case_sensitive 0')",
-        "CREATE TRIGGER " + TriggerName(layout, "_ai") + " AFTER INSERT ON " + layout.strTable + " BEGIN " + AddEntry(layout) +
-            " END",
-        "CREATE TRIGGER " + TriggerName(layout, "_fd") + " AFTER DELETE ON " + layout.strTable + " BEGIN " +
-            DeleteEntryIfAny(layout, "old") + " END",
-        // A changed row gets its entry whether or not it had one: the
-        // filling skips rows that have theirs.
-        "CREATE TRIGGER " + TriggerName(layout, "_fu") + " AFTER UPDATE ON " + layout.strTable + " WHEN " +
-            TextsChanged(layout) + " BEGIN " + DeleteEntryIfAny(layout, "old") + " " + AddEntry(layout) + " END",
-    };
-    if (layout.table == TextIndexTable::SmsBlockedLog)
-        statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_fb") + " BEFORE INSERT ON " + layout.strTable +
-                             " BEGIN " + ReplacedEntryDelete(layout, true) + " END");
+    std::vector<std::string> statements = {IndexTable(layout).strSql, InsertTrigger(layout).strSql};
+    for (const IndexObject& trigger : BuildTriggers(layout))
+        statements.push_back(trigger.strSql);
     return statements;
 }
 
 std::vector<std::string> TextIndexFinishStatements(const TextIndexLayout& layout)
 {
     std::vector<std::string> statements;
-    for (const std::string& name : BuildTriggerNames(layout))
-        statements.push_back("DROP TRIGGER IF EXISTS " + name);
-    // Every row has its entry now: the triggers need not look.
-    statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_ad") + " AFTER DELETE ON " + layout.strTable +
-                         " BEGIN " + DeleteEntry(layout, "old") + " END");
-    statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_au") + " AFTER UPDATE ON " + layout.strTable +
-                         " WHEN " + TextsChanged(layout) + " BEGIN " + DeleteEntry(layout, "old") + " " +
-                         AddEntry(layout) + " END");
-    if (layout.table == TextIndexTable::SmsBlockedLog)
-        statements.push_back("CREATE TRIGGER " + TriggerName(layout, "_bi") + " BEFORE INSERT ON " + layout.strTable +
-                             " BEGIN " + ReplacedEntryDelete(layout, false) + " END");
+    for (const IndexObject& trigger : BuildTriggers(layout))
+        statements.push_back("DROP TRIGGER IF EXISTS " + trigger.strName);
+    for (const IndexObject& trigger : LastingTriggers(layout))
+        statements.push_back(trigger.strSql);
     return statements;
 }
 
 std::vector<std::string> TextIndexObjectNames(const TextIndexLayout& layout)
 {
-    std::vector<std::string> names = {layout.strIndex};
-    for (const std::string& name : LastingTriggerNames(layout))
-        names.push_back(name);
-    for (const std::string& name : BuildTriggerNames(layout))
-        names.push_back(name);
+    std::vector<std::string> names = {layout.strIndex, TriggerName(layout, "_ai")};
+    for (const IndexObject& trigger : LastingTriggers(layout))
+        names.push_back(trigger.strName);
+    for (const IndexObject& trigger : BuildTriggers(layout))
+        names.push_back(trigger.strName);
     return names;
 }
 
 bool HasTextIndex(CQDBManager& db, TextIndexTable table)
 {
     const TextIndexLayout& layout = TextIndexOf(table);
-    std::vector<std::string> names = LastingTriggerNames(layout);
-    names.push_back(layout.strIndex);
-    return AllExist(db, names);
+    std::vector<IndexObject> objects = LastingTriggers(layout);
+    objects.push_back(IndexTable(layout));
+    objects.push_back(InsertTrigger(layout));
+    return AllDefinedAs(db, objects);
 }
 
 bool IsTextIndexBeingBuilt(CQDBManager& db, TextIndexTable table)
 {
     const TextIndexLayout& layout = TextIndexOf(table);
-    std::vector<std::string> names = BuildTriggerNames(layout);
-    names.push_back(layout.strIndex);
-    names.push_back(TriggerName(layout, "_ai"));
-    return AllExist(db, names);
+    std::vector<IndexObject> objects = BuildTriggers(layout);
+    objects.push_back(IndexTable(layout));
+    objects.push_back(InsertTrigger(layout));
+    return AllDefinedAs(db, objects);
 }
 
 void Create_TextIndexes(CQDBManager& db)

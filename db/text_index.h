@@ -22,6 +22,12 @@ struct TextIndexLayout {
 const TextIndexLayout& TextIndexOf(TextIndexTable table);
 const std::vector<TextIndexLayout>& TextIndexLayouts();
 
+// The values a row's entry is made from, the row's columns under prefix
+// ("new.", "old.", "" for the table's own), in the index's order, each
+// marked at its end. Every statement that adds or removes an entry uses
+// them: an entry is removed with exactly the values it was made from.
+std::string TextIndexEntryValues(const TextIndexLayout& layout, const std::string& prefix);
+
 // The statements that begin one index's build: the FTS5 table and the
 // triggers that keep it in step with its table while it is filled, which
 // touch only entries that exist.
@@ -38,7 +44,9 @@ std::vector<std::string> TextIndexObjectNames(const TextIndexLayout& layout);
 // searched by LIKE, and the next start tries again).
 void Create_TextIndexes(CQDBManager& db);
 
-// Whether the file holds the table's index, whole.
+// Whether the file holds the table's index, whole and as this version
+// makes it (an index an earlier version made is built again).
 bool HasTextIndex(CQDBManager& db, TextIndexTable table);
-// Whether the table's index is being filled (begun by an earlier run).
+// Whether this version's index of the table is being filled (begun by an
+// earlier run).
 bool IsTextIndexBeingBuilt(CQDBManager& db, TextIndexTable table);

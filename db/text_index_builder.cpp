@@ -140,9 +140,8 @@ bool CTextIndexBuilder::Fill(const TextIndexLayout& layout, bool* pbLast)
         }
     }
     // Rows added since the build began already have their entries.
-    const std::string columns = Joined(layout.columns);
-    if (!m_db.ExecQuery("INSERT INTO " + layout.strIndex + "(rowid, " + columns + ") SELECT rowid, " + columns +
-                            " FROM " + layout.strTable + " WHERE rowid > ?1 AND rowid <= ?2 AND rowid NOT IN (SELECT id FROM " +
+    if (!m_db.ExecQuery("INSERT INTO " + layout.strIndex + "(rowid, " + Joined(layout.columns) + ") SELECT rowid, " +
+                            TextIndexEntryValues(layout, "") + " FROM " + layout.strTable + " WHERE rowid > ?1 AND rowid <= ?2 AND rowid NOT IN (SELECT id FROM " +
                             layout.strIndex + "_docsize WHERE id > ?1 AND id <= ?2)",
                         {m_nCursor, nUpTo}))
         return false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -15,6 +16,15 @@ namespace {
 constexpr double kMinCandidates = 2000;
 constexpr double kMaxCandidates = 50000;
 
+// A two-character text is looked up as every trigram that begins with it;
+// beyond this many such trigrams the text is common enough that reading the
+// table in list order finds its rows sooner.
+constexpr size_t kMaxTrigramsOfTwoCharacters = 400;
+
+// The largest character, after which no longer text of the same beginning
+// sorts.
+const char kLastCharacter[] = "\xF4\x8F\xBF\xBF";
+
 size_t CharacterCount(const std::string& text)
 {
     size_t n = 0;
@@ -23,12 +33,46 @@ size_t CharacterCount(const std::string& text)
     return n;
 }
 
-}  // namespace
+// Characters whose form in the index is known here: ASCII (letters in lower
+// case, as the index folds them) and Hangul and CJK, which have no case. The
+// index folds other letters too (Ä to ä, full-width letters), by tables of
+// its own: a text with one of them is not looked up by its beginning.
+bool HasNoOtherCase(char32_t c)
+{
+    return c < 0x80 || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3);
+}
 
-bool CTextMatch::IndexCanServe(const std::string& text) { return CharacterCount(text) >= 3; }
+// The text as the index holds it, or nothing when that is not known here.
+std::optional<std::string> AsIndexed(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return std::nullopt;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!HasNoOtherCase(c))
+            return std::nullopt;
+        if (length == 1)
+            out += static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
+        else
+            out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
 
-std::string CTextMatch::MatchExpression(const std::vector<std::string>& columns, const std::vector<std::string>& all,
-                                        const std::string& text)
+// A phrase of the query language: the text between double quotes, its own
+// double quotes doubled.
+std::string Phrase(const std::string& text)
 {
     std::string phrase = "\"";
     for (const char c : text) {
@@ -36,13 +80,77 @@ std::string CTextMatch::MatchExpression(const std::vector<std::string>& columns,
         if (c == '"')
             phrase += '"';
     }
-    phrase += "\"";
+    return phrase + "\"";
+}
+
+// The query language's limit to some of the index's columns, or nothing
+// for all of them.
+std::string ColumnFilter(const std::vector<std::string>& columns, const std::vector<std::string>& all)
+{
     if (columns.size() == all.size())
-        return phrase;
+        return "";
     std::string filter = "{";
     for (const std::string& column : columns)
         filter += (filter.size() > 1 ? " " : "") + column;
-    return filter + "} : " + phrase;
+    return filter + "} : ";
+}
+
+// The index's trigrams that begin with the two characters (as the index
+// holds them), read from its vocabulary one after the next. False when they
+// could not be read or are too many.
+bool TrigramsBeginningWith(CQDBManager& db, const TextIndexLayout& layout, const std::string& beginning,
+                           std::vector<std::string>& trigrams)
+{
+    // The vocabulary is seen through a table of the connection's own
+    // (temp): nothing is added to the file.
+    const std::string vocabulary = "temp." + layout.strIndex + "_terms";
+    if (!db.ExecQuery("CREATE VIRTUAL TABLE IF NOT EXISTS " + vocabulary + " USING fts5vocab(main, " +
+                      layout.strIndex + ", 'instance')"))
+        return false;
+    // Each read skips to the next trigram: the vocabulary lists every
+    // occurrence, and a common trigram has a great many.
+    const std::string sql = "SELECT term FROM " + vocabulary + " WHERE term > ? AND term <= ? LIMIT 1";
+    const std::string last = beginning + kLastCharacter;
+    std::string after = beginning;
+    try {
+        while (true) {
+            CppSQLite3Query q;
+            if (!db.ExecSelect(q, sql, {after, last}))
+                return false;
+            if (q.eof())
+                return true;
+            if (trigrams.size() == kMaxTrigramsOfTwoCharacters)
+                return false;
+            after = q.getStringField(0);
+            trigrams.push_back(after);
+        }
+    } catch (const CppSQLite3Exception& e) {
+        db.WriteLog("CTextMatch ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool CTextMatch::IndexCanServe(const std::string& text)
+{
+    const size_t n = CharacterCount(text);
+    return n >= 3 || (n == 2 && AsIndexed(text).has_value());
+}
+
+std::string CTextMatch::MatchExpression(const std::vector<std::string>& columns, const std::vector<std::string>& all,
+                                        const std::string& text)
+{
+    return ColumnFilter(columns, all) + Phrase(text);
+}
+
+std::string CTextMatch::AnyOfExpression(const std::vector<std::string>& columns, const std::vector<std::string>& all,
+                                        const std::vector<std::string>& trigrams)
+{
+    std::string any;
+    for (const std::string& trigram : trigrams)
+        any += (any.empty() ? "(" : " OR ") + Phrase(trigram);
+    return ColumnFilter(columns, all) + any + ")";
 }
 
 CTextMatch::CTextMatch(CQDBManager& db, TextIndexTable table, std::vector<std::string> columns, std::string text,
@@ -51,6 +159,22 @@ CTextMatch::CTextMatch(CQDBManager& db, TextIndexTable table, std::vector<std::s
 {
     if (!IndexCanServe(m_strText) || !HasTextIndex(db, table))
         return;
+    std::string expression;
+    if (CharacterCount(m_strText) >= 3) {
+        expression = MatchExpression(m_columns, m_spec.columns, m_strText);
+    } else {
+        // Every two characters of an indexed text begin one of its trigrams
+        // (the last two with the mark the index puts after each text).
+        std::vector<std::string> trigrams;
+        if (!TrigramsBeginningWith(db, m_spec, *AsIndexed(m_strText), trigrams))
+            return;
+        if (trigrams.empty()) {
+            m_bUsesIndex = true;
+            m_strCandidates = "[]";
+            return;
+        }
+        expression = AnyOfExpression(m_columns, m_spec.columns, trigrams);
+    }
     // A statement that reads every matching row goes through the index
     // unless the text is in a great many rows; one that reads the first few
     // weighs them against the table's size.
@@ -66,7 +190,7 @@ CTextMatch::CTextMatch(CQDBManager& db, TextIndexTable table, std::vector<std::s
 
     CppSQLite3Query q;
     const std::string sql = "SELECT rowid FROM " + m_spec.strIndex + " WHERE " + m_spec.strIndex + " MATCH ? LIMIT ?";
-    if (!db.ExecSelect(q, sql, {MatchExpression(m_columns, m_spec.columns, m_strText), cap}))
+    if (!db.ExecSelect(q, sql, {expression, cap}))
         return;
     std::string candidates = "[";
     size_t n = 0;

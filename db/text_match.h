@@ -3,12 +3,14 @@
 // '\' finds in one of the columns: ASCII letters without regard to case,
 // every other character as it is, % and _ as themselves.
 //
-// When the table's trigram index exists and the text has three characters
-// or more, the index names the candidate rows and the statement reads only
-// those (each checked against LIKE, so the answer is LIKE's to the row).
-// When the text matches so many rows that reading the table in its list
-// order finds the needed rows sooner, or the index cannot serve the text,
-// the statement reads the table in its order and tests each row by LIKE.
+// When the table's trigram index exists and can serve the text, the index
+// names the candidate rows and the statement reads only those (each checked
+// against LIKE, so the answer is LIKE's to the row). A text of three
+// characters or more is looked up as a phrase; one of two characters as any
+// of the trigrams that begin with it. When the text matches so many rows
+// that reading the table in its list order finds the needed rows sooner, or
+// the index cannot serve the text (one character), the statement reads the
+// table in its order and tests each row by LIKE.
 #pragma once
 
 #include "db_value.h"
@@ -48,11 +50,15 @@ public:
     // only narrow it.
     std::string Filter(const std::string& alias, const BindParamFn& bind) const;
 
-    // Trigram indexes serve texts of three characters or more.
+    // Trigram indexes serve texts of three characters or more, and texts of
+    // two whose every character the index holds in a form known here.
     static bool IndexCanServe(const std::string& text);
     // The FTS5 query that finds the text as a phrase in the columns.
     static std::string MatchExpression(const std::vector<std::string>& columns, const std::vector<std::string>& all,
                                        const std::string& text);
+    // The FTS5 query that finds any of the trigrams in the columns.
+    static std::string AnyOfExpression(const std::vector<std::string>& columns, const std::vector<std::string>& all,
+                                       const std::vector<std::string>& trigrams);
 
 private:
     const TextIndexLayout& m_spec;

@@ -41,6 +41,9 @@ const std::vector<std::string> kTexts = {
     "두  칸   띄움",
     "고객님 예약 문자입니다",
     "",
+    "회의",
+    "OK",
+    "내일 회의",
 };
 
 const std::vector<std::string> kKeywords = {
@@ -48,6 +51,12 @@ const std::vector<std::string> kKeywords = {
     "_",     "a_b",    "a%b",               "a\\b",  "k\\s",   "'",      "it's",      "'quoted'", "\"큰", "옴표\" 안",
     "äöü",   "ÄÖÜ",    "äÖü",               "ａｂｃ", "ＡＢＣ", "abc",    "straße",    "STRASSE",  "ß",   "  ",
     "   띄", "하",     "하세",              "x",     "문자",   "zzzz",   "010",       "0212",     "3456", "김영",
+    // Two characters: at a text's end, a whole text, letter cases, the
+    // wildcards, quotes, letters the index folds and LIKE does not, numbers.
+    "니다",  "안내",   "쿠폰",              "회의",  "OK",     "ok",     "oK",        "wO",       "LD",   "% ",
+    "a_",    "_b",     "\\s",              "k\\",   "'q",     "s'",     "표\"",      "큰\"",     "ÄÖ",   "äö",
+    "Äö",    "ＡＢ",   "ａｂ",              "ße",    "SS",     " 띄",    "01",        "78",       "영수", "ng",
+    "님,",   "e ",     "자입",              "　",    "\t ",    "zz",
 };
 
 // The stored rows: one message, blocked message, call, memo and address
@@ -205,15 +214,15 @@ std::map<std::string, std::vector<int64_t>> SearchAll(CQDBManager& db, const std
 class TextIndexTest : public DbFolderTest {};
 
 // Whether each index holds exactly the entries of its table's rows, made
-// from the rows' texts as they are now: FTS5's own check compares the
-// index with the table, and an entry removed with texts it was not made
-// from shows there.
+// from the rows' texts as they are now: the index against one built afresh
+// from the table, trigram by trigram, row, column and place. An entry
+// removed with texts it was not made from leaves trigrams behind.
 void ExpectIndexesMatchTheirTables(CQDBManager& db)
 {
     for (const TextIndexLayout& layout : TextIndexLayouts()) {
         ASSERT_TRUE(HasTextIndex(db, layout.table)) << layout.strTable;
         EXPECT_FALSE(IsTextIndexBeingBuilt(db, layout.table)) << layout.strTable;
-        EXPECT_TRUE(db.ExecQuery("INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ", rank) VALUES('integrity-check', 1)"))
+        EXPECT_TRUE(db.ExecQuery("INSERT INTO " + layout.strIndex + "(" + layout.strIndex + ") VALUES('integrity-check')"))
             << layout.strTable;
         int missing = -1, stale = -1;
         ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + layout.strTable + " WHERE rowid NOT IN (SELECT id FROM " +
@@ -226,6 +235,29 @@ void ExpectIndexesMatchTheirTables(CQDBManager& db)
                   DBRET_OK);
         EXPECT_EQ(missing, 0) << layout.strTable;
         EXPECT_EQ(stale, 0) << layout.strTable;
+
+        std::string columns;
+        for (const std::string& column : layout.columns)
+            columns += (columns.empty() ? "" : ", ") + column;
+        ASSERT_TRUE(db.ExecQuery("CREATE VIRTUAL TABLE temp.afresh USING fts5(" + columns +
+                                 ", content='', tokenize='trigram case_sensitive 0')"));
+        ASSERT_TRUE(db.ExecQuery("INSERT INTO temp.afresh(rowid, " + columns + ") SELECT rowid, " +
+                                 TextIndexEntryValues(layout, "") + " FROM " + layout.strTable));
+        ASSERT_TRUE(db.ExecQuery("CREATE VIRTUAL TABLE temp.afresh_terms USING fts5vocab(temp, afresh, 'instance')"));
+        ASSERT_TRUE(db.ExecQuery("CREATE VIRTUAL TABLE temp.kept_terms USING fts5vocab(main, " + layout.strIndex +
+                                 ", 'instance')"));
+        int entries = 0, differing = -1;
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM temp.kept_terms", &entries), DBRET_OK);
+        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM (SELECT * FROM (SELECT term, doc, col, offset FROM "
+                                      "temp.kept_terms EXCEPT SELECT term, doc, col, offset FROM temp.afresh_terms) "
+                                      "UNION ALL SELECT * FROM (SELECT term, doc, col, offset FROM temp.afresh_terms "
+                                      "EXCEPT SELECT term, doc, col, offset FROM temp.kept_terms))",
+                                      &differing),
+                  DBRET_OK);
+        EXPECT_GT(entries, 0) << layout.strTable;
+        EXPECT_EQ(differing, 0) << layout.strTable;
+        for (const char* name : {"temp.kept_terms", "temp.afresh_terms", "temp.afresh"})
+            ASSERT_TRUE(db.ExecQuery(std::string("DROP TABLE ") + name));
     }
 }
 
@@ -255,7 +287,10 @@ TEST_F(TextIndexTest, EverySearchFindsThroughTheIndexWhatLikeFinds)
         {"_", {1004}},             {"a_b", {1004}},         {"a%b", {}},             {"'quoted'", {1006}},
         {"\"큰", {1007}},          {"äöü", {1009}},         {"ÄÖÜ", {1008}},         {"ＡＢＣ", {1010}},
         {"ａｂｃ", {}},            {"a\\b", {}},            {"k\\s", {1012}},        {"  ", {1013}},
-        {"zzzz", {}},
+        {"zzzz", {}},              {"니다", {1000, 1014}},  {"회의", {1016, 1018}},  {"OK", {1017}},
+        {"ok", {1017}},            {"a_", {1004}},          {"_b", {1004}},          {"표\"", {1007}},
+        {"ÄÖ", {1008}},            {"äö", {1009}},          {"ＡＢ", {1010}},        {"ａｂ", {}},
+        {"zz", {}},
     };
     for (const Expected& e : expected) {
         std::vector<int64_t> found = byLike[e.keyword]["sms kind list"];
@@ -315,20 +350,8 @@ TEST_F(TextIndexTest, TheIndexesFollowEveryAddChangeDeleteAndReplace)
     ASSERT_EQ(db.Address_Mod(entry), DBRET_OK);
     ASSERT_EQ(db.Address_Del(1, 1008), DBRET_OK);
 
-    // Each index holds exactly one entry per row of its table.
-    for (const TextIndexLayout& layout : TextIndexLayouts()) {
-        int missing = -1, stale = -1;
-        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + layout.strTable + " WHERE rowid NOT IN (SELECT id FROM " +
-                                          layout.strIndex + "_docsize)",
-                                      &missing),
-                  DBRET_OK);
-        ASSERT_EQ(db.GetCount_ByQuery("SELECT COUNT(*) FROM " + layout.strIndex + "_docsize WHERE id NOT IN (SELECT rowid "
-                                      "FROM " + layout.strTable + ")",
-                                      &stale),
-                  DBRET_OK);
-        EXPECT_EQ(missing, 0) << layout.strTable;
-        EXPECT_EQ(stale, 0) << layout.strTable;
-    }
+    // Each index holds exactly the entries of its table's rows as they are.
+    ExpectIndexesMatchTheirTables(db);
 
     // And every search still answers as LIKE does: the same file searched
     // once more with the indexes set aside.
@@ -344,6 +367,73 @@ TEST_F(TextIndexTest, TheIndexesFollowEveryAddChangeDeleteAndReplace)
         for (const auto& [search, rows] : byLike)
             EXPECT_EQ(byIndex[keyword].at(search), rows) << "search \"" << search << "\" for \"" << keyword << "\"";
     }
+}
+
+TEST(TextMatch, TwoCharactersAreLookedUpOnlyWhereTheIndexsFormOfThemIsKnown)
+{
+    struct Case {
+        std::string text;
+        bool bServed;
+    };
+    const std::vector<Case> cases = {
+        {"abc", true},  {"ÄÖÜ", true},   {"회의", true},    {"ab", true},       {"AB", true},  {"%_", true},
+        {"  ", true},   {"\"'", true},   {"漢字", true},    {"ㄱㄴ", true},     {"「회", true}, {"a", false},
+        {"회", false},  {"", false},     {"ÄÖ", false},    {"Äb", false},      {"ＡＢ", false}, {"ß ", false},
+        {"é회", false}, {"\xFF\xFE", false}, {"\xED\x95", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTextMatch::IndexCanServe(c.text), c.bServed) << c.text;
+}
+
+TEST_F(TextIndexTest, AnIndexAnEarlierVersionMadeIsBuiltAgainAndServesTwoCharacters)
+{
+    CQDBManager db;
+    OpenCurrent(db, kUser);
+    Seed(db);
+    // The messages' index as the earlier version made it: whole, but
+    // without the mark after each text, so a text's last two characters
+    // begin none of its trigrams.
+    for (const char* statement : {
+             "CREATE VIRTUAL TABLE SmsLog_fts USING fts5(szMessage, szPeerName, szCalleePhone, szReplyPhone, "
+             "content='SmsLog', content_rowid='rowid', tokenize='trigram case_sensitive 0')",
+             "CREATE TRIGGER SmsLog_fts_ai AFTER INSERT ON SmsLog BEGIN INSERT INTO SmsLog_fts(rowid, szMessage, "
+             "szPeerName, szCalleePhone, szReplyPhone) VALUES(new.rowid, new.szMessage, new.szPeerName, "
+             "new.szCalleePhone, new.szReplyPhone); END",
+             "CREATE TRIGGER SmsLog_fts_ad AFTER DELETE ON SmsLog BEGIN INSERT INTO SmsLog_fts(SmsLog_fts, rowid, "
+             "szMessage, szPeerName, szCalleePhone, szReplyPhone) VALUES('delete', old.rowid, old.szMessage, "
+             "old.szPeerName, old.szCalleePhone, old.szReplyPhone); END",
+             "CREATE TRIGGER SmsLog_fts_au AFTER UPDATE ON SmsLog BEGIN INSERT INTO SmsLog_fts(SmsLog_fts, rowid, "
+             "szMessage, szPeerName, szCalleePhone, szReplyPhone) VALUES('delete', old.rowid, old.szMessage, "
+             "old.szPeerName, old.szCalleePhone, old.szReplyPhone); INSERT INTO SmsLog_fts(rowid, szMessage, "
+             "szPeerName, szCalleePhone, szReplyPhone) VALUES(new.rowid, new.szMessage, new.szPeerName, "
+             "new.szCalleePhone, new.szReplyPhone); END",
+             "INSERT INTO SmsLog_fts(SmsLog_fts) VALUES('rebuild')",
+         })
+        ASSERT_TRUE(db.ExecQuery(statement)) << statement;
+
+    // Not this version's: searched by LIKE, and built again at the upgrade.
+    EXPECT_FALSE(HasTextIndex(db, TextIndexTable::SmsLog));
+    EXPECT_FALSE(IsTextIndexBeingBuilt(db, TextIndexTable::SmsLog));
+    EXPECT_FALSE(CTextMatch(db, TextIndexTable::SmsLog, {"szMessage"}, "니다", 0).UsesIndex());
+    const std::vector<std::string> keywords = {"니다", "회의", "안내", "고객님"};
+    std::map<std::string, std::map<std::string, std::vector<int64_t>>> byLike;
+    for (const std::string& keyword : keywords)
+        byLike[keyword] = SearchAll(db, keyword);
+
+    PrepareDatabaseAtStart(db);
+    ExpectIndexesMatchTheirTables(db);
+    for (const std::string& keyword : keywords) {
+        const CTextMatch match(db, TextIndexTable::SmsLog, {"szMessage"}, keyword, 0);
+        EXPECT_TRUE(match.UsesIndex()) << keyword;
+        EXPECT_GT(match.CandidateCount(), 0u) << keyword;
+        const auto byIndex = SearchAll(db, keyword);
+        for (const auto& [search, rows] : byLike[keyword])
+            EXPECT_EQ(byIndex.at(search), rows) << "search \"" << search << "\" for \"" << keyword << "\"";
+    }
+    // The texts that end with the two characters are among the candidates.
+    CSmsLogTbDataList list;
+    ASSERT_EQ(db.SmsLog_GetList_BySmsKind("", 0, "니다", list), DBRET_OK);
+    EXPECT_EQ(list.GetCount(), 2);
 }
 
 TEST_F(TextIndexTest, ALeftoverOfAnInterruptedBuildIsBuiltAgainWhole)
