@@ -85,7 +85,8 @@ IndexObject IndexTable(const TextIndexLayout& layout)
 IndexObject InsertTrigger(const TextIndexLayout& layout)
 {
     const std::string name = TriggerName(layout, "_ai");
-    return {name, "CREATE TRIGGER " + name + " AFTER INSERT ON " + layout.strTable + " BEGIN " + AddEntry(layout) + " END"};
+    return {name,
+            "CREATE TRIGGER " + name + " AFTER INSERT ON " + layout.strTable + " BEGIN " + AddEntry(layout) + " END"};
 }
 
 // The build's own triggers, which touch only entries that exist; the
@@ -94,8 +95,8 @@ std::vector<IndexObject> BuildTriggers(const TextIndexLayout& layout)
 {
     const std::string fd = TriggerName(layout, "_fd"), fu = TriggerName(layout, "_fu"), fb = TriggerName(layout, "_fb");
     std::vector<IndexObject> triggers = {
-        {fd, "CREATE TRIGGER " + fd + " AFTER DELETE ON " + layout.strTable + " BEGIN " + DeleteEntryIfAny(layout, "old") +
-                 " END"},
+        {fd, "CREATE TRIGGER " + fd + " AFTER DELETE ON " + layout.strTable + " BEGIN " +
+                 DeleteEntryIfAny(layout, "old") + " END"},
         // A changed row gets its entry whether or not it had one: the
         // filling skips rows that have theirs.
         {fu, "CREATE TRIGGER " + fu + " AFTER UPDATE ON " + layout.strTable + " WHEN " + TextsChanged(layout) +

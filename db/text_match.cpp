@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -43,31 +44,72 @@ bool HasNoOtherCase(char32_t c)
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3);
 }
 
+// The character that begins at text[i] and its length in bytes; a length
+// of 0 where no character of UTF-8 begins.
+std::pair<char32_t, size_t> CharacterAt(const std::string& text, size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80            ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    if (length == 0 || i + length > text.size())
+        return {0, 0};
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return {0, 0};
+        c = (c << 6) | (next & 0x3F);
+    }
+    return {c, length};
+}
+
+std::string Utf8Of(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 // The text as the index holds it, or nothing when that is not known here.
 std::optional<std::string> AsIndexed(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size())
+        const auto [c, length] = CharacterAt(text, i);
+        if (length == 0 || !HasNoOtherCase(c))
             return std::nullopt;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!HasNoOtherCase(c))
-            return std::nullopt;
-        if (length == 1)
-            out += static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
-        else
-            out.append(text, i, length);
+        out += c >= 'A' && c <= 'Z' ? std::string(1, static_cast<char>(c + ('a' - 'A'))) : text.substr(i, length);
         i += length;
     }
     return out;
+}
+
+// The first text after every trigram that is beginning followed by the
+// last character of trigram: beginning followed by the next character.
+// Empty when no character follows.
+std::string FirstAfter(const std::string& beginning, const std::string& trigram)
+{
+    const auto [c, length] = CharacterAt(trigram, beginning.size());
+    if (length == 0 || c >= 0x10FFFF)
+        return "";
+    return beginning + Utf8Of(c + 1 == 0xD800 ? 0xE000 : c + 1);
 }
 
 // A phrase of the query language: the text between double quotes, its own
@@ -107,23 +149,25 @@ bool TrigramsBeginningWith(CQDBManager& db, const TextIndexLayout& layout, const
     if (!db.ExecQuery("CREATE VIRTUAL TABLE IF NOT EXISTS " + vocabulary + " USING fts5vocab(main, " +
                       layout.strIndex + ", 'instance')"))
         return false;
-    // Each read skips to the next trigram: the vocabulary lists every
-    // occurrence, and a common trigram has a great many.
-    const std::string sql = "SELECT term FROM " + vocabulary + " WHERE term > ? AND term <= ? LIMIT 1";
+    // Each read seeks the next trigram from the first text after the last
+    // one found: the vocabulary lists every occurrence, and stepping over a
+    // common trigram's occurrences costs as much as reading them.
+    const std::string sql = "SELECT term FROM " + vocabulary + " WHERE term >= ? AND term <= ? LIMIT 1";
     const std::string last = beginning + kLastCharacter;
-    std::string after = beginning;
+    std::string from = beginning;
     try {
-        while (true) {
+        while (!from.empty()) {
             CppSQLite3Query q;
-            if (!db.ExecSelect(q, sql, {after, last}))
+            if (!db.ExecSelect(q, sql, {from, last}))
                 return false;
             if (q.eof())
                 return true;
             if (trigrams.size() == kMaxTrigramsOfTwoCharacters)
                 return false;
-            after = q.getStringField(0);
-            trigrams.push_back(after);
+            trigrams.push_back(q.getStringField(0));
+            from = FirstAfter(beginning, trigrams.back());
         }
+        return true;
     } catch (const CppSQLite3Exception& e) {
         db.WriteLog("CTextMatch ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
         return false;

@@ -436,6 +436,43 @@ TEST_F(TextIndexTest, AnIndexAnEarlierVersionMadeIsBuiltAgainAndServesTwoCharact
     EXPECT_EQ(list.GetCount(), 2);
 }
 
+TEST_F(TextIndexTest, TwoCharactersAreFoundWhateverFollowsThem)
+{
+    CQDBManager db;
+    OpenCurrent(db, kUser);
+    PrepareDatabaseAtStart(db);
+    // One message for each character after the word (one, two, three and
+    // four bytes long, the first and last of their ranges), one with the
+    // word at its end, one with the word alone, and two without it.
+    const std::vector<std::string> after = {
+        " ",  "!",  "A",  "a",  "~",  "\x7F", "é", "가", "각", "힣", "\xEF\xBF\xBF", "\xED\x9F\xBF", "\xEE\x80\x80", "😀",
+        "\xF0\xBF\xBF\xBF", "\xF1\x80\x80\x80", "\xF4\x8F\xBF\xBF"};
+    std::vector<std::string> texts;
+    for (const std::string& next : after)
+        texts.push_back("오늘 회의" + next + "끝");
+    texts.insert(texts.end(), {"내일 회의", "회의", "회 의", "회"});
+    CSmsLogTbData sms;
+    sms.m_nSmsDirect = 2;
+    sms.m_strCallerPhone = "01012345678";
+    sms.m_strCalleePhone = "0212345678";
+    sms.m_strReplyPhone = "01012345678";
+    sms.m_nSmsType = 1;
+    sms.m_nSmsKind = 3;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        sms.m_llSmsLogNo = 7000 + static_cast<int64_t>(i);
+        sms.m_strSmsTime = sms.m_strReserveTime = "2026-03-01 10:00:" + std::to_string(10 + i);
+        sms.m_strMessage = texts[i];
+        ASSERT_EQ(db.SmsLog_Add(sms), DBRET_OK);
+    }
+
+    const CTextMatch match(db, TextIndexTable::SmsLog, {"szMessage"}, "회의", 0);
+    EXPECT_TRUE(match.UsesIndex());
+    EXPECT_EQ(match.CandidateCount(), texts.size() - 2);
+    CSmsLogTbDataList list;
+    ASSERT_EQ(db.SmsLog_GetList_BySmsKind("", 0, "회의", list), DBRET_OK);
+    EXPECT_EQ(list.GetCount(), static_cast<int>(texts.size()) - 2);
+}
+
 TEST_F(TextIndexTest, ALeftoverOfAnInterruptedBuildIsBuiltAgainWhole)
 {
     CQDBManager db;
