@@ -17,10 +17,12 @@ namespace {
 constexpr double kMinCandidates = 2000;
 constexpr double kMaxCandidates = 50000;
 
-// A two-character text is looked up as every trigram that begins with it;
-// beyond this many such trigrams the text is common enough that reading the
+// A two-character text is looked up as every trigram that begins with it,
+// each read from the index's vocabulary by a seek of its own (a few tenths
+// of a millisecond in a history of a million messages). A text followed by
+// more different characters than this is in so many rows that reading the
 // table in list order finds its rows sooner.
-constexpr size_t kMaxTrigramsOfTwoCharacters = 400;
+constexpr size_t kMaxTrigramsOfTwoCharacters = 128;
 
 // The largest character, after which no longer text of the same beginning
 // sorts.
@@ -48,6 +50,8 @@ bool HasNoOtherCase(char32_t c)
 // of 0 where no character of UTF-8 begins.
 std::pair<char32_t, size_t> CharacterAt(const std::string& text, size_t i)
 {
+    if (i >= text.size())
+        return {0, 0};
     const auto lead = static_cast<unsigned char>(text[i]);
     const size_t length = lead < 0x80            ? 1
                           : (lead >> 5) == 0x6  ? 2
@@ -103,11 +107,14 @@ std::optional<std::string> AsIndexed(const std::string& text)
 
 // The first text after every trigram that is beginning followed by the
 // last character of trigram: beginning followed by the next character.
-// Empty when no character follows.
-std::string FirstAfter(const std::string& beginning, const std::string& trigram)
+// Empty when no character follows; nothing when the trigram does not end
+// in one character.
+std::optional<std::string> FirstAfter(const std::string& beginning, const std::string& trigram)
 {
     const auto [c, length] = CharacterAt(trigram, beginning.size());
-    if (length == 0 || c >= 0x10FFFF)
+    if (length == 0 || beginning.size() + length != trigram.size())
+        return std::nullopt;
+    if (c >= 0x10FFFF)
         return "";
     return beginning + Utf8Of(c + 1 == 0xD800 ? 0xE000 : c + 1);
 }
@@ -165,7 +172,10 @@ bool TrigramsBeginningWith(CQDBManager& db, const TextIndexLayout& layout, const
             if (trigrams.size() == kMaxTrigramsOfTwoCharacters)
                 return false;
             trigrams.push_back(q.getStringField(0));
-            from = FirstAfter(beginning, trigrams.back());
+            const std::optional<std::string> next = FirstAfter(beginning, trigrams.back());
+            if (!next)
+                return false;
+            from = *next;
         }
         return true;
     } catch (const CppSQLite3Exception& e) {

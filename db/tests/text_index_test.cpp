@@ -473,6 +473,39 @@ TEST_F(TextIndexTest, TwoCharactersAreFoundWhateverFollowsThem)
     EXPECT_EQ(list.GetCount(), static_cast<int>(texts.size()) - 2);
 }
 
+TEST_F(TextIndexTest, AWordFollowedByAGreatManyCharactersIsSearchedByLikeAndFoundWhole)
+{
+    CQDBManager db;
+    OpenCurrent(db, kUser);
+    PrepareDatabaseAtStart(db);
+    // "회의" followed by 300 different syllables, one message each.
+    CSmsLogTbData sms;
+    sms.m_nSmsDirect = 2;
+    sms.m_strCallerPhone = "01012345678";
+    sms.m_strCalleePhone = "0212345678";
+    sms.m_strReplyPhone = "01012345678";
+    sms.m_nSmsType = 1;
+    sms.m_nSmsKind = 3;
+    sms.m_strSmsTime = sms.m_strReserveTime = "2026-03-01 10:00:00";
+    const int count = 300;
+    ASSERT_TRUE(db.ExecQuery("BEGIN"));
+    for (int i = 0; i < count; ++i) {
+        const char32_t syllable = 0xAC00 + static_cast<char32_t>(i);
+        sms.m_llSmsLogNo = 8000 + i;
+        sms.m_strMessage = "회의";
+        sms.m_strMessage += static_cast<char>(0xE0 | (syllable >> 12));
+        sms.m_strMessage += static_cast<char>(0x80 | ((syllable >> 6) & 0x3F));
+        sms.m_strMessage += static_cast<char>(0x80 | (syllable & 0x3F));
+        ASSERT_EQ(db.SmsLog_Add(sms), DBRET_OK);
+    }
+    ASSERT_TRUE(db.ExecQuery("COMMIT"));
+
+    EXPECT_FALSE(CTextMatch(db, TextIndexTable::SmsLog, {"szMessage"}, "회의", 0).UsesIndex());
+    CSmsLogTbDataList list;
+    ASSERT_EQ(db.SmsLog_GetList_BySmsKind("", 0, "회의", list), DBRET_OK);
+    EXPECT_EQ(list.GetCount(), count);
+}
+
 TEST_F(TextIndexTest, ALeftoverOfAnInterruptedBuildIsBuiltAgainWhole)
 {
     CQDBManager db;
