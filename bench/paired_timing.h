@@ -4,12 +4,14 @@
 // taken in turns, both meet the same load. Each turn's ratio compares two
 // runs a few milliseconds apart, and the median of the turns' ratios leaves
 // out the turns another program interrupted on one side only.
+// TimeInTurns, the older form, compares the medians of each side's times.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -64,13 +66,32 @@ inline Times Timed(benchmark::State &state, const TurnSide &side)
     return {std::chrono::duration<double, std::milli>(end - start).count(), ProcessCpuMs() - cpu};
 }
 
+// A run that goes second can pay for what the first left behind (a file
+// the simulator writes back, a checkpoint it started) or gain from what it
+// warmed, so a turn's ratio leans one way when a goes first and the other
+// way when b does, and the median of such turns fell on either lean from
+// run to run. Two turns in a row have both orders: the geometric mean of
+// their ratios leaves the lean out. Ratios that could not be taken (0) are
+// left out.
+inline std::vector<double> BothOrders(const std::vector<double> &turns)
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i + 1 < turns.size(); i += 2)
+        if (turns[i] > 0 && turns[i + 1] > 0)
+            out.push_back(std::sqrt(turns[i] * turns[i + 1]));
+    if (turns.size() == 1 && turns.front() > 0)
+        out.push_back(turns.front());
+    return out;
+}
+
 } // namespace paired_timing_detail
 
 // Each iteration runs a and b once, the one that goes first changing every
 // time; one untimed run of each goes before, so that neither side's first
 // run fills the caches for both. Sets the counters "<aName>_ms" and
-// "<bName>_ms" (median clock times), "ratio" (the median of the turns'
-// clock ratios) and "cpu_ratio" (the same for processor time).
+// "<bName>_ms" (median clock times), "ratio" (the median of the clock
+// ratios of two turns in both orders) and "cpu_ratio" (the same for
+// processor time). An even count of iterations uses every turn.
 inline void TimeSidesInTurns(benchmark::State &state, const TurnSide &a, const TurnSide &b)
 {
     using paired_timing_detail::Timed;
@@ -94,15 +115,13 @@ inline void TimeSidesInTurns(benchmark::State &state, const TurnSide &a, const T
         aFirst = !aFirst;
         aTimes.push_back(ta.wallMs);
         bTimes.push_back(tb.wallMs);
-        if (tb.wallMs > 0)
-            ratios.push_back(ta.wallMs / tb.wallMs);
-        if (tb.cpuMs > 0)
-            cpuRatios.push_back(ta.cpuMs / tb.cpuMs);
+        ratios.push_back(tb.wallMs > 0 ? ta.wallMs / tb.wallMs : 0.0);
+        cpuRatios.push_back(tb.cpuMs > 0 ? ta.cpuMs / tb.cpuMs : 0.0);
     }
     state.counters[a.name + "_ms"] = MedianOf(std::move(aTimes));
     state.counters[b.name + "_ms"] = MedianOf(std::move(bTimes));
-    state.counters["ratio"] = MedianOf(std::move(ratios));
-    state.counters["cpu_ratio"] = MedianOf(std::move(cpuRatios));
+    state.counters["ratio"] = MedianOf(paired_timing_detail::BothOrders(ratios));
+    state.counters["cpu_ratio"] = MedianOf(paired_timing_detail::BothOrders(cpuRatios));
 }
 
 // Each iteration runs a and b once, the one that goes first changing every

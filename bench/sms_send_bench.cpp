@@ -13,6 +13,7 @@
 #include "Simulator.h"
 #include "bench_folder.h"
 #include "schema_upgrade.h"
+#include "sim_state_file.h"
 
 #include "null_service_ui.h"
 #include "paired_timing.h"
@@ -42,8 +43,8 @@ std::vector<std::string> Recipients()
 
 struct SendingUnderTest {
     SendingUnderTest()
-        : folder("hv_sms_bench_", true),
-          server(hvsim::SimulatorOptions{(folder.dir / "hvsim.db").string(), true, "bench"}, false),
+        : folder("hv_sms_bench_", true), simState("hv_sms_bench_sim"),
+          server(hvsim::SimulatorOptions{simState.path, true, "bench"}, false),
           port(server.Start(0)), sim("127.0.0.1", port, events), log(folder.Path(), "HalvickLog")
     {
         std::string error;
@@ -77,6 +78,7 @@ struct SendingUnderTest {
     }
 
     BenchFolder folder;
+    SimStateFile simState;
     hvsim::HvSimServer server;
     int port;
     CTellaneEventDispatcher events;

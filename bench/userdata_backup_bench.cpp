@@ -11,6 +11,7 @@
 #include "bench_database.h"
 #include "daily_log.h"
 #include "paired_timing.h"
+#include "sim_state_file.h"
 
 #include <curl/curl.h>
 
@@ -26,7 +27,7 @@ struct Setup {
     Setup() : data("userdata_backup_bench", "demo01")
     {
         hvsim::SimulatorOptions options;
-        options.dbPath = (data.dir / "hvsim.db").string();
+        options.dbPath = simState.path;
         server = std::make_unique<hvsim::HvSimServer>(options, false);
         port = server->Start(0);
         base = "http://127.0.0.1:" + std::to_string(port);
@@ -108,6 +109,7 @@ struct Setup {
 
     CDailyLog log{"", "UserDataBench"};
     BenchDatabase data;
+    SimStateFile simState{"userdata_backup_bench_sim"};
     std::unique_ptr<hvsim::HvSimServer> server;
     int port = 0;
     std::string base;

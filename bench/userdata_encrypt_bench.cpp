@@ -81,7 +81,7 @@ void BM_UserDataFile_EncryptAndBotan(benchmark::State &state)
     if (!encrypted)
         state.SkipWithError("encryption failed");
 }
-BENCHMARK(BM_UserDataFile_EncryptAndBotan)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_UserDataFile_EncryptAndBotan)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 
