@@ -1,9 +1,9 @@
 // Saving 20 recordings of 1 MB from the simulator through the download
 // window's worker (the control's stand-in, decoding, the checked new-file
 // writer, the pace between items set to 0), against fetching the same
-// replies with plain libcurl, decoding them and writing the files in one
-// thread, the two in turns. Target: within 1.3x. The ratio is printed at the
-// end.
+// replies with plain libcurl, decoding them and writing and syncing the
+// files in one thread, the two in turns. Target: within 1.3x. The ratio is
+// printed at the end.
 #include "base64_text.h"
 #include "record_download_worker.h"
 #include "sim_recording_server.h"
@@ -14,8 +14,10 @@
 
 #include <condition_variable>
 #include <csignal>
-#include <fstream>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,24 @@ fs::path FreshFolder(const char *name)
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
+}
+
+// The bytes written and synced to the disk before the file counts as saved,
+// as the worker's writer does: the two sides then wait for the same disk.
+bool WriteDurably(const fs::path &path, const std::vector<uint8_t> &bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = done == bytes.size() && ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 // Waits for the batch's end; counts the rows that were saved.
@@ -101,8 +121,7 @@ void BM_RecordDownload_WorkerAndCurl(benchmark::State &state)
                      whole = false;
                      break;
                  }
-                 std::ofstream out(plainFolder / ("rec-" + std::to_string(i) + ".mp3"), std::ios::binary);
-                 out.write(reinterpret_cast<const char *>(audio->data()), static_cast<std::streamsize>(audio->size()));
+                 whole = WriteDurably(plainFolder / ("rec-" + std::to_string(i) + ".mp3"), *audio) && whole;
              }
          },
          [&] { plainFolder = FreshFolder("plain"); }});
