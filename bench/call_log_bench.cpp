@@ -211,7 +211,7 @@ void BM_MemoSyncBatch_FacadeAndRaw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kMemoEvents);
 }
 
-BENCHMARK(BM_FullCallDownload_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FullCallDownload_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_MemoSyncBatch_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace

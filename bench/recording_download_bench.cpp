@@ -129,7 +129,7 @@ void BM_RecordDownload_WorkerAndCurl(benchmark::State &state)
         state.SkipWithError("not every recording was saved");
     state.SetBytesProcessed(state.iterations() * kRecordings * kAudioBytes);
 }
-BENCHMARK(BM_RecordDownload_WorkerAndCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
+BENCHMARK(BM_RecordDownload_WorkerAndCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16);
 
 } // namespace
 

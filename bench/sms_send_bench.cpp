@@ -127,7 +127,7 @@ void BM_Send1000_FacadeAndRaw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRecipients);
 }
 
-BENCHMARK(BM_Send1000_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_Send1000_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(56);
 
 } // namespace
 
