@@ -2,8 +2,8 @@
 // whose load changes from second to second, two benchmarks run one after
 // the other meet different loads and their ratio wanders from run to run;
 // taken in turns, both meet the same load. Each turn's ratio compares two
-// runs a few milliseconds apart, and the median of the turns' ratios leaves
-// out the turns another program interrupted on one side only.
+// runs moments apart, and the median of the turns' ratios leaves out the
+// turns another program interrupted on one side only.
 // TimeInTurns, the older form, compares the medians of each side's times.
 #pragma once
 
