@@ -34,12 +34,11 @@ const char *const kLoadingStatements[] = {
 // One database for the whole run: filling it is not what is measured.
 BenchDatabase &Database()
 {
-    static BenchDatabase *bench = [] {
-        auto *b = new BenchDatabase("hv_post_login_bench", kUser);
-        SeedCallsAndMessages(b->dir / "Halvick.dat", kUser, kRows);
-        return b;
-    }();
-    return *bench;
+    // Static, not leaked: its folder (some 60 MB) is removed at the end.
+    static BenchDatabase bench("hv_post_login_bench", kUser);
+    static const bool seeded = (SeedCallsAndMessages(bench.dir / "Halvick.dat", kUser, kRows), true);
+    (void)seeded;
+    return bench;
 }
 
 // The data layer and the raw statements take turns on the same database.
