@@ -27,12 +27,11 @@ const char kUser[] = "bench";
 
 BenchDatabase &Database()
 {
-    static BenchDatabase *bench = [] {
-        auto *b = new BenchDatabase("hv_login_first_page_bench", kUser);
-        SeedCallsAndMessages(b->dir / "Halvick.dat", kUser, kRows);
-        return b;
-    }();
-    return *bench;
+    // Static, not leaked: its folder (some 60 MB) is removed at the end.
+    static BenchDatabase bench("hv_login_first_page_bench", kUser);
+    static const bool seeded = (SeedCallsAndMessages(bench.dir / "Halvick.dat", kUser, kRows), true);
+    (void)seeded;
+    return bench;
 }
 
 // The page's work once; the number of rows it shows.

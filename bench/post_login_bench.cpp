@@ -2,12 +2,13 @@
 // 100,000 messages stored for the user: the counts that choose the history
 // downloads and the shared-memo download, and the clean-up of reservations,
 // through the data layer and the loading's decisions, against the same
-// statements on raw sqlite3. Target: within 2x of raw SQLite.
+// statements on raw sqlite3, the two in turns. Target: within 2x of raw
+// SQLite.
 #include "PostLoginPlan.h"
 #include "bench_database.h"
 
 #include "history_seed.h"
-#include "ratio_reporter.h"
+#include "paired_timing.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -33,63 +34,59 @@ const char *const kLoadingStatements[] = {
 // One database for the whole run: filling it is not what is measured.
 BenchDatabase &Database()
 {
-    static BenchDatabase *bench = [] {
-        auto *b = new BenchDatabase("hv_post_login_bench", kUser);
-        SeedCallsAndMessages(b->dir / "Halvick.dat", kUser, kRows);
-        return b;
-    }();
-    return *bench;
+    // Static, not leaked: its folder (some 60 MB) is removed at the end.
+    static BenchDatabase bench("hv_post_login_bench", kUser);
+    static const bool seeded = (SeedCallsAndMessages(bench.dir / "Halvick.dat", kUser, kRows), true);
+    (void)seeded;
+    return bench;
 }
 
-void BM_LoadingSteps_DataLayer(benchmark::State &state)
+// The data layer and the raw statements take turns on the same database.
+void BM_LoadingSteps_DataLayerAndRaw(benchmark::State &state)
 {
     CQDBManager &db = Database().db;
-    for (auto _ : state) {
-        int nCalls = 0, nSms = 0, nWaiting = 0, nMemos = 0;
-        const int nCallRet = db.CallLog_GetCount(nCalls);
-        const int nSmsRet = db.SmsLog_GetCount(nSms);
-        const int nWaitRet = db.SmsLog_GetCount_SendWait(nWaiting);
-        db.ReserveSmsLog_DelUnnecessary();
-        const int nMemoRet = db.CallMemo_GetCount(kCallMemoTypePublic, nMemos);
-        benchmark::DoNotOptimize(ChooseCallDownload(nCallRet, nCalls));
-        benchmark::DoNotOptimize(ChooseSmsDownload(nSmsRet, nSms, nWaitRet, nWaiting));
-        benchmark::DoNotOptimize(NeedFullPublicMemoDownload(nMemoRet, nMemos, true, 0));
-        if (nCalls != kRows || nSms != kRows)
-            state.SkipWithError("the history is not what was stored");
-    }
+    sqlite3 *raw = nullptr;
+    sqlite3_open((Database().dir / "Halvick.dat").c_str(), &raw);
+    bool whole = true;
+    TimeSidesInTurns(state,
+                     {"layer",
+                      [&] {
+                          int nCalls = 0, nSms = 0, nWaiting = 0, nMemos = 0;
+                          const int nCallRet = db.CallLog_GetCount(nCalls);
+                          const int nSmsRet = db.SmsLog_GetCount(nSms);
+                          const int nWaitRet = db.SmsLog_GetCount_SendWait(nWaiting);
+                          db.ReserveSmsLog_DelUnnecessary();
+                          const int nMemoRet = db.CallMemo_GetCount(kCallMemoTypePublic, nMemos);
+                          benchmark::DoNotOptimize(ChooseCallDownload(nCallRet, nCalls));
+                          benchmark::DoNotOptimize(ChooseSmsDownload(nSmsRet, nSms, nWaitRet, nWaiting));
+                          benchmark::DoNotOptimize(NeedFullPublicMemoDownload(nMemoRet, nMemos, true, 0));
+                          whole = nCalls == kRows && nSms == kRows && whole;
+                      }},
+                     {"raw", [&] {
+                          for (const char *sql : kLoadingStatements) {
+                              sqlite3_stmt *st = nullptr;
+                              sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+                              sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
+                              while (sqlite3_step(st) == SQLITE_ROW)
+                                  benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+                              sqlite3_finalize(st);
+                          }
+                      }});
+    sqlite3_close(raw);
+    if (!whole)
+        state.SkipWithError("the history is not what was stored");
 }
 
-void BM_LoadingSteps_RawSqlite(benchmark::State &state)
-{
-    Database();
-    sqlite3 *db = nullptr;
-    sqlite3_open((Database().dir / "Halvick.dat").c_str(), &db);
-    for (auto _ : state) {
-        for (const char *sql : kLoadingStatements) {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-            sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-}
-
-BENCHMARK(BM_LoadingSteps_DataLayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadingSteps_RawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadingSteps_DataLayerAndRaw)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    InitializeForRatios(argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("loading steps (100,000 + 100,000)", "BM_LoadingSteps_DataLayer", "BM_LoadingSteps_RawSqlite",
-                      2.0);
+    benchmark::Initialize(&argc, argv);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("loading steps (100,000 + 100,000)", "BM_LoadingSteps_DataLayerAndRaw", "raw SQLite", 2.0);
     benchmark::Shutdown();
     return 0;
 }

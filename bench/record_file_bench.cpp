@@ -1,13 +1,13 @@
 // Fetching and decoding a 1 MB recording through the control's stand-in
 // (CTellaneSim: its HTTP exchange, JSON reply and value checks), against
 // reading the same reply from the simulator with plain libcurl and decoding
-// it with the same Base64 decoder. Target: within 1.3x. The ratio is printed
-// at the end.
+// it with the same Base64 decoder, the two in turns. Target: within 1.3x. The
+// ratio is printed at the end.
 #include "TellaneWire.h"
 #include "base64_text.h"
 #include "sim_recording_server.h"
 
-#include "ratio_reporter.h"
+#include "paired_timing.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -29,31 +29,23 @@ SimUnderTest &Sim()
     return sim;
 }
 
-void BM_RecordFile_StandIn(benchmark::State &state)
+// Both sides read from the same simulator, in turns, so that both meet the
+// same load on its threads.
+void BM_RecordFile_StandInAndCurl(benchmark::State &state)
 {
     SimUnderTest &s = Sim();
-    for (auto _ : state) {
-        const auto audio = Base64Decode(s.sim.GetRecordFile(kCallNo, 0));
-        if (!audio || audio->size() < kAudioBytes)
-            state.SkipWithError("no recording");
+    bool whole = true;
+    const auto check = [&whole](const std::optional<std::vector<uint8_t>> &audio) {
+        whole = audio && audio->size() >= kAudioBytes && whole;
         benchmark::DoNotOptimize(audio);
-    }
+    };
+    TimeSidesInTurns(state, {"standin", [&] { check(Base64Decode(s.sim.GetRecordFile(kCallNo, 0))); }},
+                     {"curl", [&] { check(s.PlainRecordFile(kCallNo, 0)); }});
+    if (!whole)
+        state.SkipWithError("no recording");
     state.SetBytesProcessed(state.iterations() * kAudioBytes);
 }
-BENCHMARK(BM_RecordFile_StandIn)->Unit(benchmark::kMillisecond);
-
-void BM_RecordFile_PlainCurl(benchmark::State &state)
-{
-    SimUnderTest &s = Sim();
-    for (auto _ : state) {
-        const auto audio = s.PlainRecordFile(kCallNo, 0);
-        if (!audio || audio->size() < kAudioBytes)
-            state.SkipWithError("no recording");
-        benchmark::DoNotOptimize(audio);
-    }
-    state.SetBytesProcessed(state.iterations() * kAudioBytes);
-}
-BENCHMARK(BM_RecordFile_PlainCurl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordFile_StandInAndCurl)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 
@@ -61,12 +53,10 @@ int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    InitializeForRatios(argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("1 MB recording, fetch and decode", "BM_RecordFile_StandIn", "BM_RecordFile_PlainCurl", 1.3,
-                      "plain libcurl");
+    benchmark::Initialize(&argc, argv);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("1 MB recording, fetch and decode", "BM_RecordFile_StandInAndCurl", "plain libcurl", 1.3);
     curl_global_cleanup();
     return 0;
 }

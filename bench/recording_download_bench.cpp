@@ -1,20 +1,23 @@
 // Saving 20 recordings of 1 MB from the simulator through the download
 // window's worker (the control's stand-in, decoding, the checked new-file
 // writer, the pace between items set to 0), against fetching the same
-// replies with plain libcurl, decoding them and writing the files in one
-// thread. Target: within 1.3x. The ratio is printed at the end.
+// replies with plain libcurl, decoding them and writing and syncing the
+// files in one thread, the two in turns. Target: within 1.3x. The ratio is
+// printed at the end.
 #include "base64_text.h"
 #include "record_download_worker.h"
 #include "sim_recording_server.h"
 
-#include "ratio_reporter.h"
+#include "paired_timing.h"
 
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
 #include <csignal>
-#include <fstream>
 #include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -36,6 +39,24 @@ fs::path FreshFolder(const char *name)
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
+}
+
+// The bytes written and synced to the disk before the file counts as saved,
+// as the worker's writer does: the two sides then wait for the same disk.
+bool WriteDurably(const fs::path &path, const std::vector<uint8_t> &bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = done == bytes.size() && ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 // Waits for the batch's end; counts the rows that were saved.
@@ -69,48 +90,46 @@ private:
     int m_nDone = 0;
 };
 
-void BM_RecordDownload_Worker(benchmark::State &state)
+// Both sides read from the same simulator, in turns, so that both meet the
+// same load on its threads and the same disk; each run saves into a fresh
+// folder made untimed.
+void BM_RecordDownload_WorkerAndCurl(benchmark::State &state)
 {
     SimRecordingServer &s = Sim();
     std::vector<RecordDownloadItem> items;
     for (int i = 0; i < kRecordings; ++i)
         items.push_back({"rec-" + std::to_string(i), "010-1111-2222", "t", kCallNo, i});
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path folder = FreshFolder("worker");
-        state.ResumeTiming();
-        auto sink = std::make_shared<DoneSink>();
-        CRecordDownloadWorker worker(
-            items, folder, [&s](const std::string &no, int id) { return s.sim.GetRecordFile(no, id); }, sink,
-            {std::chrono::milliseconds(0), std::chrono::milliseconds(500)});
-        worker.Start();
-        if (sink->Wait() != kRecordings)
-            state.SkipWithError("not every recording was saved");
-    }
+    fs::path workerFolder, plainFolder;
+    bool whole = true;
+    TimeSidesInTurns(
+        state,
+        {"worker",
+         [&] {
+             auto sink = std::make_shared<DoneSink>();
+             CRecordDownloadWorker worker(
+                 items, workerFolder, [&s](const std::string &no, int id) { return s.sim.GetRecordFile(no, id); },
+                 sink, {std::chrono::milliseconds(0), std::chrono::milliseconds(500)});
+             worker.Start();
+             whole = sink->Wait() == kRecordings && whole;
+         },
+         [&] { workerFolder = FreshFolder("worker"); }},
+        {"curl",
+         [&] {
+             for (int i = 0; i < kRecordings; ++i) {
+                 const auto audio = s.PlainRecordFile(kCallNo, i);
+                 if (!audio || audio->size() < kAudioBytes) {
+                     whole = false;
+                     break;
+                 }
+                 whole = WriteDurably(plainFolder / ("rec-" + std::to_string(i) + ".mp3"), *audio) && whole;
+             }
+         },
+         [&] { plainFolder = FreshFolder("plain"); }});
+    if (!whole)
+        state.SkipWithError("not every recording was saved");
     state.SetBytesProcessed(state.iterations() * kRecordings * kAudioBytes);
 }
-BENCHMARK(BM_RecordDownload_Worker)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_RecordDownload_PlainCurl(benchmark::State &state)
-{
-    SimRecordingServer &s = Sim();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path folder = FreshFolder("plain");
-        state.ResumeTiming();
-        for (int i = 0; i < kRecordings; ++i) {
-            const auto audio = s.PlainRecordFile(kCallNo, i);
-            if (!audio || audio->size() < kAudioBytes) {
-                state.SkipWithError("no recording");
-                break;
-            }
-            std::ofstream out(folder / ("rec-" + std::to_string(i) + ".mp3"), std::ios::binary);
-            out.write(reinterpret_cast<const char *>(audio->data()), static_cast<std::streamsize>(audio->size()));
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * kRecordings * kAudioBytes);
-}
-BENCHMARK(BM_RecordDownload_PlainCurl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordDownload_WorkerAndCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16);
 
 } // namespace
 
@@ -118,13 +137,11 @@ int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    InitializeForRatios(argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("20 recordings of 1 MB saved", "BM_RecordDownload_Worker/real_time",
-                      "BM_RecordDownload_PlainCurl/real_time", 1.3,
-                      "plain libcurl");
+    benchmark::Initialize(&argc, argv);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("20 recordings of 1 MB saved", "BM_RecordDownload_WorkerAndCurl", "plain libcurl",
+                        1.3);
     curl_global_cleanup();
     return 0;
 }

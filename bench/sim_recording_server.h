@@ -10,6 +10,7 @@
 #include "HttpServer.h"
 #include "TellaneWire.h"
 #include "base64_text.h"
+#include "sim_state_file.h"
 
 #include <curl/curl.h>
 #include <json/json.h>
@@ -24,8 +25,8 @@
 struct SimRecordingServer {
     SimRecordingServer(const char *name, const std::string &callNo, int recordings, int64_t audioBytes)
         : dir(std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()))),
-          server((std::filesystem::create_directories(dir),
-                  hvsim::SimulatorOptions{(dir / "hvsim.db").string(), true, "bench"}),
+          simState(std::string(name) + "_sim"), server((std::filesystem::create_directories(dir),
+                  hvsim::SimulatorOptions{simState.path, true, "bench"}),
                  false),
           port(server.Start(0)), sim("127.0.0.1", port, events)
     {
@@ -91,6 +92,7 @@ struct SimRecordingServer {
     }
 
     std::filesystem::path dir;
+    SimStateFile simState;
     hvsim::HvSimServer server;
     int port;
     CTellaneEventDispatcher events;

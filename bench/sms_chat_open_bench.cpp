@@ -55,12 +55,11 @@ void SeedMessages(const std::filesystem::path &database)
 
 BenchDatabase &Database()
 {
-    static BenchDatabase *bench = [] {
-        auto *b = new BenchDatabase("hv_sms_chat_open_bench", kUser);
-        SeedMessages(b->dir / "Halvick.dat");
-        return b;
-    }();
-    return *bench;
+    // Static, not leaked: its folder (some 60 MB) is removed at the end.
+    static BenchDatabase bench("hv_sms_chat_open_bench", kUser);
+    static const bool seeded = (SeedMessages(bench.dir / "Halvick.dat"), true);
+    (void)seeded;
+    return bench;
 }
 
 void BM_OpenConversation_Window(benchmark::State &state)

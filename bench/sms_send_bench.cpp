@@ -2,7 +2,8 @@
 // road (quota check with the lines' reload, batches of 32, logging), against
 // the same control calls made directly with the stand-in's client: the
 // recipient list cleared per batch, each number set, each batch sent. Both
-// against the simulator in-process. Target: within 1.3x of the raw calls.
+// against the simulator in-process, the two in turns. Target: within 1.3x of
+// the raw calls.
 #include "CQDBManager.h"
 #include "CTellaneService.h"
 #include "CTellaneSim.h"
@@ -12,9 +13,10 @@
 #include "Simulator.h"
 #include "bench_folder.h"
 #include "schema_upgrade.h"
+#include "sim_state_file.h"
 
 #include "null_service_ui.h"
-#include "ratio_reporter.h"
+#include "paired_timing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,8 +43,8 @@ std::vector<std::string> Recipients()
 
 struct SendingUnderTest {
     SendingUnderTest()
-        : folder("hv_sms_bench_", true),
-          server(hvsim::SimulatorOptions{(folder.dir / "hvsim.db").string(), true, "bench"}, false),
+        : folder("hv_sms_bench_", true), simState("hv_sms_bench_sim"),
+          server(hvsim::SimulatorOptions{simState.path, true, "bench"}, false),
           port(server.Start(0)), sim("127.0.0.1", port, events), log(folder.Path(), "HalvickLog")
     {
         std::string error;
@@ -76,6 +78,7 @@ struct SendingUnderTest {
     }
 
     BenchFolder folder;
+    SimStateFile simState;
     hvsim::HvSimServer server;
     int port;
     CTellaneEventDispatcher events;
@@ -93,55 +96,47 @@ SendingUnderTest &Under()
     return s;
 }
 
-void BM_Send1000_Facade(benchmark::State &state)
+// Both sides talk to the same simulator, in turns, so that both meet the
+// same load on its threads; the quota is refilled untimed before each run.
+void BM_Send1000_FacadeAndRaw(benchmark::State &state)
 {
     SendingUnderTest &s = Under();
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.RefillQuota();
-        state.ResumeTiming();
-        int sent = 0;
-        if (s.svc->SmsSend().SmsSend(kCaller, kText, s.numbers, kReply, sent) != 0 || sent != kRecipients)
-            state.SkipWithError("send failed");
-    }
+    bool ok = true;
+    const auto refill = [&s] { s.RefillQuota(); };
+    TimeSidesInTurns(state,
+                     {"facade",
+                      [&] {
+                          int sent = 0;
+                          ok = s.svc->SmsSend().SmsSend(kCaller, kText, s.numbers, kReply, sent) == 0 &&
+                               sent == kRecipients && ok;
+                      },
+                      refill},
+                     {"raw",
+                      [&] {
+                          for (int i = 0; i < kRecipients; ++i) {
+                              if (i % kBatch == 0)
+                                  ok = s.sim.RemoveAllRecvPhone() == 200 && ok;
+                              ok = s.sim.SetRecvPhone(s.numbers[static_cast<std::size_t>(i)]) == 200 && ok;
+                              if ((i + 1) % kBatch == 0 || i + 1 == kRecipients)
+                                  ok = s.sim.SendSMS(kCaller, kReply, kText) == 200 && ok;
+                          }
+                      },
+                      refill});
+    if (!ok)
+        state.SkipWithError("send failed");
     state.SetItemsProcessed(state.iterations() * kRecipients);
 }
 
-void BM_Send1000_RawCalls(benchmark::State &state)
-{
-    SendingUnderTest &s = Under();
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.RefillQuota();
-        state.ResumeTiming();
-        bool ok = true;
-        for (int i = 0; i < kRecipients; ++i) {
-            if (i % kBatch == 0)
-                ok = s.sim.RemoveAllRecvPhone() == 200 && ok;
-            ok = s.sim.SetRecvPhone(s.numbers[static_cast<std::size_t>(i)]) == 200 && ok;
-            if ((i + 1) % kBatch == 0 || i + 1 == kRecipients)
-                ok = s.sim.SendSMS(kCaller, kReply, kText) == 200 && ok;
-        }
-        if (!ok)
-            state.SkipWithError("send failed");
-    }
-    state.SetItemsProcessed(state.iterations() * kRecipients);
-}
-
-BENCHMARK(BM_Send1000_Facade)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Send1000_RawCalls)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Send1000_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(56);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    InitializeForRatios(argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("send to 1,000 recipients", "BM_Send1000_Facade/min_time:2.000",
-                      "BM_Send1000_RawCalls/min_time:2.000", 1.3,
-                      "raw control calls");
+    benchmark::Initialize(&argc, argv);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("send to 1,000 recipients", "BM_Send1000_FacadeAndRaw", "raw control calls", 1.3);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // A full backup of 20,000 address-book entries, 10,000 call memos and 1,000
 // to-dos to the simulator: the client's upload of the three encrypted files
-// against the same multipart body posted with plain libcurl. The whole backup
-// run (texts, encryption, upload) is timed alongside, without a target.
+// against the same multipart body posted with plain libcurl, the two in
+// turns. The whole backup run (texts, encryption, upload) is timed
+// alongside, without a target.
 #include "CCurlUserDataTransport.h"
 #include "CUserDataServerManager.h"
 #include "CalderSettings.h"
@@ -9,7 +10,8 @@
 #include "UserDataBackupProcess.h"
 #include "bench_database.h"
 #include "daily_log.h"
-#include "ratio_reporter.h"
+#include "paired_timing.h"
+#include "sim_state_file.h"
 
 #include <curl/curl.h>
 
@@ -25,7 +27,7 @@ struct Setup {
     Setup() : data("userdata_backup_bench", "demo01")
     {
         hvsim::SimulatorOptions options;
-        options.dbPath = (data.dir / "hvsim.db").string();
+        options.dbPath = simState.path;
         server = std::make_unique<hvsim::HvSimServer>(options, false);
         port = server->Start(0);
         base = "http://127.0.0.1:" + std::to_string(port);
@@ -107,6 +109,7 @@ struct Setup {
 
     CDailyLog log{"", "UserDataBench"};
     BenchDatabase data;
+    SimStateFile simState{"userdata_backup_bench_sim"};
     std::unique_ptr<hvsim::HvSimServer> server;
     int port = 0;
     std::string base;
@@ -122,46 +125,45 @@ Setup &Shared()
     return setup;
 }
 
-void BM_Backup_ClientUpload(benchmark::State &state)
-{
-    Setup &s = Shared();
-    for (auto _ : state) {
-        if (s.manager->FileUpload_BackupFiles(s.enc[0], s.enc[1], s.enc[2]) != 0)
-            state.SkipWithError("upload refused");
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(s.body.size()));
-}
-BENCHMARK(BM_Backup_ClientUpload)->Unit(benchmark::kMillisecond);
-
 size_t Collect(char *data, size_t size, size_t count, void *out)
 {
     static_cast<std::string *>(out)->append(data, size * count);
     return size * count;
 }
 
-void BM_Backup_PlainCurl(benchmark::State &state)
+bool PlainCurlUpload(const Setup &s, const std::string &url)
+{
+    CURL *c = curl_easy_init();
+    curl_slist *headers = curl_slist_append(nullptr, s.header.c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    std::string reply;
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, s.body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+    const bool ok = curl_easy_perform(c) == CURLE_OK && reply.find("RESULT=0") != std::string::npos;
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(c);
+    return ok;
+}
+
+// Both sides post to the same simulator, in turns, so that both meet the
+// same load on its threads (and the same disk under its stored files).
+void BM_Backup_ClientAndCurl(benchmark::State &state)
 {
     Setup &s = Shared();
     const std::string url = s.base + "/skylineweb/UserDataServer/fileUpload.jsp";
-    for (auto _ : state) {
-        CURL *c = curl_easy_init();
-        curl_slist *headers = curl_slist_append(nullptr, s.header.c_str());
-        headers = curl_slist_append(headers, "Expect:");
-        std::string reply;
-        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, s.body.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s.body.size()));
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply);
-        if (curl_easy_perform(c) != CURLE_OK || reply.find("RESULT=0") == std::string::npos)
-            state.SkipWithError("upload refused");
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(c);
-    }
+    bool ok = true;
+    TimeSidesInTurns(state,
+                     {"client", [&] { ok = s.manager->FileUpload_BackupFiles(s.enc[0], s.enc[1], s.enc[2]) == 0 && ok; }},
+                     {"curl", [&] { ok = PlainCurlUpload(s, url) && ok; }});
+    if (!ok)
+        state.SkipWithError("upload refused");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(s.body.size()));
 }
-BENCHMARK(BM_Backup_PlainCurl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backup_ClientAndCurl)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 void BM_Backup_WholeRun(benchmark::State &state)
 {
@@ -176,7 +178,7 @@ void BM_Backup_WholeRun(benchmark::State &state)
             state.SkipWithError("backup failed");
     }
 }
-BENCHMARK(BM_Backup_WholeRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backup_WholeRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -184,12 +186,10 @@ int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    InitializeForRatios(argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("backup upload (3 files)", "BM_Backup_ClientUpload", "BM_Backup_PlainCurl", 1.5,
-                      "plain libcurl");
+    benchmark::Initialize(&argc, argv);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("backup upload (3 files)", "BM_Backup_ClientAndCurl", "plain libcurl", 1.5);
     Shared().server->Stop();
     curl_global_cleanup();
     return 0;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace {
@@ -28,10 +29,21 @@ struct Files {
     }
     ~Files() { std::filesystem::remove_all(dir); }
     std::string Plain() const { return (dir / "plain").string(); }
-    std::string Enc() const { return (dir / "enc").string(); }
+    // As the backup does: each file is encrypted into an empty temporary
+    // file made for it, never over the previous run's 10 MB.
+    std::string NewEnc()
+    {
+        std::filesystem::remove(enc);
+        enc = (dir / "XXXXXX.enc.dat").string();
+        const int fd = ::mkstemps(enc.data(), 8);
+        if (fd >= 0)
+            ::close(fd);
+        return enc;
+    }
 
     std::filesystem::path dir;
     std::string plain;
+    std::string enc;
 };
 
 Files &Shared()
@@ -40,10 +52,9 @@ Files &Shared()
     return files;
 }
 
-// The file's encryption and Botan's one call take turns, and their median
-// times are compared: as two benchmarks one after the other, each met
-// another load on the shared machine and their ratio wandered between 0.6
-// and 3.1 from run to run.
+// The file's encryption and Botan's one call take turns: as two benchmarks
+// one after the other, each met another load on the shared machine and
+// their ratio wandered between 0.6 and 3.1 from run to run.
 void BM_UserDataFile_EncryptAndBotan(benchmark::State &state)
 {
     Files &files = Shared();
@@ -54,21 +65,23 @@ void BM_UserDataFile_EncryptAndBotan(benchmark::State &state)
     const auto key = rng.random_vec(16);
     const auto iv = rng.random_vec(16);
     bool encrypted = true;
-    TimeInTurns(
-        state, "file", [&] { encrypted = CryptFile_Enc(owner, files.Plain(), files.Enc(), log) == 0 && encrypted; },
-        "botan",
-        [&] {
-            auto mode = Botan::Cipher_Mode::create_or_throw("SEED/CBC/PKCS7", Botan::ENCRYPTION);
-            mode->set_key(key);
-            mode->start(iv);
-            Botan::secure_vector<uint8_t> buffer(files.plain.begin(), files.plain.end());
-            mode->finish(buffer);
-            benchmark::DoNotOptimize(buffer.data());
-        });
+    std::string enc;
+    TimeSidesInTurns(
+        state,
+        {"file", [&] { encrypted = CryptFile_Enc(owner, files.Plain(), enc, log) == 0 && encrypted; },
+         [&] { enc = files.NewEnc(); }},
+        {"botan", [&] {
+             auto mode = Botan::Cipher_Mode::create_or_throw("SEED/CBC/PKCS7", Botan::ENCRYPTION);
+             mode->set_key(key);
+             mode->start(iv);
+             Botan::secure_vector<uint8_t> buffer(files.plain.begin(), files.plain.end());
+             mode->finish(buffer);
+             benchmark::DoNotOptimize(buffer.data());
+         }});
     if (!encrypted)
         state.SkipWithError("encryption failed");
 }
-BENCHMARK(BM_UserDataFile_EncryptAndBotan)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_UserDataFile_EncryptAndBotan)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,12 +27,20 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Created (or emptied) 0600: the files hold the user's data.
+// Created (or emptied) 0600: the files hold the user's data. An empty file
+// (the temporary file made for it) is not truncated: ext4 takes a truncated
+// file for one being replaced and starts writing it to disk at its close,
+// which a temporary file deleted after its upload never needs.
 UniqueFile CreatePrivate(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return nullptr;
+    }
     std::FILE *file = ::fdopen(fd, "wb");
     if (!file)
         ::close(fd);

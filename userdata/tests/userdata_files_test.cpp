@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -166,6 +167,35 @@ TEST_F(UserDataFiles, EncryptedFileRoundTripsAtPieceEdges)
     }
 }
 
+// The backup encrypts into an empty temporary file it made; a file already
+// there, longer than the new one, must not keep its tail.
+TEST_F(UserDataFiles, EncryptionReplacesWhatTheTargetHeldAndMakesItPrivate)
+{
+    const UserDataFileOwner owner{"demo01", 42, {9, 9, 9, 9, 9, 9, 9, 9}, std::string(kDefaultCipherIdentifier)};
+    const std::string plain(5000, 'p');
+    WriteAll(Path("plain"), plain);
+    ASSERT_EQ(CryptFile_Enc(owner, Path("plain"), Path("expected"), m_log), 0);
+    const auto expectedSize = fs::file_size(Path("expected"));
+    struct Case {
+        const char *name;
+        std::optional<std::string> before;
+    } cases[] = {{"no file", std::nullopt}, {"empty file", std::string()}, {"longer file", std::string(50000, 'z')}};
+    for (const Case &c : cases) {
+        fs::remove(Path("enc"));
+        if (c.before)
+            WriteAll(Path("enc"), *c.before);
+        ASSERT_EQ(CryptFile_Enc(owner, Path("plain"), Path("enc"), m_log), 0) << c.name;
+        EXPECT_EQ(fs::file_size(Path("enc")), expectedSize) << c.name;
+        ASSERT_EQ(CryptFile_Dec(owner, Path("enc"), Path("back"), m_log), 0) << c.name;
+        EXPECT_EQ(ReadAll(Path("back")), plain) << c.name;
+        if (!c.before) {
+            EXPECT_EQ(fs::status(Path("enc")).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write)
+                << c.name;
+        }
+    }
+}
+
 TEST_F(UserDataFiles, DecryptionRefusesForeignOrBrokenFiles)
 {
     const UserDataFileOwner owner{"demo01", 42, {9, 9, 9, 9, 9, 9, 9, 9}, std::string(kDefaultCipherIdentifier)};
@@ -265,8 +295,9 @@ TEST_F(UserDataFiles, CallSettingFileRecords)
         CUserCallSettingData read;
         WriteAll(Path("bad"), c.file);
         EXPECT_EQ(ReadCallSettingFile(Path("bad"), read, m_log), c.expected) << c.name;
-        if (c.expected == -812 && std::string(c.name) == "nine numbers")
+        if (c.expected == -812 && std::string(c.name) == "nine numbers") {
             EXPECT_EQ(read.m_strCallTransNos[8], "108");
+        }
     }
     CUserCallSettingData tooLong;
     tooLong.m_strMyLmsMsgs[0] = std::string(2012, 'x');
