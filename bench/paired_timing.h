@@ -24,15 +24,24 @@ inline double MedianOf(std::vector<double> values)
     return *middle;
 }
 
+// One side of a paired benchmark: what it times, and what it needs before
+// each turn without its clock running (empty: nothing).
+struct TimedTurn {
+    std::function<void()> untimedBefore;
+    std::function<void()> timed;
+};
+
 // Each iteration runs a and b once, the one that goes first changing every
 // time. Sets the counters "<aName>_ms" and "<bName>_ms" (median times) and
 // "ratio" (a's median over b's).
-inline void TimeInTurns(benchmark::State &state, const std::string &aName, const std::function<void()> &a,
-                        const std::string &bName, const std::function<void()> &b)
+inline void TimeInTurns(benchmark::State &state, const std::string &aName, const TimedTurn &a,
+                        const std::string &bName, const TimedTurn &b)
 {
-    const auto timed = [](const std::function<void()> &op) {
+    const auto timed = [](const TimedTurn &turn) {
+        if (turn.untimedBefore)
+            turn.untimedBefore();
         const auto start = std::chrono::steady_clock::now();
-        op();
+        turn.timed();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     std::vector<double> aTimes, bTimes;
@@ -51,6 +60,12 @@ inline void TimeInTurns(benchmark::State &state, const std::string &aName, const
     state.counters[aName + "_ms"] = aMedian;
     state.counters[bName + "_ms"] = bMedian;
     state.counters["ratio"] = bMedian > 0 ? aMedian / bMedian : 0.0;
+}
+
+inline void TimeInTurns(benchmark::State &state, const std::string &aName, const std::function<void()> &a,
+                        const std::string &bName, const std::function<void()> &b)
+{
+    TimeInTurns(state, aName, TimedTurn{{}, a}, bName, TimedTurn{{}, b});
 }
 
 // The console report, then a benchmark's ratio of medians against its
