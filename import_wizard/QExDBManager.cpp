@@ -18,6 +18,12 @@ void ReadTexts(const CppSQLite3Query &q, int first, std::string *texts)
         texts[i] = q.getStringField(first + i);
 }
 
+void ReadTexts(const CppSQLite3Query &q, int first, EntryTexts &texts)
+{
+    for (int i = 0; i < kEntryTextCount; ++i)
+        texts.Set(i, q.getStringField(first + i));
+}
+
 // The user, a book and a group's or an entry's number, from parameter `first`.
 void BindUserBookNo(CppSQLite3Statement &st, int first, const std::string &user, int book, int64_t no)
 {
