@@ -144,7 +144,7 @@ void BM_Import_FourStepsAndRawInserts(benchmark::State &state)
 
 // Enough turns that the median leaves out the ones another program's load
 // disturbed.
-BENCHMARK(BM_Import_FourStepsAndRawInserts)->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(BM_Import_FourStepsAndRawInserts)->Unit(benchmark::kMillisecond)->Iterations(41);
 
 int main(int argc, char **argv)
 {
