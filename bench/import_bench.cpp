@@ -1,15 +1,16 @@
 // The import wizard's four steps (without windows) over 20,000 rows, the
 // duplicate test against a 2,000-entry book included, against inserting the
-// same entries raw in one transaction. Target: within 3x. The ratio is
-// printed at the end. The program's database is upgraded as the program
-// upgrades it at its start (its lookup and text indexes with their triggers),
-// so the steps that write to it pay what they pay on a user's PC.
+// same entries raw in one transaction, the two taken in turns. Target:
+// within 3x. The ratio is printed at the end. The program's database is
+// upgraded as the program upgrades it at its start (its lookup and text
+// indexes with their triggers), so the steps that write to it pay what they
+// pay on a user's PC.
 #include "delivered_files.h"
 #include "import_fields.h"
 #include "import_ui.h"
 
 #include "../import_wizard/tests/headless_steps.h"
-#include "ratio_reporter.h"
+#include "paired_timing.h"
 #include "upgraded_database.h"
 
 #include <benchmark/benchmark.h>
@@ -61,8 +62,10 @@ struct Folder {
         sqlite3_open((dir / "Halvick.dat").c_str(), &db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Address (szUserID, nAgType, nAgNo, nArNo, szArName, szMobilePhone) "
-                               "VALUES ('bench', ?, 0, ?, ?, ?)", -1, &st, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Address (szUserID, nAgType, nAgNo, nArNo, szArName, szMobilePhone) "
+                           "VALUES ('bench', ?, 0, ?, ?, ?)",
+                           -1, &st, nullptr);
         for (int i = 0; i < kBookEntries; ++i) {
             const std::string name = "이름" + std::to_string(i * 7);
             const std::string mobile = "0109" + std::to_string(1000000 + i);
@@ -89,70 +92,69 @@ std::vector<std::string> ExportTitles()
     return titles;
 }
 
-void BM_Import_FourSteps(benchmark::State &state)
+// The four steps and the raw inserts take turns, and their median times are
+// compared: as two benchmarks one after the other each met another load on
+// the shared machine, and the ratio of five runs spread from 2.95 to 5.33.
+void BM_Import_FourStepsAndRawInserts(benchmark::State &state)
 {
-    Folder folder;
+    Folder importFolder, rawFolder;
     const ImportRows rows = MakeRows();
     ImportSession session;
     session.strUserID = "bench";
-    session.strMainDBPath = (folder.dir / "Halvick.dat").string();
-    session.strImportDBPath = (folder.dir / "AddressbookImport.dat").string();
+    session.strMainDBPath = (importFolder.dir / "Halvick.dat").string();
+    session.strImportDBPath = (importFolder.dir / "AddressbookImport.dat").string();
     YesUi ui;
     // The file's rows are read before the import starts, as the raw side's
     // rows are made before its clock runs; the steps keep no state between runs.
     HeadlessSteps steps(session, ui, ExportTitles(), rows);
-    for (auto _ : state) {
-        if (RunImport(session, ui, steps) != 1)
-            state.SkipWithError("import did not finish");
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
+    bool finished = true;
 
-void BM_Import_RawInsert(benchmark::State &state)
-{
-    Folder folder;
-    const ImportRows rows = MakeRows();
     sqlite3 *db = nullptr;
-    sqlite3_open((folder.dir / "AddressbookImport.dat").c_str(), &db);
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM Address", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Address (szUserID, nAgType, nAgNo, nArNo, szArName, szMobilePhone, "
-                               "szCompany, szAddress, nDisplaySeq) VALUES ('bench', 1, 0, ?, ?, ?, ?, ?, ?)",
-                           -1, &st, nullptr);
-        for (int i = 0; i < kRows; ++i) {
-            const auto &row = rows[i];
-            sqlite3_bind_int64(st, 1, -1 - i);
-            sqlite3_bind_text(st, 2, row[0].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 3, row[2].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 4, row[6].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(st, 5, row[11].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_int(st, 6, i + 1);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
+    sqlite3_open((rawFolder.dir / "AddressbookImport.dat").c_str(), &db);
+    const TurnSide import{"import", [&] { finished = RunImport(session, ui, steps) == 1 && finished; }};
+    const TurnSide raw{"raw",
+                       [&] {
+                           sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+                           sqlite3_stmt *st = nullptr;
+                           sqlite3_prepare_v2(db,
+                                              "INSERT INTO Address (szUserID, nAgType, nAgNo, nArNo, szArName, "
+                                              "szMobilePhone, szCompany, szAddress, nDisplaySeq) VALUES "
+                                              "('bench', 1, 0, ?, ?, ?, ?, ?, ?)",
+                                              -1, &st, nullptr);
+                           for (int i = 0; i < kRows; ++i) {
+                               const auto &row = rows[i];
+                               sqlite3_bind_int64(st, 1, -1 - i);
+                               sqlite3_bind_text(st, 2, row[0].c_str(), -1, SQLITE_STATIC);
+                               sqlite3_bind_text(st, 3, row[2].c_str(), -1, SQLITE_STATIC);
+                               sqlite3_bind_text(st, 4, row[6].c_str(), -1, SQLITE_STATIC);
+                               sqlite3_bind_text(st, 5, row[11].c_str(), -1, SQLITE_STATIC);
+                               sqlite3_bind_int(st, 6, i + 1);
+                               sqlite3_step(st);
+                               sqlite3_reset(st);
+                           }
+                           sqlite3_finalize(st);
+                           sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                       },
+                       [&] { sqlite3_exec(db, "DELETE FROM Address", nullptr, nullptr, nullptr); }};
+    TimeSidesInTurns(state, import, raw);
     sqlite3_close(db);
+    if (!finished)
+        state.SkipWithError("import did not finish");
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-}  // namespace
+} // namespace
 
-// Several runs, so the first one's fresh memory does not decide the time.
-BENCHMARK(BM_Import_FourSteps)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Import_RawInsert)->Unit(benchmark::kMillisecond);
+// Enough turns that the median leaves out the ones another program's load
+// disturbed.
+BENCHMARK(BM_Import_FourStepsAndRawInserts)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char **argv)
 {
-    InitializeForRatios(argc, argv);
-    RatioReporter reporter;
-    reporter.AddRatio("20,000-row import, four steps", "BM_Import_FourSteps/min_time:1.000", "BM_Import_RawInsert", 3.0);
+    benchmark::Initialize(&argc, argv);
+    TurnsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatio("20,000-row import, four steps", "BM_Import_FourStepsAndRawInserts", "raw SQLite inserts", 3.0);
+    benchmark::Shutdown();
     return 0;
 }

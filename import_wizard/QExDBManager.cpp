@@ -18,6 +18,12 @@ void ReadTexts(const CppSQLite3Query &q, int first, std::string *texts)
         texts[i] = q.getStringField(first + i);
 }
 
+void ReadTexts(const CppSQLite3Query &q, int first, EntryTexts &texts)
+{
+    for (int i = 0; i < kEntryTextCount; ++i)
+        texts.Set(i, q.getStringField(first + i));
+}
+
 // The user, a book and a group's or an entry's number, from parameter `first`.
 void BindUserBookNo(CppSQLite3Statement &st, int first, const std::string &user, int book, int64_t no)
 {
@@ -70,14 +76,25 @@ bool QExDBManager::OpenWorkDB(const std::string &path, const std::string &strUse
     if (!OpenDB(path, strUserID, pstrError))
         return false;
     try {
-        // Every import commits the work file several times, and deleting the
-        // rollback journal after each commit costs as much as the commit's
-        // own syncs. Keeping the file and zeroing its header instead keeps
-        // the database's format and header (unlike a write-ahead log) and its
-        // durability (the syncs stay). The main database keeps the engine's
+        // Steps 2 and 3 each change a few rows on nearly every page of the
+        // file, and a rollback journal wrote every such page twice (its old
+        // bytes to the journal, its new ones to the file) with five syncs a
+        // commit. A write-ahead log writes each page once, and with
+        // synchronous NORMAL a commit syncs nothing: the log is synced when
+        // the step's connection closes and copies it into the file. A killed
+        // program loses nothing committed; a machine that loses power may
+        // lose the last step's commits, but never leaves half of one: each
+        // step's work stands whole or not at all, and the next preparation
+        // empties the file anyway. The main database keeps the engine's
         // default: other parts of the program share it.
-        CppSQLite3Query q = m_db.execQuery("PRAGMA journal_mode = PERSIST");
-        if (q.eof() || q.getStringField(0) != "persist")
+        bool logged = false;
+        {
+            CppSQLite3Query q = m_db.execQuery("PRAGMA journal_mode = WAL");
+            logged = !q.eof() && q.getStringField(0) == "wal";
+        }
+        if (logged)
+            m_db.execDML("PRAGMA synchronous = NORMAL");
+        else
             WriteLog("QExDBManager::OpenWorkDB() journal mode not set");
     } catch (const CppSQLite3Exception &e) {
         // A slower commit is no reason to refuse the import.

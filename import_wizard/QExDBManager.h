@@ -30,8 +30,8 @@ public:
     // new empty file. The error text goes to *pstrError.
     bool OpenDB(const std::string &path, const std::string &strUserID, std::string *pstrError = nullptr);
     // Opens the work database "AddressbookImport.dat" as OpenDB does, with
-    // the journal kept between commits (see the definition); never for the
-    // main database.
+    // a write-ahead log whose commits do not sync (see the definition);
+    // never for the main database.
     bool OpenWorkDB(const std::string &path, const std::string &strUserID, std::string *pstrError = nullptr);
     void CloseDB();
     bool IsOpen() const { return m_bOpen; }

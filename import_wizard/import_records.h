@@ -2,6 +2,8 @@
 // and the key by which an entry is found in one of the books.
 #pragma once
 
+#include "entry_texts.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,11 +38,6 @@ struct EntryKey {
     auto operator<=>(const EntryKey &) const = default;
 };
 
-// The texts of an entry, in the order of the work database's columns.
-enum EntryField {
-    kName, kMobile, kOffice, kHome, kFax, kCompany, kTeam, kTitle, kBusiness, kZipCode, kAddress, kEMail,
-    kMemo, kBirthday, kRelatedName, kHowKnow, kRecommender, kFavority, kEntryTextCount
-};
 
 struct CAddressTbData {
     std::string m_strUserID;
@@ -58,7 +55,7 @@ struct ImportEntry {
     int64_t llAgNo = 0;
     int64_t llArNo = 0;
     std::string strAgPath;
-    std::string texts[kEntryTextCount];
+    EntryTexts texts;
     int nBirthdayType = 1;
     int nOpFlag = kOpAdd;
     int64_t llOvrArNo = 0;

@@ -175,7 +175,7 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
     bool lengthShown = false, validityShown = false;
     int64_t nextArNo = 0;
     bool haveArNo = false;
-    std::string groupPath;
+    std::string groupPath, digits, cut;
     std::vector<std::string_view> segments;
     for (size_t i = 0; i < items.size() && i < ticks.size(); ++i) {
         if (!ticks[i])
@@ -214,19 +214,26 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
         // into the list cost nearly as much as making it.
         ImportEntry &entry = written.emplace_back();
         bool overLong = false;
+        size_t textBytes = 0;
+        for (int f = 0; f < kFieldCount; ++f)
+            if (ImportFields()[f].entryField >= 0)
+                textBytes += cell(f).size();
+        entry.texts.Reserve(textBytes);
         for (int f = 0; f < kFieldCount; ++f) {
             const ImportField &field = ImportFields()[f];
             if (field.entryField < 0)
                 continue;
-            std::string &value = entry.texts[field.entryField];
-            if (field.digitsOnly)
-                value = GetDigitsOnly(cell(f));
-            else
-                value = cell(f);
+            std::string_view value = cell(f);
+            if (field.digitsOnly) {
+                digits = GetDigitsOnly(cell(f));
+                value = digits;
+            }
             if (Cp949ByteLength(value) > static_cast<size_t>(field.limit)) {
                 overLong = true;
-                value = Cp949Cut(value, field.limit);
+                cut = Cp949Cut(value, field.limit);
+                value = cut;
             }
+            entry.texts.Set(field.entryField, value);
         }
         entry.nBirthdayType = cell(15) == "0" ? 0 : 1;
         if (overLong) {

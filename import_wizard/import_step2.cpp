@@ -7,7 +7,9 @@
 #include "daily_log.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -52,6 +54,12 @@ std::optional<int64_t> WalkPathInBook(QExDBManager &db, int nAgType, const std::
     }
     return group;
 }
+
+// Looks the rows' texts up without a copy of each.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 bool MovesBetweenBooks(int current, int chosen)
 {
@@ -222,7 +230,7 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
 
     // A text names the entry of the lowest book and, in it, the lowest
     // number: the list comes highest first and later entries replace earlier.
-    std::unordered_map<std::string, EntryKey> maps[4];
+    std::unordered_map<std::string, EntryKey, TextHash, std::equal_to<>> maps[4];
     constexpr int kMatchFields[4] = {kName, kMobile, kOffice, kHome};
     if (test) {
         std::vector<CAddressTbData> entries;
@@ -254,7 +262,7 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
         }
         bool matched = false;
         for (int m = 0; m < 4 && test; ++m) {
-            const std::string &text = item.texts[kMatchFields[m]];
+            const std::string_view text = item.texts[kMatchFields[m]];
             if (text.empty())
                 continue;
             const auto hit = maps[m].find(text);

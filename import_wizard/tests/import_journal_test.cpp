@@ -1,6 +1,6 @@
-// The work database keeps its rollback journal between commits; the main
-// database is left as the rest of the program opens it, and neither file
-// turns into a write-ahead-log database.
+// The work database writes ahead into a log that its connection folds into
+// the file when it closes; the main database is left as the rest of the
+// program opens it, with its rollback journal.
 #include "import_fixture.h"
 
 #include <filesystem>
@@ -23,20 +23,21 @@ std::pair<int, int> FileFormatVersions(const std::string &path)
 
 class ImportJournalTest : public ImportFixture {};
 
-TEST_F(ImportJournalTest, OnlyTheWorkDatabaseKeepsAClearedJournal)
+TEST_F(ImportJournalTest, OnlyTheWorkDatabaseWritesAheadAndFoldsItsLogInAtClose)
 {
     struct Case {
         const char *name;
         bool work;
-        bool journalLeft;
+        std::pair<int, int> format;
     };
     const Case cases[] = {
-        {"work database", true, true},
-        {"main database", false, false},
+        {"work database", true, {2, 2}},
+        {"main database", false, {1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.work ? session.strImportDBPath : session.strMainDBPath;
+        const fs::path log = path + "-wal";
         Exec(path, "INSERT INTO Address (szUserID, nAgType, nAgNo, nArNo) VALUES ('kim''o', 1, 0, -1)");
         {
             QExDBManager db;
@@ -45,19 +46,17 @@ TEST_F(ImportJournalTest, OnlyTheWorkDatabaseKeepsAClearedJournal)
             ASSERT_TRUE(tx.Begun());
             ASSERT_TRUE(db.Address_Delete({1, -1}));
             ASSERT_TRUE(tx.Commit());
-            EXPECT_EQ(db.Address_Exists({1, -1}), 0);
+            // Committed, and seen by another connection, before any close.
+            CppSQLite3DB other;
+            other.open(path);
+            EXPECT_EQ(other.execQuery("SELECT COUNT(*) FROM Address WHERE nArNo = -1").getIntField(0), 0);
+            std::error_code ec;
+            EXPECT_EQ(fs::exists(log, ec), c.work);
         }
-        const fs::path journal = path + "-journal";
         std::error_code ec;
-        EXPECT_EQ(fs::exists(journal, ec), c.journalLeft);
-        if (c.journalLeft) {
-            // A header of zeros: nothing left to roll back when it is next opened.
-            std::ifstream in(journal, std::ios::binary);
-            char magic[8] = {1};
-            in.read(magic, sizeof magic);
-            EXPECT_EQ(std::string(magic, sizeof magic), std::string(sizeof magic, '\0'));
-        }
-        EXPECT_EQ(FileFormatVersions(path), std::make_pair(1, 1));
+        EXPECT_FALSE(fs::exists(log, ec)) << "the log is folded in and removed when the last connection closes";
+        EXPECT_FALSE(fs::exists(path + "-journal", ec));
+        EXPECT_EQ(FileFormatVersions(path), c.format);
         // The committed change is in the file itself.
         CppSQLite3DB check;
         check.open(path);

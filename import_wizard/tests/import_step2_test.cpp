@@ -41,8 +41,8 @@ std::string Fields(const ImportEntry &e)
     std::string text = std::to_string(e.nAgType) + "|" + std::to_string(e.llAgNo) + "|" + std::to_string(e.llArNo) +
                        "|" + e.strAgPath + "|" + std::to_string(e.nBirthdayType) + "|" + std::to_string(e.nOpFlag) +
                        "|" + std::to_string(e.llOvrArNo) + "|" + std::to_string(e.nDisplaySeq);
-    for (const std::string &t : e.texts)
-        text += "|" + t;
+    for (int i = 0; i < kEntryTextCount; ++i)
+        text += "|" + std::string(e.texts[i]);
     return text;
 }
 

@@ -181,7 +181,7 @@ TEST_F(ImportStep34Test, Step4ListsAddsAndOverwritesEachInDisplayOrderAndLeavesO
     auto names = [](const std::vector<ImportEntry> &entries) {
         std::vector<std::string> out;
         for (const ImportEntry &e : entries)
-            out.push_back(e.texts[kName] + "|" + e.strAgPath);
+            out.push_back(std::string(e.texts[kName]) + "|" + e.strAgPath);
         return out;
     };
     EXPECT_EQ(names(summary.adds), (std::vector<std::string>{"a|/", "b|/Z", "c|/"}));
@@ -207,7 +207,7 @@ TEST_F(ImportStep34Test, Steps3And4FromStep2sRowsEqualAReadOfThem)
     auto listed = [](const std::vector<ImportEntry> &entries) {
         std::vector<std::string> out;
         for (const ImportEntry &e : entries)
-            out.push_back(e.texts[kName] + "|" + e.strAgPath + "|" + std::to_string(e.nAgType) + "|" +
+            out.push_back(std::string(e.texts[kName]) + "|" + e.strAgPath + "|" + std::to_string(e.nAgType) + "|" +
                           std::to_string(e.llAgNo) + "|" + std::to_string(e.llArNo) + "|" +
                           std::to_string(e.nDisplaySeq) + "|" + std::to_string(e.nOpFlag) + "|" +
                           std::to_string(e.llOvrArNo));

@@ -130,15 +130,18 @@ void CImportStep3Dlg::ShowDetail(long row)
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
         return;
     const Step3Detail detail = m_logic.Detail(m_rows[static_cast<size_t>(row)]);
-    auto fill = [this](const int (&ids)[19], int interestsId, int book, const std::string &path, const std::string *t,
+    // t: the imported row's texts or the matched entry's.
+    auto fill = [this](const int (&ids)[19], int interestsId, int book, const std::string &path, const auto &t,
                        int birthdayType) {
-        const std::string values[19] = {t[kName], GetAgTypeName(book) + path, t[kMobile], t[kOffice], t[kHome],
-                                        t[kFax], t[kCompany], t[kTeam], t[kTitle], t[kBusiness], t[kZipCode],
-                                        t[kAddress], t[kEMail], t[kMemo], t[kBirthday], std::to_string(birthdayType),
-                                        t[kRelatedName], t[kHowKnow], t[kRecommender]};
+        auto text = [&t](int field) { return std::string(t[field]); };
+        const std::string values[19] = {text(kName),        GetAgTypeName(book) + path, text(kMobile),   text(kOffice),
+                                        text(kHome),        text(kFax),                 text(kCompany),  text(kTeam),
+                                        text(kTitle),       text(kBusiness),            text(kZipCode),  text(kAddress),
+                                        text(kEMail),       text(kMemo),                text(kBirthday), std::to_string(birthdayType),
+                                        text(kRelatedName), text(kHowKnow),             text(kRecommender)};
         for (int i = 0; i < 19; ++i)
             SetField(ids[i], values[i]);
-        SetField(interestsId, t[kFavority]);
+        SetField(interestsId, text(kFavority));
     };
     if (detail.imported)
         fill(kImportedIds, kImportedInterests, detail.imported->nAgType, detail.imported->strAgPath,

@@ -21,7 +21,7 @@ void AppendEntryRow(CDataListCtrl *list, long row, int first, const std::string 
     for (const ImportField &f : ImportFields()) {
         const std::string text = f.entryField == kFieldGroup           ? path
                                  : f.entryField == kFieldBirthdayType ? std::to_string(entry.nBirthdayType)
-                                                                       : entry.texts[f.entryField];
+                                                                       : std::string(entry.texts[f.entryField]);
         list->SetCellText(row, column++, text);
     }
 }

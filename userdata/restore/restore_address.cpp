@@ -21,11 +21,11 @@ std::optional<ImportEntry> AddressEntryFromRecord(const RestoreFields &f)
     ImportEntry e;
     e.nAgType = kPersonalBook;
     for (int i = 0; i < kEntryTextCount; ++i)
-        e.texts[i] = RestoreField(f, kTextFields[i]);
+        e.texts.Set(i, RestoreField(f, kTextFields[i]));
     if (e.texts[kName].empty() && e.texts[kMobile].empty() && e.texts[kOffice].empty() && e.texts[kHome].empty() &&
         e.texts[kFax].empty())
         return std::nullopt;
-    e.texts[kBirthday] = GetDigitsOnly(e.texts[kBirthday]);
+    e.texts.Set(kBirthday, GetDigitsOnly(std::string(e.texts[kBirthday])));
     e.nBirthdayType = RestoreField(f, 15) == "0" ? 0 : 1;
     e.nOpFlag = kOpAdd;
     e.llOvrArNo = 0;
