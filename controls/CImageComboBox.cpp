@@ -37,6 +37,9 @@ void CImageComboBox::SetItemData(unsigned item, long value)
 
 long CImageComboBox::GetItemData(unsigned item) const
 {
+    // Items appended without a value carry 0, the first image.
+    if (!HasClientUntypedData() || item >= GetCount())
+        return 0;
     return static_cast<long>(reinterpret_cast<intptr_t>(GetClientData(item)));
 }
 
@@ -63,7 +66,7 @@ void CImageComboBox::OnDrawItem(wxDC &dc, const wxRect &rect, int item, int) con
     dc.SetClippingRegion(textRect);
     dc.DrawLabel(GetString(item), textRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     dc.DestroyClippingRegion();
-    const long data = HasClientUntypedData() ? GetItemData(item) : 0;
+    const long data = GetItemData(static_cast<unsigned>(item));
     if (ImageComboHasImage(data, GetImageCount()))
         dc.DrawBitmap(m_images[data], p.imageX, p.imageY, true);
 }

@@ -17,9 +17,14 @@ public:
     // Cuts the skin bitmap of that resource number into images of the given
     // size, the mask colour showing the item's background. Always true.
     bool SetImageList(unsigned bitmapId, int imageWidth, int imageHeight, const wxColour &mask);
-    // The data value of an item (0 unless set): the index of its image.
+    // The data value of an item (0 unless set, and for an item out of
+    // range): the index of its image.
     void SetItemData(unsigned item, long value);
     long GetItemData(unsigned item) const;
+
+    // The chosen item's text, as a list's selection (not the edit field's
+    // selected characters).
+    using wxItemContainerImmutable::GetStringSelection;
 
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
     wxSize GetImageSize() const { return m_imageSize; }

@@ -8,10 +8,10 @@
 #include "text_util.h"
 
 #include "CHoverButton.h"
+#include "CImageComboBox.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
-#include <wx/choice.h>
 #include <wx/dcbuffer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
@@ -43,8 +43,12 @@ CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Window ids are the toolkit's own: the main area looks its tabs up by
     // numbers that the designed ones of this page would shadow.
-    m_pLine = new wxChoice(this, wxID_ANY);
-    m_pClass = new wxChoice(this, wxID_ANY);
+    m_pLine = new CImageComboBox(this, wxID_ANY, wxDefaultPosition, wxSize(112, 18));
+    m_pClass = new CImageComboBox(this, wxID_ANY, wxDefaultPosition, wxSize(90, 18));
+    for (CImageComboBox *filter : {m_pLine, m_pClass}) {
+        filter->SetFont(SkinFont("돋움", 12, false));
+        filter->SetImageList(IDB_COMBO_MARK_LINE, 1, 8, wxColour(255, 0, 255));
+    }
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     m_pLinePicture = new wxStaticBitmap(this, wxID_ANY, LoadSkinBitmap(IDB_PAGE_LINE_PICTURE));
     m_pBtnSearch = NewHoverButton(this, IDB_PAGE_BTN_SEARCH);
@@ -60,8 +64,8 @@ CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host)
         m_tabs[i]->Bind(wxEVT_BUTTON, [this, nKind](wxCommandEvent &) { ShowListByLogKind(nKind); });
     }
     m_pCallLogViewDlg = new CCallLogViewDlg(this, host);
-    m_pLine->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
-    m_pClass->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { m_classTimer.StartOnce(500); });
+    m_pLine->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
+    m_pClass->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { m_classTimer.StartOnce(500); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &event) {
         if (event.GetId() == TIMER_LINE_FILTER)
             OnLineFilterTimer();
@@ -236,8 +240,8 @@ void CCallLogMngDlg::Reposition()
     const int cx = size.x;
     if (cx < 1 || size.y < 1)
         return;
-    m_pLine->SetSize(20, 8, 112, 26);
-    m_pClass->SetSize(135, 8, 90, 26);
+    m_pLine->SetSize(20, 10, 112, 18);
+    m_pClass->SetSize(135, 10, 90, 18);
     m_pClass->SetToolTip(U("통화구분"));
     m_pLinePicture->SetSize(2, 13, 18, 18);
     m_pSearch->SetSize(228, 12, std::max(cx - 288, 20), 20);

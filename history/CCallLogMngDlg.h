@@ -12,7 +12,7 @@
 class CCallLogViewDlg;
 class IHistoryHost;
 class CHoverButton;
-class wxChoice;
+class CImageComboBox;
 class wxStaticBitmap;
 class wxTextCtrl;
 
@@ -42,8 +42,8 @@ public:
     void OnClassFilterTimer();
 
     CCallLogViewDlg &View() { return *m_pCallLogViewDlg; }
-    wxChoice &LineFilter() { return *m_pLine; }
-    wxChoice &ClassFilter() { return *m_pClass; }
+    CImageComboBox &LineFilter() { return *m_pLine; }
+    CImageComboBox &ClassFilter() { return *m_pClass; }
     wxTextCtrl &SearchBox() { return *m_pSearch; }
     int LogKind() const { return m_nLogKind; }
     int CallClass() const { return m_nCallClass; }
@@ -61,8 +61,8 @@ private:
     int m_nCallClass = 0;
     int m_nLogKind = 0;
     CCallLogViewDlg *m_pCallLogViewDlg = nullptr;
-    wxChoice *m_pLine = nullptr;
-    wxChoice *m_pClass = nullptr;
+    CImageComboBox *m_pLine = nullptr;
+    CImageComboBox *m_pClass = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
     wxStaticBitmap *m_pLinePicture = nullptr;
     CHoverButton *m_pBtnSearch = nullptr;

@@ -9,13 +9,13 @@
 #include "CBodyDrag.h"
 #include "CDateTimeCtrl.h"
 #include "CHoverButton.h"
+#include "CImageComboBox.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 #include "ScreenPlacement.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/dateevt.h>
 #include <wx/dcbuffer.h>
 #include <wx/frame.h>
@@ -65,9 +65,10 @@ CDateDeleteDlg::CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::functi
     title->SetForegroundColour(*wxWHITE);
     m_pTitle = title;
 
-    // The texts are the body's and take its colour; the inputs are a little
-    // taller than their places, so that GTK's frames do not cut their text,
-    // and keep the places' middles.
+    // The texts are the body's and take its colour; the pickers and the
+    // number box are a little taller than their places, so that GTK's frames
+    // do not cut their text, and keep the places' middles. The two lists draw
+    // their own items and keep their places.
     new wxStaticText(this, 1191, U("▶ 삭제 기간"), wxPoint(20, 50), wxSize(80, 20));
     const wxDateTime now = wxDateTime::Now();
     m_pFrom = new CDateTimeCtrl(this, 1283, now, wxPoint(100, 46), wxSize(85, 26));
@@ -81,12 +82,16 @@ CDateDeleteDlg::CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::functi
         m_pTo->SetRange(m_pFrom->GetValue(), wxDateTime::Now());
     });
     new wxStaticText(this, 1300, U("▶ 가입 번호"), wxPoint(20, 80), wxSize(80, 20));
-    m_pLine = new wxChoice(this, 1202, wxPoint(100, 75), wxSize(190, 26));
+    m_pLine = new CImageComboBox(this, 1202, wxPoint(100, 78), wxSize(190, 18));
     new wxStaticText(this, 1301, U("▶ 상대 번호"), wxPoint(20, 110), wxSize(80, 20));
     m_pPeer = new wxTextCtrl(this, 1274, wxEmptyString, wxPoint(100, 105), wxSize(190, 26));
     m_pPeer->SetHint(U(" 숫자만 입력"));
     new wxStaticText(this, 1302, U("▶ 수/발신 내역"), wxPoint(20, 140), wxSize(80, 20));
-    m_pDirection = new wxChoice(this, 1203, wxPoint(100, 134), wxSize(190, 26));
+    m_pDirection = new CImageComboBox(this, 1203, wxPoint(100, 138), wxSize(190, 16));
+    for (CImageComboBox *list : {m_pLine, m_pDirection}) {
+        list->SetFont(normal);
+        list->SetImageList(IDB_COMBO_MARK_LINE, 1, 8, wxColour(255, 0, 255));
+    }
     for (const char *item : {" 전체 이력 삭제", " 발신 이력 삭제", " 수신 이력 삭제"})
         m_pDirection->Append(U(item));
     m_pDirection->SetSelection(0);

@@ -12,9 +12,9 @@
 
 class CBodyDrag;
 class CDateTimeCtrl;
+class CImageComboBox;
 class IHistoryHost;
 class wxCheckBox;
-class wxChoice;
 class wxTextCtrl;
 
 class CDateDeleteDlg : public wxDialog {
@@ -36,6 +36,9 @@ public:
     // The pickers of the first and the last day.
     CDateTimeCtrl &FromPicker() { return *m_pFrom; }
     CDateTimeCtrl &ToPicker() { return *m_pTo; }
+    // The line and the direction lists.
+    CImageComboBox &LineCombo() { return *m_pLine; }
+    CImageComboBox &DirectionCombo() { return *m_pDirection; }
 
 private:
     void FillLines();
@@ -46,9 +49,9 @@ private:
     int m_nType = 1;
     CDateTimeCtrl *m_pFrom = nullptr;
     CDateTimeCtrl *m_pTo = nullptr;
-    wxChoice *m_pLine = nullptr;
+    CImageComboBox *m_pLine = nullptr;
     wxTextCtrl *m_pPeer = nullptr;
-    wxChoice *m_pDirection = nullptr;
+    CImageComboBox *m_pDirection = nullptr;
     wxCheckBox *m_pKeepRecorded = nullptr;
     wxWindow *m_pTitle = nullptr;
     std::unique_ptr<CBodyDrag> m_drag;

@@ -1,12 +1,13 @@
 #include "CCallMemoInputDlg.h"
 
 #include "CHoverButton.h"
+#include "CImageComboBox.h"
 #include "CMessageBox.h"
 #include "MemoWindowPlacement.h"
 #include "app_titles.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 
-#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/radiobut.h>
@@ -45,12 +46,16 @@ CCallMemoInputDlg::CCallMemoInputDlg(wxWindow *pParent, CQDBManager &db, CDailyL
     m_radioPrivate = new wxRadioButton(panel, 1131, U("개인메모"), wxPoint(8, 48), wxDefaultSize, wxRB_GROUP);
     m_radioShared = new wxRadioButton(panel, 1132, U("공유메모"), wxPoint(100, 48));
     label("▶ 통화구분", 76);
-    m_class = new wxChoice(panel, 1335, wxPoint(90, 72), wxSize(100, -1));
+    m_class = new CImageComboBox(panel, 1335, wxPoint(90, 72), wxSize(100, 22));
     auto *classSetting = new CHoverButton(panel, 1337, wxPoint(192, 72));
     classSetting->LoadBitmap("memo_btn_class_setting.png");
     classSetting->SetToolTipText("통화 분류 설정");
     label("▶ 진행상태", 104);
-    m_progress = new wxChoice(panel, 1336, wxPoint(90, 100), wxSize(136, -1));
+    m_progress = new CImageComboBox(panel, 1336, wxPoint(90, 100), wxSize(136, 22));
+    for (CImageComboBox *list : {m_class, m_progress}) {
+        list->SetFont(font);
+        list->SetImageList(IDB_COMBO_MARK_LINE, 1, 8, wxColour(255, 0, 255));
+    }
     label("▶ 작성자", 132);
     m_author = new wxComboBox(panel, 1338, "", wxPoint(90, 128), wxSize(136, -1));
     label("▶ 민원인 나이", 160);

@@ -12,7 +12,7 @@
 #include <memory>
 
 class CHoverButton;
-class wxChoice;
+class CImageComboBox;
 class wxComboBox;
 class wxRadioButton;
 class wxStaticText;
@@ -40,6 +40,8 @@ public:
     void OnBnClicked_btnOk();
     CallMemoEditorInput ReadInput() const;
     CCallMemoEditorCore &Core() { return m_core; }
+    CImageComboBox &ClassList() { return *m_class; }
+    CImageComboBox &ProgressList() { return *m_progress; }
 
 private:
     void Fill(const CallMemoEditorView &view);
@@ -50,8 +52,8 @@ private:
     wxStaticText *m_time = nullptr;
     wxRadioButton *m_radioPrivate = nullptr;
     wxRadioButton *m_radioShared = nullptr;
-    wxChoice *m_class = nullptr;
-    wxChoice *m_progress = nullptr;
+    CImageComboBox *m_class = nullptr;
+    CImageComboBox *m_progress = nullptr;
     wxComboBox *m_author = nullptr;
     wxTextCtrl *m_age = nullptr;
     wxTextCtrl *m_memoTitle = nullptr;

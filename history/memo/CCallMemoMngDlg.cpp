@@ -7,9 +7,10 @@
 #include "daily_log.h"
 
 #include "CHoverButton.h"
+#include "CImageComboBox.h"
+#include "skin_bitmap.h"
 #include "skin_names.h"
 
-#include <wx/combobox.h>
 #include <wx/dcbuffer.h>
 #include <wx/textctrl.h>
 
@@ -33,10 +34,12 @@ CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefresh
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Window ids are the toolkit's own: the main area looks its tabs up by
     // numbers that the designed ones of this page would shadow.
-    m_pClass = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              wxCB_READONLY);
-    m_pProgress = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                 wxCB_READONLY);
+    m_pClass = new CImageComboBox(this, wxID_ANY, wxDefaultPosition, wxSize(90, 18));
+    m_pProgress = new CImageComboBox(this, wxID_ANY, wxDefaultPosition, wxSize(90, 18));
+    for (CImageComboBox *filter : {m_pClass, m_pProgress}) {
+        filter->SetFont(SkinFont("돋움", 12, false));
+        filter->SetImageList(IDB_COMBO_MARK_LINE, 1, 8, wxColour(255, 0, 255));
+    }
     m_pSearch = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     m_pBtnSearch = NewHoverButton(this, IDB_PAGE_BTN_SEARCH);
     m_pBtnSearch->SetToolTipText(std::string("검색"));
@@ -151,7 +154,7 @@ void CCallMemoMngDlg::OnClassSelected()
         ShowRequest(*request);
 }
 
-void CCallMemoMngDlg::OnFilterDropDown(wxComboBox &filter)
+void CCallMemoMngDlg::OnFilterDropDown(CImageComboBox &filter)
 {
     // Once opened, the first row offers to drop the filter rather than
     // naming it; the current filter stays selected.
@@ -189,8 +192,8 @@ void CCallMemoMngDlg::Reposition()
     const int cx = size.x;
     if (cx < 1 || size.y < 1)
         return;
-    m_pClass->SetSize(7, 10, 90, 24);
-    m_pProgress->SetSize(100, 10, 90, 24);
+    m_pClass->SetSize(7, 10, 90, 18);
+    m_pProgress->SetSize(100, 10, 90, 18);
     m_pSearch->SetSize(193, 13, std::max(cx - 253, 20), 20);
     m_pBtnSearch->SetSize(cx - 56, 10, 24, 24);
     m_pBtnRefresh->SetSize(cx - 30, 10, 24, 24);

@@ -11,7 +11,7 @@
 class CCallMemoViewDlg;
 class IMemoPageHost;
 class CHoverButton;
-class wxComboBox;
+class CImageComboBox;
 class wxTextCtrl;
 
 class CCallMemoMngDlg : public CMainAreaPage {
@@ -37,10 +37,10 @@ public:
 
     CCallMemoViewDlg &View() { return *m_pCallMemoViewDlg; }
     // A filter list opened: its first row reads " 선택안함" from then on.
-    void OnFilterDropDown(wxComboBox &filter);
+    void OnFilterDropDown(CImageComboBox &filter);
 
-    wxComboBox &ClassFilter() { return *m_pClass; }
-    wxComboBox &ProgressFilter() { return *m_pProgress; }
+    CImageComboBox &ClassFilter() { return *m_pClass; }
+    CImageComboBox &ProgressFilter() { return *m_pProgress; }
     wxTextCtrl &SearchBox() { return *m_pSearch; }
     const CCallMemoPageFilters &Filters() const { return m_filters; }
 
@@ -54,8 +54,8 @@ private:
     IMemoPageHost &m_host;
     CCallMemoPageFilters m_filters;
     CCallMemoViewDlg *m_pCallMemoViewDlg = nullptr;
-    wxComboBox *m_pClass = nullptr;
-    wxComboBox *m_pProgress = nullptr;
+    CImageComboBox *m_pClass = nullptr;
+    CImageComboBox *m_pProgress = nullptr;
     wxTextCtrl *m_pSearch = nullptr;
     CHoverButton *m_pBtnSearch = nullptr;
     CHoverButton *m_pBtnRefresh = nullptr;

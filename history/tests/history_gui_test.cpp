@@ -12,6 +12,7 @@
 #include "CRecordSyncSelfDlg.h"
 #include "ScreenCapture.h"
 #include "SpreadsheetReader.h"
+#include "image_combo_probe.h"
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "list_row_layout.h"
@@ -300,6 +301,85 @@ TEST_F(HistoryGuiTest, DeleteByPeriodWindowHasItsCloseButtonSizeAndYearMonthDayP
     dynamic_cast<CHoverButton *>(close)->PostClick();
     EXPECT_TRUE(PumpUntil([&] { return !dlg->IsShown(); }));
     EXPECT_EQ(m_page->View().DateDeleteWindow(), dlg);
+}
+
+TEST_F(HistoryGuiTest, TheLineAndClassFiltersAreImageCombosThatFilterWhenChosen)
+{
+    AddCalls(30);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CQListDlg &list = m_page->View().List();
+    ASSERT_EQ(list.Model().ItemCount(), 30);
+
+    struct Case {
+        CImageComboBox &combo;
+        const char *name;
+        wxRect rect;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {m_page->LineFilter(), "history_line_filter", wxRect(20, 10, 112, 18),
+         {" 전체 회선", " 02-1111-0000", " 02-2222-0000", " 02-3333-0000"}},
+        {m_page->ClassFilter(), "history_class_filter", wxRect(135, 10, 90, 18), {" 통화구분", " 상담", " 불만"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.combo.GetRect(), c.rect) << c.name;
+        EXPECT_EQ(ImageComboTexts(c.combo), c.items) << c.name;
+        EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
+        ExpectLineMarkImages(c.combo, c.name);
+        ExpectClosedComboShowsItsMark(c.combo, c.name);
+        SaveComboShots(c.combo, *m_frame, c.name);
+    }
+
+    // Chosen from the open list: the other line has none of the calls; back
+    // on all lines, a class none of them has.
+    ASSERT_TRUE(ClickImageComboItem(m_page->LineFilter(), 2));
+    EXPECT_TRUE(PumpUntil([&] { return list.Model().ItemCount() == 0; }));
+    ASSERT_TRUE(ClickImageComboItem(m_page->LineFilter(), 0));
+    EXPECT_TRUE(PumpUntil([&] { return list.Model().ItemCount() == 30; }));
+    ASSERT_TRUE(ClickImageComboItem(m_page->ClassFilter(), 2));
+    EXPECT_TRUE(PumpUntil([&] { return m_page->CallClass() == 2 && list.Model().ItemCount() == 0; }));
+}
+
+TEST_F(HistoryGuiTest, DeleteByPeriodLineAndDirectionAreImageCombosTheDeleteReads)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->View().OnBnClicked_btnDateDelete();
+    CDateDeleteDlg *dlg = m_page->View().DateDeleteWindow();
+    ASSERT_NE(dlg, nullptr);
+    ShowAndSettle(dlg);
+
+    struct Case {
+        CImageComboBox &combo;
+        int id;
+        const char *name;
+        wxRect rect;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {dlg->LineCombo(), 1202, "history_date_delete_line", wxRect(100, 78, 190, 18),
+         {" 전체 회선", " 02-1111-0000", " 02-2222-0000", " 02-3333-0000"}},
+        {dlg->DirectionCombo(), 1203, "history_date_delete_direction", wxRect(100, 138, 190, 16),
+         {" 전체 이력 삭제", " 발신 이력 삭제", " 수신 이력 삭제"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.combo.GetId(), c.id) << c.name;
+        EXPECT_EQ(c.combo.GetRect(), c.rect) << c.name;
+        EXPECT_EQ(ImageComboTexts(c.combo), c.items) << c.name;
+        EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
+        ExpectLineMarkImages(c.combo, c.name);
+        ExpectClosedComboShowsItsMark(c.combo, c.name);
+        SaveComboShots(c.combo, *dlg, c.name);
+    }
+
+    // What the user chooses in the lists is what the delete reads.
+    EXPECT_EQ(dlg->Filter().strLine, "");
+    EXPECT_EQ(dlg->Filter().nDirection, 0);
+    ASSERT_TRUE(ClickImageComboItem(dlg->LineCombo(), 1));
+    ASSERT_TRUE(ClickImageComboItem(dlg->DirectionCombo(), 2));
+    EXPECT_EQ(dlg->Filter().strLine, kLine);
+    EXPECT_EQ(dlg->Filter().nDirection, 2);
 }
 
 TEST_F(HistoryGuiTest, ExportSaysWhyItFailedAndOffersTheFileOnlyWhenWritten)

@@ -22,14 +22,13 @@
 #include "CTellaneService.h"
 #include "CallSettingsWindows.h"
 #include "CHoverButton.h"
+#include "CImageComboBox.h"
 #include "MainCallLogPage.h"
 #include "MainMemoPages.h"
 #include "MainWindowIds.h"
 #include "main_window_fixture.h"
 
 #include <wx/checklst.h>
-#include <wx/choice.h>
-#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/stattext.h>
 

@@ -2,6 +2,7 @@
 
 #include "CFlatHeaderCtrl.h"
 #include "CHoverButton.h"
+#include "CImageComboBox.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -162,6 +163,18 @@ private:
             const wxString label = button->GetLabelText();
             if (!label.empty() && !button->GetBitmap().IsOk())
                 Add(w, label, TextExtentIn(w, label) + m_padding.button, w.GetSize());
+            return;
+        }
+        if (auto *images = dynamic_cast<CImageComboBox *>(&w)) {
+            // Any item, once chosen, is drawn in the box's text area, 3
+            // pixels in from its left and 6 plus the picture short of its
+            // right; the open list's rows are wider.
+            for (unsigned i = 0; i < images->GetCount(); ++i) {
+                const wxString item = images->GetString(i);
+                const wxSize extent = TextExtentIn(w, item);
+                Add(w, item, wxSize(extent.x + 9 + images->GetImageSize().x, extent.y),
+                    images->GetTextRect().GetSize());
+            }
             return;
         }
         if (auto *combo = dynamic_cast<wxComboBox *>(&w)) {

@@ -7,6 +7,7 @@
 #include "CAddressbookTree.h"
 #include "CCallLogMngDlg.h"
 #include "CCallLogViewDlg.h"
+#include "CImageComboBox.h"
 #include "CMainAreaDlg.h"
 #include "CRecordListDlg.h"
 #include "MainAreaTabs.h"
@@ -16,8 +17,6 @@
 #include "ModalWindows.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
-
-#include <wx/choice.h>
 
 #include <ctime>
 
@@ -85,7 +84,7 @@ protected:
     // Chooses a line in the page's line filter as the user does.
     void ChooseLine(CCallLogMngDlg &page, const std::string &shown)
     {
-        wxChoice &choice = page.LineFilter();
+        CImageComboBox &choice = page.LineFilter();
         int index = wxNOT_FOUND;
         for (unsigned i = 0; i < choice.GetCount(); ++i)
             if (choice.GetString(i).utf8_string().find(shown) != std::string::npos)

@@ -10,6 +10,7 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
+#include "image_combo_probe.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
@@ -170,6 +171,44 @@ public:
     bool Ask(const std::string &, bool) override { return false; }
     std::vector<std::string> shown;
 };
+
+TEST_F(MemoGuiTest, EditorClassAndProgressAreImageCombosTheSaveReads)
+{
+    NoRequests requests;
+    FramePtr<CCallMemoInputDlg> editor(new CCallMemoInputDlg(m_main, m_db, m_log, requests));
+    editor->SetCallClassNames({{1, "민원"}, {2, "상담"}});
+    ASSERT_TRUE(editor->OpenMemo(0, 0, "홍길동(010-1234-5678)", "2026-12-13(일) 05:00:00", nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return editor->IsShownOnScreen(); }));
+
+    struct Case {
+        CImageComboBox &combo;
+        int id;
+        const char *name;
+        wxSize size;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {editor->ClassList(), 1335, "memo_editor_class", wxSize(100, 22), {" 선택안함", " 민원", " 상담"}},
+        {editor->ProgressList(), 1336, "memo_editor_progress", wxSize(136, 22),
+         {" 선택안함", " 진행 중", " 이관", " 완료"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.combo.GetId(), c.id) << c.name;
+        EXPECT_EQ(c.combo.GetSize(), c.size) << c.name;
+        EXPECT_EQ(ImageComboTexts(c.combo), c.items) << c.name;
+        EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
+        ExpectLineMarkImages(c.combo, c.name);
+        ExpectClosedComboShowsItsMark(c.combo, c.name);
+        SaveComboShots(c.combo, *editor, c.name);
+    }
+
+    // What the user chooses in the lists is what the save reads.
+    ASSERT_TRUE(ClickImageComboItem(editor->ClassList(), 2));
+    ASSERT_TRUE(ClickImageComboItem(editor->ProgressList(), 3));
+    const CallMemoEditorInput input = editor->ReadInput();
+    EXPECT_EQ(input.strClassRow, " 상담");
+    EXPECT_EQ(input.nProgressRow, 3);
+}
 
 TEST_F(MemoGuiTest, EditorAndImportGridScreenshots)
 {

@@ -13,12 +13,12 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
+#include "image_combo_probe.h"
 #include "list_row_layout.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
 #include <gtest/gtest.h>
-#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -161,6 +161,51 @@ TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
     view.OnBnClicked_btnNew();
     // The new note opens, then the list takes the keyboard back.
     EXPECT_EQ(m_host.opened, (std::vector<int>{0, -1}));
+}
+
+TEST_F(MemoPagesGuiTest, CallMemoFiltersAreImageCombosThatFilterWhenChosen)
+{
+    AddCallMemo(1, "", "첫 메모", "2026-12-10 09:00:00");
+    AddCallMemo(1, "", "둘째 메모", "2026-12-11 09:00:00");
+    auto now = std::chrono::steady_clock::now();
+    auto *page = new CCallMemoMngDlg(m_main, m_host, [&now] { return now; });
+    page->SetSize(m_main->GetClientSize());
+    page->Show();
+    page->InitData();
+    ShowAndSettle(m_main);
+    CQListDlg &list = page->View().List();
+    ASSERT_EQ(list.Model().ItemCount(), 2);
+
+    struct Case {
+        CImageComboBox &combo;
+        const char *name;
+        wxRect rect;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {page->ClassFilter(), "memo_class_filter", wxRect(7, 10, 90, 18), {" 통화구분", " 상담", " 민원"}},
+        {page->ProgressFilter(), "memo_progress_filter", wxRect(100, 10, 90, 18),
+         {" 진행상황", " 진행 중", " 이관", " 완료"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.combo.GetRect(), c.rect) << c.name;
+        EXPECT_EQ(ImageComboTexts(c.combo), c.items) << c.name;
+        EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
+        ExpectLineMarkImages(c.combo, c.name);
+        ExpectClosedComboShowsItsMark(c.combo, c.name);
+        // Opened by the user, the list offers to drop the filter first.
+        SaveComboShots(c.combo, *m_main, c.name);
+        EXPECT_EQ(c.combo.GetString(0).utf8_string(), " 선택안함") << c.name;
+        EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
+    }
+
+    // Chosen from the open lists: no memo has a progress or a class.
+    ASSERT_TRUE(ClickImageComboItem(page->ProgressFilter(), 3));
+    EXPECT_TRUE(PumpUntil([&] { return page->Filters().Progress() == 3 && list.Model().ItemCount() == 0; }));
+    ASSERT_TRUE(ClickImageComboItem(page->ProgressFilter(), 0));
+    EXPECT_TRUE(PumpUntil([&] { return page->Filters().Progress() == 0 && list.Model().ItemCount() == 2; }));
+    ASSERT_TRUE(ClickImageComboItem(page->ClassFilter(), 2));
+    EXPECT_TRUE(PumpUntil([&] { return page->Filters().Class() == 2 && list.Model().ItemCount() == 0; }));
 }
 
 TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
