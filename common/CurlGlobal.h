@@ -1,7 +1,9 @@
-// libcurl's process-wide set-up, held while a login-log sender exists. libcurl
-// counts its own init and cleanup calls, so several holders are fine; the
-// holder is made on the main thread before any worker starts, as libcurl asks.
+// A hold on libcurl, opened and set up by the first hold and closed by the
+// last (CurlLibrary.h): whatever transfers holds one from before its first
+// handle until after its last. Holds may be taken on any thread.
 #pragma once
+
+#include "CurlLibrary.h"
 
 class CCurlGlobal {
 public:
@@ -9,8 +11,10 @@ public:
     ~CCurlGlobal();
     CCurlGlobal(const CCurlGlobal &) = delete;
     CCurlGlobal &operator=(const CCurlGlobal &) = delete;
-    bool IsReady() const { return m_bReady; }
+    bool IsReady() const { return m_lib != nullptr; }
+    // Only when IsReady.
+    const CurlLibrary &Lib() const { return *m_lib; }
 
 private:
-    bool m_bReady;
+    const CurlLibrary *m_lib;
 };

@@ -74,6 +74,8 @@ public:
     wxSize GetCellSize() const { return m_cellSize; }
     // Whether the strip's pictures are held decoded (from the first paint).
     bool HoldsStripPictures() const { return m_strip.IsOk(); }
+    // Lets go of the decoded strip; the next paint decodes it again.
+    void ReleasePictures() { m_strip = wxBitmap(); }
     bool IsHover() const { return m_state.hover; }
     bool IsPressed() const { return m_state.pressed; }
 

@@ -1,6 +1,7 @@
 #include "skin_bitmap.h"
 
 #include "png_header.h"
+#include "skin_bitmap_cache.h"
 #include "skin_fonts.h"
 #include "skin_names.h"
 #include "skin_path.h"
@@ -10,10 +11,22 @@
 
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <system_error>
 
 namespace {
+
+// Pictures no window holds that the cache keeps: enough for the largest
+// caller popup's pictures, so a popup that comes again is not decoded again.
+constexpr std::size_t kUnusedSkinBytes = 2 * 1024 * 1024;
+
+// The skins never change while the program runs; windows that come and go
+// often (the caller popups) would otherwise decode the same files every
+// time.
+CSkinBitmapCache &SkinCache()
+{
+    static CSkinBitmapCache cache(kUnusedSkinBytes);
+    return cache;
+}
 
 void EnsurePngHandler()
 {
@@ -31,13 +44,8 @@ wxBitmap LoadSkinBitmap(std::string_view name)
         std::cerr << "skin bitmap missing: " << (path.empty() ? std::string(name) : path) << '\n';
         return {};
     }
-    // The skins never change while the program runs; windows that come and
-    // go often (the caller popups) would otherwise decode the same files
-    // every time. Bitmaps are shared by reference and used on the main
-    // thread only.
-    static std::map<std::string, wxBitmap> cache;
-    if (const auto it = cache.find(path); it != cache.end())
-        return it->second;
+    if (wxBitmap kept = SkinCache().Find(path); kept.IsOk())
+        return kept;
     EnsurePngHandler();
     wxImage image;
     {
@@ -49,7 +57,14 @@ wxBitmap LoadSkinBitmap(std::string_view name)
     }
     if (!image.HasAlpha())
         image.SetMaskColour(255, 0, 255);
-    return cache.emplace(path, wxBitmap(image)).first->second;
+    const wxBitmap bitmap(image);
+    SkinCache().Add(path, bitmap);
+    return bitmap;
+}
+
+void ReleaseUnusedSkinBitmaps()
+{
+    SkinCache().ReleaseUnused(0);
 }
 
 wxSize SkinBitmapSize(std::string_view name)

@@ -15,6 +15,9 @@
 // without a display to answer one).
 wxBitmap LoadSkinBitmap(std::string_view name);
 wxBitmap LoadSkinBitmap(unsigned id);
+// Lets go of every decoded picture no window holds; for a program about to
+// wait idle for the user. A picture asked for again is decoded again.
+void ReleaseUnusedSkinBitmaps();
 // A skin picture's size from its file's header, without decoding it; (0, 0)
 // when the file is missing or is not a PNG.
 wxSize SkinBitmapSize(std::string_view name);

@@ -1,6 +1,6 @@
 #include "CCurlUserDataTransport.h"
 
-#include "CurlLibrary.h"
+#include "CurlEasy.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,19 +10,9 @@
 
 namespace {
 
-// A transfer's handle; null also when libcurl cannot be opened. Every other
-// call of libcurl follows a handle had here.
-CURL *NewEasy()
-{
-    const CurlLibrary *lib = Curl();
-    return lib != nullptr ? lib->easy_init() : nullptr;
-}
-
-struct EasyDeleter {
-    void operator()(CURL *curl) const { Curl()->easy_cleanup(curl); }
-};
 struct SlistDeleter {
-    void operator()(curl_slist *list) const { Curl()->slist_free_all(list); }
+    const CurlLibrary *lib;
+    void operator()(curl_slist *list) const { lib->slist_free_all(list); }
 };
 struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
@@ -120,35 +110,35 @@ size_t OnBodyBytes(char *buffer, size_t size, size_t count, void *userData)
     return filled;
 }
 
-void CommonOptions(CURL *c, const std::string &url, const UserDataHttpOptions &options)
+void CommonOptions(const CurlLibrary &lib, CURL *c, const std::string &url, const UserDataHttpOptions &options)
 {
-    Curl()->easy_setopt(c, CURLOPT_URL, url.c_str());
-    Curl()->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl()->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    Curl()->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    Curl()->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    Curl()->easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    Curl()->easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
-    Curl()->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    Curl()->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easy_setopt(c, CURLOPT_URL, url.c_str());
+    lib.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+    lib.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
+    lib.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caInfoPath.empty())
-        Curl()->easy_setopt(c, CURLOPT_CAINFO, options.caInfoPath.c_str());
+        lib.easy_setopt(c, CURLOPT_CAINFO, options.caInfoPath.c_str());
 }
 
-curl_slist *Append(curl_slist *list, const std::string &header)
+curl_slist *Append(const CurlLibrary &lib, curl_slist *list, const std::string &header)
 {
-    curl_slist *grown = Curl()->slist_append(list, header.c_str());
+    curl_slist *grown = lib.slist_append(list, header.c_str());
     return grown ? grown : list;
 }
 
-UserDataHttpResult Finish(CURL *c, CURLcode code, std::string strWhy)
+UserDataHttpResult Finish(const CurlLibrary &lib, CURL *c, CURLcode code, std::string strWhy)
 {
     UserDataHttpResult result;
     if (code != CURLE_OK) {
-        result.strError = strWhy.empty() ? Curl()->easy_strerror(code) : std::move(strWhy);
+        result.strError = strWhy.empty() ? lib.easy_strerror(code) : std::move(strWhy);
         return result;
     }
-    Curl()->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.nStatus);
+    lib.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.nStatus);
     result.bOk = true;
     return result;
 }
@@ -162,9 +152,10 @@ CCurlUserDataTransport::CCurlUserDataTransport(std::string strBaseUrl, UserDataH
 
 UserDataHttpResult CCurlUserDataTransport::Download(const std::string &pathAndQuery, const std::string &localPath)
 {
-    const std::unique_ptr<CURL, EasyDeleter> curl(NewEasy());
+    CCurlEasy curl(m_curl);
     if (!curl)
         return {false, 0, "", "curl_easy_init failed"};
+    const CurlLibrary &lib = m_curl.Lib();
     UniqueFile file(std::fopen(localPath.c_str(), "wb"));
     if (!file)
         return {false, 0, "", "the local file cannot be created"};
@@ -172,25 +163,25 @@ UserDataHttpResult CCurlUserDataTransport::Download(const std::string &pathAndQu
     sink.file = file.get();
     sink.maxBytes = m_options.maxDownloadBytes;
 
-    curl_slist *raw = Append(nullptr, "Pragma: no-cache");
-    raw = Append(raw, "Cache-Control: no-cache");
-    const std::unique_ptr<curl_slist, SlistDeleter> headers(raw);
+    curl_slist *raw = Append(lib, nullptr, "Pragma: no-cache");
+    raw = Append(lib, raw, "Cache-Control: no-cache");
+    const std::unique_ptr<curl_slist, SlistDeleter> headers(raw, SlistDeleter{&lib});
     CURL *c = curl.get();
-    CommonOptions(c, m_strBaseUrl + pathAndQuery, m_options);
-    Curl()->easy_setopt(c, CURLOPT_USERAGENT, "recvFile");
-    Curl()->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    Curl()->easy_setopt(c, CURLOPT_POST, 1L);
-    Curl()->easy_setopt(c, CURLOPT_POSTFIELDS, "");
-    Curl()->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-    Curl()->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnFileBytes);
-    Curl()->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    const CURLcode code = Curl()->easy_perform(c);
+    CommonOptions(lib, c, m_strBaseUrl + pathAndQuery, m_options);
+    lib.easy_setopt(c, CURLOPT_USERAGENT, "recvFile");
+    lib.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    lib.easy_setopt(c, CURLOPT_POST, 1L);
+    lib.easy_setopt(c, CURLOPT_POSTFIELDS, "");
+    lib.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, OnFileBytes);
+    lib.easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    const CURLcode code = curl.Perform();
     std::string why;
     if (sink.bTooLarge)
         why = "the file is over " + std::to_string(m_options.maxDownloadBytes) + " bytes";
     else if (sink.bWriteFailed)
         why = "the local file cannot be written";
-    UserDataHttpResult result = Finish(c, code, why);
+    UserDataHttpResult result = Finish(lib, c, code, why);
     if (std::fclose(file.release()) != 0 && result.bOk) {
         result.bOk = false;
         result.strError = "the local file cannot be written";
@@ -201,9 +192,10 @@ UserDataHttpResult CCurlUserDataTransport::Download(const std::string &pathAndQu
 UserDataHttpResult CCurlUserDataTransport::Upload(const std::string &path, const std::string &strContentTypeHeader,
                                                   const std::vector<UserDataUploadPiece> &pieces)
 {
-    const std::unique_ptr<CURL, EasyDeleter> curl(NewEasy());
+    CCurlEasy curl(m_curl);
     if (!curl)
         return {false, 0, "", "curl_easy_init failed"};
+    const CurlLibrary &lib = m_curl.Lib();
     curl_off_t total = 0;
     for (const UserDataUploadPiece &piece : pieces) {
         if (piece.strFilePath.empty()) {
@@ -221,28 +213,28 @@ UserDataHttpResult CCurlUserDataTransport::Upload(const std::string &path, const
     TextSink reply;
     reply.maxBytes = m_options.maxUploadReplyBytes;
 
-    curl_slist *raw = Append(nullptr, strContentTypeHeader);
-    raw = Append(raw, "Pragma: no-cache");
-    raw = Append(raw, "Cache-Control: no-cache");
-    raw = Append(raw, "Expect:");
-    const std::unique_ptr<curl_slist, SlistDeleter> headers(raw);
+    curl_slist *raw = Append(lib, nullptr, strContentTypeHeader);
+    raw = Append(lib, raw, "Pragma: no-cache");
+    raw = Append(lib, raw, "Cache-Control: no-cache");
+    raw = Append(lib, raw, "Expect:");
+    const std::unique_ptr<curl_slist, SlistDeleter> headers(raw, SlistDeleter{&lib});
     CURL *c = curl.get();
-    CommonOptions(c, m_strBaseUrl + path, m_options);
-    Curl()->easy_setopt(c, CURLOPT_USERAGENT, "sendFile");
-    Curl()->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    Curl()->easy_setopt(c, CURLOPT_POST, 1L);
-    Curl()->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, total);
-    Curl()->easy_setopt(c, CURLOPT_READFUNCTION, OnBodyBytes);
-    Curl()->easy_setopt(c, CURLOPT_READDATA, &source);
-    Curl()->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnText);
-    Curl()->easy_setopt(c, CURLOPT_WRITEDATA, &reply);
-    const CURLcode code = Curl()->easy_perform(c);
+    CommonOptions(lib, c, m_strBaseUrl + path, m_options);
+    lib.easy_setopt(c, CURLOPT_USERAGENT, "sendFile");
+    lib.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    lib.easy_setopt(c, CURLOPT_POST, 1L);
+    lib.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, total);
+    lib.easy_setopt(c, CURLOPT_READFUNCTION, OnBodyBytes);
+    lib.easy_setopt(c, CURLOPT_READDATA, &source);
+    lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, OnText);
+    lib.easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+    const CURLcode code = curl.Perform();
     std::string why;
     if (source.bFailed)
         why = "a local file cannot be read";
     else if (reply.bTooLarge)
         why = "the reply is over " + std::to_string(m_options.maxUploadReplyBytes) + " bytes";
-    UserDataHttpResult result = Finish(c, code, why);
+    UserDataHttpResult result = Finish(lib, c, code, why);
     if (result.bOk)
         result.strReply = std::move(reply.text);
     return result;
@@ -251,25 +243,26 @@ UserDataHttpResult CCurlUserDataTransport::Upload(const std::string &path, const
 UserDataHttpResult CCurlUserDataTransport::Get(const std::string &pathAndQuery, const std::string &strAgent,
                                                size_t maxReply)
 {
-    const std::unique_ptr<CURL, EasyDeleter> curl(NewEasy());
+    CCurlEasy curl(m_curl);
     if (!curl)
         return {false, 0, "", "curl_easy_init failed"};
+    const CurlLibrary &lib = m_curl.Lib();
     TextSink reply;
     reply.maxBytes = maxReply;
-    curl_slist *raw = Append(nullptr, "Accept: */*");
-    raw = Append(raw, "Pragma: no-cache");
-    raw = Append(raw, "Cache-Control: no-cache");
-    const std::unique_ptr<curl_slist, SlistDeleter> headers(raw);
+    curl_slist *raw = Append(lib, nullptr, "Accept: */*");
+    raw = Append(lib, raw, "Pragma: no-cache");
+    raw = Append(lib, raw, "Cache-Control: no-cache");
+    const std::unique_ptr<curl_slist, SlistDeleter> headers(raw, SlistDeleter{&lib});
     CURL *c = curl.get();
-    CommonOptions(c, m_strBaseUrl + pathAndQuery, m_options);
-    Curl()->easy_setopt(c, CURLOPT_USERAGENT, strAgent.c_str());
-    Curl()->easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
-    Curl()->easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    Curl()->easy_setopt(c, CURLOPT_WRITEFUNCTION, OnText);
-    Curl()->easy_setopt(c, CURLOPT_WRITEDATA, &reply);
-    const CURLcode code = Curl()->easy_perform(c);
+    CommonOptions(lib, c, m_strBaseUrl + pathAndQuery, m_options);
+    lib.easy_setopt(c, CURLOPT_USERAGENT, strAgent.c_str());
+    lib.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    lib.easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    lib.easy_setopt(c, CURLOPT_WRITEFUNCTION, OnText);
+    lib.easy_setopt(c, CURLOPT_WRITEDATA, &reply);
+    const CURLcode code = curl.Perform();
     UserDataHttpResult result =
-        Finish(c, code, reply.bTooLarge ? "the reply is over " + std::to_string(maxReply) + " bytes" : "");
+        Finish(lib, c, code, reply.bTooLarge ? "the reply is over " + std::to_string(maxReply) + " bytes" : "");
     if (result.bOk)
         result.strReply = std::move(reply.text);
     return result;

@@ -1,8 +1,11 @@
 // The data server over libcurl, on the calling thread. The base address is
 // "http://host:port" as designed, or an https address whose certificate and
-// host name are verified. No redirects are followed.
+// host name are verified. No redirects are followed. libcurl is held open
+// while the transport lives: an operation's transfers share one opening, and
+// the library leaves memory once the operation's transport is gone.
 #pragma once
 
+#include "CurlGlobal.h"
 #include "IUserDataTransport.h"
 
 #include <chrono>
@@ -32,4 +35,5 @@ public:
 private:
     std::string m_strBaseUrl;
     UserDataHttpOptions m_options;
+    CCurlGlobal m_curl;
 };

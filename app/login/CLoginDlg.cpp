@@ -66,11 +66,10 @@ CLoginDlg::CLoginDlg(wxWindow *parent, ILoginHost &host, const SavedLogin &saved
                wxBORDER_NONE | (parent ? 0 : wxDIALOG_NO_PARENT)),
       m_host(host), m_strAuthKey(host.GetService().GetServiceKey()), m_strUserID(saved.strUserID),
       m_strUserPassword(saved.strUserPassword), m_bAutoLogin(saved.bAutoLogin), m_bMiniMode(saved.bMiniMode),
-      m_timerAutoLogin(this, TIMER_AUTO_LOGIN), m_timerFirstShow(this, TIMER_FIRST_SHOW), m_loginLog(host.GetLog())
+      m_background(IDB_LOGIN_BACKGROUND), m_timerAutoLogin(this, TIMER_AUTO_LOGIN), m_timerFirstShow(this, TIMER_FIRST_SHOW), m_loginLog(host.GetLog())
 {
     // Painted whole by OnPaint (double-buffered); no erase flicker.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    m_background = LoadSkinBitmap(IDB_LOGIN_BACKGROUND);
     CreateControls();
     LayoutControls();
     BindHandlers();
@@ -441,14 +440,24 @@ void CLoginDlg::OnTimer(wxTimerEvent &event)
     }
 }
 
+bool CLoginDlg::Show(bool show)
+{
+    const bool changed = wxDialog::Show(show);
+    if (!show) {
+        m_background.Release();
+        ReleaseHoverButtonPictures(*this);
+    }
+    return changed;
+}
+
 void CLoginDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
-    if (m_background.IsOk()) {
+    if (const wxBitmap &background = m_background.Get(); background.IsOk()) {
         dc.SetBackground(wxBrush(kVersionBack));
         dc.Clear();
-        dc.DrawBitmap(m_background, 0, 0, true);
+        dc.DrawBitmap(background, 0, 0, true);
         return;
     }
     // Without the skin: the frame colour with a white body, so the window

@@ -15,6 +15,7 @@
 #include "ILoginHost.h"
 #include "LoginLogSender.h"
 #include "SavedLogin.h"
+#include "shown_skin_picture.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -56,6 +57,11 @@ public:
     // window read for it (LoadSavedLogin). The host outlives the window.
     CLoginDlg(wxWindow *parent, ILoginHost &host, const SavedLogin &saved);
     ~CLoginDlg() override;
+    // Hidden for the whole session after a login: its pictures go with it
+    // and are decoded again when it shows.
+    bool Show(bool show = true) override;
+    // Whether the window holds its background picture decoded.
+    bool HoldsBackgroundPicture() const { return m_background.IsHeld(); }
 
     // The login road: reads the boxes, checks them, calls the facade and
     // answers its result. Also run by Enter, the automatic login and a
@@ -149,7 +155,7 @@ private:
     wxCheckBox *m_checkMiniMode = nullptr;
     wxStaticText *m_staticVersion = nullptr;
     wxStaticText *m_staticNotice = nullptr;
-    wxBitmap m_background;
+    CShownSkinPicture m_background;
 
     wxTimer m_timerAutoLogin;
     wxTimer m_timerFirstShow;

@@ -20,8 +20,6 @@ CLoginLogSender::~CLoginLogSender()
 void CLoginLogSender::Start(LoginLogJob job, DoneFn onDone)
 {
     ForgetEnded();
-    if (!m_curl)
-        m_curl.emplace();
     auto worker = std::make_unique<Worker>();
     worker->onDone = std::move(onDone);
     Worker *w = worker.get();

@@ -10,7 +10,6 @@
 // libcurl polls the stop request while it waits.
 #pragma once
 
-#include "CurlGlobal.h"
 #include "LoginLogHttp.h"
 #include "LoginLogReply.h"
 #include "LoginLogRequest.h"
@@ -63,9 +62,6 @@ private:
     static void Run(CDailyLog &log, const LoginLogJob &job, const DoneFn &onDone, std::stop_token stop);
     void ForgetEnded();
 
-    // Set up before the first job's thread starts, not with the login window:
-    // libcurl's set-up is work the window does not need before it shows.
-    std::optional<CCurlGlobal> m_curl;
     CDailyLog &m_log;
     std::list<std::unique_ptr<Worker>> m_workers;
 };

@@ -20,6 +20,7 @@
 #include "app_titles.h"
 #include "daily_log.h"
 #include "db_cache.h"
+#include "skin_bitmap.h"
 
 #include <malloc.h>
 
@@ -229,9 +230,11 @@ void CHalvickDlg::LoadData()
     WriteLog("CHalvickDlg::LoadData() RECORD_SYNC 자동동기화=%d", m_bRecordAutoSync ? 1 : 0);
     TodoNotes_OpenAfterLogin();
     // The loading read many pages of the file and made and dropped many
-    // rows: what it no longer uses goes back to the system before the
+    // rows, and the login and progress windows' pictures are no longer
+    // shown: what it no longer uses goes back to the system before the
     // program waits for the user.
     ReleaseDatabaseCache(m_QDBManager);
+    ReleaseUnusedSkinBitmaps();
     ::malloc_trim(0);
     if (!strCutImport.empty())
         CallAfter([this, strCutImport] { ShowMessageBox(this, strCutImport, kProductTitle, wxOK | wxICON_INFORMATION); });

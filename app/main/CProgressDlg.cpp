@@ -29,7 +29,7 @@ const wxColour kBarBorder(160, 160, 160);
 CProgressDlg::CProgressDlg(wxWindow *parent, Notify notify)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("데이터 처리 진행"), wxDefaultPosition, wxSize(kWidth, kHeight),
                wxBORDER_NONE | wxSTAY_ON_TOP),
-      m_notify(std::move(notify))
+      m_notify(std::move(notify)), m_background(IDB_PROGRESS_BACKGROUND)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The window has no border, so its size is its client size. (Setting the
@@ -37,7 +37,6 @@ CProgressDlg::CProgressDlg(wxWindow *parent, Notify notify)
     // and, without a window manager, leaves it 1 x 1.)
     SetSize(kWidth, kHeight);
     SetFont(SkinFont("돋움", 12, false));
-    m_background = LoadSkinBitmap(IDB_PROGRESS_BACKGROUND);
 
     m_pBtnCancel = new CHoverButton(this, IDC_BTN_CANCEL, kButtonRect.GetPosition());
     m_pBtnCancel->LoadBitmap(IDB_PROGRESS_BTN_CANCEL);
@@ -143,6 +142,8 @@ void CProgressDlg::EndProgress()
     m_bDragging = false;
     m_pDisabler.reset();
     Hide();
+    m_background.Release();
+    ReleaseHoverButtonPictures(*this);
 }
 
 void CProgressDlg::Poll()
@@ -169,10 +170,11 @@ void CProgressDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
     const wxSize size = GetClientSize();
-    if (m_background.IsOk() && m_background.GetSize() == size) {
-        dc.DrawBitmap(m_background, 0, 0, true);
-    } else if (m_background.IsOk()) {
-        dc.DrawBitmap(wxBitmap(m_background.ConvertToImage().Scale(size.x, size.y)), 0, 0, true);
+    const wxBitmap &background = m_background.Get();
+    if (background.IsOk() && background.GetSize() == size) {
+        dc.DrawBitmap(background, 0, 0, true);
+    } else if (background.IsOk()) {
+        dc.DrawBitmap(wxBitmap(background.ConvertToImage().Scale(size.x, size.y)), 0, 0, true);
     } else {
         dc.SetPen(wxPen(kFrameColour, 2));
         dc.SetBrush(*wxWHITE_BRUSH);

@@ -13,6 +13,7 @@
 
 #include "CMouseCapture.h"
 #include "ProgressState.h"
+#include "shown_skin_picture.h"
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
@@ -81,7 +82,8 @@ private:
     bool m_bShowCount = true;
     CHoverButton *m_pBtnCancel = nullptr;
     CHoverButton *m_pBtnClose = nullptr;
-    wxBitmap m_background;
+    // Held while the window shows: it is hidden for most of a session.
+    CShownSkinPicture m_background;
     // Disables the program's other windows while an operation runs.
     std::unique_ptr<wxWindowDisabler> m_pDisabler;
     // Dragging by the body: the pointer's offset from the window's corner.

@@ -34,14 +34,15 @@ source "$source_dir/tests/support/program_folder.sh"
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 anon_kb() { awk '/^Anonymous:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 # HALVICK_BENCH_DETAIL=1 lists where a process's memory lies, largest first
-# (read while the process runs; printed at the end). The list is cut by awk,
+# (read while the process runs; printed at the end): the 15 largest, or as
+# many as HALVICK_BENCH_DETAIL_LINES says. The list is cut by awk,
 # which reads to the end: a reader that stops early (head) would end the
 # pipe's writer, and pipefail the script.
 detail() {
   [ -n "${HALVICK_BENCH_DETAIL:-}" ] || return 0
   echo "largest mappings of $2 (kB resident):"
   awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "" ? "[anon]" : $6) } /^Rss:/ { rss[name] += $2 }
-       END { for (n in rss) print rss[n], n }' "/proc/$1/smaps" | sort -rn | awk 'NR <= 15'
+       END { for (n in rss) print rss[n], n }' "/proc/$1/smaps" | sort -rn | awk -v n="${HALVICK_BENCH_DETAIL_LINES:-15}" 'NR <= n'
 }
 visible_window_of_size() {
   local id

@@ -10,6 +10,7 @@
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
 #include "skin_bitmap.h"
+#include "skin_bitmap_cache.h"
 #include "skin_names.h"
 #include "skin_path.h"
 #include "toast_layout.h"
@@ -792,6 +793,44 @@ TEST(TrayIcon, WithoutANotificationAreaNothingIsAddedAndNothingBreaks)
 
 // Every skin of this issue in place, for a person to look at; the checks
 // are on the pixels that tell whether transparency works.
+// Pictures a window holds are shared, never decoded twice; the others leave
+// memory when the cache is trimmed, and come back decoded when asked again.
+TEST(SkinBitmapCache, KeepsWhatWindowsHoldAndLetsTheRestGo)
+{
+    CSkinBitmapCache cache(0);
+    cache.Add("dropped", wxBitmap(20, 20));
+    const wxBitmap held(10, 10);
+    cache.Add("held", held);
+    EXPECT_EQ(cache.Count(), 1u) << "with no budget, a picture no window holds goes when the next one comes";
+    EXPECT_TRUE(cache.Find("held").IsSameAs(held));
+    EXPECT_FALSE(cache.Find("dropped").IsOk());
+
+    CSkinBitmapCache budgeted(2000); // one 20 x 20 picture, not two
+    budgeted.Add("old", wxBitmap(20, 20));
+    budgeted.Add("new", wxBitmap(20, 20));
+    budgeted.Add("held", held);
+    EXPECT_TRUE(budgeted.Find("new").IsOk()) << "the newest unused picture fits the budget";
+    EXPECT_FALSE(budgeted.Find("old").IsOk()) << "two do not";
+    EXPECT_TRUE(budgeted.Find("held").IsSameAs(held));
+    budgeted.ReleaseUnused(0);
+    EXPECT_EQ(budgeted.Count(), 1u) << "only the held picture stays";
+
+    // The program's own cache, through the loading function.
+    const wxBitmap background = LoadSkinBitmap(IDB_LOGIN_BACKGROUND);
+    ASSERT_TRUE(background.IsOk());
+    const wxObjectRefData *const shown = background.GetRefData();
+    const wxBitmap again = LoadSkinBitmap(IDB_LOGIN_BACKGROUND);
+    EXPECT_EQ(again.GetRefData(), shown) << "a second window shares the decoded picture";
+    ReleaseUnusedSkinBitmaps();
+    EXPECT_EQ(LoadSkinBitmap(IDB_LOGIN_BACKGROUND).GetRefData(), shown) << "a held picture stays in the cache";
+
+    ASSERT_TRUE(LoadSkinBitmap(IDB_MAIN_GRIP).IsOk());
+    ReleaseUnusedSkinBitmaps();
+    const wxBitmap decodedAgain = LoadSkinBitmap(IDB_MAIN_GRIP);
+    ASSERT_TRUE(decodedAgain.IsOk()) << "a picture let go is decoded again when asked for";
+    EXPECT_EQ(decodedAgain.GetSize(), wxSize(20, 20));
+}
+
 TEST(Screenshot, SkinsInPlace)
 {
     FramePtr<SkinnedFrame> login(new SkinnedFrame({20, 20}, {328, 260}, IDB_LOGIN_BACKGROUND));

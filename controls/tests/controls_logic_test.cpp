@@ -1,12 +1,14 @@
 #include "edit_rules.h"
 #include "hover_button_state.h"
 #include "png_header.h"
+#include "skin_cache_trim.h"
 #include "toast_layout.h"
 #include "tray_tip.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -277,6 +279,38 @@ TEST(PngHeader, SizeComesFromTheHeaderAndAnythingElseGivesNothing)
     }
     EXPECT_FALSE(PngHeaderSize(nullptr, 24).has_value());
     EXPECT_FALSE(PngFileSize("/nonexistent/skin.png").has_value());
+}
+
+TEST(SkinCacheTrim, HeldPicturesStayAndTheNewestUnusedFillTheBudget)
+{
+    // Entries a..e: bytes, held by a window, order of the last ask.
+    const std::vector<SkinCacheEntryState> entries{
+        {400, false, 5}, // a: newest unused
+        {300, false, 4}, // b
+        {500, true, 1},  // c: held, oldest
+        {100, false, 2}, // d: small but old
+        {200, false, 3}, // e
+    };
+    struct Case {
+        const char *name;
+        std::size_t budget;
+        std::vector<std::size_t> released;
+    };
+    const Case cases[] = {
+        {"nothing unused is kept", 0, {0, 1, 3, 4}},
+        {"the newest fits", 400, {1, 3, 4}},
+        {"the two newest fit exactly", 700, {3, 4}},
+        {"an older small one does not outstay a larger newer one", 800, {3, 4}},
+        {"everything fits", 1000, {}},
+        {"more than everything", 1u << 30, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::size_t> released = SkinEntriesToRelease(entries, c.budget);
+        std::sort(released.begin(), released.end());
+        EXPECT_EQ(released, c.released) << c.name;
+    }
+    EXPECT_TRUE(SkinEntriesToRelease({}, 0).empty());
+    EXPECT_TRUE(SkinEntriesToRelease({{1u << 24, true, 1}}, 0).empty()) << "a held picture stays whatever its size";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CDecryptedBackupFolder.h"
 #include "CUserDataServerManager.h"
 #include "CalderSettings.h"
+#include "CurlLibrary.h"
 #include "SimTestServer.h"
 #include "UserDataDownload.h"
 #include "daily_log.h"
@@ -107,6 +108,42 @@ TEST_F(UserDataAgainstSim, FailuresOfTheServerAreReported)
     EXPECT_EQ(offline.FileUpload("CallSetting", plain), -591);
     EXPECT_EQ(offline.Getdown_fromServer("TodoMemo", File("x", ""), detail), -801);
     EXPECT_EQ(detail, -691);
+}
+
+// An operation's transport opens libcurl for its transfers, and the library
+// leaves once the transport is gone; opened again, it carries a backup and
+// its download whole, as the first time.
+TEST(UserDataTransport, EachOperationOpensLibcurlAndLeavesItClosed)
+{
+    TempFolder folder;
+    SimTestServer server{folder.Path()};
+    CDailyLog log{"", "UserDataTest"};
+    const UserDataClientSettings settings{false, false, folder.Path().string(), std::string(kDefaultCipherIdentifier)};
+    ASSERT_FALSE(IsCurlLoaded()) << "nothing in this program links libcurl or holds it between tests";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string todo = "할일 " + std::to_string(round) + ",1\r\n";
+        const std::string todoPath = (folder.Path() / "t.csv").string();
+        const std::string addressPath = (folder.Path() / "a.csv").string();
+        std::ofstream(todoPath, std::ios::binary) << todo;
+        std::ofstream(addressPath, std::ios::binary) << std::string(1000, 'a');
+        {
+            CCurlUserDataTransport transport("http://127.0.0.1:" + std::to_string(server.Port()));
+            CUserDataServerManager manager(transport, settings, log);
+            int detail = 0;
+            ASSERT_EQ(manager.Init(kDemoSeq, "demo01", detail), 0);
+            ASSERT_EQ(manager.Backup_toServer(addressPath, "", todoPath, detail), 0) << detail;
+            EXPECT_TRUE(IsCurlLoaded());
+            CDecryptedBackupFolder scratch(folder.Path().string());
+            std::string path;
+            ASSERT_EQ(DownloadUserDataKind(transport, settings, log, kDemoSeq, "demo01", "TodoMemo", scratch, path,
+                                           detail),
+                      0)
+                << detail;
+            EXPECT_EQ(ReadAll(path), todo);
+        }
+        EXPECT_FALSE(IsCurlLoaded());
+    }
 }
 
 } // namespace

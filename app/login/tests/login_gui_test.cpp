@@ -596,6 +596,24 @@ TEST_F(LoginWindowTest, WindowKeysAndButtons)
     EXPECT_EQ(lineJoin[0].args, std::vector<TellaneArg>{kKey});
 }
 
+TEST_F(LoginWindowTest, HiddenWindowLetsGoOfItsPicturesAndPaintsThemWhenShownAgain)
+{
+    CLoginDlg &dlg = MakeDialog();
+    ASSERT_TRUE(PumpUntil([&] { return dlg.IsShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return dlg.HoldsBackgroundPicture() && LoginButton().HoldsStripPictures(); }));
+
+    // Hidden as after a login, for the rest of the session.
+    dlg.Hide();
+    EXPECT_FALSE(dlg.HoldsBackgroundPicture());
+    EXPECT_FALSE(LoginButton().HoldsStripPictures());
+
+    // Shown again, as after a logout: painted with its pictures as before.
+    dlg.ShowLoginWindow(false);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.HoldsBackgroundPicture() && LoginButton().HoldsStripPictures(); }));
+    PumpFor(300ms);
+    EXPECT_TRUE(SaveScreenshot(dlg, "login_window_shown_again"));
+}
+
 TEST_F(LoginWindowTest, MiniModeBoxShowsWhetherItIsChecked)
 {
     // Mini mode used last time: the box comes up checked, and the user must

@@ -1,5 +1,6 @@
 // The login log over libcurl: against the simulator in-process, and against
 // small loopback servers that misbehave (too large, too slow, gone).
+#include "CurlLibrary.h"
 #include "DemoSeed.h"
 #include "LoginLog.h"
 #include "LoginLogHttp.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace hvsim_test;
 namespace fs = std::filesystem;
@@ -106,7 +109,6 @@ protected:
         ASSERT_EQ(admin.Admin("set-login-notices", body).status, 200);
     }
 
-    CCurlGlobal curl;
     TempFolder folder;
     SimTestServer sim{folder.Path()};
     SimClient admin{sim.Port(), kClientA};
@@ -319,6 +321,42 @@ TEST_F(LoginLogSenderTest, DestroyingTheSenderStopsAHangingJob)
     } // stops and joins here, long before the timeout
     EXPECT_EQ(calls.load(), 0);
     held.Release();
+}
+
+// The login log opens libcurl for its transfer only: between logins the
+// library and what it brings are not in memory, and each opening again
+// carries the record and its reply whole, from several threads at once too.
+TEST(LoginLogLibrary, OpenedForEachTransferAndClosedAfter)
+{
+    TempFolder folder;
+    SimTestServer sim{folder.Path()};
+    SimClient admin{sim.Port(), kClientA};
+    ASSERT_FALSE(IsCurlLoaded()) << "nothing in this program links libcurl or holds it between tests";
+    for (int round = 0; round < 3; ++round) {
+        const LoginLogHttpResult r =
+            PostLoginLog(UrlFor(sim.Port()), MakeLoginLogJson(DemoRequest()), {}, std::stop_token());
+        ASSERT_TRUE(r.bReceived) << round << ": " << r.strError;
+        EXPECT_EQ(r.nStatusCode, 200) << round;
+        EXPECT_TRUE(ParseLoginLogReply(r.strReply).has_value()) << r.strReply;
+        EXPECT_FALSE(IsCurlLoaded()) << round;
+    }
+
+    std::atomic<int> received{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) {
+                const LoginLogHttpResult r =
+                    PostLoginLog(UrlFor(sim.Port()), MakeLoginLogJson(DemoRequest()), {}, std::stop_token());
+                if (r.bReceived && r.nStatusCode == 200)
+                    ++received;
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(received.load(), 20);
+    EXPECT_FALSE(IsCurlLoaded());
+    EXPECT_EQ(admin.Admin("login-logs").body["logs"].size(), 23u);
 }
 
 } // namespace

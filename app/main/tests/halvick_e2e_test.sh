@@ -145,7 +145,10 @@ sql() { sqlite3 -cmd ".timeout 10000" "$prefix/Halvick.dat" "$1"; }
   fail "the run is not marked as started"
 wait_until 50 sh -c "'$build/tools/hvsim/hvsim' login-logs --port $port | grep -q demo01" ||
   fail "the simulator got no login log"
-maps_has "$first" libcurl.so || fail "the login's transfers did not open libcurl"
+log_has "CLoginDlg::NotiLoginLogThread() [RECV] bReceived=1, nStatusCode=200" || fail "the login log got no reply"
+# libcurl leaves again once the login's transfers are done.
+curl_gone() { ! maps_has "$first" libcurl.so; }
+wait_until 100 curl_gone || fail "libcurl stayed loaded after the login's transfers"
 
 step "a second start raises the first and ends"
 wait_until 150 main_window_listens || fail "the main window never took copy-data"
