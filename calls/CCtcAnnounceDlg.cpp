@@ -36,7 +36,7 @@ CCtcAnnounceDlg::CCtcAnnounceDlg(wxWindow *parent)
     m_pOrg = new wxStaticText(this, 1117, "", wxPoint(10, 103), wxSize(320, 24), wxST_NO_AUTORESIZE);
     m_pOrg->SetForegroundColour(*wxWHITE);
     m_pOrg->SetFont(SkinFont("돋움", 12, false));
-    m_pMent = new wxStaticText(this, 1118, "", wxPoint(10, 153), wxSize(320, 14), wxST_NO_AUTORESIZE);
+    m_pMent = new wxStaticText(this, 1118, "", wxPoint(10, 153), wxSize(320, 12), wxST_NO_AUTORESIZE);
     m_pMent->SetForegroundColour(kMentText);
     m_pMent->SetBackgroundColour(kDeepTeal);
     m_pMent->SetFont(SkinFont("돋움", 12, true));

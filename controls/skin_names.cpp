@@ -113,6 +113,7 @@ constexpr std::array kSkins{
     SkinInfo{IDB_PAGE_BTN_GROUP_ADD, "page_btn_group_add.png", 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_ADDRESS_ADD, "page_btn_address_add.png", 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_ADDRESSBOOK_HOME, "page_btn_home.png", 60, 24, 4},
+    SkinInfo{IDB_RECSEARCH_BACKGROUND, "recsearch_bg.png", 439, 634, 1},
     SkinInfo{IDB_RECSEARCH_BTN_SEARCH, "page_btn_rec_find.png", 93, 24, 4},
     SkinInfo{IDB_RECSEARCH_BTN_SAVE_SOUND, "page_btn_save_sound.png", 77, 20, 4},
     SkinInfo{IDB_RECSEARCH_BTN_SAVE_TEXT, "page_btn_save_text.png", 77, 20, 4},

@@ -140,8 +140,10 @@ inline constexpr unsigned IDB_PAGE_BTN_RECORD_SYNC = 923;
 inline constexpr unsigned IDB_PAGE_BTN_GROUP_ADD = 187;
 inline constexpr unsigned IDB_PAGE_BTN_ADDRESS_ADD = 183;
 inline constexpr unsigned IDB_PAGE_BTN_ADDRESSBOOK_HOME = 185;
-// The recording search's search and its four saves (checked sound,
-// checked transcript, every sound, every transcript).
+// The recording search's body (frame and the filters' captions), its search
+// and its four saves (checked sound, checked transcript, every sound, every
+// transcript).
+inline constexpr unsigned IDB_RECSEARCH_BACKGROUND = 686;
 inline constexpr unsigned IDB_RECSEARCH_BTN_SEARCH = 687;
 inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_SOUND = 688;
 inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_TEXT = 804;

@@ -94,6 +94,16 @@ TEST(DialPadGui, TheAnnouncementShowsItsTextsAndClosesItself)
     ShowAndSettle(dlg);
     EXPECT_TRUE(dlg->IsAutoCloseRunning());
     EXPECT_EQ(dlg->GetSize(), wxSize(340, 200));
+    // The announcement's band is 12 pixels high, and its text stands whole
+    // in it: the face is the one whose line fits that height.
+    wxWindow *ment = dlg->FindWindow(1118);
+    ASSERT_NE(ment, nullptr);
+    EXPECT_EQ(ment->GetRect(), wxRect(10, 153, 320, 12));
+    EXPECT_EQ(ment->GetLabel().utf8_string(), info.strMent);
+    const wxSize extent = ment->GetTextExtent(ment->GetLabel());
+    EXPECT_LE(extent.y, 12);
+    EXPECT_LE(extent.x, 320);
+    EXPECT_GE(extent.y, 10) << "a face smaller than the band needs";
     PumpFor(std::chrono::milliseconds(300));
     Shot(dlg, "ctc_announce_native");
 

@@ -2,6 +2,7 @@
 
 #include "IWebEngine.h"
 #include "module_folder.h"
+#include "web_compositing.h"
 
 #include <dlfcn.h>
 
@@ -18,6 +19,8 @@ std::string LastLoadError()
 
 IWebEngine *OpenEngine()
 {
+    // The engine reads its switches as it makes its first view.
+    DrawWebViewsWithoutCompositing();
     ::dlerror();
     auto entry = reinterpret_cast<WebEngineEntryFn>(::dlsym(RTLD_DEFAULT, kWebEngineEntryName));
     if (entry == nullptr) {

@@ -136,7 +136,12 @@ void CRecordDownloadDlg::InitList()
 
 void CRecordDownloadDlg::ShowRow(int nRow)
 {
-    for (int c = 0; c < 4; ++c)
+    // The index column is hidden at width 0, but the toolkit's list still
+    // draws the first pixel of a text there: the row keeps its index as its
+    // data, and the hidden cell stays empty.
+    m_listCtrl->SetItemData(nRow, m_rows->ItemAtRow(nRow));
+    m_listCtrl->SetItem(nRow, CRecordDownloadRows::Index, wxString());
+    for (int c = CRecordDownloadRows::Index + 1; c < 4; ++c)
         m_listCtrl->SetItem(nRow, c, U(m_rows->Text(nRow, c)));
     m_listCtrl->SetItem(nRow, CRecordDownloadRows::Retry, m_rows->ShowsRetryMark(nRow) ? U(kRetryMark) : wxString());
 }

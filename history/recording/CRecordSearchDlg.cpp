@@ -64,6 +64,7 @@ CRecordSearchDlg::CRecordSearchDlg(wxWindow *parent, IRecordingService &svc, IHi
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetSize(439, 634);
+    m_background = LoadSkinBitmap(IDB_RECSEARCH_BACKGROUND);
     BuildControls();
     Bind(wxEVT_PAINT, &CRecordSearchDlg::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &e) {
@@ -158,24 +159,13 @@ void CRecordSearchDlg::BuildControls()
 
 void CRecordSearchDlg::OnPaint(wxPaintEvent &)
 {
-    // The frame and the captions of the five filters.
     wxAutoBufferedPaintDC dc(this);
-    const wxSize size = GetClientSize();
+    // The frame colour stands wherever the picture does not reach (a
+    // missing file, a client area the window manager made larger).
     dc.SetBackground(wxBrush(kFrame));
     dc.Clear();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(6, 34, size.x - 12, size.y - 40);
-    dc.SetBrush(wxBrush(wxColour(245, 245, 250)));
-    dc.DrawRectangle(10, 46, size.x - 20, 142);
-    dc.SetFont(wxFont(wxFontInfo(9).Bold().FaceName("NanumGothic")));
-    dc.SetTextForeground(wxColour(60, 60, 60));
-    const char *captions[] = {"검색 기간", "가입 회선", "상대 번호", "통화 메모", "레코딩 내용"};
-    for (int i = 0; i < 5; ++i)
-        dc.DrawText(U(captions[i]), 22, 56 + 27 * i);
-    dc.SetPen(wxPen(wxColour(224, 224, 224)));
-    dc.DrawLine(10, 228, size.x - 10, 228);
-    dc.DrawText("~", 200, 55);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, false);
 }
 
 int CRecordSearchDlg::UserPhoneList_Init()

@@ -9,6 +9,7 @@
 #include "record_save_plans.h"
 #include "record_search.h"
 
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -95,4 +96,6 @@ private:
     wxStaticText *m_stNoResult = nullptr;
     CDateTimeCtrl *m_dtcStart = nullptr;
     CDateTimeCtrl *m_dtcEnd = nullptr;
+    // Bitmap 686: the frame and the filters' captions.
+    wxBitmap m_background;
 };

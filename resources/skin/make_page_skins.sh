@@ -73,6 +73,19 @@ strip page_btn_save_text.png    77 20 pagecmd 3 10 '선택 문서 저장'  # 804
 strip page_btn_save_sounds.png  77 20 pagecmd 3 10 '전체 음성 저장'  # 693
 strip page_btn_save_texts.png   77 20 pagecmd 3 10 '전체 문서 저장'  # 805
 
+# 686: the recording search's 439 x 634 body: the purple frame with the
+# title band, the white body, the light panel of the five filters with
+# their captions left of the fields and the "~" between the two days, and
+# the rule above the list's commands.
+"$CONVERT" -size 439x634 "xc:$PURPLE" +antialias -stroke none \
+  -fill '#FFFFFF' -draw 'rectangle 6,34 432,627' \
+  -fill '#F5F5FA' -draw 'rectangle 10,46 428,187' \
+  -stroke '#E0E0E0' -draw 'line 10,228 429,228' \
+  -antialias -stroke none -fill '#3C3C3C' -font "$BOLD" -pointsize 12 -gravity northwest \
+  -annotate +22+56 '검색 기간' -annotate +22+83 '가입 회선' -annotate +22+110 '상대 번호' \
+  -annotate +22+137 '통화 메모' -annotate +22+164 '레코딩 내용' -annotate +200+55 '~' \
+  "${PNGOPTS[@]}" "PNG24:$out/recsearch_bg.png"
+
 # ------------------------------------------------------- the page bar
 # 229: a page number's button (the number is the button's caption, drawn
 # over the face; the pressed face marks the page shown); 232 "<<", 231 "<",

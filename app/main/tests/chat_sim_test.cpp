@@ -15,9 +15,12 @@
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "list_row_layout.h"
+#include "web_compositing.h"
 
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -141,6 +144,92 @@ TEST_F(ChatSimTest, TheMessageRowsConversationButtonOpensItsConversation)
     EXPECT_EQ(chat->m_strPeerPhone, "010-5544-3322");
     EXPECT_EQ(LastRow(*chat).substr(0, std::string("행사 일정 문의").size()), "행사 일정 문의");
     Shot(*chat, "smslog_row_detail_chat");
+}
+
+// A message box over the conversation leaves the window whole once it
+// closes, however the user closed it: by a click, by Enter or by Escape.
+TEST_F(ChatSimTest, TheConversationIsWholeAgainAfterAMessageBoxOverIt)
+{
+    // The web views draw as the program has them draw (with the engine's
+    // compositing on, a strip under the search box stayed grey).
+    ASSERT_TRUE(DrawWebViewsWithoutCompositing());
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    const std::string id = Receive("견적서 받았습니다");
+    ASSERT_FALSE(id.empty());
+    CSmsLogTbData stored;
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(std::stoll(id), stored) == 0 &&
+                                       stored.m_llSmsLogNo == std::stoll(id); }, 30s));
+    m_dlg->OpenSmsChatOfMessage(std::stoll(id));
+    CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
+
+    // The window as it rests, with the pointer away from it; the text
+    // boxes are left out (their caret blinks).
+    wxUIActionSimulator sim;
+    const auto away = [&] {
+        const wxRect r = chat->GetScreenRect();
+        sim.MouseMove(r.GetRight() + 40, r.GetBottom() + 40);
+    };
+    std::vector<wxRect> boxes;
+    for (wxWindow *child : chat->GetChildren())
+        if (dynamic_cast<wxTextCtrl *>(child))
+            boxes.push_back(child->GetRect());
+    const auto differing = [&](const wxImage &a, const wxImage &b) {
+        if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+            return -1;
+        int n = 0;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x) {
+                const wxPoint p(x, y);
+                if (std::none_of(boxes.begin(), boxes.end(), [&](const wxRect &r) { return r.Contains(p); }))
+                    n += ImagePixel(a, x, y) != ImagePixel(b, x, y);
+            }
+        return n;
+    };
+    const auto client = [&] { return CaptureScreen(wxRect(chat->ClientToScreen(wxPoint(0, 0)), chat->GetClientSize())); };
+    away();
+    wxImage before;
+    ASSERT_TRUE(PumpUntil([&] {
+        const wxImage next = client();
+        const bool settled = differing(before, next) == 0;
+        before = next;
+        return settled;
+    }, 30s));
+
+    struct Case {
+        const char *name;
+        MessageBoxAnswerer::Answer how;
+    };
+    const Case cases[] = {{"click", MessageBoxAnswerer::Answer::Click},
+                          {"enter", MessageBoxAnswerer::Answer::Enter},
+                          {"escape", MessageBoxAnswerer::Answer::Escape}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        chat->Raise();
+        {
+            // Sending nothing: the window says what is missing.
+            MessageBoxAnswerer answer(c.how);
+            answer.onBox = [&](CMessageBox &box) {
+                // The box stands over the conversation.
+                EXPECT_TRUE(chat->GetScreenRect().Intersects(box.GetScreenRect()));
+            };
+            chat->OnBnClicked_btnSmsSend();
+            EXPECT_EQ(answer.boxes.size(), 1u);
+            EXPECT_EQ(answer.nLost, 0) << "the box did not take the " << c.name;
+        }
+        away();
+        int nDiffer = -1;
+        wxImage after;
+        const bool whole = PumpUntil([&] {
+            after = client();
+            nDiffer = differing(before, after);
+            return nDiffer == 0;
+        }, 30s);
+        EXPECT_TRUE(whole) << nDiffer << " pixels differ from the window before the box";
+        if (after.IsOk())
+            after.SaveFile(TestOutputFolder() + "/chat_after_box_" + c.name + ".png", wxBITMAP_TYPE_PNG);
+    }
 }
 
 } // namespace

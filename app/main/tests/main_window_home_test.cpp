@@ -21,6 +21,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <wx/frame.h>
 #include <wx/radiobut.h>
 
 namespace {
@@ -94,6 +95,39 @@ TEST_F(MainWindowHomeTest, TheSamePanelButtonTwiceHidesTheDeviceArea)
     Shot(*m_dlg, "main_window_device_area_sms");
     Click(sms);
     EXPECT_TRUE(PumpUntil([&] { return !m_dlg->DeviceAreaShown().IsShown(); }));
+}
+
+TEST_F(MainWindowHomeTest, AFoldedDeviceAreaLetsWhatLiesBehindShowThroughItsStrip)
+{
+    // A green backdrop under the main window: where the window is cut away
+    // the backdrop shows, where it stands its own surface does.
+    const wxColour green(0, 200, 0);
+    auto *backdrop = new wxFrame(nullptr, wxID_ANY, "backdrop", m_dlg->GetScreenPosition(), m_dlg->GetSize(),
+                                 wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+    struct Gone {
+        wxFrame *frame;
+        ~Gone() { frame->Destroy(); }
+    } gone{backdrop};
+    backdrop->SetBackgroundColour(green);
+    backdrop->Show();
+    ASSERT_TRUE(PumpUntil([&] { return backdrop->IsShownOnScreen(); }));
+    m_dlg->Raise();
+    const auto at = [&](int x, int y) { return m_dlg->ClientToScreen(wxPoint(x, y)); };
+    const auto showsBackdrop = [&](int x, int y) {
+        const wxImage pixel = CaptureScreen(wxRect(at(x, y), wxSize(1, 1)));
+        return pixel.IsOk() && ImagePixel(pixel, 0, 0) == green;
+    };
+    ASSERT_FALSE(m_dlg->DeviceAreaShown().IsShown());
+    // Folded: the left 170 pixels are not the window's; the rest is.
+    EXPECT_TRUE(PumpUntil([&] { return showsBackdrop(5, 300) && showsBackdrop(165, 20); }));
+    EXPECT_TRUE(PumpUntil([&] { return !showsBackdrop(175, 300) && !showsBackdrop(300, 5); }));
+    Shot(*m_dlg, "main_window_folded_over_backdrop");
+
+    // Unfolded, the strip is the device area's.
+    Click(m_dlg->FindWindow(IDC_BTN_DIALPAD));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->DeviceAreaShown().IsShown(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !showsBackdrop(5, 300) && !showsBackdrop(165, 20); }));
+    Shot(*m_dlg, "main_window_unfolded_over_backdrop");
 }
 
 TEST_F(MainWindowHomeTest, TheMiniBarStandsForTheMainWindowUntilNormalMode)

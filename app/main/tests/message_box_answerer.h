@@ -15,11 +15,11 @@
 
 class MessageBoxAnswerer {
 public:
-    // How a box is answered: ended at once, or by a click of the pointer on
-    // its button through the display server, as the user's (the toolkit
-    // then sees input while the box runs, and does the idle work that
-    // input brings).
-    enum class Answer { End, Click };
+    // How a box is answered: ended at once, or through the display server
+    // as the user answers it, by a click of the pointer on its button or by
+    // the Enter or the Escape key (the toolkit then sees input while the
+    // box runs, and does the idle work that input brings).
+    enum class Answer { End, Click, Enter, Escape };
 
     // answer: what every box is ended with (wxID_YES says yes to a question).
     explicit MessageBoxAnswerer(int answer = wxID_OK) : MessageBoxAnswerer(Answer::End, answer) {}
@@ -31,6 +31,8 @@ public:
     ~MessageBoxAnswerer() { m_timer.Stop(); }
 
     std::vector<std::string> boxes;
+    // Boxes that the click or key did not reach, ended after the wait.
+    int nLost = 0;
     // Called as each box is seen, before it is answered: what else the
     // screen shows at that moment.
     std::function<void(CMessageBox &)> onBox;
@@ -45,8 +47,10 @@ private:
             // A click the display server dropped on a busy machine would
             // leave the box open for ever: after a long wait it is ended
             // as the button would have ended it.
-            if (++m_ticksSinceClick == kClickLostTicks && box->IsModal())
+            if (++m_ticksSinceClick == kClickLostTicks && box->IsModal()) {
+                ++nLost;
                 box->EndModal(m_answer);
+            }
             return;
         }
         if (onBox && box != m_seen.get()) {
@@ -58,13 +62,29 @@ private:
             box->EndModal(m_answer);
             return;
         }
+        wxUIActionSimulator sim;
+        if (m_how == Answer::Enter || m_how == Answer::Escape) {
+            if (!box->IsShownOnScreen())
+                return;
+            boxes.push_back(box->GetMessage().utf8_string());
+            m_clicked = box;
+            m_ticksSinceClick = 0;
+            // Keys go to the window under the pointer where no window
+            // manager gives the box the focus: the pointer rests on the
+            // box's text, away from its buttons.
+            const wxRect r = box->GetScreenRect();
+            sim.MouseMove(r.x + r.width / 2, r.y + r.height / 4);
+            box->Raise();
+            box->SetFocus();
+            sim.Char(m_how == Answer::Enter ? WXK_RETURN : WXK_ESCAPE);
+            return;
+        }
         wxWindow *button = box->FindWindow(m_answer);
         if (button == nullptr || !button->IsShownOnScreen())
             return;
         boxes.push_back(box->GetMessage().utf8_string());
         m_clicked = box;
         m_ticksSinceClick = 0;
-        wxUIActionSimulator sim;
         const wxRect r = button->GetScreenRect();
         sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
         sim.MouseClick();

@@ -10,6 +10,7 @@
 #include "CAddressbookTree.h"
 #include "CCallLogMngDlg.h"
 #include "CCallLogViewDlg.h"
+#include "CCtcAnnounceDlg.h"
 #include "CDeviceAreaDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMessageBox.h"
@@ -145,16 +146,21 @@ private:
         ASSERT_TRUE(PumpUntil([&] { return window.IsShownOnScreen(); })) << name;
         // Over whatever opened it, and painted: layout and painting of what
         // the opener changed come on idle; the screen is read once it rests.
-        wxGetTopLevelParent(&window)->Raise();
-        wxImage last;
-        PumpUntil([&] {
-            wxImage next = CaptureScreen(window.GetScreenRect());
-            const bool settled = last.IsOk() && next.IsOk() && next.GetSize() == last.GetSize() &&
-                                 std::equal(next.GetData(), next.GetData() + next.GetWidth() * next.GetHeight() * 3,
-                                            last.GetData());
-            last = next;
-            return settled;
-        });
+        // Raised twice: a window the opener's work brings forward a moment
+        // later (the main window after a popup's command) would otherwise
+        // stand over the one looked at in its picture.
+        for (int nRaise = 0; nRaise < 2; ++nRaise) {
+            wxGetTopLevelParent(&window)->Raise();
+            wxImage last;
+            PumpUntil([&] {
+                wxImage next = CaptureScreen(window.GetScreenRect());
+                const bool settled = last.IsOk() && next.IsOk() && next.GetSize() == last.GetSize() &&
+                                     std::equal(next.GetData(), next.GetData() + next.GetWidth() * next.GetHeight() * 3,
+                                                last.GetData());
+                last = next;
+                return settled;
+            });
+        }
         // A window the user cannot see whole is a fault of its own.
         const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
         EXPECT_TRUE(screen.Contains(window.GetScreenRect()))
@@ -398,6 +404,22 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
          [this]() -> wxWindow * {
              auto *dlg = new CSmsReserveTimeDlg(m_dlg.get(), "회의는 3시입니다", 1);
              dlg->Show();
+             return dlg;
+         },
+         Destroy},
+        {"ctc_announcement",
+         [this]() -> wxWindow * {
+             // As the main window shows it after a call from the dial pad.
+             auto *dlg = new CCtcAnnounceDlg(m_dlg.get());
+             CtcAnnouncement info;
+             info.nCidType = 1;
+             info.strCalleeLine = "홍길동 (010-7777-8888)";
+             info.strOrgLine = "가나상사 / 영업팀 / 과장";
+             info.strMent = "\"02-1234-5678\" 벨이 울리면 전화를 받아 주십시오.";
+             dlg->SetInfo(info);
+             dlg->SetSize(340, 200);
+             dlg->Show();
+             dlg->ShowCtcInfo();
              return dlg;
          },
          Destroy},

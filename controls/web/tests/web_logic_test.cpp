@@ -1,11 +1,15 @@
 #include "local_picture_grants.h"
 #include "web_addresses.h"
 #include "web_bridge.h"
+#include "web_compositing.h"
 #include "web_navigation.h"
 #include "web_shim.h"
 #include "web_text.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 TEST(WebText, UrlEncodeKeepsOnlyUnreservedBytes)
 {
@@ -197,4 +201,30 @@ TEST(WebAddresses, HelpAndPostalPagesOnTheServerHost)
               "http://h/clientUpdateFile/Halvick/User_Help/Brevinta_Help_Main/index.jsp?menu1=a%26menu3%3Dx"
               "&menu2=%23&menu3=%EA%B0%80");
     EXPECT_EQ(PostalSearchUrl("h:1"), "http://h:1/PostalSearch.htm");
+}
+
+TEST(WebCompositing, ViewsDrawWithoutCompositingUnlessTheUserChose)
+{
+    const char *const name = "WEBKIT_DISABLE_COMPOSITING_MODE";
+    const char *const was = std::getenv(name);
+    const std::string kept = was ? was : "";
+    struct Case {
+        const char *before; // null: not set
+        const char *after;
+    };
+    const Case cases[] = {{nullptr, "1"}, {"0", "0"}, {"1", "1"}};
+    for (const Case &c : cases) {
+        if (c.before)
+            ::setenv(name, c.before, 1);
+        else
+            ::unsetenv(name);
+        EXPECT_TRUE(DrawWebViewsWithoutCompositing());
+        const char *now = std::getenv(name);
+        ASSERT_NE(now, nullptr) << (c.before ? c.before : "(unset)");
+        EXPECT_STREQ(now, c.after) << (c.before ? c.before : "(unset)");
+    }
+    if (was)
+        ::setenv(name, kept.c_str(), 1);
+    else
+        ::unsetenv(name);
 }

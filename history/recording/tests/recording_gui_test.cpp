@@ -16,6 +16,7 @@
 #include "gui_test_support.h"
 #include "quiet_history_host.h"
 #include "record_label.h"
+#include "skin_bitmap.h"
 #include "skin_names.h"
 #include "record_save_plans.h"
 #include "recording_service_source.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -253,6 +255,28 @@ TEST_F(RecordingGuiTest, DownloadWindowSavesThreeRecordingsAndNumbersAClash)
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(dlg->CellText(r, 3), "완료") << r;
         ::PumpUntil([&] { return dlg->IsShownOnScreen(); });
+        // The hidden index column shows nothing: the rows' first pixels are
+        // the list's own ground, whatever index a row holds.
+        auto *list = dynamic_cast<wxListCtrl *>(dlg->FindWindow(1285));
+        ASSERT_NE(list, nullptr);
+        for (long r = 0; r < list->GetItemCount(); ++r) {
+            EXPECT_EQ(list->GetItemData(r), static_cast<wxUIntPtr>(r)) << r;
+            wxRect row;
+            ASSERT_TRUE(list->GetItemRect(r, row)) << r;
+            const wxRect start(list->ClientToScreen(row.GetPosition()), wxSize(4, row.height));
+            const wxColour ground = list->GetBackgroundColour();
+            int nMarked = -1;
+            EXPECT_TRUE(::PumpUntil([&] {
+                const wxImage shown = CaptureScreen(start);
+                if (!shown.IsOk())
+                    return false;
+                nMarked = 0;
+                for (int y = 0; y < start.height; ++y)
+                    for (int x = 0; x < start.width; ++x)
+                        nMarked += ImagePixel(shown, x, y) != ground;
+                return nMarked == 0;
+            }, 10s)) << "row " << r << ": " << nMarked << " pixels drawn in the hidden column";
+        }
         PumpFor(300ms);
         SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_download.png");
         dlg->OnBnClicked_btnExit();
@@ -389,6 +413,57 @@ TEST_F(RecordingGuiTest, SearchButtonsAreTheirPicturesAndTheLineComboCarriesTheL
     click.SetEventObject(&close);
     close.GetEventHandler()->ProcessEvent(click);
     EXPECT_TRUE(::PumpUntil([&] { return !search->IsShown(); }, 10s));
+}
+
+TEST_F(RecordingGuiTest, SearchWindowShowsItsBodyPictureWithTheFiltersCaptions)
+{
+    FakeHistoryHost host(prog.db, prog.log);
+    FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
+    ASSERT_EQ(search->UserPhoneList_Init(), 1);
+    ShowAndSettle(search.get());
+    const wxImage picture = LoadSkinBitmap(IDB_RECSEARCH_BACKGROUND).ConvertToImage();
+    ASSERT_TRUE(picture.IsOk());
+    ASSERT_EQ(picture.GetSize(), wxSize(439, 634));
+    EXPECT_EQ(search->GetClientSize(), picture.GetSize());
+
+    // The picture's five captions stand left of their fields, each on its
+    // field's row: dark text on the filters' light panel.
+    const auto darkIn = [](const wxImage &image, const wxRect &rect) {
+        int n = 0;
+        for (int y = rect.y; y < rect.GetBottom(); ++y)
+            for (int x = rect.x; x < rect.GetRight(); ++x)
+                n += ImagePixel(image, x, y).Red() < 128;
+        return n;
+    };
+    const int rows[] = {54, 81, 108, 135, 162}; // the fields' tops
+    for (int y : rows)
+        EXPECT_GT(darkIn(picture, wxRect(12, y, 98, 20)), 20) << "no caption left of the field at y " << y;
+    EXPECT_EQ(darkIn(picture, wxRect(12, 188, 98, 40)), 0) << "a caption below the filters";
+
+    // Where no control stands the window shows the picture itself: the
+    // captions' column, the title band's left part, the rule above the
+    // commands and the frame under the list's place.
+    const wxRect bare[] = {{10, 46, 100, 142}, {0, 0, 8, 34}, {214, 0, 190, 34}, {10, 218, 419, 16},
+                           {0, 624, 439, 10}};
+    const wxPoint origin = search->ClientToScreen(wxPoint(0, 0));
+    for (const wxRect &rect : bare) {
+        int nDiffer = -1;
+        const bool same = ::PumpUntil(
+            [&] {
+                const wxImage shown = CaptureScreen(wxRect(origin + rect.GetPosition(), rect.GetSize()));
+                if (!shown.IsOk())
+                    return false;
+                nDiffer = 0;
+                for (int y = 0; y < rect.height; ++y)
+                    for (int x = 0; x < rect.width; ++x)
+                        nDiffer += ImagePixel(shown, x, y) != ImagePixel(picture, rect.x + x, rect.y + y);
+                return nDiffer == 0;
+            },
+            20s);
+        EXPECT_TRUE(same) << nDiffer << " pixels differ from the picture in " << rect.x << "," << rect.y << " "
+                          << rect.width << "x" << rect.height;
+    }
+    SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_body.png");
 }
 
 TEST_F(RecordingGuiTest, SearchFindsByEachFilterDeletesAfterTwoQuestionsAndSavesTranscripts)
