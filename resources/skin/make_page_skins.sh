@@ -73,6 +73,11 @@ strip page_btn_save_text.png    77 20 pagecmd 3 10 '선택 문서 저장'  # 804
 strip page_btn_save_sounds.png  77 20 pagecmd 3 10 '전체 음성 저장'  # 693
 strip page_btn_save_texts.png   77 20 pagecmd 3 10 '전체 문서 저장'  # 805
 
+# The delete by period window's delete, for calls (782) and, two pixels
+# lower, for messages (920).
+strip page_btn_period_run.png     110 26 pagesend 4 11 '삭제'        # 782
+strip page_btn_period_run_sms.png 110 24 pagesend 4 11 '삭제'        # 920
+
 # ------------------------------------------------------- the page bar
 # 229: a page number's button (the number is the button's caption, drawn
 # over the face; the pressed face marks the page shown); 232 "<<", 231 "<",
