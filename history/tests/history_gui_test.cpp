@@ -27,6 +27,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -63,7 +64,7 @@ public:
     {
         return {{kLine, "07011110000", 2000, 1}, {kLine2, "07022220000", 2000, 2}, {"0233330000", "07033330000", 0, 0}};
     }
-    std::map<int, std::string> CallClassNames() override { return {{1, "상담"}, {2, "불만"}}; }
+    std::map<int, std::string> CallClassNames() override { return classNames; }
     std::vector<std::string> ThankSubjects() override { return {"감사 인사", "", ""}; }
     bool RecordAutoSync() override { return autoSync; }
     int SyncRecordData(const std::string &hv) override
@@ -104,6 +105,7 @@ public:
     bool autoSync = true;
     int recordResult = 200;
     std::map<int64_t, std::string> summaries;
+    std::map<int, std::string> classNames{{1, "상담"}, {2, "불만"}};
 };
 
 class HistoryGuiTest : public DbFolderTest {
@@ -401,6 +403,46 @@ TEST_F(HistoryGuiTest, TheLineAndClassFiltersAreImageCombosThatFilterWhenChosen)
     EXPECT_TRUE(PumpUntil([&] { return list.Model().ItemCount() == 30; }));
     ASSERT_TRUE(ClickImageComboItem(m_page->ClassFilter(), 2));
     EXPECT_TRUE(PumpUntil([&] { return m_page->CallClass() == 2 && list.Model().ItemCount() == 0; }));
+}
+
+// Opened by the user, the class filter offers to drop the filter in its
+// first row and keeps the class shown chosen, also when the class numbers
+// have gaps; that first row then shows every call again.
+TEST_F(HistoryGuiTest, TheOpenedClassFilterOffersNoFilterFirstAndKeepsTheChosenClass)
+{
+    m_host.classNames = {{1, "상담"}, {4, "불만"}, {9, "칭찬"}};
+    AddCalls(6);
+    for (int64_t no : {1000, 1001})
+        ASSERT_EQ(m_db.CallClass_Set(no, 4), DBRET_OK);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CQListDlg &list = m_page->View().List();
+    ASSERT_EQ(list.Model().ItemCount(), 6);
+    CImageComboBox &filter = m_page->ClassFilter();
+    ASSERT_EQ(ImageComboTexts(filter), (std::vector<std::string>{" 통화구분", " 상담", " 불만", " 칭찬"}));
+
+    ASSERT_TRUE(ClickImageComboItem(filter, 2));
+    EXPECT_TRUE(PumpUntil([&] { return m_page->CallClass() == 4 && list.Model().ItemCount() == 2; }));
+
+    ASSERT_TRUE(OpenImageComboByClick(filter));
+    EXPECT_EQ(ImageComboTexts(filter), (std::vector<std::string>{" 선택안함", " 상담", " 불만", " 칭찬"}));
+    EXPECT_EQ(filter.GetSelection(), 2);
+    auto *rows = dynamic_cast<wxVListBox *>(filter.GetPopupControl()->GetControl());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->GetSelection(), 2);
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(m_frame->GetScreenRect().Union(filter.GetPopupWindow()->GetScreenRect()),
+                                     TestOutputFolder() + "/history_class_filter_no_filter_row.png"));
+    filter.Dismiss();
+    ASSERT_TRUE(PumpUntil([&] { return !filter.IsPopupShown(); }));
+    // Closed without a choice, the filter stays on its class (the timer of
+    // a choice, run now, finds the same class).
+    m_page->OnClassFilterTimer();
+    EXPECT_EQ(m_page->CallClass(), 4);
+    EXPECT_EQ(list.Model().ItemCount(), 2);
+
+    ASSERT_TRUE(ClickImageComboItem(filter, 0));
+    EXPECT_TRUE(PumpUntil([&] { return m_page->CallClass() == 0 && list.Model().ItemCount() == 6; }));
 }
 
 TEST_F(HistoryGuiTest, DeleteByPeriodLineAndDirectionAreImageCombosTheDeleteReads)
