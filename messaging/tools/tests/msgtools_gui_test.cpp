@@ -5,8 +5,11 @@
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsSymbolsDlg.h"
+#include "CHoverButton.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
+#include "skin_names.h"
+#include "skin_picture_probe.h"
 #include "symbol_chars.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <map>
@@ -69,6 +73,18 @@ TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
         dlg->ReleaseMouse();
     PumpFor(std::chrono::milliseconds(300));
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_symbols.png");
+
+    // The close button is the purple windows' cross picture, shown on the
+    // screen, and the user's click on it hides the window.
+    CHoverButton &close = dlg->CloseButton();
+    EXPECT_EQ(close.GetBitmapName(), kTitleCloseSkin);
+    EXPECT_EQ(close.GetCellSize(), wxSize(16, 16));
+    const wxPoint at = close.GetScreenPosition();
+    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, kTitleCloseSkin) > 0.95; }))
+        << SkinPictureShare(at, kTitleCloseSkin);
+    ASSERT_TRUE(MovePointerUntil(at + wxPoint(8, 8), [&] { return close.GetScreenRect().Contains(wxGetMousePosition()); }));
+    wxUIActionSimulator().MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->IsShown(); }));
 }
 
 TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
