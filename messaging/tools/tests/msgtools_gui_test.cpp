@@ -48,6 +48,20 @@ public:
     int nStores = 0;
 };
 
+// The close button is the purple windows' cross picture at its place, shown
+// on the screen, and the user's click on it hides the window.
+void ExpectCloseIsTheCrossAndHides(wxWindow &window, CHoverButton &close, const wxRect &place)
+{
+    EXPECT_EQ(close.GetBitmapName(), kTitleCloseSkin);
+    EXPECT_EQ(close.GetRect(), place);
+    const wxPoint at = close.GetScreenPosition();
+    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, kTitleCloseSkin) > 0.95; }))
+        << SkinPictureShare(at, kTitleCloseSkin);
+    ASSERT_TRUE(MovePointerUntil(at + wxPoint(8, 8), [&] { return close.GetScreenRect().Contains(wxGetMousePosition()); }));
+    wxUIActionSimulator().MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return !window.IsShown(); }));
+}
+
 } // namespace
 
 TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
@@ -74,17 +88,7 @@ TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
     PumpFor(std::chrono::milliseconds(300));
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_symbols.png");
 
-    // The close button is the purple windows' cross picture, shown on the
-    // screen, and the user's click on it hides the window.
-    CHoverButton &close = dlg->CloseButton();
-    EXPECT_EQ(close.GetBitmapName(), kTitleCloseSkin);
-    EXPECT_EQ(close.GetCellSize(), wxSize(16, 16));
-    const wxPoint at = close.GetScreenPosition();
-    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, kTitleCloseSkin) > 0.95; }))
-        << SkinPictureShare(at, kTitleCloseSkin);
-    ASSERT_TRUE(MovePointerUntil(at + wxPoint(8, 8), [&] { return close.GetScreenRect().Contains(wxGetMousePosition()); }));
-    wxUIActionSimulator().MouseClick();
-    EXPECT_TRUE(PumpUntil([&] { return !dlg->IsShown(); }));
+    ExpectCloseIsTheCrossAndHides(*dlg, dlg->CloseButton(), wxRect(233, 10, 16, 16));
 }
 
 TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
@@ -139,4 +143,5 @@ TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
     dlg->Show();
     PumpFor(std::chrono::milliseconds(300));
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_saved_messages.png");
+    ExpectCloseIsTheCrossAndHides(*dlg, dlg->CloseButton(), wxRect(471, 9, 16, 16));
 }
