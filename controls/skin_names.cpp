@@ -102,6 +102,8 @@ constexpr std::array kSkins{
     SkinInfo{IDB_PAGE_BTN_DELETE, "page_btn_delete.png", 39, 20, 4},
     SkinInfo{0, kPageDeleteWideSkin, 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_PERIOD_DELETE, "page_btn_period.png", 60, 20, 4},
+    SkinInfo{IDB_PERIOD_DELETE_BTN_CALLS, "page_btn_period_run.png", 110, 26, 4},
+    SkinInfo{IDB_PERIOD_DELETE_BTN_SMS, "page_btn_period_run_sms.png", 110, 24, 4},
     SkinInfo{IDB_PAGE_BTN_EXPORT, "page_btn_export.png", 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_IMPORT, "page_btn_import.png", 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_NEW, "page_btn_new.png", 39, 20, 4},

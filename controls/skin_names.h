@@ -129,6 +129,9 @@ inline constexpr unsigned IDB_PAGE_BTN_DELETE = 240;
 // 240's face 60 pixels wide, for the call-memo list's row of 60-pixel buttons.
 inline constexpr const char *kPageDeleteWideSkin = "page_btn_delete_wide.png";
 inline constexpr unsigned IDB_PAGE_BTN_PERIOD_DELETE = 778;
+// The delete by period window's delete: calls, messages.
+inline constexpr unsigned IDB_PERIOD_DELETE_BTN_CALLS = 782;
+inline constexpr unsigned IDB_PERIOD_DELETE_BTN_SMS = 920;
 inline constexpr unsigned IDB_PAGE_BTN_EXPORT = 184;
 inline constexpr unsigned IDB_PAGE_BTN_IMPORT = 186;
 inline constexpr unsigned IDB_PAGE_BTN_NEW = 275;

@@ -66,6 +66,7 @@ CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host)
     m_pCallLogViewDlg = new CCallLogViewDlg(this, host);
     m_pLine->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
     m_pClass->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { m_classTimer.StartOnce(500); });
+    m_pClass->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent &) { OnClassFilterDropDown(); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &event) {
         if (event.GetId() == TIMER_LINE_FILTER)
             OnLineFilterTimer();
@@ -183,6 +184,16 @@ void CCallLogMngDlg::OnClassFilterTimer()
         m_strSearchKeyword.clear();
     m_pCallLogViewDlg->InitData(m_strSelectedUserPhone, m_strSearchKeyword, m_nLogKind, 1, m_nCallClass, true);
     m_pSearch->ChangeValue(U(m_strSearchKeyword));
+}
+
+void CCallLogMngDlg::OnClassFilterDropDown()
+{
+    // Once opened, the first row offers to drop the filter rather than
+    // naming it. The row shown stays chosen: class numbers may have gaps,
+    // so a class's number is no row's index.
+    const int nRow = m_pClass->GetSelection();
+    m_pClass->SetString(0, U(" 선택안함"));
+    m_pClass->SetSelection(nRow);
 }
 
 void CCallLogMngDlg::InitCallClass()

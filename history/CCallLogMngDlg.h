@@ -40,6 +40,8 @@ public:
     // The filters' timers, as when they fire.
     void OnLineFilterTimer();
     void OnClassFilterTimer();
+    // The class filter's list opened by the user.
+    void OnClassFilterDropDown();
 
     CCallLogViewDlg &View() { return *m_pCallLogViewDlg; }
     CImageComboBox &LineFilter() { return *m_pLine; }

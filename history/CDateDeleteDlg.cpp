@@ -14,7 +14,6 @@
 #include "skin_names.h"
 #include "ScreenPlacement.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dateevt.h>
 #include <wx/dcbuffer.h>
@@ -97,8 +96,11 @@ CDateDeleteDlg::CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::functi
     m_pDirection->SetSelection(0);
     m_pKeepRecorded = new wxCheckBox(this, 1303, U("레코딩 내역 삭제 안함"), wxPoint(30, 170), wxSize(180, 20));
     m_pKeepRecorded->SetValue(true);
-    auto *del = new wxButton(this, ID_BTN_DELETE, U("삭제"), wxPoint(107, 200), wxSize(110, 26));
-    del->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedbtndelete(); });
+    m_pDelete = new CHoverButton(this, ID_BTN_DELETE, wxPoint(107, 200), wxSize(110, 26));
+    m_pDelete->LoadBitmap(IDB_PERIOD_DELETE_BTN_CALLS);
+    m_pDelete->SetSize(107, 200, 110, 26);
+    m_pDelete->SetToolTipText(std::string("삭제"));
+    m_pDelete->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedbtndelete(); });
     FillLines();
     SetClientSize(325, 250);
     m_drag = std::make_unique<CBodyDrag>(this);
@@ -133,7 +135,8 @@ void CDateDeleteDlg::SetSmsLogMode()
     SetTitle(U("문자내역 삭제"));
     static_cast<wxStaticText *>(m_pTitle)->SetLabel(U("문자내역 삭제"));
     m_pKeepRecorded->Hide();
-    FindWindow(ID_BTN_DELETE)->SetSize(107, 175, 110, 24);
+    m_pDelete->LoadBitmap(IDB_PERIOD_DELETE_BTN_SMS);
+    m_pDelete->SetSize(107, 175, 110, 24);
     SetClientSize(325, 225);
 }
 

@@ -12,6 +12,7 @@
 
 class CBodyDrag;
 class CDateTimeCtrl;
+class CHoverButton;
 class CImageComboBox;
 class IHistoryHost;
 class wxCheckBox;
@@ -39,6 +40,7 @@ public:
     // The line and the direction lists.
     CImageComboBox &LineCombo() { return *m_pLine; }
     CImageComboBox &DirectionCombo() { return *m_pDirection; }
+    CHoverButton &DeleteButton() { return *m_pDelete; }
 
 private:
     void FillLines();
@@ -53,6 +55,7 @@ private:
     wxTextCtrl *m_pPeer = nullptr;
     CImageComboBox *m_pDirection = nullptr;
     wxCheckBox *m_pKeepRecorded = nullptr;
+    CHoverButton *m_pDelete = nullptr;
     wxWindow *m_pTitle = nullptr;
     std::unique_ptr<CBodyDrag> m_drag;
 };

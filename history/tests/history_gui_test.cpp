@@ -17,6 +17,7 @@
 #include "db_fixture.h"
 #include "list_row_layout.h"
 #include "skin_names.h"
+#include "skin_picture_probe.h"
 #include "gui_test_support.h"
 #include "quiet_history_host.h"
 
@@ -26,6 +27,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -62,7 +64,7 @@ public:
     {
         return {{kLine, "07011110000", 2000, 1}, {kLine2, "07022220000", 2000, 2}, {"0233330000", "07033330000", 0, 0}};
     }
-    std::map<int, std::string> CallClassNames() override { return {{1, "상담"}, {2, "불만"}}; }
+    std::map<int, std::string> CallClassNames() override { return classNames; }
     std::vector<std::string> ThankSubjects() override { return {"감사 인사", "", ""}; }
     bool RecordAutoSync() override { return autoSync; }
     int SyncRecordData(const std::string &hv) override
@@ -103,6 +105,7 @@ public:
     bool autoSync = true;
     int recordResult = 200;
     std::map<int64_t, std::string> summaries;
+    std::map<int, std::string> classNames{{1, "상담"}, {2, "불만"}};
 };
 
 class HistoryGuiTest : public DbFolderTest {
@@ -154,6 +157,25 @@ protected:
         PumpFor(std::chrono::milliseconds(300));
         const std::string path = TestOutputFolder() + "/" + name;
         EXPECT_TRUE(SaveWindowScreenshot(window->GetScreenRect(), path)) << path;
+    }
+
+    // The window's delete shows its picture at its place; a click of the
+    // mouse on it then runs the delete (the question answered Yes).
+    void ClickDeleteButton(CDateDeleteDlg &dlg, unsigned picture, const wxRect &place)
+    {
+        CHoverButton &del = dlg.DeleteButton();
+        EXPECT_EQ(del.GetId(), CDateDeleteDlg::ID_BTN_DELETE);
+        const SkinInfo *skin = FindSkin(picture);
+        ASSERT_NE(skin, nullptr) << picture;
+        EXPECT_EQ(del.GetBitmapName(), skin->name);
+        EXPECT_EQ(wxRect(0, 0, skin->cellWidth, skin->cellHeight), wxRect(wxPoint(), place.GetSize()));
+        EXPECT_EQ(del.GetRect(), place);
+        const wxPoint at = dlg.ClientToScreen(place.GetPosition());
+        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, picture) > 0.95; })) << SkinPictureShare(at, picture);
+        wxUIActionSimulator sim;
+        const wxPoint middle = at + wxPoint(place.width / 2, place.height / 2);
+        ASSERT_TRUE(MovePointerUntil(middle, [&] { return del.GetScreenRect().Contains(wxGetMousePosition()); }));
+        sim.MouseClick();
     }
 
     CQDBManager m_db;
@@ -234,6 +256,10 @@ TEST_F(HistoryGuiTest, DeleteByPeriodReportsItsCountAndReloads)
     AddCalls(30, 10);
     ShowAndSettle(m_frame);
     m_page->InitData();
+    // The loaded list takes the keyboard a moment later, which on the test
+    // display (no window manager keeps the window above its opener) would
+    // bring the page over a window opened before.
+    ASSERT_TRUE(PumpUntil([&] { return m_page->View().List().Page().FocusedIndex() == 0; }));
     m_page->View().OnBnClicked_btnDateDelete();
     CDateDeleteDlg *dlg = m_page->View().DateDeleteWindow();
     ASSERT_NE(dlg, nullptr);
@@ -241,13 +267,51 @@ TEST_F(HistoryGuiTest, DeleteByPeriodReportsItsCountAndReloads)
     dlg->SetFilter(filter);
     EXPECT_EQ(dlg->Filter().strLine, kLine);
     EXPECT_EQ(dlg->Filter().nDirection, 2);
-    PumpFor(std::chrono::milliseconds(200));
+    ShowAndSettle(dlg);
     Screenshot(dlg, "history_date_delete.png");
-    dlg->OnBnClickedbtndelete();
+    // The delete is the picture button at its place, and the user's click
+    // on it deletes.
+    ClickDeleteButton(*dlg, IDB_PERIOD_DELETE_BTN_CALLS, wxRect(107, 200, 110, 26));
+    ASSERT_TRUE(PumpUntil([&] { return m_host.boxes.size() == 2u; }));
     // Incoming calls on the line, without the recorded ones (every tenth).
-    ASSERT_EQ(m_host.boxes.size(), 2u);
     EXPECT_EQ(m_host.boxes[1], "18건의 통화 내역이 삭제되었습니다.");
     EXPECT_EQ(m_page->View().List().Model().ItemCount(), 12);
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->IsShown(); }));
+}
+
+// In the message mode the delete shows its own picture, two pixels shorter,
+// higher up in the shorter window; a click on it deletes the period's
+// messages.
+TEST_F(HistoryGuiTest, DeleteByPeriodOfMessagesShowsItsPictureAndAClickDeletes)
+{
+    for (int64_t no : {1, 2, 3}) {
+        CSmsLogTbData m;
+        m.m_llSmsLogNo = no;
+        m.m_nSmsKind = no == 3 ? 3 : 2;
+        m.m_nSmsDirect = no == 3 ? 2 : 1;
+        m.m_strCallerPhone = no == 3 ? "01012345678" : kLine;
+        m.m_strCalleePhone = no == 3 ? kLine : "01012345678";
+        m.m_nSmsType = 1;
+        m.m_strMessage = "문자 " + std::to_string(no);
+        m.m_nSmsResult = 2200;
+        m.m_strSmsTime = m.m_strReserveTime = "2026-12-0" + std::to_string(no) + " 10:00:00";
+        ASSERT_EQ(m_db.SmsLog_Add(m), DBRET_OK);
+    }
+    int reloads = 0;
+    FramePtr<CDateDeleteDlg> dlg(new CDateDeleteDlg(m_frame, m_host, [&] { ++reloads; }));
+    dlg->SetSmsLogMode();
+    dlg->SetFilter(PeriodDeleteFilter{"2026-12-01", "2026-12-02", 0, "", "", false});
+    ShowAndSettle(dlg.get());
+    EXPECT_TRUE(PumpUntil([&] { return dlg->GetClientSize() == wxSize(325, 225); }));
+    Screenshot(dlg.get(), "history_date_delete_sms.png");
+    ClickDeleteButton(*dlg, IDB_PERIOD_DELETE_BTN_SMS, wxRect(107, 175, 110, 24));
+    ASSERT_TRUE(PumpUntil([&] { return m_host.boxes.size() == 2u; }));
+    EXPECT_EQ(m_host.boxes[1], "2건의 문자 내역이 삭제되었습니다.");
+    EXPECT_EQ(reloads, 1);
+    CSmsLogTbDataList left;
+    ASSERT_EQ(QueryPeriodSms(m_db, PeriodDeleteFilter{"2020-01-01", "2030-12-31", 0, "", "", false}, left), 0);
+    ASSERT_EQ(left.GetCount(), 1);
+    EXPECT_EQ(left.m_listData.front()->m_llSmsLogNo, 3);
 }
 
 TEST_F(HistoryGuiTest, DeleteByPeriodWindowHasItsCloseButtonSizeAndYearMonthDayPickers)
@@ -339,6 +403,46 @@ TEST_F(HistoryGuiTest, TheLineAndClassFiltersAreImageCombosThatFilterWhenChosen)
     EXPECT_TRUE(PumpUntil([&] { return list.Model().ItemCount() == 30; }));
     ASSERT_TRUE(ClickImageComboItem(m_page->ClassFilter(), 2));
     EXPECT_TRUE(PumpUntil([&] { return m_page->CallClass() == 2 && list.Model().ItemCount() == 0; }));
+}
+
+// Opened by the user, the class filter offers to drop the filter in its
+// first row and keeps the class shown chosen, also when the class numbers
+// have gaps; that first row then shows every call again.
+TEST_F(HistoryGuiTest, TheOpenedClassFilterOffersNoFilterFirstAndKeepsTheChosenClass)
+{
+    m_host.classNames = {{1, "상담"}, {4, "불만"}, {9, "칭찬"}};
+    AddCalls(6);
+    for (int64_t no : {1000, 1001})
+        ASSERT_EQ(m_db.CallClass_Set(no, 4), DBRET_OK);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CQListDlg &list = m_page->View().List();
+    ASSERT_EQ(list.Model().ItemCount(), 6);
+    CImageComboBox &filter = m_page->ClassFilter();
+    ASSERT_EQ(ImageComboTexts(filter), (std::vector<std::string>{" 통화구분", " 상담", " 불만", " 칭찬"}));
+
+    ASSERT_TRUE(ClickImageComboItem(filter, 2));
+    EXPECT_TRUE(PumpUntil([&] { return m_page->CallClass() == 4 && list.Model().ItemCount() == 2; }));
+
+    ASSERT_TRUE(OpenImageComboByClick(filter));
+    EXPECT_EQ(ImageComboTexts(filter), (std::vector<std::string>{" 선택안함", " 상담", " 불만", " 칭찬"}));
+    EXPECT_EQ(filter.GetSelection(), 2);
+    auto *rows = dynamic_cast<wxVListBox *>(filter.GetPopupControl()->GetControl());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->GetSelection(), 2);
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(m_frame->GetScreenRect().Union(filter.GetPopupWindow()->GetScreenRect()),
+                                     TestOutputFolder() + "/history_class_filter_no_filter_row.png"));
+    filter.Dismiss();
+    ASSERT_TRUE(PumpUntil([&] { return !filter.IsPopupShown(); }));
+    // Closed without a choice, the filter stays on its class (the timer of
+    // a choice, run now, finds the same class).
+    m_page->OnClassFilterTimer();
+    EXPECT_EQ(m_page->CallClass(), 4);
+    EXPECT_EQ(list.Model().ItemCount(), 2);
+
+    ASSERT_TRUE(ClickImageComboItem(filter, 0));
+    EXPECT_TRUE(PumpUntil([&] { return m_page->CallClass() == 0 && list.Model().ItemCount() == 6; }));
 }
 
 TEST_F(HistoryGuiTest, DeleteByPeriodLineAndDirectionAreImageCombosTheDeleteReads)

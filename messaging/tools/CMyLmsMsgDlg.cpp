@@ -5,7 +5,9 @@
 
 #include "app_titles.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -22,8 +24,11 @@ CMyLmsMsgDlg::CMyLmsMsgDlg(wxWindow *parent, IMyLmsMsgStore &store, TargetFn tar
     m_notify = [this](const std::string &text) {
         wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(kProductTitle), wxOK | wxICON_INFORMATION, this);
     };
-    auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(471, 9), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
-    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
+    m_pClose = new CHoverButton(this, 1012, wxPoint(471, 9), wxSize(16, 16));
+    m_pClose->LoadBitmap(std::string_view(kTitleCloseSkin));
+    m_pClose->SetSize(471, 9, 16, 16);
+    m_pClose->SetToolTipText(std::string("닫기"));
+    m_pClose->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
     auto *line1 = new wxStaticText(this, wxID_ANY, wxString::FromUTF8("▶ 내문자는 최대 9개까지 등록할 수 있습니다."),
                                    wxPoint(20, 45), wxSize(450, 16));
     auto *line2 = new wxStaticText(

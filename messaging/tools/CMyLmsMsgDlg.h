@@ -14,6 +14,8 @@
 class CMyLmsMsgItemDlg;
 class CSmsPreviewDlg;
 
+class CHoverButton;
+
 class CMyLmsMsgDlg : public wxDialog {
 public:
     // The editor a pick goes to now; null when it no longer exists.
@@ -30,6 +32,7 @@ public:
     void SetNotify(NotifyFn notify) { m_notify = std::move(notify); }
     CMyLmsMsgItemDlg &Item(int nIndex) { return *m_items.at(static_cast<size_t>(nIndex)); }
     CSmsPreviewDlg *PreviewWindow() { return m_pSmsPreviewDlg; }
+    CHoverButton &CloseButton() { return *m_pClose; }
 
 private:
     void OnItemCommand(int nIndex, int nCommand);
@@ -40,4 +43,5 @@ private:
     NotifyFn m_notify;
     std::array<CMyLmsMsgItemDlg *, kMyLmsMsgCount> m_items{};
     CSmsPreviewDlg *m_pSmsPreviewDlg = nullptr;
+    CHoverButton *m_pClose = nullptr;
 };

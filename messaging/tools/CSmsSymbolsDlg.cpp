@@ -4,7 +4,9 @@
 #include "symbol_chars.h"
 #include "ScreenPlacement.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/dcbuffer.h>
 
 CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *target)
@@ -21,8 +23,11 @@ CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *tar
     SetSize(259, 214);
     if (parent)
         MoveOnScreen(*this, parent->GetScreenPosition() + wxPoint(100, 210));
-    auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(233, 10), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
-    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
+    m_pClose = new CHoverButton(this, 1123, wxPoint(233, 10), wxSize(16, 16));
+    m_pClose->LoadBitmap(std::string_view(kTitleCloseSkin));
+    m_pClose->SetSize(233, 10, 16, 16);
+    m_pClose->SetToolTipText(std::string("닫기"));
+    m_pClose->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
     Bind(wxEVT_PAINT, &CSmsSpecialCharDlg::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &event) { ClickAt(event.GetPosition()); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) {

@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 
+class CHoverButton;
 class IMessageEditTarget;
 
 class CSmsSpecialCharDlg : public wxDialog {
@@ -16,12 +17,14 @@ public:
     // A left click at a point of the window, as the mouse gives it.
     void ClickAt(const wxPoint &pt);
     void OnBnClicked_btnClose();
+    CHoverButton &CloseButton() { return *m_pClose; }
 
 private:
     void OnPaint(wxPaintEvent &event);
     void OnMotion(wxMouseEvent &event);
 
     IMessageEditTarget *m_target = nullptr;
+    CHoverButton *m_pClose = nullptr;
     bool m_bDragging = false;
     wxPoint m_dragFrom;
     // Held from a click until its release: the click also drags the window.

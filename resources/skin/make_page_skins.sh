@@ -85,6 +85,10 @@ strip page_btn_save_texts.png   77 20 pagecmd 3 10 '전체 문서 저장'  # 805
   -annotate +22+56 '검색 기간' -annotate +22+83 '가입 회선' -annotate +22+110 '상대 번호' \
   -annotate +22+137 '통화 메모' -annotate +22+164 '레코딩 내용' -annotate +200+55 '~' \
   "${PNGOPTS[@]}" "PNG24:$out/recsearch_bg.png"
+# The delete by period window's delete, for calls (782) and, two pixels
+# lower, for messages (920).
+strip page_btn_period_run.png     110 26 pagesend 4 11 '삭제'        # 782
+strip page_btn_period_run_sms.png 110 24 pagesend 4 11 '삭제'        # 920
 
 # ------------------------------------------------------- the page bar
 # 229: a page number's button (the number is the button's caption, drawn

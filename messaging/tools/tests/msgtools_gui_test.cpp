@@ -5,8 +5,11 @@
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsSymbolsDlg.h"
+#include "CHoverButton.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
+#include "skin_names.h"
+#include "skin_picture_probe.h"
 #include "symbol_chars.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <map>
@@ -44,6 +48,20 @@ public:
     int nStores = 0;
 };
 
+// The close button is the purple windows' cross picture at its place, shown
+// on the screen, and the user's click on it hides the window.
+void ExpectCloseIsTheCrossAndHides(wxWindow &window, CHoverButton &close, const wxRect &place)
+{
+    EXPECT_EQ(close.GetBitmapName(), kTitleCloseSkin);
+    EXPECT_EQ(close.GetRect(), place);
+    const wxPoint at = close.GetScreenPosition();
+    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, kTitleCloseSkin) > 0.95; }))
+        << SkinPictureShare(at, kTitleCloseSkin);
+    ASSERT_TRUE(MovePointerUntil(at + wxPoint(8, 8), [&] { return close.GetScreenRect().Contains(wxGetMousePosition()); }));
+    wxUIActionSimulator().MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return !window.IsShown(); }));
+}
+
 } // namespace
 
 TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
@@ -69,6 +87,8 @@ TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
         dlg->ReleaseMouse();
     PumpFor(std::chrono::milliseconds(300));
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_symbols.png");
+
+    ExpectCloseIsTheCrossAndHides(*dlg, dlg->CloseButton(), wxRect(233, 10, 16, 16));
 }
 
 TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
@@ -123,4 +143,5 @@ TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
     dlg->Show();
     PumpFor(std::chrono::milliseconds(300));
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_saved_messages.png");
+    ExpectCloseIsTheCrossAndHides(*dlg, dlg->CloseButton(), wxRect(471, 9, 16, 16));
 }

@@ -1,0 +1,39 @@
+// Whether the screen shows a skin picture where a window placed it.
+#pragma once
+
+#include "ScreenCapture.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
+
+#include <wx/image.h>
+
+#include <string_view>
+
+// Of the first face's pixels (the magenta key excepted), the share the
+// screen shows unchanged with the face's top-left corner at that point.
+inline double SkinPictureShare(const wxPoint &screenAt, std::string_view name)
+{
+    const SkinInfo *skin = FindSkin(name);
+    if (!skin)
+        return 0;
+    const wxImage face =
+        LoadSkinBitmap(name).ConvertToImage().GetSubImage(wxRect(0, 0, skin->cellWidth, skin->cellHeight));
+    const wxImage shown = CaptureScreen(wxRect(screenAt, face.GetSize()));
+    int total = 0, same = 0;
+    for (int y = 0; y < face.GetHeight(); ++y)
+        for (int x = 0; x < face.GetWidth(); ++x) {
+            const wxColour want(face.GetRed(x, y), face.GetGreen(x, y), face.GetBlue(x, y));
+            if (want == wxColour(255, 0, 255))
+                continue;
+            ++total;
+            same += ImagePixel(shown, x, y) == want ? 1 : 0;
+        }
+    return total ? static_cast<double>(same) / total : 0;
+}
+
+// The same for a picture known by its number.
+inline double SkinPictureShare(const wxPoint &screenAt, unsigned id)
+{
+    const SkinInfo *skin = FindSkin(id);
+    return skin ? SkinPictureShare(screenAt, std::string_view(skin->name)) : 0;
+}
