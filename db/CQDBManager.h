@@ -70,6 +70,9 @@ public:
     int SysConfig_GetInt(const std::string& user, const std::string& group, const std::string& name, int* value);
     int SysConfig_GetInt64(const std::string& user, const std::string& group, const std::string& name, int64_t* value);
     int SysConfig_Set(const std::string& user, const std::string& group, const std::string& name, const std::string& value);
+    // Sets the value unless it is stored already: an unchanged setting costs
+    // no write, and every write waits for the disk.
+    int SysConfig_Keep(const std::string& user, const std::string& group, const std::string& name, const std::string& value);
     int SysConfig_SetInt(const std::string& user, const std::string& group, const std::string& name, int value);
     int SysConfig_SetInt64(const std::string& user, const std::string& group, const std::string& name, int64_t value);
     // Deletes a user's settings of a group whose names begin with prefix.

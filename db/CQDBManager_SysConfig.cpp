@@ -90,6 +90,15 @@ int CQDBManager::SysConfig_Set(const std::string& user, const std::string& group
     return DBRET_OK;
 }
 
+int CQDBManager::SysConfig_Keep(const std::string& user, const std::string& group, const std::string& name,
+                                const std::string& value)
+{
+    std::string stored;
+    if (SysConfig_Get(user, group, name, stored) == DBRET_OK && stored == value)
+        return DBRET_OK;
+    return SysConfig_Set(user, group, name, value);
+}
+
 int CQDBManager::SysConfig_SetInt(const std::string& user, const std::string& group, const std::string& name,
                                   int value)
 {

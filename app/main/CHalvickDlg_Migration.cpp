@@ -55,7 +55,9 @@ void CHalvickDlg::Migration_StartMode()
     dlg->Core().m_nMigrationMode = 0;
     dlg->Core().m_strLastMigrationTime = strLastTime;
     const int nResult = dlg->DoModal();
-    m_QDBManager.SysConfig_Set("", kMigrationGroup, kLastTimeName, dlg->Core().m_strLastMigrationTime);
+    // Most starts take nothing over and leave the time as it was: no write
+    // then, which would keep the login window waiting for the disk.
+    m_QDBManager.SysConfig_Keep("", kMigrationGroup, kLastTimeName, dlg->Core().m_strLastMigrationTime);
     if (nResult == wxID_OK)
         Migration_TakeOverAppInfo(dlg->Core().m_AppInfo);
     dlg->Destroy();
