@@ -2,7 +2,8 @@
 # call memos, to-dos, address book), of the dial pad and of the compose
 # panel's tools, drawn by make_skins.sh (which sources this file after its
 # helpers): "page_*.png", "dial_*.png" and "compose_tool_*.png" at the sizes
-# the windows are laid out for. The pictures that the program's pages show
+# the windows are laid out for, with the recording download window's
+# "recdown_*.png" and the click-to-call announcement's "ctc_*.png". The pictures that the program's pages show
 # (the recording list's icons, the caller popup's guide steps and recording
 # marker) go to the sub-folder "web", which the build copies beside the
 # pages.
