@@ -2,15 +2,18 @@
 
 #include "ctc_announce.h"
 
+#include "CHoverButton.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 
-#include <wx/button.h>
+#include <wx/dcbuffer.h>
 
 namespace {
 
 const wxColour kTeal(51, 162, 165);
 const wxColour kDeepTeal(29, 136, 146);
 const wxColour kMentText(135, 242, 255);
+const wxColour kFrame(189, 190, 190);
 constexpr int kMarqueeStartMs = 2000;
 constexpr int kMarqueeStepMs = 15;
 
@@ -23,12 +26,18 @@ wxString U(const std::string &text)
 
 CCtcAnnounceDlg::CCtcAnnounceDlg(wxWindow *parent)
     : wxFrame(parent, 215, U("전화걸기"), wxDefaultPosition, wxSize(340, 200),
-              wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_SIMPLE | wxFRAME_FLOAT_ON_PARENT),
-      m_autoClose(this, kCtcAutoCloseTimerId)
+              wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT),
+      m_background(LoadSkinBitmap(IDB_CTC_ANNOUNCE_BACKGROUND)), m_autoClose(this, kCtcAutoCloseTimerId)
 {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The texts' own grounds, matching the picture behind them.
     SetBackgroundColour(kTeal);
-    auto *close = new wxButton(this, 1012, "X", wxPoint(335 - 18, 5), wxSize(18, 18), wxBORDER_NONE);
+    auto *close = new CHoverButton(this, 1012, wxPoint(335 - 18, 5), wxSize(18, 18));
+    // Sized to one cell, its right edge stays at x 335.
+    if (close->LoadBitmap(IDB_CTC_ANNOUNCE_BTN_CLOSE))
+        close->Move(335 - close->GetSize().x, 5);
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { CloseAnnouncement(); });
+    Bind(wxEVT_PAINT, &CCtcAnnounceDlg::OnPaint, this);
     m_pMarquee = new CSlideTextWnd(this, 1026, wxPoint(10, 71), wxSize(320, 26));
     m_pMarquee->SetTextFont("돋움", 24, 700);
     m_pMarquee->m_clrBack = kTeal;
@@ -60,6 +69,21 @@ void CCtcAnnounceDlg::ShowCtcInfo()
     m_pOrg->SetLabel(U(m_info.strOrgLine));
     m_pMent->SetLabel(U(m_info.strMent));
     Refresh();
+}
+
+void CCtcAnnounceDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(kTeal));
+    dc.Clear();
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
+    // The frame follows the picture's edges (the window's own when the
+    // picture is missing).
+    const wxSize size = m_background.IsOk() ? m_background.GetSize() : GetClientSize();
+    dc.SetPen(wxPen(kFrame));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(0, 0, size.x, size.y);
 }
 
 void CCtcAnnounceDlg::CloseAnnouncement()

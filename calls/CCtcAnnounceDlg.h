@@ -7,6 +7,7 @@
 #include "CSlideTextWnd.h"
 #include "ICtcViews.h"
 
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -24,8 +25,11 @@ public:
 
 private:
     void CloseAnnouncement();
+    void OnPaint(wxPaintEvent &event);
 
     CtcAnnouncement m_info;
+    // Bitmap 241, under the grey frame.
+    wxBitmap m_background;
     CSlideTextWnd *m_pMarquee = nullptr;
     wxStaticText *m_pOrg = nullptr;
     wxStaticText *m_pMent = nullptr;

@@ -152,6 +152,15 @@ inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_SOUND = 688;
 inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_TEXT = 804;
 inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_SOUNDS = 693;
 inline constexpr unsigned IDB_RECSEARCH_BTN_SAVE_TEXTS = 805;
+// The recording download window's body, its 닫기 and 폴더 열기 후 닫기, and
+// the retry mark of a failed row (its X is the help window's 301).
+inline constexpr unsigned IDB_RECDOWN_BACKGROUND = 689;
+inline constexpr unsigned IDB_RECDOWN_BTN_CLOSE = 690;
+inline constexpr unsigned IDB_RECDOWN_BTN_OPEN_FOLDER = 691;
+inline constexpr unsigned IDB_RECDOWN_RETRY = 692;
+// The click-to-call announcement's body and close button.
+inline constexpr unsigned IDB_CTC_ANNOUNCE_BACKGROUND = 241;
+inline constexpr unsigned IDB_CTC_ANNOUNCE_BTN_CLOSE = 557;
 // The paged list's bar: a page number's button and the four arrows.
 inline constexpr unsigned IDB_PAGE_NO = 229;
 inline constexpr unsigned IDB_PAGE_FIRST = 232;

@@ -3,15 +3,19 @@
 // selects the stored line, and the announcement shows its texts and closes
 // itself. Screenshots are left in the build folder.
 #include "CCtcAnnounceDlg.h"
+#include "CHoverButton.h"
 #include "CPhoneDeviceDlg.h"
 #include "ScreenCapture.h"
 #include "daily_log.h"
 #include "gui_test_support.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -104,16 +108,52 @@ TEST(DialPadGui, TheAnnouncementShowsItsTextsAndClosesItself)
     EXPECT_LE(extent.y, 12);
     EXPECT_LE(extent.x, 320);
     EXPECT_GE(extent.y, 10) << "a face smaller than the band needs";
+
+    // The body is picture 241 inside a one-pixel grey frame: where no
+    // control stands the screen shows the picture (its status line and the
+    // band's ends beside the announcement), and the frame runs along all
+    // four edges.
+    const wxImage picture = LoadSkinBitmap(IDB_CTC_ANNOUNCE_BACKGROUND).ConvertToImage();
+    ASSERT_TRUE(picture.IsOk());
+    ASSERT_EQ(picture.GetSize(), wxSize(340, 200));
+    const wxPoint origin = dlg->ClientToScreen(wxPoint(0, 0));
+    const wxRect bare[] = {{1, 1, 300, 60}, {1, 143, 9, 33}, {330, 143, 9, 33}, {1, 178, 338, 21}};
+    for (const wxRect &rect : bare) {
+        int nDiffer = -1;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                const wxImage shown = CaptureScreen(wxRect(origin + rect.GetPosition(), rect.GetSize()));
+                if (!shown.IsOk())
+                    return false;
+                nDiffer = 0;
+                for (int y = 0; y < rect.height; ++y)
+                    for (int x = 0; x < rect.width; ++x)
+                        nDiffer += ImagePixel(shown, x, y) != ImagePixel(picture, rect.x + x, rect.y + y);
+                return nDiffer == 0;
+            },
+            std::chrono::seconds(20)))
+            << nDiffer << " pixels differ from the picture in " << rect.x << "," << rect.y;
+    }
+    const wxColour frame(189, 190, 190);
+    const wxPoint edges[] = {{0, 0}, {170, 0}, {339, 0}, {0, 100}, {339, 100}, {0, 199}, {170, 199}, {339, 199}};
+    for (const wxPoint &at : edges)
+        EXPECT_TRUE(ScreenShows(origin + at, frame)) << "no frame at " << at.x << "," << at.y;
+
+    // The close button is picture 557, one 18 x 18 cell whose right edge
+    // stands at x 335.
+    auto *close = dynamic_cast<CHoverButton *>(dlg->FindWindow(1012));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetSkinName(), "ctc_btn_close.png");
+    EXPECT_EQ(close->GetRect(), wxRect(335 - 18, 5, 18, 18));
     PumpFor(std::chrono::milliseconds(300));
     Shot(dlg, "ctc_announce_native");
 
-    // The close button hides it for the next call and stops its timer.
-    wxWindow *close = dlg->FindWindow(1012);
-    ASSERT_NE(close, nullptr);
-    wxCommandEvent event(wxEVT_BUTTON, 1012);
-    event.SetEventObject(close);
-    close->GetEventHandler()->ProcessEvent(event);
-    EXPECT_FALSE(dlg->IsShown());
+    // A click on it, as the user's, hides the window for the next call and
+    // stops its timer.
+    const wxPoint at = close->GetScreenRect().GetPosition() + wxPoint(9, 9);
+    ASSERT_TRUE(MovePointerUntil(at, [&] { return wxGetMousePosition() == at; }));
+    wxUIActionSimulator().MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->IsShown(); }, std::chrono::seconds(20)));
     EXPECT_FALSE(dlg->IsAutoCloseRunning());
 }
 

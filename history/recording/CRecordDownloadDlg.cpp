@@ -1,11 +1,15 @@
 #include "CRecordDownloadDlg.h"
 
+#include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "app_titles.h"
 #include "desktop_open.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
 
 #include <wx/app.h>
-#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
@@ -16,7 +20,8 @@ constexpr int ID_BTN_X = 1012;
 constexpr int ID_BTN_CLOSE = 1123;
 constexpr int ID_BTN_OPEN_FOLDER = 1286;
 constexpr int kColumnWidths[] = {0, 103, 225, 70, 25};
-constexpr char kRetryMark[] = "↻";
+constexpr int kRetryImage = 0;
+const wxColour kFrame(92, 91, 215);
 
 wxString U(const std::string &text) { return wxString::FromUTF8(text); }
 
@@ -79,19 +84,25 @@ CRecordDownloadDlg::CRecordDownloadDlg(wxWindow *parent, IRecordingService &svc)
     m_ask = [this](const std::string &text, long style) {
         return CMessageBox(this, text, kProductTitle, style).ShowModal();
     };
-    SetBackgroundColour(wxColour(92, 91, 215));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(kFrame);
     SetSize(460, 247);
+    m_background = LoadSkinBitmap(IDB_RECDOWN_BACKGROUND);
+    Bind(wxEVT_PAINT, &CRecordDownloadDlg::OnPaint, this);
     m_pTitle = new wxStaticText(this, 1025, U("레코딩 파일 저장"), wxPoint(10, 10), wxSize(200, 20));
     m_pTitle->SetForegroundColour(*wxWHITE);
     wxFont bold(wxFontInfo(10).Bold().FaceName("NanumGothic"));
     m_pTitle->SetFont(bold);
-    auto *x = new wxButton(this, ID_BTN_X, "X", wxPoint(434, 9), wxSize(16, 16), wxBORDER_NONE);
+    auto *x = new CHoverButton(this, ID_BTN_X, wxPoint(434, 9), wxSize(16, 16));
+    x->LoadBitmap(IDB_HELP_BTN_CLOSE);
     x->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnExit(); });
     m_listCtrl = new wxListCtrl(this, ID_LIST, wxPoint(10, 34), wxSize(440, 170), wxLC_REPORT | wxLC_SINGLE_SEL);
     m_listCtrl->SetFont(wxFont(wxFontInfo(9).FaceName("NanumGothic")));
-    auto *close = new wxButton(this, ID_BTN_CLOSE, U("닫기"), wxPoint(146, 217), wxSize(61, 21));
+    auto *close = new CHoverButton(this, ID_BTN_CLOSE, wxPoint(146, 217), wxSize(61, 21));
+    close->LoadBitmap(IDB_RECDOWN_BTN_CLOSE);
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnExit(); });
-    auto *open = new wxButton(this, ID_BTN_OPEN_FOLDER, U("폴더 열기 후 닫기"), wxPoint(212, 217), wxSize(104, 21));
+    auto *open = new CHoverButton(this, ID_BTN_OPEN_FOLDER, wxPoint(212, 217), wxSize(104, 21));
+    open->LoadBitmap(IDB_RECDOWN_BTN_OPEN_FOLDER);
     open->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnOpenFolder(); });
     m_listCtrl->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent &e) { ClickHeader(e.GetColumn()); });
     // The columns keep their widths.
@@ -124,6 +135,12 @@ void CRecordDownloadDlg::InitList()
 {
     m_rows = std::make_unique<CRecordDownloadRows>(m_items);
     m_listCtrl->ClearAll();
+    // The list keeps the image list; a fresh one replaces any earlier one.
+    m_pImageList = new wxImageList(19, 20, true, 1);
+    const wxBitmap retry = LoadSkinBitmap(IDB_RECDOWN_RETRY);
+    if (retry.IsOk())
+        m_pImageList->Add(retry);
+    m_listCtrl->AssignImageList(m_pImageList, wxIMAGE_LIST_SMALL);
     const char *headers[] = {"인덱스", "상대 번호", "레코딩 시간", "상태", ""};
     for (int c = 0; c < 5; ++c)
         m_listCtrl->InsertColumn(c, U(headers[c]), c == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_CENTRE,
@@ -143,7 +160,9 @@ void CRecordDownloadDlg::ShowRow(int nRow)
     m_listCtrl->SetItem(nRow, CRecordDownloadRows::Index, wxString());
     for (int c = CRecordDownloadRows::Index + 1; c < 4; ++c)
         m_listCtrl->SetItem(nRow, c, U(m_rows->Text(nRow, c)));
-    m_listCtrl->SetItem(nRow, CRecordDownloadRows::Retry, m_rows->ShowsRetryMark(nRow) ? U(kRetryMark) : wxString());
+    m_listCtrl->SetItem(nRow, CRecordDownloadRows::Retry, wxString(),
+                        m_rows->ShowsRetryMark(nRow) && m_pImageList->GetImageCount() > kRetryImage ? kRetryImage
+                                                                                                   : -1);
 }
 
 int CRecordDownloadDlg::DoModal()
@@ -162,6 +181,25 @@ int CRecordDownloadDlg::DoModal()
         return wxID_CANCEL;
     }
     return ShowModal();
+}
+
+void CRecordDownloadDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    // The frame colour stands wherever the picture does not reach.
+    dc.SetBackground(wxBrush(kFrame));
+    dc.Clear();
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, false);
+}
+
+int CRecordDownloadDlg::CellImage(int nRow, int nColumn) const
+{
+    wxListItem item;
+    item.SetId(nRow);
+    item.SetColumn(nColumn);
+    item.SetMask(wxLIST_MASK_IMAGE);
+    return m_listCtrl->GetItem(item) ? item.GetImage() : -1;
 }
 
 std::string CRecordDownloadDlg::TitleText() const { return m_pTitle->GetLabel().utf8_string(); }

@@ -9,6 +9,7 @@
 #include "record_download_rows.h"
 #include "record_download_worker.h"
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class wxImageList;
 class wxListCtrl;
 class wxListEvent;
 class wxStaticText;
@@ -49,6 +51,8 @@ public:
     // What the window shows, for its tests.
     std::string TitleText() const;
     std::string CellText(int nRow, int nColumn) const;
+    // The image a cell shows (0 the retry mark), -1 for none.
+    int CellImage(int nRow, int nColumn) const;
     bool IsDownloading() const { return m_bDownloading; }
 
     // The buttons and clicks, as the user's would.
@@ -69,6 +73,7 @@ private:
     bool Close(bool bOpenFolder);
     void RecordList_Download(int nItem, int nRow);
     void OnListClick(wxMouseEvent &event);
+    void OnPaint(wxPaintEvent &event);
 
     IRecordingService &m_svc;
     std::vector<RecordDownloadItem> m_items;
@@ -82,4 +87,8 @@ private:
     bool m_bAsking = false;
     wxStaticText *m_pTitle = nullptr;
     wxListCtrl *m_listCtrl = nullptr;
+    // Owned by the list: the retry mark (image 0, bitmap 692).
+    wxImageList *m_pImageList = nullptr;
+    // Bitmap 689: the frame and the white ground of the list and buttons.
+    wxBitmap m_background;
 };

@@ -2,7 +2,8 @@
 # call memos, to-dos, address book), of the dial pad and of the compose
 # panel's tools, drawn by make_skins.sh (which sources this file after its
 # helpers): "page_*.png", "dial_*.png" and "compose_tool_*.png" at the sizes
-# the windows are laid out for. The pictures that the program's pages show
+# the windows are laid out for, with the recording download window's
+# "recdown_*.png" and the click-to-call announcement's "ctc_*.png". The pictures that the program's pages show
 # (the recording list's icons, the caller popup's guide steps and recording
 # marker) go to the sub-folder "web", which the build copies beside the
 # pages.
@@ -89,6 +90,37 @@ strip page_btn_save_texts.png   77 20 pagecmd 3 10 '전체 문서 저장'  # 805
 # lower, for messages (920).
 strip page_btn_period_run.png     110 26 pagesend 4 11 '삭제'        # 782
 strip page_btn_period_run_sms.png 110 24 pagesend 4 11 '삭제'        # 920
+
+# -------------------------------------------- the recording download window
+# 689: its 460 x 247 body: the purple frame with the title band and a white
+# ground under the list and the two buttons.
+"$CONVERT" -size 460x247 "xc:$PURPLE" +antialias -stroke none \
+  -fill '#FFFFFF' -draw 'rectangle 4,30 455,242' \
+  -stroke '#E0E0E0' -draw 'line 10,210 449,210' \
+  "${PNGOPTS[@]}" "PNG24:$out/recdown_bg.png"
+strip recdown_btn_close.png  61 21 purple 3 11 '닫기'               # 690
+strip recdown_btn_open.png  104 21 purple 3 10 '폴더 열기 후 닫기'  # 691
+# 692: the retry mark of a failed row, a circling arrow on the list's ground
+# (magenta lets the selected row's colour through).
+"$CONVERT" -size 19x20 "xc:$KEY" +antialias -fill none -stroke '#E0803A' -strokewidth 2 \
+  -draw 'arc 3,4 15,16 220,520' -fill '#E0803A' -stroke '#E0803A' -strokewidth 1 \
+  -draw 'polygon 10,1 16,4 11,8' \
+  "${PNGOPTS[@]}" "PNG24:$out/recdown_retry.png"
+
+# ------------------------------------------ the click-to-call announcement
+# 241: its 340 x 200 body on the announcement's teal: a handset and the
+# status at the top, a light rule under them, and the deeper band behind
+# the announcement line. The window draws its grey frame along the edges.
+"$CONVERT" -size 340x200 'xc:#33A2A5' +antialias -stroke none \
+  -fill '#1D8892' -draw 'rectangle 0,143 339,175' \
+  -stroke '#6FC3C5' -draw 'line 10,58 329,58' -stroke none \
+  -fill '#FFFFFF' -draw 'roundrectangle 12,16 35,39 5,5' \
+  -fill '#33A2A5' -draw 'polygon 17,22 21,19 23,24 21,25 25,30 27,28 31,30 29,34 26,35 21,31 17,26' \
+  -antialias -fill '#FFFFFF' -font "$BOLD" -pointsize 14 -gravity northwest -annotate +44+18 '전화 연결중' \
+  "${PNGOPTS[@]}" "PNG24:$out/ctc_announce_bg.png"
+# 557: its close button, a white cross on the teal.
+STYLE[ctcclose]="#33A2A5 #33A2A5 #FFFFFF|#4BB8BB #4BB8BB #FFFFFF|#1F7F82 #1F7F82 #E8FFFF|#33A2A5 #33A2A5 #9FD2D3"
+strip ctc_btn_close.png 18 18 ctcclose 3 0 '' 'stroke-width 2 line 5,5 12,12 line 12,5 5,12'
 
 # ------------------------------------------------------- the page bar
 # 229: a page number's button (the number is the button's caption, drawn

@@ -1,7 +1,8 @@
 // The recording windows on a display, against the simulator running
 // in-process: the recording page plays the simulator's MP3 and shows the
-// summary, the download window saves three recordings with a clashing name
-// and stops cleanly on a cancel, and the search finds calls by each of its
+// summary, the download window shows its pictures, saves three recordings
+// with a clashing name, closes on each of its buttons and stops cleanly on a
+// cancel, and the search finds calls by each of its
 // filters, deletes after two questions and saves transcripts. Screenshots
 // are left in this build folder.
 #include "CDateTimeCtrl.h"
@@ -28,6 +29,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <set>
@@ -41,6 +43,16 @@ constexpr char kLine[] = "0212345678"; // the demo account's recorded line
 constexpr char kPeer[] = "01011112222";
 
 const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
+
+// A click on a window's button through the display server, as the user's.
+void ClickButton(wxWindow &window, int id)
+{
+    wxWindow *button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    const wxPoint at = button->GetScreenRect().GetPosition() + button->GetSize() / 2;
+    ASSERT_TRUE(MovePointerUntil(at, [&] { return wxGetMousePosition() == at; })) << id;
+    wxUIActionSimulator().MouseClick();
+}
 
 std::string Today() { return wxDateTime::Now().Format("%Y-%m-%d").utf8_string(); }
 
@@ -247,13 +259,23 @@ TEST_F(RecordingGuiTest, DownloadWindowSavesThreeRecordingsAndNumbersAClash)
     auto *dlg = new CRecordDownloadDlg(nullptr, *m_source);
     for (const auto &item : items)
         dlg->AddDownloadItem(item.strFileName, item.strPeerPhone, item.strTitle, item.strCallLogNo, item.nRecordingId);
+    // A call whose recording is gone: its row fails and shows the retry mark.
+    dlg->AddDownloadItem("", kPeer, "삭제된 레코딩", "7399", -1);
     dlg->m_strTargetFolder = m_dir.Path().string() + "/";
     dlg->SetWorkerOptions({0ms, 500ms});
+    dlg->SetAsk([&](const std::string &text, long) {
+        boxes.push_back(text);
+        return wxID_YES;
+    });
     dlg->SetOnBatchEnd([&](int nResult) {
         EXPECT_EQ(nResult, 0);
-        EXPECT_EQ(dlg->TitleText(), "레코딩 파일 저장 (3/3)");
-        for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(dlg->TitleText(), "레코딩 파일 저장 (4/4)");
+        for (int r = 0; r < 3; ++r) {
             EXPECT_EQ(dlg->CellText(r, 3), "완료") << r;
+            EXPECT_EQ(dlg->CellImage(r, 4), -1) << r;
+        }
+        EXPECT_EQ(dlg->CellText(3, 3), "실패");
+        EXPECT_EQ(dlg->CellImage(3, 4), 0);
         ::PumpUntil([&] { return dlg->IsShownOnScreen(); });
         // The hidden index column shows nothing: the rows' first pixels are
         // the list's own ground, whatever index a row holds.
@@ -277,18 +299,123 @@ TEST_F(RecordingGuiTest, DownloadWindowSavesThreeRecordingsAndNumbersAClash)
                 return nMarked == 0;
             }, 10s)) << "row " << r << ": " << nMarked << " pixels drawn in the hidden column";
         }
+
+        // The failed row's last cell shows picture 692's mark, the others
+        // none of it.
+        const wxImage retry = LoadSkinBitmap(IDB_RECDOWN_RETRY).ConvertToImage();
+        ASSERT_TRUE(retry.IsOk());
+        ASSERT_EQ(retry.GetSize(), wxSize(19, 20));
+        const wxColour mark = ImagePixel(retry, 11, 4); // the arrow's head
+        ASSERT_NE(mark, wxColour(255, 0, 255));
+        const auto markPixels = [&](long r) {
+            wxRect cell;
+            if (!list->GetSubItemRect(r, 4, cell))
+                return -1;
+            const wxImage shown = CaptureScreen(wxRect(list->ClientToScreen(cell.GetPosition()), cell.GetSize()));
+            if (!shown.IsOk())
+                return -1;
+            int n = 0;
+            for (int y = 0; y < shown.GetHeight(); ++y)
+                for (int x = 0; x < shown.GetWidth(); ++x)
+                    n += ImagePixel(shown, x, y) == mark;
+            return n;
+        };
+        EXPECT_TRUE(::PumpUntil([&] { return markPixels(3) > 10; }, 10s)) << markPixels(3);
+        for (long r = 0; r < 3; ++r)
+            EXPECT_EQ(markPixels(r), 0) << r;
+
+        // The buttons are their pictures, at their places and sizes.
+        const struct {
+            int id;
+            const char *skin;
+            wxRect rect;
+        } buttons[] = {{1012, "help_btn_close.png", {434, 9, 16, 16}},
+                       {1123, "recdown_btn_close.png", {146, 217, 61, 21}},
+                       {1286, "recdown_btn_open.png", {212, 217, 104, 21}}};
+        for (const auto &b : buttons) {
+            auto *button = dynamic_cast<CHoverButton *>(dlg->FindWindow(b.id));
+            ASSERT_NE(button, nullptr) << b.id;
+            EXPECT_EQ(button->GetSkinName(), b.skin) << b.id;
+            EXPECT_EQ(button->GetRect(), b.rect) << b.id;
+        }
+
+        // Where no control stands the window shows picture 689: the title
+        // band between the title and the X, and the white ground beside
+        // the buttons.
+        const wxImage picture = LoadSkinBitmap(IDB_RECDOWN_BACKGROUND).ConvertToImage();
+        ASSERT_TRUE(picture.IsOk());
+        ASSERT_EQ(picture.GetSize(), wxSize(460, 247));
+        const wxPoint origin = dlg->ClientToScreen(wxPoint(0, 0));
+        const wxRect bare[] = {{214, 0, 216, 30}, {0, 205, 140, 42}, {320, 205, 140, 42}};
+        for (const wxRect &rect : bare) {
+            int nDiffer = -1;
+            EXPECT_TRUE(::PumpUntil(
+                [&] {
+                    const wxImage shown = CaptureScreen(wxRect(origin + rect.GetPosition(), rect.GetSize()));
+                    if (!shown.IsOk())
+                        return false;
+                    nDiffer = 0;
+                    for (int y = 0; y < rect.height; ++y)
+                        for (int x = 0; x < rect.width; ++x)
+                            nDiffer += ImagePixel(shown, x, y) != ImagePixel(picture, rect.x + x, rect.y + y);
+                    return nDiffer == 0;
+                },
+                20s))
+                << nDiffer << " pixels differ from the picture in " << rect.x << "," << rect.y;
+        }
+        // The pointer leaves the list, and the header's tooltip with it.
+        const wxPoint aside = dlg->GetScreenRect().GetBottomRight() + wxPoint(20, 20);
+        MovePointerUntil(aside, [&] { return wxGetMousePosition() == aside; });
         PumpFor(300ms);
         SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_download.png");
-        dlg->OnBnClicked_btnExit();
+        ClickButton(*dlg, 1123);
     });
     EXPECT_EQ(dlg->DoModal(), wxID_OK);
     dlg->Destroy();
+    EXPECT_TRUE(boxes.empty());
     const std::vector<std::string> expected = {items[0].strFileName + ".mp3", items[1].strFileName + " (1).mp3",
                                                items[1].strFileName + ".mp3", items[2].strFileName + ".mp3"};
     std::vector<std::string> names = m_dir.Names();
     EXPECT_EQ(names, expected);
     EXPECT_EQ(ReadBytes(m_dir.Path() / (items[1].strFileName + ".mp3")), "older");
     EXPECT_GT(std::filesystem::file_size(m_dir.Path() / expected[0]), 100u);
+}
+
+TEST_F(RecordingGuiTest, DownloadWindowClosesOnEachOfItsButtonsAndOneOpensTheFolder)
+{
+    // The desktop's opener stands in as a script that notes each folder it
+    // is asked to open, one a line.
+    RecordingTempDir bin;
+    const std::filesystem::path said = bin.Path() / "opened.txt";
+    {
+        std::ofstream script(bin.Path() / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << said.string() << "'\n";
+    }
+    std::filesystem::permissions(bin.Path() / "xdg-open", std::filesystem::perms::owner_all);
+    const char *oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (bin.Path().string() + ":" + savedPath).c_str(), 1);
+
+    // The folder's button goes last: once its line is there, a line that a
+    // closing button had asked for earlier would be there too.
+    for (int id : {1012, 1123, 1286}) {
+        auto *dlg = new CRecordDownloadDlg(nullptr, *m_source);
+        dlg->AddDownloadItem("", kPeer, "삭제된 레코딩", "7399", -1);
+        dlg->m_strTargetFolder = m_dir.Path().string() + "/";
+        dlg->SetWorkerOptions({0ms, 500ms});
+        dlg->SetAsk([&](const std::string &text, long) {
+            boxes.push_back(text);
+            return wxID_YES;
+        });
+        dlg->SetOnBatchEnd([&](int) { ClickButton(*dlg, id); });
+        EXPECT_EQ(dlg->DoModal(), wxID_OK) << id;
+        dlg->Destroy();
+    }
+    EXPECT_TRUE(::PumpUntil(
+        [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; }, 20s));
+    EXPECT_EQ(ReadBytes(said), m_dir.Path().string() + "/\n");
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(RecordingGuiTest, CancelInTheMiddleKeepsTheFinishedFilesAndClosesSoon)
