@@ -187,6 +187,8 @@ constexpr std::array kSkins{
     SkinInfo{IDB_COMPOSE_TOOL_SPECIAL, "compose_tool_special.png", 18, 18, 4},
     SkinInfo{IDB_COMPOSE_TOOL_EMOTICON, "compose_tool_emoticon.png", 18, 18, 4},
     SkinInfo{IDB_COMPOSE_TOOL_MYMSG, "compose_tool_mymsg.png", 18, 18, 4},
+    SkinInfo{IDB_MYMSG_BTN_SAVE, "mymsg_btn_save.png", 40, 20, 4},
+    SkinInfo{IDB_MYMSG_BTN_SELECT, "mymsg_btn_select.png", 40, 20, 4},
 };
 
 } // namespace

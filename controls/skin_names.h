@@ -192,3 +192,6 @@ inline constexpr unsigned IDB_COMPOSE_TOOL_ATTACH = 607;
 inline constexpr unsigned IDB_COMPOSE_TOOL_SPECIAL = 255;
 inline constexpr unsigned IDB_COMPOSE_TOOL_EMOTICON = 253;
 inline constexpr unsigned IDB_COMPOSE_TOOL_MYMSG = 421;
+// A saved message item's save and select.
+inline constexpr unsigned IDB_MYMSG_BTN_SAVE = 419;
+inline constexpr unsigned IDB_MYMSG_BTN_SELECT = 420;

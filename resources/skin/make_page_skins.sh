@@ -244,6 +244,11 @@ strip compose_tool_special.png  18 18 white 2 14 '※'                          
 strip compose_tool_emoticon.png 18 18 white 2 0 '' 'fill-opacity 0 stroke-width 1 circle 8,8 8,2 fill-opacity 1 point 6,6 point 10,6 fill-opacity 0 arc 5,7 11,12 20,160'  # 253
 strip compose_tool_mymsg.png    18 18 white 2 0 '' 'fill-opacity 0 stroke-width 1 rectangle 2,4 15,13 line 2,4 8,9 line 8,9 15,4'  # 421
 
+# The saved messages' items: save the editor's text, hand the saved text
+# to the editor (the item's main command, in the send colour).
+strip mymsg_btn_save.png   40 20 pagecmd 3 10 '저장'                 # 419
+strip mymsg_btn_select.png 40 20 pagesend 3 10 '선택'                # 420
+
 # -------------------------------------------------- the pages' pictures
 # The recording list: 629 the playing mark, 631 close, 848/847 download
 # (normal, hover), 795/794 AI transcript (normal, hover).
