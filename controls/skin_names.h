@@ -132,6 +132,13 @@ inline constexpr unsigned IDB_PAGE_BTN_PERIOD_DELETE = 778;
 // The delete by period window's delete: calls, messages.
 inline constexpr unsigned IDB_PERIOD_DELETE_BTN_CALLS = 782;
 inline constexpr unsigned IDB_PERIOD_DELETE_BTN_SMS = 920;
+// The manual recording sync window: confirm, the cancel of the per-line
+// list, and a line's sync while idle, syncing and done.
+inline constexpr unsigned IDB_RECSYNC_BTN_OK = 926;
+inline constexpr unsigned IDB_RECSYNC_BTN_CLOSE = 928;
+inline constexpr unsigned IDB_RECSYNC_LINE_SYNC = 925;
+inline constexpr unsigned IDB_RECSYNC_LINE_SYNCING = 927;
+inline constexpr unsigned IDB_RECSYNC_LINE_DONE = 924;
 inline constexpr unsigned IDB_PAGE_BTN_EXPORT = 184;
 inline constexpr unsigned IDB_PAGE_BTN_IMPORT = 186;
 inline constexpr unsigned IDB_PAGE_BTN_NEW = 275;
