@@ -104,6 +104,11 @@ constexpr std::array kSkins{
     SkinInfo{IDB_PAGE_BTN_PERIOD_DELETE, "page_btn_period.png", 60, 20, 4},
     SkinInfo{IDB_PERIOD_DELETE_BTN_CALLS, "page_btn_period_run.png", 110, 26, 4},
     SkinInfo{IDB_PERIOD_DELETE_BTN_SMS, "page_btn_period_run_sms.png", 110, 24, 4},
+    SkinInfo{IDB_RECSYNC_BTN_OK, "recsync_btn_ok.png", 86, 26, 4},
+    SkinInfo{IDB_RECSYNC_BTN_CLOSE, "recsync_btn_close.png", 86, 26, 4},
+    SkinInfo{IDB_RECSYNC_LINE_SYNC, "recsync_line_sync.png", 68, 20, 4},
+    SkinInfo{IDB_RECSYNC_LINE_SYNCING, "recsync_line_syncing.png", 68, 20, 4},
+    SkinInfo{IDB_RECSYNC_LINE_DONE, "recsync_line_done.png", 68, 20, 4},
     SkinInfo{IDB_PAGE_BTN_EXPORT, "page_btn_export.png", 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_IMPORT, "page_btn_import.png", 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_NEW, "page_btn_new.png", 39, 20, 4},
@@ -193,6 +198,8 @@ constexpr std::array kSkins{
     SkinInfo{IDB_COMPOSE_TOOL_SPECIAL, "compose_tool_special.png", 18, 18, 4},
     SkinInfo{IDB_COMPOSE_TOOL_EMOTICON, "compose_tool_emoticon.png", 18, 18, 4},
     SkinInfo{IDB_COMPOSE_TOOL_MYMSG, "compose_tool_mymsg.png", 18, 18, 4},
+    SkinInfo{IDB_MYMSG_BTN_SAVE, "mymsg_btn_save.png", 40, 20, 4},
+    SkinInfo{IDB_MYMSG_BTN_SELECT, "mymsg_btn_select.png", 40, 20, 4},
 };
 
 } // namespace

@@ -132,6 +132,13 @@ inline constexpr unsigned IDB_PAGE_BTN_PERIOD_DELETE = 778;
 // The delete by period window's delete: calls, messages.
 inline constexpr unsigned IDB_PERIOD_DELETE_BTN_CALLS = 782;
 inline constexpr unsigned IDB_PERIOD_DELETE_BTN_SMS = 920;
+// The manual recording sync window: confirm, the cancel of the per-line
+// list, and a line's sync while idle, syncing and done.
+inline constexpr unsigned IDB_RECSYNC_BTN_OK = 926;
+inline constexpr unsigned IDB_RECSYNC_BTN_CLOSE = 928;
+inline constexpr unsigned IDB_RECSYNC_LINE_SYNC = 925;
+inline constexpr unsigned IDB_RECSYNC_LINE_SYNCING = 927;
+inline constexpr unsigned IDB_RECSYNC_LINE_DONE = 924;
 inline constexpr unsigned IDB_PAGE_BTN_EXPORT = 184;
 inline constexpr unsigned IDB_PAGE_BTN_IMPORT = 186;
 inline constexpr unsigned IDB_PAGE_BTN_NEW = 275;
@@ -201,3 +208,6 @@ inline constexpr unsigned IDB_COMPOSE_TOOL_ATTACH = 607;
 inline constexpr unsigned IDB_COMPOSE_TOOL_SPECIAL = 255;
 inline constexpr unsigned IDB_COMPOSE_TOOL_EMOTICON = 253;
 inline constexpr unsigned IDB_COMPOSE_TOOL_MYMSG = 421;
+// A saved message item's save and select.
+inline constexpr unsigned IDB_MYMSG_BTN_SAVE = 419;
+inline constexpr unsigned IDB_MYMSG_BTN_SELECT = 420;

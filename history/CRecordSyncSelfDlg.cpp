@@ -3,10 +3,11 @@
 #include "IHistoryHost.h"
 #include "record_sync_lines.h"
 
+#include "CHoverButton.h"
 #include "daily_log.h"
+#include "skin_names.h"
 #include "text_util.h"
 
-#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -26,6 +27,15 @@ std::vector<RecordSyncLine> SyncLines(IHistoryHost &host)
     for (const HistoryLine &line : host.Lines())
         out.push_back({line.strUserPhone, line.strHVPhone});
     return out;
+}
+
+CHoverButton *PictureButton(wxWindow *parent, int nId, unsigned nPicture, const wxRect &place, const std::string &strTip)
+{
+    auto *button = new CHoverButton(parent, nId, place.GetPosition(), place.GetSize());
+    button->LoadBitmap(nPicture);
+    button->SetSize(place);
+    button->SetToolTipText(strTip);
+    return button;
 }
 
 } // namespace
@@ -49,11 +59,25 @@ CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
     m_pPerLine = new wxRadioButton(this, ID_RDO_PER_LINE, U("회선별"), wxPoint(91, 170), wxSize(90, 20), wxRB_GROUP);
     m_pAllLines = new wxRadioButton(this, ID_RDO_ALL_LINES, U("전체 회선"), wxPoint(195, 170), wxSize(90, 20));
     m_pPerLine->SetValue(true);
-    m_pOk = new wxButton(this, wxID_OK, U("확인"), wxPoint(91, 223), wxSize(86, 26));
-    m_pCancel = new wxButton(this, wxID_CANCEL, U("취소"), wxPoint(182, 223), wxSize(86, 26));
+    m_pOk = PictureButton(this, wxID_OK, IDB_RECSYNC_BTN_OK, wxRect(91, 223, 86, 26), "확인");
+    m_pCancel = new CHoverButton(this, wxID_CANCEL, wxPoint(182, 223), wxSize(86, 26));
+    m_pCancel->LoadBitmap(std::string_view(kCallEndCancelSkin));
+    m_pCancel->SetSize(182, 223, 86, 26);
+    m_pCancel->SetToolTipText(std::string("취소"));
     m_pOk->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedOk(); });
     m_pCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Close(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Close(); });
+    // Picture buttons are no dialog buttons the dialog's own keys would
+    // find: Enter confirms the choice while it shows, Escape cancels.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
+        const int key = event.GetKeyCode();
+        if (key == WXK_ESCAPE)
+            Close();
+        else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && m_bChoiceMode)
+            OnBnClickedOk();
+        else
+            event.Skip();
+    });
     SetClientSize(360, 280);
 }
 
@@ -96,6 +120,7 @@ void CRecordSyncSelfDlg::OnBnClickedOk()
     m_pOk->Hide();
     m_pPerLine->Hide();
     m_pAllLines->Hide();
+    m_pCancel->LoadBitmap(IDB_RECSYNC_BTN_CLOSE);
     m_pCancel->SetSize(136, 380, 86, 26);
     m_pView = new wxScrolledWindow(this, ID_VIEW, wxPoint(10, 100), wxSize(340, 260), wxVSCROLL);
     m_pView->SetBackgroundColour(wxColour(248, 248, 248));
@@ -105,10 +130,17 @@ void CRecordSyncSelfDlg::OnBnClickedOk()
         m_listed.push_back(line.strUserPhone);
         new wxStaticText(m_pView, wxID_ANY, U(FormatPhoneNumber(line.strUserPhone)), wxPoint(15, y + 3),
                          wxSize(185, 17));
-        auto *btn = new wxButton(m_pView, ID_LINE_BUTTON0 + n, U("동기화"), wxPoint(240, y), wxSize(68, 20));
+        CHoverButton *btn =
+            PictureButton(m_pView, ID_LINE_BUTTON0 + n, IDB_RECSYNC_LINE_SYNC, wxRect(240, y, 68, 20), "동기화");
         btn->Bind(wxEVT_BUTTON, [this, n](wxCommandEvent &) {
             // Disabled before the request: a second press sends nothing.
-            m_buttons[static_cast<size_t>(n)]->Disable();
+            // The syncing face shows at once, before the request holds the
+            // window up.
+            CHoverButton *pressed = m_buttons[static_cast<size_t>(n)];
+            pressed->Disable();
+            pressed->LoadBitmap(IDB_RECSYNC_LINE_SYNCING);
+            pressed->Refresh();
+            pressed->Update();
             CallAfter([this, n] { OnButtonClick(n); });
         });
         m_buttons.push_back(btn);
@@ -123,16 +155,18 @@ int CRecordSyncSelfDlg::OnButtonClick(int nIndex)
     if (nIndex < 0 || nIndex >= LineCount())
         return -1;
     const std::string number = RecordSyncRequestNumber(m_listed[static_cast<size_t>(nIndex)], SyncLines(m_host));
-    wxButton *btn = m_buttons[static_cast<size_t>(nIndex)];
+    CHoverButton *btn = m_buttons[static_cast<size_t>(nIndex)];
     btn->Disable();
     const int nRet = m_host.SyncRecordData(number);
     if (nRet == 0) {
-        btn->SetLabel(U("완료"));
+        btn->LoadBitmap(IDB_RECSYNC_LINE_DONE);
+        btn->Refresh();
         return 0;
     }
     m_host.Log().WriteF("CRecordSyncSelfViewWnd::OnButtonClick() FAIL. nRet=%d, strPhone=%s", nRet,
                         LogMask(number).c_str());
     m_host.MessageBox("통화 레코딩 수동 동기화를 실패했습니다.", HistoryBox::Plain);
+    btn->LoadBitmap(IDB_RECSYNC_LINE_SYNC);
     btn->Enable();
     return -1;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+class CHoverButton;
 class IHistoryHost;
-class wxButton;
 class wxRadioButton;
 class wxScrolledWindow;
 
@@ -24,7 +24,9 @@ public:
     int OnButtonClick(int nIndex);
     bool IsChoiceMode() const { return m_bChoiceMode; }
     int LineCount() const { return static_cast<int>(m_listed.size()); }
-    wxButton *LineButton(int nIndex) { return m_buttons.at(static_cast<size_t>(nIndex)); }
+    CHoverButton *LineButton(int nIndex) { return m_buttons.at(static_cast<size_t>(nIndex)); }
+    CHoverButton &OkButton() { return *m_pOk; }
+    CHoverButton &CancelButton() { return *m_pCancel; }
 
 private:
     void Close();
@@ -33,11 +35,11 @@ private:
     bool m_bChoiceMode = true;
     wxRadioButton *m_pPerLine = nullptr;
     wxRadioButton *m_pAllLines = nullptr;
-    wxButton *m_pOk = nullptr;
-    wxButton *m_pCancel = nullptr;
+    CHoverButton *m_pOk = nullptr;
+    CHoverButton *m_pCancel = nullptr;
     wxWindow *m_pNote1 = nullptr;
     wxWindow *m_pNote2 = nullptr;
     wxScrolledWindow *m_pView = nullptr;
     std::vector<std::string> m_listed;
-    std::vector<wxButton *> m_buttons;
+    std::vector<CHoverButton *> m_buttons;
 };

@@ -70,6 +70,8 @@ public:
     int SyncRecordData(const std::string &hv) override
     {
         synced.push_back(hv);
+        if (onSync)
+            onSync(hv);
         return hv == "07033330000" ? -1 : 0;
     }
     std::string RecordSummaryTitle(int64_t no) override { return summaries.count(no) ? summaries[no] : std::string(); }
@@ -102,6 +104,8 @@ public:
     std::set<int64_t> recorded;
     std::vector<int64_t> deletedOnService;
     std::vector<std::string> synced, commands;
+    // Runs inside each sync request, while the window waits for it.
+    std::function<void(const std::string &)> onSync;
     bool autoSync = true;
     int recordResult = 200;
     std::map<int64_t, std::string> summaries;
@@ -157,6 +161,30 @@ protected:
         PumpFor(std::chrono::milliseconds(300));
         const std::string path = TestOutputFolder() + "/" + name;
         EXPECT_TRUE(SaveWindowScreenshot(window->GetScreenRect(), path)) << path;
+    }
+
+    // The button shows that picture at its place, on the screen.
+    void ExpectPictureAt(CHoverButton &button, const SkinInfo *skin, const wxRect &place)
+    {
+        ASSERT_NE(skin, nullptr);
+        const std::string_view name(skin->name);
+        EXPECT_EQ(button.GetBitmapName(), name);
+        EXPECT_EQ(button.GetRect(), place);
+        EXPECT_EQ(wxSize(skin->cellWidth, skin->cellHeight), place.GetSize());
+        const wxPoint at = button.GetScreenPosition();
+        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, name) > 0.95; }))
+            << name << " " << SkinPictureShare(at, name);
+    }
+    void ExpectPictureAt(CHoverButton &button, unsigned picture, const wxRect &place)
+    {
+        ExpectPictureAt(button, FindSkin(picture), place);
+    }
+    // The user's click in the middle of the button.
+    void ClickOn(wxWindow &button)
+    {
+        const wxPoint middle = button.GetScreenRect().GetPosition() + button.GetSize() / 2;
+        ASSERT_TRUE(MovePointerUntil(middle, [&] { return button.GetScreenRect().Contains(wxGetMousePosition()); }));
+        wxUIActionSimulator().MouseClick();
     }
 
     // The window's delete shows its picture at its place; a click of the
@@ -662,15 +690,51 @@ TEST_F(HistoryGuiTest, PerLineRecordSyncRetriesAFailedLine)
     m_page->View().OnBnClicked_btnRecordSync();
     CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
     ASSERT_NE(dlg, nullptr);
+    ShowAndSettle(dlg);
+    // The choice: confirm and cancel are their pictures at their places.
+    ExpectPictureAt(dlg->OkButton(), IDB_RECSYNC_BTN_OK, wxRect(91, 223, 86, 26));
+    ExpectPictureAt(dlg->CancelButton(), FindSkin(std::string_view(kCallEndCancelSkin)), wxRect(182, 223, 86, 26));
     dlg->ChoosePerLine(true);
-    dlg->OnBnClickedOk();
+    ClickOn(dlg->OkButton());
+    ASSERT_TRUE(PumpUntil([&] { return dlg->LineCount() == 3; }));
     dlg->OnBnClickedOk(); // Enter again builds no second list
     ASSERT_EQ(dlg->LineCount(), 3);
-    EXPECT_EQ(dlg->OnButtonClick(0), 0);
+    // The list's cancel takes its own picture below the list.
+    ExpectPictureAt(dlg->CancelButton(), IDB_RECSYNC_BTN_CLOSE, wxRect(136, 380, 86, 26));
+    for (int i = 0; i < 3; ++i)
+        ExpectPictureAt(*dlg->LineButton(i), IDB_RECSYNC_LINE_SYNC, wxRect(240, 10 + 25 * i, 68, 20));
+    ShowAndSettle(dlg);
+    Screenshot(dlg, "history_record_sync_lines.png");
+
+    // While a line syncs its button is disabled and shows the syncing face.
+    std::vector<std::string> facesDuringSync;
+    int nClicked = 0;
+    m_host.onSync = [&](const std::string &) {
+        CHoverButton *btn = dlg->LineButton(nClicked);
+        facesDuringSync.push_back(btn->IsEnabled() ? "enabled" : btn->GetBitmapName());
+    };
+    ClickOn(*dlg->LineButton(0));
+    ASSERT_TRUE(PumpUntil([&] { return m_host.synced.size() == 1u; }));
+    EXPECT_EQ(m_host.synced[0], "07011110000");
+    EXPECT_EQ(facesDuringSync, std::vector<std::string>{std::string(FindSkin(IDB_RECSYNC_LINE_SYNCING)->name)});
+    ExpectPictureAt(*dlg->LineButton(0), IDB_RECSYNC_LINE_DONE, wxRect(240, 10, 68, 20));
     EXPECT_FALSE(dlg->LineButton(0)->IsEnabled());
-    EXPECT_EQ(dlg->OnButtonClick(2), -1);
-    EXPECT_TRUE(dlg->LineButton(2)->IsEnabled());
+
+    // A failed line says so and offers its sync again.
+    facesDuringSync.clear();
+    nClicked = 2;
+    ClickOn(*dlg->LineButton(2));
+    ASSERT_TRUE(PumpUntil([&] { return m_host.boxes.size() == 1u; }));
     EXPECT_EQ(m_host.boxes, std::vector<std::string>{"통화 레코딩 수동 동기화를 실패했습니다."});
+    EXPECT_EQ(facesDuringSync, std::vector<std::string>{std::string(FindSkin(IDB_RECSYNC_LINE_SYNCING)->name)});
+    EXPECT_TRUE(dlg->LineButton(2)->IsEnabled());
+    ExpectPictureAt(*dlg->LineButton(2), IDB_RECSYNC_LINE_SYNC, wxRect(240, 60, 68, 20));
+    Screenshot(dlg, "history_record_sync_lines_done.png");
+    m_host.onSync = nullptr;
+
+    // The list's cancel closes the window.
+    ClickOn(dlg->CancelButton());
+    EXPECT_TRUE(PumpUntil([&] { return m_page->View().RecordSyncWindow() == nullptr; }));
 }
 
 TEST_F(HistoryGuiTest, RowMenuAndPlayFollowTheRowAndItsLine)

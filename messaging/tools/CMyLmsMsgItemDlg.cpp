@@ -2,7 +2,9 @@
 
 #include "my_lms_msg.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -40,10 +42,10 @@ CMyLmsMsgItemDlg::CMyLmsMsgItemDlg(wxWindow *parent, int nIndex, CommandFn onCom
     m_pPlus = new wxStaticText(this, wxID_ANY, "+", wxPoint(50, 61), wxSize(40, 40), wxALIGN_CENTRE_HORIZONTAL);
     m_pPlus->SetFont(wxFont(wxFontInfo(24).Bold()));
     m_pPlus->SetForegroundColour(wxColour(190, 190, 190));
-    m_pBtnPreview = new wxButton(this, wxID_ANY, U("보기"), wxPoint(6, 146), wxSize(34, 18), wxBU_EXACTFIT);
-    m_pBtnPreview->SetToolTip(U("미리보기"));
-    m_pBtnSave = new wxButton(this, wxID_ANY, U("저장"), wxPoint(25, 167), wxSize(40, 20), wxBU_EXACTFIT);
-    m_pBtnSelect = new wxButton(this, wxID_ANY, U("선택"), wxPoint(70, 167), wxSize(40, 20), wxBU_EXACTFIT);
+    // The preview is the compose tools' preview picture at its own size.
+    m_pBtnPreview = PictureButton(1087, IDB_COMPOSE_TOOL_PREVIEW, wxRect(6, 146, 18, 18), "미리보기");
+    m_pBtnSave = PictureButton(1173, IDB_MYMSG_BTN_SAVE, wxRect(25, 167, 40, 20), "저장");
+    m_pBtnSelect = PictureButton(1174, IDB_MYMSG_BTN_SELECT, wxRect(70, 167, 40, 20), "선택");
     m_pBtnPreview->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnPreview(); });
     m_pBtnSave->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSave(); });
     m_pBtnSelect->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSelect(); });
@@ -63,6 +65,15 @@ CMyLmsMsgItemDlg::CMyLmsMsgItemDlg(wxWindow *parent, int nIndex, CommandFn onCom
     });
     Bind(wxEVT_PAINT, &CMyLmsMsgItemDlg::OnPaint, this);
     SetLmsMsg("");
+}
+
+CHoverButton *CMyLmsMsgItemDlg::PictureButton(int nId, unsigned nPicture, const wxRect &place, const std::string &strTip)
+{
+    auto *button = new CHoverButton(this, nId, place.GetPosition(), place.GetSize());
+    button->LoadBitmap(nPicture);
+    button->SetSize(place);
+    button->SetToolTipText(strTip);
+    return button;
 }
 
 bool CMyLmsMsgItemDlg::IsPlusShown() const

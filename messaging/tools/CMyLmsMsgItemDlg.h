@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-class wxButton;
+class CHoverButton;
+class wxRect;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -35,12 +36,13 @@ public:
     wxStaticText &KindLabel() { return *m_pKind; }
     wxStaticText &Counter() { return *m_pCounter; }
     wxTextCtrl &Editor() { return *m_pEditor; }
-    wxButton &SaveButton() { return *m_pBtnSave; }
-    wxButton &SelectButton() { return *m_pBtnSelect; }
-    wxButton &PreviewButton() { return *m_pBtnPreview; }
+    CHoverButton &SaveButton() { return *m_pBtnSave; }
+    CHoverButton &SelectButton() { return *m_pBtnSelect; }
+    CHoverButton &PreviewButton() { return *m_pBtnPreview; }
     bool IsPlusShown() const;
 
 private:
+    CHoverButton *PictureButton(int nId, unsigned nPicture, const wxRect &place, const std::string &strTip);
     void OnEditorUpdate();
     void OnPaint(wxPaintEvent &event);
 
@@ -54,7 +56,7 @@ private:
     wxStaticText *m_pCounter = nullptr;
     wxTextCtrl *m_pEditor = nullptr;
     wxStaticText *m_pPlus = nullptr;
-    wxButton *m_pBtnPreview = nullptr;
-    wxButton *m_pBtnSave = nullptr;
-    wxButton *m_pBtnSelect = nullptr;
+    CHoverButton *m_pBtnPreview = nullptr;
+    CHoverButton *m_pBtnSave = nullptr;
+    CHoverButton *m_pBtnSelect = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "web_pictures.h"
 #include "ScreenPlacement.h"
 
-#include <wx/button.h>
+#include "CHoverButton.h"
+#include "skin_names.h"
+
 #include <wx/dcbuffer.h>
 
 namespace {
@@ -37,11 +39,11 @@ CSmsPreviewDlg::CSmsPreviewDlg(wxWindow *parent)
     SetClientSize(400, 420);
     if (parent)
         MoveOnScreen(*this, parent->GetScreenPosition() + wxPoint(180, 40));
-    auto *close = new wxButton(this, wxID_ANY, "X", wxPoint(374, 10), wxSize(16, 16), wxBU_EXACTFIT | wxBORDER_NONE);
-    // White on the title's colour, as the web frames' close buttons.
-    close->SetBackgroundColour(wxColour(96, 55, 182));
-    close->SetForegroundColour(*wxWHITE);
-    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
+    m_pClose = new CHoverButton(this, 1123, wxPoint(374, 10), wxSize(16, 16));
+    m_pClose->LoadBitmap(std::string_view(kTitleCloseSkin));
+    m_pClose->SetSize(374, 10, 16, 16);
+    m_pClose->SetToolTipText(std::string("닫기"));
+    m_pClose->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnClose(); });
     Bind(wxEVT_PAINT, &CSmsPreviewDlg::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {
         if (event.GetKeyCode() != WXK_ESCAPE && event.GetKeyCode() != WXK_RETURN)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CHoverButton;
 class CWebWindow;
 
 class CSmsPreviewDlg : public wxDialog {
@@ -23,6 +24,7 @@ public:
     // The content the page was given last; "" before it loaded.
     const std::string &ShownContent() const { return m_strShown; }
     CWebWindow *Web() { return m_web; }
+    CHoverButton &CloseButton() { return *m_pClose; }
     void SetPictureFileChooser(PictureFileChooser choose) { m_choosePicture = std::move(choose); }
 
 private:
@@ -31,6 +33,7 @@ private:
     void SavePicture(const std::string &strPath);
 
     CWebWindow *m_web = nullptr;
+    CHoverButton *m_pClose = nullptr;
     std::string m_strShown;
     PictureFileChooser m_choosePicture;
 };

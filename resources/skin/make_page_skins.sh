@@ -66,6 +66,19 @@ strip page_btn_group_add.png   60 20 pagecmd 3 10 '그룹 추가'        # 187
 strip page_btn_address_add.png 60 20 pagecmd 3 10 '주소록 추가'      # 183
 strip page_btn_home.png        60 24 white 3 11 '주소록홈'           # 185
 
+# The manual recording sync window: its confirm (926), its cancel once
+# the per-line list shows (928; before that the cancel is 259's face),
+# and each line's sync (925), shown while the line syncs (927) and once it
+# is done (924). The last two only ever show on a disabled button, so all
+# four of their faces are alike.
+STYLE[recsyncing]="#FFF4E8 #F5862F #D86F1C|#FFF4E8 #F5862F #D86F1C|#FFF4E8 #F5862F #D86F1C|#FFF4E8 #F5862F #D86F1C"
+STYLE[recsyncdone]="#EAF7EC #2DB84C #1F8A38|#EAF7EC #2DB84C #1F8A38|#EAF7EC #2DB84C #1F8A38|#EAF7EC #2DB84C #1F8A38"
+strip recsync_btn_ok.png       86 26 pagesend 4 12 '확인'            # 926
+strip recsync_btn_close.png    86 26 pagesend 4 12 '취소'            # 928
+strip recsync_line_sync.png    68 20 pagecmd 3 10 '동기화'           # 925
+strip recsync_line_syncing.png 68 20 recsyncing 3 10 '동기화 중'     # 927
+strip recsync_line_done.png    68 20 recsyncdone 3 10 '완료'         # 924
+
 # The recording search's commands: its search (687) and the four saves of
 # the checked or of every recording, as sound or as transcript.
 strip page_btn_rec_find.png     93 24 pagesend 4 11 '레코딩 검색'    # 687
@@ -275,6 +288,11 @@ strip compose_tool_attach.png   18 18 white 2 0 '' 'fill-opacity 0 stroke-width 
 strip compose_tool_special.png  18 18 white 2 14 '※'                                                                                  # 255
 strip compose_tool_emoticon.png 18 18 white 2 0 '' 'fill-opacity 0 stroke-width 1 circle 8,8 8,2 fill-opacity 1 point 6,6 point 10,6 fill-opacity 0 arc 5,7 11,12 20,160'  # 253
 strip compose_tool_mymsg.png    18 18 white 2 0 '' 'fill-opacity 0 stroke-width 1 rectangle 2,4 15,13 line 2,4 8,9 line 8,9 15,4'  # 421
+
+# The saved messages' items: save the editor's text, hand the saved text
+# to the editor (the item's main command, in the send colour).
+strip mymsg_btn_save.png   40 20 pagecmd 3 10 '저장'                 # 419
+strip mymsg_btn_select.png 40 20 pagesend 3 10 '선택'                # 420
 
 # -------------------------------------------------- the pages' pictures
 # The recording list: 629 the playing mark, 631 close, 848/847 download

@@ -4,6 +4,7 @@
 // this build folder.
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
+#include "CSmsPreviewDlg.h"
 #include "CSmsSymbolsDlg.h"
 #include "CHoverButton.h"
 #include "ScreenCapture.h"
@@ -20,9 +21,14 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 
 namespace {
+
+// The preview window holds a web page, which the test display draws only
+// without compositing.
+const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
 
 // A message editor as the compose panel has one.
 class EditTarget final : public IMessageEditTarget {
@@ -62,6 +68,22 @@ void ExpectCloseIsTheCrossAndHides(wxWindow &window, CHoverButton &close, const 
     EXPECT_TRUE(PumpUntil([&] { return !window.IsShown(); }));
 }
 
+// The button shows that picture at its place in the item, and the user's
+// click lands on it.
+void ClickPictureButton(CHoverButton &button, unsigned picture, const wxRect &place)
+{
+    const SkinInfo *skin = FindSkin(picture);
+    ASSERT_NE(skin, nullptr) << picture;
+    EXPECT_EQ(button.GetBitmapName(), skin->name);
+    EXPECT_EQ(button.GetRect(), place);
+    EXPECT_EQ(wxSize(skin->cellWidth, skin->cellHeight), place.GetSize());
+    const wxPoint at = button.GetScreenPosition();
+    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, picture) > 0.95; })) << SkinPictureShare(at, picture);
+    const wxPoint middle = at + wxPoint(place.width / 2, place.height / 2);
+    ASSERT_TRUE(MovePointerUntil(middle, [&] { return button.GetScreenRect().Contains(wxGetMousePosition()); }));
+    wxUIActionSimulator().MouseClick();
+}
+
 } // namespace
 
 TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
@@ -93,6 +115,7 @@ TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
 
 TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
 {
+    ASSERT_TRUE(kCompositingOff);
     FramePtr<wxFrame> frame(new wxFrame(nullptr, wxID_ANY, "chat", wxPoint(10, 10), wxSize(300, 200)));
     auto *edit = new wxTextCtrl(frame.get(), wxID_ANY, "", wxPoint(0, 0), wxSize(280, 60));
     ShowAndSettle(frame.get());
@@ -118,19 +141,29 @@ TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
     EXPECT_EQ(empty.Counter().GetLabel().utf8_string(), "81/2000");
     EXPECT_FALSE(empty.IsPlusShown());
 
-    // Item 3 saved: the store gets it under its index.
+    // Item 3 saved by the user's click on its save picture, alone in the
+    // middle of an unsaved item: the store gets it under its index, and
+    // save moves aside for select.
     dlg->Item(3).SetEditorText("네번째");
-    dlg->Item(3).OnBnClicked_btnSave();
-    EXPECT_EQ(store.texts[3], "네번째");
+    ClickPictureButton(dlg->Item(3).SaveButton(), IDB_MYMSG_BTN_SAVE, wxRect(47, 167, 40, 20));
+    EXPECT_TRUE(PumpUntil([&] { return store.texts[3] == "네번째"; })) << store.texts[3];
     EXPECT_TRUE(dlg->Item(3).SelectButton().IsShown());
+    EXPECT_EQ(dlg->Item(3).SaveButton().GetRect(), wxRect(25, 167, 40, 20));
     dlg->Item(4).SetEditorText(std::string(2100, 'x')); // a paste beyond the limit is cut to it
     dlg->Item(4).OnBnClicked_btnSave();
     EXPECT_EQ(store.texts[4], std::string(2000, 'x'));
 
-    // Unsaved edits of item 5: select hands the saved text, CR LF.
+    // Unsaved edits of item 5: its preview picture previews them, and a
+    // click on its select picture hands the saved text, CR LF.
     dlg->Item(5).SetEditorText("고친 문자");
-    dlg->Item(5).OnBnClicked_btnSelect();
-    EXPECT_EQ(edit->GetValue().utf8_string(), "저장된\r\n문자");
+    ClickPictureButton(dlg->Item(5).PreviewButton(), IDB_COMPOSE_TOOL_PREVIEW, wxRect(6, 146, 18, 18));
+    EXPECT_TRUE(PumpUntil([&] { return dlg->Item(5).PreviewMsg() == "고친 문자"; })) << dlg->Item(5).PreviewMsg();
+    ASSERT_TRUE(PumpUntil([&] { return dlg->PreviewWindow() && dlg->PreviewWindow()->IsShown(); }));
+    // The preview lies over the item's buttons.
+    dlg->PreviewWindow()->Hide();
+    ClickPictureButton(dlg->Item(5).SelectButton(), IDB_MYMSG_BTN_SELECT, wxRect(70, 167, 40, 20));
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue().utf8_string() == "저장된\r\n문자"; }))
+        << edit->GetValue().utf8_string();
     EXPECT_FALSE(dlg->IsShown());
 
     // The editor went away: a pick hands nothing over.

@@ -4,6 +4,7 @@
 // editor as plain message text and gets no method of the program.
 // Screenshots are left in this build folder.
 #include "CEmoticonDlg.h"
+#include "CHoverButton.h"
 #include "CSmsPreviewDlg.h"
 #include "CWebWindow.h"
 #include "ScreenCapture.h"
@@ -11,6 +12,8 @@
 #include "TempFolder.h"
 #include "emoticon_text.h"
 #include "gui_test_support.h"
+#include "skin_names.h"
+#include "skin_picture_probe.h"
 #include "message_edit_target.h"
 #include "web_text.h"
 
@@ -19,6 +22,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <chrono>
@@ -123,7 +127,7 @@ TEST_F(PreviewWindowTest, TextShowsLiterallyWithItsLineBreaksAndWithoutPrefix)
     // The close button keeps its corner; the rest of the window is no button.
     std::vector<wxRect> buttons;
     for (wxWindow *child : m_preview->GetChildren())
-        if (dynamic_cast<wxButton *>(child))
+        if (dynamic_cast<wxButton *>(child) || dynamic_cast<CHoverButton *>(child))
             buttons.push_back(child->GetRect());
     EXPECT_EQ(buttons, std::vector<wxRect>{wxRect(374, 10, 16, 16)});
 }
@@ -187,6 +191,18 @@ TEST_F(PreviewWindowTest, PicturesGoAboveTheWebSenderText)
     AwaitShown();
     PumpFor(std::chrono::milliseconds(500));
     EXPECT_TRUE(SaveWindowScreenshot(m_preview->GetScreenRect(), TestOutputFolder() + "/msgtools_preview.png"));
+
+    // The close is the purple windows' cross picture at the title's right
+    // end, shown on the screen, and the user's click on it hides the window.
+    CHoverButton &close = m_preview->CloseButton();
+    EXPECT_EQ(close.GetBitmapName(), kTitleCloseSkin);
+    EXPECT_EQ(close.GetRect(), wxRect(374, 10, 16, 16));
+    const wxPoint at = close.GetScreenPosition();
+    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, kTitleCloseSkin) > 0.95; }))
+        << SkinPictureShare(at, kTitleCloseSkin);
+    ASSERT_TRUE(MovePointerUntil(at + wxPoint(8, 8), [&] { return close.GetScreenRect().Contains(wxGetMousePosition()); }));
+    wxUIActionSimulator().MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return !m_preview->IsShown(); }));
 }
 
 class EmoticonWindowTest : public WebToolWindowTest {
