@@ -737,6 +737,35 @@ TEST_F(HistoryGuiTest, PerLineRecordSyncRetriesAFailedLine)
     EXPECT_TRUE(PumpUntil([&] { return m_page->View().RecordSyncWindow() == nullptr; }));
 }
 
+// Its buttons are pictures, which the dialog's own keys do not reach: the
+// window takes Enter as 확인 while the choice shows and Escape as 취소.
+TEST_F(HistoryGuiTest, RecordSyncWindowTakesEnterAsConfirmAndEscapeAsCancel)
+{
+    m_host.autoSync = false;
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->View().OnBnClicked_btnRecordSync();
+    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    ASSERT_NE(dlg, nullptr);
+    ShowAndSettle(dlg);
+    const auto press = [&](int key) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.SetEventObject(dlg);
+        dlg->GetEventHandler()->ProcessEvent(event);
+    };
+    dlg->ChoosePerLine(true);
+    press(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return dlg->LineCount() == 3; }));
+    // Once the lines show, Enter syncs nothing and builds no second list.
+    press(WXK_RETURN);
+    EXPECT_EQ(dlg->LineCount(), 3);
+    EXPECT_TRUE(m_host.synced.empty());
+    press(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return m_page->View().RecordSyncWindow() == nullptr; }));
+    EXPECT_TRUE(m_host.synced.empty());
+}
+
 TEST_F(HistoryGuiTest, RowMenuAndPlayFollowTheRowAndItsLine)
 {
     AddCalls(3, 1); // all recorded, on the line with permission 1
