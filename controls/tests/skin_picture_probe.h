@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-// Of the first face's pixels (the magenta key excepted), the share the
+// Of the first face's pixels (the magenta key and any mask colour excepted), the share the
 // screen shows unchanged with the face's top-left corner at that point.
 inline double SkinPictureShare(const wxPoint &screenAt, std::string_view name)
 {
@@ -23,7 +23,8 @@ inline double SkinPictureShare(const wxPoint &screenAt, std::string_view name)
     for (int y = 0; y < face.GetHeight(); ++y)
         for (int x = 0; x < face.GetWidth(); ++x) {
             const wxColour want(face.GetRed(x, y), face.GetGreen(x, y), face.GetBlue(x, y));
-            if (want == wxColour(255, 0, 255))
+            if (want == wxColour(255, 0, 255) ||
+                (face.HasMask() && want == wxColour(face.GetMaskRed(), face.GetMaskGreen(), face.GetMaskBlue())))
                 continue;
             ++total;
             same += ImagePixel(shown, x, y) == want ? 1 : 0;

@@ -14,6 +14,7 @@
 #include "db_fixture.h"
 #include "gui_test_support.h"
 #include "image_combo_probe.h"
+#include "skin_picture_probe.h"
 #include "list_row_layout.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
@@ -26,28 +27,6 @@
 namespace {
 
 std::string Shot(const std::string &name) { return TestOutputFolder() + "/" + name; }
-
-// Of the picture's pixels (magenta ones excepted), how many the screen shows
-// unchanged with the picture's top-left corner at that point.
-double PictureShare(const wxPoint &screenAt, unsigned id)
-{
-    const SkinInfo *skin = FindSkin(id);
-    if (!skin)
-        return 0;
-    const wxImage face =
-        LoadSkinBitmap(id).ConvertToImage().GetSubImage(wxRect(0, 0, skin->cellWidth, skin->cellHeight));
-    const wxImage shown = CaptureScreen(wxRect(screenAt, face.GetSize()));
-    int total = 0, same = 0;
-    for (int y = 0; y < face.GetHeight(); ++y)
-        for (int x = 0; x < face.GetWidth(); ++x) {
-            const wxColour want(face.GetRed(x, y), face.GetGreen(x, y), face.GetBlue(x, y));
-            if (want == wxColour(255, 0, 255))
-                continue;
-            ++total;
-            same += ImagePixel(shown, x, y) == want ? 1 : 0;
-        }
-    return total ? static_cast<double>(same) / total : 0;
-}
 
 class FakeMemoHost final : public IMemoPageHost {
 public:
@@ -364,7 +343,7 @@ TEST_F(MemoPagesGuiTest, MemoRowButtonsShowTheirPicturesAndDeleteOrEdit)
                                       std::pair{RowHit::MemoEdit, IDB_ROW_MEMO_EDIT}}) {
             const wxRect at = place(nIndex, hit);
             ASSERT_EQ(at.GetSize(), wxSize(13, 13)) << nIndex;
-            EXPECT_TRUE(PumpUntil([&] { return PictureShare(at.GetPosition(), id) > 0.95; })) << nIndex << " " << id;
+            EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at.GetPosition(), id) > 0.95; })) << nIndex << " " << id;
         }
     }
     SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_row_buttons.png"));

@@ -17,6 +17,7 @@
 #include "list_row_layout.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "skin_picture_probe.h"
 #include "sms_log_fixture.h"
 
 #include <gtest/gtest.h>
@@ -238,34 +239,6 @@ TEST_F(SmsLogGuiTest, CheckingAMessageBlinksTheSendButtonWithItsBlinkPicture)
     EXPECT_EQ(send.GetShownBitmapName(), normal);
 }
 
-namespace {
-
-// Of the picture's pixels (magenta ones excepted), how many the screen shows
-// unchanged at that place.
-double PictureShare(const wxRect &screenRect, unsigned id)
-{
-    const SkinInfo *skin = FindSkin(id);
-    if (!skin)
-        return 0;
-    const wxImage face = LoadSkinBitmap(id).ConvertToImage().GetSubImage(
-        wxRect(0, 0, skin->cellWidth, skin->cellHeight));
-    const wxImage shown = CaptureScreen(wxRect(screenRect.GetPosition(), face.GetSize()));
-    int total = 0, same = 0;
-    for (int y = 0; y < face.GetHeight(); ++y)
-        for (int x = 0; x < face.GetWidth(); ++x) {
-            const wxColour want(face.GetRed(x, y), face.GetGreen(x, y), face.GetBlue(x, y));
-            if (want == wxColour(255, 0, 255) || (face.HasMask() && face.GetRed(x, y) == face.GetMaskRed() &&
-                                                  face.GetGreen(x, y) == face.GetMaskGreen() &&
-                                                  face.GetBlue(x, y) == face.GetMaskBlue()))
-                continue;
-            ++total;
-            same += ImagePixel(shown, x, y) == want ? 1 : 0;
-        }
-    return total ? static_cast<double>(same) / total : 0;
-}
-
-} // namespace
-
 // Every button of a message row shows its picture where the row places it,
 // and a click on it does its command: the conversation (also from the
 // picture mark), a failed message's reuse, a reserved message's edit and
@@ -313,7 +286,7 @@ TEST_F(SmsLogGuiTest, RowButtonsShowTheirPicturesAndAClickDoesTheirCommand)
         ASSERT_GT(place.w, 0) << c.name;
         const wxPoint at = page.ClientToScreen(rowRect.GetPosition() + wxPoint(place.x, place.y));
         // The picture is on the screen, whole, at its place.
-        EXPECT_TRUE(PumpUntil([&] { return PictureShare(wxRect(at, wxSize(place.w, place.h)), c.bitmap) > 0.95; }))
+        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, c.bitmap) > 0.95; }))
             << c.name;
         m_service.done.clear();
         sim.MouseMove(at + wxPoint(place.w / 2, place.h / 2));
