@@ -112,9 +112,13 @@ void CRecordSyncSelfDlg::OnBnClickedOk()
         return;
     }
     m_bChoiceMode = false;
-    static_cast<wxStaticText *>(m_pNote1)
-        ->SetLabel(U("레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 않습니다.\n각 "
+    // A new label resizes the note to its one long line: keep it in its
+    // box, wrapped as the first text was.
+    auto *note = static_cast<wxStaticText *>(m_pNote1);
+    note->SetLabel(U("레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 않습니다.\n각 "
                      "회선별로 수동으로 동기화를 진행해 주세요."));
+    note->SetSize(25, 45, 310, 50);
+    note->Wrap(310);
     m_pNote2->Hide();
     m_pOk->Disable();
     m_pOk->Hide();

@@ -699,6 +699,12 @@ TEST_F(HistoryGuiTest, PerLineRecordSyncRetriesAFailedLine)
     ASSERT_TRUE(PumpUntil([&] { return dlg->LineCount() == 3; }));
     dlg->OnBnClickedOk(); // Enter again builds no second list
     ASSERT_EQ(dlg->LineCount(), 3);
+    // The list's note stays wrapped inside its box.
+    wxWindow *note = dlg->FindWindow(1026);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetRect(), wxRect(25, 45, 310, 50));
+    EXPECT_LE(note->GetBestSize().x, 310);
+    EXPECT_LE(note->GetBestSize().y, 50);
     // The list's cancel takes its own picture below the list.
     ExpectPictureAt(dlg->CancelButton(), IDB_RECSYNC_BTN_CLOSE, wxRect(136, 380, 86, 26));
     for (int i = 0; i < 3; ++i)
