@@ -169,7 +169,9 @@ log_has "CHalvickDlg::OnBnClicked_btnHelp()" || fail "the help button was not pr
 
 step "Escape ends the program"
 press_in "$main" Escape
-wait_exit "$first" 100
+# The end closes the web engine's processes the help window started: on a
+# loaded machine that alone can take several seconds.
+wait_exit "$first" 300
 [ "$code" = 0 ] || fail "the program ended with $code"
 [ "$(sql "SELECT szValue FROM SysConfig WHERE szUserID='' AND szGroup='COMMON' AND szName='PROGRAM_EXIT_CODE'")" = END ] ||
   fail "the normal end is not marked"
