@@ -5,6 +5,7 @@
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/toplevel.h>
 #include <wx/settings.h>
 #include <wx/tooltip.h>
 
@@ -91,7 +92,15 @@ void CQListPageDlg::FocusFirstRow()
     // SetRows put the page at its top already; a scroll the user made
     // since then stays.
     m_nFocus = m_nFirst;
-    SetFocus();
+    // The keyboard moves to the list only inside the window the user works
+    // in, and only while the list shows: the toolkit brings a window that
+    // takes the focus to the front, so a page reloaded behind the
+    // conversation window or behind another program (a message arriving)
+    // would pull the main window over it, and a hidden page would take the
+    // keys typed into the page that shows.
+    auto *top = dynamic_cast<wxTopLevelWindow *>(wxGetTopLevelParent(this));
+    if (top && top->IsActive() && IsShownOnScreen())
+        SetFocus();
     Refresh(false);
 }
 

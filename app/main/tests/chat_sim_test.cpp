@@ -17,6 +17,7 @@
 #include "list_row_layout.h"
 #include "web_compositing.h"
 
+#include <wx/app.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -144,6 +145,64 @@ TEST_F(ChatSimTest, TheMessageRowsConversationButtonOpensItsConversation)
     EXPECT_EQ(chat->m_strPeerPhone, "010-5544-3322");
     EXPECT_EQ(LastRow(*chat).substr(0, std::string("행사 일정 문의").size()), "행사 일정 문의");
     Shot(*chat, "smslog_row_detail_chat");
+}
+
+// A message that arrives while the user writes in the conversation window
+// reloads the message history behind it; the keyboard stays where the user
+// types and the main window does not come over the conversation.
+TEST_F(ChatSimTest, AMessageArrivingWhileTheUserWritesLeavesTheKeyboardInTheConversation)
+{
+    ASSERT_TRUE(kCompositingOff);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    m_dlg->MainArea()->ShowTab(MAINTAB_SMSLOG);
+    CSmsLogMngDlg *page = FindSmsLogPage();
+    ASSERT_NE(page, nullptr);
+    const std::string first = Receive("견적서 받았습니다");
+    ASSERT_FALSE(first.empty());
+    CSmsLogTbData stored;
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(std::stoll(first), stored) == 0 &&
+                                       stored.m_llSmsLogNo == std::stoll(first); }, 30s));
+    m_dlg->OpenSmsChatOfMessage(std::stoll(first));
+    CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
+
+    // The user writes a reply: the conversation is the active window.
+    wxTextCtrl *editor = nullptr;
+    for (wxWindow *child : chat->GetChildren())
+        if (auto *text = dynamic_cast<wxTextCtrl *>(child))
+            editor = text; // the last box is the message's
+    ASSERT_NE(editor, nullptr);
+    chat->Raise();
+    editor->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsActive() && editor->HasFocus(); }, 30s));
+
+    // Another customer writes meanwhile; the history list shows it.
+    Json::Value body(Json::objectValue);
+    body["user"] = hvsim::kDemoUser;
+    body["from"] = "01077778888";
+    body["to"] = kLine;
+    body["text"] = "배송 문의";
+    const auto answer = m_admin.Admin("message", body);
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    const int64_t llSecond = std::stoll(answer.body["id"].asString());
+    CSmsLogViewDlg &view = page->View();
+    CQListPageDlg &list = view.List().Page();
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = list.FirstIndex(); i < list.FirstIndex() + list.Count(); ++i)
+            if (const CSmsLogTbData *sms = view.Rows().Record(i); sms && sms->m_llSmsLogNo == llSecond)
+                return true;
+        return false;
+    }, 30s));
+    // What the reload left for after its handler has run too.
+    bool bSettled = false;
+    wxTheApp->CallAfter([&] { bSettled = true; });
+    ASSERT_TRUE(PumpUntil([&] { return bSettled; }, 30s));
+
+    wxWindow *focus = wxWindow::FindFocus();
+    EXPECT_EQ(focus, editor) << "the keyboard went to "
+                             << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : "nothing");
+    EXPECT_TRUE(chat->IsActive());
 }
 
 // A message box over the conversation leaves the window whole once it
