@@ -14,16 +14,35 @@ wait_until() {
   "$@" >/dev/null 2>&1
 }
 
-# wait_exit <pid> <tenths>: sets $code to the exit code, or "hung". (Not in
-# a subshell: only this shell can wait for its child.)
+# dump_stacks <pid>: every thread's stack of a process that did not end in
+# time, and its children's list, to stderr and to $work/stacks-<pid>.txt, so
+# that a failure says where the program stuck. Nothing without gdb.
+dump_stacks() {
+  local pid=$1 out="$work/stacks-$1.txt"
+  command -v gdb >/dev/null || return 0
+  {
+    echo "== threads of $pid ($(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null))"
+    ps -o pid=,stat=,wchan:32=,args= --ppid "$pid" 2>/dev/null | sed 's/^/   child /'
+    timeout 120 gdb -p "$pid" -batch -nx -ex "set pagination off" -ex "thread apply all bt" 2>&1 |
+      grep -v -e '^\[New LWP' -e '^warning: ' -e '^Download'
+  } >"$out" 2>&1 || true
+  cat "$out" >&2
+}
+
+# wait_exit <pid> <tenths> [quiet]: sets $code to the exit code, or "hung"
+# (and, unless quiet, the process's stacks go to stderr). (Not in a
+# subshell: only this shell can wait for its child.)
 wait_exit() {
-  local pid=$1 tenths=$2
+  local pid=$1 tenths=$2 quiet=${3:-}
   for _ in $(seq 1 "$tenths"); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   code=hung
-  kill -0 "$pid" 2>/dev/null && return
+  if kill -0 "$pid" 2>/dev/null; then
+    [ -z "$quiet" ] && our_child "$pid" && dump_stacks "$pid"
+    return
+  fi
   code=0
   wait "$pid" || code=$?
 }
@@ -51,7 +70,7 @@ end_started() {
   done
   for pid in "${started[@]}"; do
     our_child "$pid" || continue
-    wait_exit "$pid" 30
+    wait_exit "$pid" 30 quiet
     [ "$code" = hung ] && our_child "$pid" && kill -KILL "$pid" 2>/dev/null || true
   done
   if [ -n "${HALVICK_E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi

@@ -168,7 +168,31 @@ maps_has "$first" libwebkit2gtk || fail "the module did not bring the web engine
 log_has "CHalvickDlg::OnBnClicked_btnHelp()" || fail "the help button was not pressed"
 
 step "Escape ends the program"
-press_in "$main" Escape
+# Ten seconds after a first login the address book's search box takes the
+# focus, and Escape there only brings the book back home: the page keeps the
+# key. Until then the help button, clicked last, holds the focus; on a loaded
+# machine that moment can come after the click. The box takes the focus only
+# once after a login, so after such a home a click on the help button takes
+# the focus from it and the next Escape reaches the main window.
+log_count() { local f; f=$(log_file); grep -cF -- "$1" "$f" || true; }
+home_line="CAddressbookViewDlg::InitData() start."
+help_line="CHalvickDlg::OnBnClicked_btnHelp()"
+end_line="CHalvickApp::InitInstance() END"
+ended() { [ "$(log_count "$end_line")" -gt "$ends" ]; }
+ended_or_home() { ended || [ "$(log_count "$home_line")" -gt "$homes" ]; }
+help_again() { [ "$(log_count "$help_line")" -gt "$helps" ]; }
+ends=$(log_count "$end_line")
+for attempt in 1 2 3; do
+  homes=$(log_count "$home_line")
+  press_in "$main" Escape
+  wait_until 300 ended_or_home || break
+  ended && break
+  [ "$attempt" -lt 3 ] || fail "Escape went to the address book's search box three times"
+  echo "   the search box had the focus: the book went home; the help button takes the focus"
+  helps=$(log_count "$help_line")
+  click "$main" 447 12
+  wait_until 300 help_again || fail "the help button took no second click"
+done
 # The end closes the web engine's processes the help window started: on a
 # loaded machine that alone can take several seconds.
 wait_exit "$first" 300

@@ -1,0 +1,86 @@
+// Escape in the main window after a login, through the display server as the
+// user's key: once the loading's timer has put the focus into the address
+// book's search box, Escape there brings the book home and the program runs
+// on; with the focus on one of the main window's own buttons Escape ends the
+// program.
+#include "CAddressbookMngDlg.h"
+#include "MainWindowIds.h"
+#include "main_window_fixture.h"
+
+#include <string>
+
+#include <wx/textctrl.h>
+
+namespace {
+
+using namespace main_window_test;
+
+constexpr const char kHomeLine[] = "CAddressbookViewDlg::InitData() start.";
+
+class MainWindowEscapeTest : public MainWindowAutoLoginTest {
+protected:
+    size_t HomeCount()
+    {
+        const std::string log = LogText();
+        size_t n = 0;
+        for (size_t at = log.find(kHomeLine); at != std::string::npos; at = log.find(kHomeLine, at + 1))
+            ++n;
+        return n;
+    }
+    // What the program last marked of its run in its database: "START"
+    // while it runs, "END" once it ended.
+    std::string RunMark()
+    {
+        CQDBManager db;
+        std::string error, mark;
+        if (!db.OpenDB(ProgramFolder(), "Halvick.dat", error))
+            return "not opened: " + error;
+        db.SysConfig_Get("", "COMMON", "PROGRAM_EXIT_CODE", mark);
+        return mark;
+    }
+};
+
+TEST_F(MainWindowEscapeTest, TheSearchBoxKeepsEscapeAndTheMainWindowEndsTheProgramWithIt)
+{
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    ASSERT_EQ(RunMark(), "START");
+    CAddressbookMngDlg *page = m_dlg->AddressbookPage();
+    ASSERT_NE(page, nullptr);
+    wxTextCtrl *search = page->SearchEdit();
+    wxWindow *help = m_dlg->FindWindow(IDC_BTN_HELP);
+    ASSERT_NE(help, nullptr);
+
+    // Keys go to the window under the pointer where no window manager hands
+    // out the focus: the pointer rests on the search box.
+    m_dlg->Raise();
+    wxUIActionSimulator sim;
+    const wxRect box = search->GetScreenRect();
+    const wxPoint onBox(box.x + box.width / 2, box.y + box.height / 2);
+    sim.MouseMove(onBox);
+    ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == onBox; }, 10s));
+    // The loading after the login gives the search box the focus when its
+    // timer runs out (two seconds after the loading, ten after a first login).
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == search; }, 60s))
+        << "the search box never took the focus after the login";
+
+    search->ChangeValue(wxString::FromUTF8("홍길동"));
+    const size_t homes = HomeCount();
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return search->GetValue().empty() && HomeCount() > homes; }, 30s))
+        << "Escape in the search box did not bring the book home";
+
+    help->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == help; }, 10s));
+    // The page kept the key: the main window never began its end.
+    ASSERT_EQ(RunMark(), "START") << "Escape in the search box ended the program";
+    ASSERT_TRUE(m_dlg);
+    EXPECT_TRUE(m_dlg->IsShown());
+    EXPECT_EQ(HomeCount(), homes + 1);
+
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !m_dlg; }, 30s)) << "Escape on the main window's button did not end the program";
+    EXPECT_EQ(RunMark(), "END");
+    EXPECT_EQ(HomeCount(), homes + 1);
+}
+
+} // namespace
