@@ -18,6 +18,7 @@
 #include "daily_log.h"
 #include "module_folder.h"
 #include "skin_fonts.h"
+#include "web_compositing.h"
 
 #include <wx/image.h>
 #include <wx/msgdlg.h>
@@ -48,6 +49,10 @@ CHalvickApp::CHalvickApp() : m_strProgramFolder(GetModuleFolder())
     // Fontconfig reads its configuration once, when the toolkit first needs a
     // font; the alias of "돋움" must be in place before that.
     InstallFontAlias(m_strProgramFolder);
+    // The web engine reads how its views draw from the environment. Set
+    // before any thread starts: changing the environment while another
+    // thread reads it (a transfer reading its proxy settings) is unsafe.
+    DrawWebViewsWithoutCompositing();
 }
 
 CHalvickApp::~CHalvickApp() = default;
