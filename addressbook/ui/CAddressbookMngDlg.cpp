@@ -88,11 +88,16 @@ CAddressbookMngDlg::CAddressbookMngDlg(wxWindow *parent, IAddressbookPageHost &p
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { OnMenu_Addressbook_Import_Excel(); }, ID_MENU_IMPORT_EXCEL);
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { m_page.ImportFromCloud(); }, ID_MENU_IMPORT_CLOUD);
     m_pSearch->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) { OnSearch(); });
-    m_pSearch->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &e) {
-        if (e.GetKeyCode() == WXK_ESCAPE)
-            OnHome();
-        else
+    // Escape belongs to the page wherever its focus is: in the search box it
+    // brings the book home, elsewhere it does nothing (it would otherwise
+    // reach the main window, where it ends the program).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &e) {
+        if (e.GetKeyCode() != WXK_ESCAPE) {
             e.Skip();
+            return;
+        }
+        if (FindFocus() == m_pSearch)
+            OnHome();
     });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
         m_reloadTimer.Stop();

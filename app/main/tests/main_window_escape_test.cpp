@@ -4,6 +4,7 @@
 // on; with the focus on one of the main window's own buttons Escape ends the
 // program.
 #include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
 #include "MainWindowIds.h"
 #include "main_window_fixture.h"
 
@@ -68,6 +69,22 @@ TEST_F(MainWindowEscapeTest, TheSearchBoxKeepsEscapeAndTheMainWindowEndsTheProgr
     sim.Char(WXK_ESCAPE);
     ASSERT_TRUE(PumpUntil([&] { return search->GetValue().empty() && HomeCount() > homes; }, 30s))
         << "Escape in the search box did not bring the book home";
+
+    // Elsewhere in the page (its tree) Escape does nothing at all; the
+    // arrow key after it shows that both keys were handled.
+    CAddressbookTree &tree = page->Tree();
+    ASSERT_GE(tree.Model().VisibleRows().size(), 2u);
+    tree.Model().Select(tree.Model().VisibleRows().front().pNode);
+    tree.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == &tree; }, 10s));
+    sim.Char(WXK_ESCAPE);
+    sim.Char(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] {
+        return !m_dlg || tree.Model().Selected() == tree.Model().VisibleRows()[1].pNode;
+    }, 30s));
+    ASSERT_TRUE(m_dlg && !m_dlg->IsBeingDeleted()) << "Escape in the address book's tree ended the program";
+    EXPECT_EQ(RunMark(), "START");
+    EXPECT_EQ(HomeCount(), homes + 1);
 
     help->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == help; }, 10s));
