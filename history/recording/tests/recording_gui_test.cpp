@@ -10,6 +10,7 @@
 #include "CImageComboBox.h"
 #include "CQListDlg.h"
 #include "CRecordDownloadDlg.h"
+#include "body_drag_probe.h"
 #include "CRecordListDlg.h"
 #include "CRecordSearchDlg.h"
 #include "CWebWindow.h"
@@ -415,6 +416,40 @@ TEST_F(RecordingGuiTest, DownloadWindowClosesOnEachOfItsButtonsAndOneOpensTheFol
         [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; }, 20s));
     EXPECT_EQ(ReadBytes(said), m_dir.Path().string() + "/\n");
     ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RecordingGuiTest, DownloadWindowMovesWhenDraggedByItsBodyAndItsButtonsStillAct)
+{
+    auto *dlg = new CRecordDownloadDlg(nullptr, *m_source);
+    dlg->AddDownloadItem("", kPeer, "삭제된 레코딩", "7399", -1);
+    dlg->m_strTargetFolder = m_dir.Path().string() + "/";
+    dlg->SetWorkerOptions({0ms, 500ms});
+    dlg->SetAsk([&](const std::string &text, long) {
+        boxes.push_back(text);
+        return wxID_YES;
+    });
+    struct Drag {
+        const char *where;
+        wxPoint at;
+        wxPoint by;
+    };
+    // The white ground left of the buttons, the title band, the title.
+    const Drag drags[] = {{"ground", {40, 228}, {50, 30}}, {"band", {300, 18}, {-20, 40}}, {"title", {30, 18}, {25, -15}}};
+    std::vector<wxPoint> moved;
+    dlg->SetOnBatchEnd([&](int) {
+        ::PumpUntil([&] { return dlg->IsShownOnScreen(); });
+        for (const Drag &d : drags)
+            moved.push_back(DragWindowBody(*dlg, d.at, d.by));
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+        // Its close button still closes it, where it now is.
+        ClickButton(*dlg, 1123);
+    });
+    EXPECT_EQ(dlg->DoModal(), wxID_OK);
+    dlg->Destroy();
+    ASSERT_EQ(moved.size(), std::size(drags));
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(moved[i], drags[i].by) << drags[i].where;
     EXPECT_TRUE(boxes.empty());
 }
 
