@@ -5,7 +5,6 @@
 
 #include "CBodyDrag.h"
 #include "CHoverButton.h"
-#include "ScreenPlacement.h"
 #include "daily_log.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
@@ -102,8 +101,6 @@ CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
     m_drag = std::make_unique<CBodyDrag>(this);
     for (wxWindow *label : {static_cast<wxWindow *>(title), m_pNote1, m_pNote2})
         m_drag->AddSource(label);
-    if (parent)
-        MoveOnScreen(*this, parent->GetScreenPosition() + wxPoint(30, 120));
 }
 
 CRecordSyncSelfDlg::~CRecordSyncSelfDlg() = default;

@@ -783,6 +783,8 @@ TEST_F(HistoryGuiTest, RecordSyncWindowIsPurpleFramedWithItsCrossAndMovesByItsBo
     ShowAndSettle(dlg);
     EXPECT_EQ(dlg->GetClientSize(), wxSize(360, 280));
     EXPECT_EQ(dlg->GetSize(), dlg->GetClientSize()) << "no caption or border of the toolkit's";
+    // It opens a little right of and below the corner of the page's area.
+    EXPECT_EQ(dlg->GetPosition(), m_page->GetScreenPosition() + wxPoint(30, 120));
 
     // The purple frame around the white body, the choice's grey band, the
     // title in white.
