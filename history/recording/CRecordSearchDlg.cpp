@@ -1,5 +1,6 @@
 #include "CRecordSearchDlg.h"
 
+#include "CBodyDrag.h"
 #include "CDateTimeCtrl.h"
 #include "CHoverButton.h"
 #include "CImageComboBox.h"
@@ -92,6 +93,10 @@ void CRecordSearchDlg::BuildControls()
     auto *title = new wxStaticText(this, ID_TITLE, U("레코딩 내역 검색"), wxPoint(10, 10), wxSize(200, 20));
     title->SetForegroundColour(*wxWHITE);
     title->SetFont(wxFont(wxFontInfo(10).Bold().FaceName("NanumGothic")));
+    // A press on the body (the counters aside, which focus their boxes)
+    // moves the window.
+    m_drag = std::make_unique<CBodyDrag>(this);
+    m_drag->AddSource(title);
     // The captions are drawn in the pictures; the names let a reader of the
     // window (and its tests) tell the buttons apart. Each takes its
     // picture's size.

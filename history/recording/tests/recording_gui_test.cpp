@@ -714,6 +714,38 @@ TEST_F(RecordingGuiTest, SearchTextBoxesStandInTheirPlacesAndShowTheirTextsWhole
     }
 }
 
+TEST_F(RecordingGuiTest, SearchWindowMovesWhenDraggedByItsBodyAndItsCountersFocusTheirBoxes)
+{
+    FakeHistoryHost host(prog.db, prog.log);
+    FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
+    ShowAndSettle(search.get());
+    struct Drag {
+        const char *where;
+        wxPoint at;
+        wxPoint by;
+    };
+    // The filters' captions, the white ground beside the search button,
+    // the title.
+    const Drag drags[] = {{"captions", {40, 120}, {40, 30}}, {"ground", {60, 200}, {-30, 20}}, {"title", {40, 18}, {20, -25}}};
+    for (const Drag &d : drags)
+        EXPECT_EQ(DragWindowBody(*search, d.at, d.by), d.by) << d.where;
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+
+    // A press on a counter moves nothing: it puts the focus into its box.
+    wxWindow *counter = search->FindWindow(1286);
+    ASSERT_NE(counter, nullptr);
+    const wxPoint before = search->GetPosition();
+    const wxPoint at = counter->GetScreenPosition() + wxPoint(8, 6);
+    ASSERT_TRUE(MovePointerUntil(at, [&] { return counter->GetScreenRect().Contains(wxGetMousePosition()); }));
+    wxUIActionSimulator().MouseClick();
+    EXPECT_TRUE(::PumpUntil([&] { return wxWindow::FindFocus() == search->FindWindow(1285); }, 10s));
+    EXPECT_EQ(search->GetPosition(), before);
+
+    // The cross, moved along, still closes the window.
+    ClickButton(*search, 1012);
+    EXPECT_TRUE(::PumpUntil([&] { return !search->IsShown(); }, 10s));
+}
+
 TEST_F(RecordingGuiTest, SearchFindsByEachFilterDeletesAfterTwoQuestionsAndSavesTranscripts)
 {
     // Three recorded calls today; one has a memo, one says "환불" in its
