@@ -49,6 +49,12 @@ CCtcAnnounceDlg::CCtcAnnounceDlg(wxWindow *parent)
     m_pMent->SetForegroundColour(kMentText);
     m_pMent->SetBackgroundColour(kDeepTeal);
     m_pMent->SetFont(SkinFont("돋움", 12, true));
+    // A press anywhere but on the close button moves the window, the texts
+    // included.
+    m_drag = std::make_unique<CBodyDrag>(this);
+    for (wxWindow *text : {static_cast<wxWindow *>(m_pMarquee), static_cast<wxWindow *>(m_pOrg),
+                           static_cast<wxWindow *>(m_pMent)})
+        m_drag->AddSource(text);
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { CloseAnnouncement(); }, kCtcAutoCloseTimerId);
     // Closing hides: the window serves the next call.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {

@@ -4,6 +4,7 @@
 // itself 8 s later, or on its close button, and is reused by the next call.
 #pragma once
 
+#include "CBodyDrag.h"
 #include "CSlideTextWnd.h"
 #include "ICtcViews.h"
 
@@ -11,6 +12,8 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+
+#include <memory>
 
 class CCtcAnnounceDlg final : public wxFrame {
 public:
@@ -34,4 +37,5 @@ private:
     wxStaticText *m_pOrg = nullptr;
     wxStaticText *m_pMent = nullptr;
     wxTimer m_autoClose;
+    std::unique_ptr<CBodyDrag> m_drag;
 };

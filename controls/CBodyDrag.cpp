@@ -47,7 +47,10 @@ void CBodyDrag::OnLeftUp(wxMouseEvent &)
 
 void CBodyDrag::OnMotion(wxMouseEvent &event)
 {
+    // A text without a window of its own (GTK's labels) takes the press,
+    // but the motion under the hold arrives at the window around it: any
+    // source's motion moves the window while one holds the mouse.
     auto *source = static_cast<wxWindow *>(event.GetEventObject());
-    if (m_held != nullptr && m_held->Window() == source && event.LeftIsDown())
+    if (m_held != nullptr && m_held->Window() != nullptr && event.LeftIsDown())
         m_window->Move(source->ClientToScreen(event.GetPosition()) - m_offset);
 }

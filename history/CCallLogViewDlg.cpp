@@ -16,6 +16,7 @@
 #include "daily_log.h"
 
 #include "CHoverButton.h"
+#include "ScreenPlacement.h"
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
@@ -294,6 +295,10 @@ void CCallLogViewDlg::OnBnClicked_btnRecordSync()
         return;
     }
     m_pRecordSyncSelfDlg = new CRecordSyncSelfDlg(this, m_host);
+    // The list's page fills the main area: the window opens a little right
+    // of and below the area's corner.
+    const wxWindow *area = GetParent() ? GetParent() : this;
+    MoveOnScreen(*m_pRecordSyncSelfDlg, area->GetScreenPosition() + wxPoint(30, 120));
     m_pRecordSyncSelfDlg->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {
         if (event.GetEventObject() == m_pRecordSyncSelfDlg)
             m_pRecordSyncSelfDlg = nullptr;

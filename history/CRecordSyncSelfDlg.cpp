@@ -3,11 +3,14 @@
 #include "IHistoryHost.h"
 #include "record_sync_lines.h"
 
+#include "CBodyDrag.h"
 #include "CHoverButton.h"
 #include "daily_log.h"
+#include "skin_bitmap.h"
 #include "skin_names.h"
 #include "text_util.h"
 
+#include <wx/dcbuffer.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -15,6 +18,8 @@
 #include <wx/utils.h>
 
 namespace {
+
+const wxColour kFrame(92, 91, 215);
 
 wxString U(const std::string &text)
 {
@@ -41,12 +46,24 @@ CHoverButton *PictureButton(wxWindow *parent, int nId, unsigned nPicture, const 
 } // namespace
 
 CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
-    : wxDialog(parent, wxID_ANY, U("통화 레코딩 동기화"), wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT),
+    : wxDialog(parent, wxID_ANY, U("통화 레코딩 동기화"), wxDefaultPosition, wxSize(360, 280),
+               // Captionless: the window draws its own title band. GTK gives a
+               // window that cannot be resized the size its contents ask for,
+               // which for placed controls is none; there is no edge to drag.
+               wxBORDER_NONE | wxRESIZE_BORDER | wxFRAME_FLOAT_ON_PARENT),
       m_host(host)
 {
-    SetBackgroundColour(*wxWHITE);
-    new wxStaticText(this, 1025, U("통화 레코딩 동기화"), wxPoint(10, 10), wxSize(200, 20));
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CRecordSyncSelfDlg::OnPaint, this);
+    const wxFont text = SkinFont("돋움", 13, false);
+    SetFont(text);
+    auto *title = new wxStaticText(this, 1025, U("통화 레코딩 동기화"), wxPoint(10, 10), wxSize(200, 20));
+    title->SetFont(SkinFont("돋움", 13, true));
+    title->SetForegroundColour(*wxWHITE);
+    m_pX = new CHoverButton(this, ID_BTN_X, wxPoint(335, 9), wxSize(16, 16));
+    m_pX->LoadBitmap(std::string_view(kTitleCloseSkin));
+    m_pX->SetSize(335, 9, 16, 16);
+    m_pX->SetToolTipText(std::string("닫기"));
     m_pNote1 = new wxStaticText(this, 1026,
                                 U("레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 "
                                   "않습니다.\n수동으로 동기화를 진행해 주세요."),
@@ -66,6 +83,7 @@ CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
     m_pCancel->SetToolTipText(std::string("취소"));
     m_pOk->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedOk(); });
     m_pCancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Close(); });
+    m_pX->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Close(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Close(); });
     // Picture buttons are no dialog buttons the dialog's own keys would
     // find: Enter confirms the choice while it shows, Escape cancels.
@@ -79,6 +97,31 @@ CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
             event.Skip();
     });
     SetClientSize(360, 280);
+    // A press anywhere on the window but its controls moves it.
+    m_drag = std::make_unique<CBodyDrag>(this);
+    for (wxWindow *label : {static_cast<wxWindow *>(title), m_pNote1, m_pNote2})
+        m_drag->AddSource(label);
+}
+
+CRecordSyncSelfDlg::~CRecordSyncSelfDlg() = default;
+
+void CRecordSyncSelfDlg::OnPaint(wxPaintEvent &)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kFrame));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(10, 34, size.x - 20, size.y - 44);
+    if (m_bChoiceMode) {
+        dc.SetBrush(wxBrush(wxColour(245, 245, 245)));
+        dc.DrawRectangle(wxRect(wxPoint(25, 155), wxPoint(334, 201)));
+    } else {
+        dc.SetPen(wxPen(wxColour(224, 224, 224)));
+        for (int y : {99, 360})
+            dc.DrawLine(10, y, 350, y);
+    }
 }
 
 void CRecordSyncSelfDlg::ChoosePerLine(bool bPerLine)
@@ -152,6 +195,7 @@ void CRecordSyncSelfDlg::OnBnClickedOk()
     m_pView->SetVirtualSize(340, 20 + 25 * static_cast<int>(m_listed.size()));
     m_pView->SetScrollRate(0, 25);
     SetClientSize(360, 438);
+    Refresh();
 }
 
 int CRecordSyncSelfDlg::OnButtonClick(int nIndex)

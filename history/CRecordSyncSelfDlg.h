@@ -4,9 +4,11 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CBodyDrag;
 class CHoverButton;
 class IHistoryHost;
 class wxRadioButton;
@@ -14,9 +16,16 @@ class wxScrolledWindow;
 
 class CRecordSyncSelfDlg : public wxDialog {
 public:
-    enum { ID_RDO_PER_LINE = 1348, ID_RDO_ALL_LINES = 1349, ID_VIEW = 24000, ID_LINE_BUTTON0 = 30000 };
+    enum {
+        ID_BTN_X = 1012,
+        ID_RDO_PER_LINE = 1348,
+        ID_RDO_ALL_LINES = 1349,
+        ID_VIEW = 24000,
+        ID_LINE_BUTTON0 = 30000
+    };
 
     CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host);
+    ~CRecordSyncSelfDlg() override;
 
     void ChoosePerLine(bool bPerLine);
     void OnBnClickedOk();
@@ -27,9 +36,11 @@ public:
     CHoverButton *LineButton(int nIndex) { return m_buttons.at(static_cast<size_t>(nIndex)); }
     CHoverButton &OkButton() { return *m_pOk; }
     CHoverButton &CancelButton() { return *m_pCancel; }
+    CHoverButton &CloseButton() { return *m_pX; }
 
 private:
     void Close();
+    void OnPaint(wxPaintEvent &event);
 
     IHistoryHost &m_host;
     bool m_bChoiceMode = true;
@@ -37,9 +48,11 @@ private:
     wxRadioButton *m_pAllLines = nullptr;
     CHoverButton *m_pOk = nullptr;
     CHoverButton *m_pCancel = nullptr;
+    CHoverButton *m_pX = nullptr;
     wxWindow *m_pNote1 = nullptr;
     wxWindow *m_pNote2 = nullptr;
     wxScrolledWindow *m_pView = nullptr;
     std::vector<std::string> m_listed;
     std::vector<CHoverButton *> m_buttons;
+    std::unique_ptr<CBodyDrag> m_drag;
 };

@@ -100,10 +100,10 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
     m_pBookLabel = new wxStaticText(this, IDC_STATIC_BOOK, wxString(), wxPoint(120, 74), wxSize(70, 16));
     m_pBookLabel->SetForegroundColour(*wxWHITE);
     new wxTextCtrl(this, IDC_EDIT_GROUP, wxString(), wxPoint(190, 73), wxSize(145, 17), wxTE_READONLY);
-    m_pBtnGroup = new wxButton(this, IDC_BTN_GROUP, W("변경"), wxPoint(338, 71), wxSize(40, 19));
-    m_pBtnPostal = new wxButton(this, IDC_BTN_POSTAL, W("우편번호 찾기"), wxPoint(177, 302), wxSize(110, 21));
-    m_pSolar = new wxRadioButton(this, IDC_RADIO_SOLAR, W("양력"), wxPoint(247, 402), wxDefaultSize, wxRB_GROUP);
-    m_pLunar = new wxRadioButton(this, IDC_RADIO_LUNAR, W("음력"), wxPoint(300, 402));
+    m_pBtnGroup = new wxButton(this, IDC_BTN_GROUP, W("변경"), wxPoint(338, 71), wxSize(40, 17));
+    m_pBtnPostal = new wxButton(this, IDC_BTN_POSTAL, W("우편번호 찾기"), wxPoint(177, 302), wxSize(110, 19));
+    m_pSolar = new wxRadioButton(this, IDC_RADIO_SOLAR, W("양력"), wxPoint(249, 402), wxSize(42, 19), wxRB_GROUP);
+    m_pLunar = new wxRadioButton(this, IDC_RADIO_LUNAR, W("음력"), wxPoint(295, 402), wxSize(42, 19));
     m_pBtnOk = new wxButton(this, IDC_BTN_OK, W("등록"), wxPoint(109, 547), wxSize(86, 26));
     auto *cancel = new wxButton(this, IDC_BTN_CANCEL, W("취소"), wxPoint(203, 547), wxSize(86, 26));
     const int rows[4] = {124, 146, 169, 192};

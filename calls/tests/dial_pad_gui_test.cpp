@@ -6,6 +6,7 @@
 #include "CHoverButton.h"
 #include "CPhoneDeviceDlg.h"
 #include "ScreenCapture.h"
+#include "body_drag_probe.h"
 #include "daily_log.h"
 #include "gui_test_support.h"
 #include "skin_bitmap.h"
@@ -155,6 +156,35 @@ TEST(DialPadGui, TheAnnouncementShowsItsTextsAndClosesItself)
     wxUIActionSimulator().MouseClick();
     EXPECT_TRUE(PumpUntil([&] { return !dlg->IsShown(); }, std::chrono::seconds(20)));
     EXPECT_FALSE(dlg->IsAutoCloseRunning());
+}
+
+TEST(DialPadGui, TheAnnouncementMovesWhenDraggedByItsBodyAndItsCloseStillActs)
+{
+    FramePtr<wxFrame> owner(new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(20, 20), wxSize(200, 100)));
+    ShowAndSettle(owner.get());
+    auto *dlg = new CCtcAnnounceDlg(owner.get());
+    dlg->SetSize(340, 200);
+    ShowAndSettle(dlg);
+    struct Drag {
+        const char *where;
+        wxPoint at;
+        wxPoint by;
+    };
+    // The picture's status area, the callee's marquee, the organisation
+    // line: all of them are the body.
+    const Drag drags[] = {
+        {"picture", {40, 40}, {60, 35}}, {"marquee", {160, 84}, {-40, 25}}, {"organisation", {160, 115}, {30, -20}}};
+    for (const Drag &d : drags)
+        EXPECT_EQ(DragWindowBody(*dlg, d.at, d.by), d.by) << d.where;
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+
+    // The close button, moved along, still hides the window.
+    auto *close = dynamic_cast<CHoverButton *>(dlg->FindWindow(1012));
+    ASSERT_NE(close, nullptr);
+    const wxPoint at = close->GetScreenRect().GetPosition() + wxPoint(9, 9);
+    ASSERT_TRUE(MovePointerUntil(at, [&] { return close->IsHover(); }));
+    wxUIActionSimulator().MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return !dlg->IsShown(); }, std::chrono::seconds(20)));
 }
 
 } // namespace

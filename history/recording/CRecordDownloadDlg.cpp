@@ -1,5 +1,6 @@
 #include "CRecordDownloadDlg.h"
 
+#include "CBodyDrag.h"
 #include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "app_titles.h"
@@ -115,6 +116,9 @@ CRecordDownloadDlg::CRecordDownloadDlg(wxWindow *parent, IRecordingService &svc)
             e.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { OnBnClicked_btnExit(); });
+    // A press on the window outside the list and the buttons moves it.
+    m_drag = std::make_unique<CBodyDrag>(this);
+    m_drag->AddSource(m_pTitle);
 }
 
 CRecordDownloadDlg::~CRecordDownloadDlg()

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CBodyDrag;
 class wxImageList;
 class wxListCtrl;
 class wxListEvent;
@@ -91,4 +92,5 @@ private:
     wxImageList *m_pImageList = nullptr;
     // Bitmap 689: the frame and the white ground of the list and buttons.
     wxBitmap m_background;
+    std::unique_ptr<CBodyDrag> m_drag;
 };

@@ -1,11 +1,13 @@
 #include "CRecordSearchDlg.h"
 
+#include "CBodyDrag.h"
 #include "CDateTimeCtrl.h"
 #include "CHoverButton.h"
 #include "CImageComboBox.h"
 #include "CQListDlg.h"
 #include "CWebWindow.h"
 #include "IHistoryHost.h"
+#include "LineHighTextBox.h"
 #include "call_log_row_context.h"
 #include "call_log_rows.h"
 #include "history_delete.h"
@@ -91,6 +93,10 @@ void CRecordSearchDlg::BuildControls()
     auto *title = new wxStaticText(this, ID_TITLE, U("레코딩 내역 검색"), wxPoint(10, 10), wxSize(200, 20));
     title->SetForegroundColour(*wxWHITE);
     title->SetFont(wxFont(wxFontInfo(10).Bold().FaceName("NanumGothic")));
+    // A press on the body (the counters aside, which focus their boxes)
+    // moves the window.
+    m_drag = std::make_unique<CBodyDrag>(this);
+    m_drag->AddSource(title);
     // The captions are drawn in the pictures; the names let a reader of the
     // window (and its tests) tell the buttons apart. Each takes its
     // picture's size.
@@ -119,14 +125,21 @@ void CRecordSearchDlg::BuildControls()
     m_cbUserPhone = new CImageComboBox(this, ID_CB_LINE, wxPoint(112, 81), wxSize(180, 18));
     m_cbUserPhone->SetFont(SkinFont("돋움", 12, false));
     m_cbUserPhone->SetImageList(IDB_COMBO_MARK_LINE, 1, 8, wxColour(255, 0, 255));
-    m_edtNumber = new wxTextCtrl(this, ID_EDT_NUMBER, "", wxPoint(113, 108), wxSize(178, 22), 0,
+    m_edtNumber = new wxTextCtrl(this, ID_EDT_NUMBER, "", wxPoint(113, 110), wxSize(178, 16), 0,
                                  wxTextValidator(wxFILTER_DIGITS));
     m_edtNumber->SetHint(U("숫자만 입력 가능"));
-    m_edtMemo = new wxTextCtrl(this, ID_EDT_MEMO, "", wxPoint(113, 135), wxSize(266, 22));
+    m_edtMemo = new wxTextCtrl(this, ID_EDT_MEMO, "", wxPoint(113, 137), wxSize(270, 16));
     m_edtMemo->SetHint(U(kMemoHint));
     m_stMemoCount = new wxStaticText(this, ID_ST_MEMO_COUNT, "00/20", wxPoint(383, 138), wxSize(40, 16));
-    m_edtScript = new wxTextCtrl(this, ID_EDT_SCRIPT, "", wxPoint(113, 162), wxSize(266, 22));
+    m_edtScript = new wxTextCtrl(this, ID_EDT_SCRIPT, "", wxPoint(113, 164), wxSize(270, 16));
     m_edtScript->SetHint(U(kMemoHint));
+    // The boxes are as low as their places: one line of the 12-pixel face
+    // inside the frame.
+    for (wxTextCtrl *box : {m_edtNumber, m_edtMemo, m_edtScript}) {
+        box->SetFont(SkinFont("돋움", 12, false));
+        MakeTextBoxLineHigh(*box);
+        box->SetSize(box->GetPosition().x, box->GetPosition().y, box->GetSize().x, 16);
+    }
     m_stScriptCount = new wxStaticText(this, ID_ST_SCRIPT_COUNT, "00/20", wxPoint(383, 165), wxSize(40, 16));
     m_edtMemo->Bind(wxEVT_TEXT, [this](wxCommandEvent &) { OnTextChanged(*m_edtMemo, *m_stMemoCount, m_strMemo); });
     m_edtScript->Bind(wxEVT_TEXT,

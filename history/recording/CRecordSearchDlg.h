@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CBodyDrag;
 class CCallLogRowSource;
 class CQListDlg;
 class IHistoryHost;
@@ -98,4 +99,5 @@ private:
     CDateTimeCtrl *m_dtcEnd = nullptr;
     // Bitmap 686: the frame and the filters' captions.
     wxBitmap m_background;
+    std::unique_ptr<CBodyDrag> m_drag;
 };

@@ -11,6 +11,7 @@
 #include "CQListPageDlg.h"
 #include "CRecordSyncSelfDlg.h"
 #include "ScreenCapture.h"
+#include "body_drag_probe.h"
 #include "SpreadsheetReader.h"
 #include "image_combo_probe.h"
 #include "daily_log.h"
@@ -744,7 +745,8 @@ TEST_F(HistoryGuiTest, PerLineRecordSyncRetriesAFailedLine)
 }
 
 // Its buttons are pictures, which the dialog's own keys do not reach: the
-// window takes Enter as 확인 while the choice shows and Escape as 취소.
+// window takes Enter as 확인 while the choice shows and Escape as 취소, from
+// the keyboard.
 TEST_F(HistoryGuiTest, RecordSyncWindowTakesEnterAsConfirmAndEscapeAsCancel)
 {
     m_host.autoSync = false;
@@ -754,22 +756,76 @@ TEST_F(HistoryGuiTest, RecordSyncWindowTakesEnterAsConfirmAndEscapeAsCancel)
     CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
     ASSERT_NE(dlg, nullptr);
     ShowAndSettle(dlg);
-    const auto press = [&](int key) {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = key;
-        event.SetEventObject(dlg);
-        dlg->GetEventHandler()->ProcessEvent(event);
-    };
+    // Keys go to the window under the pointer when there is no window
+    // manager: the pointer rests on the window's white body.
+    const wxPoint body = dlg->ClientToScreen(wxPoint(180, 210));
+    ASSERT_TRUE(MovePointerUntil(body, [&] { return dlg->GetScreenRect().Contains(wxGetMousePosition()); }));
+    wxUIActionSimulator sim;
     dlg->ChoosePerLine(true);
-    press(WXK_RETURN);
+    sim.Char(WXK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return dlg->LineCount() == 3; }));
-    // Once the lines show, Enter syncs nothing and builds no second list.
-    press(WXK_RETURN);
-    EXPECT_EQ(dlg->LineCount(), 3);
-    EXPECT_TRUE(m_host.synced.empty());
-    press(WXK_ESCAPE);
+    // Once the lines show, Enter syncs nothing and builds no second list:
+    // the Escape after it closes the window only once both are handled.
+    sim.Char(WXK_RETURN);
+    sim.Char(WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return m_page->View().RecordSyncWindow() == nullptr; }));
     EXPECT_TRUE(m_host.synced.empty());
+}
+
+TEST_F(HistoryGuiTest, RecordSyncWindowIsPurpleFramedWithItsCrossAndMovesByItsBody)
+{
+    m_host.autoSync = false;
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->View().OnBnClicked_btnRecordSync();
+    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    ASSERT_NE(dlg, nullptr);
+    ShowAndSettle(dlg);
+    EXPECT_EQ(dlg->GetClientSize(), wxSize(360, 280));
+    EXPECT_EQ(dlg->GetSize(), dlg->GetClientSize()) << "no caption or border of the toolkit's";
+    // It opens a little right of and below the corner of the page's area.
+    EXPECT_EQ(dlg->GetPosition(), m_page->GetScreenPosition() + wxPoint(30, 120));
+
+    // The purple frame around the white body, the choice's grey band, the
+    // title in white.
+    const wxColour purple(92, 91, 215);
+    struct Probe {
+        const char *where;
+        wxPoint at;
+        wxColour colour;
+    };
+    const Probe probes[] = {
+        {"title band", {250, 20}, purple},     {"left edge", {4, 150}, purple},
+        {"right edge", {355, 150}, purple},    {"bottom edge", {180, 275}, purple},
+        {"body", {15, 40}, *wxWHITE},          {"under the buttons", {30, 262}, *wxWHITE},
+        {"choice band", {30, 160}, wxColour(245, 245, 245)},
+    };
+    for (const Probe &p : probes)
+        EXPECT_TRUE(ScreenShows(dlg->ClientToScreen(p.at), p.colour))
+            << p.where << " " << ScreenPixel(dlg->ClientToScreen(p.at)).GetAsString().utf8_string();
+    wxWindow *title = dlg->FindWindow(1025);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetForegroundColour(), *wxWHITE);
+    EXPECT_EQ(title->GetRect(), wxRect(10, 10, 200, 20));
+    ExpectPictureAt(dlg->CloseButton(), FindSkin(std::string_view(kTitleCloseSkin)), wxRect(335, 9, 16, 16));
+    EXPECT_EQ(dlg->CloseButton().GetId(), CRecordSyncSelfDlg::ID_BTN_X);
+    Screenshot(dlg, "history_record_sync_frame.png");
+
+    // Dragged by the body beside the radio buttons, the window follows the
+    // pointer and takes its cross along.
+    EXPECT_EQ(DragWindowBody(*dlg, wxPoint(40, 210), wxPoint(60, 40)), wxPoint(60, 40));
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    const wxPoint cross = dlg->CloseButton().GetScreenPosition();
+    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(cross, kTitleCloseSkin) > 0.95; }))
+        << SkinPictureShare(cross, kTitleCloseSkin);
+    // So does a press on the title.
+    EXPECT_EQ(DragWindowBody(*dlg, wxPoint(30, 18), wxPoint(-30, 20)), wxPoint(-30, 20));
+
+    // The cross closes the window as 취소 does: nothing synced.
+    ClickOn(dlg->CloseButton());
+    EXPECT_TRUE(PumpUntil([&] { return m_page->View().RecordSyncWindow() == nullptr; }));
+    EXPECT_TRUE(m_host.synced.empty());
+    EXPECT_TRUE(m_host.boxes.empty());
 }
 
 TEST_F(HistoryGuiTest, RowMenuAndPlayFollowTheRowAndItsLine)

@@ -17,6 +17,8 @@
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 
 #include <wx/textctrl.h>
@@ -63,6 +65,51 @@ protected:
 
     CAddressbookMngDlg *m_page = nullptr;
 };
+
+// The toolkit's smallest size for the widget of a window: what it needs to
+// show its text whole.
+wxSize ToolkitMinimumSize(wxWindow &window)
+{
+    using PreferredFn = void (*)(void *widget, int *minimum, int *natural);
+    static const auto width = reinterpret_cast<PreferredFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_width"));
+    static const auto height = reinterpret_cast<PreferredFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    wxSize minimum;
+    int natural = 0;
+    if (width && height && window.GetHandle()) {
+        width(window.GetHandle(), &minimum.x, &natural);
+        height(window.GetHandle(), &minimum.y, &natural);
+    }
+    return minimum;
+}
+
+TEST_F(AddressbookPageTest, TheEntryWindowsGroupPostalAndCalendarControlsStandInTheirPlacesWhole)
+{
+    Tree().OpenAddressInputDlg_Add(nullptr, 1, 0, "", "", "", "");
+    ASSERT_EQ(Tree().InputDlgCount(), 1u);
+    CAddressInputDlg &entry = *Tree().InputDlgs().front();
+    ASSERT_TRUE(PumpUntil([&] { return entry.IsShownOnScreen(); }, 20s));
+    const struct {
+        int id;
+        const char *text;
+        wxRect place;
+    } controls[] = {{CAddressInputDlg::IDC_BTN_GROUP, "변경", {338, 71, 40, 17}},
+                    {CAddressInputDlg::IDC_BTN_POSTAL, "우편번호 찾기", {177, 302, 110, 19}},
+                    {CAddressInputDlg::IDC_RADIO_SOLAR, "양력", {249, 402, 42, 19}},
+                    {CAddressInputDlg::IDC_RADIO_LUNAR, "음력", {295, 402, 42, 19}}};
+    for (const auto &c : controls) {
+        wxWindow *control = entry.FindWindow(c.id);
+        ASSERT_NE(control, nullptr) << c.id;
+        EXPECT_EQ(control->GetLabel().utf8_string(), c.text);
+        EXPECT_EQ(control->GetRect(), c.place) << c.text;
+        // No more than its place: the text is not cut and does not spill.
+        const wxSize minimum = ToolkitMinimumSize(*control);
+        EXPECT_LE(minimum.x, c.place.width) << c.text;
+        EXPECT_LE(minimum.y, c.place.height) << c.text;
+        EXPECT_GT(minimum.y, 0) << c.text;
+    }
+    Shot(entry, "addressbook_entry_controls");
+    entry.Hide();
+}
 
 TEST_F(AddressbookPageTest, BooksLoadEditGoesThroughTheFacadeAndSearchFindsIt)
 {

@@ -10,6 +10,7 @@
 #include "CImageComboBox.h"
 #include "CQListDlg.h"
 #include "CRecordDownloadDlg.h"
+#include "body_drag_probe.h"
 #include "CRecordListDlg.h"
 #include "CRecordSearchDlg.h"
 #include "CWebWindow.h"
@@ -26,10 +27,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <set>
@@ -418,6 +422,40 @@ TEST_F(RecordingGuiTest, DownloadWindowClosesOnEachOfItsButtonsAndOneOpensTheFol
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(RecordingGuiTest, DownloadWindowMovesWhenDraggedByItsBodyAndItsButtonsStillAct)
+{
+    auto *dlg = new CRecordDownloadDlg(nullptr, *m_source);
+    dlg->AddDownloadItem("", kPeer, "삭제된 레코딩", "7399", -1);
+    dlg->m_strTargetFolder = m_dir.Path().string() + "/";
+    dlg->SetWorkerOptions({0ms, 500ms});
+    dlg->SetAsk([&](const std::string &text, long) {
+        boxes.push_back(text);
+        return wxID_YES;
+    });
+    struct Drag {
+        const char *where;
+        wxPoint at;
+        wxPoint by;
+    };
+    // The white ground left of the buttons, the title band, the title.
+    const Drag drags[] = {{"ground", {40, 228}, {50, 30}}, {"band", {300, 18}, {-20, 40}}, {"title", {30, 18}, {25, -15}}};
+    std::vector<wxPoint> moved;
+    dlg->SetOnBatchEnd([&](int) {
+        ::PumpUntil([&] { return dlg->IsShownOnScreen(); });
+        for (const Drag &d : drags)
+            moved.push_back(DragWindowBody(*dlg, d.at, d.by));
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+        // Its close button still closes it, where it now is.
+        ClickButton(*dlg, 1123);
+    });
+    EXPECT_EQ(dlg->DoModal(), wxID_OK);
+    dlg->Destroy();
+    ASSERT_EQ(moved.size(), std::size(drags));
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_EQ(moved[i], drags[i].by) << drags[i].where;
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(RecordingGuiTest, CancelInTheMiddleKeepsTheFinishedFilesAndClosesSoon)
 {
     const std::string day = Today();
@@ -591,6 +629,121 @@ TEST_F(RecordingGuiTest, SearchWindowShowsItsBodyPictureWithTheFiltersCaptions)
                           << rect.width << "x" << rect.height;
     }
     SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_body.png");
+}
+
+// The toolkit's smallest height for the widget of a window: what it needs
+// to show its content whole.
+int ToolkitMinimumHeight(wxWindow &window)
+{
+    using PreferredFn = void (*)(void *widget, int *minimum, int *natural);
+    static const auto preferred =
+        reinterpret_cast<PreferredFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    int minimum = 0, natural = 0;
+    if (preferred && window.GetHandle())
+        preferred(window.GetHandle(), &minimum, &natural);
+    return minimum;
+}
+
+// The rows of a box's area inside its one-pixel frame that show text: the
+// first and the last such row, or {-1, -1} when none does.
+std::pair<int, int> InkedRows(const wxImage &shown)
+{
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 1; y + 1 < shown.GetHeight(); ++y)
+        for (int x = 3; x + 3 < shown.GetWidth(); ++x)
+            if (ImagePixel(shown, x, y).Red() < 110) {
+                if (rows.first < 0)
+                    rows.first = y;
+                rows.second = y;
+                break;
+            }
+    return rows;
+}
+
+TEST_F(RecordingGuiTest, SearchTextBoxesStandInTheirPlacesAndShowTheirTextsWhole)
+{
+    FakeHistoryHost host(prog.db, prog.log);
+    FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
+    ShowAndSettle(search.get());
+    const struct {
+        int id;
+        wxRect place;
+        const char *text;
+    } boxes[] = {{1274, {113, 110, 178, 16}, "01012345678"},
+                 {1277, {113, 137, 270, 16}, "예약 문의 가나다라 Wjgy"},
+                 {1285, {113, 164, 270, 16}, "환불 요청 Qypg 0123"}};
+    for (const auto &b : boxes) {
+        auto *box = dynamic_cast<wxTextCtrl *>(search->FindWindow(b.id));
+        ASSERT_NE(box, nullptr) << b.id;
+        EXPECT_EQ(box->GetRect(), b.place) << b.id;
+        EXPECT_LE(ToolkitMinimumHeight(*box), b.place.height) << b.id << " asks for more than its place";
+        box->ChangeValue(wxString::FromUTF8(b.text));
+        box->SetInsertionPoint(0);
+    }
+    PumpFor(300ms);
+    SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_boxes.png");
+    // Each line of text stands whole inside the frame: its ink is as high
+    // as the same text's drawn where nothing cuts it, and keeps off the
+    // frame's rows.
+    for (const auto &b : boxes) {
+        wxWindow *box = search->FindWindow(b.id);
+        wxBitmap free(b.place.width, 40);
+        {
+            wxMemoryDC dc(free);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(box->GetFont());
+            dc.SetTextForeground(*wxBLACK);
+            dc.DrawText(wxString::FromUTF8(b.text), 4, 12);
+        }
+        const std::pair<int, int> whole = InkedRows(free.ConvertToImage());
+        ASSERT_GE(whole.first, 0) << b.id;
+        const int height = whole.second - whole.first;
+        std::pair<int, int> rows;
+        EXPECT_TRUE(::PumpUntil(
+            [&] {
+                const wxImage shown = CaptureScreen(wxRect(search->ClientToScreen(b.place.GetPosition()), b.place.GetSize()));
+                if (!shown.IsOk())
+                    return false;
+                rows = InkedRows(shown);
+                return rows.first > 1 && rows.second < b.place.height - 2 && rows.second - rows.first >= height - 1;
+            },
+            10s))
+            << b.id << ": text from row " << rows.first << " to " << rows.second << ", whole " << height + 1
+            << " rows high";
+    }
+}
+
+TEST_F(RecordingGuiTest, SearchWindowMovesWhenDraggedByItsBodyAndItsCountersFocusTheirBoxes)
+{
+    FakeHistoryHost host(prog.db, prog.log);
+    FramePtr<CRecordSearchDlg> search(new CRecordSearchDlg(nullptr, *m_source, host, m_hooks));
+    ShowAndSettle(search.get());
+    struct Drag {
+        const char *where;
+        wxPoint at;
+        wxPoint by;
+    };
+    // The filters' captions, the white ground beside the search button,
+    // the title.
+    const Drag drags[] = {{"captions", {40, 120}, {40, 30}}, {"ground", {60, 200}, {-30, 20}}, {"title", {40, 18}, {20, -25}}};
+    for (const Drag &d : drags)
+        EXPECT_EQ(DragWindowBody(*search, d.at, d.by), d.by) << d.where;
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+
+    // A press on a counter moves nothing: it puts the focus into its box.
+    wxWindow *counter = search->FindWindow(1286);
+    ASSERT_NE(counter, nullptr);
+    const wxPoint before = search->GetPosition();
+    const wxPoint at = counter->GetScreenPosition() + wxPoint(8, 6);
+    ASSERT_TRUE(MovePointerUntil(at, [&] { return counter->GetScreenRect().Contains(wxGetMousePosition()); }));
+    wxUIActionSimulator().MouseClick();
+    EXPECT_TRUE(::PumpUntil([&] { return wxWindow::FindFocus() == search->FindWindow(1285); }, 10s));
+    EXPECT_EQ(search->GetPosition(), before);
+
+    // The cross, moved along, still closes the window.
+    ClickButton(*search, 1012);
+    EXPECT_TRUE(::PumpUntil([&] { return !search->IsShown(); }, 10s));
 }
 
 TEST_F(RecordingGuiTest, SearchFindsByEachFilterDeletesAfterTwoQuestionsAndSavesTranscripts)
