@@ -17,7 +17,7 @@ strip reserve_btn_cancel.png     61 21 white  3 11 '취소'              # 333
 "$CONVERT" -size 170x610 "xc:$KEY" +antialias -stroke none \
   -fill '#FFFFFF' -draw 'roundrectangle 12,90 157,254 6,6' \
   -fill "$DEVICE_BG" -draw 'rectangle 0,500 169,557' \
-  -antialias -fill '#C0C0EF' -font "$REGULAR" -pointsize 11 -gravity northwest -annotate +16+512 '회신번호' \
+  -antialias -fill '#C0C0EF' -font "$REGULAR" -pointsize 11 -gravity northwest -annotate +16+510 '회신번호' \
   "${PNGOPTS[@]}" "PNG24:$out/compose_bg.png"
 
 # 604, 605, 606: the picture list's ground with one, two and three rows of
