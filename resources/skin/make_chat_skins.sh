@@ -12,7 +12,7 @@ strip chat_btn_send.png     84 26 purple 4 12 '전송하기' # 771
 "$CONVERT" -size 420x555 "xc:$PURPLE" +antialias \
   -fill '#FFFFFF' -stroke none -draw 'rectangle 4,34 415,550' \
   -fill '#F2F2F8' -stroke '#B9B8E6' -draw 'rectangle 9,76 410,377' \
-  -fill '#FFFFFF' -stroke '#B9B8E6' -draw 'rectangle 12,386 407,501' \
+  -fill '#FFFFFF' -stroke '#B9B8E6' -draw 'rectangle 12,386 410,501' \
   "${PNGOPTS[@]}" "PNG24:$out/chat_bg.png"
 # The attachment slots show 604, the compose panel's one-row picture list
 # ground; 188 (the remove mark) is the combo's mark.
