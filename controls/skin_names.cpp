@@ -198,6 +198,13 @@ constexpr std::array kSkins{
     SkinInfo{IDB_COMPOSE_TOOL_SPECIAL, "compose_tool_special.png", 18, 18, 4},
     SkinInfo{IDB_COMPOSE_TOOL_EMOTICON, "compose_tool_emoticon.png", 18, 18, 4},
     SkinInfo{IDB_COMPOSE_TOOL_MYMSG, "compose_tool_mymsg.png", 18, 18, 4},
+    SkinInfo{IDB_COMPOSE_BACKGROUND, "compose_bg.png", 170, 610, 1},
+    SkinInfo{IDB_ATTACH_ROWS_1, "attach_rows_1.png", 120, 17, 1},
+    SkinInfo{IDB_ATTACH_ROWS_2, "attach_rows_2.png", 120, 34, 1},
+    SkinInfo{IDB_ATTACH_ROWS_3, "attach_rows_3.png", 120, 51, 1},
+    SkinInfo{IDB_RESERVE_BACKGROUND, "reserve_bg.png", 340, 449, 1},
+    SkinInfo{IDB_SYMBOLS_BACKGROUND, "symbols_bg.png", 259, 214, 1},
+    SkinInfo{IDB_CHAT_BACKGROUND, "chat_bg.png", 420, 555, 1},
     SkinInfo{IDB_MYMSG_BTN_SAVE, "mymsg_btn_save.png", 40, 20, 4},
     SkinInfo{IDB_MYMSG_BTN_SELECT, "mymsg_btn_select.png", 40, 20, 4},
 };

@@ -208,6 +208,18 @@ inline constexpr unsigned IDB_COMPOSE_TOOL_ATTACH = 607;
 inline constexpr unsigned IDB_COMPOSE_TOOL_SPECIAL = 255;
 inline constexpr unsigned IDB_COMPOSE_TOOL_EMOTICON = 253;
 inline constexpr unsigned IDB_COMPOSE_TOOL_MYMSG = 421;
+// The compose panel's body (over its purple, magenta letting it through),
+// the picture list's ground with one, two and three rows (the conversation
+// window's one-row slots take the first), the reservation window's and the
+// symbol window's bodies (the symbols are part of the picture) and the
+// conversation window's.
+inline constexpr unsigned IDB_COMPOSE_BACKGROUND = 145;
+inline constexpr unsigned IDB_ATTACH_ROWS_1 = 604;
+inline constexpr unsigned IDB_ATTACH_ROWS_2 = 605;
+inline constexpr unsigned IDB_ATTACH_ROWS_3 = 606;
+inline constexpr unsigned IDB_RESERVE_BACKGROUND = 257;
+inline constexpr unsigned IDB_SYMBOLS_BACKGROUND = 256;
+inline constexpr unsigned IDB_CHAT_BACKGROUND = 769;
 // A saved message item's save and select.
 inline constexpr unsigned IDB_MYMSG_BTN_SAVE = 419;
 inline constexpr unsigned IDB_MYMSG_BTN_SELECT = 420;

@@ -11,6 +11,7 @@
 #include "gui_test_support.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "skin_picture_probe.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -119,22 +120,7 @@ TEST(DialPadGui, TheAnnouncementShowsItsTextsAndClosesItself)
     ASSERT_EQ(picture.GetSize(), wxSize(340, 200));
     const wxPoint origin = dlg->ClientToScreen(wxPoint(0, 0));
     const wxRect bare[] = {{1, 1, 300, 60}, {1, 143, 9, 33}, {330, 143, 9, 33}, {1, 178, 338, 21}};
-    for (const wxRect &rect : bare) {
-        int nDiffer = -1;
-        EXPECT_TRUE(PumpUntil(
-            [&] {
-                const wxImage shown = CaptureScreen(wxRect(origin + rect.GetPosition(), rect.GetSize()));
-                if (!shown.IsOk())
-                    return false;
-                nDiffer = 0;
-                for (int y = 0; y < rect.height; ++y)
-                    for (int x = 0; x < rect.width; ++x)
-                        nDiffer += ImagePixel(shown, x, y) != ImagePixel(picture, rect.x + x, rect.y + y);
-                return nDiffer == 0;
-            },
-            std::chrono::seconds(20)))
-            << nDiffer << " pixels differ from the picture in " << rect.x << "," << rect.y;
-    }
+    ExpectScreenShowsPicture(origin, picture, bare);
     const wxColour frame(189, 190, 190);
     const wxPoint edges[] = {{0, 0}, {170, 0}, {339, 0}, {0, 100}, {339, 100}, {0, 199}, {170, 199}, {339, 199}};
     for (const wxPoint &at : edges)

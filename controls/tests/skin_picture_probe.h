@@ -1,12 +1,16 @@
 // Whether the screen shows a skin picture where a window placed it.
 #pragma once
 
+#include "EventPump.h"
 #include "ScreenCapture.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
+#include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <chrono>
+#include <span>
 #include <string_view>
 
 // Of the first face's pixels (the magenta key and any mask colour excepted), the share the
@@ -37,4 +41,31 @@ inline double SkinPictureShare(const wxPoint &screenAt, unsigned id)
 {
     const SkinInfo *skin = FindSkin(id);
     return skin ? SkinPictureShare(screenAt, std::string_view(skin->name)) : 0;
+}
+
+// Expects the screen to come to show the picture unchanged, pixel for pixel,
+// inside each of the rectangles (in the picture's coordinates), with the
+// picture's top-left corner at that screen point: the places of a window
+// where no control stands over its body picture. One failure per rectangle
+// that still differs when the wait ends.
+inline void ExpectScreenShowsPicture(const wxPoint &screenAt, const wxImage &picture, std::span<const wxRect> rects,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    for (const wxRect &rect : rects) {
+        int nDiffer = -1;
+        const bool same = ::PumpUntil(
+            [&] {
+                const wxImage shown = CaptureScreen(wxRect(screenAt + rect.GetPosition(), rect.GetSize()));
+                if (!shown.IsOk())
+                    return false;
+                nDiffer = 0;
+                for (int y = 0; y < rect.height; ++y)
+                    for (int x = 0; x < rect.width; ++x)
+                        nDiffer += ImagePixel(shown, x, y) != ImagePixel(picture, rect.x + x, rect.y + y);
+                return nDiffer == 0;
+            },
+            limit);
+        EXPECT_TRUE(same) << nDiffer << " pixels differ from the picture in " << rect.x << "," << rect.y << " "
+                          << rect.width << "x" << rect.height;
+    }
 }

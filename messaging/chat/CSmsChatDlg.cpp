@@ -54,7 +54,8 @@ const ButtonPlace kButtons[] = {
 CSmsChatDlg::CSmsChatDlg(wxWindow *parent, ISmsChatHost &host)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("문자 자세히 보기"), wxDefaultPosition, wxSize(420, 555),
                wxBORDER_NONE | wxSTAY_ON_TOP),
-      m_pSmsLogList(std::make_unique<CSmsLogTbDataList>()), m_host(host)
+      m_pSmsLogList(std::make_unique<CSmsLogTbDataList>()), m_host(host),
+      m_background(LoadSkinBitmap(IDB_CHAT_BACKGROUND))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     CreateControls();
@@ -144,9 +145,8 @@ void CSmsChatDlg::CreateControls()
 void CSmsChatDlg::OnPaint(wxPaintEvent &)
 {
     wxPaintDC dc(this);
-    static const wxBitmap background = LoadSkinBitmap("chat_bg.png");
-    if (background.IsOk())
-        dc.DrawBitmap(background, 0, 0);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0);
 }
 
 void CSmsChatDlg::OnButton(wxCommandEvent &event)

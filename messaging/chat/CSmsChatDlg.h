@@ -18,6 +18,7 @@
 #include "message_edit_target.h"
 #include "sms_records.h"
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
@@ -187,6 +188,8 @@ private:
     };
 
     ISmsChatHost &m_host;
+    // Bitmap 769, the window's face.
+    wxBitmap m_background;
     PictureFileChooser m_choosePicture;
     CChatAttachmentStrip m_strip;
     CEditTarget m_editTarget{*this};

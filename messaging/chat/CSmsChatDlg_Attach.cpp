@@ -9,8 +9,10 @@
 #include "chat_editor_rules.h"
 #include "daily_log.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/stattext.h>
@@ -39,7 +41,16 @@ void CSmsChatDlg::InitAttachmentLists()
     const wxBitmap remove = LoadSkinBitmap("chat_attach_remove.png");
     for (int i = 0; i < kChatMaxPictures; ++i) {
         auto *slot = new wxPanel(this, IDC_ATTACH_SLOT1 + i, wxPoint(kSlotX[i], kSlotY), wxSize(kSlotWidth, kSlotHeight));
-        slot->SetBackgroundColour(wxColour(0xEF, 0xEF, 0xFF));
+        // A slot holds one row at most: its ground is the one-row picture.
+        slot->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        slot->Bind(wxEVT_PAINT, [slot](wxPaintEvent &) {
+            wxPaintDC dc(slot);
+            const wxBitmap tile = LoadSkinBitmap(IDB_ATTACH_ROWS_1);
+            if (!tile.IsOk())
+                return;
+            for (int x = 0; x < slot->GetClientSize().x; x += tile.GetWidth())
+                dc.DrawBitmap(tile, x, 0, true);
+        });
         auto *name = new wxStaticText(slot, wxID_ANY, wxEmptyString, wxPoint(2, 2), wxSize(kNameWidth - 2, 14),
                                       wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
         name->SetFont(SkinFont("돋움", 11, false));

@@ -57,6 +57,7 @@ CSmsDeviceDlg::CSmsDeviceDlg(wxWindow *parent, std::unique_ptr<ISmsDeviceHost> h
     : CMainAreaPage(parent, "문자 보내기"), m_host(std::move(host)), m_sendTimer(this, kSmsLogAfterSendTimerId)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_background = LoadSkinBitmap(IDB_COMPOSE_BACKGROUND);
     m_runReserveTime = [this](const std::string &text, int count, const std::string &kept) {
         CSmsReserveTimeDlg dlg(this, text, count, kept);
         return dlg.ShowModal() == wxID_OK ? std::optional<std::string>(dlg.GetReserveDateTime()) : std::nullopt;
@@ -170,6 +171,10 @@ void CSmsDeviceDlg::CreateControls()
         }
     }
     m_pAttachList->Hide();
+    // The rows lie on their picture, tiled: the toolkit's list draws them in
+    // a window of its own inside the control, whose ground this paints.
+    for (wxWindow *rows : m_pAttachList->GetChildren())
+        rows->Bind(wxEVT_ERASE_BACKGROUND, &CSmsDeviceDlg::OnAttachListErase, this);
     m_pCalleeList->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnRecipientListClick, this);
     m_pCalleeList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CSmsDeviceDlg::OnRecipientListMenu, this);
     m_pAttachList->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnAttachListClick, this);
@@ -230,15 +235,24 @@ void CSmsDeviceDlg::OnPaint(wxPaintEvent &)
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(kPanelFill));
     dc.Clear();
-    // The writing area and the lower band, as the panel's background shows them.
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(*wxWHITE));
-    dc.DrawRoundedRectangle(12, 90, 146, 165, 6);
-    dc.SetBrush(wxBrush(kDeviceBg));
-    dc.DrawRectangle(0, 500, GetClientSize().x, 58);
-    dc.SetTextForeground(kLineText);
-    dc.SetFont(SkinFont("돋움", 12, false));
-    dc.DrawText(wxString::FromUTF8("회신번호"), 16, 512);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
+}
+
+void CSmsDeviceDlg::OnAttachListErase(wxEraseEvent &event)
+{
+    const int n = AttachmentCount();
+    const wxBitmap tile = LoadSkinBitmap(n >= 3 ? IDB_ATTACH_ROWS_3 : n == 2 ? IDB_ATTACH_ROWS_2 : IDB_ATTACH_ROWS_1);
+    auto *rows = dynamic_cast<wxWindow *>(event.GetEventObject());
+    wxDC *dc = event.GetDC();
+    if (!tile.IsOk() || !rows || !dc) {
+        event.Skip();
+        return;
+    }
+    const wxSize size = rows->GetClientSize();
+    for (int y = 0; y < size.y; y += tile.GetHeight())
+        for (int x = 0; x < size.x; x += tile.GetWidth())
+            dc->DrawBitmap(tile, x, y, true);
 }
 
 void CSmsDeviceDlg::OnCharHook(wxKeyEvent &event)

@@ -12,6 +12,7 @@
 #include "recipient_rows.h"
 #include "sms_text_rules.h"
 
+#include <wx/bitmap.h>
 #include <wx/timer.h>
 
 #include <cstdint>
@@ -149,6 +150,7 @@ private:
     void OnRecentDeleteMark(int nRow);
     void OnRecipientListMenu(wxListEvent &event);
     void OnAttachListClick(wxMouseEvent &event);
+    void OnAttachListErase(wxEraseEvent &event);
     void OnAttachListMenu(wxListEvent &event);
     void OnBnClicked_btnAttachFile();
     void OnSignatureDropdown();
@@ -226,4 +228,6 @@ private:
     CHoverButton *m_pReserve = nullptr;
     CHoverButton *m_pReserveEdit = nullptr;
     CHoverButton *m_pReserveEditCancel = nullptr;
+    // Bitmap 145, the body drawn over the panel's purple.
+    wxBitmap m_background;
 };

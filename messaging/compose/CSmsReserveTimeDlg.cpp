@@ -7,6 +7,7 @@
 #include "reserve_time.h"
 #include "send_validation.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 #include "sms_text_rules.h"
 
 #include <wx/combobox.h>
@@ -37,7 +38,8 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
                                        const std::string &strKept, Clock clock)
     : wxDialog(parent, wxID_ANY, W("예약전송 시간 설정"), wxDefaultPosition, wxSize(340, 449),
                wxBORDER_NONE),
-      m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); }))
+      m_clock(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })),
+      m_background(LoadSkinBitmap(IDB_RESERVE_BACKGROUND))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetClientSize(340, 449);
@@ -102,14 +104,11 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
 void CSmsReserveTimeDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
+    // The picture's own pale ground where it is missing.
     dc.SetBackground(wxBrush(wxColour(236, 236, 248)));
     dc.Clear();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(92, 91, 215)));
-    dc.DrawRectangle(0, 0, GetClientSize().x, 32);
-    dc.SetPen(wxPen(wxColour(92, 91, 215)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, GetClientSize().x, GetClientSize().y);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
 }
 
 std::string CSmsReserveTimeDlg::HourText() const { return m_pHour->GetValue().utf8_string(); }

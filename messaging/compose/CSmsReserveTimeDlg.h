@@ -3,6 +3,7 @@
 // The checks live in reserve_time; the clock is injected for tests.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 #include <chrono>
@@ -38,6 +39,8 @@ private:
     void OnPaint(wxPaintEvent &event);
 
     Clock m_clock;
+    // Bitmap 257, the body.
+    wxBitmap m_background;
     std::string m_strReserveDateTime;
     std::string m_strSummary;
     CDateTimeCtrl *m_pDate = nullptr;

@@ -5,14 +5,15 @@
 #include "ScreenPlacement.h"
 
 #include "CHoverButton.h"
+#include "skin_bitmap.h"
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
 
 CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *target)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("특수문자"), wxDefaultPosition, wxSize(259, 214),
-               wxBORDER_SIMPLE),
-      m_target(target)
+               wxBORDER_NONE),
+      m_target(target), m_background(LoadSkinBitmap(IDB_SYMBOLS_BACKGROUND))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Children keep the places given them: without this a top-level window
@@ -68,20 +69,9 @@ void CSmsSpecialCharDlg::OnMotion(wxMouseEvent &event)
 void CSmsSpecialCharDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
-    const wxSize size = GetClientSize();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(96, 55, 182)));
-    dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(10, 34, size.x - 20, size.y - 44);
-    dc.SetFont(wxFont(wxFontInfo(10).Bold().FaceName("NanumGothic")));
-    dc.SetTextForeground(*wxWHITE);
-    dc.DrawText(wxString::FromUTF8("특수문자"), 14, 9);
-    dc.SetFont(wxFont(wxFontInfo(9).FaceName("NanumGothic")));
-    dc.SetTextForeground(wxColour(60, 60, 60));
-    for (int i = 0; i < kSpecialCharCount; ++i) {
-        const SpecialCharCell cell = SpecialCharCellRect(i);
-        dc.DrawLabel(wxString::FromUTF8(std::string(SpecialChars()[static_cast<size_t>(i)])),
-                     wxRect(cell.x - 2, cell.y - 2, cell.w + 4, cell.h + 4), wxALIGN_CENTER);
-    }
+    // The frame's purple where the picture is missing.
+    dc.SetBackground(wxBrush(wxColour(96, 55, 182)));
+    dc.Clear();
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
 }

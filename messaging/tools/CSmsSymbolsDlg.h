@@ -4,6 +4,7 @@
 
 #include "CMouseCapture.h"
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 class CHoverButton;
@@ -24,6 +25,8 @@ private:
     void OnMotion(wxMouseEvent &event);
 
     IMessageEditTarget *m_target = nullptr;
+    // Bitmap 256, the body with the symbols drawn in their cells.
+    wxBitmap m_background;
     CHoverButton *m_pClose = nullptr;
     bool m_bDragging = false;
     wxPoint m_dragFrom;

@@ -12,9 +12,9 @@ strip chat_btn_send.png     84 26 purple 4 12 '전송하기' # 771
 "$CONVERT" -size 420x555 "xc:$PURPLE" +antialias \
   -fill '#FFFFFF' -stroke none -draw 'rectangle 4,34 415,550' \
   -fill '#F2F2F8' -stroke '#B9B8E6' -draw 'rectangle 9,76 410,377' \
-  -fill '#FFFFFF' -stroke '#B9B8E6' -draw 'rectangle 12,386 407,501' \
+  -fill '#FFFFFF' -stroke '#B9B8E6' -draw 'rectangle 12,386 410,501' \
   "${PNGOPTS[@]}" "PNG24:$out/chat_bg.png"
-# 604: the attachment slot's tile; 188 (the remove mark) is the combo's mark.
-"$CONVERT" -size 8x17 'xc:#EFEFFF' "${PNGOPTS[@]}" "PNG24:$out/chat_attach_tile.png"
+# The attachment slots show 604, the compose panel's one-row picture list
+# ground; 188 (the remove mark) is the combo's mark.
 "$CONVERT" -size 13x12 "xc:$KEY" +antialias -stroke '#B04040' -strokewidth 2 \
   -draw 'line 3,2 10,9' -draw 'line 10,2 3,9' "${PNGOPTS[@]}" "PNG24:$out/chat_attach_remove.png"

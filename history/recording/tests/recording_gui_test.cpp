@@ -20,6 +20,7 @@
 #include "record_label.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "skin_picture_probe.h"
 #include "record_save_plans.h"
 #include "recording_service_source.h"
 #include "recording_temp_dir.h"
@@ -351,22 +352,7 @@ TEST_F(RecordingGuiTest, DownloadWindowSavesThreeRecordingsAndNumbersAClash)
         ASSERT_EQ(picture.GetSize(), wxSize(460, 247));
         const wxPoint origin = dlg->ClientToScreen(wxPoint(0, 0));
         const wxRect bare[] = {{214, 0, 216, 30}, {0, 205, 140, 42}, {320, 205, 140, 42}};
-        for (const wxRect &rect : bare) {
-            int nDiffer = -1;
-            EXPECT_TRUE(::PumpUntil(
-                [&] {
-                    const wxImage shown = CaptureScreen(wxRect(origin + rect.GetPosition(), rect.GetSize()));
-                    if (!shown.IsOk())
-                        return false;
-                    nDiffer = 0;
-                    for (int y = 0; y < rect.height; ++y)
-                        for (int x = 0; x < rect.width; ++x)
-                            nDiffer += ImagePixel(shown, x, y) != ImagePixel(picture, rect.x + x, rect.y + y);
-                    return nDiffer == 0;
-                },
-                20s))
-                << nDiffer << " pixels differ from the picture in " << rect.x << "," << rect.y;
-        }
+        ExpectScreenShowsPicture(origin, picture, bare);
         // The pointer leaves the list, and the header's tooltip with it.
         const wxPoint aside = dlg->GetScreenRect().GetBottomRight() + wxPoint(20, 20);
         MovePointerUntil(aside, [&] { return wxGetMousePosition() == aside; });
@@ -611,23 +597,7 @@ TEST_F(RecordingGuiTest, SearchWindowShowsItsBodyPictureWithTheFiltersCaptions)
     const wxRect bare[] = {{10, 46, 100, 142}, {0, 0, 8, 34}, {214, 0, 190, 34}, {10, 218, 419, 16},
                            {0, 624, 439, 10}};
     const wxPoint origin = search->ClientToScreen(wxPoint(0, 0));
-    for (const wxRect &rect : bare) {
-        int nDiffer = -1;
-        const bool same = ::PumpUntil(
-            [&] {
-                const wxImage shown = CaptureScreen(wxRect(origin + rect.GetPosition(), rect.GetSize()));
-                if (!shown.IsOk())
-                    return false;
-                nDiffer = 0;
-                for (int y = 0; y < rect.height; ++y)
-                    for (int x = 0; x < rect.width; ++x)
-                        nDiffer += ImagePixel(shown, x, y) != ImagePixel(picture, rect.x + x, rect.y + y);
-                return nDiffer == 0;
-            },
-            20s);
-        EXPECT_TRUE(same) << nDiffer << " pixels differ from the picture in " << rect.x << "," << rect.y << " "
-                          << rect.width << "x" << rect.height;
-    }
+    ExpectScreenShowsPicture(origin, picture, bare);
     SaveWindowScreenshot(search->GetScreenRect(), TestOutputFolder() + "/recording_search_body.png");
 }
 

@@ -16,6 +16,7 @@
 #include "db_fixture.h"
 #include "gui_test_support.h"
 #include "skin_names.h"
+#include "skin_picture_probe.h"
 #include "symbol_chars.h"
 #include "web_text.h"
 
@@ -448,6 +449,44 @@ TEST_F(ChatWindowTest, TheButtonsShowTheirNumberedPicturesAtTheirPlaces)
     EXPECT_EQ(close->GetBitmapName(), kTitleCloseSkin);
     EXPECT_EQ(close->GetRect(), wxRect(394, 9, 16, 16));
     EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_buttons.png"));
+}
+
+// The window's face is picture 769, and each filled attachment slot lies on
+// the one-row picture 604.
+TEST_F(ChatWindowTest, TheFaceAndTheAttachmentSlotsShowTheirPictures)
+{
+    Store(Message(32, 2, "바탕 확인"));
+    Open(0);
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back((m_data.Path() / ("p" + std::to_string(i) + ".png")).string());
+        ASSERT_TRUE(wxImage(20, 20).SaveFile(wxString::FromUTF8(files.back()), wxBITMAP_TYPE_PNG));
+    }
+    m_chat->AttachDroppedFiles(files);
+    ASSERT_EQ(m_chat->Strip().Count(), 3);
+
+    const wxImage face = LoadSkinBitmap(IDB_CHAT_BACKGROUND).ConvertToImage();
+    ASSERT_TRUE(face.IsOk());
+    ASSERT_EQ(face.GetSize(), wxSize(420, 555));
+    // The title band between the title and the X, and the foot beside the
+    // send button.
+    const wxRect bareFace[] = {{216, 0, 176, 40}, {0, 500, 165, 55}, {253, 500, 167, 55}};
+    ExpectScreenShowsPicture(m_chat->ClientToScreen(wxPoint(0, 0)), face, bareFace);
+
+    const wxImage ground = LoadSkinBitmap(IDB_ATTACH_ROWS_1).ConvertToImage();
+    ASSERT_TRUE(ground.IsOk());
+    ASSERT_EQ(ground.GetSize(), wxSize(120, 17));
+    const int slotX[] = {15, 140, 265};
+    for (int i = 0; i < 3; ++i) {
+        wxWindow *slot = m_chat->FindWindow(CSmsChatDlg::IDC_ATTACH_SLOT1 + i);
+        ASSERT_NE(slot, nullptr) << i;
+        EXPECT_EQ(slot->GetRect(), wxRect(slotX[i], 416, 120, 17)) << i;
+        // Around the file name and the remove mark.
+        const wxRect bareSlot[] = {{0, 0, 120, 2}, {0, 16, 120, 1}, {0, 0, 2, 17}, {119, 0, 1, 17}};
+        ExpectScreenShowsPicture(slot->GetScreenPosition(), ground, bareSlot);
+    }
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_face_and_slots.png"));
 }
 
 // A search shows the matching messages and stops the live rows until the

@@ -15,12 +15,17 @@
 #include "recipient_lookup.h"
 #include "test_pictures.h"
 #include "send_validation.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
+#include "skin_path.h"
+#include "skin_picture_probe.h"
 #include "text_util.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -437,6 +442,58 @@ TEST_F(ComposePanelTest, AtMostThreePicturesAndTheirLayout)
     EXPECT_EQ(edit->GetRect(), wxRect(26, 125, 124, 120));
 }
 
+// The panel's body is picture 145 over its purple; the picture list lies on
+// the ground of as many rows as it holds (604, 605 or 606).
+TEST_F(ComposePanelTest, TheBodyAndThePictureListShowTheirPictures)
+{
+    wxImage body(wxString::FromUTF8(SkinPath("compose_bg.png")), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(body.IsOk());
+    ASSERT_EQ(body.GetSize(), wxSize(170, 610));
+    // Magenta lets the panel's purple through.
+    body.Replace(255, 0, 255, 96, 55, 182);
+    // Where no control stands: above the writing area, between it and the
+    // tools, and the band's label left of the sender line.
+    const wxRect bareBody[] = {{0, 0, 170, 90}, {0, 255, 170, 6}, {0, 500, 70, 34}};
+    ExpectScreenShowsPicture(m_panel->ClientToScreen(wxPoint(0, 0)), body, bareBody);
+
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(Photo(m_data.Path(), "p" + std::to_string(i) + ".png", 40, 30));
+    m_panel->AttachFiles(files);
+    auto *list = dynamic_cast<wxListCtrl *>(m_panel->FindWindow(IDC_LIST_ATTACH));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->GetChildren().empty());
+    wxWindow *rows = list->GetChildren().front();
+    struct Step {
+        const char *what;
+        std::string remove;  // the picture taken away first; none for the first step
+        unsigned ground;
+    };
+    const Step steps[] = {
+        {"three pictures", "", IDB_ATTACH_ROWS_3},
+        {"the middle one deleted", files[1], IDB_ATTACH_ROWS_2},
+        {"the first one deleted", files[0], IDB_ATTACH_ROWS_1},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        if (!step.remove.empty())
+            m_panel->DeleteAttachment(step.remove, true);
+        const SkinInfo *skin = FindSkin(step.ground);
+        ASSERT_NE(skin, nullptr);
+        const int n = m_panel->AttachmentCount();
+        EXPECT_EQ(skin->cellHeight, 17 * n);
+        EXPECT_EQ(list->GetRect(), wxRect(26, 115, 120, 17 * n));
+        const wxImage ground = LoadSkinBitmap(step.ground).ConvertToImage();
+        ASSERT_TRUE(ground.IsOk());
+        // Between each row's file name and its delete mark.
+        const wxRect bareRows[] = {{60, 0, 40, 17 * n}};
+        ExpectScreenShowsPicture(rows->ClientToScreen(wxPoint(0, 0)), ground, bareRows);
+        if (n == 3)
+            Shot(m_frame, "compose_panel_three_pictures.png");
+    }
+    Shot(m_frame, "compose_panel_body.png");
+}
+
 TEST_F(ComposePanelTest, AnUnreadablePictureGetsItsBoxAndAGifWithAHugeCommentIsAttached)
 {
     const fs::path hostile = m_data.Path() / "hostile.png";
@@ -600,6 +657,14 @@ TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)
     EXPECT_EQ(dlg->GetReserveDateTime(), "202612140705");
     ShowAndSettle(dlg);
     EXPECT_EQ(dlg->GetClientSize(), wxSize(340, 449));
+    // The body is picture 257 where no control stands: the title band above
+    // the title, the ground between the message and its summary, and under
+    // the buttons.
+    const wxImage body = LoadSkinBitmap(IDB_RESERVE_BACKGROUND).ConvertToImage();
+    ASSERT_TRUE(body.IsOk());
+    ASSERT_EQ(body.GetSize(), wxSize(340, 449));
+    const wxRect bare[] = {{0, 0, 340, 10}, {0, 312, 340, 18}, {0, 430, 340, 19}};
+    ExpectScreenShowsPicture(dlg->ClientToScreen(wxPoint(0, 0)), body, bare);
     PumpFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(SaveWindowScreenshot(wxRect(dlg->GetScreenPosition(), wxSize(340, 449)),
                                      TestOutputFolder() + "/compose_reserve_time.png"));

@@ -107,6 +107,13 @@ TEST(MsgToolsGui, SymbolGoesInAtTheCaretAndAGapInsertsNothing)
     EXPECT_EQ(edit->GetValue().utf8_string(), "ab☎ cd");
     if (dlg->HasCapture())
         dlg->ReleaseMouse();
+    // The window is picture 256, the symbols drawn in their cells: the
+    // screen shows it everywhere but under the close button.
+    const wxImage body = LoadSkinBitmap(IDB_SYMBOLS_BACKGROUND).ConvertToImage();
+    ASSERT_TRUE(body.IsOk());
+    ASSERT_EQ(body.GetSize(), wxSize(259, 214));
+    const wxRect bare[] = {{0, 0, 233, 214}, {249, 0, 10, 214}, {233, 0, 16, 10}, {233, 26, 16, 188}};
+    ExpectScreenShowsPicture(dlg->ClientToScreen(wxPoint(0, 0)), body, bare);
     PumpFor(std::chrono::milliseconds(300));
     SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_symbols.png");
 
