@@ -1,6 +1,7 @@
 #include "SavedPassword.h"
 
-#include "Calder.h"
+#include "CalderResult.h"
+#include "SeedOnFirstUse.h"
 #include "UserDataFolder.h"
 
 std::string InstallKeyPathOf(const std::string& dataHome)
@@ -14,18 +15,18 @@ int EncryptSavedPassword(const std::string& keyPath, const std::string& plain, s
 {
     encoded.clear();
     SeedKey key;
-    const int ret = LoadOrCreateInstallKey(keyPath, key);
+    const int ret = seed_module::LoadOrCreateInstallKey(keyPath, key);
     if (ret != kCalderOk)
         return ret;
-    return SeedEncryptStr(key, plain, encoded);
+    return seed_module::EncryptStr(key, plain, encoded);
 }
 
 int DecryptSavedPassword(const std::string& keyPath, const std::string& encoded, std::string& plain)
 {
     plain.clear();
     SeedKey key;
-    const int ret = LoadOrCreateInstallKey(keyPath, key);
+    const int ret = seed_module::LoadOrCreateInstallKey(keyPath, key);
     if (ret != kCalderOk)
         return ret;
-    return SeedDecryptStr(key, encoded, plain);
+    return seed_module::DecryptStr(key, encoded, plain);
 }

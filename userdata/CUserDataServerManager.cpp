@@ -5,15 +5,16 @@
 #include "UserDataMultipart.h"
 #include "UserDataNames.h"
 #include "UserDataQuery.h"
+#include "SeedOnFirstUse.h"
 #include "cp949.h"
 #include "daily_log.h"
 
-#include <botan/hash.h>
-
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 namespace {
@@ -45,16 +46,14 @@ int CUserDataServerManager::Init(int64_t llMiSeqNo, const std::string &strUserId
         return -100;
     m_owner.llMiSeqNo = llMiSeqNo;
     m_owner.strUserId = strUserId;
-    try {
-        const std::string text = std::to_string(llMiSeqNo);
-        auto sha1 = Botan::HashFunction::create_or_throw("SHA-1");
-        sha1->update(reinterpret_cast<const uint8_t *>(text.data()), text.size());
-        const Botan::secure_vector<uint8_t> digest = sha1->final();
-        std::copy_n(digest.begin(), m_owner.key.size(), m_owner.key.begin());
-    } catch (const std::exception &) {
+    const std::string text = std::to_string(llMiSeqNo);
+    static_assert(kUserDataKeyBytes <= kSeedModuleSha1Bytes);
+    std::array<uint8_t, kSeedModuleSha1Bytes> digest{};
+    if (seed_module::Sha1(std::span(reinterpret_cast<const uint8_t *>(text.data()), text.size()), digest) != 0) {
         nErrDetail = -203;
         return -101;
     }
+    std::copy_n(digest.begin(), m_owner.key.size(), m_owner.key.begin());
     m_pTemp = std::make_unique<CDecryptedBackupFolder>(m_settings.strTempBase);
     if (!m_pTemp->Ok()) {
         m_log.Write("CUserDataServerManager::Init() ERROR. 임시폴더 생성 실패.");

@@ -1,6 +1,6 @@
 #include "UserDataCryptFile.h"
 
-#include "SeedByIdentifier.h"
+#include "SeedOnFirstUse.h"
 #include "cp949.h"
 #include "daily_log.h"
 
@@ -118,7 +118,7 @@ int CryptFile_Enc(const UserDataFileOwner &owner, const std::string &plainPath, 
     if (std::fwrite(kMagic, 1, sizeof kMagic, enc.get()) != sizeof kMagic)
         return -302;
     // A 10 MB file has some 2,500 pieces: the key is made once for them all.
-    SeedPieceEncryptor encryptor(owner.strCipherIdentifier, KeyOf(owner));
+    seed_module::PieceEncryptor encryptor(owner.strCipherIdentifier, KeyOf(owner));
     int nRet = encryptor.Encrypt(std::span<const uint8_t>(header, sizeof header), cipher);
     if (nRet != 0)
         return -303;
@@ -170,8 +170,8 @@ int DecryptInto(const UserDataFileOwner &owner, std::FILE *enc, std::FILE *plain
     if (ReadFull(enc, cipher.data(), headerLength) != headerLength)
         return -406;
     std::vector<uint8_t> clear;
-    if (SeedDecrypt_byIdentifier(owner.strCipherIdentifier, KeyOf(owner),
-                                 std::span<const uint8_t>(cipher.data(), headerLength), clear) != 0 ||
+    if (seed_module::Decrypt_byIdentifier(owner.strCipherIdentifier, KeyOf(owner),
+                                          std::span<const uint8_t>(cipher.data(), headerLength), clear) != 0 ||
         clear.size() != kUserDataHeaderBytes)
         return -407;
 
@@ -205,8 +205,8 @@ int DecryptInto(const UserDataFileOwner &owner, std::FILE *enc, std::FILE *plain
                        n);
             return -406;
         }
-        if (SeedDecrypt_byIdentifier(owner.strCipherIdentifier, KeyOf(owner),
-                                     std::span<const uint8_t>(cipher.data(), length), clear) != 0 ||
+        if (seed_module::Decrypt_byIdentifier(owner.strCipherIdentifier, KeyOf(owner),
+                                              std::span<const uint8_t>(cipher.data(), length), clear) != 0 ||
             clear.size() > kUserDataPieceBytes)
             return -407;
         uint64_t take = clear.size();

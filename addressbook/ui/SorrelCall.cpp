@@ -1,10 +1,12 @@
 #include "SorrelCall.h"
 
-#include "CImportAddrbook.h"
+#include "SorrelLibrary.h"
 
 int CallSorrelbook(wxWindow *parent, const std::string &strUserID, const std::vector<std::vector<std::string>> &rows,
                    const std::string &strMainDb, const std::string &strWorkDb, int nLogEnable)
 {
-    CImportAddrbook importer;
-    return importer.Sorrelbook(parent, strUserID, rows, strMainDb, strWorkDb, nLogEnable);
+    const SorrelImportAddrbookFn entry = SorrelLibraryEntry();
+    if (entry == nullptr)
+        return 0;
+    return entry(parent, strUserID, rows, strMainDb, strWorkDb, nLogEnable);
 }

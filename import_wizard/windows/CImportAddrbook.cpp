@@ -9,7 +9,10 @@
 #include "import_log.h"
 #include "import_wizard_loop.h"
 
+#include "SorrelEntry.h"
 #include "module_folder.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -73,3 +76,12 @@ int CImportAddrbook::Sorrelbook(wxWindow *pParentWnd, const std::string &strUser
     WizardDialogs dialogs(pParentWnd, session, listAddrData);
     return RunWizardLoop(dialogs);
 }
+
+extern "C" int SorrelImportAddrbook(wxWindow *parent, const std::string &strUserID, const ImportRows &rows,
+                                    const std::string &strMainDb, const std::string &strWorkDb, int nLogEnable)
+{
+    CImportAddrbook importer;
+    return importer.Sorrelbook(parent, strUserID, rows, strMainDb, strWorkDb, nLogEnable);
+}
+
+static_assert(std::is_same_v<decltype(&SorrelImportAddrbook), SorrelImportAddrbookFn>);

@@ -16,9 +16,8 @@
 
 namespace {
 
-// CImportAddrbook::Sorrelbook, the one call the program makes.
-constexpr char kEntry[] = "_ZN15CImportAddrbook10SorrelbookEP8wxWindowRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERKSt6"
-                          "vectorISA_IS7_SaIS7_EESaISC_EES9_S9_i";
+// The wizard's entry, the one call the program makes.
+constexpr char kEntry[] = "SorrelImportAddrbook";
 
 std::string ObjectHolding(const void *address)
 {
@@ -30,7 +29,8 @@ std::string ObjectHolding(const void *address)
 
 TEST(ImportWizardLibrary, ExportsOnlyItsEntryAndTheProgramKeepsItsOwnState)
 {
-    // Loaded with the program (the address-book page links it).
+    // Loaded with this test, which links it (the program opens it when the
+    // import first runs).
     void *library = ::dlopen("libSorrel.so", RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr) << "the import wizard's library is not loaded: " << ::dlerror();
     const std::string libraryFile = ObjectHolding(::dlsym(library, kEntry));
