@@ -1,5 +1,7 @@
 #include "CUiLocale.h"
 
+#include <wx/log.h>
+
 #include <clocale>
 #include <cstdlib>
 
@@ -7,26 +9,23 @@ namespace {
 
 constexpr char kLanguageVariable[] = "LANGUAGE";
 
-// "ko_KR.UTF-8" -> "ko": what gettext takes in LANGUAGE.
-std::string LanguageOf(const std::string &locale)
-{
-    return locale.substr(0, locale.find_first_of("_.@"));
-}
-
 } // namespace
 
-CUiLocale::CUiLocale(const std::string &strLocale)
+CUiLocale::CUiLocale(int language)
 {
-    // The composite name of every category, which setlocale takes back whole.
-    const char *found = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = found ? found : "C";
-    if (std::setlocale(LC_ALL, strLocale.c_str()) == nullptr) {
-        // A failed call changes nothing; said again for a C library that
-        // would leave some categories set.
-        std::setlocale(LC_ALL, saved.c_str());
+    // IsAvailable tries the locale and puts the old one back: without it,
+    // Init would complain through wx's log about a locale that is not there.
+    if (!wxLocale::IsAvailable(language))
         return;
+    auto locale = std::make_unique<wxLocale>();
+    {
+        // wx's own catalogue may be missing for the language (Debian ships
+        // none for Korean); the texts then stay wx's, which is no error.
+        wxLogNull quiet;
+        if (!locale->Init(language, wxLOCALE_LOAD_DEFAULT))
+            return;
     }
-    m_savedLocale = saved;
+    m_locale = std::move(locale);
     // What the program parses and prints with the C library keeps the C
     // form of numbers.
     std::setlocale(LC_NUMERIC, "C");
@@ -34,8 +33,9 @@ CUiLocale::CUiLocale(const std::string &strLocale)
     // it (many do) would keep GTK's texts in its own language.
     const char *current = std::getenv(kLanguageVariable);
     if (current != nullptr && current[0] != '\0') {
+        const wxString name = wxLocale::GetLanguageCanonicalName(language);
         m_savedLanguage = current;
-        ::setenv(kLanguageVariable, LanguageOf(strLocale).c_str(), 1);
+        ::setenv(kLanguageVariable, name.BeforeFirst('_').utf8_string().c_str(), 1);
     }
 }
 
@@ -43,8 +43,8 @@ CUiLocale::~CUiLocale()
 {
     if (m_savedLanguage)
         ::setenv(kLanguageVariable, m_savedLanguage->c_str(), 1);
-    if (m_savedLocale)
-        std::setlocale(LC_ALL, m_savedLocale->c_str());
+    // wxLocale's destructor restores the locale it found.
+    m_locale.reset();
 }
 
 std::string CUiLocale::Name() const

@@ -54,8 +54,8 @@ CHalvickApp::~CHalvickApp() = default;
 
 bool CHalvickApp::OnInit()
 {
-    // Before any window, after the toolkit's start (which sets the
-    // session's locale): not in the constructor.
+    // Before any window (wxLocale needs the toolkit started: not in the
+    // constructor).
     m_pUiLocale = std::make_unique<CUiLocale>();
     m_pToolkitStyle = std::make_unique<CToolkitStyle>();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, "HalvickLog");

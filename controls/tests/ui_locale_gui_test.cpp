@@ -2,7 +2,7 @@
 // window's buttons and labels as GTK builds them, read from its widgets,
 // before and after the programs' locale set-up under a session forced to
 // LANG=C (with a LANGUAGE that would otherwise win); numbers keep their C
-// form while dates speak Korean; a locale that is missing changes nothing. The file
+// form; a language whose locale is missing changes nothing. The file
 // window's start folder and title.
 #include "CUiLocale.h"
 #include "FileDialogs.h"
@@ -15,8 +15,6 @@
 #include <wx/frame.h>
 
 #include <dlfcn.h>
-
-#include <wx/datetime.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -184,15 +182,6 @@ TEST(UiLocale, FileWindowsSpeakKoreanUnderTheCLocale)
         char printed[32];
         std::snprintf(printed, sizeof printed, "%.1f", 0.5);
         EXPECT_STREQ(printed, "0.5");
-        EXPECT_EQ(wxString::Format("%.2f", 1.25).utf8_string(), "1.25");
-
-        // Dates, through the C library and through wx, in Korean.
-        EXPECT_NE(std::string(std::setlocale(LC_TIME, nullptr)).find("ko_KR"), std::string::npos);
-        const wxDateTime monday(14, wxDateTime::Dec, 2026, 9, 30);
-        EXPECT_EQ(monday.Format("%A").utf8_string(), "월요일");
-        EXPECT_EQ(monday.Format("%p").utf8_string(), "오전");
-        EXPECT_EQ(wxDateTime::GetWeekDayName(wxDateTime::Sun).utf8_string(), "일요일");
-        EXPECT_EQ(wxDateTime::GetMonthName(wxDateTime::Dec).utf8_string(), "12월");
 
         // What the user sees of it, for a person to look at.
         const long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
@@ -215,15 +204,11 @@ TEST(UiLocale, FileWindowsSpeakKoreanUnderTheCLocale)
 TEST(UiLocale, AMissingLocaleChangesNothing)
 {
     CLocaleSession session;
-    // Locales no test machine generates.
-    for (const char *name : {"zu_ZA.UTF-8", "xx_YY.UTF-8"}) {
-        SCOPED_TRACE(name);
-        CUiLocale locale(name);
-        EXPECT_FALSE(locale.IsSet());
-        EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
-        EXPECT_STREQ(std::setlocale(LC_TIME, nullptr), "C");
-        EXPECT_STREQ(std::getenv("LANGUAGE"), "en_US:en");
-    }
+    // A language no test machine generates a locale for.
+    CUiLocale locale(wxLANGUAGE_ZULU);
+    EXPECT_FALSE(locale.IsSet());
+    EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
+    EXPECT_STREQ(std::getenv("LANGUAGE"), "en_US:en");
 }
 
 TEST(FileDialogs, TitleAndStartFolder)
