@@ -2,17 +2,21 @@
 // only the address book, which shows, exists; a tab shows its page at once,
 // loaded from the database; what reaches a page before it was ever shown (a
 // call arriving, a recording's state, a search from a caller popup) leaves
-// the page as it would have been had it been open all along.
+// the page as it would have been had it been open all along. The compose
+// panel of the device strip likewise.
 #include "CCallLogMngDlg.h"
 #include "CCallLogViewDlg.h"
 #include "CCallMemoMngDlg.h"
+#include "CDeviceAreaDlg.h"
 #include "CHoverButton.h"
 #include "CMainAreaDlg.h"
 #include "CMainAreaPage.h"
 #include "CSmsLogMngDlg.h"
+#include "CSmsDeviceDlg.h"
 #include "CSmsLogViewDlg.h"
 #include "CTodoMemoMngDlg.h"
 #include "MainAreaTabs.h"
+#include "CMainSmsDeviceHost.h"
 #include "MainCallLogPage.h"
 #include "MainMemoPages.h"
 #include "MainSmsLogPage.h"
@@ -149,6 +153,32 @@ TEST_F(MainAreaPagesTest, ARecordingsStateReachesTheHistoryBeforeItWasOpened)
     EXPECT_EQ(FindCallLogPage(), made);
     EXPECT_EQ(made->View().Rows().RecordStateOf(std::stoll(id)), nState);
     EXPECT_TRUE(PumpUntil([&] { return CallShown(*made, id); }, 20s));
+}
+
+TEST_F(MainAreaPagesTest, TheComposePanelIsMadeLoadedWhenItsButtonFirstShowsIt)
+{
+    CDeviceAreaDlg &strip = *m_dlg->DeviceArea();
+    EXPECT_EQ(strip.MadeSmsDevicePanel(), nullptr);
+    EXPECT_FALSE(strip.IsSmsPanelVisible());
+    wxWindow *button = m_dlg->FindWindow(IDC_BTN_SMSPANEL);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->DeviceAreaShown().IsShown(); }));
+    auto *panel = dynamic_cast<CSmsDeviceDlg *>(strip.MadeSmsDevicePanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(strip.IsSmsPanelVisible());
+    EXPECT_EQ(panel->GetSize(), wxSize(170, panel->GetSize().y));
+    // It read the user's lines as it was made, as a panel made at the start
+    // reads them at the login.
+    const std::string reply = panel->GetReplyPhoneText();
+    EXPECT_FALSE(reply.empty());
+    panel->ReplyPhone_Init();
+    EXPECT_EQ(panel->GetReplyPhoneText(), reply);
+    // Every road finds this one panel.
+    EXPECT_EQ(SmsDeviceOf(*m_dlg), panel);
+    Shot(*m_dlg, "main_area_compose_panel_made");
 }
 
 } // namespace
