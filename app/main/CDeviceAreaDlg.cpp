@@ -18,17 +18,28 @@ CDeviceAreaDlg::CDeviceAreaDlg(CHalvickDlg &host) : wxPanel(&host, wxID_ANY), m_
 {
     MakeSolidDragSurface(this, &host, kBackground);
     m_pPhoneDevice = CreatePhoneDevicePanel(this, host);
-    m_pSmsDevice = CreateSmsDevicePanel(this, host);
-    for (CMainAreaPage *panel : {m_pPhoneDevice, m_pSmsDevice})
-        panel->SetSize(0, 0, kDeviceAreaWidth, kMainWindowHeight);
+    m_pPhoneDevice->SetSize(0, 0, kDeviceAreaWidth, kMainWindowHeight);
     // The dial pad is the visible panel from the start, even while the
     // strip is hidden; nothing is reported yet.
     m_pPhoneDevice->Show();
 }
 
+CMainAreaPage *CDeviceAreaDlg::SmsDevicePanel()
+{
+    if (m_pSmsDevice == nullptr) {
+        m_pSmsDevice = CreateSmsDevicePanel(this, m_host);
+        m_pSmsDevice->SetSize(0, 0, kDeviceAreaWidth, kMainWindowHeight);
+        // What the lines' loading gives a panel that exists at the login.
+        if (m_host.IsLogined())
+            m_pSmsDevice->InitData();
+    }
+    return m_pSmsDevice;
+}
+
 void CDeviceAreaDlg::OnBnClicked_btnPhone()
 {
-    m_pSmsDevice->Hide();
+    if (m_pSmsDevice != nullptr)
+        m_pSmsDevice->Hide();
     m_pPhoneDevice->Show();
     m_pPhoneDevice->SetFocus();
     m_host.PostMessage(UM_SHOW_DEVICE_AREA, kDevicePanelDialPad, 0);
@@ -37,7 +48,7 @@ void CDeviceAreaDlg::OnBnClicked_btnPhone()
 void CDeviceAreaDlg::OnBnClicked_btnSms()
 {
     m_pPhoneDevice->Hide();
-    m_pSmsDevice->Show();
+    SmsDevicePanel()->Show();
     m_pSmsDevice->SetFocus();
     m_host.PostMessage(UM_SHOW_DEVICE_AREA, kDevicePanelSms, 0);
 }
@@ -45,7 +56,8 @@ void CDeviceAreaDlg::OnBnClicked_btnSms()
 void CDeviceAreaDlg::HidePanels()
 {
     m_pPhoneDevice->Hide();
-    m_pSmsDevice->Hide();
+    if (m_pSmsDevice != nullptr)
+        m_pSmsDevice->Hide();
     m_host.PostMessage(UM_SHOW_DEVICE_AREA, kDevicePanelNone, 0);
 }
 
@@ -56,5 +68,5 @@ bool CDeviceAreaDlg::IsDialPadVisible() const
 
 bool CDeviceAreaDlg::IsSmsPanelVisible() const
 {
-    return m_pSmsDevice->IsShown();
+    return m_pSmsDevice != nullptr && m_pSmsDevice->IsShown();
 }

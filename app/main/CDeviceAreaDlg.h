@@ -22,11 +22,18 @@ public:
     bool IsDialPadVisible() const;
     bool IsSmsPanelVisible() const;
     CMainAreaPage *PhoneDevicePanel() const { return m_pPhoneDevice; }
-    CMainAreaPage *SmsDevicePanel() const { return m_pSmsDevice; }
+    // The compose panel, made when first asked for (and loaded with the
+    // user's lines when someone is logged in).
+    CMainAreaPage *SmsDevicePanel();
+    // The compose panel when it has been made, else null: for work that a
+    // panel made later does as it is made.
+    CMainAreaPage *MadeSmsDevicePanel() const { return m_pSmsDevice; }
 
 private:
 
     CHalvickDlg &m_host;
     CMainAreaPage *m_pPhoneDevice = nullptr;
+    // Made on first need: an idle program whose user never composes keeps
+    // none of its widgets.
     CMainAreaPage *m_pSmsDevice = nullptr;
 };

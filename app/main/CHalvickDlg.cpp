@@ -27,6 +27,7 @@
 #include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
 #include "CopyDataRecords.h"
+#include "MainCallLogPage.h"
 #include "MainCallLogViews.h"
 #include "MainRecordingWindows.h"
 #include "MainWindowIds.h"
@@ -105,6 +106,7 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
     m_pService->Addressbook().SetAddressbookUi(m_pAddressbookUi.get());
     m_pCidPopups = std::make_unique<CMainCidPopups>(m_log, [this] { return m_pCidManagerDlg; });
     m_pCidPopups->SetSmsChat(this);
+    m_pCidPopups->SetCallLogPageLookup([this] { return MakeCallLogPage(*this); });
     m_pService->SetCallEventWindows(m_pCidPopups.get(), m_pCidPopups.get());
     m_pRecordWindows = std::make_unique<CRecordWindows>(m_log, *m_pCidPopups);
     m_pRecordWindows->SetTranscriptHost(this, *m_pService, m_QDBManager, [this] { return LoginDlg_GetUserID(); });

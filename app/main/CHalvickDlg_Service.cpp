@@ -112,7 +112,7 @@ void CHalvickDlg::Logout_ResetUserSession()
     if (CPhoneDeviceDlg *pad = DialPadOf(*this))
         pad->ClearDialNumber("");
     // The compose panel keeps nothing of the user who leaves.
-    if (CSmsDeviceDlg *panel = SmsDeviceOf(*this)) {
+    if (CSmsDeviceDlg *panel = MadeSmsDeviceOf(*this)) {
         if (panel->IsReserveEditMode())
             panel->EndReserveEditMode();
         panel->SetSmsMsg("");
@@ -156,7 +156,8 @@ void CHalvickDlg::UserPhoneList_Changed()
     WriteLog("CHalvickDlg::UserPhoneList_Changed() 회선 %d개.", m_pService->GetUserPhoneList().GetCount());
     if (CPhoneDeviceDlg *pad = DialPadOf(*this))
         pad->CallerPhone_Init();
-    if (CSmsDeviceDlg *panel = SmsDeviceOf(*this)) {
+    // A compose panel made later reads them as it is made.
+    if (CSmsDeviceDlg *panel = MadeSmsDeviceOf(*this)) {
         panel->SmsTailMsgList_Init();
         panel->SmsReuseCalleeList_Init();
         panel->ReplyPhone_Init();

@@ -130,11 +130,11 @@ void CHalvickDlg::UserDataServer_SyncCheck()
                                int &nErrDetail) { return UserDataServer_DownloadFile(kind, scratch, path, nErrDetail); };
     deps.backupCheck = [this] { UserDataServer_BackupProcess(false, true, false); };
     deps.callMemosRestored = [this] {
-        if (auto *page = m_pMainArea ? dynamic_cast<CCallMemoMngDlg *>(m_pMainArea->Page(kCallMemoPageIndex)) : nullptr)
+        if (auto *page = m_pMainArea ? dynamic_cast<CCallMemoMngDlg *>(m_pMainArea->MadePage(kCallMemoPageIndex)) : nullptr)
             page->OnKindTab(0);
     };
     deps.todosRestored = [this] {
-        if (auto *page = m_pMainArea ? dynamic_cast<CTodoMemoMngDlg *>(m_pMainArea->Page(kTodoMemoPageIndex)) : nullptr)
+        if (auto *page = m_pMainArea ? dynamic_cast<CTodoMemoMngDlg *>(m_pMainArea->MadePage(kTodoMemoPageIndex)) : nullptr)
             page->InitData();
     };
     deps.addressRestored = [this] { SetTimer(TIMER_RELOAD_ADDRESSBOOK, 2000); };

@@ -45,7 +45,6 @@ CMainAreaDlg::CMainAreaDlg(CHalvickDlg &host)
         m_tabs[i] = new CHoverButton(this, IDC_MAINAREA_TAB_FIRST + i, wxPoint(i * kTabStep, 0),
                                      wxSize(kTabWidth, kTabHeight));
         m_tabs[i]->LoadBitmap(kTabStrips[i]);
-        m_pages[i] = CreateMainAreaPage(this, host, i);
     }
     m_pBtnSettings = new CHoverButton(this, IDC_MAINAREA_BTN_SETTINGS);
     m_pBtnSettings->LoadBitmap(IDB_MAINAREA_BTN_SETTINGS);
@@ -71,18 +70,40 @@ CMainAreaDlg::~CMainAreaDlg()
 CMainAreaPage *CMainAreaDlg::CurrentPage()
 {
     const auto index = MainTabIndex(m_nCurrentTab);
-    return index ? m_pages[*index] : nullptr;
+    return index ? Page(*index) : nullptr;
+}
+
+CMainAreaPage *CMainAreaDlg::Page(int nTabIndex)
+{
+    if (nTabIndex < 0 || nTabIndex >= kMainTabCount)
+        return nullptr;
+    CMainAreaPage *&page = m_pages[static_cast<size_t>(nTabIndex)];
+    if (page == nullptr) {
+        page = CreateMainAreaPage(this, m_host, nTabIndex);
+        PlacePage(*page);
+        if (m_bDataLoaded)
+            LoadPage(*page);
+    }
+    return page;
+}
+
+CMainAreaPage *CMainAreaDlg::MadePage(int nTabIndex) const
+{
+    if (nTabIndex < 0 || nTabIndex >= kMainTabCount)
+        return nullptr;
+    return m_pages[static_cast<size_t>(nTabIndex)];
 }
 
 void CMainAreaDlg::ShowTab(int nTabCode)
 {
     for (int i = 0; i < kMainTabCount; ++i) {
-        m_pages[i]->Hide();
+        if (m_pages[i] != nullptr)
+            m_pages[i]->Hide();
         m_tabs[i]->SetCheck(0, 2);
     }
     if (const auto index = MainTabIndex(nTabCode)) {
         m_tabs[*index]->SetCheck(1, 2);
-        m_pages[*index]->Show();
+        Page(*index)->Show();
     }
     m_nCurrentTab = nTabCode;
     m_host.PostMessage(UM_SETFOCUS_QLISTPAGE, 0, 0);
@@ -118,7 +139,7 @@ void CMainAreaDlg::ShowWarning(MainAreaWarning warning)
             sms ? kSmsLogWarnKeepPages : kCallMemoWarnKeepPages);
         if (ShowMessageBox(&m_host, text, kProductTitle, wxYES_NO | wxICON_QUESTION) == wxID_YES) {
             if (const auto index = MainTabIndex(sms ? MAINTAB_SMSLOG : MAINTAB_CALLMEMO))
-                m_pages[*index]->DeleteOldItems();
+                Page(*index)->DeleteOldItems();
         }
         break;
     }
@@ -130,11 +151,24 @@ void CMainAreaDlg::ShowWarning(MainAreaWarning warning)
 void CMainAreaDlg::InitData()
 {
     m_host.WriteLog("CMainAreaDlg::InitData() 데이터 화면 로딩 시작.");
+    m_bDataLoaded = true;
     for (CMainAreaPage *page : m_pages) {
-        page->InitData();
-        m_host.WriteLog("CMainAreaDlg::InitData() %s 로딩 완료.", page->Name().c_str());
+        if (page != nullptr)
+            LoadPage(*page);
     }
     m_host.WriteLog("CMainAreaDlg::InitData() 데이터 화면 로딩 완료.");
+}
+
+void CMainAreaDlg::LoadPage(CMainAreaPage &page)
+{
+    page.InitData();
+    m_host.WriteLog("CMainAreaDlg::InitData() %s 로딩 완료.", page.Name().c_str());
+}
+
+void CMainAreaDlg::PlacePage(CMainAreaPage &page)
+{
+    const wxSize size = GetClientSize();
+    page.SetSize(0, kTabHeight, std::max(size.x, 1), std::max(size.y - kTabHeight, 1));
 }
 
 void CMainAreaDlg::StartSearchFocusTimer(int nDelayMs)
@@ -145,14 +179,16 @@ void CMainAreaDlg::StartSearchFocusTimer(int nDelayMs)
 void CMainAreaDlg::OnFocusTimer(wxTimerEvent &)
 {
     m_timerFocus.Stop();
-    if (auto *page = dynamic_cast<CAddressbookMngDlg *>(m_pages[0]))
+    if (auto *page = dynamic_cast<CAddressbookMngDlg *>(Page(0)))
         page->SetFocus_SearchEdit();
 }
 
 void CMainAreaDlg::HideAllPopups()
 {
-    for (CMainAreaPage *page : m_pages)
-        page->HideAllPopups();
+    for (CMainAreaPage *page : m_pages) {
+        if (page != nullptr)
+            page->HideAllPopups();
+    }
     if (m_pCallSettingDlg)
         m_pCallSettingDlg->Hide();
 }
@@ -248,6 +284,8 @@ void CMainAreaDlg::OnSize(wxSizeEvent &event)
         return;
     m_pBtnSettings->SetSize(size.x - kTabStep, 0, kTabWidth, kSideButtonHeight);
     m_pBtnLineState->SetSize(size.x - kTabStep, kSideButtonHeight, kTabWidth, kSideButtonHeight);
-    for (CMainAreaPage *page : m_pages)
-        page->SetSize(0, kTabHeight, size.x, std::max(size.y - kTabHeight, 1));
+    for (CMainAreaPage *page : m_pages) {
+        if (page != nullptr)
+            PlacePage(*page);
+    }
 }

@@ -27,10 +27,16 @@ public:
     int CurrentTab() const { return m_nCurrentTab; }
     // The shown page, or null when the current code names none.
     CMainAreaPage *CurrentPage();
-    // The page of a tab index (0 address book .. 4 to-do memos).
-    CMainAreaPage *Page(int nTabIndex) { return m_pages[static_cast<size_t>(nTabIndex)]; }
+    // The page of a tab index (0 address book .. 4 to-do memos), made when
+    // first asked for (and loaded, once a login has loaded the pages);
+    // null for an index that names no tab.
+    CMainAreaPage *Page(int nTabIndex);
+    // The page of a tab index when it has been made, else null: for work
+    // that a page made later does anyway when it loads (a reload).
+    CMainAreaPage *MadePage(int nTabIndex) const;
 
-    // The five pages load their first list page after a login.
+    // The pages made so far load their first list page after a login; the
+    // others load theirs when they are made.
     void InitData();
     // The warnings may be shown once more in this login.
     void ResetWarnings() { m_warnings = MainAreaWarningFlags{}; }
@@ -61,10 +67,17 @@ private:
     void OnSize(wxSizeEvent &event);
     void OnFocusTimer(wxTimerEvent &event);
     void ShowWarning(MainAreaWarning warning);
+    void LoadPage(CMainAreaPage &page);
+    void PlacePage(CMainAreaPage &page);
 
     CHalvickDlg &m_host;
     std::array<CHoverButton *, kMainTabCount> m_tabs{};
+    // A page is made when its tab is first shown or a road needs it: each
+    // holds its widgets and list, which an idle program need not keep for
+    // pages the user never opens.
     std::array<CMainAreaPage *, kMainTabCount> m_pages{};
+    // A login has loaded the pages: a page made from now on loads at once.
+    bool m_bDataLoaded = false;
     CHoverButton *m_pBtnSettings = nullptr;
     CHoverButton *m_pBtnLineState = nullptr;
     int m_nCurrentTab = 0;

@@ -142,7 +142,9 @@ int CMainCidActions::RecordStop(const std::string &strLinePhone, const std::stri
 
 void CMainCidActions::SetListRecordState(int64_t llCallLogNo, int nState)
 {
-    if (CCallLogMngDlg *page = FindCallLogPage())
+    // A state to show is kept by the page's rows: the page is made for it. A
+    // page not made holds no state to clear.
+    if (CCallLogMngDlg *page = nState >= 0 ? MakeCallLogPage(m_dlg) : FindCallLogPage())
         page->View().SetRecordState(llCallLogNo, nState);
 }
 

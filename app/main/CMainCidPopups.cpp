@@ -60,7 +60,12 @@ void CMainCidPopups::DisableCallExtend(int64_t llLogNo)
 
 void CMainCidPopups::CallList_SetRecordState(int64_t llCallLogNo, int nState)
 {
-    if (CCallLogMngDlg *page = FindCallLogPage())
+    // A state to show is kept by the page's rows: the page is made for it. A
+    // page not made holds no state to clear.
+    CCallLogMngDlg *page = FindCallLogPage();
+    if (page == nullptr && nState >= 0 && m_callLogPage)
+        page = m_callLogPage();
+    if (page != nullptr)
         page->View().SetRecordState(llCallLogNo, nState);
 }
 

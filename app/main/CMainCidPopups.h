@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class CCallLogMngDlg;
 class CCidManagerDlg;
 class CHalvickDlg;
 class CDailyLog;
@@ -45,6 +46,9 @@ public:
     void RecordList_SetSummary(const CRecordSummaryData &summary) override;
     void RecordSearch_UpdateRecordSummary(const CRecordSummaryData &summary) override;
     std::optional<SmsChatPeer> SmsChat_Peer() override;
+    // Makes the call-history page when it was not made yet; without it a
+    // page not made takes no recording state.
+    void SetCallLogPageLookup(std::function<CCallLogMngDlg *()> lookup) { m_callLogPage = std::move(lookup); }
     // The main window that holds the conversation window; without it the
     // conversation counts as closed.
     void SetSmsChat(CHalvickDlg *dlg) { m_pSmsChatOwner = dlg; }
@@ -56,5 +60,6 @@ private:
     std::function<CCidManagerDlg *()> m_manager;
     SummaryFn m_recordListSummary;
     SummaryFn m_recordSearchSummary;
+    std::function<CCallLogMngDlg *()> m_callLogPage;
     CHalvickDlg *m_pSmsChatOwner = nullptr;
 };

@@ -138,3 +138,9 @@ CSmsDeviceDlg *SmsDeviceOf(CHalvickDlg &host)
     CDeviceAreaDlg *area = host.DeviceArea();
     return area ? dynamic_cast<CSmsDeviceDlg *>(area->SmsDevicePanel()) : nullptr;
 }
+
+CSmsDeviceDlg *MadeSmsDeviceOf(CHalvickDlg &host)
+{
+    CDeviceAreaDlg *area = host.DeviceArea();
+    return area ? dynamic_cast<CSmsDeviceDlg *>(area->MadeSmsDevicePanel()) : nullptr;
+}

@@ -52,3 +52,5 @@ private:
 
 // The main window's compose panel; null before the device area exists.
 CSmsDeviceDlg *SmsDeviceOf(CHalvickDlg &host);
+// The compose panel when it has been made, else null.
+CSmsDeviceDlg *MadeSmsDeviceOf(CHalvickDlg &host);

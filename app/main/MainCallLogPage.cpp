@@ -1,5 +1,8 @@
 #include "MainCallLogPage.h"
 
+#include "CHalvickDlg.h"
+#include "CMainAreaDlg.h"
+#include "MainAreaTabs.h"
 
 namespace {
 constexpr char kCallLogPageName[] = "CCallLogMngDlg";
@@ -14,4 +17,11 @@ CMainCallLogPage::CMainCallLogPage(wxWindow *parent, CHalvickDlg &dlg)
 CCallLogMngDlg *FindCallLogPage()
 {
     return dynamic_cast<CCallLogMngDlg *>(wxWindow::FindWindowByName(kCallLogPageName));
+}
+
+CCallLogMngDlg *MakeCallLogPage(CHalvickDlg &dlg)
+{
+    CMainAreaDlg *area = dlg.MainArea();
+    const auto index = MainTabIndex(MAINTAB_CALLLOG);
+    return area != nullptr && index ? dynamic_cast<CCallLogMngDlg *>(area->Page(*index)) : nullptr;
 }

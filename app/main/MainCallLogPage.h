@@ -22,3 +22,7 @@ public:
 
 // The call-history page of the main window; null before it exists.
 CCallLogMngDlg *FindCallLogPage();
+// The call-history page of this main window, made (and loaded) now if it was
+// not yet: for what only the page keeps, such as a recording's state in its
+// rows. Null while the window has no main area.
+CCallLogMngDlg *MakeCallLogPage(CHalvickDlg &dlg);

@@ -336,6 +336,9 @@ TEST_F(CallSettingsGuiTest, CallClassesAreNamedAndAnEmptiedOneLeavesItsCalls)
         if (auto *e = dynamic_cast<CCallMemoInputDlg *>(w))
             memoEditor = e;
     ASSERT_NE(memoEditor, nullptr);
+    // The call-history page has been opened; the call-memo page not yet.
+    m_dlg->MainArea()->ShowTab(MAINTAB_CALLLOG);
+    ASSERT_EQ(FindCallMemoPage(), nullptr);
     editor->OnBnClickedSave();
     EXPECT_FALSE(editor->IsShown());
     EXPECT_EQ(m_dlg->CallClasses(), (std::map<int, std::string>{{1, "VIP 고객"}, {3, "민원"}}));
@@ -347,6 +350,8 @@ TEST_F(CallSettingsGuiTest, CallClassesAreNamedAndAnEmptiedOneLeavesItsCalls)
         return rows;
     };
     ASSERT_NE(FindCallLogPage(), nullptr);
+    // The page opened afterwards reads the names as it is made.
+    m_dlg->MainArea()->ShowTab(MAINTAB_CALLMEMO);
     ASSERT_NE(FindCallMemoPage(), nullptr);
     EXPECT_EQ(choices(FindCallLogPage()->ClassFilter()),
               (std::vector<std::string>{" 통화구분", " VIP 고객", " 민원"}));
