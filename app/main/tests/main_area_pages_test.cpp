@@ -101,8 +101,9 @@ TEST_F(MainAreaPagesTest, ATabShowsItsPageLoadedTheFirstTimeAndTheSamePageAfter)
         EXPECT_EQ(page->GetSize().x, Area().GetClientSize().x);
         EXPECT_EQ(page->GetPosition().y, 64);
         EXPECT_NE(LogText().find(loaded), std::string::npos);
-        if (const int nShown = c.shownRows(); nShown >= 0)
+        if (const int nShown = c.shownRows(); nShown >= 0) {
             EXPECT_GT(nShown, 0);
+        }
         Shot(*m_dlg, std::string("main_area_page_made_") + std::to_string(c.nIndex));
         // The page made is the one every road finds, and showing the tab
         // again makes no second one.
