@@ -8,6 +8,7 @@
 #include "symbol_chars.h"
 #include "ScreenCapture.h"
 #include "TempFolder.h"
+#include "body_drag_probe.h"
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
@@ -668,6 +669,44 @@ TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)
     PumpFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(SaveWindowScreenshot(wxRect(dlg->GetScreenPosition(), wxSize(340, 449)),
                                      TestOutputFolder() + "/compose_reserve_time.png"));
+    dlg->Destroy();
+}
+
+TEST_F(ComposePanelTest, ReservationWindowMovesByItsBodyAndItsButtonsStillAct)
+{
+    const auto now = Local(2026, 12, 13, 10, 0);
+    CSmsReserveTimeDlg *dlg = new CSmsReserveTimeDlg(m_frame, "회의는 3시입니다", 1, {}, [now] { return now; });
+    auto *cancel = dlg->FindWindow(1066);
+    ASSERT_NE(cancel, nullptr);
+    std::vector<wxPoint> moved;
+    bool ran = false;
+    // The window runs modal, as the compose panel runs it.
+    dlg->CallAfter([&] {
+        PumpUntil([&] { return dlg->IsShownOnScreen(); });
+        const struct {
+            const char *where;
+            wxPoint at, by;
+        } drags[] = {{"ground under the message", {250, 320}, {60, 40}},
+                     {"title", {100, 18}, {-40, 30}},
+                     {"under the buttons", {20, 440}, {-20, -50}}};
+        for (const auto &d : drags)
+            moved.push_back(DragWindowBody(*dlg, d.at, d.by));
+        for (size_t i = 0; i < std::size(drags); ++i)
+            EXPECT_EQ(moved[i], drags[i].by) << drags[i].where;
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+        // A press on a button is its click, not a drag.
+        const wxPoint before = dlg->GetPosition();
+        const wxPoint middle = cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2;
+        ran = MovePointerUntil(middle, [&] { return cancel->GetScreenRect().Contains(wxGetMousePosition()); });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(dlg->GetPosition(), before);
+        if (ran)
+            wxUIActionSimulator().MouseClick();
+        else
+            dlg->EndModal(wxID_ABORT);
+    });
+    EXPECT_EQ(dlg->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(ran);
     dlg->Destroy();
 }
 
