@@ -33,6 +33,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -493,6 +494,68 @@ TEST_F(ComposePanelTest, TheBodyAndThePictureListShowTheirPictures)
             Shot(m_frame, "compose_panel_three_pictures.png");
     }
     Shot(m_frame, "compose_panel_body.png");
+}
+
+// Each picture row ends in its remove mark, the picture the conversation
+// window's slots show; a click of the pointer on it takes that row away.
+TEST_F(ComposePanelTest, EachPictureRowShowsItsRemoveMarkAndAClickOnItRemovesTheRow)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(Photo(m_data.Path(), "m" + std::to_string(i) + ".png", 40, 30));
+    m_panel->AttachFiles(files);
+    ASSERT_EQ(m_panel->AttachmentCount(), 3);
+    auto *list = dynamic_cast<wxListCtrl *>(m_panel->FindWindow(IDC_LIST_ATTACH));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->GetChildren().empty());
+    wxWindow *rows = list->GetChildren().front();
+    ShowAndSettle(m_frame);
+    // Where in its cell of the last column the row shows the mark whole;
+    // none when it does not.
+    const wxImage markPicture = LoadSkinBitmap(kAttachRemoveSkin).ConvertToImage();
+    ASSERT_TRUE(markPicture.IsOk());
+    auto markOf = [&](long row) -> std::optional<wxPoint> {
+        wxRect cell;
+        if (!list->GetSubItemRect(row, 2, cell))
+            return std::nullopt;
+        const wxPoint origin = rows->ClientToScreen(cell.GetPosition());
+        const wxImage shown = CaptureScreen(wxRect(origin, cell.GetSize()));
+        if (!shown.IsOk())
+            return std::nullopt;
+        for (int dy = 0; dy + markPicture.GetHeight() <= cell.height; ++dy)
+            for (int dx = 0; dx + markPicture.GetWidth() <= cell.width; ++dx) {
+                bool same = true;
+                for (int y = 0; same && y < markPicture.GetHeight(); ++y)
+                    for (int x = 0; same && x < markPicture.GetWidth(); ++x) {
+                        const wxColour want = ImagePixel(markPicture, x, y);
+                        const bool see = want == wxColour(255, 0, 255) ||
+                                         (markPicture.HasMask() && want == wxColour(markPicture.GetMaskRed(),
+                                                                                     markPicture.GetMaskGreen(),
+                                                                                     markPicture.GetMaskBlue()));
+                        same = see || ImagePixel(shown, dx + x, dy + y) == want;
+                    }
+                if (same)
+                    return origin + wxPoint(dx, dy);
+            }
+        return std::nullopt;
+    };
+    for (long row = 0; row < 3; ++row) {
+        EXPECT_TRUE(list->GetItemText(row, 2).empty()) << row;
+        std::optional<wxPoint> mark;
+        EXPECT_TRUE(PumpUntil([&] { return (mark = markOf(row)).has_value(); })) << row;
+    }
+    Shot(m_frame, "compose_panel_remove_marks.png");
+
+    // The middle row's mark, clicked: that picture goes, the others stay.
+    std::optional<wxPoint> mark;
+    ASSERT_TRUE(PumpUntil([&] { return (mark = markOf(1)).has_value(); }));
+    const wxPoint middle = *mark + wxPoint(6, 6);
+    ASSERT_TRUE(MovePointerUntil(middle, [&] { return wxGetMousePosition() == middle; }));
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return m_panel->AttachmentCount() == 2; }));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), "m0.png");
+    EXPECT_EQ(list->GetItemText(1, 1).utf8_string(), "m2.png");
 }
 
 TEST_F(ComposePanelTest, AnUnreadablePictureGetsItsBoxAndAGifWithAHugeCommentIsAttached)
