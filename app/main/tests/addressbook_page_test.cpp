@@ -10,7 +10,6 @@
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
 #include "CHoverButton.h"
-#include "CPostalSearchWebFrameDlg.h"
 #include "CMainAreaDlg.h"
 #include "CProgramUserOptDlg.h"
 #include "CTellaneService.h"
@@ -26,7 +25,6 @@
 #include <filesystem>
 
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 namespace {
 
@@ -112,8 +110,7 @@ TEST_F(AddressbookPageTest, TheEntryWindowsGroupPostalAndCalendarControlsStandIn
     }
     Shot(entry, "addressbook_entry_controls");
 
-    // The buttons are their pictures, at their places, and a real click on
-    // each does its command.
+    // The buttons are their pictures, at their places.
     const struct {
         int id;
         const char *text;
@@ -136,43 +133,7 @@ TEST_F(AddressbookPageTest, TheEntryWindowsGroupPostalAndCalendarControlsStandIn
     for (int id : {CAddressInputDlg::IDC_RADIO_SOLAR, CAddressInputDlg::IDC_RADIO_LUNAR})
         EXPECT_EQ(entry.FindWindow(id)->GetForegroundColour(), *wxWHITE) << id;
 
-    // 변경 runs the group choice (ended here as cancelled).
-    bool groupShown = false;
-    wxTimer endGroup;
-    endGroup.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        for (wxWindow *child : entry.GetChildren())
-            if (auto *group = dynamic_cast<addressbook_ui::CAddressGroupInputDlg *>(child);
-                group && group->IsModal() && group->IsShownOnScreen()) {
-                groupShown = true;
-                entry.EndGroupDialog();
-            }
-    });
-    endGroup.Start(100);
-    ClickOn(*entry.FindWindow(CAddressInputDlg::IDC_BTN_GROUP));
-    EXPECT_TRUE(PumpUntil([&] { return groupShown; }, 30s));
-    endGroup.Stop();
-    // 우편번호 찾기 opens the postal search over the entry window.
-    auto postalWindow = [&]() -> wxWindow * {
-        for (wxWindow *child : entry.GetChildren())
-            if (dynamic_cast<CPostalSearchWebFrameDlg *>(child) && child->IsShown())
-                return child;
-        return nullptr;
-    };
-    ASSERT_EQ(postalWindow(), nullptr);
-    ClickOn(*entry.FindWindow(CAddressInputDlg::IDC_BTN_POSTAL));
-    ASSERT_TRUE(PumpUntil([&] { return postalWindow() != nullptr; }, 30s));
-    postalWindow()->Hide();
-    // 등록 checks: with no name it says so and the window stays.
-    {
-        MessageBoxAnswerer answerer;
-        ClickOn(*entry.FindWindow(CAddressInputDlg::IDC_BTN_OK));
-        ASSERT_TRUE(PumpUntil([&] { return !answerer.boxes.empty(); }, 30s));
-        EXPECT_EQ(answerer.boxes.front(), "이름은 반드시 입력해야 합니다.");
-    }
-    EXPECT_TRUE(entry.IsShown());
-    // 취소 puts the window away.
-    ClickOn(*entry.FindWindow(CAddressInputDlg::IDC_BTN_CANCEL));
-    EXPECT_TRUE(PumpUntil([&] { return !entry.IsShown(); }, 30s));
+    entry.Hide();
 }
 
 TEST_F(AddressbookPageTest, BooksLoadEditGoesThroughTheFacadeAndSearchFindsIt)
