@@ -1,18 +1,20 @@
 #include "CCtcAnnounceThankyouDlg.h"
 
 #include "CWebWindow.h"
+#include "cid_html_events.h"
 #include "ctc_announce.h"
 #include "daily_log.h"
 #include "web_navigation.h"
 
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 namespace {
 
-// The page asks only to be closed.
+// The page asks to be closed, or to be moved by a press on its body.
 std::vector<BridgeEventRule> CtcPageEvents()
 {
-    return {{"btnCloseBtn", false, {}}};
+    return {{"btnCloseBtn", false, {}}, {kCidDragEvent, false, {}}};
 }
 
 } // namespace
@@ -31,6 +33,8 @@ CCtcAnnounceThankyouDlg::CCtcAnnounceThankyouDlg(wxWindow *parent, CDailyLog &lo
     m_web->SetOnLoaded([this](const std::string &url) { OnDocumentComplete(url); });
     m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { CloseAnnouncement(); }, kCtcAutoCloseTimerId);
+    Bind(wxEVT_MOTION, [this](wxMouseEvent &) { FollowPointer(); });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) { EndDrag(); });
     // Closing hides: the window serves the next call.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
         if (event.CanVeto() && !m_bReleased) {
@@ -44,6 +48,7 @@ CCtcAnnounceThankyouDlg::CCtcAnnounceThankyouDlg(wxWindow *parent, CDailyLog &lo
 
 CCtcAnnounceThankyouDlg::~CCtcAnnounceThankyouDlg()
 {
+    EndDrag();
     m_autoClose.Stop();
 }
 
@@ -93,19 +98,49 @@ void CCtcAnnounceThankyouDlg::OnDocumentComplete(const std::string &url)
 
 void CCtcAnnounceThankyouDlg::OnPageRequest(const BridgeRequest &request)
 {
-    if (!m_bReleased && request.id == "btnCloseBtn")
+    if (m_bReleased)
+        return;
+    if (request.id == kCidDragEvent)
+        BeginDrag();
+    else if (request.id == "btnCloseBtn")
         CloseAnnouncement();
 }
 
 void CCtcAnnounceThankyouDlg::CloseAnnouncement()
 {
+    EndDrag();
     m_autoClose.Stop();
     Hide();
+}
+
+void CCtcAnnounceThankyouDlg::BeginDrag()
+{
+    const wxMouseState mouse = wxGetMouseState();
+    const wxPoint pos = GetPosition();
+    if (!IsShown() || !m_drag.Begin({mouse.GetX(), mouse.GetY()}, {pos.x, pos.y}, mouse.LeftIsDown()))
+        return;
+    m_capture.Capture();
+}
+
+void CCtcAnnounceThankyouDlg::FollowPointer()
+{
+    const wxMouseState mouse = wxGetMouseState();
+    if (const std::optional<CidPoint> to = m_drag.Follow({mouse.GetX(), mouse.GetY()}, mouse.LeftIsDown()))
+        Move(to->x, to->y);
+    else
+        EndDrag();
+}
+
+void CCtcAnnounceThankyouDlg::EndDrag()
+{
+    m_drag.End();
+    m_capture.Release();
 }
 
 void CCtcAnnounceThankyouDlg::Release()
 {
     m_bReleased = true;
+    EndDrag();
     m_autoClose.Stop();
     Hide();
     m_web->SetOnLoaded(nullptr);

@@ -6,7 +6,9 @@
 // filled. It is reused by the next call.
 #pragma once
 
+#include "CMouseCapture.h"
 #include "ICtcViews.h"
+#include "cid_page_drag.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -39,6 +41,11 @@ private:
     void OnDocumentComplete(const std::string &url);
     void OnPageRequest(const BridgeRequest &request);
     void CloseAnnouncement();
+    // A press on the page's body moves the window with the pointer until
+    // the button comes up.
+    void BeginDrag();
+    void FollowPointer();
+    void EndDrag();
 
     CDailyLog &m_log;
     CWebWindow *m_web = nullptr;
@@ -46,4 +53,7 @@ private:
     std::string m_strCtcAlarmUrl;
     wxTimer m_autoClose;
     bool m_bReleased = false;
+    CidPageDrag m_drag;
+    // Held while the page drags the window.
+    CMouseCapture m_capture{this, [this] { m_drag.End(); }};
 };

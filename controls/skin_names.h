@@ -128,6 +128,9 @@ inline constexpr unsigned IDB_PAGE_LINE_PICTURE = 443;
 inline constexpr unsigned IDB_PAGE_BTN_DELETE = 240;
 // 240's face 60 pixels wide, for the call-memo list's row of 60-pixel buttons.
 inline constexpr const char *kPageDeleteWideSkin = "page_btn_delete_wide.png";
+// The remove mark of a picture row (image 0 of the mark strip 188): the
+// conversation window's slots and the compose panel's picture list.
+inline constexpr const char *kAttachRemoveSkin = "chat_attach_remove.png";
 inline constexpr unsigned IDB_PAGE_BTN_PERIOD_DELETE = 778;
 // The delete by period window's delete: calls, messages.
 inline constexpr unsigned IDB_PERIOD_DELETE_BTN_CALLS = 782;
@@ -150,6 +153,13 @@ inline constexpr unsigned IDB_PAGE_BTN_RECORD_SYNC = 923;
 inline constexpr unsigned IDB_PAGE_BTN_GROUP_ADD = 187;
 inline constexpr unsigned IDB_PAGE_BTN_ADDRESS_ADD = 183;
 inline constexpr unsigned IDB_PAGE_BTN_ADDRESSBOOK_HOME = 185;
+// The address-book entry window: group change, postal search, save in add
+// and in modify mode, cancel.
+inline constexpr unsigned IDB_ADDRINPUT_BTN_GROUP = 244;
+inline constexpr unsigned IDB_ADDRINPUT_BTN_POSTAL = 247;
+inline constexpr unsigned IDB_ADDRINPUT_BTN_ADD = 246;
+inline constexpr unsigned IDB_ADDRINPUT_BTN_MODIFY = 300;
+inline constexpr unsigned IDB_ADDRINPUT_BTN_CANCEL = 245;
 // The recording search's body (frame and the filters' captions), its search
 // and its four saves (checked sound, checked transcript, every sound, every
 // transcript).

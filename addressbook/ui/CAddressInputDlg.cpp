@@ -3,6 +3,7 @@
 #include "CAddressGroupInputDlg.h"
 #include "CAddressbookService.h"
 #include "CAddressbookTree.h"
+#include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "IAddressbookPageHost.h"
 #include "address_input_rules.h"
@@ -10,6 +11,7 @@
 #include "app_titles.h"
 #include "daily_log.h"
 #include "skin_bitmap.h"
+#include "skin_names.h"
 #include "text_util.h"
 #include "ScreenPlacement.h"
 
@@ -100,12 +102,23 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
     m_pBookLabel = new wxStaticText(this, IDC_STATIC_BOOK, wxString(), wxPoint(120, 74), wxSize(70, 16));
     m_pBookLabel->SetForegroundColour(*wxWHITE);
     new wxTextCtrl(this, IDC_EDIT_GROUP, wxString(), wxPoint(190, 73), wxSize(145, 17), wxTE_READONLY);
-    m_pBtnGroup = new wxButton(this, IDC_BTN_GROUP, W("변경"), wxPoint(338, 71), wxSize(40, 17));
-    m_pBtnPostal = new wxButton(this, IDC_BTN_POSTAL, W("우편번호 찾기"), wxPoint(177, 302), wxSize(110, 19));
+    // The picture buttons keep their captions as labels: the pictures show
+    // them, the labels name the buttons.
+    auto pictureButton = [this](int id, const char *caption, const wxPoint &at, unsigned bitmap) {
+        auto *button = new CHoverButton(this, id, at);
+        button->LoadBitmap(bitmap);
+        button->SetLabel(W(caption));
+        return button;
+    };
+    m_pBtnGroup = pictureButton(IDC_BTN_GROUP, "변경", wxPoint(338, 71), IDB_ADDRINPUT_BTN_GROUP);
+    m_pBtnPostal = pictureButton(IDC_BTN_POSTAL, "우편번호 찾기", wxPoint(177, 302), IDB_ADDRINPUT_BTN_POSTAL);
     m_pSolar = new wxRadioButton(this, IDC_RADIO_SOLAR, W("양력"), wxPoint(249, 402), wxSize(42, 19), wxRB_GROUP);
     m_pLunar = new wxRadioButton(this, IDC_RADIO_LUNAR, W("음력"), wxPoint(295, 402), wxSize(42, 19));
-    m_pBtnOk = new wxButton(this, IDC_BTN_OK, W("등록"), wxPoint(109, 547), wxSize(86, 26));
-    auto *cancel = new wxButton(this, IDC_BTN_CANCEL, W("취소"), wxPoint(203, 547), wxSize(86, 26));
+    // Their labels stand on the purple body, as the others do.
+    for (wxRadioButton *radio : {m_pSolar, m_pLunar})
+        radio->SetForegroundColour(*wxWHITE);
+    m_pBtnOk = pictureButton(IDC_BTN_OK, "등록", wxPoint(109, 547), IDB_ADDRINPUT_BTN_ADD);
+    auto *cancel = pictureButton(IDC_BTN_CANCEL, "취소", wxPoint(203, 547), IDB_ADDRINPUT_BTN_CANCEL);
     const int rows[4] = {124, 146, 169, 192};
     for (int i = 0; i < 4; ++i) {
         m_blockButtons[static_cast<size_t>(i)] = new wxButton(this, IDC_BTN_BLOCK_MOBILE + i, W("통화/문자 수신차단"),
@@ -174,6 +187,7 @@ void CAddressInputDlg::ShowAddressData()
                         static_cast<void *>(m_hTreeItem), static_cast<long long>(r.m_llAgNo),
                         static_cast<long long>(r.m_llArNo));
     const bool add = r.m_llArNo <= 0;
+    m_pBtnOk->LoadBitmap(add ? IDB_ADDRINPUT_BTN_ADD : IDB_ADDRINPUT_BTN_MODIFY);
     for (wxButton *b : m_blockButtons)
         b->Show(!add);
     const std::string title = AddressInputTitle(r);

@@ -1,9 +1,10 @@
 // The page click-to-call announcement on a display of its own: shown only
 // once its page has been filled, texts of other people shown as text, the
-// page's close control, reuse by the next call, and a page that comes after
-// the window's time has run out.
+// page's close control, reuse by the next call, a page that comes after
+// the window's time has run out, and the window moved by a press on its page.
 #include "CCtcAnnounceThankyouDlg.h"
 #include "CWebWindow.h"
+#include "ctc_announce.h"
 #include "EventPump.h"
 #include "ScreenCapture.h"
 #include "daily_log.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -75,6 +77,21 @@ protected:
         return out;
     }
     std::string Text(const std::string &id) { return Eval("document.getElementById('" + id + "').textContent"); }
+    // The screen point at the centre of the page's element.
+    wxPoint CentreOf(const std::string &id)
+    {
+        const std::string xy = Eval("(function(){var r=document.getElementById('" + id +
+                                    "').getBoundingClientRect();"
+                                    "return Math.round(r.left+r.width/2)+' '+Math.round(r.top+r.height/2);})()");
+        int x = 0, y = 0;
+        EXPECT_EQ(std::sscanf(xy.c_str(), "%d %d", &x, &y), 2) << xy;
+        return m_dlg->Web().ClientToScreen(wxPoint(x, y));
+    }
+    static void Pointer(const std::string &action)
+    {
+        ASSERT_EQ(std::system(("xdotool " + action).c_str()), 0) << action;
+    }
+    static void PointerTo(const wxPoint &at) { Pointer("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y)); }
 
     std::filesystem::path m_folder;
     std::unique_ptr<CDailyLog> m_log;
@@ -137,6 +154,37 @@ TEST_F(CtcAnnouncePageTest, PageThatComesAfterItsTimeNeverShows)
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->Web().IsPageLoaded(); }, kWebWait));
     EXPECT_FALSE(m_dlg->IsShown());
     EXPECT_EQ(Text("ptextCallee_name"), "");
+}
+
+TEST_F(CtcAnnouncePageTest, PressOnThePageBodyDragsTheWindowAndItsCloseStillCloses)
+{
+    // The window's own ten seconds would race the drag on a busy machine:
+    // its time is held back here (a handler bound later runs first).
+    m_dlg->Bind(wxEVT_TIMER, [](wxTimerEvent &) {}, kCtcAutoCloseTimerId);
+    Announce("홍길동", "02-1234-5678");
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen() && Mapped(*m_dlg); }, kWebWait));
+    const wxPoint start = m_dlg->GetScreenPosition();
+
+    const wxPoint grab = CentreOf("divMent");
+    PointerTo(grab);
+    Pointer("mousedown 1");
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->HasCapture(); }, kWebWait));
+    const wxPoint by(-70, 50);
+    PointerTo(grab + wxPoint(-35, 25));
+    PointerTo(grab + by);
+    EXPECT_TRUE(PumpUntil([&] { return m_dlg->GetScreenPosition() == start + by; }, kWebWait))
+        << m_dlg->GetScreenPosition().x << "," << m_dlg->GetScreenPosition().y;
+    Pointer("mouseup 1");
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->HasCapture(); }, kWebWait));
+    EXPECT_EQ(m_dlg->GetScreenPosition(), start + by);
+
+    // The close control is a click, not a drag.
+    const wxPoint moved = m_dlg->GetScreenPosition();
+    PointerTo(CentreOf("btnCloseBtn"));
+    Pointer("click 1");
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsShown(); }, kWebWait));
+    EXPECT_FALSE(m_dlg->HasCapture());
+    EXPECT_EQ(m_dlg->GetScreenPosition(), moved);
 }
 
 } // namespace

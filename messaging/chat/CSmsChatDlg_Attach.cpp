@@ -38,7 +38,7 @@ constexpr int kNameWidth = 105;
 
 void CSmsChatDlg::InitAttachmentLists()
 {
-    const wxBitmap remove = LoadSkinBitmap("chat_attach_remove.png");
+    const wxBitmap remove = LoadSkinBitmap(kAttachRemoveSkin);
     for (int i = 0; i < kChatMaxPictures; ++i) {
         auto *slot = new wxPanel(this, IDC_ATTACH_SLOT1 + i, wxPoint(kSlotX[i], kSlotY), wxSize(kSlotWidth, kSlotHeight));
         // A slot holds one row at most: its ground is the one-row picture.

@@ -25,6 +25,10 @@ namespace {
 
 // The height of one row of the picture list.
 constexpr int kAttachRowHeight = 17;
+// The toolkit's list insets a cell's picture and clips it short of the
+// cell's right end: the picture list's mark column is this much wider (and
+// the name column this much narrower) so that the mark shows whole.
+constexpr int kListImageIndent = 8;
 
 const wxColour kPanelFill(96, 55, 182);
 const wxColour kDeviceBg(31, 28, 94);
@@ -148,8 +152,8 @@ void CSmsDeviceDlg::CreateControls()
     for (wxListCtrl *list : {m_pCalleeList, m_pAttachList}) {
         list->SetFont(small);
         list->AppendColumn({}, wxLIST_FORMAT_LEFT, 0);
-        list->AppendColumn({}, wxLIST_FORMAT_LEFT, list == m_pCalleeList ? 120 : 105);
-        list->AppendColumn({}, wxLIST_FORMAT_LEFT, 14);
+        list->AppendColumn({}, wxLIST_FORMAT_LEFT, list == m_pCalleeList ? 120 : 105 - kListImageIndent);
+        list->AppendColumn({}, wxLIST_FORMAT_LEFT, list == m_pCalleeList ? 14 : 14 + kListImageIndent);
     }
     // The picture rows are 17 pixels each, and the list's box grows by that
     // much per picture: the toolkit's row is a line of text and room of its
@@ -177,7 +181,10 @@ void CSmsDeviceDlg::CreateControls()
         rows->Bind(wxEVT_ERASE_BACKGROUND, &CSmsDeviceDlg::OnAttachListErase, this);
     m_pCalleeList->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnRecipientListClick, this);
     m_pCalleeList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CSmsDeviceDlg::OnRecipientListMenu, this);
+    // The press reaches the window of the rows, not the list around it.
     m_pAttachList->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnAttachListClick, this);
+    for (wxWindow *rows : m_pAttachList->GetChildren())
+        rows->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnAttachListClick, this);
     m_pAttachList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CSmsDeviceDlg::OnAttachListMenu, this);
 
     m_pClearCallee = MakeButton(this, IDC_BTN_CLEAR_CALLEE, "compose_btn_clear.png");

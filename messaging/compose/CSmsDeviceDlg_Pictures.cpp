@@ -6,10 +6,13 @@
 
 #include "daily_log.h"
 #include "mms_picture.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
 
 #include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -54,12 +57,20 @@ std::vector<std::string> CSmsDeviceDlg::GetAttachmentPaths() const
 
 void CSmsDeviceDlg::RefillAttachList()
 {
+    if (!m_pAttachList->GetImageList(wxIMAGE_LIST_SMALL)) {
+        const wxBitmap remove = LoadSkinBitmap(kAttachRemoveSkin);
+        auto *images = new wxImageList(remove.IsOk() ? remove.GetWidth() : 13, remove.IsOk() ? remove.GetHeight() : 12);
+        if (remove.IsOk())
+            images->Add(remove);
+        m_pAttachList->AssignImageList(images, wxIMAGE_LIST_SMALL);
+    }
     m_pAttachList->Freeze();
     m_pAttachList->DeleteAllItems();
     for (size_t i = 0; i < m_attachments.size(); ++i) {
         const long row = m_pAttachList->InsertItem(static_cast<long>(i), wxString(), -1);
         m_pAttachList->SetItem(row, 1, wxString::FromUTF8(PictureFileName(m_attachments[i].source)));
-        m_pAttachList->SetItem(row, 2, wxString::FromUTF8("x"));
+        // Its remove mark: a click on it deletes the row's picture.
+        m_pAttachList->SetItem(row, 2, wxString(), 0);
     }
     m_pAttachList->Thaw();
     LayoutControls();
@@ -216,8 +227,17 @@ int CSmsDeviceDlg::ClearAttachments(bool bDeleteFiles)
 void CSmsDeviceDlg::OnAttachListClick(wxMouseEvent &event)
 {
     int flags = 0;
-    long column = -1;
-    const long row = m_pAttachList->HitTest(event.GetPosition(), flags, &column);
+    const long row = m_pAttachList->HitTest(event.GetPosition(), flags);
+    // The toolkit's list names no column in its hit test: the column is
+    // found from the widths (the list never scrolls sideways).
+    int column = -1;
+    for (int c = 0, right = 0; c < m_pAttachList->GetColumnCount(); ++c) {
+        right += m_pAttachList->GetColumnWidth(c);
+        if (event.GetPosition().x < right) {
+            column = c;
+            break;
+        }
+    }
     if (row != wxNOT_FOUND && column == 2) {
         DeleteAttachment(m_attachments.at(static_cast<size_t>(row)).source, true);
         return;

@@ -1,6 +1,7 @@
 #include "CSmsReserveTimeDlg.h"
 
 #include "CDateTimeCtrl.h"
+#include "CBodyDrag.h"
 #include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "app_titles.h"
@@ -98,8 +99,13 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
             SetClientSize(340, 449);
         event.Skip();
     });
+    m_drag = std::make_unique<CBodyDrag>(this);
+    m_drag->AddSource(title);
+    m_drag->AddSource(summary);
     CentreOnParent();
 }
+
+CSmsReserveTimeDlg::~CSmsReserveTimeDlg() = default;
 
 void CSmsReserveTimeDlg::OnPaint(wxPaintEvent &)
 {

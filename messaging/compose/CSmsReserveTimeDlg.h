@@ -8,7 +8,10 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+
+class CBodyDrag;
 
 class wxComboBox;
 class CDateTimeCtrl;
@@ -21,6 +24,7 @@ public:
     // the history holds it ("2024-05-03 14:30...").
     CSmsReserveTimeDlg(wxWindow *parent, const std::string &strSendText, int nRecipients,
                        const std::string &strKept = {}, Clock clock = nullptr);
+    ~CSmsReserveTimeDlg() override;
 
     // Checks the chosen time; on success keeps its text and returns true.
     // "확인" ends the window with OK only then.
@@ -46,4 +50,6 @@ private:
     CDateTimeCtrl *m_pDate = nullptr;
     wxComboBox *m_pHour = nullptr;
     wxComboBox *m_pMinute = nullptr;
+    // The window has no caption: its body moves it.
+    std::unique_ptr<CBodyDrag> m_drag;
 };

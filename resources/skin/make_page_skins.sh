@@ -66,6 +66,14 @@ strip page_btn_group_add.png   60 20 pagecmd 3 10 '그룹 추가'        # 187
 strip page_btn_address_add.png 60 20 pagecmd 3 10 '주소록 추가'      # 183
 strip page_btn_home.png        60 24 white 3 11 '주소록홈'           # 185
 
+# The address-book entry window's buttons on its purple body: the group
+# change, the postal search, its save (add and modify) and its cancel.
+strip addrinput_btn_group.png   40 17 white 3 10 '변경'             # 244
+strip addrinput_btn_postal.png 110 19 white 3 10 '우편번호 찾기'    # 247
+strip addrinput_btn_add.png     86 26 white 4 12 '등록'             # 246
+strip addrinput_btn_modify.png  86 26 white 4 12 '수정'             # 300
+strip addrinput_btn_cancel.png  86 26 white 4 12 '취소'             # 245
+
 # The manual recording sync window: its confirm (926), its cancel once
 # the per-line list shows (928; before that the cancel is 259's face),
 # and each line's sync (925), shown while the line syncs (927) and once it

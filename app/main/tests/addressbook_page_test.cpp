@@ -9,6 +9,7 @@
 #include "CAddressInputDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
+#include "CHoverButton.h"
 #include "CMainAreaDlg.h"
 #include "CProgramUserOptDlg.h"
 #include "CTellaneService.h"
@@ -16,6 +17,8 @@
 #include "SpreadsheetReader.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
+#include "skin_names.h"
+#include "skin_picture_probe.h"
 
 #include <dlfcn.h>
 
@@ -92,9 +95,7 @@ TEST_F(AddressbookPageTest, TheEntryWindowsGroupPostalAndCalendarControlsStandIn
         int id;
         const char *text;
         wxRect place;
-    } controls[] = {{CAddressInputDlg::IDC_BTN_GROUP, "변경", {338, 71, 40, 17}},
-                    {CAddressInputDlg::IDC_BTN_POSTAL, "우편번호 찾기", {177, 302, 110, 19}},
-                    {CAddressInputDlg::IDC_RADIO_SOLAR, "양력", {249, 402, 42, 19}},
+    } controls[] = {{CAddressInputDlg::IDC_RADIO_SOLAR, "양력", {249, 402, 42, 19}},
                     {CAddressInputDlg::IDC_RADIO_LUNAR, "음력", {295, 402, 42, 19}}};
     for (const auto &c : controls) {
         wxWindow *control = entry.FindWindow(c.id);
@@ -108,6 +109,30 @@ TEST_F(AddressbookPageTest, TheEntryWindowsGroupPostalAndCalendarControlsStandIn
         EXPECT_GT(minimum.y, 0) << c.text;
     }
     Shot(entry, "addressbook_entry_controls");
+
+    // The buttons are their pictures, at their places.
+    const struct {
+        int id;
+        const char *text;
+        unsigned picture;
+        wxRect place;
+    } buttons[] = {{CAddressInputDlg::IDC_BTN_GROUP, "변경", IDB_ADDRINPUT_BTN_GROUP, {338, 71, 40, 17}},
+                   {CAddressInputDlg::IDC_BTN_POSTAL, "우편번호 찾기", IDB_ADDRINPUT_BTN_POSTAL, {177, 302, 110, 19}},
+                   {CAddressInputDlg::IDC_BTN_OK, "등록", IDB_ADDRINPUT_BTN_ADD, {109, 547, 86, 26}},
+                   {CAddressInputDlg::IDC_BTN_CANCEL, "취소", IDB_ADDRINPUT_BTN_CANCEL, {203, 547, 86, 26}}};
+    for (const auto &b : buttons) {
+        auto *button = dynamic_cast<CHoverButton *>(entry.FindWindow(b.id));
+        ASSERT_NE(button, nullptr) << b.id;
+        EXPECT_EQ(button->GetLabel().utf8_string(), b.text);
+        EXPECT_EQ(button->GetRect(), b.place) << b.id;
+        EXPECT_EQ(button->GetBitmapName(), FindSkin(b.picture)->name) << b.id;
+        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(button->GetScreenPosition(), b.picture) > 0.95; }))
+            << b.id << " " << SkinPictureShare(button->GetScreenPosition(), b.picture);
+    }
+    // The radios' labels are as light as the other labels on the body.
+    for (int id : {CAddressInputDlg::IDC_RADIO_SOLAR, CAddressInputDlg::IDC_RADIO_LUNAR})
+        EXPECT_EQ(entry.FindWindow(id)->GetForegroundColour(), *wxWHITE) << id;
+
     entry.Hide();
 }
 
@@ -159,6 +184,10 @@ TEST_F(AddressbookPageTest, BooksLoadEditGoesThroughTheFacadeAndSearchFindsIt)
     Tree().OpenAddressInputDlg_Mod(group, 1, stored.m_listData.front()->m_llArNo);
     ASSERT_GE(Tree().InputDlgCount(), 1u);
     CAddressInputDlg &shown = *Tree().InputDlgs().back();
+    // An entry's window saves as a change: its OK shows that picture.
+    auto *modify = dynamic_cast<CHoverButton *>(shown.FindWindow(CAddressInputDlg::IDC_BTN_OK));
+    ASSERT_NE(modify, nullptr);
+    EXPECT_EQ(modify->GetBitmapName(), FindSkin(IDB_ADDRINPUT_BTN_MODIFY)->name);
     EXPECT_TRUE(shown.IsBlockMarkShown(0));
     for (size_t i = 1; i < 4; ++i)
         EXPECT_FALSE(shown.IsBlockMarkShown(i)) << i;

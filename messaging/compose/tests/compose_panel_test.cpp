@@ -8,6 +8,7 @@
 #include "symbol_chars.h"
 #include "ScreenCapture.h"
 #include "TempFolder.h"
+#include "body_drag_probe.h"
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
@@ -32,6 +33,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -494,6 +496,68 @@ TEST_F(ComposePanelTest, TheBodyAndThePictureListShowTheirPictures)
     Shot(m_frame, "compose_panel_body.png");
 }
 
+// Each picture row ends in its remove mark, the picture the conversation
+// window's slots show; a click of the pointer on it takes that row away.
+TEST_F(ComposePanelTest, EachPictureRowShowsItsRemoveMarkAndAClickOnItRemovesTheRow)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(Photo(m_data.Path(), "m" + std::to_string(i) + ".png", 40, 30));
+    m_panel->AttachFiles(files);
+    ASSERT_EQ(m_panel->AttachmentCount(), 3);
+    auto *list = dynamic_cast<wxListCtrl *>(m_panel->FindWindow(IDC_LIST_ATTACH));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->GetChildren().empty());
+    wxWindow *rows = list->GetChildren().front();
+    ShowAndSettle(m_frame);
+    // Where in its cell of the last column the row shows the mark whole;
+    // none when it does not.
+    const wxImage markPicture = LoadSkinBitmap(kAttachRemoveSkin).ConvertToImage();
+    ASSERT_TRUE(markPicture.IsOk());
+    auto markOf = [&](long row) -> std::optional<wxPoint> {
+        wxRect cell;
+        if (!list->GetSubItemRect(row, 2, cell))
+            return std::nullopt;
+        const wxPoint origin = rows->ClientToScreen(cell.GetPosition());
+        const wxImage shown = CaptureScreen(wxRect(origin, cell.GetSize()));
+        if (!shown.IsOk())
+            return std::nullopt;
+        for (int dy = 0; dy + markPicture.GetHeight() <= cell.height; ++dy)
+            for (int dx = 0; dx + markPicture.GetWidth() <= cell.width; ++dx) {
+                bool same = true;
+                for (int y = 0; same && y < markPicture.GetHeight(); ++y)
+                    for (int x = 0; same && x < markPicture.GetWidth(); ++x) {
+                        const wxColour want = ImagePixel(markPicture, x, y);
+                        const bool see = want == wxColour(255, 0, 255) ||
+                                         (markPicture.HasMask() && want == wxColour(markPicture.GetMaskRed(),
+                                                                                     markPicture.GetMaskGreen(),
+                                                                                     markPicture.GetMaskBlue()));
+                        same = see || ImagePixel(shown, dx + x, dy + y) == want;
+                    }
+                if (same)
+                    return origin + wxPoint(dx, dy);
+            }
+        return std::nullopt;
+    };
+    for (long row = 0; row < 3; ++row) {
+        EXPECT_TRUE(list->GetItemText(row, 2).empty()) << row;
+        std::optional<wxPoint> mark;
+        EXPECT_TRUE(PumpUntil([&] { return (mark = markOf(row)).has_value(); })) << row;
+    }
+    Shot(m_frame, "compose_panel_remove_marks.png");
+
+    // The middle row's mark, clicked: that picture goes, the others stay.
+    std::optional<wxPoint> mark;
+    ASSERT_TRUE(PumpUntil([&] { return (mark = markOf(1)).has_value(); }));
+    const wxPoint middle = *mark + wxPoint(6, 6);
+    ASSERT_TRUE(MovePointerUntil(middle, [&] { return wxGetMousePosition() == middle; }));
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return m_panel->AttachmentCount() == 2; }));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), "m0.png");
+    EXPECT_EQ(list->GetItemText(1, 1).utf8_string(), "m2.png");
+}
+
 TEST_F(ComposePanelTest, AnUnreadablePictureGetsItsBoxAndAGifWithAHugeCommentIsAttached)
 {
     const fs::path hostile = m_data.Path() / "hostile.png";
@@ -668,6 +732,44 @@ TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)
     PumpFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(SaveWindowScreenshot(wxRect(dlg->GetScreenPosition(), wxSize(340, 449)),
                                      TestOutputFolder() + "/compose_reserve_time.png"));
+    dlg->Destroy();
+}
+
+TEST_F(ComposePanelTest, ReservationWindowMovesByItsBodyAndItsButtonsStillAct)
+{
+    const auto now = Local(2026, 12, 13, 10, 0);
+    CSmsReserveTimeDlg *dlg = new CSmsReserveTimeDlg(m_frame, "회의는 3시입니다", 1, {}, [now] { return now; });
+    auto *cancel = dlg->FindWindow(1066);
+    ASSERT_NE(cancel, nullptr);
+    std::vector<wxPoint> moved;
+    bool ran = false;
+    // The window runs modal, as the compose panel runs it.
+    dlg->CallAfter([&] {
+        PumpUntil([&] { return dlg->IsShownOnScreen(); });
+        const struct {
+            const char *where;
+            wxPoint at, by;
+        } drags[] = {{"ground under the message", {250, 320}, {60, 40}},
+                     {"title", {100, 18}, {-40, 30}},
+                     {"under the buttons", {20, 440}, {-20, -50}}};
+        for (const auto &d : drags)
+            moved.push_back(DragWindowBody(*dlg, d.at, d.by));
+        for (size_t i = 0; i < std::size(drags); ++i)
+            EXPECT_EQ(moved[i], drags[i].by) << drags[i].where;
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+        // A press on a button is its click, not a drag.
+        const wxPoint before = dlg->GetPosition();
+        const wxPoint middle = cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2;
+        ran = MovePointerUntil(middle, [&] { return cancel->GetScreenRect().Contains(wxGetMousePosition()); });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(dlg->GetPosition(), before);
+        if (ran)
+            wxUIActionSimulator().MouseClick();
+        else
+            dlg->EndModal(wxID_ABORT);
+    });
+    EXPECT_EQ(dlg->ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(ran);
     dlg->Destroy();
 }
 
