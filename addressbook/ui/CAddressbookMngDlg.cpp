@@ -13,6 +13,8 @@
 #include "CHoverButton.h"
 #include "skin_names.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -130,8 +132,10 @@ void CAddressbookMngDlg::Layout(const wxSize &size)
     const int cx = size.x, cy = size.y;
     if (cx < 1 || cy < 1 || !m_pAddressbookViewDlg)
         return;
-    m_pAddressbookViewDlg->SetSize(0, 70, cx, cy - 70);
-    m_pSearch->SetSize(7, 15, cx - 108, 18);
+    // A page placed while the main area is still being made can be smaller
+    // than its fixed parts: nothing gets a negative size.
+    m_pAddressbookViewDlg->SetSize(0, 70, cx, std::max(cy - 70, 0));
+    m_pSearch->SetSize(7, 15, std::max(cx - 108, 0), 18);
     const wxRect places[] = {{cx - 97, 10, 24, 24}, {cx - 68, 10, 60, 24}, {6, 46, 60, 20},   {68, 46, 60, 20},
                              {cx - 195, 46, 65, 20}, {cx - 128, 46, 60, 20}, {cx - 66, 46, 60, 20}};
     for (size_t i = 0; i < std::size(places); ++i)

@@ -58,8 +58,12 @@ std::vector<std::string> CSmsDeviceDlg::GetAttachmentPaths() const
 void CSmsDeviceDlg::RefillAttachList()
 {
     if (!m_pAttachList->GetImageList(wxIMAGE_LIST_SMALL)) {
-        const wxBitmap remove = LoadSkinBitmap(kAttachRemoveSkin);
-        auto *images = new wxImageList(remove.IsOk() ? remove.GetWidth() : 13, remove.IsOk() ? remove.GetHeight() : 12);
+        // The mark without the blank lines above and below it: the toolkit's
+        // row is its picture and room of its own, and the row is 17 pixels.
+        wxBitmap remove = LoadSkinBitmap(kAttachRemoveSkin);
+        if (remove.IsOk() && remove.GetHeight() > 2)
+            remove = remove.GetSubBitmap(wxRect(0, 1, remove.GetWidth(), remove.GetHeight() - 2));
+        auto *images = new wxImageList(remove.IsOk() ? remove.GetWidth() : 13, remove.IsOk() ? remove.GetHeight() : 10);
         if (remove.IsOk())
             images->Add(remove);
         m_pAttachList->AssignImageList(images, wxIMAGE_LIST_SMALL);
