@@ -14,9 +14,10 @@ strip addrexport_btn_export.png  61 21 purple 3 11 '내보내기'        # 249
 strip addrexport_btn_cancel.png  61 21 white  3 11 '취소'            # 248
 
 # 784: the blocking window's 340 x 332 body: the purple frame (92,91,215)
-# with its title band and the white ground inset 10 pixels, 38 at the top.
-"$CONVERT" -size 340x332 "xc:$PURPLE" +antialias -stroke none \
-  -fill '#FFFFFF' -draw 'rectangle 10,38 329,321' \
+# with its title band and the white ground inset 10 pixels, 38 at the top,
+# edged by a light purple rule as the white buttons are.
+"$CONVERT" -size 340x332 "xc:$PURPLE" +antialias \
+  -fill '#FFFFFF' -stroke '#B9B8E6' -strokewidth 1 -draw 'rectangle 10,38 329,321' \
   "${PNGOPTS[@]}" "PNG24:$out/block_bg.png"
 
 # 433: the import-source chooser's Next, beside its Cancel (333).
