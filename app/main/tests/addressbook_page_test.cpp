@@ -242,8 +242,19 @@ void ClickPictureButton(CHoverButton &button)
 {
     wxUIActionSimulator sim;
     const wxRect r = button.GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    ASSERT_TRUE(PumpUntil([&] { return button.IsHover(); }, 20s)) << button.GetBitmapName();
+    // A window mapped under a resting pointer gets no motion: the pointer
+    // steps between two points inside until the button has seen it.
+    int nStep = 0;
+    const bool bHover = PumpUntil(
+        [&] {
+            if (button.IsHover())
+                return true;
+            ++nStep;
+            sim.MouseMove(r.x + r.width / 2 + nStep % 2, r.y + r.height / 2);
+            return false;
+        },
+        30s);
+    ASSERT_TRUE(bHover) << button.GetBitmapName();
     sim.MouseClick();
 }
 
