@@ -32,7 +32,7 @@ CAddressBlockDlg::CAddressBlockDlg(wxWindow *parent, CTellaneService &service, C
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8("통화/문자 수신 차단"), wxDefaultPosition, wxSize(340, 332),
                wxBORDER_NONE | wxSTAY_ON_TOP),
       m_service(service), m_log(log), m_strPhone(GetDigitsOnly(number)),
-      m_refreshBlockMarks(std::move(refreshBlockMarks))
+      m_refreshBlockMarks(std::move(refreshBlockMarks)), m_background(LoadSkinBitmap(IDB_BLOCK_BACKGROUND))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     wxStaticText *title = Label(this, 1025, "통화/문자 수신 차단", wxRect(10, 10, 200, 20), 13);
@@ -122,5 +122,9 @@ void CAddressBlockDlg::OnBnClickedSave()
 void CAddressBlockDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
-    PaintBandAndBody(dc, GetClientSize(), kTitle, 10, 38, 10, 10);
+    // The frame's purple where the picture is missing.
+    dc.SetBackground(wxBrush(kTitle));
+    dc.Clear();
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
 }

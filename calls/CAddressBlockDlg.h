@@ -7,6 +7,7 @@
 
 #include "block_save.h"
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 #include <functional>
@@ -46,6 +47,8 @@ private:
     CDailyLog &m_log;
     std::string m_strPhone;
     std::function<void()> m_refreshBlockMarks;
+    // The purple frame with its title band and the white ground.
+    wxBitmap m_background;
     wxCheckListBox *m_pLines = nullptr;
     bool m_bReadFailed = false;
 };

@@ -213,6 +213,11 @@ constexpr std::array kSkins{
     SkinInfo{IDB_CHAT_BACKGROUND, "chat_bg.png", 420, 555, 1},
     SkinInfo{IDB_MYMSG_BTN_SAVE, "mymsg_btn_save.png", 40, 20, 4},
     SkinInfo{IDB_MYMSG_BTN_SELECT, "mymsg_btn_select.png", 40, 20, 4},
+    SkinInfo{IDB_ADDREXPORT_BACKGROUND, "addrexport_bg.png", 286, 102, 1},
+    SkinInfo{IDB_ADDREXPORT_BTN_EXPORT, "addrexport_btn_export.png", 61, 21, 4},
+    SkinInfo{IDB_ADDREXPORT_BTN_CANCEL, "addrexport_btn_cancel.png", 61, 21, 4},
+    SkinInfo{IDB_BLOCK_BACKGROUND, "block_bg.png", 340, 332, 1},
+    SkinInfo{IDB_IMPORTFROM_BTN_NEXT, "importfrom_btn_next.png", 61, 21, 4},
 };
 
 } // namespace

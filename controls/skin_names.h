@@ -233,3 +233,12 @@ inline constexpr unsigned IDB_CHAT_BACKGROUND = 769;
 // A saved message item's save and select.
 inline constexpr unsigned IDB_MYMSG_BTN_SAVE = 419;
 inline constexpr unsigned IDB_MYMSG_BTN_SELECT = 420;
+// The address-book export window's body (its title included) and its
+// export and cancel buttons.
+inline constexpr unsigned IDB_ADDREXPORT_BACKGROUND = 243;
+inline constexpr unsigned IDB_ADDREXPORT_BTN_EXPORT = 249;
+inline constexpr unsigned IDB_ADDREXPORT_BTN_CANCEL = 248;
+// The number blocking window's body.
+inline constexpr unsigned IDB_BLOCK_BACKGROUND = 784;
+// The import-source chooser's Next (its Cancel is the progress window's).
+inline constexpr unsigned IDB_IMPORTFROM_BTN_NEXT = 433;

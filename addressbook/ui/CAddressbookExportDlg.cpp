@@ -1,5 +1,6 @@
 #include "CAddressbookExportDlg.h"
 
+#include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "FileDialogs.h"
 #include "IAddressbookPageHost.h"
@@ -8,8 +9,9 @@
 #include "app_titles.h"
 #include "daily_log.h"
 #include "module_folder.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
 
-#include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
 #include <wx/radiobut.h>
@@ -40,7 +42,7 @@ std::tm LocalNow()
 CAddressbookExportDlg::CAddressbookExportDlg(wxWindow *parent, IAddressbookPageHost &page)
     : wxDialog(parent, wxID_ANY, W("주소록 내보내기"), wxDefaultPosition, wxSize(286, 102),
                wxBORDER_NONE | wxSYSTEM_MENU | wxSTAY_ON_TOP),
-      m_page(page)
+      m_page(page), m_background(LoadSkinBitmap(IDB_ADDREXPORT_BACKGROUND))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // No border: the window is its client area. (SetClientSize on a fixed-size
@@ -50,8 +52,10 @@ CAddressbookExportDlg::CAddressbookExportDlg(wxWindow *parent, IAddressbookPageH
     m_pPersonal = new wxRadioButton(this, IDC_RADIO_PERSONAL, W("개인주소록"), wxPoint(57, 43), wxSize(80, 17),
                                     wxRB_GROUP);
     m_pShared = new wxRadioButton(this, IDC_RADIO_SHARED, W("공유주소록"), wxPoint(157, 43), wxSize(80, 17));
-    m_pExport = new wxButton(this, IDC_BTN_EXPORT, W("내보내기"), wxPoint(80, 66), wxSize(61, 21));
-    m_pCancel = new wxButton(this, IDC_BTN_CANCEL, W("취소"), wxPoint(146, 66), wxSize(61, 21));
+    m_pExport = new CHoverButton(this, IDC_BTN_EXPORT, wxPoint(80, 66), wxSize(61, 21));
+    m_pExport->LoadBitmap(IDB_ADDREXPORT_BTN_EXPORT);
+    m_pCancel = new CHoverButton(this, IDC_BTN_CANCEL, wxPoint(146, 66), wxSize(61, 21));
+    m_pCancel->LoadBitmap(IDB_ADDREXPORT_BTN_CANCEL);
     // Over the white body without a colour of their own: GTK would paint the
     // dot's filling with it too, and the chosen radio would look like the
     // other.
@@ -135,13 +139,8 @@ void CAddressbookExportDlg::OnPaint(wxPaintEvent &)
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(kBackground));
     dc.Clear();
-    // The title band in place of the skin's header picture.
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(8, 36, 270, 58);
-    dc.SetTextForeground(*wxWHITE);
-    dc.SetFont(wxFontInfo(10).FaceName("NanumGothic").Bold());
-    dc.DrawText(W("주소록 내보내기"), 12, 10);
+    if (m_background.IsOk())
+        dc.DrawBitmap(m_background, 0, 0, true);
 }
 
 void CAddressbookExportDlg::OnLeftDown(wxMouseEvent &event)

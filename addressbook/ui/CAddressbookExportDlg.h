@@ -5,6 +5,7 @@
 
 #include "CMouseCapture.h"
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
 
@@ -12,7 +13,7 @@
 #include <string>
 
 class IAddressbookPageHost;
-class wxButton;
+class CHoverButton;
 class wxRadioButton;
 
 class CAddressbookExportDlg : public wxDialog {
@@ -30,6 +31,8 @@ public:
     // 1 personal, 2 shared, by the radio buttons.
     int ChosenBook() const;
     void ChooseBook(int nAgType);
+    CHoverButton &ExportButton() { return *m_pExport; }
+    CHoverButton &CancelButton() { return *m_pCancel; }
 
     // Where the windows of an export meet the user; tests replace them.
     // chooseFile gets the suggested name and gives the chosen path ("" cancels).
@@ -47,8 +50,10 @@ private:
     IAddressbookPageHost &m_page;
     wxRadioButton *m_pPersonal = nullptr;
     wxRadioButton *m_pShared = nullptr;
-    wxButton *m_pExport = nullptr;
-    wxButton *m_pCancel = nullptr;
+    CHoverButton *m_pExport = nullptr;
+    CHoverButton *m_pCancel = nullptr;
+    // The body with its title, over the violet.
+    wxBitmap m_background;
     wxPoint m_dragStart, m_dragOrigin;
     // Held while the body moves the window.
     CMouseCapture m_capture{this};

@@ -294,3 +294,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/make_chat_skins.sh"
 # the program's own pages.
 # shellcheck source=make_page_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_page_skins.sh"
+# The export, blocking and import-source windows.
+# shellcheck source=make_small_window_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_small_window_skins.sh"

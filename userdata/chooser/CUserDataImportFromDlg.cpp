@@ -1,9 +1,10 @@
 #include "CUserDataImportFromDlg.h"
 
+#include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "app_titles.h"
+#include "skin_names.h"
 
-#include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -38,8 +39,10 @@ CUserDataImportFromDlg::CUserDataImportFromDlg(wxWindow *parent, Host host)
     // other.
     for (wxRadioButton *radio : {m_radioPc, m_radioServer})
         radio->SetFont(font);
-    new wxButton(this, IDC_BTN_NEXT, wxString::FromUTF8("다음"), wxPoint(80, 112), wxSize(61, 21));
-    new wxButton(this, IDC_BTN_CANCEL, wxString::FromUTF8("취소"), wxPoint(145, 112), wxSize(61, 21));
+    m_btnNext = new CHoverButton(this, IDC_BTN_NEXT, wxPoint(80, 112), wxSize(61, 21));
+    m_btnNext->LoadBitmap(IDB_IMPORTFROM_BTN_NEXT);
+    m_btnCancel = new CHoverButton(this, IDC_BTN_CANCEL, wxPoint(145, 112), wxSize(61, 21));
+    m_btnCancel->LoadBitmap(IDB_PROGRESS_BTN_CANCEL);
     Bind(wxEVT_PAINT, &CUserDataImportFromDlg::OnPaint, this);
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent &) { OnBnClicked_radioServer(); }, IDC_RADIO_SERVER);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnNext(); }, IDC_BTN_NEXT);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+class CHoverButton;
 class wxRadioButton;
 
 class CUserDataImportFromDlg final : public wxDialog {
@@ -40,6 +41,8 @@ public:
     void OnBnClicked_btnCancel();
     wxRadioButton *ServerRadio() const { return m_radioServer; }
     wxRadioButton *PcRadio() const { return m_radioPc; }
+    CHoverButton &NextButton() const { return *m_btnNext; }
+    CHoverButton &CancelButton() const { return *m_btnCancel; }
 
 private:
     void OnPaint(wxPaintEvent &);
@@ -47,4 +50,6 @@ private:
     Host m_host;
     wxRadioButton *m_radioPc = nullptr;
     wxRadioButton *m_radioServer = nullptr;
+    CHoverButton *m_btnNext = nullptr;
+    CHoverButton *m_btnCancel = nullptr;
 };

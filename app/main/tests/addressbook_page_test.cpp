@@ -263,6 +263,84 @@ TEST_F(AddressbookPageTest, ExportWindowWritesTheChosenBookAndAsksOnlyOnSuccess)
     EXPECT_EQ(strNotice.rfind("공유주소록를 내보내지 못했습니다.", 0), 0u) << strNotice;
 }
 
+// A real click on a picture button once it shows its hover face: the
+// press then finds the button armed, as under the user's hand.
+void ClickPictureButton(CHoverButton &button)
+{
+    wxUIActionSimulator sim;
+    const wxRect r = button.GetScreenRect();
+    // A window mapped under a resting pointer gets no motion: the pointer
+    // steps between two points inside until the button has seen it.
+    int nStep = 0;
+    const bool bHover = PumpUntil(
+        [&] {
+            if (button.IsHover())
+                return true;
+            ++nStep;
+            sim.MouseMove(r.x + r.width / 2 + nStep % 2, r.y + r.height / 2);
+            return false;
+        },
+        30s);
+    ASSERT_TRUE(bHover) << button.GetBitmapName();
+    sim.MouseClick();
+}
+
+// The export window is its body picture with the title, over the violet,
+// and its two picture buttons at their boxes; the user's real click on
+// each does its command: export asks for the file, cancel hides.
+TEST_F(AddressbookPageTest, ExportWindowShowsItsPicturesAndItsButtonsAnswerClicks)
+{
+    m_page->ShowExportWindow();
+    CAddressbookExportDlg *exportDlg = m_page->ExportDlg();
+    ASSERT_NE(exportDlg, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return exportDlg->IsShownOnScreen(); }));
+    const wxImage body = LoadSkinBitmap(IDB_ADDREXPORT_BACKGROUND).ConvertToImage();
+    ASSERT_TRUE(body.IsOk());
+    ASSERT_EQ(body.GetSize(), wxSize(286, 102));
+    // The title band and the frame of the white ground, where no control
+    // stands over the body.
+    const wxRect bare[] = {{0, 0, 286, 43}, {0, 43, 57, 23}, {0, 87, 286, 15}, {237, 60, 49, 27}};
+    ExpectScreenShowsPicture(exportDlg->ClientToScreen(wxPoint(0, 0)), body, bare);
+
+    struct ButtonCase {
+        const char *name;
+        CHoverButton &button;
+        unsigned picture;
+        wxRect place;
+    };
+    const ButtonCase buttons[] = {
+        {"export", exportDlg->ExportButton(), IDB_ADDREXPORT_BTN_EXPORT, wxRect(80, 66, 61, 21)},
+        {"cancel", exportDlg->CancelButton(), IDB_ADDREXPORT_BTN_CANCEL, wxRect(146, 66, 61, 21)},
+    };
+    for (const ButtonCase &c : buttons) {
+        EXPECT_EQ(c.button.GetBitmapName(), FindSkin(c.picture)->name) << c.name;
+        EXPECT_EQ(c.button.GetRect(), c.place) << c.name;
+        const wxPoint at = c.button.GetScreenPosition();
+        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, c.picture) > 0.95; }))
+            << c.name << " " << SkinPictureShare(at, c.picture);
+    }
+    Shot(*exportDlg, "addressbook_export_pictures");
+
+    // Export: the file is asked for; a cancelled choice hides the window.
+    std::string strSuggested;
+    exportDlg->m_chooseFile = [&](const std::string &name) {
+        strSuggested = name;
+        return std::string();
+    };
+    ClickPictureButton(exportDlg->ExportButton());
+    EXPECT_TRUE(PumpUntil([&] { return !strSuggested.empty(); })) << "export asks for the file";
+    EXPECT_EQ(strSuggested.rfind("HV 누리벨 Plus - 개인주소록(", 0), 0u) << strSuggested;
+    EXPECT_TRUE(PumpUntil([&] { return !exportDlg->IsShown(); }));
+
+    // Cancel hides the window and asks for nothing.
+    strSuggested.clear();
+    m_page->ShowExportWindow();
+    ASSERT_TRUE(PumpUntil([&] { return exportDlg->IsShownOnScreen(); }));
+    ClickPictureButton(exportDlg->CancelButton());
+    EXPECT_TRUE(PumpUntil([&] { return !exportDlg->IsShown(); }));
+    EXPECT_TRUE(strSuggested.empty()) << strSuggested;
+}
+
 // The personal backup from the export button's menu and its restore from
 // the import button's menu, each confirmed by a real click on "확인" and
 // its completion box answered by a real click: the confirmation is gone,

@@ -3,6 +3,7 @@
 // forced-end windows over a caller popup, number blocking and the call
 // classes. Screenshots of each window are left in the build folder.
 #include "CAddressBlockDlg.h"
+#include "skin_picture_probe.h"
 #include "CAddressInputDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
@@ -275,6 +276,13 @@ TEST_F(CallSettingsGuiTest, BlockingANumberReadsEveryLineAndSavesEveryRow)
     ASSERT_EQ(block->Lines().GetCount(), 2u);
     EXPECT_FALSE(block->Lines().IsChecked(0));
     EXPECT_TRUE(block->Lines().IsChecked(1));
+    // The body is picture 784: it shows wherever no control stands over it.
+    const wxImage body = LoadSkinBitmap(IDB_BLOCK_BACKGROUND).ConvertToImage();
+    ASSERT_TRUE(body.IsOk());
+    ASSERT_EQ(body.GetSize(), wxSize(340, 332));
+    const wxRect bare[] = {{0, 0, 340, 9},    {0, 0, 10, 332},    {330, 0, 10, 332},   {0, 322, 340, 10},
+                           {10, 38, 320, 10}, {10, 68, 320, 17},  {10, 265, 320, 15}, {10, 306, 320, 16}};
+    ExpectScreenShowsPicture(block->ClientToScreen(wxPoint(0, 0)), body, bare);
     Shot(*block, "address_block");
 
     // Both rows checked: the mobile line may not block calls.
