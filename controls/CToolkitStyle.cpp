@@ -1,7 +1,7 @@
 #include "CToolkitStyle.h"
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "gtk_symbols.h"
 
 #include <cstring>
 #endif
@@ -43,21 +43,11 @@ const char *CToolkitStyle::DefaultFont()
 
 namespace {
 
-// GTK's own functions, found in the GTK that wx has loaded (the build has
-// no GTK headers of its own).
-template <typename Fn>
-Fn Lookup(const char *name)
-{
-    return reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, name));
-}
+using namespace gtk_symbols;
 
-using NewProviderFn = void *(*)();
-using LoadFn = int (*)(void *provider, const char *data, long length, void **error);
 using DefaultScreenFn = void *(*)();
 using AddForScreenFn = void (*)(void *screen, void *provider, unsigned priority);
 using RemoveForScreenFn = void (*)(void *screen, void *provider);
-using UnrefFn = void (*)(void *object);
-using FreeErrorFn = void (*)(void *error);
 using SettingsFn = void *(*)();
 using ObjectSetFn = void (*)(void *object, const char *name, ...);
 using ObjectGetFn = void (*)(void *object, const char *name, ...);

@@ -3,7 +3,7 @@
 #include <wx/textctrl.h>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "gtk_symbols.h"
 
 #include <cstring>
 #endif
@@ -12,20 +12,10 @@
 
 namespace {
 
-// GTK's own functions, found in the GTK that wx has loaded (the build has no
-// GTK headers of its own).
-template <typename Fn>
-Fn Lookup(const char *name)
-{
-    return reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, name));
-}
+using namespace gtk_symbols;
 
-using NewProviderFn = void *(*)();
-using LoadFn = int (*)(void *provider, const char *data, long length, void **error);
 using StyleContextFn = void *(*)(void *widget);
 using AddProviderFn = void (*)(void *context, void *provider, unsigned priority);
-using UnrefFn = void (*)(void *object);
-using FreeErrorFn = void (*)(void *error);
 
 // Above the program's style sheet, which gives every text box a minimum.
 constexpr unsigned kBoxPriority = 700;

@@ -1,44 +1,19 @@
 #include "SeedOnFirstUse.h"
 
 #include "CalderResult.h"
-#include "module_folder.h"
+#include "module_entry.h"
 
-#include <dlfcn.h>
-
-#include <iostream>
 #include <mutex>
 
 namespace seed_module {
 
 namespace {
 
-std::string LastLoadError()
-{
-    const char *text = ::dlerror();
-    return text != nullptr ? text : "";
-}
-
 const SeedModuleFunctions *OpenModule()
 {
-    ::dlerror();
-    auto entry = reinterpret_cast<SeedModuleEntryFn>(::dlsym(RTLD_DEFAULT, kSeedModuleEntryName));
-    if (entry == nullptr) {
-        // An absolute path: the module beside the program, never one found
-        // through the loader's search path. Never closed: the functions
-        // handed out stay in use.
-        const std::string path = GetModuleFolder() + kSeedModuleFileName;
-        void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) {
-            std::cerr << "SEED module not opened: " << LastLoadError() << '\n';
-            return nullptr;
-        }
-        entry = reinterpret_cast<SeedModuleEntryFn>(::dlsym(module, kSeedModuleEntryName));
-        if (entry == nullptr) {
-            std::cerr << "SEED module without its entry: " << LastLoadError() << '\n';
-            return nullptr;
-        }
-    }
-    return entry();
+    auto entry = reinterpret_cast<SeedModuleEntryFn>(
+        FindModuleEntry(kSeedModuleEntryName, kSeedModuleFileName, "SEED module"));
+    return entry != nullptr ? entry() : nullptr;
 }
 
 // Called from the main thread and from the backup's workers alike.

@@ -2,34 +2,16 @@
 // without it and without the cipher library, and has both once it first
 // enciphers something. The module lies beside this test, as it lies beside
 // the program in the program folder.
+#include "LoadedModules.h"
 #include "SeedOnFirstUse.h"
 
 #include <gtest/gtest.h>
-
-#include <link.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace {
-
-bool IsLoaded(const std::string &namePart)
-{
-    struct Search {
-        const std::string *part;
-        bool found;
-    } search{&namePart, false};
-    ::dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *data) {
-            auto *s = static_cast<Search *>(data);
-            if (info->dlpi_name != nullptr && std::string(info->dlpi_name).find(*s->part) != std::string::npos)
-                s->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
 
 TEST(SeedModuleOnFirstUse, LoadsTheCipherLibraryOnlyWhenFirstCalled)
 {
