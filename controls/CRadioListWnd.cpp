@@ -1,5 +1,6 @@
 #include "CRadioListWnd.h"
 
+#include "MarkOnlyRadio.h"
 #include "skin_bitmap.h"
 #include "toast_layout.h"
 
@@ -43,6 +44,7 @@ void CRadioListWnd::AddItem(const std::string &text)
     const int index = GetItemCount();
     auto *button = new wxRadioButton(this, kRadioListFirstButtonId + index, wxString(), wxPoint(0, 0),
                                      wxSize(20, 20));
+    MakeRadioMarkOnly(*button);
     // The button shows the list's painted background through: a colour of
     // its own would fill the dot's circle as well, and the chosen item would
     // look like the others.

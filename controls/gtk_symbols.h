@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
+
 namespace gtk_symbols {
 
 template <typename Fn>
@@ -18,6 +20,38 @@ using NewProviderFn = void *(*)();
 using LoadFn = int (*)(void *provider, const char *data, long length, void **error);
 using UnrefFn = void (*)(void *object);
 using FreeErrorFn = void (*)(void *error);
+
+using StyleContextFn = void *(*)(void *widget);
+using AddProviderFn = void (*)(void *context, void *provider, unsigned priority);
+
+// Gives one widget a style sheet of its own above the program's (priority
+// above 600, the program's); false where the toolkit has no such style or
+// refuses the sheet.
+inline bool AddWidgetStyle(void *widget, const char *sheet, unsigned priority)
+{
+    static const auto newProvider = Lookup<NewProviderFn>("gtk_css_provider_new");
+    static const auto load = Lookup<LoadFn>("gtk_css_provider_load_from_data");
+    static const auto contextOf = Lookup<StyleContextFn>("gtk_widget_get_style_context");
+    static const auto add = Lookup<AddProviderFn>("gtk_style_context_add_provider");
+    static const auto unref = Lookup<UnrefFn>("g_object_unref");
+    static const auto freeError = Lookup<FreeErrorFn>("g_error_free");
+    if (!newProvider || !load || !contextOf || !add || !unref || !freeError)
+        return false;
+    void *context = widget ? contextOf(widget) : nullptr;
+    if (context == nullptr)
+        return false;
+    void *provider = newProvider();
+    if (provider == nullptr)
+        return false;
+    void *error = nullptr;
+    const bool loaded = load(provider, sheet, static_cast<long>(std::strlen(sheet)), &error) != 0;
+    if (error)
+        freeError(error);
+    if (loaded)
+        add(context, provider, priority); // the context holds its own reference
+    unref(provider);
+    return loaded;
+}
 
 } // namespace gtk_symbols
 

@@ -2,6 +2,7 @@
 
 #include "CHoverButton.h"
 #include "CProgramUserOptData.h"
+#include "MarkOnlyRadio.h"
 #include "skin_bitmap.h"
 
 #include <wx/dcbuffer.h>
@@ -118,6 +119,7 @@ void CProgramUserOptCIDDlg::CreateControls()
             group = option;
             auto *radio = new wxRadioButton(this, p.id, wxString::FromUTF8(p.text), rect.GetPosition(),
                                             rect.GetSize(), style);
+            MakeRadioMarkOnly(*radio);
             radio->Bind(wxEVT_RADIOBUTTON, [this, id = p.id](wxCommandEvent &) {
                 m_model.Click(id);
                 SyncRadios();

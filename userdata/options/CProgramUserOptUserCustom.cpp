@@ -3,6 +3,7 @@
 #include "CHoverButton.h"
 #include "CProgramUserOptData.h"
 #include "IOptionsHost.h"
+#include "MarkOnlyRadio.h"
 #include "Q_Edit.h"
 #include "skin_bitmap.h"
 
@@ -67,6 +68,8 @@ CProgramUserOptUserCustom::CProgramUserOptUserCustom(wxWindow *parent, const wxP
 
     m_pStandard = new wxRadioButton(this, IDC_STANDARD, wxEmptyString, wxDefaultPosition, wxSize(16, 16), wxRB_GROUP);
     m_pCustom = new wxRadioButton(this, IDC_CUSTOM, wxEmptyString, wxDefaultPosition, wxSize(16, 16));
+    MakeRadioMarkOnly(*m_pStandard);
+    MakeRadioMarkOnly(*m_pCustom);
     m_children.Add(m_pStandard, wxRect(170, 774, 16, 16));
     m_children.Add(m_pCustom, wxRect(323, 774, 16, 16));
     (m_model.IsCustomMent() == 1 ? m_pCustom : m_pStandard)->SetValue(true);

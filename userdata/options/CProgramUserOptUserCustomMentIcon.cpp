@@ -2,6 +2,7 @@
 
 #include "CHoverButton.h"
 #include "guide_icons.h"
+#include "MarkOnlyRadio.h"
 #include "skin_bitmap.h"
 
 #include <wx/dcbuffer.h>
@@ -24,6 +25,7 @@ CProgramUserOptUserCustomMentIcon::CProgramUserOptUserCustomMentIcon(wxWindow *o
     for (int i = 0; i < 12; ++i) {
         m_radios[static_cast<size_t>(i)] =
             new wxRadioButton(this, IDC_RADIO_FIRST + i, wxEmptyString, RadioPos(i), wxSize(16, 16), i == 0 ? wxRB_GROUP : 0);
+        MakeRadioMarkOnly(*m_radios[static_cast<size_t>(i)]);
         m_radios[static_cast<size_t>(i)]->Bind(wxEVT_RADIOBUTTON,
                                               [this, i](wxCommandEvent &) { SetSelectedIndex(i); });
     }

@@ -17,6 +17,8 @@
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 
+#include <functional>
+
 namespace {
 
 class OptionsGuiTest : public DbFolderTest {
@@ -268,6 +270,36 @@ TEST_F(OptionsGuiTest, TheIconPickerLocksTheWindowUntilItAnswers)
     picker->OnBnClickedCancel();
     EXPECT_TRUE(m_dlg->IsEnabled());
     EXPECT_EQ(item->Model().IconKey(), "sms_receive");
+}
+
+// The toolkit lays a radio out in the box the window gives it: one that
+// asks for more (room for a text it does not have) is squeezed at every
+// layout. Every radio of the three pages and of the icon picker fits.
+TEST_F(OptionsGuiTest, EveryRadioFitsTheBoxItIsGiven)
+{
+    StoreItems(4, 1);
+    Open(3);
+    CProgramUserOptUserCustomMent *item = m_dlg->UserCustomPage()->ItemWindows()[0];
+    item->OnBnClickedIcon();
+    ASSERT_NE(item->Picker(), nullptr);
+    PumpUntil([item] { return item->Picker()->IsShownOnScreen(); });
+
+    int nRadios = 0;
+    std::function<void(wxWindow *)> check = [&](wxWindow *w) {
+        if (auto *radio = dynamic_cast<wxRadioButton *>(w)) {
+            ++nRadios;
+            const wxSize best = radio->GetBestSize();
+            const wxSize box = radio->GetSize();
+            EXPECT_TRUE(best.x <= box.x && best.y <= box.y)
+                << "\"" << radio->GetLabel().utf8_str() << "\" (" << radio->GetId() << ") asks " << best.x << "x"
+                << best.y << " in " << box.x << "x" << box.y;
+        }
+        for (wxWindow *child : w->GetChildren())
+            check(child);
+    };
+    check(m_dlg.get()); // the picker is the window's child
+    EXPECT_EQ(nRadios, 2 + 24 + 2 + 12) << "the data-save pair, the popup page, the phrase pair and the picker";
+    item->Picker()->OnBnClickedCancel();
 }
 
 TEST_F(OptionsGuiTest, StandardPhrasesDisableTheItemsAndCancelForgetsEdits)
