@@ -279,12 +279,15 @@ void ClickPictureButton(CHoverButton &button)
     wxUIActionSimulator sim;
     const wxRect r = button.GetScreenRect();
     // A window mapped under a resting pointer gets no motion: the pointer
-    // steps between two points inside until the button has seen it.
+    // steps between two points inside until the button has seen it. Its
+    // window is kept in front meanwhile: the main window may come forward
+    // as the login's last work ends.
     int nStep = 0;
     const bool bHover = PumpUntil(
         [&] {
             if (button.IsHover())
                 return true;
+            wxGetTopLevelParent(&button)->Raise();
             ++nStep;
             sim.MouseMove(r.x + r.width / 2 + nStep % 2, r.y + r.height / 2);
             return false;
