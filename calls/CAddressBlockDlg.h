@@ -38,6 +38,8 @@ public:
 
     wxCheckListBox &Lines() { return *m_pLines; }
     bool ReadFailed() const { return m_bReadFailed; }
+    // The digits of the number the window blocks.
+    const std::string &Number() const { return m_strPhone; }
     std::vector<BlockRow> Rows() const;
 
 private:

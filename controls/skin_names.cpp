@@ -126,6 +126,8 @@ constexpr std::array kSkins{
     SkinInfo{IDB_ADDRINPUT_BTN_ADD, "addrinput_btn_add.png", 86, 26, 4},
     SkinInfo{IDB_ADDRINPUT_BTN_MODIFY, "addrinput_btn_modify.png", 86, 26, 4},
     SkinInfo{IDB_ADDRINPUT_BTN_CANCEL, "addrinput_btn_cancel.png", 86, 26, 4},
+    SkinInfo{IDB_ADDRINPUT_BTN_BLOCK, "addrinput_btn_block.png", 94, 19, 4},
+    SkinInfo{IDB_ADDRINPUT_MARK_BLOCK, "addrinput_mark_block.png", 15, 15, 1},
     SkinInfo{IDB_RECSEARCH_BACKGROUND, "recsearch_bg.png", 439, 634, 1},
     SkinInfo{IDB_RECSEARCH_BTN_SEARCH, "page_btn_rec_find.png", 93, 24, 4},
     SkinInfo{IDB_RECSEARCH_BTN_SAVE_SOUND, "page_btn_save_sound.png", 77, 20, 4},

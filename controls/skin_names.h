@@ -160,6 +160,10 @@ inline constexpr unsigned IDB_ADDRINPUT_BTN_POSTAL = 247;
 inline constexpr unsigned IDB_ADDRINPUT_BTN_ADD = 246;
 inline constexpr unsigned IDB_ADDRINPUT_BTN_MODIFY = 300;
 inline constexpr unsigned IDB_ADDRINPUT_BTN_CANCEL = 245;
+// Beside each of its numbers: the block settings button and the mark of a
+// blocked number.
+inline constexpr unsigned IDB_ADDRINPUT_BTN_BLOCK = 785;
+inline constexpr unsigned IDB_ADDRINPUT_MARK_BLOCK = 789;
 // The recording search's body (frame and the filters' captions), its search
 // and its four saves (checked sound, checked transcript, every sound, every
 // transcript).

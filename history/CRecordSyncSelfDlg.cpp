@@ -11,6 +11,7 @@
 #include "text_util.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -34,6 +35,42 @@ std::vector<RecordSyncLine> SyncLines(IHistoryHost &host)
     return out;
 }
 
+// The notes' texts: both ways offered, the per-line list shown, the
+// all-lines caution.
+const char *const kChoiceNote = "레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 "
+                                "않습니다.\n수동으로 동기화를 진행해 주세요.";
+const char *const kListNote = "레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 않습니다.\n각 "
+                              "회선별로 수동으로 동기화를 진행해 주세요.";
+const char *const kAllLinesNote = "※ 전체 회선을 한 번에 동기화할 경우 레코딩에 가입된 회선이 많을 수록 소요 시간이 "
+                                  "오래 걸릴 수 있습니다. 가능한 회선별로 진행해 주세요.";
+// The notes' boxes: 310 pixels wide, 40 high (three lines).
+const wxSize kNoteBox(310, 40);
+
+// The windows' face at the largest size up to the designed 13 pixels at
+// which every note text, wrapped to the box's width, stands whole in the
+// box: the face that stands in for the designed one needs more room per
+// line. Measured on a note, which is left with the last text it wrapped.
+wxFont FittingNoteFont(wxStaticText &note, std::initializer_list<const char *> texts)
+{
+    wxFont font;
+    for (int nHeight = 13; nHeight >= 8; --nHeight) {
+        font = SkinFont("돋움", nHeight, false);
+        note.SetFont(font);
+        wxClientDC dc(&note);
+        dc.SetFont(font);
+        bool bFits = true;
+        for (const char *text : texts) {
+            note.SetLabel(U(text));
+            note.Wrap(kNoteBox.x);
+            const wxSize extent = dc.GetMultiLineTextExtent(note.GetLabel());
+            bFits = bFits && extent.x <= kNoteBox.x && extent.y <= kNoteBox.y;
+        }
+        if (bFits)
+            break;
+    }
+    return font;
+}
+
 CHoverButton *PictureButton(wxWindow *parent, int nId, unsigned nPicture, const wxRect &place, const std::string &strTip)
 {
     auto *button = new CHoverButton(parent, nId, place.GetPosition(), place.GetSize());
@@ -55,8 +92,6 @@ CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CRecordSyncSelfDlg::OnPaint, this);
-    const wxFont text = SkinFont("돋움", 13, false);
-    SetFont(text);
     auto *title = new wxStaticText(this, 1025, U("통화 레코딩 동기화"), wxPoint(10, 10), wxSize(200, 20));
     title->SetFont(SkinFont("돋움", 13, true));
     title->SetForegroundColour(*wxWHITE);
@@ -64,17 +99,23 @@ CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
     m_pX->LoadBitmap(std::string_view(kTitleCloseSkin));
     m_pX->SetSize(335, 9, 16, 16);
     m_pX->SetToolTipText(std::string("닫기"));
-    m_pNote1 = new wxStaticText(this, 1026,
-                                U("레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 "
-                                  "않습니다.\n수동으로 동기화를 진행해 주세요."),
-                                wxPoint(25, 45), wxSize(310, 50));
-    m_pNote2 = new wxStaticText(this, 1027,
-                                U("※ 전체 회선을 한 번에 동기화할 경우 레코딩에 가입된 회선이 많을 수록 소요 시간이 "
-                                  "오래 걸릴 수 있습니다. 가능한 회선별로 진행해 주세요."),
-                                wxPoint(25, 100), wxSize(310, 50));
-    m_pNote2->SetForegroundColour(wxColour(96, 90, 238));
-    m_pPerLine = new wxRadioButton(this, ID_RDO_PER_LINE, U("회선별"), wxPoint(91, 170), wxSize(90, 20), wxRB_GROUP);
-    m_pAllLines = new wxRadioButton(this, ID_RDO_ALL_LINES, U("전체 회선"), wxPoint(195, 170), wxSize(90, 20));
+    // The notes keep their boxes whatever their text; their texts wrap
+    // inside them.
+    auto *note1 = new wxStaticText(this, 1026, wxString(), wxPoint(25, 45), kNoteBox, wxST_NO_AUTORESIZE);
+    auto *note2 = new wxStaticText(this, 1027, wxString(), wxPoint(25, 100), kNoteBox, wxST_NO_AUTORESIZE);
+    const wxFont text = FittingNoteFont(*note1, {kListNote, kAllLinesNote, kChoiceNote});
+    SetFont(text);
+    for (wxStaticText *note : {note1, note2})
+        note->SetFont(text);
+    note2->SetLabel(U(kAllLinesNote));
+    note2->Wrap(kNoteBox.x);
+    note2->SetForegroundColour(wxColour(96, 90, 238));
+    m_pNote1 = note1;
+    m_pNote2 = note2;
+    m_pPerLine = new wxRadioButton(this, ID_RDO_PER_LINE, U("회선별"), wxPoint(91, 170), wxSize(80, 16), wxRB_GROUP);
+    m_pAllLines = new wxRadioButton(this, ID_RDO_ALL_LINES, U("전체 회선"), wxPoint(195, 170), wxSize(80, 16));
+    for (wxRadioButton *radio : {m_pPerLine, m_pAllLines})
+        radio->SetFont(text);
     m_pPerLine->SetValue(true);
     m_pOk = PictureButton(this, wxID_OK, IDB_RECSYNC_BTN_OK, wxRect(91, 223, 86, 26), "확인");
     m_pCancel = new CHoverButton(this, wxID_CANCEL, wxPoint(182, 223), wxSize(86, 26));
@@ -155,13 +196,9 @@ void CRecordSyncSelfDlg::OnBnClickedOk()
         return;
     }
     m_bChoiceMode = false;
-    // A new label resizes the note to its one long line: keep it in its
-    // box, wrapped as the first text was.
     auto *note = static_cast<wxStaticText *>(m_pNote1);
-    note->SetLabel(U("레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 않습니다.\n각 "
-                     "회선별로 수동으로 동기화를 진행해 주세요."));
-    note->SetSize(25, 45, 310, 50);
-    note->Wrap(310);
+    note->SetLabel(U(kListNote));
+    note->Wrap(kNoteBox.x);
     m_pNote2->Hide();
     m_pOk->Disable();
     m_pOk->Hide();

@@ -15,9 +15,9 @@
 #include "text_util.h"
 #include "ScreenPlacement.h"
 
-#include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -119,16 +119,17 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
         radio->SetForegroundColour(*wxWHITE);
     m_pBtnOk = pictureButton(IDC_BTN_OK, "등록", wxPoint(109, 547), IDB_ADDRINPUT_BTN_ADD);
     auto *cancel = pictureButton(IDC_BTN_CANCEL, "취소", wxPoint(203, 547), IDB_ADDRINPUT_BTN_CANCEL);
+    // One block button and one mark per number: mobile, office, home, fax.
     const int rows[4] = {124, 146, 169, 192};
+    const wxBitmap mark = LoadSkinBitmap(IDB_ADDRINPUT_MARK_BLOCK);
     for (int i = 0; i < 4; ++i) {
-        m_blockButtons[static_cast<size_t>(i)] = new wxButton(this, IDC_BTN_BLOCK_MOBILE + i, W("통화/문자 수신차단"),
-                                                              wxPoint(288, rows[i]), wxSize(104, 19));
-        m_blockMarks[static_cast<size_t>(i)] =
-            new wxStaticText(this, IDC_MARK_BLOCK_MOBILE + i, "Block", wxPoint(86, rows[i]), wxSize(30, 15));
-        m_blockMarks[static_cast<size_t>(i)]->SetForegroundColour(*wxRED);
-        m_blockMarks[static_cast<size_t>(i)]->Hide();
-        m_blockButtons[static_cast<size_t>(i)]->Bind(wxEVT_BUTTON,
-                                                     [this, i](wxCommandEvent &) { OnBnClicked_btnBlock(i + 1); });
+        const auto n = static_cast<size_t>(i);
+        m_blockButtons[n] = pictureButton(IDC_BTN_BLOCK_MOBILE + i, "통화/문자 수신차단", wxPoint(288, rows[i]),
+                                          IDB_ADDRINPUT_BTN_BLOCK);
+        m_blockButtons[n]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent &) { OnBnClicked_btnBlock(i + 1); });
+        m_blockMarks[n] = new wxStaticBitmap(this, IDC_MARK_BLOCK_MOBILE + i, mark, wxPoint(99, rows[i]), wxSize(15, 15));
+        m_blockMarks[n]->SetName("Block");
+        m_blockMarks[n]->Hide();
     }
     m_pBtnOk->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnOK(); });
     cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnCancel(); });
@@ -188,7 +189,7 @@ void CAddressInputDlg::ShowAddressData()
                         static_cast<long long>(r.m_llArNo));
     const bool add = r.m_llArNo <= 0;
     m_pBtnOk->LoadBitmap(add ? IDB_ADDRINPUT_BTN_ADD : IDB_ADDRINPUT_BTN_MODIFY);
-    for (wxButton *b : m_blockButtons)
+    for (CHoverButton *b : m_blockButtons)
         b->Show(!add);
     const std::string title = AddressInputTitle(r);
     SetTitle(W(title));
@@ -216,7 +217,7 @@ void CAddressInputDlg::ShowAddressData()
     Field(IDC_EDIT_FAVORITY)->ChangeValue(W(FieldsOfMemo(r.m_strFavority)));
     (r.m_nBirthdayType == 0 ? m_pLunar : m_pSolar)->SetValue(true);
     SetSize(kWidth, kHeight);
-    for (wxStaticText *mark : m_blockMarks)
+    for (wxStaticBitmap *mark : m_blockMarks)
         mark->Hide();
 }
 

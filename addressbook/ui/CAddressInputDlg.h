@@ -18,8 +18,8 @@ class CAddressbookTree;
 class IAddressbookPageHost;
 struct AbTreeNode;
 class CHoverButton;
-class wxButton;
 class wxRadioButton;
+class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -79,8 +79,8 @@ private:
     CHoverButton *m_pBtnPostal = nullptr;
     wxRadioButton *m_pSolar = nullptr;
     wxRadioButton *m_pLunar = nullptr;
-    std::array<wxButton *, 4> m_blockButtons{};
-    std::array<wxStaticText *, 4> m_blockMarks{};
+    std::array<CHoverButton *, 4> m_blockButtons{};
+    std::array<wxStaticBitmap *, 4> m_blockMarks{};
     wxPoint m_dragStart;
     // Held while the body moves the window.
     CMouseCapture m_capture{this};

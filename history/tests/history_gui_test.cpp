@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -112,6 +113,14 @@ public:
     std::map<int64_t, std::string> summaries;
     std::map<int, std::string> classNames{{1, "상담"}, {2, "불만"}};
 };
+
+// The room a static text's label takes in its own face, line breaks kept.
+wxSize NoteExtent(wxWindow &note)
+{
+    wxClientDC dc(&note);
+    dc.SetFont(note.GetFont());
+    return dc.GetMultiLineTextExtent(note.GetLabel());
+}
 
 class HistoryGuiTest : public DbFolderTest {
 protected:
@@ -703,9 +712,11 @@ TEST_F(HistoryGuiTest, PerLineRecordSyncRetriesAFailedLine)
     // The list's note stays wrapped inside its box.
     wxWindow *note = dlg->FindWindow(1026);
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->GetRect(), wxRect(25, 45, 310, 50));
-    EXPECT_LE(note->GetBestSize().x, 310);
-    EXPECT_LE(note->GetBestSize().y, 50);
+    EXPECT_EQ(note->GetRect(), wxRect(25, 45, 310, 40));
+    EXPECT_EQ(note->GetLabel().Freq('\n'), 2) << "three lines";
+    const wxSize extent = NoteExtent(*note);
+    EXPECT_LE(extent.x, 310);
+    EXPECT_LE(extent.y, 40);
     // The list's cancel takes its own picture below the list.
     ExpectPictureAt(dlg->CancelButton(), IDB_RECSYNC_BTN_CLOSE, wxRect(136, 380, 86, 26));
     for (int i = 0; i < 3; ++i)
@@ -770,6 +781,70 @@ TEST_F(HistoryGuiTest, RecordSyncWindowTakesEnterAsConfirmAndEscapeAsCancel)
     sim.Char(WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return m_page->View().RecordSyncWindow() == nullptr; }));
     EXPECT_TRUE(m_host.synced.empty());
+}
+
+// The notes and the radios stand in their designed boxes with their texts
+// whole: each note wrapped to its box's width, three lines in its 40
+// pixels, and each radio's mark and text within its 80 x 16.
+TEST_F(HistoryGuiTest, RecordSyncWindowShowsItsNotesAndChoicesWholeInTheirBoxes)
+{
+    m_host.autoSync = false;
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    m_page->View().OnBnClicked_btnRecordSync();
+    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    ASSERT_NE(dlg, nullptr);
+    ShowAndSettle(dlg);
+    struct Note {
+        int id;
+        const char *text;
+        wxRect box;
+    };
+    const Note notes[] = {
+        {1026,
+         "레코딩에 가입된 회선이 50회선 이상인 경우 레코딩 내역이 자동으로 동기화되지 않습니다.\n수동으로 "
+         "동기화를 진행해 주세요.",
+         {25, 45, 310, 40}},
+        {1027,
+         "※ 전체 회선을 한 번에 동기화할 경우 레코딩에 가입된 회선이 많을 수록 소요 시간이 오래 걸릴 수 "
+         "있습니다. 가능한 회선별로 진행해 주세요.",
+         {25, 100, 310, 40}},
+    };
+    for (const Note &n : notes) {
+        auto *note = dynamic_cast<wxStaticText *>(dlg->FindWindow(n.id));
+        ASSERT_NE(note, nullptr) << n.id;
+        EXPECT_EQ(note->GetRect(), n.box) << n.id;
+        // Wrapped only where a line was full: the words are the text's.
+        wxString joined = note->GetLabel();
+        joined.Replace("\n", "");
+        wxString plain = wxString::FromUTF8(n.text);
+        plain.Replace("\n", "");
+        plain.Replace(" ", "");
+        joined.Replace(" ", "");
+        EXPECT_EQ(joined, plain) << n.id;
+        EXPECT_EQ(note->GetLabel().Freq('\n'), 2) << n.id << " takes three lines";
+        const wxSize extent = NoteExtent(*note);
+        EXPECT_LE(extent.x, n.box.width) << n.id;
+        EXPECT_LE(extent.y, n.box.height) << n.id;
+    }
+    struct Radio {
+        int id;
+        const char *text;
+        wxRect box;
+    };
+    const Radio radios[] = {{CRecordSyncSelfDlg::ID_RDO_PER_LINE, "회선별", {91, 170, 80, 16}},
+                            {CRecordSyncSelfDlg::ID_RDO_ALL_LINES, "전체 회선", {195, 170, 80, 16}}};
+    for (const Radio &r : radios) {
+        wxWindow *radio = dlg->FindWindow(r.id);
+        ASSERT_NE(radio, nullptr) << r.text;
+        EXPECT_EQ(radio->GetLabel().utf8_string(), r.text);
+        EXPECT_EQ(radio->GetRect(), r.box) << r.text;
+        // The toolkit asks no more room than the box gives.
+        EXPECT_LE(radio->GetBestSize().x, r.box.width) << r.text;
+        EXPECT_LE(radio->GetBestSize().y, r.box.height) << r.text;
+        EXPECT_EQ(radio->GetFont(), dlg->FindWindow(1026)->GetFont()) << r.text << " has the notes' face";
+    }
+    Screenshot(dlg, "history_record_sync_notes.png");
 }
 
 TEST_F(HistoryGuiTest, RecordSyncWindowIsPurpleFramedWithItsCrossAndMovesByItsBody)

@@ -14,6 +14,7 @@
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -25,10 +26,6 @@ namespace {
 
 // The height of one row of the picture list.
 constexpr int kAttachRowHeight = 17;
-// The toolkit's list insets a cell's picture and clips it short of the
-// cell's right end: the picture list's mark column is this much wider (and
-// the name column this much narrower) so that the mark shows whole.
-constexpr int kListImageIndent = 8;
 
 const wxColour kPanelFill(96, 55, 182);
 const wxColour kDeviceBg(31, 28, 94);
@@ -152,8 +149,9 @@ void CSmsDeviceDlg::CreateControls()
     for (wxListCtrl *list : {m_pCalleeList, m_pAttachList}) {
         list->SetFont(small);
         list->AppendColumn({}, wxLIST_FORMAT_LEFT, 0);
-        list->AppendColumn({}, wxLIST_FORMAT_LEFT, list == m_pCalleeList ? 120 : 105 - kListImageIndent);
-        list->AppendColumn({}, wxLIST_FORMAT_LEFT, list == m_pCalleeList ? 14 : 14 + kListImageIndent);
+        list->AppendColumn({}, wxLIST_FORMAT_LEFT,
+                           (list == m_pCalleeList ? CRecipientRows::DisplayColumnWidth(0) : 105) - kListImageIndent);
+        list->AppendColumn({}, wxLIST_FORMAT_LEFT, 14 + kListImageIndent);
     }
     // The picture rows are 17 pixels each, and the list's box grows by that
     // much per picture: the toolkit's row is a line of text and room of its
@@ -179,9 +177,11 @@ void CSmsDeviceDlg::CreateControls()
     // a window of its own inside the control, whose ground this paints.
     for (wxWindow *rows : m_pAttachList->GetChildren())
         rows->Bind(wxEVT_ERASE_BACKGROUND, &CSmsDeviceDlg::OnAttachListErase, this);
+    // The presses reach the lists' windows of rows, not the lists around them.
     m_pCalleeList->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnRecipientListClick, this);
+    for (wxWindow *rows : m_pCalleeList->GetChildren())
+        rows->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnRecipientListClick, this);
     m_pCalleeList->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CSmsDeviceDlg::OnRecipientListMenu, this);
-    // The press reaches the window of the rows, not the list around it.
     m_pAttachList->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnAttachListClick, this);
     for (wxWindow *rows : m_pAttachList->GetChildren())
         rows->Bind(wxEVT_LEFT_DOWN, &CSmsDeviceDlg::OnAttachListClick, this);
@@ -235,6 +235,32 @@ void CSmsDeviceDlg::LayoutControls()
     m_pReserve->SetSize(85, 560, 69, 33);
     m_pReserveEditCancel->SetSize(85, 560, 69, 33);
     Refresh();
+}
+
+int CSmsDeviceDlg::ListColumnAt(const wxListCtrl &list, int x)
+{
+    for (int c = 0, right = 0; c < list.GetColumnCount(); ++c) {
+        right += list.GetColumnWidth(c);
+        if (x < right)
+            return c;
+    }
+    return -1;
+}
+
+void CSmsDeviceDlg::SetRowMarkImages(wxListCtrl &list)
+{
+    if (list.GetImageList(wxIMAGE_LIST_SMALL))
+        return;
+    // The mark without the blank lines above and below it: the toolkit's
+    // row is its picture and room of its own, and the rows keep the height
+    // of their text.
+    wxBitmap remove = LoadSkinBitmap(kAttachRemoveSkin);
+    if (remove.IsOk() && remove.GetHeight() > 2)
+        remove = remove.GetSubBitmap(wxRect(0, 1, remove.GetWidth(), remove.GetHeight() - 2));
+    auto *images = new wxImageList(remove.IsOk() ? remove.GetWidth() : 13, remove.IsOk() ? remove.GetHeight() : 10);
+    if (remove.IsOk())
+        images->Add(remove);
+    list.AssignImageList(images, wxIMAGE_LIST_SMALL);
 }
 
 void CSmsDeviceDlg::OnPaint(wxPaintEvent &)

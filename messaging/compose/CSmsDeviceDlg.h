@@ -150,6 +150,15 @@ private:
     void OnRecentDeleteMark(int nRow);
     void OnRecipientListMenu(wxListEvent &event);
     void OnAttachListClick(wxMouseEvent &event);
+    // The toolkit's list insets a cell's picture and clips it short of the
+    // cell's right end: the lists' mark columns are this much wider (and the
+    // text columns this much narrower) so that the mark shows whole.
+    static constexpr int kListImageIndent = 8;
+    // The column of a list under x in its rows window: the toolkit's hit
+    // test names none, and the lists never scroll sideways.
+    static int ListColumnAt(const wxListCtrl &list, int x);
+    // The row's remove mark of both lists, made once per list.
+    static void SetRowMarkImages(wxListCtrl &list);
     void OnAttachListErase(wxEraseEvent &event);
     void OnAttachListMenu(wxListEvent &event);
     void OnBnClicked_btnAttachFile();

@@ -6,13 +6,10 @@
 
 #include "daily_log.h"
 #include "mms_picture.h"
-#include "skin_bitmap.h"
-#include "skin_names.h"
 
 #include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
-#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -57,17 +54,8 @@ std::vector<std::string> CSmsDeviceDlg::GetAttachmentPaths() const
 
 void CSmsDeviceDlg::RefillAttachList()
 {
-    if (!m_pAttachList->GetImageList(wxIMAGE_LIST_SMALL)) {
-        // The mark without the blank lines above and below it: the toolkit's
-        // row is its picture and room of its own, and the row is 17 pixels.
-        wxBitmap remove = LoadSkinBitmap(kAttachRemoveSkin);
-        if (remove.IsOk() && remove.GetHeight() > 2)
-            remove = remove.GetSubBitmap(wxRect(0, 1, remove.GetWidth(), remove.GetHeight() - 2));
-        auto *images = new wxImageList(remove.IsOk() ? remove.GetWidth() : 13, remove.IsOk() ? remove.GetHeight() : 10);
-        if (remove.IsOk())
-            images->Add(remove);
-        m_pAttachList->AssignImageList(images, wxIMAGE_LIST_SMALL);
-    }
+    // The rows are 17 pixels each: the mark must not make them taller.
+    SetRowMarkImages(*m_pAttachList);
     m_pAttachList->Freeze();
     m_pAttachList->DeleteAllItems();
     for (size_t i = 0; i < m_attachments.size(); ++i) {
@@ -232,17 +220,7 @@ void CSmsDeviceDlg::OnAttachListClick(wxMouseEvent &event)
 {
     int flags = 0;
     const long row = m_pAttachList->HitTest(event.GetPosition(), flags);
-    // The toolkit's list names no column in its hit test: the column is
-    // found from the widths (the list never scrolls sideways).
-    int column = -1;
-    for (int c = 0, right = 0; c < m_pAttachList->GetColumnCount(); ++c) {
-        right += m_pAttachList->GetColumnWidth(c);
-        if (event.GetPosition().x < right) {
-            column = c;
-            break;
-        }
-    }
-    if (row != wxNOT_FOUND && column == 2) {
+    if (row != wxNOT_FOUND && ListColumnAt(*m_pAttachList, event.GetPosition().x) == 2) {
         DeleteAttachment(m_attachments.at(static_cast<size_t>(row)).source, true);
         return;
     }

@@ -9,8 +9,6 @@
 #include "text_util.h"
 
 #include <wx/combobox.h>
-#include <wx/dcmemory.h>
-#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -20,29 +18,11 @@ namespace {
 constexpr int ID_MENU_DELETE_SELECTED = 32820;
 constexpr int ID_MENU_DELETE_ALL = 32821;
 
-// The delete mark of a row: a small cross on a light square, 13 by 12.
-wxBitmap DeleteMark()
-{
-    wxBitmap mark(13, 12);
-    wxMemoryDC dc(mark);
-    dc.SetBackground(wxBrush(wxColour(235, 235, 245)));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(150, 40, 40), 2));
-    dc.DrawLine(3, 2, 10, 9);
-    dc.DrawLine(10, 2, 3, 9);
-    dc.SelectObject(wxNullBitmap);
-    return mark;
-}
-
 } // namespace
 
 void CSmsDeviceDlg::RefillRecipientList()
 {
-    if (!m_pCalleeList->GetImageList(wxIMAGE_LIST_SMALL)) {
-        auto *images = new wxImageList(13, 12);
-        images->Add(DeleteMark());
-        m_pCalleeList->AssignImageList(images, wxIMAGE_LIST_SMALL);
-    }
+    SetRowMarkImages(*m_pCalleeList);
     m_pCalleeList->Freeze();
     m_pCalleeList->DeleteAllItems();
     for (int i = 0; i < m_recipients.Count(); ++i) {
@@ -50,7 +30,9 @@ void CSmsDeviceDlg::RefillRecipientList()
         m_pCalleeList->SetItem(row, 1, wxString::FromUTF8(m_recipients.DisplayText(i)));
         m_pCalleeList->SetItem(row, 2, wxString(), 0);
     }
-    m_pCalleeList->SetColumnWidth(1, CRecipientRows::DisplayColumnWidth(m_recipients.Count()));
+    // The mark's column takes the inset of the toolkit's cell picture from
+    // the text's, so that the mark shows whole.
+    m_pCalleeList->SetColumnWidth(1, CRecipientRows::DisplayColumnWidth(m_recipients.Count()) - kListImageIndent);
     m_pCalleeList->Thaw();
     int nMsg = 0, nSig = 0;
     RecountMessage(nMsg, nSig);
@@ -144,9 +126,9 @@ void CSmsDeviceDlg::OnRecentDeleteMark(int nRow)
 void CSmsDeviceDlg::OnRecipientListClick(wxMouseEvent &event)
 {
     int flags = 0;
-    long column = -1;
-    const long row = m_pCalleeList->HitTest(event.GetPosition(), flags, &column);
-    if (row != wxNOT_FOUND && column == 2 && m_pCalleeList->IsEnabled()) {
+    const long row = m_pCalleeList->HitTest(event.GetPosition(), flags);
+    if (row != wxNOT_FOUND && ListColumnAt(*m_pCalleeList, event.GetPosition().x) == 2 &&
+        m_pCalleeList->IsEnabled()) {
         DeleteRecipientAt(static_cast<int>(row));
         return;
     }

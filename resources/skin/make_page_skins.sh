@@ -73,6 +73,13 @@ strip addrinput_btn_postal.png 110 19 white 3 10 '우편번호 찾기'    # 247
 strip addrinput_btn_add.png     86 26 white 4 12 '등록'             # 246
 strip addrinput_btn_modify.png  86 26 white 4 12 '수정'             # 300
 strip addrinput_btn_cancel.png  86 26 white 4 12 '취소'             # 245
+# Beside each of its four numbers: the button that opens the number's
+# block settings (785) and, left of the field, the mark of a number blocked
+# on one of the user's lines (789), a red no-entry sign on the purple body.
+strip addrinput_btn_block.png   94 19 white 3 10 '통화/문자 수신차단' # 785
+"$CONVERT" -size 15x15 "xc:$KEY" +antialias -fill '#D23B3B' -stroke '#FFFFFF' -strokewidth 1 \
+  -draw 'circle 7,7 7,0' -fill '#FFFFFF' -stroke none -draw 'rectangle 3,6 11,8' \
+  "${PNGOPTS[@]}" "PNG24:$out/addrinput_mark_block.png"
 
 # The manual recording sync window: its confirm (926), its cancel once
 # the per-line list shows (928; before that the cancel is 259's face),

@@ -3,6 +3,7 @@
 // added through the facade (the entry window's checks included), the search
 // shows its result, and the page, the entry window and the group dialog
 // are left as screenshots in the build folder.
+#include "CAddressBlockDlg.h"
 #include "CAddressGroupInputDlg.h"
 #include "CAddressbookBackupDlg.h"
 #include "CAddressbookExportDlg.h"
@@ -13,6 +14,7 @@
 #include "CMainAreaDlg.h"
 #include "CProgramUserOptDlg.h"
 #include "CTellaneService.h"
+#include "CallSettingsWindows.h"
 #include "MainWindowIds.h"
 #include "SpreadsheetReader.h"
 #include "main_window_fixture.h"
@@ -23,6 +25,8 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include <wx/textctrl.h>
 
@@ -128,6 +132,11 @@ TEST_F(AddressbookPageTest, TheEntryWindowsGroupPostalAndCalendarControlsStandIn
         EXPECT_EQ(button->GetBitmapName(), FindSkin(b.picture)->name) << b.id;
         EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(button->GetScreenPosition(), b.picture) > 0.95; }))
             << b.id << " " << SkinPictureShare(button->GetScreenPosition(), b.picture);
+    }
+    // A new entry has no numbers to block yet: no block buttons, no marks.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(entry.FindWindow(CAddressInputDlg::IDC_BTN_BLOCK_MOBILE + i)->IsShown()) << i;
+        EXPECT_FALSE(entry.IsBlockMarkShown(static_cast<size_t>(i))) << i;
     }
     // The radios' labels are as light as the other labels on the body.
     for (int id : {CAddressInputDlg::IDC_RADIO_SOLAR, CAddressInputDlg::IDC_RADIO_LUNAR})
@@ -270,12 +279,15 @@ void ClickPictureButton(CHoverButton &button)
     wxUIActionSimulator sim;
     const wxRect r = button.GetScreenRect();
     // A window mapped under a resting pointer gets no motion: the pointer
-    // steps between two points inside until the button has seen it.
+    // steps between two points inside until the button has seen it. Its
+    // window is kept in front meanwhile: the main window may come forward
+    // as the login's last work ends.
     int nStep = 0;
     const bool bHover = PumpUntil(
         [&] {
             if (button.IsHover())
                 return true;
+            wxGetTopLevelParent(&button)->Raise();
             ++nStep;
             sim.MouseMove(r.x + r.width / 2 + nStep % 2, r.y + r.height / 2);
             return false;
@@ -339,6 +351,117 @@ TEST_F(AddressbookPageTest, ExportWindowShowsItsPicturesAndItsButtonsAnswerClick
     ClickPictureButton(exportDlg->CancelButton());
     EXPECT_TRUE(PumpUntil([&] { return !exportDlg->IsShown(); }));
     EXPECT_TRUE(strSuggested.empty()) << strSuggested;
+}
+
+// The entry window's four block buttons are their pictures beside the
+// numbers, and a blocked number's mark is its picture left of the field.
+// A real click on each button opens the block settings of that number; a
+// save there moves the marks.
+TEST_F(AddressbookPageTest, TheEntryWindowsBlockButtonsOpenTheirNumbersAndTheMarksFollowTheBlocks)
+{
+    std::vector<std::string> messages;
+    SetCallSettingsMessageHook([&](const std::string &text) { messages.push_back(text); });
+    struct HookReset {
+        ~HookReset() { SetCallSettingsMessageHook(nullptr); }
+    } hookReset;
+
+    CAddressTbData stored;
+    stored.m_nAgType = 1;
+    stored.m_strArName = "차단 확인";
+    stored.m_strMobilePhone = "01055556666";
+    stored.m_strOfficePhone = "0231112222";
+    stored.m_strHomePhone = "0319998888";
+    stored.m_strFaxPhone = "0232223333";
+    int nResult = 0;
+    ASSERT_EQ(m_dlg->GetService().Addressbook().AddrMng_Address_Add(&stored, &nResult), 0);
+    for (const char *number : {"01055556666", "0319998888"}) {
+        Json::Value block(Json::objectValue);
+        block["user"] = hvsim::kDemoUser;
+        block["line"] = "0212345678";
+        block["number"] = number;
+        ASSERT_EQ(m_admin.Admin("block-number", block).status, 200) << number;
+    }
+    Tree().OpenAddressInputDlg_Mod(nullptr, 1, stored.m_llArNo);
+    ASSERT_EQ(Tree().InputDlgCount(), 1u);
+    CAddressInputDlg &entry = *Tree().InputDlgs().front();
+    ASSERT_TRUE(PumpUntil([&] { return entry.IsShownOnScreen(); }, 20s));
+    // The screen is read with the window in front: the main window may come
+    // forward again as the login's last work ends.
+    auto shows = [&](const wxPoint &at, unsigned picture, const std::function<bool(double)> &enough) {
+        return PumpUntil([&] {
+            entry.Raise();
+            return enough(SkinPictureShare(at, picture));
+        });
+    };
+    // Whether the screen shows the mark of the row at y as it should: the
+    // picture when the number is blocked, the body where it is not.
+    auto markOnScreen = [&](int y, bool bBlocked) {
+        return shows(entry.ClientToScreen(wxPoint(99, y)), IDB_ADDRINPUT_MARK_BLOCK, [&](double share) {
+            return bBlocked ? share > 0.95 : share < 0.2;
+        });
+    };
+    struct NumberRow {
+        const char *name;
+        int y;
+        const char *number;
+        bool bBlocked;
+        // The block settings saved from the window the click opens: every
+        // line checked, every line unchecked, or left alone.
+        std::optional<bool> blockAll;
+    };
+    const NumberRow rows[] = {{"mobile", 124, "01055556666", true, false},
+                              {"office", 146, "0231112222", false, true},
+                              {"home", 169, "0319998888", true, std::nullopt},
+                              {"fax", 192, "0232223333", false, std::nullopt}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const NumberRow &row = rows[i];
+        const int nOffset = static_cast<int>(i);
+        auto *button = dynamic_cast<CHoverButton *>(entry.FindWindow(CAddressInputDlg::IDC_BTN_BLOCK_MOBILE + nOffset));
+        ASSERT_NE(button, nullptr) << row.name;
+        EXPECT_TRUE(button->IsShown()) << row.name;
+        EXPECT_EQ(button->GetLabel().utf8_string(), "통화/문자 수신차단");
+        EXPECT_EQ(button->GetRect(), wxRect(288, row.y, 94, 19)) << row.name;
+        EXPECT_EQ(button->GetBitmapName(), FindSkin(IDB_ADDRINPUT_BTN_BLOCK)->name) << row.name;
+        EXPECT_TRUE(shows(button->GetScreenPosition(), IDB_ADDRINPUT_BTN_BLOCK, [](double share) { return share > 0.95; }))
+            << row.name << " " << SkinPictureShare(button->GetScreenPosition(), IDB_ADDRINPUT_BTN_BLOCK);
+        wxWindow *mark = entry.FindWindow(CAddressInputDlg::IDC_MARK_BLOCK_MOBILE + nOffset);
+        ASSERT_NE(mark, nullptr) << row.name;
+        EXPECT_EQ(mark->GetRect(), wxRect(99, row.y, 15, 15)) << row.name;
+        EXPECT_EQ(entry.IsBlockMarkShown(i), row.bBlocked) << row.name;
+        EXPECT_TRUE(markOnScreen(row.y, row.bBlocked)) << row.name;
+    }
+    entry.Raise();
+    Shot(entry, "addressbook_entry_block_marks");
+
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const NumberRow &row = rows[i];
+        SCOPED_TRACE(row.name);
+        entry.Raise();
+        auto *button = dynamic_cast<CHoverButton *>(
+            entry.FindWindow(CAddressInputDlg::IDC_BTN_BLOCK_MOBILE + static_cast<int>(i)));
+        ClickPictureButton(*button);
+        ASSERT_TRUE(PumpUntil([&] {
+            return m_dlg->AddressBlockWindow() && m_dlg->AddressBlockWindow()->Number() == row.number &&
+                   m_dlg->AddressBlockWindow()->IsShown();
+        }));
+        CAddressBlockDlg &block = *m_dlg->AddressBlockWindow();
+        if (!row.blockAll) {
+            block.Hide();
+            continue;
+        }
+        block.CheckAll(*row.blockAll);
+        block.OnBnClickedSave();
+        EXPECT_FALSE(block.IsShown());
+        EXPECT_EQ(entry.IsBlockMarkShown(i), *row.blockAll);
+        EXPECT_TRUE(markOnScreen(row.y, *row.blockAll));
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"차단 해제 요청을 성공하였습니다.", "차단 설정 요청을 성공하였습니다."}));
+    // The rows left alone keep their marks.
+    EXPECT_TRUE(entry.IsBlockMarkShown(2));
+    EXPECT_FALSE(entry.IsBlockMarkShown(3));
+    entry.Raise();
+    Shot(entry, "addressbook_entry_block_marks_changed");
+    entry.Hide();
 }
 
 // The personal backup from the export button's menu and its restore from

@@ -377,6 +377,9 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
          // the new window.
          [] { return NewTopLevel([] { FindCallLogPage()->View().OnBnClicked_btnDateDelete(); }); },
          Destroy},
+        {"record_sync",
+         [] { return NewTopLevel([] { FindCallLogPage()->View().OnBnClicked_btnRecordSync(); }); },
+         Destroy},
         {"record_search", [this] { return NewTopLevel([this] { m_dlg->Popup_RecordSearch(); }); }, Hide},
         {"call_class_setting", [this] { return NewTopLevel([this] { m_dlg->Popup_CallClassSetting(); }); }, Hide},
         {"todo_editor",

@@ -155,6 +155,43 @@ std::string Photo(const fs::path &folder, const std::string &name, int w, int h)
     return path;
 }
 
+// Where the screen shows a list's row mark whole inside the row's cell of
+// that column: the mark's top-left corner on the screen; none when the cell
+// shows it cut or not at all. The mark's magenta shows the row.
+std::optional<wxPoint> MarkShownWholeIn(wxListCtrl &list, long row, int column, const wxImage &mark)
+{
+    wxRect cell;
+    if (list.GetChildren().empty() || !list.GetSubItemRect(row, column, cell))
+        return std::nullopt;
+    const wxPoint origin = list.GetChildren().front()->ClientToScreen(cell.GetPosition());
+    const wxImage shown = CaptureScreen(wxRect(origin, cell.GetSize()));
+    if (!shown.IsOk())
+        return std::nullopt;
+    const auto seeThrough = [&](const wxColour &c) {
+        return c == wxColour(255, 0, 255) ||
+               (mark.HasMask() && c == wxColour(mark.GetMaskRed(), mark.GetMaskGreen(), mark.GetMaskBlue()));
+    };
+    for (int dy = 0; dy + mark.GetHeight() <= cell.height; ++dy)
+        for (int dx = 0; dx + mark.GetWidth() <= cell.width; ++dx) {
+            bool same = true;
+            for (int y = 0; same && y < mark.GetHeight(); ++y)
+                for (int x = 0; same && x < mark.GetWidth(); ++x) {
+                    const wxColour want = ImagePixel(mark, x, y);
+                    same = seeThrough(want) || ImagePixel(shown, dx + x, dy + y) == want;
+                }
+            if (same)
+                return origin + wxPoint(dx, dy);
+        }
+    return std::nullopt;
+}
+
+// A real click of the pointer at a point of the screen.
+void ClickAtScreen(const wxPoint &at)
+{
+    ASSERT_TRUE(MovePointerUntil(at, [&] { return wxGetMousePosition() == at; }));
+    wxUIActionSimulator().MouseClick();
+}
+
 class ComposePanelTest : public DbFolderTest {
 protected:
     void SetUp() override
@@ -510,52 +547,88 @@ TEST_F(ComposePanelTest, EachPictureRowShowsItsRemoveMarkAndAClickOnItRemovesThe
     ASSERT_FALSE(list->GetChildren().empty());
     wxWindow *rows = list->GetChildren().front();
     ShowAndSettle(m_frame);
-    // Where in its cell of the last column the row shows the mark whole;
-    // none when it does not.
     const wxImage markPicture = LoadSkinBitmap(kAttachRemoveSkin).ConvertToImage();
     ASSERT_TRUE(markPicture.IsOk());
-    auto markOf = [&](long row) -> std::optional<wxPoint> {
-        wxRect cell;
-        if (!list->GetSubItemRect(row, 2, cell))
-            return std::nullopt;
-        const wxPoint origin = rows->ClientToScreen(cell.GetPosition());
-        const wxImage shown = CaptureScreen(wxRect(origin, cell.GetSize()));
-        if (!shown.IsOk())
-            return std::nullopt;
-        for (int dy = 0; dy + markPicture.GetHeight() <= cell.height; ++dy)
-            for (int dx = 0; dx + markPicture.GetWidth() <= cell.width; ++dx) {
-                bool same = true;
-                for (int y = 0; same && y < markPicture.GetHeight(); ++y)
-                    for (int x = 0; same && x < markPicture.GetWidth(); ++x) {
-                        const wxColour want = ImagePixel(markPicture, x, y);
-                        const bool see = want == wxColour(255, 0, 255) ||
-                                         (markPicture.HasMask() && want == wxColour(markPicture.GetMaskRed(),
-                                                                                     markPicture.GetMaskGreen(),
-                                                                                     markPicture.GetMaskBlue()));
-                        same = see || ImagePixel(shown, dx + x, dy + y) == want;
-                    }
-                if (same)
-                    return origin + wxPoint(dx, dy);
-            }
-        return std::nullopt;
-    };
     for (long row = 0; row < 3; ++row) {
         EXPECT_TRUE(list->GetItemText(row, 2).empty()) << row;
-        std::optional<wxPoint> mark;
-        EXPECT_TRUE(PumpUntil([&] { return (mark = markOf(row)).has_value(); })) << row;
+        EXPECT_TRUE(PumpUntil([&] { return MarkShownWholeIn(*list, row, 2, markPicture).has_value(); })) << row;
     }
     Shot(m_frame, "compose_panel_remove_marks.png");
 
     // The middle row's mark, clicked: that picture goes, the others stay.
     std::optional<wxPoint> mark;
-    ASSERT_TRUE(PumpUntil([&] { return (mark = markOf(1)).has_value(); }));
-    const wxPoint middle = *mark + wxPoint(6, 6);
-    ASSERT_TRUE(MovePointerUntil(middle, [&] { return wxGetMousePosition() == middle; }));
-    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return (mark = MarkShownWholeIn(*list, 1, 2, markPicture)).has_value(); }));
+    ClickAtScreen(*mark + wxPoint(6, 6));
     ASSERT_TRUE(PumpUntil([&] { return m_panel->AttachmentCount() == 2; }));
     EXPECT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), "m0.png");
     EXPECT_EQ(list->GetItemText(1, 1).utf8_string(), "m2.png");
+}
+
+// Each recipient row ends in its remove mark, whole, in a short list and in
+// one long enough to scroll (its text column narrower beside the scroll
+// bar); a click of the pointer on a mark takes that recipient away, a click
+// on the row's text only chooses the row. The mark leaves the rows as high
+// as their text.
+TEST_F(ComposePanelTest, EachRecipientRowShowsItsRemoveMarkAndAClickOnItRemovesTheRecipient)
+{
+    auto *list = dynamic_cast<wxListCtrl *>(m_panel->FindWindow(IDC_LIST_CALLEE));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->GetChildren().empty());
+    const wxImage markPicture = LoadSkinBitmap(kAttachRemoveSkin).ConvertToImage();
+    ASSERT_TRUE(markPicture.IsOk());
+    auto numberAt = [&](long row) { return m_panel->Recipients().Number(static_cast<int>(row)); };
+
+    struct Case {
+        const char *what;
+        int nRows;
+        long nClicked;
+    };
+    const Case cases[] = {{"three rows", 3, 1}, {"nine rows, scrolling", 9, 0}, {"nine rows, the last", 9, 8}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_panel->ClearRecipients();
+        AddNumbers(c.nRows);
+        ASSERT_EQ(list->GetItemCount(), c.nRows);
+        list->EnsureVisible(c.nClicked);
+        ShowAndSettle(m_frame);
+        for (long row = 0; row < c.nRows; ++row) {
+            wxRect cell;
+            if (!list->GetSubItemRect(row, 2, cell) || cell.GetBottom() >= list->GetChildren().front()->GetClientSize().y ||
+                cell.y < 0)
+                continue; // scrolled out of sight
+            EXPECT_TRUE(PumpUntil([&] { return MarkShownWholeIn(*list, row, 2, markPicture).has_value(); })) << row;
+        }
+        if (c.nRows == 9 && c.nClicked == 0)
+            Shot(m_frame, "compose_panel_recipient_marks.png");
+
+        // The row's text, clicked: the row is chosen and stays.
+        const std::string clicked = numberAt(c.nClicked);
+        wxRect text;
+        ASSERT_TRUE(list->GetSubItemRect(c.nClicked, 1, text));
+        ClickAtScreen(list->GetChildren().front()->ClientToScreen(text.GetPosition() + wxPoint(20, text.height / 2)));
+        ASSERT_TRUE(PumpUntil([&] { return list->GetItemState(c.nClicked, wxLIST_STATE_SELECTED) != 0; }));
+        EXPECT_EQ(m_panel->Recipients().Count(), c.nRows);
+
+        // Its mark, clicked: that recipient goes, the others stay in order.
+        std::optional<wxPoint> mark;
+        ASSERT_TRUE(PumpUntil([&] { return (mark = MarkShownWholeIn(*list, c.nClicked, 2, markPicture)).has_value(); }));
+        ClickAtScreen(*mark + wxPoint(6, 5));
+        ASSERT_TRUE(PumpUntil([&] { return m_panel->Recipients().Count() == c.nRows - 1; }));
+        EXPECT_EQ(list->GetItemCount(), c.nRows - 1);
+        for (long row = 0; row < c.nRows - 1; ++row)
+            EXPECT_NE(numberAt(row), clicked) << row;
+    }
+
+    // A list of the same font without pictures has rows as high.
+    wxListCtrl bare(m_panel, wxID_ANY, wxDefaultPosition, wxSize(138, 120), wxLC_REPORT | wxLC_NO_HEADER);
+    bare.SetFont(list->GetFont());
+    bare.AppendColumn({}, wxLIST_FORMAT_LEFT, 120);
+    bare.InsertItem(0, "010-1000-0000");
+    wxRect withMark, without;
+    ASSERT_TRUE(list->GetItemRect(0, withMark));
+    ASSERT_TRUE(bare.GetItemRect(0, without));
+    EXPECT_EQ(withMark.height, without.height);
 }
 
 TEST_F(ComposePanelTest, AnUnreadablePictureGetsItsBoxAndAGifWithAHugeCommentIsAttached)
