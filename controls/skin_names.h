@@ -108,6 +108,14 @@ inline constexpr unsigned IDB_CALLSET_BTN_UNCHECK_ALL = 238;
 inline constexpr const char *kCallEndCancelSkin = "callset_btn_cancel.png";
 // Markers of call classes 1 to 8: 851 to 858.
 inline constexpr unsigned IDB_CALLCLASS_MARK_FIRST = 851;
+// The to-do note menu's colour samples (13 x 13): 파랑, 회색, 녹색, 분홍,
+// 자주, 노랑; the note's colour table names each colour's sample.
+inline constexpr unsigned IDB_TODO_MENU_BLUE = 437;
+inline constexpr unsigned IDB_TODO_MENU_GREY = 438;
+inline constexpr unsigned IDB_TODO_MENU_GREEN = 439;
+inline constexpr unsigned IDB_TODO_MENU_PINK = 440;
+inline constexpr unsigned IDB_TODO_MENU_PURPLE = 441;
+inline constexpr unsigned IDB_TODO_MENU_YELLOW = 442;
 // The main area's pages: the search and refresh buttons, the kind tabs, the
 // line mark and the lists' command buttons (449 is the send button's blink
 // face).
