@@ -224,6 +224,7 @@ constexpr std::array kSkins{
     SkinInfo{IDB_ADDREXPORT_BTN_CANCEL, "addrexport_btn_cancel.png", 61, 21, 4},
     SkinInfo{IDB_BLOCK_BACKGROUND, "block_bg.png", 340, 332, 1},
     SkinInfo{IDB_IMPORTFROM_BTN_NEXT, "importfrom_btn_next.png", 61, 21, 4},
+    SkinInfo{IDB_SORREL_TREE_IMAGES, "sorrel_tree_images.png", 336, 16, 1},
 };
 
 } // namespace

@@ -250,3 +250,8 @@ inline constexpr unsigned IDB_ADDREXPORT_BTN_CANCEL = 248;
 inline constexpr unsigned IDB_BLOCK_BACKGROUND = 784;
 // The import-source chooser's Next (its Cancel is the progress window's).
 inline constexpr unsigned IDB_IMPORTFROM_BTN_NEXT = 433;
+// The import wizard's group tree: one strip of 21 images of 16 x 16 (the
+// roots of the personal, shared and company books 8, 11, 14, their groups
+// 9, 12, 15), cut by the tree's image list.
+inline constexpr unsigned IDB_SORREL_TREE_IMAGES = 4036;
+inline constexpr int kSorrelTreeImageSize = 16;
