@@ -217,6 +217,8 @@ constexpr std::array kSkins{
     SkinInfo{IDB_RESERVE_BACKGROUND, "reserve_bg.png", 340, 449, 1},
     SkinInfo{IDB_SYMBOLS_BACKGROUND, "symbols_bg.png", 259, 214, 1},
     SkinInfo{IDB_CHAT_BACKGROUND, "chat_bg.png", 420, 555, 1},
+    SkinInfo{IDB_MYMSG_ITEM_BACKGROUND, "mymsg_item_bg.png", 140, 190, 1},
+    SkinInfo{IDB_MYMSG_ITEM_PLUS, "mymsg_item_plus.png", 40, 40, 1},
     SkinInfo{IDB_MYMSG_BTN_SAVE, "mymsg_btn_save.png", 40, 20, 4},
     SkinInfo{IDB_MYMSG_BTN_SELECT, "mymsg_btn_select.png", 40, 20, 4},
     SkinInfo{IDB_ADDREXPORT_BACKGROUND, "addrexport_bg.png", 286, 102, 1},

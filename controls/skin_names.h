@@ -238,7 +238,10 @@ inline constexpr unsigned IDB_ATTACH_ROWS_3 = 606;
 inline constexpr unsigned IDB_RESERVE_BACKGROUND = 257;
 inline constexpr unsigned IDB_SYMBOLS_BACKGROUND = 256;
 inline constexpr unsigned IDB_CHAT_BACKGROUND = 769;
-// A saved message item's save and select.
+// A saved message item's ground, its "+" mark over an empty item, its save
+// and select.
+inline constexpr unsigned IDB_MYMSG_ITEM_BACKGROUND = 418;
+inline constexpr unsigned IDB_MYMSG_ITEM_PLUS = 446;
 inline constexpr unsigned IDB_MYMSG_BTN_SAVE = 419;
 inline constexpr unsigned IDB_MYMSG_BTN_SELECT = 420;
 // The address-book export window's body (its title included) and its
