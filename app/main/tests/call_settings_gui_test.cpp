@@ -339,6 +339,16 @@ TEST_F(CallSettingsGuiTest, CallClassesAreNamedAndAnEmptiedOneLeavesItsCalls)
     EXPECT_EQ(editor->NameBox(1).GetText(), "통화구분명 입력");
     editor->NameBox(1).SetText("VIP 고객");
     editor->NameBox(3).SetText("민원");
+    // Each class's mark, picture 851 to 858, before its name box.
+    editor->Raise();
+    for (int i = 0; i < 8; ++i) {
+        wxWindow *marker = editor->FindWindow(1327 + i);
+        ASSERT_NE(marker, nullptr) << i;
+        EXPECT_EQ(marker->GetRect(), wxRect(28, 50 + 28 * i, 10, 10)) << i;
+        const wxPoint at = marker->GetScreenPosition();
+        const unsigned mark = IDB_CALLCLASS_MARK_FIRST + static_cast<unsigned>(i);
+        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, mark) > 0.95; })) << i << " " << SkinPictureShare(at, mark);
+    }
     Shot(*editor, "call_classes");
     // An open memo editor takes the names too.
     ASSERT_EQ(m_dlg->GetService().CallLog().CallMemoMod(0, 0, "새 메모", "2026-12-01 10:00:00"), 0);
