@@ -215,6 +215,7 @@ constexpr std::array kSkins{
     SkinInfo{IDB_ATTACH_ROWS_2, "attach_rows_2.png", 120, 34, 1},
     SkinInfo{IDB_ATTACH_ROWS_3, "attach_rows_3.png", 120, 51, 1},
     SkinInfo{IDB_RESERVE_BACKGROUND, "reserve_bg.png", 340, 449, 1},
+    SkinInfo{IDB_RESERVE_BTN_OK, "reserve_btn_ok.png", 61, 21, 4},
     SkinInfo{IDB_SYMBOLS_BACKGROUND, "symbols_bg.png", 259, 214, 1},
     SkinInfo{IDB_CHAT_BACKGROUND, "chat_bg.png", 420, 555, 1},
     SkinInfo{IDB_MYMSG_ITEM_BACKGROUND, "mymsg_item_bg.png", 140, 190, 1},

@@ -236,6 +236,8 @@ inline constexpr unsigned IDB_ATTACH_ROWS_1 = 604;
 inline constexpr unsigned IDB_ATTACH_ROWS_2 = 605;
 inline constexpr unsigned IDB_ATTACH_ROWS_3 = 606;
 inline constexpr unsigned IDB_RESERVE_BACKGROUND = 257;
+// The reservation window's OK (its cancel is the progress window's).
+inline constexpr unsigned IDB_RESERVE_BTN_OK = 772;
 inline constexpr unsigned IDB_SYMBOLS_BACKGROUND = 256;
 inline constexpr unsigned IDB_CHAT_BACKGROUND = 769;
 // A saved message item's ground, its "+" mark over an empty item, its save
