@@ -442,9 +442,10 @@ TEST_F(GroupSelection, RootsAndGroupsShowTheirBooksPictures)
                           std::optional<wxPoint> at;
                           EXPECT_TRUE(PumpUntil([&] { return (at = FindImageOnScreen(band, picture)).has_value(); }))
                               << row.text << " shows no picture " << row.image;
-                          if (at)
+                          if (at) {
                               EXPECT_LE(text.x - (at->x - band.x), kSorrelTreeImageSize + 6)
                                   << row.text << ": the picture stands right before the text";
+                          }
                       }
                       SaveWindowScreenshot(dlg.GetScreenRect(), Shot("sorrel_group_pictures.png"));
                       dlg.EndModal(wxID_CANCEL);
