@@ -339,17 +339,30 @@ TEST_F(CallSettingsGuiTest, CallClassesAreNamedAndAnEmptiedOneLeavesItsCalls)
     EXPECT_EQ(editor->NameBox(1).GetText(), "통화구분명 입력");
     editor->NameBox(1).SetText("VIP 고객");
     editor->NameBox(3).SetText("민원");
-    // Each class's mark, picture 851 to 858, before its name box.
-    editor->Raise();
+    Shot(*editor, "call_classes");
+    // Each class's mark, picture 851 to 858, before its name box. The
+    // places are read again while waiting, and the window raised again: on
+    // a busy machine the window may still be on its way to its place, and
+    // the main window, still settling after the login, may come over it.
     for (int i = 0; i < 8; ++i) {
         wxWindow *marker = editor->FindWindow(1327 + i);
         ASSERT_NE(marker, nullptr) << i;
         EXPECT_EQ(marker->GetRect(), wxRect(28, 50 + 28 * i, 10, 10)) << i;
-        const wxPoint at = marker->GetScreenPosition();
         const unsigned mark = IDB_CALLCLASS_MARK_FIRST + static_cast<unsigned>(i);
-        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, mark) > 0.95; })) << i << " " << SkinPictureShare(at, mark);
+        double share = 0;
+        const bool shown = PumpUntil(
+            [&] {
+                share = SkinPictureShare(marker->GetScreenPosition(), mark);
+                if (share <= 0.95)
+                    editor->Raise();
+                return share > 0.95;
+            },
+            15s);
+        if (!shown)
+            SaveWindowScreenshot(wxRect(wxGetDisplaySize()), TestOutputFolder() + "/call_classes_marks_missing.png");
+        ASSERT_TRUE(shown) << i << " " << share << " at " << marker->GetScreenPosition().x << ","
+                           << marker->GetScreenPosition().y;
     }
-    Shot(*editor, "call_classes");
     // An open memo editor takes the names too.
     ASSERT_EQ(m_dlg->GetService().CallLog().CallMemoMod(0, 0, "새 메모", "2026-12-01 10:00:00"), 0);
     CCallMemoInputDlg *memoEditor = nullptr;
