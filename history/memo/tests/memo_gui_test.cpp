@@ -147,7 +147,8 @@ TEST_F(MemoGuiTest, NoteMenuShowsEachColoursSampleAndAClickOnOneRecolours)
     ASSERT_NE(note, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
     note->Raise();
-    EXPECT_NE(note->m_TodoMemoData.m_nBgColorIdx, 4) << "a new note comes in another colour";
+    // A new note takes a colour by chance: green, so that the pick changes it.
+    note->SetColour(0);
     const wxPoint at = note->MemoEdit()->GetScreenPosition() + wxPoint(40, 40);
     ASSERT_TRUE(MovePointerUntil(at, [&] { return wxGetMousePosition() == at; }));
 
