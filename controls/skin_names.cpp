@@ -85,6 +85,12 @@ constexpr std::array kSkins{
     SkinInfo{856, "callclass_mark_856.png", 10, 10, 1},
     SkinInfo{857, "callclass_mark_857.png", 10, 10, 1},
     SkinInfo{858, "callclass_mark_858.png", 10, 10, 1},
+    SkinInfo{IDB_TODO_MENU_BLUE, "memo_menu_colour_437.png", 13, 13, 1},
+    SkinInfo{IDB_TODO_MENU_GREY, "memo_menu_colour_438.png", 13, 13, 1},
+    SkinInfo{IDB_TODO_MENU_GREEN, "memo_menu_colour_439.png", 13, 13, 1},
+    SkinInfo{IDB_TODO_MENU_PINK, "memo_menu_colour_440.png", 13, 13, 1},
+    SkinInfo{IDB_TODO_MENU_PURPLE, "memo_menu_colour_441.png", 13, 13, 1},
+    SkinInfo{IDB_TODO_MENU_YELLOW, "memo_menu_colour_442.png", 13, 13, 1},
     SkinInfo{IDB_PAGE_BTN_SEARCH, "page_btn_search.png", 24, 24, 4},
     SkinInfo{IDB_PAGE_BTN_REFRESH, "page_btn_refresh.png", 24, 24, 4},
     SkinInfo{IDB_PAGE_TAB_ALL, "page_tab_all.png", 61, 28, 4},
@@ -211,8 +217,11 @@ constexpr std::array kSkins{
     SkinInfo{IDB_ATTACH_ROWS_2, "attach_rows_2.png", 120, 34, 1},
     SkinInfo{IDB_ATTACH_ROWS_3, "attach_rows_3.png", 120, 51, 1},
     SkinInfo{IDB_RESERVE_BACKGROUND, "reserve_bg.png", 340, 449, 1},
+    SkinInfo{IDB_RESERVE_BTN_OK, "reserve_btn_ok.png", 61, 21, 4},
     SkinInfo{IDB_SYMBOLS_BACKGROUND, "symbols_bg.png", 259, 214, 1},
     SkinInfo{IDB_CHAT_BACKGROUND, "chat_bg.png", 420, 555, 1},
+    SkinInfo{IDB_MYMSG_ITEM_BACKGROUND, "mymsg_item_bg.png", 140, 190, 1},
+    SkinInfo{IDB_MYMSG_ITEM_PLUS, "mymsg_item_plus.png", 40, 40, 1},
     SkinInfo{IDB_MYMSG_BTN_SAVE, "mymsg_btn_save.png", 40, 20, 4},
     SkinInfo{IDB_MYMSG_BTN_SELECT, "mymsg_btn_select.png", 40, 20, 4},
     SkinInfo{IDB_ADDREXPORT_BACKGROUND, "addrexport_bg.png", 286, 102, 1},
@@ -220,6 +229,7 @@ constexpr std::array kSkins{
     SkinInfo{IDB_ADDREXPORT_BTN_CANCEL, "addrexport_btn_cancel.png", 61, 21, 4},
     SkinInfo{IDB_BLOCK_BACKGROUND, "block_bg.png", 340, 332, 1},
     SkinInfo{IDB_IMPORTFROM_BTN_NEXT, "importfrom_btn_next.png", 61, 21, 4},
+    SkinInfo{IDB_SORREL_TREE_IMAGES, "sorrel_tree_images.png", 336, 16, 1},
 };
 
 } // namespace

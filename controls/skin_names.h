@@ -108,6 +108,14 @@ inline constexpr unsigned IDB_CALLSET_BTN_UNCHECK_ALL = 238;
 inline constexpr const char *kCallEndCancelSkin = "callset_btn_cancel.png";
 // Markers of call classes 1 to 8: 851 to 858.
 inline constexpr unsigned IDB_CALLCLASS_MARK_FIRST = 851;
+// The to-do note menu's colour samples (13 x 13): 파랑, 회색, 녹색, 분홍,
+// 자주, 노랑; the note's colour table names each colour's sample.
+inline constexpr unsigned IDB_TODO_MENU_BLUE = 437;
+inline constexpr unsigned IDB_TODO_MENU_GREY = 438;
+inline constexpr unsigned IDB_TODO_MENU_GREEN = 439;
+inline constexpr unsigned IDB_TODO_MENU_PINK = 440;
+inline constexpr unsigned IDB_TODO_MENU_PURPLE = 441;
+inline constexpr unsigned IDB_TODO_MENU_YELLOW = 442;
 // The main area's pages: the search and refresh buttons, the kind tabs, the
 // line mark and the lists' command buttons (449 is the send button's blink
 // face).
@@ -232,9 +240,14 @@ inline constexpr unsigned IDB_ATTACH_ROWS_1 = 604;
 inline constexpr unsigned IDB_ATTACH_ROWS_2 = 605;
 inline constexpr unsigned IDB_ATTACH_ROWS_3 = 606;
 inline constexpr unsigned IDB_RESERVE_BACKGROUND = 257;
+// The reservation window's OK (its cancel is the progress window's).
+inline constexpr unsigned IDB_RESERVE_BTN_OK = 772;
 inline constexpr unsigned IDB_SYMBOLS_BACKGROUND = 256;
 inline constexpr unsigned IDB_CHAT_BACKGROUND = 769;
-// A saved message item's save and select.
+// A saved message item's ground, its "+" mark over an empty item, its save
+// and select.
+inline constexpr unsigned IDB_MYMSG_ITEM_BACKGROUND = 418;
+inline constexpr unsigned IDB_MYMSG_ITEM_PLUS = 446;
 inline constexpr unsigned IDB_MYMSG_BTN_SAVE = 419;
 inline constexpr unsigned IDB_MYMSG_BTN_SELECT = 420;
 // The address-book export window's body (its title included) and its
@@ -246,3 +259,8 @@ inline constexpr unsigned IDB_ADDREXPORT_BTN_CANCEL = 248;
 inline constexpr unsigned IDB_BLOCK_BACKGROUND = 784;
 // The import-source chooser's Next (its Cancel is the progress window's).
 inline constexpr unsigned IDB_IMPORTFROM_BTN_NEXT = 433;
+// The import wizard's group tree: one strip of 21 images of 16 x 16 (the
+// roots of the personal, shared and company books 8, 11, 14, their groups
+// 9, 12, 15), cut by the tree's image list.
+inline constexpr unsigned IDB_SORREL_TREE_IMAGES = 4036;
+inline constexpr int kSorrelTreeImageSize = 16;

@@ -10,8 +10,10 @@
 #include <wx/image.h>
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // Of the first face's pixels (the magenta key and any mask colour excepted), the share the
 // screen shows unchanged with the face's top-left corner at that point.
@@ -41,6 +43,59 @@ inline double SkinPictureShare(const wxPoint &screenAt, unsigned id)
 {
     const SkinInfo *skin = FindSkin(id);
     return skin ? SkinPictureShare(screenAt, std::string_view(skin->name)) : 0;
+}
+
+// Where inside the screen area the image shows unchanged, its magenta
+// and mask pixels excepted: the screen point of its top-left corner, the first found
+// row by row; none when it shows nowhere there (or shows only magenta). For
+// pictures a window puts where only the toolkit knows: a menu's entries, a
+// tree's rows.
+inline std::optional<wxPoint> FindImageOnScreen(const wxRect &area, const wxImage &face)
+{
+    struct Pixel {
+        int x, y;
+        unsigned char r, g, b;
+    };
+    std::vector<Pixel> pixels;
+    for (int y = 0; y < face.GetHeight(); ++y)
+        for (int x = 0; x < face.GetWidth(); ++x) {
+            const unsigned char r = face.GetRed(x, y), g = face.GetGreen(x, y), b = face.GetBlue(x, y);
+            const bool masked = face.HasMask() && r == face.GetMaskRed() && g == face.GetMaskGreen() &&
+                                b == face.GetMaskBlue();
+            if (!(r == 255 && g == 0 && b == 255) && !masked)
+                pixels.push_back({x, y, r, g, b});
+        }
+    const wxImage shown = CaptureScreen(area);
+    if (pixels.empty() || !shown.IsOk())
+        return std::nullopt;
+    const int width = shown.GetWidth();
+    const unsigned char *data = shown.GetData();
+    for (int top = 0; top + face.GetHeight() <= shown.GetHeight(); ++top)
+        for (int left = 0; left + face.GetWidth() <= width; ++left) {
+            bool same = true;
+            for (const Pixel &p : pixels) {
+                const unsigned char *at = data + 3 * ((top + p.y) * width + left + p.x);
+                if (at[0] != p.r || at[1] != p.g || at[2] != p.b) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same)
+                return area.GetPosition() + wxPoint(left, top);
+        }
+    return std::nullopt;
+}
+
+// The same for a skin picture's first face, known by its number.
+inline std::optional<wxPoint> FindSkinPictureOnScreen(const wxRect &area, unsigned id)
+{
+    const SkinInfo *skin = FindSkin(id);
+    if (!skin)
+        return std::nullopt;
+    const wxBitmap bitmap = LoadSkinBitmap(id);
+    if (!bitmap.IsOk())
+        return std::nullopt;
+    return FindImageOnScreen(area, bitmap.ConvertToImage().GetSubImage(wxRect(0, 0, skin->cellWidth, skin->cellHeight)));
 }
 
 // Expects the screen to come to show the picture unchanged, pixel for pixel,

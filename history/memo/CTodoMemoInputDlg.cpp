@@ -3,6 +3,7 @@
 #include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "CTodoNoteBook.h"
+#include "MenuEntryPicture.h"
 #include "app_titles.h"
 #include "skin_bitmap.h"
 #include "text_util.h"
@@ -211,8 +212,10 @@ void CTodoMemoInputDlg::ShowMenu()
     menu.Append(ID_CLEAR, U("삭제"))->Enable(bSelection);
     menu.Append(ID_UNDO, U("실행 취소"));
     menu.AppendSeparator();
-    for (int idx : kMenuColourOrder)
-        menu.Append(TodoColourOf(idx).nCommand, U(TodoColourOf(idx).szMenuName));
+    for (int idx : kMenuColourOrder) {
+        const TodoColour &colour = TodoColourOf(idx);
+        AppendPictureEntry(menu, colour.nCommand, U(colour.szMenuName), LoadSkinBitmap(colour.nMenuBitmap));
+    }
     menu.Bind(wxEVT_MENU, [this](wxCommandEvent &event) {
         switch (event.GetId()) {
         case ID_CUT: m_edit->Cut(); return;

@@ -20,6 +20,7 @@ struct TodoColour {
     int nCommand;            // menu command of the colour
     TodoRgb background;
     TodoRgb frame;
+    unsigned nMenuBitmap;    // the colour's sample beside its menu entry
 };
 
 // A stored colour outside 0 to 5 would index past the table: it shows as 0.

@@ -4,8 +4,11 @@
 #include "QExDBManager.h"
 #include "SorrelIds.h"
 #include "import_text.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
 
 #include <wx/button.h>
+#include <wx/imaglist.h>
 
 namespace {
 
@@ -15,6 +18,13 @@ struct GroupItemData : wxTreeItemData {
     int64_t llAgNo;
     std::string strAgName;
 };
+
+// The tree's image of a book's root (personal 1, shared 2, company 3); a
+// group of that book takes the one after it.
+int RootImage(int nAgType)
+{
+    return 8 + 3 * (nAgType - 1);
+}
 
 }  // namespace
 
@@ -41,6 +51,12 @@ int CAddressGroupInputDlg::ShowModal()
 void CAddressGroupInputDlg::Fill()
 {
     m_ctlGroupTree->DeleteAllItems();
+    auto *images = new wxImageList(kSorrelTreeImageSize, kSorrelTreeImageSize, true, 0);
+    const wxBitmap strip = LoadSkinBitmap(IDB_SORREL_TREE_IMAGES);
+    if (strip.IsOk())
+        images->Add(strip, wxColour(255, 0, 255));
+    // The tree owns the list and lets go of the one before.
+    m_ctlGroupTree->AssignImageList(images);
     const wxTreeItemId root = m_ctlGroupTree->AddRoot("");
     if (!m_pDBManager)
         return;
@@ -57,7 +73,8 @@ void CAddressGroupInputDlg::Fill()
 void CAddressGroupInputDlg::InsertNode(const wxTreeItemId &parent, const CAddressbookTreeInfo &node, bool top)
 {
     const CAddressGroupTbData &g = node.group;
-    const wxTreeItemId item = m_ctlGroupTree->AppendItem(parent, wxString::FromUTF8(g.m_strAgName), -1, -1,
+    const int image = top ? RootImage(g.m_nAgType) : RootImage(g.m_nAgType) + 1;
+    const wxTreeItemId item = m_ctlGroupTree->AppendItem(parent, wxString::FromUTF8(g.m_strAgName), image, image,
                                                          new GroupItemData(g.m_nAgType, g.m_llAgNo, g.m_strAgName));
     for (const auto &child : node.children)
         InsertNode(item, *child, false);

@@ -77,9 +77,9 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
     m_pMinute->SetSelection(proposal.minute);
 
     auto *ok = new CHoverButton(this, 1056, wxPoint(99, 408));
-    ok->LoadBitmap("reserve_btn_ok.png");
+    ok->LoadBitmap(IDB_RESERVE_BTN_OK);
     auto *cancel = new CHoverButton(this, 1066, wxPoint(180, 408));
-    cancel->LoadBitmap("reserve_btn_cancel.png");
+    cancel->LoadBitmap(IDB_PROGRESS_BTN_CANCEL);
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
         if (Accept())
             EndModal(wxID_OK);

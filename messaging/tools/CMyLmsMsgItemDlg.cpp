@@ -3,9 +3,11 @@
 #include "my_lms_msg.h"
 
 #include "CHoverButton.h"
+#include "skin_bitmap.h"
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -25,7 +27,7 @@ bool BlankText(const std::string &text)
 
 CMyLmsMsgItemDlg::CMyLmsMsgItemDlg(wxWindow *parent, int nIndex, CommandFn onCommand)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(140, 190)), m_nMyIdx(nIndex),
-      m_onCommand(std::move(onCommand))
+      m_onCommand(std::move(onCommand)), m_ground(LoadSkinBitmap(IDB_MYMSG_ITEM_BACKGROUND))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_pKind = new wxStaticText(this, wxID_ANY, "SMS", wxPoint(4, 4), wxSize(50, 14));
@@ -39,9 +41,11 @@ CMyLmsMsgItemDlg::CMyLmsMsgItemDlg(wxWindow *parent, int nIndex, CommandFn onCom
     m_pEditor = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(10, 23), wxSize(124, 118),
                                wxTE_MULTILINE | wxBORDER_NONE);
     m_pEditor->SetForegroundColour(wxColour(87, 87, 87));
-    m_pPlus = new wxStaticText(this, wxID_ANY, "+", wxPoint(50, 61), wxSize(40, 40), wxALIGN_CENTRE_HORIZONTAL);
-    m_pPlus->SetFont(wxFont(wxFontInfo(24).Bold()));
-    m_pPlus->SetForegroundColour(wxColour(190, 190, 190));
+    // A window of its own over the editor, so that a click on the mark
+    // reaches it.
+    m_pPlus = new wxGenericStaticBitmap(this, 1182, LoadSkinBitmap(IDB_MYMSG_ITEM_PLUS), wxPoint(50, 61),
+                                        wxSize(40, 40));
+    m_pPlus->SetBackgroundColour(*wxWHITE);
     // The preview is the compose tools' preview picture at its own size.
     m_pBtnPreview = PictureButton(1087, IDB_COMPOSE_TOOL_PREVIEW, wxRect(6, 146, 18, 18), "미리보기");
     m_pBtnSave = PictureButton(1173, IDB_MYMSG_BTN_SAVE, wxRect(25, 167, 40, 20), "저장");
@@ -79,6 +83,11 @@ CHoverButton *CMyLmsMsgItemDlg::PictureButton(int nId, unsigned nPicture, const 
 bool CMyLmsMsgItemDlg::IsPlusShown() const
 {
     return m_pPlus->IsShown();
+}
+
+wxWindow &CMyLmsMsgItemDlg::PlusMark() const
+{
+    return *m_pPlus;
 }
 
 std::string CMyLmsMsgItemDlg::EditorText() const
@@ -157,8 +166,9 @@ void CMyLmsMsgItemDlg::OnBnClicked_btnSelect()
 void CMyLmsMsgItemDlg::OnPaint(wxPaintEvent &)
 {
     wxAutoBufferedPaintDC dc(this);
-    const wxSize size = GetClientSize();
-    dc.SetPen(wxPen(wxColour(200, 200, 215)));
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRoundedRectangle(0, 0, size.x, size.y, 6);
+    // The window's white panel shows through the ground's corners.
+    dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
+    dc.Clear();
+    if (m_ground.IsOk())
+        dc.DrawBitmap(m_ground, 0, 0, true);
 }

@@ -3,12 +3,14 @@
 // select buttons, which the item reports to its window.
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 
 #include <functional>
 #include <string>
 
 class CHoverButton;
+class wxGenericStaticBitmap;
 class wxRect;
 class wxStaticText;
 class wxTextCtrl;
@@ -40,6 +42,7 @@ public:
     CHoverButton &SelectButton() { return *m_pBtnSelect; }
     CHoverButton &PreviewButton() { return *m_pBtnPreview; }
     bool IsPlusShown() const;
+    wxWindow &PlusMark() const;
 
 private:
     CHoverButton *PictureButton(int nId, unsigned nPicture, const wxRect &place, const std::string &strTip);
@@ -55,7 +58,8 @@ private:
     wxStaticText *m_pKind = nullptr;
     wxStaticText *m_pCounter = nullptr;
     wxTextCtrl *m_pEditor = nullptr;
-    wxStaticText *m_pPlus = nullptr;
+    wxBitmap m_ground;
+    wxGenericStaticBitmap *m_pPlus = nullptr;
     CHoverButton *m_pBtnPreview = nullptr;
     CHoverButton *m_pBtnSave = nullptr;
     CHoverButton *m_pBtnSelect = nullptr;

@@ -8,8 +8,8 @@ strip compose_btn_send.png       69 33 orange 4 12 '전송하기'          # 203
 strip compose_btn_reserve.png    69 33 purple 4 12 '예약전송'          # 202
 strip compose_btn_reserve_edit.png 69 33 orange 4 12 '예약수정'        # 776
 strip compose_btn_edit_cancel.png  69 33 purple 4 12 '수정취소'        # 777
+# The reservation window's OK; its cancel is the progress window's (333).
 strip reserve_btn_ok.png         61 21 purple 3 11 '확인'              # 772
-strip reserve_btn_cancel.png     61 21 white  3 11 '취소'              # 333
 
 # 145: the compose panel's body, drawn over the panel's purple (96,55,182)
 # with magenta letting that purple through: the white writing area, the

@@ -10,6 +10,18 @@ for c in 0 1 2 3 4 5; do
   strip "memo_note_symbol_$c.png" 13 13 "note$c" 0 7 '특'
   strip "memo_note_close_$c.png"  13 13 "note$c" 0 8 'X'
 done
+# 437 .. 442: the note menu's colour entries, a 13 x 13 sample of each note
+# colour (its background inside a frame of its frame colour darkened, so
+# that the pale colours still stand out on a white menu), by the numbers of
+# the note colours 0 .. 5.
+MENU_BITMAP=(439 442 438 437 440 441)
+for c in 0 1 2 3 4 5; do
+  "$CONVERT" -size 13x13 "xc:${NOTE_BG[$c]}" +antialias -fill none \
+    -stroke "${NOTE_FRAME[$c]}" -draw "rectangle 1,1 11,11" \
+    -stroke "$(printf '#%02X%02X%02X' $(( 0x${NOTE_FRAME[$c]:1:2} * 6 / 10 )) \
+      $(( 0x${NOTE_FRAME[$c]:3:2} * 6 / 10 )) $(( 0x${NOTE_FRAME[$c]:5:2} * 6 / 10 )))" \
+    -draw "rectangle 0,0 12,12" "${PNGOPTS[@]}" "PNG24:$out/memo_menu_colour_${MENU_BITMAP[$c]}.png"
+done
 strip memo_note_dial.png          35 16 white  3 9  '전화'     # 276
 strip memo_note_sms.png           35 16 white  3 9  '문자'     # 279
 strip memo_btn_ok.png             86 26 purple 4 12 '확인'

@@ -308,6 +308,17 @@ strip compose_tool_mymsg.png    18 18 white 2 0 '' 'fill-opacity 0 stroke-width 
 # to the editor (the item's main command, in the send colour).
 strip mymsg_btn_save.png   40 20 pagecmd 3 10 '저장'                 # 419
 strip mymsg_btn_select.png 40 20 pagesend 3 10 '선택'                # 420
+# 418: an item's 140 x 190 ground on the window's white panel: a rounded
+# frame, the editor's box under the kind label and counter, and a rule
+# above the preview, save and select buttons; magenta outside the corners.
+"$CONVERT" -size 140x190 "xc:$KEY" +antialias -strokewidth 1 \
+  -fill '#FFFFFF' -stroke '#C8C8D7' -draw 'roundrectangle 0,0 139,189 6,6' \
+  -fill none -stroke '#E4E4EE' -draw 'rectangle 8,21 135,142' -draw 'line 5,165 134,165' \
+  "${PNGOPTS[@]}" "PNG24:$out/mymsg_item_bg.png"
+# 446: the "+" mark over an empty item's editor, 40 x 40 on the magenta key.
+"$CONVERT" -size 40x40 "xc:$KEY" +antialias -stroke none -fill '#BEBEBE' \
+  -draw 'rectangle 18,8 21,31' -draw 'rectangle 8,18 31,21' \
+  "${PNGOPTS[@]}" "PNG24:$out/mymsg_item_plus.png"
 
 # -------------------------------------------------- the pages' pictures
 # The recording list: 629 the playing mark, 631 close, 848/847 download

@@ -297,3 +297,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/make_page_skins.sh"
 # The export, blocking and import-source windows.
 # shellcheck source=make_small_window_skins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/make_small_window_skins.sh"
+# The import wizard's group tree.
+# shellcheck source=make_sorrel_skins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/make_sorrel_skins.sh"

@@ -340,6 +340,29 @@ TEST_F(CallSettingsGuiTest, CallClassesAreNamedAndAnEmptiedOneLeavesItsCalls)
     editor->NameBox(1).SetText("VIP 고객");
     editor->NameBox(3).SetText("민원");
     Shot(*editor, "call_classes");
+    // Each class's mark, picture 851 to 858, before its name box. The
+    // places are read again while waiting, and the window raised again: on
+    // a busy machine the window may still be on its way to its place, and
+    // the main window, still settling after the login, may come over it.
+    for (int i = 0; i < 8; ++i) {
+        wxWindow *marker = editor->FindWindow(1327 + i);
+        ASSERT_NE(marker, nullptr) << i;
+        EXPECT_EQ(marker->GetRect(), wxRect(28, 50 + 28 * i, 10, 10)) << i;
+        const unsigned mark = IDB_CALLCLASS_MARK_FIRST + static_cast<unsigned>(i);
+        double share = 0;
+        const bool shown = PumpUntil(
+            [&] {
+                share = SkinPictureShare(marker->GetScreenPosition(), mark);
+                if (share <= 0.95)
+                    editor->Raise();
+                return share > 0.95;
+            },
+            15s);
+        if (!shown)
+            SaveWindowScreenshot(wxRect(wxGetDisplaySize()), TestOutputFolder() + "/call_classes_marks_missing.png");
+        ASSERT_TRUE(shown) << i << " " << share << " at " << marker->GetScreenPosition().x << ","
+                           << marker->GetScreenPosition().y;
+    }
     // An open memo editor takes the names too.
     ASSERT_EQ(m_dlg->GetService().CallLog().CallMemoMod(0, 0, "새 메모", "2026-12-01 10:00:00"), 0);
     CCallMemoInputDlg *memoEditor = nullptr;

@@ -2,6 +2,8 @@
 // buttons as skin pictures: every picture a page is laid out with is loaded
 // by one of its buttons, at the picture's size, and on screen. Screenshots
 // of each page are left in the build folder.
+#include "CCallLogMngDlg.h"
+#include "CCallLogViewDlg.h"
 #include "CCallMemoInputDlg.h"
 #include "CCallMemoMngDlg.h"
 #include "CCallMemoViewDlg.h"
@@ -10,14 +12,16 @@
 #include "CMainAreaDlg.h"
 #include "CMainAreaPage.h"
 #include "MainAreaTabs.h"
+#include "MainCallLogPage.h"
 #include "MainMemoPages.h"
 #include "CQListDlg.h"
 #include "CQListPageDlg.h"
 #include "list_row_layout.h"
 #include "main_window_fixture.h"
+#include "call_log_rows.h"
 #include "message_box_answerer.h"
-#include "main_window_fixture.h"
 #include "skin_names.h"
+#include "skin_picture_probe.h"
 
 #include <wx/statbmp.h>
 #include <wx/uiaction.h>
@@ -157,6 +161,86 @@ TEST_F(PagePicturesTest, TheDialPadAndTheComposeToolsShowTheirPictures)
                     IDB_COMPOSE_TOOL_EMOTICON, IDB_COMPOSE_TOOL_MYMSG},
                    "compose panel");
     Shot(*compose, "page_pictures_compose");
+}
+
+// A call of a class shows the class's mark, picture 850 + class, at the
+// top-left of its row in the call history; a memo of a call of a class shows
+// it at the same place of its row in the call-memo list.
+TEST_F(PagePicturesTest, CallsAndMemosShowTheirClassMarkInTheirRows)
+{
+    m_dlg->UserOptions().m_nCidPopupEnable = 1; // popups off
+    struct Case {
+        const char *from;
+        int nClass;
+        bool bMemo;
+    };
+    const Case cases[] = {{"01077770003", 3, false}, {"01077770008", 8, true}};
+    std::vector<int64_t> calls;
+    for (const Case &c : cases) {
+        const hvsim_test::Answer call =
+            m_admin.Admin("call", hvsim_test::UserBody(hvsim::kDemoUser, {{"from", c.from}, {"to", "07045671001"}}));
+        ASSERT_EQ(call.status, 200) << call.body;
+        calls.push_back(std::stoll(call.body["id"].asString()));
+    }
+    m_dlg->MainArea()->ShowTab(MAINTAB_CALLLOG);
+    CCallLogViewDlg &callView = FindCallLogPage()->View();
+    const auto callIndex = [&](int64_t llCallLogNo) {
+        CCallLogRowSource &rows = callView.Rows();
+        for (int i = rows.FirstShown(); i < rows.FirstShown() + rows.ShownCount(); ++i)
+            if (rows.Record(i)->m_llCallLogNo == llCallLogNo)
+                return i;
+        return -1;
+    };
+    // The calls arrive through the service; their classes are set as the
+    // row's menu sets them.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            callView.ReloadData(false);
+            return callIndex(calls[0]) >= 0 && callIndex(calls[1]) >= 0;
+        },
+        20s));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_EQ(m_dlg->GetDB().CallClass_Set(calls[i], cases[i].nClass), 0);
+        if (cases[i].bMemo) {
+            CCallMemoTbData memo;
+            memo.m_nMemoType = 1;
+            memo.m_llCallLogNo = calls[i];
+            memo.m_strPeerPhone = cases[i].from;
+            memo.m_strMemo = "분류된 통화";
+            memo.m_strInsTime = memo.m_strModTime = "2026-12-10 09:00:00";
+            ASSERT_GE(m_dlg->GetDB().CallMemo_Add(memo), 0);
+        }
+    }
+    callView.ReloadData(false);
+    m_dlg->Raise();
+    CQListPageDlg &callList = callView.List().Page();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const int nIndex = callIndex(calls[i]);
+        ASSERT_GE(nIndex, 0) << cases[i].from;
+        const wxPoint at = callList.ClientToScreen(callList.RowArea(nIndex).GetPosition() + wxPoint(25, 7));
+        const unsigned mark = IDB_CALLCLASS_MARK_FIRST - 1 + static_cast<unsigned>(cases[i].nClass);
+        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, mark) > 0.95; }))
+            << cases[i].from << " " << SkinPictureShare(at, mark);
+    }
+    Shot(*m_dlg, "page_pictures_calllog_class_marks");
+
+    m_dlg->MainArea()->ShowTab(MAINTAB_CALLMEMO);
+    CCallMemoMngDlg *memoPage = FindCallMemoPage();
+    ASSERT_NE(memoPage, nullptr);
+    CCallMemoViewDlg &memoView = memoPage->View();
+    memoView.ReloadData();
+    CQListPageDlg &memoList = memoView.List().Page();
+    const auto memoIndex = [&](int64_t llCallLogNo) {
+        for (int i = memoList.FirstIndex(); i < memoList.FirstIndex() + memoList.Count(); ++i)
+            if (const CCallMemoTbData *m = memoView.Rows().RecordAt(i); m && m->m_llCallLogNo == llCallLogNo)
+                return i;
+        return -1;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return memoIndex(calls[1]) >= 0 && memoList.IsShownOnScreen(); }, 10s));
+    const wxPoint at = memoList.ClientToScreen(memoList.RowArea(memoIndex(calls[1])).GetPosition() + wxPoint(25, 7));
+    const unsigned mark = IDB_CALLCLASS_MARK_FIRST - 1 + static_cast<unsigned>(cases[1].nClass);
+    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, mark) > 0.95; })) << SkinPictureShare(at, mark);
+    Shot(*m_dlg, "page_pictures_callmemo_class_marks");
 }
 
 // A call memo's row carries its delete and edit buttons at its right edge:

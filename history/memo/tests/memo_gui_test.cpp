@@ -11,12 +11,18 @@
 #include "db_fixture.h"
 #include "gui_test_support.h"
 #include "image_combo_probe.h"
+#include "skin_names.h"
+#include "skin_picture_probe.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
+
+#include <optional>
 
 namespace {
 
@@ -121,6 +127,80 @@ TEST_F(MemoGuiTest, NoteStoresItsFirstCharacterAndKeepsItsMinimumSize)
     CTodoMemoTbData gone;
     m_db.TodoMemo_Get(nNo, gone);
     EXPECT_EQ(gone.m_nTodoMemoNo, 0);
+}
+
+// The user's right click on the note's text opens its menu, whose colour
+// entries show their colour's sample one under the other in the menu's
+// order 파랑, 녹색, 분홍, 자주, 회색, 노랑; a click on 분홍's sample recolours
+// the note.
+TEST_F(MemoGuiTest, NoteMenuShowsEachColoursSampleAndAClickOnOneRecolours)
+{
+    const unsigned samples[] = {IDB_TODO_MENU_BLUE,   IDB_TODO_MENU_GREEN, IDB_TODO_MENU_PINK,
+                                IDB_TODO_MENU_PURPLE, IDB_TODO_MENU_GREY,  IDB_TODO_MENU_YELLOW};
+    constexpr size_t kPink = 2;
+    CTodoMemoInputManagerDlg manager(m_main, m_db, m_log, {});
+    manager.OpenTodoMemo(0, 0);
+    CTodoMemoInputDlg *note = nullptr;
+    for (wxWindow *child : m_main->GetChildren())
+        if (auto *n = dynamic_cast<CTodoMemoInputDlg *>(child))
+            note = n;
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
+    note->Raise();
+    // A new note takes a colour by chance: green, so that the pick changes it.
+    note->SetColour(0);
+    const wxPoint at = note->MemoEdit()->GetScreenPosition() + wxPoint(40, 40);
+    ASSERT_TRUE(MovePointerUntil(at, [&] { return wxGetMousePosition() == at; }));
+
+    // The menu runs its own loop: the probe looks for the samples from a
+    // timer inside it, then clicks 분홍's, which ends the menu.
+    const wxSize screen = wxGetDisplaySize();
+    const wxRect around = wxRect(at.x - 250, at.y - 350, 500, 700).Intersect(wxRect(screen));
+    std::vector<std::optional<wxPoint>> found(std::size(samples));
+    bool bBusy = false, bClicked = false, bShot = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (bBusy || bClicked)
+            return;
+        bBusy = true;
+        for (size_t i = 0; i < found.size(); ++i)
+            if (!found[i])
+                found[i] = FindSkinPictureOnScreen(around, samples[i]);
+        const bool bAll = std::all_of(found.begin(), found.end(), [](const auto &p) { return p.has_value(); });
+        if (bAll && !bShot) {
+            bShot = SaveWindowScreenshot(around, Shot("memo_todo_note_menu.png"));
+        } else if (bAll || std::chrono::steady_clock::now() > giveUp) {
+            // Nowhere found: Escape closes the menu all the same.
+            wxUIActionSimulator sim;
+            if (found[kPink]) {
+                sim.MouseMove(*found[kPink] + wxPoint(6, 6));
+                sim.MouseClick();
+            } else {
+                sim.Char(WXK_ESCAPE);
+            }
+            bClicked = true;
+        }
+        bBusy = false;
+    });
+    probe.Start(200);
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(PumpUntil([&] { return bClicked; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(PumpUntil([&] { return note->m_TodoMemoData.m_nBgColorIdx == 4; }, std::chrono::seconds(20)))
+        << note->m_TodoMemoData.m_nBgColorIdx;
+    probe.Stop();
+    for (size_t i = 0; i < found.size(); ++i) {
+        ASSERT_TRUE(found[i].has_value()) << "sample " << samples[i] << " not on the screen";
+        if (i == 0)
+            continue;
+        EXPECT_EQ(found[i]->x, found[0]->x) << samples[i];
+        EXPECT_GT(found[i]->y, found[i - 1]->y) << samples[i] << " below " << samples[i - 1];
+    }
+    const wxPoint inside = note->ClientToScreen(wxPoint(60, 8));
+    EXPECT_TRUE(ScreenShows(inside, wxColour(255, 234, 228)));
+    wxWeakRef<CTodoMemoInputDlg> weak(note);
+    note->Destroy();
+    EXPECT_TRUE(PumpUntil([&] { return !weak; }));
 }
 
 TEST_F(MemoGuiTest, ANoteStoredOffTheScreenReopensInsideTheWorkArea)

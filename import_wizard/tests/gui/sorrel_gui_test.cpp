@@ -17,6 +17,9 @@
 #include "SorrelIds.h"
 #include "TempFolder.h"
 #include "delivered_files.h"
+#include "skin_bitmap.h"
+#include "skin_names.h"
+#include "skin_picture_probe.h"
 #include "text_util.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +341,20 @@ protected:
         timer.Stop();
         return result;
     }
+    static wxTreeItemId Find(wxTreeCtrl *tree, const std::string &text)
+    {
+        std::function<wxTreeItemId(wxTreeItemId)> find = [&](wxTreeItemId parent) -> wxTreeItemId {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie)) {
+                if (tree->GetItemText(c).utf8_string() == text)
+                    return c;
+                if (wxTreeItemId deeper = find(c); deeper.IsOk())
+                    return deeper;
+            }
+            return {};
+        };
+        return find(tree->GetRootItem());
+    }
     void SelectAndClick(CAddressGroupInputDlg &dlg, const std::string &text)
     {
         wxTreeCtrl *tree = dlg.GetTree();
@@ -390,6 +407,50 @@ TEST_F(GroupSelection, ABookItselfIsChosenOnlyWhenAllowed)
             EXPECT_EQ(m_boxes[0], c.box);
         }
     }
+}
+
+// Each row of the tree shows its picture of the strip before its text: a
+// book's root its book's root folder, a group its book's closed folder.
+TEST_F(GroupSelection, RootsAndGroupsShowTheirBooksPictures)
+{
+    struct Row {
+        const char *text;
+        int image;
+    };
+    const Row rows[] = {{"개인주소록", 8}, {"공유주소록", 11}, {"팀", 12}, {"하위", 12}};
+    const wxImage strip = LoadSkinBitmap(IDB_SORREL_TREE_IMAGES).ConvertToImage();
+    ASSERT_EQ(strip.GetSize(), wxSize(21 * kSorrelTreeImageSize, kSorrelTreeImageSize));
+    CAddressGroupInputDlg dlg(m_page.get());
+    dlg.m_pDBManager = &m_db;
+    dlg.m_bShowPersonal = 1;
+    dlg.m_bShowShared = 1;
+    EXPECT_EQ(Run(dlg,
+                  [&] {
+                      dlg.Raise();
+                      wxTreeCtrl *tree = dlg.GetTree();
+                      for (const Row &row : rows) {
+                          const wxTreeItemId item = Find(tree, row.text);
+                          ASSERT_TRUE(item.IsOk()) << row.text;
+                          EXPECT_EQ(tree->GetItemImage(item), row.image) << row.text;
+                          wxRect text;
+                          ASSERT_TRUE(tree->GetBoundingRect(item, text, true)) << row.text;
+                          // The row's band left of its text.
+                          const wxRect band(tree->ClientToScreen(wxPoint(0, text.y)),
+                                            wxSize(text.x, text.height));
+                          const wxImage picture = strip.GetSubImage(wxRect(
+                              row.image * kSorrelTreeImageSize, 0, kSorrelTreeImageSize, kSorrelTreeImageSize));
+                          std::optional<wxPoint> at;
+                          EXPECT_TRUE(PumpUntil([&] { return (at = FindImageOnScreen(band, picture)).has_value(); }))
+                              << row.text << " shows no picture " << row.image;
+                          if (at) {
+                              EXPECT_LE(text.x - (at->x - band.x), kSorrelTreeImageSize + 6)
+                                  << row.text << ": the picture stands right before the text";
+                          }
+                      }
+                      SaveWindowScreenshot(dlg.GetScreenRect(), Shot("sorrel_group_pictures.png"));
+                      dlg.EndModal(wxID_CANCEL);
+                  }),
+              wxID_CANCEL);
 }
 
 TEST_F(GroupSelection, ExpandedGroupsOpenAndTheGivenGroupIsSelected)

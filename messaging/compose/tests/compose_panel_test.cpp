@@ -4,6 +4,7 @@
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsReserveTimeDlg.h"
 #include "CDateTimeCtrl.h"
+#include "CHoverButton.h"
 #include "CSmsSymbolsDlg.h"
 #include "symbol_chars.h"
 #include "ScreenCapture.h"
@@ -802,6 +803,22 @@ TEST_F(ComposePanelTest, ReservationWindowProposesAndChecks)
     ASSERT_EQ(body.GetSize(), wxSize(340, 449));
     const wxRect bare[] = {{0, 0, 340, 10}, {0, 312, 340, 18}, {0, 430, 340, 19}};
     ExpectScreenShowsPicture(dlg->ClientToScreen(wxPoint(0, 0)), body, bare);
+    // OK and cancel: pictures 772 and 333 (the progress window's cancel)
+    // in their 61 x 21 boxes, shown on the screen.
+    const struct {
+        int id;
+        unsigned picture;
+        wxRect place;
+    } buttons[] = {{1056, IDB_RESERVE_BTN_OK, {99, 408, 61, 21}}, {1066, IDB_PROGRESS_BTN_CANCEL, {180, 408, 61, 21}}};
+    for (const auto &b : buttons) {
+        auto *button = dynamic_cast<CHoverButton *>(dlg->FindWindow(b.id));
+        ASSERT_NE(button, nullptr) << b.id;
+        EXPECT_EQ(button->GetBitmapName(), FindSkin(b.picture)->name) << b.id;
+        EXPECT_EQ(button->GetRect(), b.place) << b.id;
+        const wxPoint at = button->GetScreenPosition();
+        EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(at, b.picture) > 0.95; }))
+            << b.id << " " << SkinPictureShare(at, b.picture);
+    }
     PumpFor(std::chrono::milliseconds(300));
     EXPECT_TRUE(SaveWindowScreenshot(wxRect(dlg->GetScreenPosition(), wxSize(340, 449)),
                                      TestOutputFolder() + "/compose_reserve_time.png"));

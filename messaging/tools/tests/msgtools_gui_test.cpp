@@ -9,6 +9,7 @@
 #include "CHoverButton.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
+#include "skin_bitmap.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
 #include "symbol_chars.h"
@@ -135,6 +136,35 @@ TEST(MsgToolsGui, SavedMessagesCountInsideTheItemSaveAndPickOnlyToALiveEditor)
     dlg->LoadMessages();
     ShowAndSettle(dlg.get());
     EXPECT_EQ(dlg->GetSize(), wxSize(496, 724)) << "keeps its size once shown";
+
+    // Every item lies on its ground picture, and an empty one shows the "+"
+    // mark over its editor; the ground is checked where no control or text
+    // stands: its frame's sides below the kind and counter, the rule above
+    // the buttons and the bottom edge.
+    dlg->Raise();
+    const wxImage ground = LoadSkinBitmap(IDB_MYMSG_ITEM_BACKGROUND).ConvertToImage();
+    ASSERT_EQ(ground.GetSize(), wxSize(140, 190));
+    const wxRect bare[] = {{0, 20, 10, 125}, {134, 20, 6, 125}, {0, 164, 140, 3}, {6, 187, 128, 3}};
+    for (int i : {0, 5, 8}) {
+        CMyLmsMsgItemDlg &item = dlg->Item(i);
+        EXPECT_EQ(item.GetSize(), wxSize(140, 190)) << i;
+        ExpectScreenShowsPicture(item.GetScreenPosition(), ground, bare);
+    }
+    EXPECT_EQ(dlg->Item(0).PlusMark().GetRect(), wxRect(50, 61, 40, 40));
+    const wxPoint plusAt = dlg->Item(0).PlusMark().GetScreenPosition();
+    EXPECT_TRUE(PumpUntil([&] { return SkinPictureShare(plusAt, IDB_MYMSG_ITEM_PLUS) > 0.95; }))
+        << SkinPictureShare(plusAt, IDB_MYMSG_ITEM_PLUS);
+    SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/msgtools_saved_messages_empty.png");
+    // The user's click on the mark takes it away and puts the caret into the
+    // editor beneath.
+    {
+        CMyLmsMsgItemDlg &item = dlg->Item(1);
+        wxWindow &plus = item.PlusMark();
+        const wxPoint middle = plus.GetScreenPosition() + wxPoint(20, 20);
+        ASSERT_TRUE(MovePointerUntil(middle, [&] { return plus.GetScreenRect().Contains(wxGetMousePosition()); }));
+        wxUIActionSimulator().MouseClick();
+        EXPECT_TRUE(PumpUntil([&] { return !item.IsPlusShown() && wxWindow::FindFocus() == &item.Editor(); }));
+    }
 
     CMyLmsMsgItemDlg &empty = dlg->Item(0);
     EXPECT_TRUE(empty.IsPlusShown());
