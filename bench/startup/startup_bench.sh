@@ -87,7 +87,8 @@ for _ in $(seq 1 "$runs"); do
 done
 m=$(printf '%s\n' "${minimal[@]}" | median)
 p=$(printf '%s\n' "${program[@]}" | median)
+range() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "min %d, max %d", lo, hi }'; }
 echo "start-up to a 328x260 window, median of $runs runs:"
-echo "  minimal wx dialog: ${m} ms"
-echo "  Halvick login:     ${p} ms"
+echo "  minimal wx dialog: ${m} ms ($(printf '%s\n' "${minimal[@]}" | range))"
+echo "  Halvick login:     ${p} ms ($(printf '%s\n' "${program[@]}" | range))"
 awk -v p="$p" -v m="$m" 'BEGIN { printf "  ratio: %.2f (target <= 1.30)\n", p / m }'
