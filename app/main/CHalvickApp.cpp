@@ -1,5 +1,6 @@
 #include "CHalvickApp.h"
 
+#include "CFontConfigWarmUp.h"
 #include "CHalvickDlg.h"
 #include "CToolkitStyle.h"
 #include "CUiLocale.h"
@@ -62,6 +63,9 @@ bool CHalvickApp::OnInit()
     // Before any window (wxLocale needs the toolkit started: not in the
     // constructor).
     m_pUiLocale = std::make_unique<CUiLocale>();
+    // The environment is final from here on (the locale was the last to
+    // set it).
+    m_pFontConfigWarmUp = std::make_unique<CFontConfigWarmUp>();
     m_pToolkitStyle = std::make_unique<CToolkitStyle>();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, "HalvickLog");
     // Told once per run, on whatever thread wrote the line; the box belongs

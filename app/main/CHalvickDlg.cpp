@@ -11,6 +11,7 @@
 
 #include "CCidManagerDlg.h"
 #include "CCopyDataListener.h"
+#include "CInputMethodHold.h"
 #include "CLoginDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMainCidActions.h"
@@ -195,6 +196,9 @@ int CHalvickDlg::GetConnectStatus() const
 void CHalvickDlg::Start()
 {
     WriteLog("CHalvickDlg::OnInitDialog()");
+    // Before any window of the start is realised: the login window shows
+    // without waiting for the input method to open.
+    m_pInputMethodHold = std::make_unique<CInputMethodHold>();
     // The end of the program must see every modal window and popup menu.
     WatchModalWindows();
 
@@ -262,6 +266,9 @@ void CHalvickDlg::OnLoginWindowFirstPaint(wxPaintEvent &event)
 
 void CHalvickDlg::FinishStartAfterLoginShown()
 {
+    // Whatever ends the start, the text boxes get their input method back
+    // before anyone types.
+    m_pInputMethodHold.reset();
     // An end that came first has already written this run's end mark; a
     // start mark now would make the next start report an abnormal end.
     if (m_bStartFinished || m_bDestroyed || m_bEndPending)

@@ -61,6 +61,7 @@ class CAddressbookMngDlg;
 class CMainAreaDlg;
 class CMiniModeDlg;
 class CTextIndexBuilder;
+class CInputMethodHold;
 class CHoverButton;
 class CLoginDlg;
 class CPostedMessageEvent;
@@ -454,6 +455,9 @@ private:
     wxTimer m_timerEndRetry;
     // Runs FinishStartAfterLoginShown when the login window is never drawn.
     wxTimer m_timerFinishStart;
+    // The toolkit's input method, held back from the start until the login
+    // window has been drawn once.
+    std::unique_ptr<CInputMethodHold> m_pInputMethodHold;
     // The text indexes a file lacks are built a few rows at a time from
     // when the login window shows, between the user's events.
     std::unique_ptr<CTextIndexBuilder> m_pTextIndexBuilder;

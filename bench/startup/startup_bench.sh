@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up time of the program to its login window, against a minimal wx
 # program that shows one dialog, both started the same way on the same
-# virtual display: from exec until a window of the login window's size is
-# visible. Prints the median of each and their ratio (target: at most 1.3).
+# virtual display: from exec until the display server maps a window of the
+# login window's size (told by the server's own event, not by polling it),
+# both under one session message bus as on a desktop. Prints the
+# median of each and their ratio (target: at most 1.3).
 #
 #   bench/startup/startup_bench.sh [build folder] [runs]
 set -euo pipefail
@@ -14,6 +16,14 @@ runs=${2:-15}
 # has gone, or the next one to start might find no display to open.
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$build" "$runs"
+fi
+# A desktop session has its message bus. Without one, the toolkit's
+# accessibility bridge has the bus library fork a helper at every start,
+# whose cost grows with the size of the process that forks (both sides pay
+# it, the larger program more): a cost of the bare display, not of a start on
+# a desktop. Both sides run under the same session bus.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- "$0" "$build" "$runs" 2>/dev/null
 fi
 
 work=$(mktemp -d)
@@ -40,29 +50,12 @@ done
 [ -n "$port" ] || { echo "the simulator did not start" >&2; exit 1; }
 token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' common/ServiceSettings.h)
 
-now_ms() { date +%s%3N; }
-
-# One start: milliseconds from exec until a visible 328 x 260 window of the
-# process, then the process is ended and waited for. Empty when the process
-# ended before any such window (its output is kept in $work/start.out).
+# One start: milliseconds from exec until the server maps a 328 x 260
+# window of the process, then the process is ended and waited for. Empty
+# when the process ended before any such window (its output is kept in
+# $work/start.out).
 start_once() {
-  local start pid elapsed="" id deadline
-  start=$(now_ms)
-  deadline=$((start + 60000))
-  "$@" >"$work/start.out" 2>&1 &
-  pid=$!
-  while [ "$(now_ms)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 328x260"; then
-        elapsed=$(($(now_ms) - start))
-        break 2
-      fi
-    done
-    sleep 0.005
-  done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo "$elapsed"
+  "$build/bench/startup/startup_map_watch" 328 260 "$@" 2>"$work/start.out" || true
 }
 
 # A start that ended without its window (a display or a machine too busy
@@ -94,7 +87,8 @@ for _ in $(seq 1 "$runs"); do
 done
 m=$(printf '%s\n' "${minimal[@]}" | median)
 p=$(printf '%s\n' "${program[@]}" | median)
+range() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "min %d, max %d", lo, hi }'; }
 echo "start-up to a 328x260 window, median of $runs runs:"
-echo "  minimal wx dialog: ${m} ms"
-echo "  Halvick login:     ${p} ms"
+echo "  minimal wx dialog: ${m} ms ($(printf '%s\n' "${minimal[@]}" | range))"
+echo "  Halvick login:     ${p} ms ($(printf '%s\n' "${program[@]}" | range))"
 awk -v p="$p" -v m="$m" 'BEGIN { printf "  ratio: %.2f (target <= 1.30)\n", p / m }'
