@@ -48,10 +48,6 @@ using namespace gtk_symbols;
 using DefaultScreenFn = void *(*)();
 using AddForScreenFn = void (*)(void *screen, void *provider, unsigned priority);
 using RemoveForScreenFn = void (*)(void *screen, void *provider);
-using SettingsFn = void *(*)();
-using ObjectSetFn = void (*)(void *object, const char *name, ...);
-using ObjectGetFn = void (*)(void *object, const char *name, ...);
-using FreeFn = void (*)(void *memory);
 
 constexpr const char kFontProperty[] = "gtk-font-name";
 constexpr const char kSelectOnFocusProperty[] = "gtk-entry-select-on-focus";

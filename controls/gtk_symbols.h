@@ -20,6 +20,10 @@ using NewProviderFn = void *(*)();
 using LoadFn = int (*)(void *provider, const char *data, long length, void **error);
 using UnrefFn = void (*)(void *object);
 using FreeErrorFn = void (*)(void *error);
+using FreeFn = void (*)(void *memory);
+using SettingsFn = void *(*)();
+using ObjectSetFn = void (*)(void *object, const char *name, ...);
+using ObjectGetFn = void (*)(void *object, const char *name, ...);
 
 using StyleContextFn = void *(*)(void *widget);
 using AddProviderFn = void (*)(void *context, void *provider, unsigned priority);

@@ -14,11 +14,7 @@ namespace {
 
 using namespace gtk_symbols;
 
-using SettingsFn = void *(*)();
-using ObjectSetFn = void (*)(void *object, const char *name, ...);
-using ObjectGetFn = void (*)(void *object, const char *name, ...);
 using ResetPropertyFn = void (*)(void *settings, const char *name);
-using FreeFn = void (*)(void *memory);
 
 constexpr const char kModuleProperty[] = "gtk-im-module";
 constexpr const char kModuleVariable[] = "GTK_IM_MODULE";
