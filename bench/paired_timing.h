@@ -89,9 +89,9 @@ inline std::vector<double> BothOrders(const std::vector<double> &turns)
 // The geometric mean of the middle half of the ratios (a quarter left out
 // at either end; the median when there are fewer than four). Ratios of
 // disk- and load-bound runs have long tails on both sides, so an average
-// over every turn follows the few worst, and the median, which rests on one
-// or two turns, moved by a tenth between runs of the same build where this
-// mean moved by half as much.
+// over every turn follows the few worst; the median, which rests on one or
+// two turns, wandered from run to run of the same build by half as much
+// again as this mean.
 inline double MiddleHalfMean(std::vector<double> ratios)
 {
     if (ratios.size() < 4)
