@@ -104,14 +104,14 @@ void BM_FullCallDownload_FacadeAndRaw(benchmark::State &state)
 {
     BenchFolder facadeFolder("hv_calllog_bench_facade_", true), rawFolder("hv_calllog_bench_raw_", true);
     Facade f(facadeFolder);
-    f.fake.SetDefault(tellane_method::GetCallList, TellaneValue::List(SimulatorCallPage()));
+    const std::vector<HVDObject> page = SimulatorCallPage();
+    f.fake.SetDefault(tellane_method::GetCallList, TellaneValue::List(page));
     CCallLogTbDataList fetched;
     int detail = 0;
     f.svc->CallLog().Tellane_GetCallList(1, 0, kCalls, fetched, &detail);
     {
         Facade setup(rawFolder);
     }
-    const std::vector<HVDObject> page = SimulatorCallPage();
     sqlite3 *raw = nullptr;
     sqlite3_open(rawFolder.File().c_str(), &raw);
     CCallLogTbDataList list;
@@ -211,7 +211,10 @@ void BM_MemoSyncBatch_FacadeAndRaw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kMemoEvents);
 }
 
-BENCHMARK(BM_FullCallDownload_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(12);
+// A turn is busy on the processor (its clock and processor times agree
+// within a tenth) and takes 2 to 4 s a side with the machine's load; 16
+// turns keep the run near two minutes, and five runs agree within a fifth.
+BENCHMARK(BM_FullCallDownload_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(16);
 BENCHMARK(BM_MemoSyncBatch_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 } // namespace

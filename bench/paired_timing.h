@@ -2,8 +2,10 @@
 // whose load changes from second to second, two benchmarks run one after
 // the other meet different loads and their ratio wanders from run to run;
 // taken in turns, both meet the same load. Each turn's ratio compares two
-// runs moments apart, and the median of the turns' ratios leaves out the
-// turns another program interrupted on one side only.
+// runs moments apart; the mean of the middle half of the turns' ratios
+// leaves out the turns another program interrupted on one side only, and
+// wanders less from run to run than their median, which rests on one or two
+// turns.
 // TimeInTurns, the older form, compares the medians of each side's times.
 #pragma once
 
@@ -84,14 +86,32 @@ inline std::vector<double> BothOrders(const std::vector<double> &turns)
     return out;
 }
 
+// The geometric mean of the middle half of the ratios (a quarter left out
+// at either end; the median when there are fewer than four). Ratios of
+// disk- and load-bound runs have long tails on both sides, so an average
+// over every turn follows the few worst; the median, which rests on one or
+// two turns, wandered from run to run of the same build by half as much
+// again as this mean.
+inline double MiddleHalfMean(std::vector<double> ratios)
+{
+    if (ratios.size() < 4)
+        return MedianOf(std::move(ratios));
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t cut = ratios.size() / 4;
+    double logSum = 0;
+    for (std::size_t i = cut; i < ratios.size() - cut; ++i)
+        logSum += std::log(ratios[i]);
+    return std::exp(logSum / static_cast<double>(ratios.size() - 2 * cut));
+}
+
 } // namespace paired_timing_detail
 
 // Each iteration runs a and b once, the one that goes first changing every
 // time; one untimed run of each goes before, so that neither side's first
 // run fills the caches for both. Sets the counters "<aName>_ms" and
-// "<bName>_ms" (median clock times), "ratio" (the median of the clock
-// ratios of two turns in both orders) and "cpu_ratio" (the same for
-// processor time). An even count of iterations uses every turn.
+// "<bName>_ms" (median clock times), "ratio" (the mean of the middle half
+// of the clock ratios of two turns in both orders) and "cpu_ratio" (the
+// same for processor time). An even count of iterations uses every turn.
 inline void TimeSidesInTurns(benchmark::State &state, const TurnSide &a, const TurnSide &b)
 {
     using paired_timing_detail::Timed;
@@ -120,8 +140,8 @@ inline void TimeSidesInTurns(benchmark::State &state, const TurnSide &a, const T
     }
     state.counters[a.name + "_ms"] = MedianOf(std::move(aTimes));
     state.counters[b.name + "_ms"] = MedianOf(std::move(bTimes));
-    state.counters["ratio"] = MedianOf(paired_timing_detail::BothOrders(ratios));
-    state.counters["cpu_ratio"] = MedianOf(paired_timing_detail::BothOrders(cpuRatios));
+    state.counters["ratio"] = paired_timing_detail::MiddleHalfMean(paired_timing_detail::BothOrders(ratios));
+    state.counters["cpu_ratio"] = paired_timing_detail::MiddleHalfMean(paired_timing_detail::BothOrders(cpuRatios));
 }
 
 // Each iteration runs a and b once, the one that goes first changing every

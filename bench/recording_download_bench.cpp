@@ -129,7 +129,11 @@ void BM_RecordDownload_WorkerAndCurl(benchmark::State &state)
         state.SkipWithError("not every recording was saved");
     state.SetBytesProcessed(state.iterations() * kRecordings * kAudioBytes);
 }
-BENCHMARK(BM_RecordDownload_WorkerAndCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(16);
+// A turn is busy on the processor rather than waiting on the disk: the
+// replies' text is made, read and decoded in this process, and a side took
+// 1 to 4 s with the machine's load. With 16 turns five runs were a fifth
+// apart; 24 keep them within that and the run near two minutes under load.
+BENCHMARK(BM_RecordDownload_WorkerAndCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(24);
 
 } // namespace
 

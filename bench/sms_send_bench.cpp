@@ -127,7 +127,10 @@ void BM_Send1000_FacadeAndRaw(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRecipients);
 }
 
-BENCHMARK(BM_Send1000_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(56);
+// Two turns in both orders differ by a sixth to a third on a loaded machine;
+// 80 turns keep five runs well within a fifth of each other in about a
+// minute and a half.
+BENCHMARK(BM_Send1000_FacadeAndRaw)->Unit(benchmark::kMillisecond)->Iterations(80);
 
 } // namespace
 
