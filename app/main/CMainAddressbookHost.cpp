@@ -76,6 +76,13 @@ void CMainAddressbookHost::SmsClearRecipients()
         panel->ClearRecipients();
 }
 
+std::string CMainAddressbookHost::CallerPhone()
+{
+    // The line chosen in the dial pad, which the entry's call goes out from.
+    CPhoneDeviceDlg *pad = DialPadOf(m_dlg);
+    return pad ? pad->GetCallerPhone() : std::string();
+}
+
 void CMainAddressbookHost::CallStart(const std::string &strCaller, const std::string &strCallee)
 {
     m_dlg.GetService().ClickToCall().CallStart(strCaller, GetDigitsOnly(strCallee));

@@ -22,7 +22,7 @@ public:
     int AddressbookAuth() override;
     bool NoVersionServer() override;
     std::string UserID() override;
-    std::string CallerPhone() override { return {}; }
+    std::string CallerPhone() override;
     void SetDialNumber(const std::string &strNumber) override;
     void SmsAddRecipients(const ItemList &entries) override;
     void ShowSmsPanel() override;

@@ -10,6 +10,12 @@
 #include "CAddressInputDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
+#include "CAddressbookViewDlg.h"
+#include "CCtcAnnounceDlg.h"
+#include "CCtcAnnounceThankyouDlg.h"
+#include "CMainAddressbookHost.h"
+#include "CMainDialPadHost.h"
+#include "CPhoneDeviceDlg.h"
 #include "CHoverButton.h"
 #include "CMainAreaDlg.h"
 #include "CProgramUserOptDlg.h"
@@ -17,10 +23,13 @@
 #include "CallSettingsWindows.h"
 #include "MainWindowIds.h"
 #include "SpreadsheetReader.h"
+#include "addressbook_menu_rules.h"
+#include "cid_popup_fixture.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
+#include "text_util.h"
 
 #include <dlfcn.h>
 
@@ -462,6 +471,33 @@ TEST_F(AddressbookPageTest, TheEntryWindowsBlockButtonsOpenTheirNumbersAndTheMar
     entry.Raise();
     Shot(entry, "addressbook_entry_block_marks_changed");
     entry.Hide();
+}
+
+// An entry's 전화걸기 names the line chosen in the dial pad and calls from it.
+TEST_F(AddressbookPageTest, AnEntrysCallNamesAndGoesOutFromTheDialPadsLine)
+{
+    CAddressTbData record = AddPersonalEntry("홍길동", "01012345678");
+    record.m_nPhonePriority = 1; // the mobile number, as the entry window keeps it
+    CPhoneDeviceDlg *pad = DialPadOf(*m_dlg);
+    ASSERT_NE(pad, nullptr);
+    const std::string line = pad->GetCallerPhone();
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(CMainAddressbookHost(*m_dlg).CallerPhone(), line);
+
+    CAddressbookTreeModel &model = Tree().Model();
+    AbTreeNode *entry = model.InsertAddressItem(model.Root(1), record);
+    ASSERT_NE(entry, nullptr);
+    const auto items = BuildTreeMenu({&entry->data, model.Mode(), false, CMainAddressbookHost(*m_dlg).CallerPhone()});
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().strText, FormatPhoneNumber(line) + " 번에서 전화걸기");
+
+    model.Select(entry);
+    MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click);
+    m_page->View().OnTreeCommand(AbCmd::kCall);
+    EXPECT_EQ(answerer.boxes, std::vector<std::string>{});
+    EXPECT_TRUE(PumpUntil([] {
+        return cid_popup_test::ShownWindow<CCtcAnnounceDlg>() || cid_popup_test::ShownWindow<CCtcAnnounceThankyouDlg>();
+    })) << "the service took the call from the line";
 }
 
 // The personal backup from the export button's menu and its restore from
