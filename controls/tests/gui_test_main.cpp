@@ -20,10 +20,13 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
@@ -125,6 +128,14 @@ int main(int argc, char **argv)
     }
     if (assertedOutsideTests)
         result = 1;
-    std::filesystem::remove_all(runtime);
+    // The web engine's helper processes may still be leaving their files in
+    // the folder as they end; what stays is removed by a later pass or left.
+    std::error_code ignored;
+    for (int pass = 0; pass < 50; ++pass) {
+        std::filesystem::remove_all(runtime, ignored);
+        if (!std::filesystem::exists(runtime, ignored))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     return result;
 }
