@@ -1,5 +1,6 @@
 // The skin table against what make_skins.sh drew into the build tree, and
 // the resource-path look-up.
+#include "ScopedEnv.h"
 #include "skin_names.h"
 #include "skin_path.h"
 
@@ -36,34 +37,6 @@ PngSize ReadPngSize(const std::string &path)
     };
     return {true, be32(16), be32(20)};
 }
-
-// Sets or clears an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const char *value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name)) {
-            m_had = true;
-            m_old = old;
-        }
-        if (value != nullptr)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            ::setenv(m_name, m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had = false;
-    std::string m_old;
-};
 
 TEST(SkinFiles, EverySkinIsDrawnAtItsDesignedSize)
 {

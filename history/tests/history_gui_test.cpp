@@ -124,6 +124,19 @@ wxSize NoteExtent(wxWindow &note)
 
 class HistoryGuiTest : public DbFolderTest {
 protected:
+    // The manual recording sync window of an account without automatic
+    // sync, opened by its button and shown; null when it did not open.
+    CRecordSyncSelfDlg *OpenRecordSyncWindow()
+    {
+        m_host.autoSync = false;
+        ShowAndSettle(m_frame);
+        m_page->InitData();
+        m_page->View().OnBnClicked_btnRecordSync();
+        CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+        if (dlg)
+            ShowAndSettle(dlg);
+        return dlg;
+    }
     void SetUp() override
     {
         DbFolderTest::SetUp();
@@ -694,13 +707,8 @@ TEST_F(HistoryGuiTest, ManualRecordSyncOfAllLinesNamesTheFailedLine)
 
 TEST_F(HistoryGuiTest, PerLineRecordSyncRetriesAFailedLine)
 {
-    m_host.autoSync = false;
-    ShowAndSettle(m_frame);
-    m_page->InitData();
-    m_page->View().OnBnClicked_btnRecordSync();
-    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    CRecordSyncSelfDlg *dlg = OpenRecordSyncWindow();
     ASSERT_NE(dlg, nullptr);
-    ShowAndSettle(dlg);
     // The choice: confirm and cancel are their pictures at their places.
     ExpectPictureAt(dlg->OkButton(), IDB_RECSYNC_BTN_OK, wxRect(91, 223, 86, 26));
     ExpectPictureAt(dlg->CancelButton(), FindSkin(std::string_view(kCallEndCancelSkin)), wxRect(182, 223, 86, 26));
@@ -760,13 +768,8 @@ TEST_F(HistoryGuiTest, PerLineRecordSyncRetriesAFailedLine)
 // the keyboard.
 TEST_F(HistoryGuiTest, RecordSyncWindowTakesEnterAsConfirmAndEscapeAsCancel)
 {
-    m_host.autoSync = false;
-    ShowAndSettle(m_frame);
-    m_page->InitData();
-    m_page->View().OnBnClicked_btnRecordSync();
-    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    CRecordSyncSelfDlg *dlg = OpenRecordSyncWindow();
     ASSERT_NE(dlg, nullptr);
-    ShowAndSettle(dlg);
     // Keys go to the window under the pointer when there is no window
     // manager: the pointer rests on the window's white body.
     const wxPoint body = dlg->ClientToScreen(wxPoint(180, 210));
@@ -788,13 +791,8 @@ TEST_F(HistoryGuiTest, RecordSyncWindowTakesEnterAsConfirmAndEscapeAsCancel)
 // pixels, and each radio's mark and text within its 80 x 16.
 TEST_F(HistoryGuiTest, RecordSyncWindowShowsItsNotesAndChoicesWholeInTheirBoxes)
 {
-    m_host.autoSync = false;
-    ShowAndSettle(m_frame);
-    m_page->InitData();
-    m_page->View().OnBnClicked_btnRecordSync();
-    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    CRecordSyncSelfDlg *dlg = OpenRecordSyncWindow();
     ASSERT_NE(dlg, nullptr);
-    ShowAndSettle(dlg);
     struct Note {
         int id;
         const char *text;
@@ -849,13 +847,8 @@ TEST_F(HistoryGuiTest, RecordSyncWindowShowsItsNotesAndChoicesWholeInTheirBoxes)
 
 TEST_F(HistoryGuiTest, RecordSyncWindowIsPurpleFramedWithItsCrossAndMovesByItsBody)
 {
-    m_host.autoSync = false;
-    ShowAndSettle(m_frame);
-    m_page->InitData();
-    m_page->View().OnBnClicked_btnRecordSync();
-    CRecordSyncSelfDlg *dlg = m_page->View().RecordSyncWindow();
+    CRecordSyncSelfDlg *dlg = OpenRecordSyncWindow();
     ASSERT_NE(dlg, nullptr);
-    ShowAndSettle(dlg);
     EXPECT_EQ(dlg->GetClientSize(), wxSize(360, 280));
     EXPECT_EQ(dlg->GetSize(), dlg->GetClientSize()) << "no caption or border of the toolkit's";
     // It opens a little right of and below the corner of the page's area.

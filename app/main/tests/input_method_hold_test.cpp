@@ -3,6 +3,7 @@
 // text input gets before and after.
 #include "CInputMethodHold.h"
 #include "EventPump.h"
+#include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -69,30 +70,6 @@ std::string DefaultMethodFor(wxWindow &window)
     return method;
 }
 
-class ScopedVariable {
-public:
-    ScopedVariable(const char *name, const char *value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<std::string> m_old;
-};
-
 // GTK picks the method by the character type's locale.
 class ScopedCharacterLocale {
 public:
@@ -123,7 +100,7 @@ TEST(InputMethodHold, TakesTheSettingOnlyWhenNothingNamesAMethodAndGivesItBack)
     };
     for (const Case &c : cases) {
         const std::string what = std::string(c.env ? c.env : "(unset)") + " / " + (c.setting ? c.setting : "(unset)");
-        ScopedVariable env("GTK_IM_MODULE", c.env);
+        ScopedEnv env("GTK_IM_MODULE", c.env);
         if (c.setting)
             SetModuleSetting(c.setting);
         const std::optional<std::string> before = ModuleSetting();
@@ -146,7 +123,7 @@ TEST(InputMethodHold, TakesTheSettingOnlyWhenNothingNamesAMethodAndGivesItBack)
 
 TEST(InputMethodHold, AWindowShownMeanwhileTakesTheLocalesMethodOnceLetGo)
 {
-    ScopedVariable env("GTK_IM_MODULE", nullptr);
+    ScopedEnv env("GTK_IM_MODULE", nullptr);
     ScopedCharacterLocale korean("ko_KR.UTF-8");
     if (!korean.IsSet())
         GTEST_SKIP() << "no ko_KR.UTF-8 locale on this machine";

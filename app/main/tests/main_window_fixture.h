@@ -12,6 +12,7 @@
 #include "Q_Edit.h"
 #include "Registry.h"
 #include "SavedPassword.h"
+#include "ScopedEnv.h"
 #include "ScreenCapture.h"
 #include "ServiceSettings.h"
 #include "SimTestServer.h"
@@ -36,28 +37,6 @@ namespace main_window_test {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// An environment value for the test's life.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const fs::path &value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<std::string> m_old;
-};
 
 inline void Shot(wxWindow &window, const std::string &name)
 {
@@ -86,7 +65,8 @@ inline void ClickOn(wxWindow &window)
 class MainWindowLoginTest : public ::testing::Test {
 protected:
     MainWindowLoginTest()
-        : m_config("XDG_CONFIG_HOME", m_folder.Path() / "config"), m_data("XDG_DATA_HOME", m_folder.Path() / "data"),
+        : m_config("XDG_CONFIG_HOME", (m_folder.Path() / "config").string()),
+          m_data("XDG_DATA_HOME", (m_folder.Path() / "data").string()),
           m_log(ProgramFolder(), "HalvickLog")
     {
     }

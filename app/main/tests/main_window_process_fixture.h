@@ -13,7 +13,8 @@ namespace main_window_test {
 class MainWindowSimProcessTest : public ::testing::Test {
 protected:
     MainWindowSimProcessTest()
-        : m_config("XDG_CONFIG_HOME", m_folder.Path() / "config"), m_data("XDG_DATA_HOME", m_folder.Path() / "data"),
+        : m_config("XDG_CONFIG_HOME", (m_folder.Path() / "config").string()),
+          m_data("XDG_DATA_HOME", (m_folder.Path() / "data").string()),
           m_log(ProgramFolder(), "HalvickLog")
     {
     }

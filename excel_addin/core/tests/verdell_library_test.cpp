@@ -6,6 +6,7 @@
 #include "ExtPhoneNumInfo.h"
 #include "FakeSpreadsheet.h"
 #include "Registry.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "Verdell.h"
 #include "VerdellTexts.h"
@@ -25,27 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScopedEnvValue {
-public:
-    ScopedEnvValue(const char *name, const std::string &value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvValue()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<std::string> m_old;
-};
 
 struct Received {
     unsigned long dwData;
@@ -74,8 +54,8 @@ protected:
     }
 
     TempFolder m_temp{"verdell-library"};
-    ScopedEnvValue m_runtime{"XDG_RUNTIME_DIR", (m_temp.Path() / "run").string()};
-    ScopedEnvValue m_config{"XDG_CONFIG_HOME", (m_temp.Path() / "config").string()};
+    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", (m_temp.Path() / "run").string()};
+    ScopedEnv m_config{"XDG_CONFIG_HOME", (m_temp.Path() / "config").string()};
     std::mutex m_mutex;
     std::vector<Received> m_received;
 };
