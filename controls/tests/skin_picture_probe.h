@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
 #include <chrono>
 #include <optional>
@@ -102,14 +103,19 @@ inline std::optional<wxPoint> FindSkinPictureOnScreen(const wxRect &area, unsign
 // inside each of the rectangles (in the picture's coordinates), with the
 // picture's top-left corner at that screen point: the places of a window
 // where no control stands over its body picture. One failure per rectangle
-// that still differs when the wait ends.
+// that still differs when the wait ends. A window to keep in front is raised
+// before each look: on a display without a window manager, a window shown
+// meanwhile (a notice of the login's end) would stay over it.
 inline void ExpectScreenShowsPicture(const wxPoint &screenAt, const wxImage &picture, std::span<const wxRect> rects,
-                                     std::chrono::milliseconds limit = std::chrono::seconds(20))
+                                     std::chrono::milliseconds limit = std::chrono::seconds(20),
+                                     wxWindow *keepInFront = nullptr)
 {
     for (const wxRect &rect : rects) {
         int nDiffer = -1;
         const bool same = ::PumpUntil(
             [&] {
+                if (keepInFront != nullptr)
+                    keepInFront->Raise();
                 const wxImage shown = CaptureScreen(wxRect(screenAt + rect.GetPosition(), rect.GetSize()));
                 if (!shown.IsOk())
                     return false;

@@ -282,10 +282,9 @@ TEST_F(CallSettingsGuiTest, BlockingANumberReadsEveryLineAndSavesEveryRow)
     ASSERT_EQ(body.GetSize(), wxSize(340, 332));
     const wxRect bare[] = {{0, 0, 340, 9},    {0, 0, 10, 332},    {330, 0, 10, 332},   {0, 322, 340, 10},
                            {10, 38, 320, 10}, {10, 68, 320, 17},  {10, 265, 320, 15}, {10, 306, 320, 16}};
-    // In front of what the login's end may have shown after it opened (no
-    // window manager keeps it above them on the test display).
-    block->Raise();
-    ExpectScreenShowsPicture(block->ClientToScreen(wxPoint(0, 0)), body, bare);
+    // Kept in front of what the login's end may show meanwhile (no window
+    // manager keeps it above them on the test display).
+    ExpectScreenShowsPicture(block->ClientToScreen(wxPoint(0, 0)), body, bare, std::chrono::seconds(20), block);
     Shot(*block, "address_block");
 
     // Both rows checked: the mobile line may not block calls.
