@@ -50,9 +50,6 @@ private:
             if (++m_ticksSinceClick == kClickLostTicks && box->IsModal()) {
                 ++nLost;
                 box->EndModal(m_answer);
-            } else if (m_how == Answer::Click && m_ticksSinceClick % kClickAgainTicks == 0) {
-                // As a user does when a click seems not to have landed.
-                ClickButton(*box);
             }
             return;
         }
@@ -88,20 +85,10 @@ private:
         boxes.push_back(box->GetMessage().utf8_string());
         m_clicked = box;
         m_ticksSinceClick = 0;
-        ClickButton(*box);
-    }
-
-    // A real click on the box's answer button, the box in front of what a
-    // window shown meanwhile may have put over it (no window manager keeps
-    // a modal box on top on the test display).
-    void ClickButton(wxDialog &box)
-    {
-        wxWindow *button = box.FindWindow(m_answer);
-        if (button == nullptr)
-            return;
-        box.Raise();
+        // In front of what a window shown meanwhile may have put over it
+        // (no window manager keeps a modal box on top on the test display).
+        box->Raise();
         const wxRect r = button->GetScreenRect();
-        wxUIActionSimulator sim;
         sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
         sim.MouseClick();
     }
@@ -114,6 +101,5 @@ private:
     // The box last given to onBox, so that it is given once.
     wxWeakRef<wxDialog> m_seen;
     static constexpr int kClickLostTicks = 150; // 15 s of the 100 ms timer
-    static constexpr int kClickAgainTicks = 30;
     int m_ticksSinceClick = 0;
 };
