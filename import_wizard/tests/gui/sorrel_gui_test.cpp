@@ -358,17 +358,7 @@ protected:
     void SelectAndClick(CAddressGroupInputDlg &dlg, const std::string &text)
     {
         wxTreeCtrl *tree = dlg.GetTree();
-        std::function<wxTreeItemId(wxTreeItemId)> find = [&](wxTreeItemId parent) -> wxTreeItemId {
-            wxTreeItemIdValue cookie;
-            for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk(); c = tree->GetNextChild(parent, cookie)) {
-                if (tree->GetItemText(c).utf8_string() == text)
-                    return c;
-                if (wxTreeItemId deeper = find(c); deeper.IsOk())
-                    return deeper;
-            }
-            return {};
-        };
-        const wxTreeItemId item = find(tree->GetRootItem());
+        const wxTreeItemId item = Find(tree, text);
         ASSERT_TRUE(item.IsOk()) << text;
         wxRect rect;
         ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
