@@ -277,6 +277,10 @@ TEST_F(ChatSimTest, TheConversationIsWholeAgainAfterAMessageBoxOverIt)
             EXPECT_EQ(answer.boxes.size(), 1u);
             EXPECT_EQ(answer.nLost, 0) << "the box did not take the " << c.name;
         }
+        // Nothing keeps the stacking on the test display (no window
+        // manager): the conversation is looked at in front, as it stood.
+        chat->Raise();
+        SyncWithDisplay();
         away();
         int nDiffer = -1;
         wxImage after;

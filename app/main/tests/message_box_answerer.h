@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CMessageBox.h"
+#include "EventPump.h"
 #include "ModalWindows.h"
 
 #include <wx/timer.h>
@@ -76,6 +77,7 @@ private:
             sim.MouseMove(r.x + r.width / 2, r.y + r.height / 4);
             box->Raise();
             box->SetFocus();
+            SyncWithDisplay();
             sim.Char(m_how == Answer::Enter ? WXK_RETURN : WXK_ESCAPE);
             return;
         }
@@ -88,6 +90,7 @@ private:
         // In front of what a window shown meanwhile may have put over it
         // (no window manager keeps a modal box on top on the test display).
         box->Raise();
+        SyncWithDisplay();
         const wxRect r = button->GetScreenRect();
         sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
         sim.MouseClick();

@@ -3,6 +3,8 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 
+#include <dlfcn.h>
+
 bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit)
 {
     if (pred())
@@ -26,4 +28,18 @@ bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limi
     loop.Run();
     check.Stop();
     return pred();
+}
+
+void SyncWithDisplay()
+{
+    // GDK's own functions, found in the toolkit wx has loaded (the build has
+    // no GTK headers).
+    using DefaultDisplayFn = void *(*)();
+    using SyncFn = void (*)(void *display);
+    static const auto defaultDisplay =
+        reinterpret_cast<DefaultDisplayFn>(::dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<SyncFn>(::dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (defaultDisplay && sync)
+        if (void *display = defaultDisplay())
+            sync(display);
 }
