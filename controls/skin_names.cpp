@@ -230,6 +230,7 @@ constexpr std::array kSkins{
     SkinInfo{IDB_BLOCK_BACKGROUND, "block_bg.png", 340, 332, 1},
     SkinInfo{IDB_IMPORTFROM_BTN_NEXT, "importfrom_btn_next.png", 61, 21, 4},
     SkinInfo{IDB_SORREL_TREE_IMAGES, "sorrel_tree_images.png", 336, 16, 1},
+    SkinInfo{IDB_ADDRBOOK_TREE_IMAGES, "addressbook_tree_images.png", 315, 16, 1},
 };
 
 } // namespace

@@ -264,3 +264,6 @@ inline constexpr unsigned IDB_IMPORTFROM_BTN_NEXT = 433;
 // 9, 12, 15), cut by the tree's image list.
 inline constexpr unsigned IDB_SORREL_TREE_IMAGES = 4036;
 inline constexpr int kSorrelTreeImageSize = 16;
+// The address book's own tree: the same 21 images in cells of 15 x 16.
+inline constexpr unsigned IDB_ADDRBOOK_TREE_IMAGES = 154;
+inline constexpr int kAddrbookTreeImageWidth = 15;

@@ -1,6 +1,5 @@
-// The tree's strip of 21 pictures (15 x 16): folders of the three books,
-// the root marks and the four phone kinds, drawn here at the designed sizes
-// and colours.
+// The tree's 21 pictures (15 x 16), cut from the address book's skin strip:
+// folders of the three books, the root marks and the four phone kinds.
 #pragma once
 
 #include <wx/bitmap.h>

@@ -7,7 +7,9 @@ NOTE_FRAME=('#C6D7B7' '#D7D7AF' '#CFCFCF' '#BCD5CE' '#D7C2BC' '#C9C3D7')
 for c in 0 1 2 3 4 5; do
   STYLE[note$c]="${NOTE_BG[$c]} ${NOTE_FRAME[$c]} #575757|${NOTE_FRAME[$c]} ${NOTE_FRAME[$c]} #303030|${NOTE_FRAME[$c]} #8A8A8A #000000|${NOTE_BG[$c]} ${NOTE_FRAME[$c]} #B0B0B0"
   strip "memo_note_new_$c.png"    13 13 "note$c" 0 9 '+'
-  strip "memo_note_symbol_$c.png" 13 13 "note$c" 0 7 '특'
+  # "특" drawn pixel by pixel: no face stays readable at 13 x 13.
+  strip "memo_note_symbol_$c.png" 13 13 "note$c" 0 7 '' \
+    'line 4,1 9,1 line 4,1 4,5 line 4,3 8,3 line 4,5 9,5 line 2,7 10,7 line 3,9 9,9 line 9,9 9,11'
   strip "memo_note_close_$c.png"  13 13 "note$c" 0 8 'X'
 done
 # 437 .. 442: the note menu's colour entries, a 13 x 13 sample of each note

@@ -43,3 +43,12 @@ sorrel_tree_images() {
     "${PNGOPTS[@]}" "PNG24:$out/sorrel_tree_images.png"
 }
 sorrel_tree_images
+
+# 154: the address book's own tree strip, the same 21 pictures in cells of
+# 15 x 16 pixels (each cell of the wizard's strip without its last column,
+# which only the unused line pieces reach).
+addressbook_tree_images() {
+  "$CONVERT" "$out/sorrel_tree_images.png" -crop 16x16 +repage -crop 15x16+0+0 +repage +append \
+    "${PNGOPTS[@]}" "PNG24:$out/addressbook_tree_images.png"
+}
+addressbook_tree_images

@@ -23,6 +23,7 @@
 #include "CallSettingsWindows.h"
 #include "MainWindowIds.h"
 #include "SpreadsheetReader.h"
+#include "addressbook_labels.h"
 #include "addressbook_menu_rules.h"
 #include "cid_popup_fixture.h"
 #include "main_window_fixture.h"
@@ -304,6 +305,43 @@ void ClickPictureButton(CHoverButton &button)
         30s);
     ASSERT_TRUE(bHover) << button.GetBitmapName();
     sim.MouseClick();
+}
+
+// Each row of the tree shows its picture of the address book's strip left
+// of its text: a book's root its root folder, a group its book's closed
+// folder, an entry the kind of its preferred number.
+TEST_F(AddressbookPageTest, EachTreeRowShowsItsPictureFromTheBooksStrip)
+{
+    SeedSharedBook(2);
+    AbTreeNode *shared = Tree().Model().Root(2);
+    ASSERT_NE(shared, nullptr);
+    Tree().Model().SetExpanded(shared, true);
+    Tree().Refresh();
+    std::vector<const AbTreeNode *> rows;
+    for (int nAgType = 1; nAgType <= 3; ++nAgType)
+        if (const AbTreeNode *root = Tree().Model().Root(nAgType))
+            rows.push_back(root);
+    for (const auto &child : shared->children)
+        rows.push_back(child.get());
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const AbTreeNode *row) { return row->IsEntry(); }));
+
+    const wxImage strip = LoadSkinBitmap(IDB_ADDRBOOK_TREE_IMAGES).ConvertToImage();
+    ASSERT_EQ(strip.GetSize(), wxSize(AbImage::kCount * kAddrbookTreeImageWidth, 16));
+    for (const AbTreeNode *row : rows) {
+        SCOPED_TRACE(row->strLabel);
+        const wxRect text = Tree().TextRect(row);
+        ASSERT_FALSE(text.IsEmpty());
+        // The picture stands 18 px left of the text, a pixel below the row's
+        // top; the strip's see-through pixels show the tree's white.
+        wxImage picture = strip.GetSubImage(wxRect(row->nImage * kAddrbookTreeImageWidth, 0, kAddrbookTreeImageWidth, 16));
+        ASSERT_TRUE(picture.HasMask());
+        picture.Replace(picture.GetMaskRed(), picture.GetMaskGreen(), picture.GetMaskBlue(), 255, 255, 255);
+        const wxRect whole[] = {{0, 0, kAddrbookTreeImageWidth, 16}};
+        ExpectScreenShowsPicture(Tree().ClientToScreen(wxPoint(text.x - 18, text.y + 1)), picture, whole,
+                                 std::chrono::seconds(20), m_dlg);
+    }
+    SaveWindowScreenshot(Tree().GetScreenRect(), TestOutputFolder() + "/addressbook_tree_pictures.png");
 }
 
 // The export window is its body picture with the title, over the violet,
