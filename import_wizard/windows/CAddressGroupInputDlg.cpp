@@ -29,8 +29,11 @@ int RootImage(int nAgType)
 }  // namespace
 
 CAddressGroupInputDlg::CAddressGroupInputDlg(wxWindow *parent)
-    : wxDialog(parent, wxID_ANY, "Dialog", wxDefaultPosition, wxSize(300, 330), wxCAPTION | wxCLOSE_BOX)
+    : wxDialog(parent, wxID_ANY, "Dialog", wxDefaultPosition, wxDefaultSize, wxCAPTION | wxCLOSE_BOX)
 {
+    // 198 x 187 dialog units of an 8-point face (6 x 13 pixels a character):
+    // the tree and the button below stand at their units' pixels.
+    SetClientSize(297, 304);
     m_ctlGroupTree = new wxTreeCtrl(this, SorrelIds::kGroupTree, wxPoint(10, 10), wxSize(276, 250),
                                     wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxBORDER_SIMPLE);
     auto *select = new wxButton(this, SorrelIds::kGroupSelect, wxString::FromUTF8("선택"), wxPoint(111, 270),
