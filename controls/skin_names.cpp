@@ -127,6 +127,7 @@ constexpr std::array kSkins{
     SkinInfo{IDB_PAGE_BTN_GROUP_ADD, "page_btn_group_add.png", 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_ADDRESS_ADD, "page_btn_address_add.png", 60, 20, 4},
     SkinInfo{IDB_PAGE_BTN_ADDRESSBOOK_HOME, "page_btn_home.png", 60, 24, 4},
+    SkinInfo{IDB_ADDRINPUT_BACKGROUND, "addrinput_bg.png", 400, 595, 1},
     SkinInfo{IDB_ADDRINPUT_BTN_GROUP, "addrinput_btn_group.png", 40, 17, 4},
     SkinInfo{IDB_ADDRINPUT_BTN_POSTAL, "addrinput_btn_postal.png", 110, 19, 4},
     SkinInfo{IDB_ADDRINPUT_BTN_ADD, "addrinput_btn_add.png", 86, 26, 4},

@@ -161,8 +161,9 @@ inline constexpr unsigned IDB_PAGE_BTN_RECORD_SYNC = 923;
 inline constexpr unsigned IDB_PAGE_BTN_GROUP_ADD = 187;
 inline constexpr unsigned IDB_PAGE_BTN_ADDRESS_ADD = 183;
 inline constexpr unsigned IDB_PAGE_BTN_ADDRESSBOOK_HOME = 185;
-// The address-book entry window: group change, postal search, save in add
+// The address-book entry window: its body, group change, postal search, save in add
 // and in modify mode, cancel.
+inline constexpr unsigned IDB_ADDRINPUT_BACKGROUND = 242;
 inline constexpr unsigned IDB_ADDRINPUT_BTN_GROUP = 244;
 inline constexpr unsigned IDB_ADDRINPUT_BTN_POSTAL = 247;
 inline constexpr unsigned IDB_ADDRINPUT_BTN_ADD = 246;

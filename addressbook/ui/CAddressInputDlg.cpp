@@ -28,6 +28,14 @@ wxString W(const std::string &text)
     return wxString::FromUTF8(text);
 }
 
+const wxColour kNumberLabelBrush(0xEB, 0xEE, 0xEF);
+
+bool IsNumberField(int id)
+{
+    return id == CAddressInputDlg::IDC_EDIT_MOBILE || id == CAddressInputDlg::IDC_EDIT_OFFICE ||
+           id == CAddressInputDlg::IDC_EDIT_HOME || id == CAddressInputDlg::IDC_EDIT_FAX;
+}
+
 std::string U(const wxString &text)
 {
     return text.utf8_string();
@@ -76,13 +84,21 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
       m_tree(tree), m_page(page), m_objAddressData(record)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_body = LoadSkinBitmap(IDB_ADDRINPUT_BACKGROUND);
     // The windows' face at the size whose line fits the 17-pixel boxes.
     SetFont(SkinFont("돋움", 13, false));
     m_pTitle = new wxStaticText(this, IDC_STATIC_TITLE, wxString(), wxPoint(12, 12), wxSize(370, 20));
     m_pTitle->SetFont(wxFont(wxFontInfo(10).FaceName("NanumGothic").Bold()));
     m_pTitle->SetForegroundColour(*wxWHITE);
-    new wxStaticText(this, 1026, W("성명"), wxPoint(31, 49), wxSize(68, 19));
-    FindWindow(1026)->SetForegroundColour(*wxWHITE);
+    // The labels of the name, the group and the four numbers lie on their
+    // light brush, the others on the form's white; all in black.
+    const auto label = [this](int id, const char *text, const wxRect &place, bool number) {
+        auto *l = new wxStaticText(this, id, W(text), place.GetPosition(), place.GetSize());
+        l->SetForegroundColour(*wxBLACK);
+        l->SetBackgroundColour(number ? kNumberLabelBrush : *wxWHITE);
+        return l;
+    };
+    label(1026, "성명", {31, 49, 68, 19}, true);
     for (const FieldSpec &f : kFields) {
         long style = f.multiLine ? (wxTE_MULTILINE) : 0;
         if (f.id == IDC_EDIT_ZIPCODE)
@@ -92,15 +108,11 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
             edit->Disable();
             edit->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &) { OnBnClicked_btnPostalSearch(); });
         }
-        if (f.label && f.id != IDC_EDIT_NAME) {
-            auto *label = new wxStaticText(this, wxID_ANY, W(f.label), wxPoint(31, f.rect.y), wxSize(68, 19));
-            label->SetForegroundColour(*wxWHITE);
-        }
+        if (f.label && f.id != IDC_EDIT_NAME)
+            label(wxID_ANY, f.label, {31, f.rect.y, 68, 19}, IsNumberField(f.id));
     }
-    auto *groupLabel = new wxStaticText(this, wxID_ANY, W("그룹"), wxPoint(31, 73), wxSize(78, 19));
-    groupLabel->SetForegroundColour(*wxWHITE);
+    label(wxID_ANY, "그룹", {31, 73, 68, 19}, true);
     m_pBookLabel = new wxStaticText(this, IDC_STATIC_BOOK, wxString(), wxPoint(120, 74), wxSize(70, 16));
-    m_pBookLabel->SetForegroundColour(*wxWHITE);
     new wxTextCtrl(this, IDC_EDIT_GROUP, wxString(), wxPoint(190, 73), wxSize(145, 17), wxTE_READONLY);
     // The picture buttons keep their captions as labels: the pictures show
     // them, the labels name the buttons.
@@ -114,9 +126,6 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
     m_pBtnPostal = pictureButton(IDC_BTN_POSTAL, "우편번호 찾기", wxPoint(177, 302), IDB_ADDRINPUT_BTN_POSTAL);
     m_pSolar = new wxRadioButton(this, IDC_RADIO_SOLAR, W("양력"), wxPoint(249, 402), wxSize(42, 19), wxRB_GROUP);
     m_pLunar = new wxRadioButton(this, IDC_RADIO_LUNAR, W("음력"), wxPoint(295, 402), wxSize(42, 19));
-    // Their labels stand on the purple body, as the others do.
-    for (wxRadioButton *radio : {m_pSolar, m_pLunar})
-        radio->SetForegroundColour(*wxWHITE);
     m_pBtnOk = pictureButton(IDC_BTN_OK, "등록", wxPoint(109, 547), IDB_ADDRINPUT_BTN_ADD);
     auto *cancel = pictureButton(IDC_BTN_CANCEL, "취소", wxPoint(203, 547), IDB_ADDRINPUT_BTN_CANCEL);
     // One block button and one mark per number: mobile, office, home, fax.
@@ -166,9 +175,8 @@ void CAddressInputDlg::OnPaint(wxPaintEvent &)
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(wxColour(0x60, 0x37, 0xB6)));
     dc.Clear();
-    dc.SetBrush(wxBrush(wxColour(0x5C, 0x5B, 0xD7)));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(0, 0, kWidth, 40);
+    if (m_body.IsOk())
+        dc.DrawBitmap(m_body, 0, 0, true);
 }
 
 void CAddressInputDlg::Message(const std::string &text)

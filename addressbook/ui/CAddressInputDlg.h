@@ -84,4 +84,5 @@ private:
     wxPoint m_dragStart;
     // Held while the body moves the window.
     CMouseCapture m_capture{this};
+    wxBitmap m_body;
 };

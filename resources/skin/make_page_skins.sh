@@ -66,6 +66,14 @@ strip page_btn_group_add.png   60 20 pagecmd 3 10 '그룹 추가'        # 187
 strip page_btn_address_add.png 60 20 pagecmd 3 10 '주소록 추가'      # 183
 strip page_btn_home.png        60 24 white 3 11 '주소록홈'           # 185
 
+# 242: the address-book entry window's body over its purple ground: the
+# title band and the white form that holds the labels and fields (the
+# number labels lie on their own light brush, drawn by the window); the
+# purple shows through the key around it and under the two buttons.
+"$CONVERT" -size 400x595 "xc:$KEY" +antialias -stroke none \
+  -fill '#5C5BD7' -draw 'rectangle 0,0 399,39' \
+  -fill '#FFFFFF' -draw 'roundrectangle 14,43 389,540 6,6' \
+  "${PNGOPTS[@]}" "PNG24:$out/addrinput_bg.png"
 # The address-book entry window's buttons on its purple body: the group
 # change, the postal search, its save (add and modify) and its cancel.
 strip addrinput_btn_group.png   40 17 white 3 10 '변경'             # 244

@@ -38,6 +38,7 @@
 #include <functional>
 #include <optional>
 
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -148,9 +149,36 @@ TEST_F(AddressbookPageTest, TheEntryWindowsGroupPostalAndCalendarControlsStandIn
         EXPECT_FALSE(entry.FindWindow(CAddressInputDlg::IDC_BTN_BLOCK_MOBILE + i)->IsShown()) << i;
         EXPECT_FALSE(entry.IsBlockMarkShown(static_cast<size_t>(i))) << i;
     }
-    // The radios' labels are as light as the other labels on the body.
-    for (int id : {CAddressInputDlg::IDC_RADIO_SOLAR, CAddressInputDlg::IDC_RADIO_LUNAR})
-        EXPECT_EQ(entry.FindWindow(id)->GetForegroundColour(), *wxWHITE) << id;
+    // The body picture shows where no control stands: the title band's
+    // top, the white form between the numbers and the company, the purple
+    // below the buttons.
+    const wxImage body = LoadSkinBitmap(IDB_ADDRINPUT_BACKGROUND).ConvertToImage();
+    ASSERT_EQ(body.GetSize(), wxSize(400, 595));
+    const wxRect bare[] = {{20, 0, 360, 10}, {20, 214, 360, 16}};
+    ExpectScreenShowsPicture(entry.ClientToScreen(wxPoint(0, 0)), body, bare, 20s, &entry);
+    const auto screenShows = [](const wxPoint &at, const wxColour &colour) {
+        return PumpUntil([&] {
+            const wxImage pixel = CaptureScreen(wxRect(at, wxSize(1, 1)));
+            return pixel.IsOk() && ImagePixel(pixel, 0, 0) == colour;
+        }, 20s);
+    };
+    EXPECT_TRUE(screenShows(entry.ClientToScreen(wxPoint(200, 585)), wxColour(0x60, 0x37, 0xB6)));
+    // The name's and the numbers' labels lie on their light brush right of
+    // their text, the others on the form's white.
+    const struct {
+        const char *text;
+        wxColour brush;
+    } labels[] = {{"성명", wxColour(0xEB, 0xEE, 0xEF)}, {"그룹", wxColour(0xEB, 0xEE, 0xEF)},
+                  {"팩스", wxColour(0xEB, 0xEE, 0xEF)}, {"회사명", *wxWHITE}, {"관심사", *wxWHITE}};
+    for (const auto &l : labels) {
+        wxWindow *found = nullptr;
+        for (wxWindow *child : entry.GetChildren())
+            if (dynamic_cast<wxStaticText *>(child) && child->GetLabel() == wxString::FromUTF8(l.text))
+                found = child;
+        ASSERT_NE(found, nullptr) << l.text;
+        const wxRect r = found->GetScreenRect();
+        EXPECT_TRUE(screenShows(wxPoint(r.GetRight() - 2, r.y + r.height / 2), l.brush)) << l.text;
+    }
 
     entry.Hide();
 }
@@ -441,10 +469,19 @@ TEST_F(AddressbookPageTest, TheEntryWindowsBlockButtonsOpenTheirNumbersAndTheMar
         });
     };
     // Whether the screen shows the mark of the row at y as it should: the
-    // picture when the number is blocked, the body where it is not.
+    // picture when the number is blocked, the body picture where it is not.
+    const wxImage body = LoadSkinBitmap(IDB_ADDRINPUT_BACKGROUND).ConvertToImage();
     auto markOnScreen = [&](int y, bool bBlocked) {
-        return shows(entry.ClientToScreen(wxPoint(99, y)), IDB_ADDRINPUT_MARK_BLOCK, [&](double share) {
-            return bBlocked ? share > 0.95 : share < 0.2;
+        if (bBlocked)
+            return shows(entry.ClientToScreen(wxPoint(99, y)), IDB_ADDRINPUT_MARK_BLOCK,
+                         [&](double share) { return share > 0.95; });
+        const wxRect place(99, y, 15, 15);
+        const wxImage expected = body.GetSubImage(place);
+        return PumpUntil([&] {
+            entry.Raise();
+            const wxImage shown = CaptureScreen(wxRect(entry.ClientToScreen(place.GetPosition()), place.GetSize()));
+            return shown.IsOk() && shown.GetSize() == expected.GetSize() &&
+                   std::equal(shown.GetData(), shown.GetData() + 15 * 15 * 3, expected.GetData());
         });
     };
     struct NumberRow {
