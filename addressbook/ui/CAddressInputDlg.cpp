@@ -98,7 +98,7 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
         l->SetBackgroundColour(number ? kNumberLabelBrush : *wxWHITE);
         return l;
     };
-    label(1026, "성명", {31, 49, 68, 19}, true);
+    label(1026, "성명", {31, 49, 78, 19}, true);
     for (const FieldSpec &f : kFields) {
         long style = f.multiLine ? (wxTE_MULTILINE) : 0;
         if (f.id == IDC_EDIT_ZIPCODE)
@@ -109,9 +109,9 @@ CAddressInputDlg::CAddressInputDlg(CAddressbookTree &tree, IAddressbookPageHost 
             edit->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent &) { OnBnClicked_btnPostalSearch(); });
         }
         if (f.label && f.id != IDC_EDIT_NAME)
-            label(wxID_ANY, f.label, {31, f.rect.y, 68, 19}, IsNumberField(f.id));
+            label(wxID_ANY, f.label, {31, f.rect.y, IsNumberField(f.id) ? 68 : 78, 19}, IsNumberField(f.id));
     }
-    label(wxID_ANY, "그룹", {31, 73, 68, 19}, true);
+    label(wxID_ANY, "그룹", {31, 73, 78, 19}, true);
     m_pBookLabel = new wxStaticText(this, IDC_STATIC_BOOK, wxString(), wxPoint(120, 74), wxSize(70, 16));
     new wxTextCtrl(this, IDC_EDIT_GROUP, wxString(), wxPoint(190, 73), wxSize(145, 17), wxTE_READONLY);
     // The picture buttons keep their captions as labels: the pictures show
