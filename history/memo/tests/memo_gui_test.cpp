@@ -43,6 +43,15 @@ protected:
         PumpFor(std::chrono::milliseconds(50));
         DbFolderTest::TearDown();
     }
+    // The note window the manager opened over the main window last.
+    CTodoMemoInputDlg *OpenedNote()
+    {
+        CTodoMemoInputDlg *note = nullptr;
+        for (wxWindow *child : m_main->GetChildren())
+            if (auto *n = dynamic_cast<CTodoMemoInputDlg *>(child))
+                note = n;
+        return note;
+    }
     CQDBManager m_db;
     CDailyLog m_log{"", "test"};
     wxFrame *m_main = nullptr;
@@ -95,10 +104,7 @@ TEST_F(MemoGuiTest, NoteStoresItsFirstCharacterAndKeepsItsMinimumSize)
     manager.OpenTodoMemo(0, 0);
     ITodoNoteView *view = manager.Book().FindNote(0);
     ASSERT_NE(view, nullptr);
-    CTodoMemoInputDlg *note = nullptr;
-    for (wxWindow *child : m_main->GetChildren())
-        if (auto *n = dynamic_cast<CTodoMemoInputDlg *>(child))
-            note = n;
+    CTodoMemoInputDlg *note = OpenedNote();
     ASSERT_NE(note, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
     note->MemoEdit()->AppendText(wxString::FromUTF8("가"));
@@ -140,10 +146,7 @@ TEST_F(MemoGuiTest, NoteMenuShowsEachColoursSampleAndAClickOnOneRecolours)
     constexpr size_t kPink = 2;
     CTodoMemoInputManagerDlg manager(m_main, m_db, m_log, {});
     manager.OpenTodoMemo(0, 0);
-    CTodoMemoInputDlg *note = nullptr;
-    for (wxWindow *child : m_main->GetChildren())
-        if (auto *n = dynamic_cast<CTodoMemoInputDlg *>(child))
-            note = n;
+    CTodoMemoInputDlg *note = OpenedNote();
     ASSERT_NE(note, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
     note->Raise();
@@ -219,10 +222,7 @@ TEST_F(MemoGuiTest, ANoteStoredOffTheScreenReopensInsideTheWorkArea)
 
     CTodoMemoInputManagerDlg manager(m_main, m_db, m_log, {});
     manager.OpenTodoMemo(memo.m_nTodoMemoNo, 0);
-    CTodoMemoInputDlg *note = nullptr;
-    for (wxWindow *child : m_main->GetChildren())
-        if (auto *n = dynamic_cast<CTodoMemoInputDlg *>(child))
-            note = n;
+    CTodoMemoInputDlg *note = OpenedNote();
     ASSERT_NE(note, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
     const wxRect placed = note->GetScreenRect();
