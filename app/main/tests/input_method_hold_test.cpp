@@ -4,6 +4,7 @@
 #include "CInputMethodHold.h"
 #include "EventPump.h"
 #include "ScopedEnv.h"
+#include "gtk_symbols.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -12,61 +13,56 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <optional>
 #include <string>
 
 namespace {
 
-template <typename Fn>
-Fn Gtk(const char *name)
-{
-    return reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, name));
-}
+using gtk_symbols::Lookup;
 
 void *Settings()
 {
-    return Gtk<void *(*)()>("gtk_settings_get_default")();
+    return Lookup<void *(*)()>("gtk_settings_get_default")();
 }
 
 std::optional<std::string> ModuleSetting()
 {
     char *value = nullptr;
-    Gtk<void (*)(void *, const char *, ...)>("g_object_get")(Settings(), "gtk-im-module", &value, nullptr);
+    Lookup<void (*)(void *, const char *, ...)>("g_object_get")(Settings(), "gtk-im-module", &value, nullptr);
     if (value == nullptr)
         return std::nullopt;
     std::string text = value;
-    Gtk<void (*)(void *)>("g_free")(value);
+    Lookup<void (*)(void *)>("g_free")(value);
     return text;
 }
 
 void SetModuleSetting(const char *value)
 {
-    Gtk<void (*)(void *, const char *, ...)>("g_object_set")(Settings(), "gtk-im-module", value, nullptr);
+    Lookup<void (*)(void *, const char *, ...)>("g_object_set")(Settings(), "gtk-im-module", value, nullptr);
 }
 
 void ResetModuleSetting()
 {
-    Gtk<void (*)(void *, const char *)>("gtk_settings_reset_property")(Settings(), "gtk-im-module");
+    Lookup<void (*)(void *, const char *)>("gtk_settings_reset_property")(Settings(), "gtk-im-module");
 }
 
 // The method an input context uses now: asking it to take the focus makes
 // it pick one, as the first focus of a text box does.
 std::string MethodOf(void *imContext)
 {
-    Gtk<void (*)(void *)>("gtk_im_context_focus_in")(imContext);
-    const char *id = Gtk<const char *(*)(void *)>("gtk_im_multicontext_get_context_id")(imContext);
+    Lookup<void (*)(void *)>("gtk_im_context_focus_in")(imContext);
+    const char *id = Lookup<const char *(*)(void *)>("gtk_im_multicontext_get_context_id")(imContext);
     return id ? id : "";
 }
 
 // The method GTK picks by itself for a new input context of a window.
 std::string DefaultMethodFor(wxWindow &window)
 {
-    void *context = Gtk<void *(*)()>("gtk_im_multicontext_new")();
-    Gtk<void (*)(void *, void *)>("gtk_im_context_set_client_window")(context, window.GTKGetDrawingWindow());
+    void *context = Lookup<void *(*)()>("gtk_im_multicontext_new")();
+    Lookup<void (*)(void *, void *)>("gtk_im_context_set_client_window")(context, window.GTKGetDrawingWindow());
     const std::string method = MethodOf(context);
-    Gtk<void (*)(void *, void *)>("gtk_im_context_set_client_window")(context, nullptr);
-    Gtk<void (*)(void *)>("g_object_unref")(context);
+    Lookup<void (*)(void *, void *)>("gtk_im_context_set_client_window")(context, nullptr);
+    Lookup<void (*)(void *)>("g_object_unref")(context);
     return method;
 }
 

@@ -1,9 +1,8 @@
 #include "EventPump.h"
+#include "gtk_symbols.h"
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
-
-#include <dlfcn.h>
 
 bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limit)
 {
@@ -32,13 +31,10 @@ bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limi
 
 void SyncWithDisplay()
 {
-    // GDK's own functions, found in the toolkit wx has loaded (the build has
-    // no GTK headers).
     using DefaultDisplayFn = void *(*)();
     using SyncFn = void (*)(void *display);
-    static const auto defaultDisplay =
-        reinterpret_cast<DefaultDisplayFn>(::dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static const auto sync = reinterpret_cast<SyncFn>(::dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    static const auto defaultDisplay = gtk_symbols::Lookup<DefaultDisplayFn>("gdk_display_get_default");
+    static const auto sync = gtk_symbols::Lookup<SyncFn>("gdk_display_sync");
     if (defaultDisplay && sync)
         if (void *display = defaultDisplay())
             sync(display);
