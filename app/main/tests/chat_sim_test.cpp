@@ -18,6 +18,7 @@
 #include "web_compositing.h"
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -31,6 +32,20 @@ using namespace main_window_test;
 const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0) == 0; }();
 constexpr char kPeer[] = "01055443322";
 constexpr char kLine[] = "07045671001";
+
+// The shown top-level windows other than `w` that overlap it, by class
+// and place: what may stand over it on a display without a window manager.
+std::string ShownWindowsOver(const wxWindow &w)
+{
+    std::string out;
+    for (const wxWindow *top : wxTopLevelWindows)
+        if (top != &w && top->IsShown() && top->GetScreenRect().Intersects(w.GetScreenRect())) {
+            const wxRect r = top->GetScreenRect();
+            out += wxString(top->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(r.x) + "," +
+                   std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height) + "; ";
+        }
+    return out.empty() ? "nothing" : out;
+}
 
 class ChatSimTest : public MainWindowAutoLoginTest {
 protected:
@@ -278,18 +293,21 @@ TEST_F(ChatSimTest, TheConversationIsWholeAgainAfterAMessageBoxOverIt)
             EXPECT_EQ(answer.nLost, 0) << "the box did not take the " << c.name;
         }
         // Nothing keeps the stacking on the test display (no window
-        // manager): the conversation is looked at in front, as it stood.
-        chat->Raise();
-        SyncWithDisplay();
+        // manager keeps the conversation above the main window it belongs
+        // to, which the work after the login may still raise on a busy
+        // machine): the conversation is looked at in front, as it stood.
         away();
         int nDiffer = -1;
         wxImage after;
         const bool whole = PumpUntil([&] {
+            chat->Raise();
+            SyncWithDisplay();
             after = client();
             nDiffer = differing(before, after);
             return nDiffer == 0;
         }, 30s);
-        EXPECT_TRUE(whole) << nDiffer << " pixels differ from the window before the box";
+        EXPECT_TRUE(whole) << nDiffer << " pixels differ from the window before the box; shown over it: "
+                           << ShownWindowsOver(*chat);
         if (after.IsOk())
             after.SaveFile(TestOutputFolder() + "/chat_after_box_" + c.name + ".png", wxBITMAP_TYPE_PNG);
     }
