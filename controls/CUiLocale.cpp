@@ -1,6 +1,6 @@
 #include "CUiLocale.h"
 
-#include <wx/log.h>
+#include <wx/crt.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -9,23 +9,24 @@ namespace {
 
 constexpr char kLanguageVariable[] = "LANGUAGE";
 
+// "ko" of "ko_KR.UTF-8": the language gettext looks its catalogues up by.
+std::string LanguageOf(const std::string &locale)
+{
+    return locale.substr(0, locale.find_first_of("_.@"));
+}
+
 } // namespace
 
-CUiLocale::CUiLocale(int language)
+CUiLocale::CUiLocale(const std::string &locale)
 {
-    // IsAvailable tries the locale and puts the old one back: without it,
-    // Init would complain through wx's log about a locale that is not there.
-    if (!wxLocale::IsAvailable(language))
+    const char *found = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = found ? found : "C";
+    // Through wx, which keeps track of whether the locale's text is UTF-8.
+    // A locale that is not there leaves the one in force as it was.
+    if (wxSetlocale(LC_ALL, locale.c_str()) == nullptr)
         return;
-    auto locale = std::make_unique<wxLocale>();
-    {
-        // wx's own catalogue may be missing for the language (Debian ships
-        // none for Korean); the texts then stay wx's, which is no error.
-        wxLogNull quiet;
-        if (!locale->Init(language, wxLOCALE_LOAD_DEFAULT))
-            return;
-    }
-    m_locale = std::move(locale);
+    m_bSet = true;
+    m_savedLocale = saved;
     // What the program parses and prints with the C library keeps the C
     // form of numbers.
     std::setlocale(LC_NUMERIC, "C");
@@ -33,9 +34,8 @@ CUiLocale::CUiLocale(int language)
     // it (many do) would keep GTK's texts in its own language.
     const char *current = std::getenv(kLanguageVariable);
     if (current != nullptr && current[0] != '\0') {
-        const wxString name = wxLocale::GetLanguageCanonicalName(language);
         m_savedLanguage = current;
-        ::setenv(kLanguageVariable, name.BeforeFirst('_').utf8_string().c_str(), 1);
+        ::setenv(kLanguageVariable, LanguageOf(locale).c_str(), 1);
     }
 }
 
@@ -43,8 +43,8 @@ CUiLocale::~CUiLocale()
 {
     if (m_savedLanguage)
         ::setenv(kLanguageVariable, m_savedLanguage->c_str(), 1);
-    // wxLocale's destructor restores the locale it found.
-    m_locale.reset();
+    if (m_bSet)
+        wxSetlocale(LC_ALL, m_savedLocale.c_str());
 }
 
 std::string CUiLocale::Name() const

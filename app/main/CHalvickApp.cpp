@@ -10,7 +10,6 @@
 #include "InstanceLock.h"
 #include "MessageBoxes.h"
 #include "ModalWindows.h"
-#include "QuillsetCheck.h"
 #include "Registry.h"
 #include "ServiceSettings.h"
 #include "StartupPlan.h"
@@ -60,8 +59,8 @@ CHalvickApp::~CHalvickApp() = default;
 
 bool CHalvickApp::OnInit()
 {
-    // Before any window (wxLocale needs the toolkit started: not in the
-    // constructor).
+    // Before any window, and after the toolkit has started (it sets the
+    // session's locale as it starts): not in the constructor.
     m_pUiLocale = std::make_unique<CUiLocale>();
     // The environment is final from here on (the locale was the last to
     // set it).
@@ -120,7 +119,6 @@ bool CHalvickApp::OnInit()
     if (!m_pUiLocale->IsSet())
         m_pLog->Write("CHalvickApp::InitInstance() WARN. 로캘 ko_KR.UTF-8이 없어 툴킷의 창은 기본 언어로 표시됨.");
 
-    RunQuillsetCheck(m_strProgramFolder);
     WriteStartBanner(values);
 
     auto *dlg = new CHalvickDlg(std::move(values), *m_pLog);
@@ -167,21 +165,6 @@ void CHalvickApp::OnAssertFailure(const wxChar *file, int line, const wxChar *fu
     std::fprintf(stderr, "Halvick: wx assertion failed: %s\n", text.c_str());
     if (m_pLog)
         m_pLog->WriteF("CHalvickApp::OnAssertFailure() ERROR. %s", text.c_str());
-}
-
-void CHalvickApp::RunQuillsetCheck(const std::string &programFolder)
-{
-    const QuillsetCheckResult r = RunQuillsetDataFileCheck(programFolder);
-    switch (r.outcome) {
-    case QuillsetCheckResult::Outcome::Verified:
-        m_pLog->WriteF("CHalvickApp::InitInstance() DBVerify() Pelta_A.dat=%d, Pelta_D.dat=%d", r.nResultA, r.nResultD);
-        break;
-    case QuillsetCheckResult::Outcome::NoLibrary:
-    case QuillsetCheckResult::Outcome::NoExport:
-        // Skipped as designed; the line only helps whoever reads the log.
-        m_pLog->WriteF("CHalvickApp::InitInstance() libQuillset.so DBVerify 생략. %s", r.strLoadError.c_str());
-        break;
-    }
 }
 
 void CHalvickApp::WriteStartBanner(const HalvickStartValues &v)

@@ -36,7 +36,6 @@ public:
 private:
     static void OnTerminateSignal(int signal);
     void WriteStartBanner(const HalvickStartValues &values);
-    void RunQuillsetCheck(const std::string &programFolder);
 
     std::string m_strProgramFolder;
     // The toolkit's texts in Korean, from before the first window to the end.

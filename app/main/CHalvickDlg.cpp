@@ -36,6 +36,7 @@
 #include "MessageBoxes.h"
 #include "ModalWindows.h"
 #include "ProgramRunMark.h"
+#include "QuillsetCheck.h"
 #include "SavedLogin.h"
 #include "SavedPassword.h"
 #include "ServiceUiIds.h"
@@ -275,6 +276,9 @@ void CHalvickDlg::FinishStartAfterLoginShown()
         return;
     m_bStartFinished = true;
     m_timerFinishStart.Stop();
+    // Its answers change nothing the user sees (the program goes on with
+    // any of them), so the login window does not wait for the library.
+    RunQuillsetCheck();
     // The mark's write waits for the disk, which is the slowest step of the
     // start on a busy machine.
     if (MarkProgramStart(m_QDBManager))
@@ -295,6 +299,21 @@ void CHalvickDlg::FinishStartAfterLoginShown()
     });
     if (m_pTextIndexBuilder && !m_pTextIndexBuilder->Done())
         m_timerTextIndex.Start(kTextIndexStepMs);
+}
+
+void CHalvickDlg::RunQuillsetCheck()
+{
+    const QuillsetCheckResult r = RunQuillsetDataFileCheck(m_values.strProgramFolder);
+    switch (r.outcome) {
+    case QuillsetCheckResult::Outcome::Verified:
+        WriteLog("CHalvickApp::InitInstance() DBVerify() Pelta_A.dat=%d, Pelta_D.dat=%d", r.nResultA, r.nResultD);
+        break;
+    case QuillsetCheckResult::Outcome::NoLibrary:
+    case QuillsetCheckResult::Outcome::NoExport:
+        // Skipped as designed; the line only helps whoever reads the log.
+        WriteLog("CHalvickApp::InitInstance() libQuillset.so DBVerify 생략. %s", r.strLoadError.c_str());
+        break;
+    }
 }
 
 bool CHalvickDlg::OpenDatabase()

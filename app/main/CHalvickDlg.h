@@ -299,9 +299,12 @@ private:
     void CreateTrayIcon();
     void StartCopyDataListener();
     // The start-up steps the login window does not need: the run's start
-    // mark, the tray icon, the main window's buttons and the progress window,
-    // once the login window has been drawn.
+    // mark, the operator control's data-file check, the tray icon, the main
+    // window's buttons and the progress window, once the login window has
+    // been drawn.
     void FinishStartAfterLoginShown();
+    // The data-file check of the operator control, written to the log.
+    void RunQuillsetCheck();
     void OnLoginWindowFirstPaint(wxPaintEvent &event);
     // The end of the program: OnDestroy's steps, then the window goes.
     // Every end comes here. From inside a modal window's loop (a box, the

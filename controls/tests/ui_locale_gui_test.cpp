@@ -205,7 +205,7 @@ TEST(UiLocale, AMissingLocaleChangesNothing)
 {
     CLocaleSession session;
     // A language no test machine generates a locale for.
-    CUiLocale locale(wxLANGUAGE_ZULU);
+    CUiLocale locale("zu_ZA.UTF-8");
     EXPECT_FALSE(locale.IsSet());
     EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
     EXPECT_STREQ(std::getenv("LANGUAGE"), "en_US:en");

@@ -53,8 +53,8 @@ bool CRinglogStartApp::HandOverToRunningMain()
 
 bool CRinglogStartApp::OnInit()
 {
-    // Before any window (wxLocale needs the toolkit started: not in the
-    // constructor).
+    // Before any window, and after the toolkit has started (it sets the
+    // session's locale as it starts): not in the constructor.
     m_pUiLocale = std::make_unique<CUiLocale>();
     m_pToolkitStyle = std::make_unique<CToolkitStyle>();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, std::string(kLauncherLogPrefix));

@@ -110,7 +110,8 @@ maps_has() { grep -qF -- "$2" "/proc/$1/maps"; }
 # libcurl and what it brings wait for the login's first transfer.
 maps_has "$first" libcurl.so && fail "libcurl was loaded before the login window needed it"
 log_has "CHalvickApp::InitInstance() Halvick Halvick 파일버전=" || fail "no start-up banner"
-log_has "CHalvickApp::InitInstance() DBVerify() Pelta_A.dat=0, Pelta_D.dat=0" || fail "no data-file check"
+# The data-file check waits until the login window has been drawn.
+wait_until 50 log_has "CHalvickApp::InitInstance() DBVerify() Pelta_A.dat=0, Pelta_D.dat=0" || fail "no data-file check"
 click "$login" 120 122
 xdotool type --delay 20 "demo01"
 click "$login" 120 145
