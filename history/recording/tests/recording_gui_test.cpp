@@ -139,11 +139,27 @@ protected:
         }
         AdminOk("add-transcript", body);
     }
+    // On a busy machine the engine now and then answers a script with the
+    // value of the script before it: each answer carries its script's number,
+    // and a stale one is asked for again.
     std::string Eval(CRecordListDlg &dlg, const std::string &script)
     {
+        const std::string tag = std::to_string(++m_nEvals) + ":";
+        std::string quoted;
+        for (const char c : script) {
+            if (c == '\\' || c == '"')
+                quoted += '\\';
+            quoted += c;
+        }
+        const std::string tagged = "'" + tag + "' + eval(\"" + quoted + "\")";
         std::string out;
-        dlg.Web().RunPageScript(script, &out);
-        return out;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            out.clear();
+            dlg.Web().RunPageScript(tagged, &out);
+            if (out.rfind(tag, 0) == 0)
+                return out.substr(tag.size());
+        }
+        return {};
     }
 
     std::unique_ptr<CServiceRecordingSource> m_source;
@@ -152,6 +168,7 @@ protected:
     std::vector<std::string> boxes, opened;
     int answer = wxID_YES;
     int reloads = 0;
+    int m_nEvals = 0;
 };
 
 TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary)
