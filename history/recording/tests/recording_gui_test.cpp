@@ -21,6 +21,7 @@
 #include "skin_bitmap.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
+#include "web_text.h"
 #include "record_save_plans.h"
 #include "recording_service_source.h"
 #include "recording_temp_dir.h"
@@ -145,13 +146,7 @@ protected:
     std::string Eval(CRecordListDlg &dlg, const std::string &script)
     {
         const std::string tag = std::to_string(++m_nEvals) + ":";
-        std::string quoted;
-        for (const char c : script) {
-            if (c == '\\' || c == '"')
-                quoted += '\\';
-            quoted += c;
-        }
-        const std::string tagged = "'" + tag + "' + eval(\"" + quoted + "\")";
+        const std::string tagged = "'" + tag + "' + eval(" + JsStringLiteral(script) + ")";
         std::string out;
         for (int attempt = 0; attempt < 3; ++attempt) {
             out.clear();
