@@ -1,68 +1,76 @@
 #include "TellaneHttp.h"
 
-#include "TellaneWire.h"
+#include "TellaneHttpModule.h"
+#include "module_entry.h"
 
-#include <httplib.h>
+#include <openssl/ssl.h>
 
-CTellaneHttpClient::CTellaneHttpClient(const TellaneHttpTarget &target)
-    : m_strClientId(target.clientId), m_nMaxReplyBytes(target.maxReplyBytes),
-      m_client(std::make_unique<httplib::Client>(target.host, target.port))
+#include <dlfcn.h>
+
+namespace {
+
+// The HTTP library sets OpenSSL up as it loads and asks for all of OpenSSL's
+// error texts, some 0.7 MB that the program would then keep: no message it
+// writes uses them (the HTTP library's errors are its own names, and nothing
+// reads OpenSSL's error queue into a text here). OpenSSL's set-up runs once
+// and its first call decides it, so it is called here, before the module
+// and the library load. OpenSSL's own library file (the one the build's
+// headers belong to) is opened for it and stays loaded, as the module would
+// keep it.
+void SetUpOpenSslWithoutErrorTexts()
 {
-    m_client->set_connection_timeout(target.connectTimeout);
-    m_client->set_read_timeout(target.readTimeout);
-    m_client->set_write_timeout(target.readTimeout);
-    m_client->set_keep_alive(false);
+    // Only OpenSSL's declarations are used: the program does not link it.
+    void *library = ::dlopen("libssl.so." OPENSSL_MSTR(OPENSSL_SHLIB_VERSION), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return;
+    if (const auto init = reinterpret_cast<decltype(&OPENSSL_init_ssl)>(::dlsym(library, "OPENSSL_init_ssl")))
+        init(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
 }
+
+TellaneHttpModuleEntryFn Module()
+{
+    // Several controls' threads may exchange first at once.
+    static std::mutex mutex;
+    static TellaneHttpModuleEntryFn entry = nullptr;
+    const std::lock_guard lock(mutex);
+    if (entry == nullptr) {
+        if (::dlsym(RTLD_DEFAULT, kTellaneHttpModuleEntryName) == nullptr)
+            SetUpOpenSslWithoutErrorTexts();
+        entry = reinterpret_cast<TellaneHttpModuleEntryFn>(
+            FindModuleEntry(kTellaneHttpModuleEntryName, kTellaneHttpModuleFileName, "HTTP module"));
+    }
+    return entry;
+}
+
+} // namespace
+
+CTellaneHttpClient::CTellaneHttpClient(const TellaneHttpTarget &target) : m_target(target) {}
 
 CTellaneHttpClient::~CTellaneHttpClient() = default;
 
 void CTellaneHttpClient::Abort()
 {
-    m_client->stop();
+    const std::lock_guard lock(m_mutex);
+    if (m_exchange)
+        m_exchange->Abort();
 }
 
 TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const std::string &path,
                                                 const std::string &body)
 {
-    TellaneHttpOutcome outcome;
-    httplib::Request req;
-    req.method = method;
-    req.path = path;
-    req.headers.emplace(tellane_wire::kClientHeader, m_strClientId);
-    if (method == "POST") {
-        req.headers.emplace("Content-Type", "application/json");
-        req.body = body;
-    }
-    const std::size_t cap = m_nMaxReplyBytes;
-    req.content_receiver = [&outcome, cap](const char *data, size_t length, uint64_t offset, uint64_t total) {
-        // A large reply (a recording) is received into one buffer, not grown
-        // step by step.
-        if (offset == 0 && total > 0 && total <= cap)
-            outcome.body.reserve(static_cast<size_t>(total));
-        if (outcome.body.size() + length > cap) {
-            outcome.tooLarge = true;
-            return false;
+    ITellaneHttpExchange *exchange = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_exchange) {
+            if (const TellaneHttpModuleEntryFn open = Module())
+                m_exchange.reset(open(m_target));
         }
-        outcome.body.append(data, length);
-        return true;
-    };
-
-    httplib::Response res;
-    httplib::Error error = httplib::Error::Success;
-    const bool sent = m_client->send(req, res, error);
-    if (outcome.tooLarge) {
-        outcome.answered = true;
-        outcome.status = res.status;
-        outcome.error = "reply larger than " + std::to_string(cap) + " bytes";
-        outcome.body.clear();
+        exchange = m_exchange.get();
+    }
+    if (exchange == nullptr) {
+        TellaneHttpOutcome outcome;
+        outcome.error = "the HTTP module is missing";
         return outcome;
     }
-    if (!sent) {
-        outcome.error = httplib::to_string(error);
-        outcome.body.clear();
-        return outcome;
-    }
-    outcome.answered = true;
-    outcome.status = res.status;
-    return outcome;
+    return exchange->Exchange(method, path, body);
 }

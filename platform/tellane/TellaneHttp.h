@@ -1,15 +1,16 @@
 // HTTP exchanges with the simulator, with the client id header and a cap on
-// the reply's size. Kept apart so that CTellaneSim's header needs no httplib.
+// the reply's size. The exchanges run in the HTTP module, opened by the first
+// one (TellaneHttpModule.h); a program that links the module finds it
+// already loaded.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 
-namespace httplib {
-class Client;
-}
+class ITellaneHttpExchange;
 
 // A reply larger than this is not read to the end; no answer of the service
 // comes near it (a recording travels inside one).
@@ -38,7 +39,8 @@ struct TellaneHttpOutcome {
 };
 
 // One connection per exchange (no keep-alive). One thread exchanges at a
-// time; Abort may come from another thread.
+// time; Abort may come from another thread. Without the module, every
+// exchange reports no answer.
 class CTellaneHttpClient {
 public:
     explicit CTellaneHttpClient(const TellaneHttpTarget &target);
@@ -53,7 +55,8 @@ public:
     void Abort();
 
 private:
-    std::string m_strClientId;
-    std::size_t m_nMaxReplyBytes;
-    std::unique_ptr<httplib::Client> m_client;
+    TellaneHttpTarget m_target;
+    // Guards the making of the exchange against an Abort from elsewhere.
+    std::mutex m_mutex;
+    std::unique_ptr<ITellaneHttpExchange> m_exchange;
 };
