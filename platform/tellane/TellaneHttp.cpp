@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 namespace {
 
 // The HTTP library sets OpenSSL up as it loads and asks for all of OpenSSL's
@@ -53,24 +55,37 @@ void CTellaneHttpClient::Abort()
     const std::lock_guard lock(m_mutex);
     if (m_exchange)
         m_exchange->Abort();
+    else if (m_bOpening)
+        m_bAbortWhileOpening = true;
 }
 
 TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const std::string &path,
                                                 const std::string &body)
 {
     ITellaneHttpExchange *exchange = nullptr;
+    bool bAborted = false;
     {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         if (!m_exchange) {
-            if (const TellaneHttpModuleEntryFn open = Module())
-                m_exchange.reset(open(m_target));
+            // The module may take a moment to open the first time: an Abort
+            // meanwhile ends this exchange as it would have ended it begun.
+            m_bOpening = true;
+            lock.unlock();
+            const TellaneHttpModuleEntryFn open = Module();
+            std::unique_ptr<ITellaneHttpExchange> made(open != nullptr ? open(m_target) : nullptr);
+            lock.lock();
+            m_exchange = std::move(made);
+            m_bOpening = false;
+            bAborted = std::exchange(m_bAbortWhileOpening, false);
         }
         exchange = m_exchange.get();
     }
-    if (exchange == nullptr) {
-        TellaneHttpOutcome outcome;
+    TellaneHttpOutcome outcome;
+    if (exchange == nullptr)
         outcome.error = "the HTTP module is missing";
-        return outcome;
-    }
-    return exchange->Exchange(method, path, body);
+    else if (bAborted)
+        outcome.error = "aborted";
+    else
+        outcome = exchange->Exchange(method, path, body);
+    return outcome;
 }

@@ -59,4 +59,6 @@ private:
     // Guards the making of the exchange against an Abort from elsewhere.
     std::mutex m_mutex;
     std::unique_ptr<ITellaneHttpExchange> m_exchange;
+    bool m_bOpening = false;
+    bool m_bAbortWhileOpening = false;
 };
