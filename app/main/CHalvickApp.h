@@ -29,6 +29,11 @@ public:
     // would stop a run nobody watches.
     void OnAssertFailure(const wxChar *file, int line, const wxChar *func, const wxChar *cond,
                          const wxChar *msg) override;
+    // Every window of the program reads left to right (its texts are Korean
+    // whatever the session's language). wx would otherwise find the
+    // direction in its table of every language, which it builds for the
+    // first window: milliseconds of every start for a known answer.
+    wxLayoutDirection GetLayoutDirection() const override { return wxLayout_LeftToRight; }
 
     // The daily log of the whole run; it outlives every window.
     CDailyLog &Log() { return *m_pLog; }
