@@ -1,33 +1,36 @@
 // HTTP exchanges with the simulator, with the client id header and a cap on
-// the reply's size. The exchanges run in the HTTP module, opened by the first
-// one (TellaneHttpModule.h); a program that links the module finds it
-// already loaded.
+// the reply's size. The simulator listens on the loopback and speaks plain
+// HTTP/1.1 (TellaneWire.h), so the exchange is written here on a socket of
+// its own: a start loads no HTTP or TLS library for the control's first
+// call, which comes before the login window.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
-#include <memory>
 #include <mutex>
 #include <string>
-
-class ITellaneHttpExchange;
 
 // A reply larger than this is not read to the end; no answer of the service
 // comes near it (a recording travels inside one).
 inline constexpr std::size_t kTellaneMaxReplyBytes = 64u << 20;
+// The status line and headers of a reply; the simulator's are a few lines.
+inline constexpr std::size_t kTellaneMaxReplyHeadBytes = 8192;
 
 struct TellaneHttpTarget {
     std::string host;
     int port = 0;
     std::string clientId;
     std::chrono::milliseconds connectTimeout{3000};
+    // The longest wait for the peer to take or send more (not the whole
+    // exchange's time, which a large reply may take longer).
     std::chrono::milliseconds readTimeout{5000};
     // A longer reply is cut off while it arrives, never held whole.
     std::size_t maxReplyBytes = kTellaneMaxReplyBytes;
 };
 
 struct TellaneHttpOutcome {
-    // False when no HTTP answer came: refused, reset, timed out, aborted.
+    // False when no HTTP answer came: refused, reset, timed out, aborted,
+    // or bytes that are not an HTTP reply.
     bool answered = false;
     // True when the answer was cut off at the target's cap (answered is then
     // true and body empty).
@@ -39,8 +42,7 @@ struct TellaneHttpOutcome {
 };
 
 // One connection per exchange (no keep-alive). One thread exchanges at a
-// time; Abort may come from another thread. Without the module, every
-// exchange reports no answer.
+// time; Abort may come from another thread.
 class CTellaneHttpClient {
 public:
     explicit CTellaneHttpClient(const TellaneHttpTarget &target);
@@ -51,14 +53,14 @@ public:
 
     // method "GET" or "POST"; a POST body goes as application/json.
     TellaneHttpOutcome Exchange(const std::string &method, const std::string &path, const std::string &body);
-    // Ends an exchange in progress at once (it then reports no answer).
+    // Ends an exchange in progress at once (it then reports no answer);
+    // without one, does nothing.
     void Abort();
 
 private:
     TellaneHttpTarget m_target;
-    // Guards the making of the exchange against an Abort from elsewhere.
+    // Wakes an exchange's waits when Abort comes (an eventfd).
+    int m_abortFd = -1;
     std::mutex m_mutex;
-    std::unique_ptr<ITellaneHttpExchange> m_exchange;
-    bool m_bOpening = false;
-    bool m_bAbortWhileOpening = false;
+    bool m_bExchanging = false;
 };

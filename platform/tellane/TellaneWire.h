@@ -1,6 +1,7 @@
 // The wire between CTellaneSim (the operator control's stand-in inside the
 // program) and the simulator tools/hvsim, on 127.0.0.1. HTTP/1.1 with JSON
-// bodies (UTF-8), spoken with cpp-httplib on both sides.
+// bodies (UTF-8), served with cpp-httplib; the program speaks it on a socket
+// of its own (TellaneHttp.h), one connection per exchange.
 //
 // Every request carries the header "X-Tellane-Client: <client id>": a random
 // id of 32 hex digits that one CTellaneSim makes when it is created. It names
