@@ -490,7 +490,9 @@ TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const
 {
     TellaneHttpOutcome outcome;
     if (m_abortFd < 0) {
-        outcome.error = ErrnoText("eventfd", errno);
+        // The system gave no event to end an exchange with: none begins
+        // that Abort could not end.
+        outcome.error = "no abort event for the exchange";
         return outcome;
     }
     // The request line and headers are the program's own; a line break in
