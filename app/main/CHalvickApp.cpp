@@ -1,6 +1,6 @@
 #include "CHalvickApp.h"
 
-#include "CFontConfigWarmUp.h"
+#include "CFontWarmUp.h"
 #include "CHalvickDlg.h"
 #include "CToolkitStyle.h"
 #include "CUiLocale.h"
@@ -64,8 +64,9 @@ bool CHalvickApp::OnInit()
     m_pUiLocale = std::make_unique<CUiLocale>();
     // The environment is final from here on (the locale was the last to
     // set it).
-    m_pFontConfigWarmUp = std::make_unique<CFontConfigWarmUp>();
+    m_pFontWarmUp = std::make_unique<CFontWarmUp>(CToolkitStyle::DefaultFont());
     m_pToolkitStyle = std::make_unique<CToolkitStyle>();
+    m_pFontWarmUp->UseScreenFontOptions();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, "HalvickLog");
     // Told once per run, on whatever thread wrote the line; the box belongs
     // to the main thread.
@@ -127,7 +128,7 @@ bool CHalvickApp::OnInit()
     // wx calls these from its loop, not from the signal itself.
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         SetSignalHandler(signal, &CHalvickApp::OnTerminateSignal);
-    dlg->Start();
+    dlg->Start([this] { m_pFontWarmUp->TakeFontMap(); });
     return true;
 }
 

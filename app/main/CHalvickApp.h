@@ -12,7 +12,7 @@
 #include <string>
 
 class CDailyLog;
-class CFontConfigWarmUp;
+class CFontWarmUp;
 class CInstanceLock;
 class CToolkitStyle;
 class CUiLocale;
@@ -45,8 +45,8 @@ private:
     std::string m_strProgramFolder;
     // The toolkit's texts in Korean, from before the first window to the end.
     std::unique_ptr<CUiLocale> m_pUiLocale;
-    // The font configuration, read beside the start-up until the first text.
-    std::unique_ptr<CFontConfigWarmUp> m_pFontConfigWarmUp;
+    // The windows' font, prepared beside the start-up until the first text.
+    std::unique_ptr<CFontWarmUp> m_pFontWarmUp;
     std::unique_ptr<CToolkitStyle> m_pToolkitStyle;
     std::unique_ptr<CDailyLog> m_pLog;
     // Held for the whole run: a second start finds it and ends.

@@ -194,7 +194,7 @@ int CHalvickDlg::GetConnectStatus() const
     return m_pService->GetConnectStatus();
 }
 
-void CHalvickDlg::Start()
+void CHalvickDlg::Start(const std::function<void()> &beforeLoginWindow)
 {
     WriteLog("CHalvickDlg::OnInitDialog()");
     // Before any window of the start is realised: the login window shows
@@ -219,6 +219,8 @@ void CHalvickDlg::Start()
 
     if (bOpenDB) {
         CreateCidManager();
+        if (beforeLoginWindow)
+            beforeLoginWindow();
         CreateLoginWindow();
     }
 

@@ -45,6 +45,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -107,7 +108,8 @@ public:
 
     // The initialisation: database, settings, login window, tray icon,
     // scheduler. Ends the program when the database cannot be opened.
-    void Start();
+    // beforeLoginWindow runs just before the login window is made.
+    void Start(const std::function<void()> &beforeLoginWindow = {});
 
     // ---- IServiceUi ----
     IServiceUi::MsgBoxAnswer MessageBox(const std::string &text, const std::string &caption,

@@ -1,0 +1,63 @@
+// Prepares the windows' font on a thread of its own while the toolkit loads
+// its theme. The login window is the first to draw text, and its first text
+// box would otherwise wait for fontconfig to read some sixty configuration
+// files and its caches, then for Pango to find the font, open its files and
+// measure its glyphs: tens of milliseconds before the window can show.
+//
+// The thread reads the font configuration, then makes a font map of its own
+// and lays a line out in the controls' font: first with the default font
+// options (the font's files and faces opened), then, once the theme has
+// loaded, with the screen's options and resolution, those the toolkit's text
+// uses (known only once its settings exist), so that the very font the first
+// text box asks for waits in the map's caches. Before the first window with
+// text the main thread takes the map as its default (Pango keeps a default
+// map per thread), and the toolkit finds the font ready: the same files and
+// the same font, only loaded earlier and beside the theme.
+//
+// Started once the process's environment is final (the font alias and the
+// locale's variables are set: the configuration reads them, and changing the
+// environment while another thread reads it is unsafe). Every member is
+// called on the main thread.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class CFontWarmUp {
+public:
+    // font: a Pango font description ("돋움 8"), the controls' own font.
+    explicit CFontWarmUp(std::string font);
+    // Ends the thread; a font map never taken is released.
+    ~CFontWarmUp();
+    CFontWarmUp(const CFontWarmUp &) = delete;
+    CFontWarmUp &operator=(const CFontWarmUp &) = delete;
+
+    // False when no fontconfig is loaded in the process (nothing to read).
+    bool IsStarted() const { return m_thread.joinable(); }
+
+    // Once the toolkit's settings exist (its theme loaded): hands the
+    // screen's font options and resolution to the thread.
+    void UseScreenFontOptions();
+
+    // Before the first window with text: waits for the thread and makes its
+    // font map the main thread's default. The first call does it; a later
+    // one, or one without a map, leaves the default as it is.
+    void TakeFontMap();
+
+private:
+    void Run(std::string font);
+    // Tells the thread what to lay the font out with next (nothing more
+    // when options is null and no screen was given).
+    void Release(void *options, double resolution, bool screen);
+
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_bReleased = false;    // guarded by m_mutex
+    bool m_bScreen = false;      // guarded by m_mutex: options/resolution are the screen's
+    void *m_pOptions = nullptr;  // guarded by m_mutex: a cairo_font_options_t copy, owned
+    double m_dResolution = -1;   // guarded by m_mutex
+    void *m_pFontMap = nullptr;  // the thread's map; read after the join
+    std::thread m_thread;
+};
