@@ -31,7 +31,6 @@ bool CHoverButton::Create(wxWindow *parent, wxWindowID id, const wxPoint &pos, c
 
 void CHoverButton::BindHandlers()
 {
-    SetCursor(wxCursor(wxCURSOR_HAND));
     Bind(wxEVT_PAINT, &CHoverButton::OnPaint, this);
     Bind(wxEVT_ENTER_WINDOW, &CHoverButton::OnEnter, this);
     Bind(wxEVT_LEAVE_WINDOW, &CHoverButton::OnLeave, this);
@@ -220,8 +219,17 @@ void CHoverButton::OnPaint(wxPaintEvent &)
         DrawCaption(dc);
 }
 
+void CHoverButton::ShowHandCursor()
+{
+    if (m_bHandCursor)
+        return;
+    m_bHandCursor = true;
+    SetCursor(wxCursor(wxCURSOR_HAND));
+}
+
 void CHoverButton::OnEnter(wxMouseEvent &event)
 {
+    ShowHandCursor();
     Apply(HoverInput::Enter);
     event.Skip();
 }
@@ -238,6 +246,8 @@ void CHoverButton::OnLeave(wxMouseEvent &event)
 void CHoverButton::OnMotion(wxMouseEvent &event)
 {
     const bool inside = GetClientRect().Contains(event.GetPosition());
+    if (inside)
+        ShowHandCursor();
     if (inside && !m_state.hover)
         Apply(HoverInput::Enter);
     else if (!inside && m_state.hover)

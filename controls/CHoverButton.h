@@ -108,6 +108,7 @@ private:
     void OnKeyDown(wxKeyEvent &event);
     void OnKeyUp(wxKeyEvent &event);
     void OnBlinkTimer(wxTimerEvent &event);
+    void ShowHandCursor();
 
     HoverButtonState m_state;
     int m_checkArgument = 0;
@@ -123,6 +124,10 @@ private:
     BlinkState m_blink;
     wxTimer m_blinkTimer;
     std::string m_toolTip;
+    // The hand over the button, set when the mouse first comes over it: the
+    // first hand cursor of a run loads the cursor theme, which would delay
+    // every window that opens with buttons.
+    bool m_bHandCursor = false;
     // Held from a press to its release.
     CMouseCapture m_capture{this, [this] { OnCaptureLost(); }};
 };

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
@@ -59,6 +61,13 @@ std::string PrivateFolder()
         return {};
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     return folder;
+}
+
+// The file's whole text; empty when it cannot be read.
+std::string FileText(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
 }
 
 // Writes the file whole under a temporary name and renames it into place,
@@ -138,7 +147,9 @@ bool InstallFontAlias(const std::string &programFolder)
     if (current != nullptr && *current == '/')
         base = current;
 
-    if (!WriteFileAtomically(wrapper, FontConfigWrapperText(base, alias)))
+    // Most starts find the file as the last one left it: it stays.
+    const std::string text = FontConfigWrapperText(base, alias);
+    if (FileText(wrapper) != text && !WriteFileAtomically(wrapper, text))
         return false;
     return ::setenv("FONTCONFIG_FILE", wrapper.c_str(), 1) == 0;
 }

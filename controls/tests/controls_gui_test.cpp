@@ -8,6 +8,7 @@
 #include "CTrayIconHelper.h"
 #include "Q_Edit.h"
 #include "ScreenCapture.h"
+#include "gtk_symbols.h"
 #include "gui_test_support.h"
 #include "skin_bitmap.h"
 #include "skin_bitmap_cache.h"
@@ -162,8 +163,13 @@ TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)
 {
     wxUIActionSimulator sim;
     const wxPoint probe = m_login->GetScreenPosition() + wxPoint(4, 22); // beside the caption
+    EXPECT_FALSE(m_login->GetCursor().IsOk()) << "the hand is set when the mouse first comes over the button";
     ASSERT_TRUE(MovePointerUntil(Centre(m_login), [&] { return m_login->IsHover(); }));
     EXPECT_EQ(m_login->GetCurrentCell(), HoverCell::Hover);
+    ASSERT_TRUE(m_login->GetCursor().IsOk());
+    constexpr int kGdkHand2 = 60;
+    EXPECT_EQ(gtk_symbols::Lookup<int (*)(void *)>("gdk_cursor_get_cursor_type")(m_login->GetCursor().GetCursor()),
+              kGdkHand2);
     EXPECT_TRUE(ScreenShows(probe, StripPixel(HoverCell::Hover, 4, 22))) << Describe(ScreenPixel(probe));
 
     sim.MouseDown();

@@ -100,6 +100,33 @@ TEST_F(FontAlias, KoreanFacesResolveToNanumThroughTheAlias)
     EXPECT_EQ(MatchFamily("DejaVu Sans"), "DejaVu Sans");
 }
 
+TEST_F(FontAlias, TheNextStartKeepsTheFileAndRewritesAChangedOne)
+{
+    ASSERT_TRUE(InstallFontAlias(GetModuleFolder()));
+    const std::string wrapper = std::getenv("FONTCONFIG_FILE");
+    struct stat first {};
+    ASSERT_EQ(::stat(wrapper.c_str(), &first), 0);
+
+    // A new process: the environment names no wrapper yet.
+    ::unsetenv("FONTCONFIG_FILE");
+    ASSERT_TRUE(InstallFontAlias(GetModuleFolder()));
+    EXPECT_EQ(std::getenv("FONTCONFIG_FILE"), wrapper);
+    struct stat second {};
+    ASSERT_EQ(::stat(wrapper.c_str(), &second), 0);
+    EXPECT_EQ(second.st_ino, first.st_ino) << "the same text is not written again";
+
+    // A file another text has replaced is written whole again.
+    {
+        std::FILE *f = std::fopen(wrapper.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("<fontconfig/>\n", f);
+        std::fclose(f);
+    }
+    ::unsetenv("FONTCONFIG_FILE");
+    ASSERT_TRUE(InstallFontAlias(GetModuleFolder()));
+    EXPECT_EQ(MatchFamily("돋움"), "NanumGothic");
+}
+
 TEST_F(FontAlias, ASecondCallKeepsTheUsersConfigurationAsBase)
 {
     const fs::path own = m_dir / "own.conf";
