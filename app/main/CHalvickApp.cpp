@@ -65,8 +65,6 @@ bool CHalvickApp::OnInit()
     // The environment is final from here on (the locale was the last to
     // set it).
     m_pFontWarmUp = std::make_unique<CFontWarmUp>(CToolkitStyle::DefaultFont());
-    m_pToolkitStyle = std::make_unique<CToolkitStyle>();
-    m_pFontWarmUp->UseScreenFontOptions();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, "HalvickLog");
     // Told once per run, on whatever thread wrote the line; the box belongs
     // to the main thread.
@@ -84,11 +82,9 @@ bool CHalvickApp::OnInit()
     });
     // A log message box would stop a run that nobody watches.
     delete wxLog::SetActiveTarget(new CWxLogTarget(*m_pLog));
-    // Ending the program waits for every modal window, so they are watched
-    // from the first one on.
-    WatchModalWindows();
-    wxInitAllImageHandlers();
 
+    // What this start is to do is decided before the toolkit loads its
+    // theme: a start that runs opens its database meanwhile.
     m_pInstanceLock = std::make_unique<CInstanceLock>(kInstanceMutexName);
 
     std::vector<std::string> args;
@@ -100,7 +96,30 @@ bool CHalvickApp::OnInit()
     HalvickStartValues values = MakeStartValues(m_strProgramFolder, std::move(args),
                                                 LoadVersionServerHost(registry, *m_pLog), HALVICK_FILE_VERSION);
 
-    switch (PlanStartup(m_pInstanceLock->IsAnotherRunning(), values.tokens, settings.strLauncherToken)) {
+    const StartupAction action = PlanStartup(m_pInstanceLock->IsAnotherRunning(), values.tokens,
+                                             settings.strLauncherToken);
+    std::unique_ptr<CStartDatabase> database;
+    if (action == StartupAction::Run) {
+        m_pLog->SetEnabled(values.tokens.LogEnabled());
+        if (m_pLog->IsEnabled())
+            m_pLog->CreateLogFolder();
+        for (const std::string &key : values.tokens.refusedKeys)
+            m_pLog->WriteF("CHalvickApp::ParseCommandLine() WARN. [%s=] 값이 올바르지 않아 무시함.", key.c_str());
+        if (!m_pUiLocale->IsSet())
+            m_pLog->Write("CHalvickApp::InitInstance() WARN. 로캘 ko_KR.UTF-8이 없어 툴킷의 창은 기본 언어로 표시됨.");
+        WriteStartBanner(values);
+        database = std::make_unique<CStartDatabase>();
+        database->Begin(values.strProgramFolder, m_pLog->IsEnabled());
+    }
+
+    m_pToolkitStyle = std::make_unique<CToolkitStyle>();
+    m_pFontWarmUp->UseScreenFontOptions();
+    // Ending the program waits for every modal window, so they are watched
+    // from the first one on.
+    WatchModalWindows();
+    wxInitAllImageHandlers();
+
+    switch (action) {
     case StartupAction::EndSilently:
         // The running program shows its window; this one leaves without a word.
         CopyDataSend(kMainWindowTitle, UM_EXTERNAL_SHOW_NORMAL, {}, kCopyDataSendTimeoutMs);
@@ -112,17 +131,7 @@ bool CHalvickApp::OnInit()
         break;
     }
 
-    m_pLog->SetEnabled(values.tokens.LogEnabled());
-    if (m_pLog->IsEnabled())
-        m_pLog->CreateLogFolder();
-    for (const std::string &key : values.tokens.refusedKeys)
-        m_pLog->WriteF("CHalvickApp::ParseCommandLine() WARN. [%s=] 값이 올바르지 않아 무시함.", key.c_str());
-    if (!m_pUiLocale->IsSet())
-        m_pLog->Write("CHalvickApp::InitInstance() WARN. 로캘 ko_KR.UTF-8이 없어 툴킷의 창은 기본 언어로 표시됨.");
-
-    WriteStartBanner(values);
-
-    auto *dlg = new CHalvickDlg(std::move(values), *m_pLog);
+    auto *dlg = new CHalvickDlg(std::move(values), *m_pLog, std::move(database));
     SetTopWindow(dlg);
     m_bRunMainWindow = true;
     // wx calls these from its loop, not from the signal itself.

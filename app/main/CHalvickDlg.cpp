@@ -47,7 +47,6 @@
 #include "UserDataFolder.h"
 #include "app_titles.h"
 #include "daily_log.h"
-#include "schema_upgrade.h"
 #include "skin_bitmap.h"
 
 #include <wx/app.h>
@@ -60,14 +59,10 @@
 
 namespace {
 
-constexpr const char kDatabaseFileName[] = "Halvick.dat";
 // How soon an end that waits for modal loops to unwind looks again.
 constexpr int kEndRetryMs = 20;
 // The latest the start-up steps after the login window's first paint run.
 constexpr int kFinishStartLatestMs = 2000;
-// A step of the text indexes' build reads this many stored rows (some tens
-// of milliseconds), then the program's events run again.
-constexpr int kTextIndexRowsPerStep = 2000;
 constexpr int kTextIndexStepMs = 10;
 // The control's events are handled in slices of about this long; between
 // two slices the loop gets this pause for the user's input and painting (a
@@ -85,11 +80,13 @@ CHalvickDlg::CLongOperation::~CLongOperation()
     }
 }
 
-CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log)
+CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_ptr<CStartDatabase> database)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kMainWindowTitle), wxPoint(0, 0),
               wxSize(kMainWindowWidth, kMainWindowHeight),
               wxBORDER_NONE | wxMINIMIZE_BOX | wxSYSTEM_MENU | wxFRAME_SHAPED),
-      m_values(std::move(values)), m_log(log), m_registry(CRegistry::DefaultConfigHome())
+      m_values(std::move(values)), m_log(log), m_registry(CRegistry::DefaultConfigHome()),
+      m_pDatabase(database ? std::move(database) : std::make_unique<CStartDatabase>()),
+      m_QDBManager(m_pDatabase->DB())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
 
@@ -320,9 +317,10 @@ void CHalvickDlg::RunQuillsetCheck()
 
 bool CHalvickDlg::OpenDatabase()
 {
-    m_QDBManager.SetLogEnable(m_log.IsEnabled());
+    // Begun by the application while the toolkit loaded its theme, or now.
+    m_pDatabase->Begin(m_values.strProgramFolder, m_log.IsEnabled());
     std::string strError;
-    m_bDBOpened = m_QDBManager.OpenDB(m_values.strProgramFolder, kDatabaseFileName, strError);
+    m_bDBOpened = m_pDatabase->Wait(strError);
     if (!m_bDBOpened) {
         ShowMessageBox(this, "데이터 파일 연결에 실패 했습니다.\n\n" + strError, kProductTitle,
                        wxOK | wxICON_INFORMATION);
@@ -330,8 +328,7 @@ bool CHalvickDlg::OpenDatabase()
     }
     // The text indexes come later (FinishStartAfterLoginShown): on a long
     // history they take long, and the searches use LIKE until they are whole.
-    PrepareDatabaseBeforeTextIndexes(m_QDBManager);
-    m_pTextIndexBuilder = std::make_unique<CTextIndexBuilder>(m_QDBManager, kTextIndexRowsPerStep);
+    m_pTextIndexBuilder = m_pDatabase->TakeTextIndexBuilder();
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include "CUserDataServerManager.h"
 #include "IUserDataRestore.h"
 #include "CQDBManager.h"
+#include "CStartDatabase.h"
 #include "ICallEventViews.h"
 #include "CTellaneEventDispatcher.h"
 #include "DeviceAreaState.h"
@@ -102,8 +103,10 @@ public:
     static constexpr int ID_TRAY_LOGOUT = ::ID_TRAY_LOGOUT;
     static constexpr int ID_TRAY_EXIT = ::ID_TRAY_EXIT;
 
-    // log outlives this window (the application object owns it).
-    CHalvickDlg(HalvickStartValues values, CDailyLog &log);
+    // log outlives this window (the application object owns it). database:
+    // the database the application began opening, if it did; the window
+    // begins it at its start otherwise.
+    CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_ptr<CStartDatabase> database = nullptr);
     ~CHalvickDlg() override;
 
     // The initialisation: database, settings, login window, tray icon,
@@ -428,7 +431,8 @@ private:
     HalvickStartValues m_values;
     CDailyLog &m_log;
     CRegistry m_registry;
-    CQDBManager m_QDBManager;
+    std::unique_ptr<CStartDatabase> m_pDatabase;
+    CQDBManager &m_QDBManager; // m_pDatabase's
     CProgramUserOptData m_ProgramUserOptData;
     CUserOptHost m_userOptHost{*this};
     CTellaneEventDispatcher m_dispatcher;
