@@ -28,13 +28,34 @@ struct PangoCalls {
     void (*setText)(void *, const char *, int) = Lookup<void (*)(void *, const char *, int)>("pango_layout_set_text");
     void (*pixelSize)(void *, int *, int *) = Lookup<void (*)(void *, int *, int *)>("pango_layout_get_pixel_size");
     void (*unref)(void *) = Lookup<void (*)(void *)>("g_object_unref");
+    void *(*loadFont)(void *, const void *) = Lookup<void *(*)(void *, const void *)>("pango_context_load_font");
+    void *(*shaperOf)(void *) = Lookup<void *(*)(void *)>("pango_font_get_hb_font");
 
     bool HasPango() const
     {
         return newFontMap && newContext && setResolution && setOptions && parseFont && freeFont && metrics &&
-               unrefMetrics && newLayout && setLayoutFont && setText && pixelSize && unref;
+               unrefMetrics && newLayout && setLayoutFont && setText && pixelSize && unref && loadFont && shaperOf;
     }
 };
+
+// font found and opened with the default font options: fontconfig's match,
+// the font's file and its shaping face, which every later use shares. No
+// glyph is drawn or measured: those depend on the options, and would only
+// bring more of the font file into memory.
+void OpenFont(const PangoCalls &calls, void *fontMap, const std::string &font)
+{
+    void *context = calls.newContext(fontMap);
+    if (context == nullptr)
+        return;
+    if (void *description = calls.parseFont(font.c_str())) {
+        if (void *loaded = calls.loadFont(context, description)) {
+            calls.shaperOf(loaded); // owned by the font
+            calls.unref(loaded);
+        }
+        calls.freeFont(description);
+    }
+    calls.unref(context);
+}
 
 // A line of the windows' text (Hangul, Latin letters and digits) laid out
 // and measured in font, and the font's metrics, as a text box asks for them.
@@ -93,9 +114,7 @@ void CFontWarmUp::Run(std::string font)
     void *fontMap = calls.newFontMap();
     if (fontMap == nullptr)
         return;
-    // A negative resolution is Pango's default, as on a screen that names
-    // none.
-    LayOutLine(calls, fontMap, nullptr, -1, font);
+    OpenFont(calls, fontMap, font);
 
     void *options = nullptr;
     double resolution = -1;
@@ -107,6 +126,8 @@ void CFontWarmUp::Run(std::string font)
         resolution = m_dResolution;
         screen = m_bScreen;
     }
+    // A negative resolution is Pango's default, as on a screen that names
+    // none.
     if (screen)
         LayOutLine(calls, fontMap, options, resolution, font);
     if (options != nullptr)

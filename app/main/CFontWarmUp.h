@@ -5,11 +5,11 @@
 // measure its glyphs: tens of milliseconds before the window can show.
 //
 // The thread reads the font configuration, then makes a font map of its own
-// and lays a line out in the controls' font: first with the default font
-// options (the font's files and faces opened), then, once the theme has
-// loaded, with the screen's options and resolution, those the toolkit's text
-// uses (known only once its settings exist), so that the very font the first
-// text box asks for waits in the map's caches. Before the first window with
+// and opens the controls' font in it (fontconfig's match, the font's file and
+// shaping face); once the theme has loaded, it lays a line out in the font
+// with the screen's options and resolution, those the toolkit's text uses
+// (known only once its settings exist), so that the very font the first text
+// box asks for waits in the map's caches. Before the first window with
 // text the main thread takes the map as its default (Pango keeps a default
 // map per thread), and the toolkit finds the font ready: the same files and
 // the same font, only loaded earlier and beside the theme.
