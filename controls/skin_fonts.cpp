@@ -1,14 +1,13 @@
 #include "skin_fonts.h"
 
+#include "PrivateFiles.h"
 #include "skin_path.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <system_error>
 
 #include <fcntl.h>
@@ -61,13 +60,6 @@ std::string PrivateFolder()
         return {};
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     return folder;
-}
-
-// The file's whole text; empty when it cannot be read.
-std::string FileText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
 }
 
 // Writes the file whole under a temporary name and renames it into place,
@@ -149,7 +141,9 @@ bool InstallFontAlias(const std::string &programFolder)
 
     // Most starts find the file as the last one left it: it stays.
     const std::string text = FontConfigWrapperText(base, alias);
-    if (FileText(wrapper) != text && !WriteFileAtomically(wrapper, text))
+    std::string written;
+    const bool same = fileutil::ReadWholeFile(wrapper, written) == fileutil::ReadResult::Read && written == text;
+    if (!same && !WriteFileAtomically(wrapper, text))
         return false;
     return ::setenv("FONTCONFIG_FILE", wrapper.c_str(), 1) == 0;
 }
