@@ -15,6 +15,7 @@
 #include "daily_log.h"
 #include "delivered_files.h"
 #include "main_gui_test_support.h"
+#include "main_window_end.h"
 
 #include <gtest/gtest.h>
 #include <wx/weakref.h>
@@ -78,10 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_dlg) {
-            m_dlg->Close(true);
-            PumpUntil([&] { return !m_dlg; }, 10s);
-        }
+        EndMainWindow(m_dlg);
         for (const auto &[name, value] : m_savedEnv) {
             if (value)
                 ::setenv(name, value->c_str(), 1);

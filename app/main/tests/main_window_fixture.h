@@ -21,6 +21,7 @@
 #include "daily_log.h"
 #include "delivered_files.h"
 #include "main_gui_test_support.h"
+#include "main_window_end.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -106,10 +107,7 @@ protected:
         for (wxWindow *w : wxTopLevelWindows)
             if (dynamic_cast<CTellaneNoticeDlg *>(w))
                 w->Destroy();
-        if (m_dlg) {
-            m_dlg->Close(true);
-            PumpUntil([&] { return !m_dlg; }, 10s);
-        }
+        EndMainWindow(m_dlg);
     }
 
     std::string ProgramFolder() const { return m_folder.Path().string() + "/"; }

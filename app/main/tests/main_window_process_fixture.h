@@ -48,10 +48,7 @@ protected:
         for (wxWindow *w : wxTopLevelWindows)
             if (dynamic_cast<CTellaneNoticeDlg *>(w))
                 w->Destroy();
-        if (m_dlg) {
-            m_dlg->Close(true);
-            PumpUntil([&] { return !m_dlg; }, 10s);
-        }
+        EndMainWindow(m_dlg);
     }
 
     // The main window, logging in by itself with the saved login.
