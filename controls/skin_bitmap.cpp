@@ -98,7 +98,7 @@ wxIcon LoadSkinIcon(unsigned id)
 wxFont SkinFont(const std::string &face, int height, bool bold)
 {
     wxFontInfo info(SkinFontPointSize(height));
-    info.FaceName(wxString::FromUTF8(face.empty() ? "돋움" : face));
+    info.FaceName(wxString::FromUTF8(face.empty() ? kSkinDefaultFace : face));
     if (bold)
         info.Bold();
     return wxFont(info);

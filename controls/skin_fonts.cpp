@@ -168,3 +168,10 @@ double SkinFontPointSize(int gdiHeight)
         em -= 0.01;
     return em * 0.75;
 }
+
+std::string SkinFontToolkitDescription(const std::string &face, int height, bool bold)
+{
+    // The comma ends the family, whatever words the face's name holds.
+    return (face.empty() ? std::string(kSkinDefaultFace) : face) + (bold ? ", Bold " : ", ") +
+           std::to_string(static_cast<int>(SkinFontPointSize(height)));
+}

@@ -39,3 +39,20 @@ inline constexpr double kSkinFaceDescentEm = 0.23;
 // The line the toolkit lays out for the stand-in face at an em of so many
 // pixels: ascent and descent are each rounded up to whole pixels.
 int SkinFaceLinePixels(double emPixels);
+
+// The face a skin font without one gets: a Korean system's default face.
+inline constexpr const char kSkinDefaultFace[] = "돋움";
+
+// The font a control gets from SkinFont(face, height, bold), as the toolkit
+// is asked for it: a Pango description of the face, the weight and whole
+// points (wx hands a control's font to GTK in whole points, the fraction
+// dropped).
+std::string SkinFontToolkitDescription(const std::string &face, int height, bool bold);
+
+// A font a window asks the toolkit for as it first shows, and what it asks
+// of it: its metrics (a text box sizing itself) and a line it shows in it.
+struct ToolkitFontUse {
+    std::string description; // as SkinFontToolkitDescription gives it
+    bool bMetrics = false;
+    std::string text; // UTF-8; empty when nothing is laid out
+};

@@ -46,6 +46,20 @@ constexpr int kLayout[][5] = {
     {CLoginDlg::IDC_STATIC_NOTICE, 10, 184, 308, 18},
 };
 
+// The designed fonts: face, GDI height, bold.
+struct DesignedFont {
+    const char *face;
+    int height;
+    bool bold;
+    wxFont Make() const { return SkinFont(face, height, bold); }
+    std::string ToolkitDescription() const { return SkinFontToolkitDescription(face, height, bold); }
+};
+constexpr DesignedFont kEditFont{"돋움", 11, false};
+constexpr DesignedFont kCheckFont{"", 13, false};
+constexpr DesignedFont kVersionFont{"돋움", 13, true};
+constexpr DesignedFont kNoticeFont{"돋움", 11, false};
+constexpr const char kMiniModeText[] = "미니모드로 실행";
+
 wxString Wx(const std::string &utf8)
 {
     return wxString::FromUTF8(utf8);
@@ -60,6 +74,16 @@ CHoverButton *MakeButton(wxWindow *parent, int id, unsigned strip, const std::st
 }
 
 } // namespace
+
+std::vector<ToolkitFontUse> CLoginDlg::FirstShowFonts()
+{
+    // The text boxes size themselves by their font's metrics (their text is
+    // mostly empty, or the saved identifier); the version reads "V" and
+    // digits. The notice stays hidden.
+    return {{kEditFont.ToolkitDescription(), true, {}},
+            {kCheckFont.ToolkitDescription(), false, kMiniModeText},
+            {kVersionFont.ToolkitDescription(), false, "V0123456789."}};
+}
 
 CLoginDlg::CLoginDlg(wxWindow *parent, ILoginHost &host, const SavedLogin &saved)
     : wxDialog(parent, wxID_ANY, Wx(LoginWindowTitle()), wxDefaultPosition, wxSize(kWidth, kHeight),
@@ -111,23 +135,23 @@ void CLoginDlg::CreateControls()
     m_editPassword = new Q_Edit(this, IDC_EDIT_PASSWORD, {}, wxDefaultPosition, wxDefaultSize,
                                 wxBORDER_NONE | wxTE_PROCESS_ENTER | wxTE_PASSWORD);
     for (Q_Edit *edit : {m_editUserID, m_editPassword})
-        edit->SetTextFont("돋움", 11, false);
+        edit->SetTextFont(kEditFont.face, kEditFont.height, kEditFont.bold);
 
     // Drawn over the window's white body. No colour of its own: GTK would
     // paint every part of the box with it, the tick's filling included, and
     // a checked box would look like an unchecked one.
-    m_checkMiniMode = new wxCheckBox(this, IDC_CHECK_MINIMODE, Wx("미니모드로 실행"));
-    m_checkMiniMode->SetFont(SkinFont("", 13, false));
+    m_checkMiniMode = new wxCheckBox(this, IDC_CHECK_MINIMODE, Wx(kMiniModeText));
+    m_checkMiniMode->SetFont(kCheckFont.Make());
 
     m_staticVersion = new wxStaticText(this, IDC_STATIC_VERSION, Wx("버전정보"), wxDefaultPosition, wxDefaultSize,
                                        wxST_NO_AUTORESIZE);
-    m_staticVersion->SetFont(SkinFont("돋움", 13, true));
+    m_staticVersion->SetFont(kVersionFont.Make());
     m_staticVersion->SetForegroundColour(kVersionText);
     m_staticVersion->SetBackgroundColour(kVersionBack);
 
     m_staticNotice = new wxStaticText(this, IDC_STATIC_NOTICE, {}, wxDefaultPosition, wxDefaultSize,
                                       wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL | wxST_ELLIPSIZE_END);
-    m_staticNotice->SetFont(SkinFont("돋움", 11, false));
+    m_staticNotice->SetFont(kNoticeFont.Make());
     m_staticNotice->SetForegroundColour(kNoticeText);
     m_staticNotice->SetBackgroundColour(kWhite);
     m_staticNotice->Hide();

@@ -16,12 +16,14 @@
 #include "LoginLogSender.h"
 #include "SavedLogin.h"
 #include "shown_skin_picture.h"
+#include "skin_fonts.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CHoverButton;
 class Q_Edit;
@@ -51,6 +53,10 @@ public:
     // The size the main window shows the window at.
     static constexpr int kWidth = 328;
     static constexpr int kHeight = 260;
+
+    // The fonts the window asks the toolkit for as it first shows, with what
+    // it shows in them: for a warm-up before the window is made.
+    static std::vector<ToolkitFontUse> FirstShowFonts();
 
     // parent: the main window may pass null (the window then has its own
     // taskbar entry). saved: the identifier, password and flags the main

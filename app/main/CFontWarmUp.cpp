@@ -57,10 +57,11 @@ void OpenFont(const PangoCalls &calls, void *fontMap, const std::string &font)
     calls.unref(context);
 }
 
-// A line of the windows' text (Hangul, Latin letters and digits) laid out
-// and measured in font, and the font's metrics, as a text box asks for them.
-void LayOutLine(const PangoCalls &calls, void *fontMap, const void *options, double resolution,
-                const std::string &font)
+// Each font used as the window will use it, with the screen's options and
+// resolution: its metrics measured (as a text box asks for them) and its line
+// laid out and measured.
+void UseFonts(const PangoCalls &calls, void *fontMap, const void *options, double resolution,
+              const std::vector<ToolkitFontUse> &fonts)
 {
     void *context = calls.newContext(fontMap);
     if (context == nullptr)
@@ -68,16 +69,23 @@ void LayOutLine(const PangoCalls &calls, void *fontMap, const void *options, dou
     calls.setResolution(context, resolution);
     if (options != nullptr)
         calls.setOptions(context, options);
-    if (void *description = calls.parseFont(font.c_str())) {
-        if (void *metrics = calls.metrics(context, description, nullptr))
-            calls.unrefMetrics(metrics);
-        if (void *layout = calls.newLayout(context)) {
-            calls.setLayoutFont(layout, description);
-            calls.setText(layout, "아이디 비밀번호 로그인 Login 0123", -1);
-            int width = 0;
-            int height = 0;
-            calls.pixelSize(layout, &width, &height);
-            calls.unref(layout);
+    for (const ToolkitFontUse &font : fonts) {
+        void *description = calls.parseFont(font.description.c_str());
+        if (description == nullptr)
+            continue;
+        if (font.bMetrics) {
+            if (void *metrics = calls.metrics(context, description, nullptr))
+                calls.unrefMetrics(metrics);
+        }
+        if (!font.text.empty()) {
+            if (void *layout = calls.newLayout(context)) {
+                calls.setLayoutFont(layout, description);
+                calls.setText(layout, font.text.c_str(), -1);
+                int width = 0;
+                int height = 0;
+                calls.pixelSize(layout, &width, &height);
+                calls.unref(layout);
+            }
         }
         calls.freeFont(description);
     }
@@ -86,11 +94,11 @@ void LayOutLine(const PangoCalls &calls, void *fontMap, const void *options, dou
 
 } // namespace
 
-CFontWarmUp::CFontWarmUp(std::string font)
+CFontWarmUp::CFontWarmUp(std::vector<ToolkitFontUse> fonts)
 {
     if (Lookup<int (*)()>("FcInit") == nullptr)
         return;
-    m_thread = std::thread(&CFontWarmUp::Run, this, std::move(font));
+    m_thread = std::thread(&CFontWarmUp::Run, this, std::move(fonts));
 }
 
 CFontWarmUp::~CFontWarmUp()
@@ -105,7 +113,7 @@ CFontWarmUp::~CFontWarmUp()
         Lookup<void (*)(void *)>("cairo_font_options_destroy")(m_pOptions);
 }
 
-void CFontWarmUp::Run(std::string font)
+void CFontWarmUp::Run(std::vector<ToolkitFontUse> fonts)
 {
     const PangoCalls calls;
     calls.fcInit();
@@ -114,7 +122,8 @@ void CFontWarmUp::Run(std::string font)
     void *fontMap = calls.newFontMap();
     if (fontMap == nullptr)
         return;
-    OpenFont(calls, fontMap, font);
+    for (const ToolkitFontUse &font : fonts)
+        OpenFont(calls, fontMap, font.description);
 
     void *options = nullptr;
     double resolution = -1;
@@ -129,7 +138,7 @@ void CFontWarmUp::Run(std::string font)
     // A negative resolution is Pango's default, as on a screen that names
     // none.
     if (screen)
-        LayOutLine(calls, fontMap, options, resolution, font);
+        UseFonts(calls, fontMap, options, resolution, fonts);
     if (options != nullptr)
         Lookup<void (*)(void *)>("cairo_font_options_destroy")(options);
     m_pFontMap = fontMap;

@@ -1,18 +1,19 @@
-// Prepares the windows' font on a thread of its own while the toolkit loads
-// its theme. The login window is the first to draw text, and its first text
-// box would otherwise wait for fontconfig to read some sixty configuration
-// files and its caches, then for Pango to find the font, open its files and
-// measure its glyphs: tens of milliseconds before the window can show.
+// Prepares the fonts of the first window on a thread of its own while the
+// toolkit loads its theme. The login window is the first to draw text, and
+// its first text box would otherwise wait for fontconfig to read some sixty
+// configuration files and its caches, then for Pango to find each font, open
+// its files and measure its glyphs: milliseconds for every font before the
+// window can show.
 //
 // The thread reads the font configuration, then makes a font map of its own
-// and opens the controls' font in it (fontconfig's match, the font's file and
-// shaping face); once the theme has loaded, it lays a line out in the font
-// with the screen's options and resolution, those the toolkit's text uses
-// (known only once its settings exist), so that the very font the first text
-// box asks for waits in the map's caches. Before the first window with
-// text the main thread takes the map as its default (Pango keeps a default
-// map per thread), and the toolkit finds the font ready: the same files and
-// the same font, only loaded earlier and beside the theme.
+// and opens the fonts in it (fontconfig's match, the font's file and shaping
+// face); once the theme has loaded, it measures each font and lays out the
+// window's lines in it with the screen's options and resolution, those the
+// toolkit's text uses (known only once its settings exist), so that the very
+// fonts the window asks for wait in the map's caches. Before the first window
+// with text the main thread takes the map as its default (Pango keeps a
+// default map per thread), and the toolkit finds the fonts ready: the same
+// files and the same fonts, only loaded earlier and beside the theme.
 //
 // Started once the process's environment is final (the font alias and the
 // locale's variables are set: the configuration reads them, and changing the
@@ -20,15 +21,18 @@
 // called on the main thread.
 #pragma once
 
+#include "skin_fonts.h"
+
 #include <condition_variable>
 #include <mutex>
-#include <string>
 #include <thread>
+#include <vector>
 
 class CFontWarmUp {
 public:
-    // font: a Pango font description ("돋움 8"), the controls' own font.
-    explicit CFontWarmUp(std::string font);
+    // fonts: as the first window asks the toolkit for them, the most needed
+    // first (the controls' own font).
+    explicit CFontWarmUp(std::vector<ToolkitFontUse> fonts);
     // Ends the thread; a font map never taken is released.
     ~CFontWarmUp();
     CFontWarmUp(const CFontWarmUp &) = delete;
@@ -47,8 +51,8 @@ public:
     void TakeFontMap();
 
 private:
-    void Run(std::string font);
-    // Tells the thread what to lay the font out with next (nothing more
+    void Run(std::vector<ToolkitFontUse> fonts);
+    // Tells the thread what to use the fonts with next (nothing more
     // when options is null and no screen was given).
     void Release(void *options, double resolution, bool screen);
 

@@ -2,6 +2,7 @@
 
 #include "CFontWarmUp.h"
 #include "CHalvickDlg.h"
+#include "CLoginDlg.h"
 #include "CToolkitStyle.h"
 #include "CUiLocale.h"
 #include "CWxLogTarget.h"
@@ -39,6 +40,17 @@ std::string DumpFolder()
     return home.empty() ? std::string() : home + "/" + std::string(kUserFolderName);
 }
 
+// The fonts of the first window with text, the login window: the controls'
+// own font first (every control starts with it), measured and laid out in a
+// line of the windows' text, then the window's own.
+std::vector<ToolkitFontUse> FirstWindowFonts()
+{
+    std::vector<ToolkitFontUse> fonts{{CToolkitStyle::DefaultFont(), true, "아이디 비밀번호 로그인 Login 0123"}};
+    for (ToolkitFontUse &font : CLoginDlg::FirstShowFonts())
+        fonts.push_back(std::move(font));
+    return fonts;
+}
+
 } // namespace
 
 CHalvickApp::CHalvickApp() : m_strProgramFolder(GetModuleFolder())
@@ -64,7 +76,7 @@ bool CHalvickApp::OnInit()
     m_pUiLocale = std::make_unique<CUiLocale>();
     // The environment is final from here on (the locale was the last to
     // set it).
-    m_pFontWarmUp = std::make_unique<CFontWarmUp>(CToolkitStyle::DefaultFont());
+    m_pFontWarmUp = std::make_unique<CFontWarmUp>(FirstWindowFonts());
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, "HalvickLog");
     // Told once per run, on whatever thread wrote the line; the box belongs
     // to the main thread.

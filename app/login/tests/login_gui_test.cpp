@@ -20,6 +20,7 @@
 #include "SimTestServer.h"
 #include "daily_log.h"
 #include "delivered_files.h"
+#include "gtk_symbols.h"
 #include "login_gui_support.h"
 
 #include <gtest/gtest.h>
@@ -612,6 +613,56 @@ TEST_F(LoginWindowTest, HiddenWindowLetsGoOfItsPicturesAndPaintsThemWhenShownAga
     ASSERT_TRUE(PumpUntil([&] { return dlg.HoldsBackgroundPicture() && LoginButton().HoldsStripPictures(); }));
     PumpFor(300ms);
     EXPECT_TRUE(SaveScreenshot(dlg, "login_window_shown_again"));
+}
+
+// A Pango description as the toolkit writes it back.
+std::string PangoDescription(const void *description)
+{
+    using gtk_symbols::Lookup;
+    char *text = Lookup<char *(*)(const void *)>("pango_font_description_to_string")(description);
+    std::string result = text ? text : "";
+    Lookup<void (*)(void *)>("g_free")(text);
+    return result;
+}
+
+std::string Normalized(const std::string &description)
+{
+    using gtk_symbols::Lookup;
+    void *parsed = Lookup<void *(*)(const char *)>("pango_font_description_from_string")(description.c_str());
+    const std::string result = PangoDescription(parsed);
+    Lookup<void (*)(void *)>("pango_font_description_free")(parsed);
+    return result;
+}
+
+// The font the toolkit lays the control's text out in.
+std::string ToolkitFont(wxWindow &control)
+{
+    using gtk_symbols::Lookup;
+    void *context = Lookup<void *(*)(void *)>("gtk_widget_get_pango_context")(control.GetHandle());
+    return PangoDescription(Lookup<const void *(*)(void *)>("pango_context_get_font_description")(context));
+}
+
+// The start prepares these fonts on a thread before the window is made: they
+// must be the very fonts its controls ask the toolkit for, or nothing waits
+// ready for them.
+TEST_F(LoginWindowTest, FirstShowFontsAreTheFontsItsControlsAskFor)
+{
+    CLoginDlg &dlg = MakeDialog();
+    dlg.ShowLoginWindow(false);
+    PumpUntil([&] { return dlg.IsShownOnScreen(); }, 3s);
+    const std::vector<ToolkitFontUse> fonts = CLoginDlg::FirstShowFonts();
+    ASSERT_EQ(fonts.size(), 3u);
+    EXPECT_EQ(ToolkitFont(UserBox()), Normalized(fonts[0].description));
+    EXPECT_EQ(ToolkitFont(PasswordBox()), Normalized(fonts[0].description));
+    EXPECT_TRUE(fonts[0].bMetrics);
+    EXPECT_EQ(ToolkitFont(Control<wxCheckBox>(CLoginDlg::IDC_CHECK_MINIMODE)), Normalized(fonts[1].description));
+    EXPECT_EQ(fonts[1].text, Control<wxCheckBox>(CLoginDlg::IDC_CHECK_MINIMODE).GetLabel().utf8_string());
+    wxWindow *version = dlg.FindWindow(CLoginDlg::IDC_STATIC_VERSION);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(ToolkitFont(*version), Normalized(fonts[2].description));
+    // Every character of the version's text is in the line laid out.
+    for (const char c : version->GetLabel().utf8_string())
+        EXPECT_NE(fonts[2].text.find(c), std::string::npos) << c;
 }
 
 TEST_F(LoginWindowTest, MiniModeBoxShowsWhetherItIsChecked)

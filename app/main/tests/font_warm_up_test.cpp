@@ -33,6 +33,13 @@ int TextWidth(const char *text, const char *font)
     return width;
 }
 
+// The controls' font measured and laid out, then fonts only measured or only
+// laid out, as the login window's are.
+std::vector<ToolkitFontUse> ControlsFont()
+{
+    return {{"돋움 8", true, "아이디 Login 0123"}, {"돋움, 6", true, {}}, {"돋움, Bold 8", false, "V0123456789."}};
+}
+
 } // namespace
 
 TEST(FontWarmUp, TheMainThreadTakesTheThreadsFontMapAndDrawsWithIt)
@@ -40,7 +47,7 @@ TEST(FontWarmUp, TheMainThreadTakesTheThreadsFontMapAndDrawsWithIt)
     void *before = DefaultFontMap();
     void *taken = nullptr;
     {
-        CFontWarmUp warmUp("돋움 8");
+        CFontWarmUp warmUp(ControlsFont());
         ASSERT_TRUE(warmUp.IsStarted());
         warmUp.UseScreenFontOptions();
         warmUp.TakeFontMap();
@@ -53,7 +60,8 @@ TEST(FontWarmUp, TheMainThreadTakesTheThreadsFontMapAndDrawsWithIt)
     }
     // The default holds the map after the warm-up has gone.
     EXPECT_EQ(DefaultFontMap(), taken);
-    EXPECT_GT(TextWidth("아이디 Login", "돋움 8"), 0);
+    for (const ToolkitFontUse &font : ControlsFont())
+        EXPECT_GT(TextWidth("아이디 Login", font.description.c_str()), 0) << font.description;
 }
 
 TEST(FontWarmUp, EndsWhereverTheStartStopped)
@@ -61,19 +69,19 @@ TEST(FontWarmUp, EndsWhereverTheStartStopped)
     // A start that ends before the theme (a second instance): the thread
     // waits for the screen's options and must not hold the end.
     void *before = DefaultFontMap();
-    { CFontWarmUp warmUp("돋움 8"); }
+    { CFontWarmUp warmUp(ControlsFont()); }
     EXPECT_EQ(DefaultFontMap(), before);
 
     // Options handed over, the map never taken (no login window).
     {
-        CFontWarmUp warmUp("돋움 8");
+        CFontWarmUp warmUp(ControlsFont());
         warmUp.UseScreenFontOptions();
     }
     EXPECT_EQ(DefaultFontMap(), before);
 
     // Taken without the screen's options: the map as the first pass left it.
     {
-        CFontWarmUp warmUp("돋움 8");
+        CFontWarmUp warmUp(ControlsFont());
         warmUp.TakeFontMap();
     }
     EXPECT_NE(DefaultFontMap(), before);
