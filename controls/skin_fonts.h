@@ -52,7 +52,7 @@ std::string SkinFontToolkitDescription(const std::string &face, int height, bool
 // A font a window asks the toolkit for as it first shows, and what it asks
 // of it: its metrics (a text box sizing itself) and a line it shows in it.
 struct ToolkitFontUse {
-    std::string description; // as SkinFontToolkitDescription gives it
+    std::string description; // Pango's (SkinFontToolkitDescription gives a skin font's)
     bool bMetrics = false;
     std::string text; // UTF-8; empty when nothing is laid out
 };
