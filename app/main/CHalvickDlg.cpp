@@ -145,8 +145,13 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     m_timerEndRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { EndProgram(); });
     m_timerFinishStart.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { FinishStartAfterLoginShown(); });
     m_timerTextIndex.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
-        if (!m_pTextIndexBuilder || !m_pTextIndexBuilder->Step())
-            m_timerTextIndex.Stop();
+        if (m_pTextIndexBuilder && m_pTextIndexBuilder->Step())
+            return;
+        m_timerTextIndex.Stop();
+        // The build read every row of its tables; those pages leave the
+        // cache rather than wait there with the program idle.
+        if (m_pTextIndexBuilder)
+            ReleaseIdleMemory();
     });
     m_timerPumpRest.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { PumpTellaneEvents(); });
 }

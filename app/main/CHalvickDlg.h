@@ -387,6 +387,10 @@ private:
     void OnPasswordChangedRelogin();
 
     // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
+    // What the program no longer uses (the database's cached pages, the
+    // heap's free pages) goes back to the system: after a long piece of work,
+    // before the program waits for the user.
+    void ReleaseIdleMemory();
     void Migration_TodoMemo();
     void Migration_StartMode();
     void Migration_TakeOverAppInfo(const _MIGRATION_APP_INFO &info);

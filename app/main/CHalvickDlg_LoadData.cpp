@@ -233,12 +233,17 @@ void CHalvickDlg::LoadData()
     // rows, and the login and progress windows' pictures are no longer
     // shown: what it no longer uses goes back to the system before the
     // program waits for the user.
-    ReleaseDatabaseCache(m_QDBManager);
     ReleaseUnusedSkinBitmaps();
-    ::malloc_trim(0);
+    ReleaseIdleMemory();
     if (!strCutImport.empty())
         CallAfter([this, strCutImport] { ShowMessageBox(this, strCutImport, kProductTitle, wxOK | wxICON_INFORMATION); });
     WriteLog("CHalvickDlg::LoadData() End.");
+}
+
+void CHalvickDlg::ReleaseIdleMemory()
+{
+    ReleaseDatabaseCache(m_QDBManager);
+    ::malloc_trim(0);
 }
 
 void CHalvickDlg::LoadEmptyServiceBooks()

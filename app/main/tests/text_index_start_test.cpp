@@ -7,10 +7,15 @@
 #include "schema_upgrade.h"
 #include "text_index.h"
 
+#include <sqlite3.h>
+
 namespace main_window_test {
 namespace {
 
 constexpr int kStoredRows = 40000;
+// What the program's connection may hold cached while it waits for the user
+// (the build alone fills the whole cache, 2 MB).
+constexpr int kIdleCacheBytes = 512 * 1024;
 
 class TextIndexStartTest : public MainWindowLoginTest {
 protected:
@@ -49,6 +54,14 @@ protected:
         }
         return true;
     }
+
+    int ProgramCacheBytes()
+    {
+        int used = 0;
+        int highest = 0;
+        sqlite3_db_status(m_dlg->GetDB().Connection().handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+        return used;
+    }
 };
 
 TEST_F(TextIndexStartTest, TheLoginWindowShowsAndTheUserLogsInWhileTheTextIndexesAreBuilt)
@@ -69,6 +82,8 @@ TEST_F(TextIndexStartTest, TheLoginWindowShowsAndTheUserLogsInWhileTheTextIndexe
     Shot(*m_dlg, "text_index_main_window");
 
     ASSERT_TRUE(PumpUntil([&] { return AllIndexesWhole(); }, 240s));
+    // The build's pages leave the program's cache once it is done.
+    EXPECT_TRUE(PumpUntil([&] { return ProgramCacheBytes() < kIdleCacheBytes; }, 30s)) << ProgramCacheBytes();
     CQDBManager db;
     std::string error;
     ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
