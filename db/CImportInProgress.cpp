@@ -11,8 +11,9 @@ namespace {
 
 constexpr char kGroup[] = "IMPORT";
 constexpr char kName[] = "IN_PROGRESS";
-// Kind, groups before, rows before, total, start time, file name.
-constexpr size_t kFieldCount = 6;
+// Kind, groups before, rows before, groups to store, rows to store, start
+// time, file name.
+constexpr size_t kFieldCount = 7;
 // A file name longer than this is shown cut; the record stays small.
 constexpr size_t kMaxFileNameBytes = 200;
 
@@ -84,14 +85,15 @@ ImportTally CImportInProgress::Count(CQDBManager &db, ImportKind kind)
     return tally;
 }
 
-CImportInProgress::CImportInProgress(CQDBManager &db, ImportKind kind, const std::string &strFilePath, int nTotal,
-                                     const std::string &strNow)
+CImportInProgress::CImportInProgress(CQDBManager &db, ImportKind kind, const std::string &strFilePath,
+                                     ImportTally total, const std::string &strNow)
     : m_db(db), m_strUserID(db.GetUserID())
 {
     const ImportTally before = Count(db, kind);
     const std::string value = std::to_string(static_cast<int>(kind)) + '\t' + std::to_string(before.nGroups) + '\t' +
-                              std::to_string(before.nRows) + '\t' + std::to_string(nTotal) + '\t' +
-                              FileNameOf(strNow.substr(0, 19)) + '\t' + FileNameOf(strFilePath);
+                              std::to_string(before.nRows) + '\t' + std::to_string(total.nGroups) + '\t' +
+                              std::to_string(total.nRows) + '\t' + FileNameOf(strNow.substr(0, 19)) + '\t' +
+                              FileNameOf(strFilePath);
     m_bStored = db.SysConfig_Set(m_strUserID, kGroup, kName, value) == DBRET_OK;
     if (!m_bStored)
         db.WriteLog("CImportInProgress() ERROR. 가져오기 진행 기록 저장 실패.");
@@ -115,13 +117,13 @@ std::optional<InterruptedImport> CImportInProgress::Take(CQDBManager &db)
     ImportTally before;
     if (fields.size() != kFieldCount || !ParseCount(fields[0], nKind) || nKind < 1 || nKind > 3 ||
         !ParseCount(fields[1], before.nGroups) || !ParseCount(fields[2], before.nRows) ||
-        !ParseCount(fields[3], cut.nTotal)) {
+        !ParseCount(fields[3], cut.total.nGroups) || !ParseCount(fields[4], cut.total.nRows)) {
         db.WriteLog("CImportInProgress::Take() WARN. 읽을 수 없는 가져오기 진행 기록(%zu) 삭제.", value.size());
         return std::nullopt;
     }
     cut.kind = static_cast<ImportKind>(nKind);
-    cut.strStartTime = fields[4];
-    cut.strFileName = fields[5];
+    cut.strStartTime = fields[5];
+    cut.strFileName = fields[6];
     const ImportTally now = Count(db, cut.kind);
     // Rows another road removed meanwhile cannot make the count negative.
     cut.kept.nGroups = std::max(0, now.nGroups - before.nGroups);
@@ -137,23 +139,25 @@ std::string InterruptedImportMessage(const InterruptedImport &cut)
     switch (cut.kind) {
     case ImportKind::Addressbook:
         what = "주소록 가져오기";
-        kept = StringFormat("그룹 %d 개, 연락처 %d 건", cut.kept.nGroups, cut.kept.nRows);
+        // Groups and entries each against their own total: a file of one
+        // group and 20,000 entries is 1 and 20,000, not 20,001.
+        kept = StringFormat("그룹 %d 개 (전체 %d 개 중), 연락처 %d 건 (전체 %d 건 중)", cut.kept.nGroups,
+                            cut.total.nGroups, cut.kept.nRows, cut.total.nRows);
         advice = "저장된 그룹과 연락처는 주소록에 그대로 있습니다.\n주소록을 확인하신 후 빠진 연락처를 다시 가져오기 "
                  "해 주십시오.";
         break;
     case ImportKind::CallMemo:
         what = "통화메모 가져오기";
-        kept = StringFormat("통화메모 %d 건", cut.kept.nRows);
+        kept = StringFormat("통화메모 %d 건 (전체 %d 건 중)", cut.kept.nRows, cut.total.nRows);
         advice = "같은 파일을 다시 가져오기 하면 이미 저장된 통화메모는 중복되지 않습니다.";
         break;
     case ImportKind::TodoMemo:
         what = "Todo메모 가져오기";
-        kept = StringFormat("Todo메모 %d 건", cut.kept.nRows);
+        kept = StringFormat("Todo메모 %d 건 (전체 %d 건 중)", cut.kept.nRows, cut.total.nRows);
         advice = "같은 파일을 다시 가져오기 하면 이미 저장된 Todo메모는 제외하고 나머지만 가져옵니다.";
         break;
     }
-    return StringFormat("프로그램이 종료되어 %s가 끝나지 않았습니다.\n\n파일: %s\n시작: %s\n저장된 항목: %s (전체 "
-                        "%d 건 중)\n\n%s",
-                        what.c_str(), cut.strFileName.c_str(), cut.strStartTime.c_str(), kept.c_str(), cut.nTotal,
+    return StringFormat("프로그램이 종료되어 %s가 끝나지 않았습니다.\n\n파일: %s\n시작: %s\n저장된 항목: %s\n\n%s",
+                        what.c_str(), cut.strFileName.c_str(), cut.strStartTime.c_str(), kept.c_str(),
                         advice.c_str());
 }

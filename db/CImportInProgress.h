@@ -23,15 +23,16 @@ struct InterruptedImport {
     ImportKind kind = ImportKind::TodoMemo;
     std::string strFileName;  // the file's name without its folder
     std::string strStartTime; // when the import began
-    int nTotal = 0;           // items the import set out to store
+    ImportTally total;        // what the import set out to store
     ImportTally kept;         // what the cut import left stored
 };
 
 class CImportInProgress {
 public:
     // Stores the record for the database's current user; strFilePath may be
-    // a full path (only its last part is kept).
-    CImportInProgress(CQDBManager &db, ImportKind kind, const std::string &strFilePath, int nTotal,
+    // a full path (only its last part is kept). total: the groups and the
+    // rows (entries or memos) the import sets out to store, each apart.
+    CImportInProgress(CQDBManager &db, ImportKind kind, const std::string &strFilePath, ImportTally total,
                       const std::string &strNow);
     // Every ending that reaches here (done, failed, refused) is an ending
     // the user saw; only a killed program leaves the record behind.

@@ -155,9 +155,10 @@ int CAddressbookService::Import_Addressbook_FromFile(const std::string &strFileP
                                                      EntryList &adds, EntryList &overwrites, int *pnPrivateCount,
                                                      int *pnPublicCount)
 {
-    const CImportInProgress inProgress(m_db, ImportKind::Addressbook, strFilePath,
-                                       static_cast<int>(groups.size() + adds.size() + overwrites.size()),
-                                       m_env.nowText());
+    const CImportInProgress inProgress(
+        m_db, ImportKind::Addressbook, strFilePath,
+        ImportTally{static_cast<int>(groups.size()), static_cast<int>(adds.size() + overwrites.size())},
+        m_env.nowText());
     return Import_Addressbook(groups, adds, overwrites, pnPrivateCount, pnPublicCount);
 }
 

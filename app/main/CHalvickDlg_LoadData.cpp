@@ -59,8 +59,9 @@ void CHalvickDlg::LoadData()
     // kept is what it stored; told once the window is up.
     std::string strCutImport;
     if (const std::optional<InterruptedImport> cut = CImportInProgress::Take(m_QDBManager)) {
-        WriteLog("CHalvickDlg::LoadData() 끝나지 않은 가져오기. 종류=%d, 그룹=%d, 항목=%d, 전체=%d",
-                 static_cast<int>(cut->kind), cut->kept.nGroups, cut->kept.nRows, cut->nTotal);
+        WriteLog("CHalvickDlg::LoadData() 끝나지 않은 가져오기. 종류=%d, 그룹=%d/%d, 항목=%d/%d",
+                 static_cast<int>(cut->kind), cut->kept.nGroups, cut->total.nGroups, cut->kept.nRows,
+                 cut->total.nRows);
         strCutImport = InterruptedImportMessage(*cut);
     }
     m_UserCallSettingData = CUserCallSettingData{};

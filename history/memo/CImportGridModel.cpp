@@ -211,8 +211,8 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
     // the record tells the next start, and the stored memos keep a second
     // import of the file from storing them twice.
     CStoredMemoKeys stored = CStoredMemoKeys::TodoMemos(db);
-    const CImportInProgress inProgress(db, ImportKind::TodoMemo, m_strSource, static_cast<int>(records.size()),
-                                       strNow);
+    const CImportInProgress inProgress(db, ImportKind::TodoMemo, m_strSource,
+                                       ImportTally{0, static_cast<int>(records.size())}, strNow);
     int nCount = 0;
     int nSkipped = 0;
     for (size_t i = 0; i < records.size(); ++i) {

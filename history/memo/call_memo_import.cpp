@@ -153,8 +153,8 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
     // memo without a call is known by its fields, so importing the same
     // file again does not store it twice.
     CStoredMemoKeys stored = CStoredMemoKeys::PrivateCallMemosWithoutCall(db);
-    const CImportInProgress inProgress(db, ImportKind::CallMemo, grid.SourceName(), static_cast<int>(records.size()),
-                                       strNow);
+    const CImportInProgress inProgress(db, ImportKind::CallMemo, grid.SourceName(),
+                                       ImportTally{0, static_cast<int>(records.size())}, strNow);
     int nCount = 0;
     int nSkipped = 0;
     {

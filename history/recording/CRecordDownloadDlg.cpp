@@ -26,6 +26,16 @@ const wxColour kFrame(92, 91, 215);
 
 wxString U(const std::string &text) { return wxString::FromUTF8(text); }
 
+// The toolkit's list keeps its header in a window of a class of its own:
+// the child at the address it names.
+wxWindow *HeaderOf(wxListCtrl &list)
+{
+    for (wxWindow *child : list.GetChildren())
+        if (static_cast<void *>(child) == static_cast<void *>(list.m_headerWin))
+            return child;
+    return nullptr;
+}
+
 } // namespace
 
 // Shared by the window and the worker's sink: the window clears it when it
@@ -109,7 +119,11 @@ CRecordDownloadDlg::CRecordDownloadDlg(wxWindow *parent, IRecordingService &svc)
     // The columns keep their widths.
     m_listCtrl->Bind(wxEVT_LIST_COL_BEGIN_DRAG, [](wxListEvent &e) { e.Veto(); });
     m_listCtrl->Bind(wxEVT_LEFT_UP, &CRecordDownloadDlg::OnListClick, this);
-    m_listCtrl->SetToolTip(U("클릭하여 정렬할 수 있습니다."));
+    // The header's tip only: on the rows it would pop up under the pointer
+    // a moment after a retry, over the next row's mark, and take the click
+    // meant for that mark.
+    if (wxWindow *header = HeaderOf(*m_listCtrl))
+        header->SetToolTip(U("클릭하여 정렬할 수 있습니다."));
     // Enter and Escape do not close the window: only its buttons do.
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &e) {
         if (e.GetKeyCode() != WXK_RETURN && e.GetKeyCode() != WXK_ESCAPE && e.GetKeyCode() != WXK_NUMPAD_ENTER)
@@ -164,9 +178,12 @@ void CRecordDownloadDlg::ShowRow(int nRow)
     m_listCtrl->SetItem(nRow, CRecordDownloadRows::Index, wxString());
     for (int c = CRecordDownloadRows::Index + 1; c < 4; ++c)
         m_listCtrl->SetItem(nRow, c, U(m_rows->Text(nRow, c)));
-    m_listCtrl->SetItem(nRow, CRecordDownloadRows::Retry, wxString(),
-                        m_rows->ShowsRetryMark(nRow) && m_pImageList->GetImageCount() > kRetryImage ? kRetryImage
-                                                                                                   : -1);
+    // The mark is set and taken away through the cell's image: a text
+    // update with no image leaves an earlier mark in place.
+    m_listCtrl->SetItem(nRow, CRecordDownloadRows::Retry, wxString());
+    m_listCtrl->SetItemColumnImage(
+        nRow, CRecordDownloadRows::Retry,
+        m_rows->ShowsRetryMark(nRow) && m_pImageList->GetImageCount() > kRetryImage ? kRetryImage : -1);
 }
 
 int CRecordDownloadDlg::DoModal()

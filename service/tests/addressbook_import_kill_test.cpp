@@ -98,12 +98,13 @@ TEST_F(AddressImportKill, TheNextStartNamesTheCutImportAndWhatItKept)
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->kind, ImportKind::Addressbook);
     EXPECT_EQ(cut->strFileName, "내 주소록.csv");
-    EXPECT_EQ(cut->nTotal, 2080);
+    EXPECT_EQ(cut->total.nGroups, 80);
+    EXPECT_EQ(cut->total.nRows, 2000);
     EXPECT_EQ(cut->kept.nGroups, nGroups);
     EXPECT_EQ(cut->kept.nRows, 0);
     const std::string message = InterruptedImportMessage(*cut);
     EXPECT_NE(message.find("주소록 가져오기가 끝나지 않았습니다"), std::string::npos) << message;
-    EXPECT_NE(message.find("그룹 " + std::to_string(nGroups) + " 개, 연락처 0 건 (전체 2080 건 중)"),
+    EXPECT_NE(message.find("그룹 " + std::to_string(nGroups) + " 개 (전체 80 개 중), 연락처 0 건 (전체 2000 건 중)"),
               std::string::npos)
         << message;
     EXPECT_FALSE(CImportInProgress::Take(m_prog.db).has_value()) << "told once";

@@ -172,6 +172,17 @@ bool CallHistoryStore::ClearRecording(const std::string &account, int64_t id)
                       account, id);
 }
 
+bool CallHistoryStore::SetRecordedOutcome(const std::string &account, int64_t id, int result, int aiMemo)
+{
+    CppSQLite3Statement st =
+        m_db.compileStatement("UPDATE call_history SET result = ?, ai_memo = ? WHERE account = ? AND id = ?");
+    st.bind(1, result);
+    st.bind(2, aiMemo);
+    st.bind(3, account);
+    st.bind(4, id);
+    return st.execDML() > 0;
+}
+
 Json::Value CallHistoryStore::CallToHvd(const CallRow &r)
 {
     Json::Value p(Json::objectValue);

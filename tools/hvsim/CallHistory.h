@@ -64,6 +64,9 @@ public:
     Json::Value TakeAbsentCalls(const std::string &account);
     bool DeleteCall(const std::string &account, int64_t id);
     bool ClearRecording(const std::string &account, int64_t id);
+    // What the service reports of a call once a recording of it is made:
+    // its result and whether it has a transcript memo.
+    bool SetRecordedOutcome(const std::string &account, int64_t id, int result, int aiMemo);
     static Json::Value CallToHvd(const CallRow &row);
 
     int64_t AddMemo(const std::string &account, const MemoRow &row);

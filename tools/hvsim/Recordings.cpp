@@ -1,11 +1,13 @@
 #include "Recordings.h"
 
+#include "CallHistory.h"
 #include "HttpAnswer.h"
 #include "MethodTable.h"
 #include "ResultCodes.h"
 #include "SimAssets.h"
 #include "SimContext.h"
 #include "SimError.h"
+#include "SimStorage.h"
 #include "WireJson.h"
 #include "base64_text.h"
 
@@ -373,10 +375,25 @@ HttpAnswer AdminAddRecording(SimContext &ctx, const Json::Value &body)
     OptionalInt(body, "source", r.source);
     OptionalInt(body, "callKind", r.callKind);
     OptionalInt(body, "aiMemo", r.aiMemo);
+    const bool resultGiven = OptionalInt(body, "callResult", r.callResult);
     OptionalInt64(body, "audioBytes", r.audioBytes);
     if (r.recordingId < 0 || r.audioBytes < 0 || r.audioBytes > (64 << 20))
         throw BadRequest("\"recordingId\" and \"audioBytes\" must be from 0 (audio at most 64 MiB)");
+
+    // The recording of a call with a transcript memo carries that memo, and
+    // the service then reports the call as an AI memo that is ready: the
+    // program's AI-memo popup of a synchronised recording looks for 209.
+    SimTransaction tx(ctx.storage.Db());
+    CallHistoryStore calls(ctx.storage.Db());
+    const std::optional<CallRow> call = calls.FindCall(account, r.callNo);
+    if (call && call->aiMemo == 1)
+        r.aiMemo = 1;
+    if (r.aiMemo == 1 && !resultGiven)
+        r.callResult = kResultAiMemoReady;
     RecordingStore(ctx.storage.Db()).AddRecording(account, r);
+    if (call && (r.aiMemo == 1 || resultGiven))
+        calls.SetRecordedOutcome(account, r.callNo, r.callResult, r.aiMemo);
+    tx.Commit();
 
     // The service streams the recording's record to the account's client.
     Json::Value out(Json::objectValue);

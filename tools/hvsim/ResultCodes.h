@@ -5,6 +5,8 @@
 namespace hvsim {
 
 inline constexpr int kResultOk = 200;
+// A call's result once its transcript memo (AI memo) is ready.
+inline constexpr int kResultAiMemoReady = 209;
 
 // Login (method 1). Codes that account states produce are in AccountStates.h.
 inline constexpr int kLoginHeldElsewhere = 301;    // the account is logged in at another client

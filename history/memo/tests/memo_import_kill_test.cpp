@@ -64,7 +64,8 @@ TEST_F(MemoImportKillTest, AKilledTodoImportIsToldAndTheSameFileStoresOnlyTheRes
     ASSERT_TRUE(cut.has_value());
     EXPECT_EQ(cut->kind, ImportKind::TodoMemo);
     EXPECT_EQ(cut->strFileName, "todo.csv");
-    EXPECT_EQ(cut->nTotal, kRows);
+    EXPECT_EQ(cut->total.nRows, kRows);
+    EXPECT_EQ(cut->total.nGroups, 0);
     EXPECT_EQ(cut->kept.nRows, nKept);
     const std::string message = InterruptedImportMessage(*cut);
     EXPECT_NE(message.find("Todo메모 가져오기가 끝나지 않았습니다"), std::string::npos) << message;

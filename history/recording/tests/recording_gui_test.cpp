@@ -487,6 +487,89 @@ TEST_F(RecordingGuiTest, CancelInTheMiddleKeepsTheFinishedFilesAndClosesSoon)
     EXPECT_EQ(m_dir.Names(), std::vector<std::string>{items[0].strFileName + ".mp3"});
 }
 
+// Two retries by the user's clicks (the second through xdotool): one, the
+// pointer resting by it a moment as a user's does, then the next row's. Each is acted on: both rows are
+// saved, lose their retry marks and are logged. The sort tip belongs to the
+// header: on the rows it would come up under the resting pointer, over the
+// next row's mark, and take the click meant for it.
+TEST_F(RecordingGuiTest, ARetryClickedShortlyAfterAnotherIsActedOnToo)
+{
+    const std::string day = Today();
+    auto *dlg = new CRecordDownloadDlg(nullptr, *m_source);
+    // Recordings the service does not have yet: every row fails.
+    for (int i = 0; i < 3; ++i)
+        dlg->AddDownloadItem("retry" + std::to_string(i), kPeer, "레코딩 " + std::to_string(i), "7600", i);
+    dlg->m_strTargetFolder = m_dir.Path().string() + "/";
+    dlg->SetWorkerOptions({0ms, 500ms});
+    dlg->SetAsk([&](const std::string &text, long) {
+        boxes.push_back(text);
+        return wxID_OK;
+    });
+    auto *list = dynamic_cast<wxListCtrl *>(dlg->FindWindow(1285));
+    ASSERT_NE(list, nullptr);
+    const auto markAt = [&](long r) {
+        wxRect cell;
+        EXPECT_TRUE(list->GetSubItemRect(r, 4, cell)) << r;
+        return list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    };
+    dlg->SetOnBatchEnd([&](int) {
+        ::PumpUntil([&] { return dlg->IsShownOnScreen(); });
+        for (long r = 0; r < 3; ++r)
+            ASSERT_EQ(dlg->CellText(r, 3), "실패") << r;
+        // The tip is the header's; the rows carry none.
+        wxWindow *header = nullptr;
+        for (wxWindow *child : list->GetChildren())
+            if (static_cast<void *>(child) == static_cast<void *>(list->m_headerWin))
+                header = child;
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->GetToolTipText().utf8_string(), "클릭하여 정렬할 수 있습니다.");
+        EXPECT_EQ(list->GetToolTip(), nullptr);
+        for (wxWindow *child : list->GetChildren())
+            EXPECT_TRUE(child == header || child->GetToolTip() == nullptr);
+
+        AddRecordings(7600, 3, 0, day);
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(MovePointerUntil(markAt(0), [&] { return wxGetMousePosition() == markAt(0); }));
+        sim.MouseClick();
+        ASSERT_TRUE(::PumpUntil([&] { return dlg->CellText(0, 3) == "완료"; }));
+        // The user's pace: the pointer moves a little by the first mark and
+        // rests there, long enough for a tip to come up under it...
+        const wxPoint by = markAt(0) + wxPoint(1, 1);
+        ASSERT_TRUE(MovePointerUntil(by, [&] { return wxGetMousePosition() == by; }));
+        PumpFor(1500ms);
+        // ... then goes to the next mark and presses at once (xdotool: one
+        // move and press, with nothing of the program's run in between).
+        const wxPoint next = markAt(1);
+        ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(next.x) + " " + std::to_string(next.y) +
+                               " click 1")
+                                  .c_str()),
+                  0);
+        EXPECT_TRUE(::PumpUntil([&] { return dlg->CellText(1, 3) == "완료"; }, 10s)) << "the second retry was lost";
+        for (long r = 0; r < 2; ++r)
+            EXPECT_EQ(dlg->CellImage(r, 4), -1) << "a saved row keeps its retry mark: " << r;
+        EXPECT_EQ(dlg->CellText(2, 3), "실패");
+        EXPECT_EQ(dlg->CellImage(2, 4), 0);
+        const wxPoint aside = dlg->GetScreenRect().GetBottomRight() + wxPoint(20, 20);
+        MovePointerUntil(aside, [&] { return wxGetMousePosition() == aside; });
+        PumpFor(300ms);
+        SaveWindowScreenshot(dlg->GetScreenRect(), TestOutputFolder() + "/recording_download_retried.png");
+        // The tip where it belongs: over the header (the picture shows it
+        // once the toolkit has brought it up).
+        const wxPoint onHeader = header->GetScreenRect().GetPosition() + wxPoint(150, header->GetSize().y / 2);
+        MovePointerUntil(onHeader, [&] { return wxGetMousePosition() == onHeader; });
+        PumpFor(1500ms);
+        SaveWindowScreenshot(dlg->GetScreenRect().Inflate(0, 40), TestOutputFolder() + "/recording_download_tip.png");
+        ClickButton(*dlg, 1123);
+    });
+    EXPECT_EQ(dlg->DoModal(), wxID_OK);
+    dlg->Destroy();
+    EXPECT_TRUE(boxes.empty());
+    const std::string log = prog.ReadLog();
+    for (const char *retried : {"RecordList_Download() nIndex=0, nRow=0", "RecordList_Download() nIndex=1, nRow=1"})
+        EXPECT_NE(log.find(retried), std::string::npos) << retried;
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"retry0.mp3", "retry1.mp3"}));
+}
+
 TEST_F(RecordingGuiTest, SearchPickersWriteTheirDaysAsYearMonthDay)
 {
     FakeHistoryHost host(prog.db, prog.log);
@@ -849,3 +932,4 @@ TEST_F(RecordingGuiTest, SearchFindsByEachFilterDeletesAfterTwoQuestionsAndSaves
 }
 
 } // namespace
+

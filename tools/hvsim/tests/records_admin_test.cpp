@@ -49,6 +49,44 @@ TEST_F(HvsimRecordsAdmin, ANewRecordingReachesTheLoggedInClientAsASyncRecordEven
     EXPECT_EQ(records.Result()[0]["props"]["ID"].asInt(), 2);
 }
 
+// A recording of a call with a transcript memo is an AI memo: the service
+// reports the call with result 209 from then on, as the program's AI-memo
+// popup of a synchronised recording expects.
+TEST_F(HvsimRecordsAdmin, AnAiMemoRecordingMakesItsCallReportTheReadyAiMemo)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    struct Case {
+        const char *what;
+        int callAiMemo;
+        Json::Value recording; // the members beyond the call's
+        std::string result;
+        int aiMemo;
+    };
+    const Case cases[] = {
+        {"the call's memo", 1, Json::Value(Json::objectValue), "209", 1},
+        {"the recording's memo", 0, Body({{"aiMemo", 1}}), "209", 1},
+        {"both", 1, Body({{"aiMemo", 1}}), "209", 1},
+        {"a result given", 1, Body({{"aiMemo", 1}, {"callResult", 200}}), "200", 1},
+        {"no memo", 0, Json::Value(Json::objectValue), "200", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Answer call = admin.Admin(
+            "call", Body({{"from", "01011112222"}, {"to", "07045671001"}, {"aiMemo", c.callAiMemo}}));
+        ASSERT_EQ(call.status, 200);
+        const std::string id = call.body["id"].asString();
+        Json::Value body = Body({{"callNo", id}, {"caller", "01011112222"}, {"callee", "0212345678"},
+                                 {"callTime", "2026-12-01 10:00:00"}});
+        for (const std::string &name : c.recording.getMemberNames())
+            if (name != "user")
+                body[name] = c.recording[name];
+        ASSERT_EQ(admin.Admin("add-recording", body).status, 200);
+        const Json::Value props = a.Call("GetCall", Args({id})).Result()["props"];
+        EXPECT_EQ(props["Result"].asString(), c.result);
+        EXPECT_EQ(props["AiMemo"].asInt(), c.aiMemo);
+    }
+}
+
 TEST_F(HvsimRecordsAdmin, BadCommandsAreRefused)
 {
     struct Case {
