@@ -111,19 +111,32 @@ std::optional<InterruptedImport> CImportInProgress::Take(CQDBManager &db)
     if (db.SysConfig_Get(db.GetUserID(), kGroup, kName, value) != DBRET_OK)
         return std::nullopt;
     db.SysConfig_Del(db.GetUserID(), kGroup, kName);
-    const std::vector<std::string> fields = SplitTabs(value, kFieldCount);
+    std::vector<std::string> fields = SplitTabs(value, kFieldCount);
     int nKind = 0;
     InterruptedImport cut;
     ImportTally before;
-    if (fields.size() != kFieldCount || !ParseCount(fields[0], nKind) || nKind < 1 || nKind > 3 ||
-        !ParseCount(fields[1], before.nGroups) || !ParseCount(fields[2], before.nRows) ||
-        !ParseCount(fields[3], cut.total.nGroups) || !ParseCount(fields[4], cut.total.nRows)) {
+    // A record an earlier version left kept one total, the groups and the
+    // rows together: its notice still tells the cut import, with that total.
+    const bool bCombinedTotal = fields.size() == kFieldCount - 1;
+    if (bCombinedTotal)
+        fields = SplitTabs(value, kFieldCount - 1);
+    const bool bRead = bCombinedTotal
+                           ? ParseCount(fields[3], cut.nCombinedTotal)
+                           : fields.size() == kFieldCount && ParseCount(fields[3], cut.total.nGroups) &&
+                                 ParseCount(fields[4], cut.total.nRows);
+    if (!bRead || !ParseCount(fields[0], nKind) || nKind < 1 || nKind > 3 || !ParseCount(fields[1], before.nGroups) ||
+        !ParseCount(fields[2], before.nRows)) {
         db.WriteLog("CImportInProgress::Take() WARN. 읽을 수 없는 가져오기 진행 기록(%zu) 삭제.", value.size());
         return std::nullopt;
     }
     cut.kind = static_cast<ImportKind>(nKind);
-    cut.strStartTime = fields[5];
-    cut.strFileName = fields[6];
+    if (bCombinedTotal && cut.kind != ImportKind::Addressbook) {
+        // Memo imports have no groups: their one total is their rows'.
+        cut.total.nRows = cut.nCombinedTotal;
+        cut.nCombinedTotal = -1;
+    }
+    cut.strStartTime = fields[fields.size() - 2];
+    cut.strFileName = fields[fields.size() - 1];
     const ImportTally now = Count(db, cut.kind);
     // Rows another road removed meanwhile cannot make the count negative.
     cut.kept.nGroups = std::max(0, now.nGroups - before.nGroups);
@@ -141,8 +154,11 @@ std::string InterruptedImportMessage(const InterruptedImport &cut)
         what = "주소록 가져오기";
         // Groups and entries each against their own total: a file of one
         // group and 20,000 entries is 1 and 20,000, not 20,001.
-        kept = StringFormat("그룹 %d 개 (전체 %d 개 중), 연락처 %d 건 (전체 %d 건 중)", cut.kept.nGroups,
-                            cut.total.nGroups, cut.kept.nRows, cut.total.nRows);
+        kept = cut.nCombinedTotal >= 0
+                   ? StringFormat("그룹 %d 개, 연락처 %d 건 (전체 %d 건 중)", cut.kept.nGroups, cut.kept.nRows,
+                                  cut.nCombinedTotal)
+                   : StringFormat("그룹 %d 개 (전체 %d 개 중), 연락처 %d 건 (전체 %d 건 중)", cut.kept.nGroups,
+                                  cut.total.nGroups, cut.kept.nRows, cut.total.nRows);
         advice = "저장된 그룹과 연락처는 주소록에 그대로 있습니다.\n주소록을 확인하신 후 빠진 연락처를 다시 가져오기 "
                  "해 주십시오.";
         break;

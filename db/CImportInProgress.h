@@ -25,6 +25,9 @@ struct InterruptedImport {
     std::string strStartTime; // when the import began
     ImportTally total;        // what the import set out to store
     ImportTally kept;         // what the cut import left stored
+    // Groups and entries of an address-book import counted together, as a
+    // record of an earlier version kept them; -1 when kept apart in total.
+    int nCombinedTotal = -1;
 };
 
 class CImportInProgress {

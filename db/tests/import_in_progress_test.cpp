@@ -29,7 +29,8 @@ TEST_F(ImportInProgressTest, ARecordTheStartCannotReadIsDroppedWithoutAWord)
         {"3\t0\t0\t0\t-10\tt\ta.csv", false},
         {"3\tx\t0\t0\t10\tt\ta.csv", false},
         {"3\t0\t0\t0\t10", false},
-        {"3\t0\t0\t10\tt\ta.csv", false}, // a record of one total for groups and rows
+        {"3\t0\t0\t10\tt\ta.csv", true}, // an earlier version's record: one total
+        {"3\t0\t0\tx\tt\ta.csv", false},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(m_db.SysConfig_Set("user01", "IMPORT", "IN_PROGRESS", c.value), 0);
@@ -83,6 +84,27 @@ TEST_F(ImportInProgressTest, TheNoticeCountsGroupsAndEntriesEachAgainstTheirOwnT
               std::string::npos)
         << message;
     EXPECT_EQ(message.find("20001"), std::string::npos) << message;
+}
+
+// A record an earlier version left (one total for groups and entries) is
+// still told; a memo import's one total is its memos'.
+TEST_F(ImportInProgressTest, AnEarlierVersionsRecordIsToldWithItsOneTotal)
+{
+    struct Case {
+        const char *value;
+        const char *line;
+    } cases[] = {
+        {"1\t0\t0\t20001\t2026-12-13 09:00:00\t거래처.csv", "저장된 항목: 그룹 0 개, 연락처 0 건 (전체 20001 건 중)\n"},
+        {"3\t0\t0\t10\t2026-12-13 09:00:00\t할일.csv", "저장된 항목: Todo메모 0 건 (전체 10 건 중)\n"},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(m_db.SysConfig_Set("user01", "IMPORT", "IN_PROGRESS", c.value), 0);
+        const std::optional<InterruptedImport> cut = CImportInProgress::Take(m_db);
+        ASSERT_TRUE(cut.has_value()) << c.value;
+        const std::string message = InterruptedImportMessage(*cut);
+        EXPECT_NE(message.find(c.line), std::string::npos) << message;
+        EXPECT_NE(message.find("시작: 2026-12-13 09:00:00\n"), std::string::npos) << message;
+    }
 }
 
 } // namespace
