@@ -1,11 +1,13 @@
 #include "schema_upgrade.h"
 
 #include "CQDBManager.h"
+#include "call_peer_key.h"
 #include "halvick_schema.h"
 #include "text_index.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -363,10 +365,17 @@ void Create_LookupIndexes(CQDBManager& db)
         "CREATE INDEX IF NOT EXISTS user_index_ReserveSmsLog_1 ON ReserveSmsLog (nReserveGroupNo)",
         "CREATE INDEX IF NOT EXISTS user_index_SmsBlockedLog_1 ON SmsBlockedLog (szUserID, dtReserveTime)",
     };
-    for (const char* statement : kIndexes) {
+    // The caller popups and the click-to-call announcement name a number
+    // from the newest call whose other party's number ends with it: this
+    // index makes that ending a range, so a number never seen costs no
+    // walk through the history.
+    std::vector<std::string> statements(std::begin(kIndexes), std::end(kIndexes));
+    statements.push_back(CallPeerKey::CreateIndexStatement());
+    for (const std::string& statement : statements) {
         const int ret = db.ExecQuery_Ret(statement);
         if (ret != DBRET_OK)
-            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 인덱스 생성 실패. nRet=%d, strQuery=%s", ret, statement);
+            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 인덱스 생성 실패. nRet=%d, strQuery=%s", ret,
+                        statement.c_str());
     }
 }
 
