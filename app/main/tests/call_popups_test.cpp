@@ -110,10 +110,7 @@ protected:
     }
     // The handler of the call's end has run (it writes this line first and
     // ends within the same turn of the event loop).
-    bool EndHandled(const std::string &id)
-    {
-        return LogHas("OnEvent_Tellane_CallTerminate() sDBID=" + id);
-    }
+    bool EndHandled(const std::string &id) { return LogHas("OnEvent_Tellane_CallTerminate() sDBID=" + id); }
     bool LogHas(const std::string &text)
     {
         std::string all;
@@ -279,8 +276,8 @@ TEST_F(CallPopupsTest, ACallerKnownOnlyFromTheCallHistoryIsNamedFromItsNewestCal
             PumpUntil([] { return false; }, 300ms); // let the popup paint
             popup->Refresh();
             popup->Update();
-            EXPECT_TRUE(SaveWindowScreenshot(popup->GetScreenRect(),
-                                             TestOutputFolder() + "/cid_popup_named_from_history.png"));
+            EXPECT_TRUE(
+                SaveWindowScreenshot(popup->GetScreenRect(), TestOutputFolder() + "/cid_popup_named_from_history.png"));
         }
 }
 
