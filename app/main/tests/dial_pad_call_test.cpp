@@ -13,7 +13,23 @@ namespace {
 
 using namespace main_window_test;
 
-class DialPadCallTest : public MainWindowAutoLoginTest {};
+class DialPadCallTest : public MainWindowAutoLoginTest {
+protected:
+    // The dial pad shown in the device area with the number keyed in; null
+    // (and a failure) when it did not show.
+    CPhoneDeviceDlg *KeyIn(const std::string &number)
+    {
+        CPhoneDeviceDlg *pad = DialPadOf(*m_dlg);
+        EXPECT_NE(pad, nullptr);
+        if (!pad)
+            return nullptr;
+        m_dlg->DeviceArea()->OnBnClicked_btnPhone();
+        EXPECT_TRUE(PumpUntil([&] { return pad->IsShownOnScreen() && !pad->GetCallerPhone().empty(); }, 10s));
+        for (const char key : number)
+            pad->AppendDialNumber(std::string(1, key));
+        return pad;
+    }
+};
 
 CCtcAnnounceDlg *Announcement()
 {
@@ -28,12 +44,8 @@ TEST_F(DialPadCallTest, DialFromThePadShowsTheAnnouncementThenThePopup)
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown() && m_dlg->CidManager(); }, 30s));
     m_dlg->UserOptions().m_nCidPopupEnable = 2;
     m_dlg->UserOptions().m_nCidPopupTime = 60;
-    CPhoneDeviceDlg *pad = DialPadOf(*m_dlg);
+    CPhoneDeviceDlg *pad = KeyIn("01077778888");
     ASSERT_NE(pad, nullptr);
-    m_dlg->DeviceArea()->OnBnClicked_btnPhone();
-    ASSERT_TRUE(PumpUntil([&] { return pad->IsShownOnScreen() && !pad->GetCallerPhone().empty(); }, 10s));
-    for (const char key : std::string("01077778888"))
-        pad->AppendDialNumber(std::string(1, key));
     EXPECT_EQ(pad->GetDialText(), "010-7777-8888");
     Shot(*m_dlg, "dial_pad_in_main_window");
 
@@ -81,12 +93,8 @@ TEST_F(DialPadCallTest, ANumberKnownOnlyFromTheCallHistoryIsNamedInTheAnnounceme
         ASSERT_EQ(m_dlg->GetDB().CallLog_Add(call), 0);
     }
 
-    CPhoneDeviceDlg *pad = DialPadOf(*m_dlg);
+    CPhoneDeviceDlg *pad = KeyIn("01077778888");
     ASSERT_NE(pad, nullptr);
-    m_dlg->DeviceArea()->OnBnClicked_btnPhone();
-    ASSERT_TRUE(PumpUntil([&] { return pad->IsShownOnScreen() && !pad->GetCallerPhone().empty(); }, 10s));
-    for (const char key : std::string("01077778888"))
-        pad->AppendDialNumber(std::string(1, key));
     pad->OnBnClicked_btnCall();
     ASSERT_TRUE(PumpUntil([&] { return Announcement() && Announcement()->IsShownOnScreen(); }, 10s));
     EXPECT_EQ(Announcement()->Info().strCalleeLine, "홍길동 (010-7777-8888)");
