@@ -21,6 +21,8 @@
 // with --sizes=10000,100000 (all three by default); the whole run takes a
 // few minutes, most of them writing the largest history.
 #include "bench_database.h"
+#include "varied_history.h"
+#include "growth_report.h"
 #include "paired_timing.h"
 #include "call_log_page_source.h"
 #include "call_log_rows.h"
@@ -87,42 +89,19 @@ std::string MessageText(std::mt19937 &random, int i)
 // One history of count calls and count messages, stored newest last (as
 // downloads and events add them), then opened and upgraded by the program.
 struct History {
-    explicit History(int count) : base("hv_history_growth_" + std::to_string(count), kUser, false)
+    explicit History(int count)
+        : history("hv_history_growth_" + std::to_string(count), kUser, count, [count](sqlite3 *db) { Seed(db, count); }),
+          base(history.base)
     {
-        const auto start = std::chrono::steady_clock::now();
-        // The layout of the current version, without its indexes: a PC whose
-        // history an earlier version wrote.
-        Fix_Halvick_Table(base.db);
-        Create_MessageSideTables(base.db);
-        base.db.CloseDB();
-        Seed(count);
-        const auto seeded = std::chrono::steady_clock::now();
-        std::string error;
-        base.db.OpenDB(base.dir.string() + "/", "Halvick.dat", error);
-        PrepareDatabaseAtStart(base.db);
-        base.db.SetUserID(kUser);
-        const auto upgraded = std::chrono::steady_clock::now();
-        using ms = std::chrono::milliseconds;
-        std::fprintf(stderr, "%d calls and messages: written in %lld ms, upgraded (indexes built) in %lld ms\n", count,
-                     static_cast<long long>(std::chrono::duration_cast<ms>(seeded - start).count()),
-                     static_cast<long long>(std::chrono::duration_cast<ms>(upgraded - seeded).count()));
         sqlite3_open((base.dir / "Halvick.dat").c_str(), &raw);
     }
     ~History() { sqlite3_close(raw); }
 
-    void Seed(int count)
+    // Each call with a message of the same party at the same time.
+    static void Seed(sqlite3 *db, int count)
     {
-        sqlite3 *db = nullptr;
-        sqlite3_open((base.dir / "Halvick.dat").c_str(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *call = nullptr;
+        VariedCallWriter calls(db, kUser, count);
         sqlite3_stmt *sms = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO CallLog(szUserID, nCallLogNo, nCallDirect, dtCallTime, szCallerPhone, "
-                           "szCalleePhone, nCallResult, nCallKind, nAgType, nArNo, szPeerName, nCallMemoNo, "
-                           "szCallIdForRecord, nRecordFlag, nRecordUsed, bIsRecordFile, nAiRecord, nAiMemo) "
-                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, 0, ?9, 0, '', 0, 0, 0, 0, 0)",
-                           -1, &call, nullptr);
         sqlite3_prepare_v2(db,
                            "INSERT INTO SmsLog(szUserID, nSmsLogNo, nSmsDirect, dtSmsTime, szCallerPhone, "
                            "szCalleePhone, szReplyPhone, nSmsType, szMessage, nSmsResult, nSmsKind, nAgType, nArNo, "
@@ -130,36 +109,19 @@ struct History {
                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, 1, ?8, ?9, ?10, 0, 0, ?11, 0, ?4)",
                            -1, &sms, nullptr);
         std::mt19937 random(20260101);
-        const std::time_t first = 1767225600 - static_cast<std::time_t>(count) * 37; // ends at 2026-01-01
-        char time[32], peer[16];
         static const char *const names[] = {"홍길동", "김영희", "", "", "박철수", ""};
+        const char *line = VariedCallWriter::kLine;
         for (int i = 0; i < count; ++i) {
-            const std::time_t t = first + static_cast<std::time_t>(i) * 37;
-            std::tm tm{};
-            gmtime_r(&t, &tm);
-            std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &tm);
-            std::snprintf(peer, sizeof peer, "010%08d", static_cast<int>(random() % 100000000));
-            const bool out = i % 3 == 0;
-            sqlite3_bind_text(call, 1, kUser, -1, SQLITE_STATIC);
-            sqlite3_bind_int64(call, 2, 5000000000LL + i);
-            sqlite3_bind_int(call, 3, out ? 1 : 2);
-            sqlite3_bind_text(call, 4, time, -1, SQLITE_STATIC);
-            sqlite3_bind_text(call, 5, out ? "0212345678" : peer, -1, SQLITE_STATIC);
-            sqlite3_bind_text(call, 6, out ? peer : "0212345678", -1, SQLITE_STATIC);
-            sqlite3_bind_int(call, 7, i % 5 == 4 ? 202 : 200);
-            sqlite3_bind_int(call, 8, out ? 2 : (i % 5 == 4 ? 4 : 3));
-            sqlite3_bind_text(call, 9, names[i % 6], -1, SQLITE_STATIC);
-            sqlite3_step(call);
-            sqlite3_reset(call);
-
+            calls.Write(i, random);
+            const bool out = calls.Outgoing();
             const std::string text = MessageText(random, i);
             sqlite3_bind_text(sms, 1, kUser, -1, SQLITE_STATIC);
             sqlite3_bind_int64(sms, 2, 5000000000LL + i);
             sqlite3_bind_int(sms, 3, out ? 1 : 2);
-            sqlite3_bind_text(sms, 4, time, -1, SQLITE_STATIC);
-            sqlite3_bind_text(sms, 5, out ? "0212345678" : peer, -1, SQLITE_STATIC);
-            sqlite3_bind_text(sms, 6, out ? peer : "0212345678", -1, SQLITE_STATIC);
-            sqlite3_bind_text(sms, 7, out ? "0212345678" : peer, -1, SQLITE_STATIC);
+            sqlite3_bind_text(sms, 4, calls.Time(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(sms, 5, out ? line : calls.Peer(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(sms, 6, out ? calls.Peer() : line, -1, SQLITE_STATIC);
+            sqlite3_bind_text(sms, 7, out ? line : calls.Peer(), -1, SQLITE_STATIC);
             sqlite3_bind_text(sms, 8, text.c_str(), -1, SQLITE_STATIC);
             sqlite3_bind_int(sms, 9, out ? 2200 : 1200);
             sqlite3_bind_int(sms, 10, out ? 2 : 3);
@@ -167,24 +129,15 @@ struct History {
             sqlite3_step(sms);
             sqlite3_reset(sms);
         }
-        sqlite3_finalize(call);
         sqlite3_finalize(sms);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
     }
 
-    BenchDatabase base;
+    UpgradedHistory history;
+    BenchDatabase &base;
     sqlite3 *raw = nullptr;
 };
 
-History &HistoryOf(int count)
-{
-    static std::map<int, std::unique_ptr<History>> histories;
-    auto &slot = histories[count];
-    if (!slot)
-        slot = std::make_unique<History>(count);
-    return *slot;
-}
+History &HistoryOf(int count) { return OnePerSize<History>(count); }
 
 // What a window does to show page 1 of a list: the paged list counts as far
 // as its page bar needs and the source reads the page; withRows, the page
@@ -363,23 +316,8 @@ void Register()
 
 // Prints the run's table and, after it, the ratios the targets name. With
 // --benchmark_repetitions=N the table holds each benchmark's median.
-class GrowthReporter : public benchmark::ConsoleReporter {
+class GrowthReporter : public GrowthValuesReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!single && !median)
-                continue;
-            const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-            m_values[name]["time"] = run.GetAdjustedRealTime();
-            m_values[name]["cpu"] = run.GetAdjustedCPUTime();
-            for (const auto &[counter, value] : run.counters)
-                m_values[name][counter] = value.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Print() const
     {
         std::printf("\n%-8s %10s %10s %7s %11s %10s %10s %7s %11s %11s %11s %11s\n", "rows", "call page", "raw page",
@@ -417,49 +355,11 @@ public:
         for (const auto &[label, name] : searches)
             std::printf("  %-24s %9.3f ms %9.3f ms\n", label, Value(name, large, "time"), Value(name, large, "cpu"));
     }
-
-private:
-    // size 0: a benchmark without a size.
-    double Value(const char *name, int size, const char *value) const
-    {
-        const auto run = m_values.find(std::string(name) + "/" + (size ? std::to_string(size) : ""));
-        if (run == m_values.end())
-            return 0.0;
-        const auto it = run->second.find(value);
-        return it == run->second.end() ? 0.0 : it->second;
-    }
-
-    std::map<std::string, std::map<std::string, double>> m_values;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--sizes=", 8) == 0) {
-            g_sizes.clear();
-            for (const char *p = argv[i] + 8; *p;) {
-                g_sizes.push_back(std::atoi(p));
-                while (*p && *p != ',')
-                    ++p;
-                if (*p == ',')
-                    ++p;
-            }
-            for (int j = i; j + 1 < argc; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
-    }
-    benchmark::Initialize(&argc, argv);
-    Register();
-    // The histories are written before any timing.
-    for (int size : g_sizes)
-        HistoryOf(size);
-    GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
-    benchmark::Shutdown();
-    return 0;
+    return RunGrowthBenchmarks<GrowthReporter>(argc, argv, g_sizes, Register, [](int size) { HistoryOf(size); });
 }

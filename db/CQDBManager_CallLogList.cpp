@@ -3,6 +3,7 @@
 // pieces; every value is bound.
 #include "CQDBManager.h"
 #include "CQDBManager_CallLogRow.h"
+#include "call_peer_key.h"
 #include "call_records.h"
 #include "sql_like.h"
 #include "text_match.h"
@@ -27,6 +28,20 @@ enum LogKind {
 // Ties in the call time are broken by the number so that pages never
 // overlap or skip a row.
 const char kNewestFirst[] = " ORDER BY CallLog.dtCallTime DESC, CallLog.nCallLogNo DESC";
+
+// The search's order over columns named with prefix ("CallLog." or "").
+std::string OrderOf(CQDBManager::CallLogOrder order, const std::string& prefix)
+{
+    switch (order) {
+    case CQDBManager::CallLogOrder::CallTimeDesc:
+        return " ORDER BY " + prefix + "dtCallTime DESC, " + prefix + "nCallLogNo DESC";
+    case CQDBManager::CallLogOrder::CallTimeAsc:
+        return " ORDER BY " + prefix + "dtCallTime ASC, " + prefix + "nCallLogNo ASC";
+    case CQDBManager::CallLogOrder::None:
+        break;
+    }
+    return "";
+}
 
 const std::vector<std::string> kNameAndNumbers = {"szPeerName", "szCalleePhone", "szCallerPhone"};
 const std::vector<std::string> kNumbers = {"szCalleePhone", "szCallerPhone"};
@@ -302,30 +317,32 @@ int CQDBManager::CallLog_Search(const CallLogSearch& c, CallLogOrder order, CCal
         else
             st.And("(CallLog.szCallerPhone = % OR CallLog.szCalleePhone = %)", c.strPeerPhone, c.strPeerPhone);
     }
-    if (!c.strPeerPhoneEndsWith.empty()) {
-        const std::string like = st.Bind("%" + EscapeLike(c.strPeerPhoneEndsWith));
-        st.And("((CallLog.nCallDirect = 1 AND CallLog.szCalleePhone LIKE " + like +
-               " ESCAPE '\\') OR (CallLog.nCallDirect = 2 AND CallLog.szCallerPhone LIKE " + like + " ESCAPE '\\'))");
-    }
     if (c.bWithoutRecordFile)
         st.And("COALESCE(CallLog.bIsRecordFile, 0) != 1");
     if (!c.strCallTimeAfter.empty())
         st.And("CallLog.dtCallTime > DATETIME(%, %)", c.strCallTimeAfter,
                (c.nAfterSeconds < 0 ? "" : "+") + std::to_string(c.nAfterSeconds) + " seconds");
 
-    std::string sql = std::string("SELECT ") + CallLogRow::kQualifiedColumns + " FROM CallLog WHERE" +
-                      st.Where().substr(4);
-    switch (order) {
-    case CallLogOrder::CallTimeDesc:
-        sql += kNewestFirst;
-        break;
-    case CallLogOrder::CallTimeAsc:
-        sql += " ORDER BY CallLog.dtCallTime ASC, CallLog.nCallLogNo ASC";
-        break;
-    case CallLogOrder::None:
-        break;
+    const std::string select =
+        std::string("SELECT ") + CallLogRow::kQualifiedColumns + " FROM CallLog WHERE" + st.Where().substr(4);
+    const std::string limit = c.nLimit > 0 ? " LIMIT " + st.Bind(c.nLimit) : "";
+    std::string sql;
+    if (c.strPeerPhoneEndsWith.empty()) {
+        sql = select + OrderOf(order, "CallLog.") + limit;
+    } else {
+        // The candidates come from the index of the reversed numbers, so a
+        // number never seen reads no call; LIKE decides. The calls of the
+        // number itself are read newest first and only as far as needed,
+        // also when it has called many times (a withheld caller); the
+        // longer numbers that end with it are few.
+        const std::string ending = st.Bind(c.strPeerPhoneEndsWith);
+        const std::string like = st.Bind("%" + EscapeLike(c.strPeerPhoneEndsWith));
+        const std::string match = " AND ((CallLog.nCallDirect = 1 AND CallLog.szCalleePhone LIKE " + like +
+                                  " ESCAPE '\\') OR (CallLog.nCallDirect = 2 AND CallLog.szCallerPhone LIKE " +
+                                  like + " ESCAPE '\\'))";
+        sql = "SELECT * FROM (SELECT * FROM (" + select + " AND " + CallPeerKey::SameKeyCondition(ending) + match +
+              OrderOf(order, "CallLog.") + limit + ") UNION ALL " + select + " AND " +
+              CallPeerKey::LongerKeyCondition(ending) + match + ")" + OrderOf(order, "") + limit;
     }
-    if (c.nLimit > 0)
-        sql += " LIMIT " + st.Bind(c.nLimit);
     return ReadCallRows(*this, "CQDBManager::CallLog_Search()", sql, st.Params(), false, list);
 }

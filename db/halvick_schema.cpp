@@ -74,8 +74,11 @@ const std::vector<std::string>& SmsLogColumns()
     return columns;
 }
 
+// The user column is text: declared "data_type" it took numeric affinity, so
+// the identifier "007" was stored as the number 7 and users "007" and "7"
+// shared their recordings. The two number columns keep their declaration.
 const char kRecordLogCreate[] =
-    "CREATE TABLE IF NOT EXISTS RecordLog (\t\t\tszUserID data_type NOT NULL,\t\t\tnCallLogNo data_type NOT "
+    "CREATE TABLE IF NOT EXISTS RecordLog (\t\t\tszUserID TEXT NOT NULL,\t\t\tnCallLogNo data_type NOT "
     "NULL,\t\t\tnRecordingId data_type NOT NULL,\t\t\tdtBeginTime DATETIME DEFAULT NULL,\t\t\tdtEndTime DATETIME "
     "DEFAULT NULL,\t\t\tnSource INT DEFAULT NULL,\t\t\tCONSTRAINT sqlite_autoindex_RecordLog_1 PRIMARY KEY (szUserID, "
     "nCallLogNo, nRecordingId)\t\t\t)";

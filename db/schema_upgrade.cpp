@@ -1,10 +1,14 @@
 #include "schema_upgrade.h"
 
 #include "CQDBManager.h"
+#include "call_peer_key.h"
 #include "halvick_schema.h"
 #include "text_index.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +237,69 @@ void AddTable(CQDBManager& db, const char* logText, const char* guard, const cha
     Committed(db, tx);
 }
 
+// The declared type of a table's column; none when the table or the column
+// is missing or could not be read.
+std::optional<std::string> DeclaredType(CQDBManager& db, const std::string& table, const std::string& column)
+{
+    CppSQLite3Query q;
+    if (!db.ExecSelect(q, "SELECT type FROM pragma_table_info(?) WHERE name = ?", {table, column}) || q.eof())
+        return std::nullopt;
+    return q.getStringField(0);
+}
+
+// SQLite's rule: a declared type holding "INT" gives integer affinity,
+// else one holding "CHAR", "CLOB" or "TEXT" gives text affinity.
+bool DeclaredAsText(std::string declared)
+{
+    std::transform(declared.begin(), declared.end(), declared.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (declared.find("INT") != std::string::npos)
+        return false;
+    return declared.find("CHAR") != std::string::npos || declared.find("CLOB") != std::string::npos ||
+           declared.find("TEXT") != std::string::npos;
+}
+
+// RecordLog as earlier versions made it declared its user column
+// "data_type", which has numeric affinity: "007" was stored as 7, so the
+// users "007" and "7" could not both keep a recording of the same call and
+// each read the other's. The table is rebuilt with a text column, all in one
+// transaction. A user stored as text is copied as it is. A user stored as a
+// number goes to the one user whose call history holds the call and whose
+// identifier the old column turns into that number (the comparison applies
+// the same conversion); when no single user does, the row keeps the
+// number's text ("7"), the identifier it was unless it was written
+// otherwise ("007", "7.0").
+void RecordLogUserAsText(CQDBManager& db)
+{
+    const std::optional<std::string> declared = DeclaredType(db, "RecordLog", "szUserID");
+    if (!declared || DeclaredAsText(*declared))
+        return;
+
+    CDbTransaction tx(db, kWhere);
+    int numeric = 0;
+    int ret = db.GetCount_ByQuery("SELECT COUNT(*) FROM RecordLog WHERE typeof(szUserID) != 'text'", &numeric);
+    if (ret == DBRET_OK)
+        ret = db.ExecQuery_Ret("ALTER TABLE RecordLog RENAME TO RecordLog_NumericUser");
+    if (ret == DBRET_OK)
+        ret = db.ExecQuery_Ret(HalvickSchema::kRecordLogCreate);
+    if (ret == DBRET_OK)
+        ret = db.ExecQuery_Ret(
+            "INSERT INTO RecordLog(szUserID, nCallLogNo, nRecordingId, dtBeginTime, dtEndTime, nSource) "
+            "SELECT CASE WHEN typeof(o.szUserID) = 'text' THEN o.szUserID "
+            "ELSE COALESCE((SELECT MIN(c.szUserID) FROM CallLog c WHERE c.nCallLogNo = o.nCallLogNo "
+            "AND c.szUserID = o.szUserID HAVING COUNT(*) = 1), CAST(o.szUserID AS TEXT)) END, "
+            "o.nCallLogNo, o.nRecordingId, o.dtBeginTime, o.dtEndTime, o.nSource FROM RecordLog_NumericUser o");
+    if (ret == DBRET_OK)
+        ret = db.ExecQuery_Ret("DROP TABLE RecordLog_NumericUser");
+    if (ret != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. RecordLog 사용자 열 텍스트 변경 실패. nRet=%d", ret);
+        return;
+    }
+    if (!Committed(db, tx))
+        return;
+    db.WriteLog("CHalvickDlg::Fix_Halvick_Table() RecordLog 사용자 열 텍스트 변경 완료. 숫자로 저장된 행=%d", numeric);
+}
+
 }  // namespace
 
 void Fix_Halvick_Table(CQDBManager& db)
@@ -255,6 +322,7 @@ void Fix_Halvick_Table(CQDBManager& db)
 
     AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add RecordLog m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
              "SELECT count(sql) FROM sqlite_master WHERE name='RecordLog';", HalvickSchema::kRecordLogCreate);
+    RecordLogUserAsText(db);
     AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add ReserveSmsLog m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
              "SELECT count(sql) FROM sqlite_master WHERE name='ReserveSmsLog';", HalvickSchema::kReserveSmsLogCreate);
 
@@ -297,10 +365,17 @@ void Create_LookupIndexes(CQDBManager& db)
         "CREATE INDEX IF NOT EXISTS user_index_ReserveSmsLog_1 ON ReserveSmsLog (nReserveGroupNo)",
         "CREATE INDEX IF NOT EXISTS user_index_SmsBlockedLog_1 ON SmsBlockedLog (szUserID, dtReserveTime)",
     };
-    for (const char* statement : kIndexes) {
+    // The caller popups and the click-to-call announcement name a number
+    // from the newest call whose other party's number ends with it: this
+    // index makes that ending a range, so a number never seen costs no
+    // walk through the history.
+    std::vector<std::string> statements(std::begin(kIndexes), std::end(kIndexes));
+    statements.push_back(CallPeerKey::CreateIndexStatement());
+    for (const std::string& statement : statements) {
         const int ret = db.ExecQuery_Ret(statement);
         if (ret != DBRET_OK)
-            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 인덱스 생성 실패. nRet=%d, strQuery=%s", ret, statement);
+            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 인덱스 생성 실패. nRet=%d, strQuery=%s", ret,
+                        statement.c_str());
     }
 }
 

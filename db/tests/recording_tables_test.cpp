@@ -110,6 +110,33 @@ TEST_F(RecordLogTable, ListsAppendTheCallsRecordingsAndDeleteRemovesThem)
     EXPECT_EQ(RowCount(m_db, "RecordLog"), 2); // the other call's and the other user's
 }
 
+TEST_F(RecordLogTable, UsersWhoseIdentifiersReadAsTheSameNumberKeepTheirOwnRecordings)
+{
+    // A numeric column would store every one of them as the number 7.
+    const char* const users[] = {"007", "7", "7.0", " 7", "+7"};
+    int source = 1;
+    for (const char* user : users) {
+        m_db.SetUserID(user);
+        EXPECT_EQ(m_db.RecordLog_Add(Recording(5, 1, "2024-01-01 10:00:00", "2024-01-01 10:01:00", source++)),
+                  DBRET_OK)
+            << "'" << user << "'";
+    }
+    EXPECT_EQ(RowCount(m_db, "RecordLog"), 5);
+    source = 1;
+    for (const char* user : users) {
+        m_db.SetUserID(user);
+        CRecordLogTbData rec;
+        ASSERT_EQ(m_db.RecordLog_Get(5, 1, rec), DBRET_OK);
+        EXPECT_EQ(rec.m_nSource, source++) << "'" << user << "'";
+        CRecordLogTbDataList list;
+        ASSERT_EQ(m_db.RecordLog_GetList(5, list), DBRET_OK);
+        EXPECT_EQ(list.GetCount(), 1) << "'" << user << "'";
+    }
+    m_db.SetUserID("7");
+    ASSERT_EQ(m_db.RecordLog_Del(5), DBRET_OK);
+    EXPECT_EQ(RowCount(m_db, "RecordLog"), 4);
+}
+
 // ---- AiScriptMod -----------------------------------------------------------
 
 class AiScriptModTable : public RecordingTablesTest {

@@ -3,6 +3,8 @@
 #include "halvick_schema.h"
 #include "schema_upgrade.h"
 
+#include <cctype>
+
 namespace {
 
 using ColumnList = std::vector<std::string>;
@@ -199,6 +201,130 @@ TEST_F(SchemaUpgradeTest, AFailedMigrationLosesNothingAndIsRetriedLater)
     Fix_Halvick_Table(m_db);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].message, "keep me");
+}
+
+// RecordLog as earlier versions created it: its user column had numeric
+// affinity.
+const char kNumericUserRecordLog[] =
+    "CREATE TABLE IF NOT EXISTS RecordLog (\t\t\tszUserID data_type NOT NULL,\t\t\tnCallLogNo data_type NOT "
+    "NULL,\t\t\tnRecordingId data_type NOT NULL,\t\t\tdtBeginTime DATETIME DEFAULT NULL,\t\t\tdtEndTime DATETIME "
+    "DEFAULT NULL,\t\t\tnSource INT DEFAULT NULL,\t\t\tCONSTRAINT sqlite_autoindex_RecordLog_1 PRIMARY KEY (szUserID, "
+    "nCallLogNo, nRecordingId)\t\t\t)";
+
+TEST_F(SchemaUpgradeTest, RecordLogWithANumericUserIsRebuiltAndKeepsItsRows)
+{
+    ASSERT_TRUE(m_db.ExecQuery(kNumericUserRecordLog));
+    struct Old {
+        const char* user;  // as written; the old column keeps "007" as 7
+        int64_t call;
+        int recording;
+    };
+    const Old old[] = {
+        {"a'b", 1, 1},       // a text identifier
+        {"007", 2, 1},       // the call is in the history of "007" only
+        {"7", 3, 1},         // the call is in nobody's history
+        {"007", 4, 1},       // the call is in the histories of "007" and "7"
+        {"123", 5, 1},       // the call is in the history of "123"
+        {"007", 6, 2},       // in the history of "007", beside a text row of another user
+        {"u", 6, 2},
+        {"8000000000", 7, 1},
+    };
+    for (const auto& o : old)
+        ASSERT_TRUE(m_db.ExecQuery("INSERT INTO RecordLog VALUES (?, ?, ?, '2024-01-01 10:00:00', "
+                                   "'2024-01-01 10:05:00', ?)",
+                                   {std::string(o.user), o.call, o.recording, static_cast<int>(o.call)}));
+    const std::pair<const char*, int64_t> calls[] = {
+        {"a'b", 1}, {"007", 2}, {"007", 4}, {"7", 4}, {"123", 5}, {"007", 6}, {"u", 6}, {"8000000000", 7}};
+    for (const auto& [user, call] : calls)
+        ASSERT_TRUE(m_db.ExecQuery("INSERT INTO CallLog (szUserID, nCallLogNo, nCallDirect) VALUES (?, ?, 2)",
+                                   {std::string(user), call}));
+
+    PrepareDatabaseAtStart(m_db);
+
+    CppSQLite3Query q;
+    ASSERT_TRUE(m_db.ExecSelect(q, "SELECT type FROM pragma_table_info('RecordLog') WHERE name = 'szUserID'"));
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.getStringField(0), "TEXT");
+    EXPECT_EQ(Columns(m_db, "RecordLog"),
+              (ColumnList{"szUserID", "nCallLogNo", "nRecordingId", "dtBeginTime", "dtEndTime", "nSource"}));
+    EXPECT_FALSE(m_db.Connection().tableExists("RecordLog_NumericUser"));
+
+    struct Row {
+        std::string user;
+        int64_t call;
+        int recording;
+        std::string begin, end;
+        int source;
+        bool operator==(const Row&) const = default;
+    };
+    std::vector<Row> rows;
+    ASSERT_TRUE(m_db.ExecSelect(q, "SELECT szUserID, typeof(szUserID), nCallLogNo, nRecordingId, dtBeginTime, "
+                                   "dtEndTime, nSource FROM RecordLog ORDER BY nCallLogNo, szUserID"));
+    for (; !q.eof(); q.nextRow()) {
+        EXPECT_EQ(q.getStringField(1), "text");
+        rows.push_back({q.getStringField(0), q.getInt64Field(2), q.getIntField(3), q.getStringField(4),
+                        q.getStringField(5), q.getIntField(6)});
+    }
+    auto row = [](std::string user, int64_t call, int recording) {
+        return Row{std::move(user), call, recording, "2024-01-01 10:00:00", "2024-01-01 10:05:00",
+                   static_cast<int>(call)};
+    };
+    const std::vector<Row> expected = {row("a'b", 1, 1), row("007", 2, 1), row("7", 3, 1),   row("7", 4, 1),
+                                       row("123", 5, 1), row("007", 6, 2), row("u", 6, 2),   row("8000000000", 7, 1)};
+    EXPECT_EQ(rows, expected);
+
+    // Once rebuilt, the users keep apart, and the next start changes nothing.
+    m_db.SetUserID("7");
+    CRecordLogTbDataList ofSeven;
+    ASSERT_EQ(m_db.RecordLog_GetList(2, ofSeven), DBRET_OK);
+    EXPECT_TRUE(ofSeven.IsEmpty());
+    const std::string upgraded = SchemaDump(m_db);
+    PrepareDatabaseAtStart(m_db);
+    EXPECT_EQ(SchemaDump(m_db), upgraded);
+    EXPECT_EQ(RowCount(m_db, "RecordLog"), 8);
+}
+
+TEST_F(SchemaUpgradeTest, EveryTextColumnKeepsItsText)
+{
+    // Identifiers, numbers and names are texts: a column with another
+    // affinity turns "007" into 7. SQLite's rule decides the affinity.
+    auto textAffinity = [](std::string type) {
+        for (char& c : type)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return type.find("INT") == std::string::npos &&
+               (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+                type.find("TEXT") != std::string::npos);
+    };
+    auto check = [&](CQDBManager& db, const std::string& file, int atLeast) {
+        std::vector<std::string> tables;
+        CppSQLite3Query q;
+        ASSERT_TRUE(db.ExecSelect(q, "SELECT name FROM sqlite_master WHERE type = 'table' AND sql NOT LIKE "
+                                     "'CREATE VIRTUAL TABLE%' AND name NOT LIKE 'sqlite_%'"));
+        for (; !q.eof(); q.nextRow())
+            tables.push_back(q.getStringField(0));
+        int textColumns = 0;
+        for (const std::string& table : tables) {
+            ASSERT_TRUE(db.ExecSelect(q, "SELECT name, type FROM pragma_table_info(?)", {table}));
+            for (; !q.eof(); q.nextRow()) {
+                const std::string name = q.getStringField(0);
+                // "szUserID", "szCallerPhone", ...; not the text indexes' "sz".
+                if (name.size() < 3 || name.rfind("sz", 0) != 0 || !std::isupper(static_cast<unsigned char>(name[2])))
+                    continue;
+                ++textColumns;
+                EXPECT_TRUE(textAffinity(q.getStringField(1)))
+                    << file << ": " << table << "." << name << " is declared " << q.getStringField(1);
+            }
+        }
+        EXPECT_GE(textColumns, atLeast) << file;
+    };
+    ASSERT_TRUE(m_db.ExecQuery(kNumericUserRecordLog));
+    PrepareDatabaseAtStart(m_db);
+    check(m_db, "Halvick.dat", 50);
+
+    CQDBManager import;
+    std::string error;
+    ASSERT_TRUE(import.OpenDB(m_folder, "AddressbookImport.dat", error)) << error;
+    check(import, "AddressbookImport.dat", 20);
 }
 
 }  // namespace

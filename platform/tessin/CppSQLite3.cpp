@@ -2,10 +2,29 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace {
 constexpr int kNotOpen = 1000;
 constexpr int kBadField = 1001;
 constexpr int kNoStatement = 1002;
+
+// A statement inside a transaction that a constraint may stop after it wrote
+// elsewhere keeps its own undo (the statement journal): every insert into a
+// keyed table with triggers does (CallLog, SmsLog). SQLite keeps it in
+// memory up to 64 KiB; once one statement outgrows that, every later
+// statement of the transaction writes its pages to a temporary file, which
+// made a batch of 10,000 calls more than twice as slow. Up to 1 MiB stays
+// in memory, and only while the statement runs; a larger statement still
+// goes to the file. The engine takes this only before its first use, so the
+// first open sets it for the process.
+constexpr int kStatementJournalInMemory = 1 << 20;
+
+void ConfigureEngineOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory); });
+}
 
 [[noreturn]] void Throw(sqlite3* db, int rc)
 {
@@ -255,6 +274,7 @@ void CppSQLite3DB::open(const std::string& path, OpenMode mode, Threading thread
     case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case OpenMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     }
+    ConfigureEngineOnce();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -9,6 +9,7 @@
 #include "DemoSeed.h"
 #include "SavedLogin.h"
 #include "SavedPassword.h"
+#include "ScreenCapture.h"
 #include "SimTestServer.h"
 #include "StartValues.h"
 #include "UserDataFolder.h"
@@ -109,16 +110,17 @@ protected:
     }
     // The handler of the call's end has run (it writes this line first and
     // ends within the same turn of the event loop).
-    bool EndHandled(const std::string &id)
+    bool EndHandled(const std::string &id) { return LogHas("OnEvent_Tellane_CallTerminate() sDBID=" + id); }
+    bool LogHas(const std::string &text)
     {
         std::string all;
         for (const auto &f : fs::directory_iterator(m_folder.Path() / "Log")) {
             std::ifstream in(f.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            all += text.str();
+            std::stringstream read;
+            read << in.rdbuf();
+            all += read.str();
         }
-        return all.find("OnEvent_Tellane_CallTerminate() sDBID=" + id) != std::string::npos;
+        return all.find(text) != std::string::npos;
     }
     const CidPopupData *PopupOf(const std::string &id) { return Popups().FindDataByLogNo(std::stoll(id)); }
     int ShownNativePopups()
@@ -230,6 +232,53 @@ TEST_F(CallPopupsTest, ARecordingOfARecentCallWithATranscriptMemoShowsTheAiMemoP
         "add-recording",
         {{"callNo", id}, {"caller", kPeer}, {"callee", "0212345678"}, {"callTime", call.m_strCallTime}, {"aiMemo", 1}});
     ASSERT_TRUE(PumpUntil([&] { return PopupOf(id) && PopupOf(id)->nCidKind == 41; }));
+}
+
+TEST_F(CallPopupsTest, ACallerKnownOnlyFromTheCallHistoryIsNamedFromItsNewestCall)
+{
+    // The history is whole once the loading after the login has ended.
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("CHalvickDlg::LoadData() End."); }, 60s));
+    // Earlier calls of the caller, stored with the names they had; no
+    // address-book entry has the number. Newer calls of numbers that end
+    // nearly as it does.
+    struct Earlier {
+        int64_t no;
+        int direct;
+        const char *time, *caller, *callee, *name;
+    };
+    const Earlier earlier[] = {
+        {990001, 2, "2026-01-01 09:00:00", "01055556666", kLine, "김철수 (옛 이름)"},
+        {990002, 1, "2026-01-02 09:00:00", kLine, "01055556666", "김철수"},
+        {990003, 2, "2026-02-01 09:00:00", "0255556666", kLine, "다른 회사"},
+        {990004, 2, "2026-02-01 09:00:00", "01055556660", kLine, "다른 사람"},
+    };
+    for (const Earlier &e : earlier) {
+        CCallLogTbData call;
+        call.m_llCallLogNo = e.no;
+        call.m_nCallDirect = e.direct;
+        call.m_strCallTime = e.time;
+        call.m_strCallerPhone = e.caller;
+        call.m_strCalleePhone = e.callee;
+        call.m_nCallResult = 200;
+        call.m_nCallKind = e.direct == 1 ? 2 : 3;
+        call.m_strPeerName = e.name;
+        ASSERT_EQ(m_dlg->GetDB().CallLog_Add(call), 0);
+    }
+
+    const std::string id = Admin("call", {{"from", "01055556666"}, {"to", kLine}, {"outcome", "ringing"}});
+    ASSERT_TRUE(PumpUntil([&] { return PopupOf(id) != nullptr && ShownNativePopups() == 1; }));
+    EXPECT_EQ(PopupOf(id)->strCallerInfo, "김철수 (010-5555-6666)");
+    CCallLogTbData stored;
+    ASSERT_EQ(m_dlg->GetDB().CallLog_Get(std::stoll(id), stored), 0);
+    EXPECT_EQ(stored.m_strPeerName, "김철수");
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *popup = dynamic_cast<CCidDlg *>(w); popup && popup->IsShown()) {
+            PumpUntil([] { return false; }, 300ms); // let the popup paint
+            popup->Refresh();
+            popup->Update();
+            EXPECT_TRUE(
+                SaveWindowScreenshot(popup->GetScreenRect(), TestOutputFolder() + "/cid_popup_named_from_history.png"));
+        }
 }
 
 } // namespace

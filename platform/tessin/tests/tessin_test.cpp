@@ -1,9 +1,11 @@
 #include "CppSQLite3.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -161,6 +163,61 @@ TEST(Tessin, BackupCopiesTheLiveDatabaseAndRefusesDuringAWrite)
     db.execDML("INSERT INTO t VALUES (1)");
     EXPECT_THROW(db.backupTo(path.string()), CppSQLite3Exception);
     db.execDML("ROLLBACK");
+    std::filesystem::remove(path);
+}
+
+// The platform's file system with a count of the statement journals it was
+// asked to open: one is opened only when a statement's undo outgrows memory.
+struct StatementJournalCount {
+    static inline sqlite3_vfs* base = nullptr;
+    static inline int opened = 0;
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        if (flags & SQLITE_OPEN_SUBJOURNAL)
+            ++opened;
+        return base->xOpen(base, name, file, flags, outFlags);
+    }
+};
+
+TEST(Tessin, AStatementsUndoOfSomeHundredKilobytesStaysInMemory)
+{
+    // The engine takes its settings before its first use.
+    CppSQLite3DB first;
+    first.open(":memory:");
+
+    static sqlite3_vfs counting;
+    StatementJournalCount::base = sqlite3_vfs_find(nullptr);
+    counting = *StatementJournalCount::base;
+    counting.zName = "tessin_statement_journal_count";
+    counting.xOpen = &StatementJournalCount::Open;
+    ASSERT_EQ(sqlite3_vfs_register(&counting, 0), SQLITE_OK);
+
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tessin_statement_journal_" + std::to_string(::getpid()) + ".dat");
+    std::filesystem::remove(path);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, counting.zName),
+              SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+    auto exec = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    // A change of several rows that a constraint may stop half-way, with a
+    // trigger besides, keeps a statement journal (as an insert into CallLog).
+    exec("CREATE TABLE t (id INTEGER PRIMARY KEY, n INT NOT NULL, pad TEXT)");
+    exec("CREATE TABLE changes (id INT)");
+    exec("CREATE TRIGGER t_changed AFTER UPDATE ON t BEGIN INSERT INTO changes VALUES (new.id); END");
+    exec("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 2000) "
+         "INSERT INTO t SELECT x, 0, printf('%.200c', 'x') FROM i");
+    StatementJournalCount::opened = 0;
+    // The second update changes some 50 pages (200 KB) that the first
+    // already changed in the same transaction: they go to its undo.
+    exec("BEGIN");
+    exec("UPDATE t SET n = n + 1 WHERE id <= 1000");
+    exec("UPDATE t SET n = n + 1 WHERE id <= 1000");
+    exec("COMMIT");
+    EXPECT_EQ(StatementJournalCount::opened, 0);
+
+    db.reset();
+    sqlite3_vfs_unregister(&counting);
     std::filesystem::remove(path);
 }
 
