@@ -103,21 +103,6 @@ std::string AddressInputTitle(const CAddressTbData &record)
     return BookName(record.m_nAgType) + " " + mode;
 }
 
-std::string ToWindowLineBreaks(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n')
-            out += "\r\n";
-        else
-            out += text[i];
-    }
-    return out;
-}
-
 std::string BlockButtonMessage(int nPhone, const std::string &strFieldText, const std::string &strStoredNumber)
 {
     static const char *const names[] = {"휴대폰", "사무실", "집", "팩스"};

@@ -32,9 +32,6 @@ AddressInputCheck ValidateAddressInput(const AddressInputFields &fields, CAddres
 // The window's title for a record: the book's name, a blank and the mode.
 std::string AddressInputTitle(const CAddressTbData &record);
 
-// Memo-like texts show every line break as CR LF in the multi-line fields.
-std::string ToWindowLineBreaks(const std::string &text);
-
 // Block buttons: the message when the field's digits cannot be blocked yet;
 // empty when the block window may open. nPhone 1 mobile .. 4 fax.
 std::string BlockButtonMessage(int nPhone, const std::string &strFieldText, const std::string &strStoredNumber);

@@ -18,19 +18,6 @@ CidPopupKey KeyOf(const CidPopupData &data)
     return {data.nCidKind, data.strCallerPhone, data.strCalleePhone, data.nCallResult};
 }
 
-// Message texts keep their line breaks as the multi-line box shows them.
-std::string WithCrLf(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 } // namespace
 
 CCidManagerCore::CCidManagerCore(ICidManagerHost &host, CQDBManager &db, CDailyLog &log)
@@ -222,7 +209,7 @@ int CCidManagerCore::RecvCid_Sms(int nCidKind, const std::string &strCallerPhone
     data.strCallerInfo = name.strDisplay;
     data.strCompanyInfo = name.strCompany;
     data.strLastCallMemoTime = data.strTimeText;
-    data.strLastCallMemo = WithCrLf(strSmsMsg);
+    data.strLastCallMemo = CrLfLineBreaks(strSmsMsg);
     data.nAutoCloseMs = CidSmsAutoCloseSec(opt.m_nCidPopupTime, opt.m_nCidAutoClose) * 1000;
     data.nTitleIndex = 4;
     data.nSizeIndex = nSizeIndex;

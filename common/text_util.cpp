@@ -62,6 +62,37 @@ int GetValidPhonePriority(int preferred, const std::string& mobile, const std::s
     return 0;
 }
 
+namespace {
+
+std::string WithLineBreaks(std::string_view text, std::string_view lineBreak)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        out += lineBreak;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string CrLfLineBreaks(std::string_view text)
+{
+    return WithLineBreaks(text, "\r\n");
+}
+
+std::string LfLineBreaks(std::string_view text)
+{
+    return WithLineBreaks(text, "\n");
+}
+
 std::string Int64ToString(int64_t value)
 {
     return std::to_string(value);

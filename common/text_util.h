@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The bytes '0' to '9' of the text, in order; everything else is dropped.
@@ -21,6 +22,16 @@ std::string FormatPhoneNumber(const std::string& number);
 // the first non-empty one in that order, 0 when all four are empty.
 int GetValidPhonePriority(int preferred, const std::string& mobile, const std::string& office,
                           const std::string& home, const std::string& fax);
+
+// Line breaks of a text from a text box, whatever it brings (typed, pasted
+// from another system, or stored by an earlier version), in one form: a CR
+// LF pair is one break, and every other CR and every other LF is a break of
+// its own, as the box shows them (so LF CR is two breaks). CrLfLineBreaks
+// writes each break as CR LF, the form the memos and to-dos store;
+// LfLineBreaks writes each as one LF, the form messages leave the windows in
+// and text boxes are given.
+std::string CrLfLineBreaks(std::string_view text);
+std::string LfLineBreaks(std::string_view text);
 
 std::string Int64ToString(int64_t value);
 std::string IntToString(int value);

@@ -1,5 +1,6 @@
 #include "reserved_row_commands.h"
 
+#include "text_util.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ bool FetchReservation(const CSmsLogTbData &row, IReservedRowHost &host, bool bCa
     else
         host.Box("이미 발송됐거나 취소된 예약 문자입니다.", HistoryBox::Exclamation);
     return false;
-}
-
-std::string CrLfText(const std::string &message)
-{
-    std::string text;
-    text.reserve(message.size() + 8);
-    for (const char c : message) {
-        if (c == '\n')
-            text += "\r\n";
-        else
-            text += c;
-    }
-    for (size_t pos; (pos = text.find("\r\r")) != std::string::npos;)
-        text.erase(pos, 1);
-    return text;
 }
 
 } // namespace
@@ -71,7 +57,7 @@ void EditReservedRow(const CSmsLogTbData &row, IReservedRowHost &host)
     std::set<int64_t> members;
     std::map<std::string, std::string> names;
     host.GroupMembers(row.m_llSmsLogNo, members, names);
-    const std::string text = CrLfText(detail.m_strMessage);
+    const std::string text = CrLfLineBreaks(detail.m_strMessage);
     if (members.empty()) {
         // Not recorded here: the whole group changes, addressed to the
         // row's callee alone.

@@ -1,6 +1,7 @@
 #include "sms_text_rules.h"
 
 #include "cp949.h"
+#include "text_util.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,28 +32,6 @@ const char* MessageKindText(MessageKind kind)
 RgbColour MessageKindColour(MessageKind kind)
 {
     return kind == MessageKind::Sms ? RgbColour{24, 117, 222} : RgbColour{228, 44, 0};
-}
-
-std::string CrLfToLf(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
-    }
-    return out;
-}
-
-std::string LfToCrLf(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
 }
 
 std::string TrimTrailingSpace(std::string_view text)
@@ -92,7 +71,7 @@ MessageCount CountMessage(std::string_view text, std::string_view signature, boo
                           int pictureCount, int recipientRows)
 {
     MessageCount count;
-    count.messageBytes = ByteCount(CrLfToLf(text));
+    count.messageBytes = ByteCount(LfLineBreaks(text));
     if (count.messageBytes > 0 && signatureChosen) {
         const std::string trimmed = TrimTrailingSpace(signature);
         if (!trimmed.empty()) count.signatureBytes = ByteCount(trimmed) + 1;
@@ -123,7 +102,7 @@ std::string BuildSendText(std::string_view text, std::string_view signature, boo
         const std::string trimmed = TrimTrailingSpace(signature);
         if (!trimmed.empty()) joined += "\r\n" + trimmed;
     }
-    return CrLfToLf(joined);
+    return LfLineBreaks(joined);
 }
 
 MessageKind ReservedKind(std::string_view sendText)
@@ -145,12 +124,12 @@ LimitedText LimitMessageText(std::string_view editText, int signatureBytes)
     for (const char c : editText)
         if (c != '\x1E') out.text += c;
 
-    const std::string lf = CrLfToLf(out.text);
+    const std::string lf = LfLineBreaks(out.text);
     if (ByteCount(lf) + signatureBytes <= kLongMaxBytes) return out;
 
     std::string kept;
     if (CutTextByBytes(0, lf, kept, kLongMaxBytes - signatureBytes) < 0) kept.clear();
-    out.text = LfToCrLf(kept);
+    out.text = CrLfLineBreaks(kept);
     out.cut = true;
     return out;
 }

@@ -26,11 +26,6 @@ struct RgbColour {
 // The kind label's text colour.
 RgbColour MessageKindColour(MessageKind kind);
 
-// Every CR LF becomes a single LF (a line break counts one byte) ...
-std::string CrLfToLf(std::string_view text);
-// ... and back, for writing a text into an edit box.
-std::string LfToCrLf(std::string_view text);
-
 // Trailing spaces, tabs and line breaks removed.
 std::string TrimTrailingSpace(std::string_view text);
 

@@ -161,22 +161,13 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo(int nMode, int nMemoType, const s
         m_db.CallLog_Get_MemoLink(llCallLogNo, call);
         int type = TakeRequestType(m_mapCallMemoAddRequest, llCallLogNo);
         if (type == 0) {
+            // A memo the call had before stays: the service keeps every memo
+            // of a call, and so does this copy of them. (The memo may also be
+            // this program's own, when two were asked for on one call before
+            // the first one's report came.)
             type = 2;
             WriteLog("CHalvickDlg::Event_Tellane_SyncCallMemo() 트랜잭션 조회되지 않음(nMode=추가) -> 상대방이 "
                      "추가한 것으로 간주.");
-            if (call.m_llCallLogNo > 0 && call.m_llCallMemoNo > 0 && call.m_llCallMemoNo != llCallMemoNo) {
-                CCallMemoTbData old;
-                if (m_db.CallMemo_Get(call.m_llCallMemoNo, old) == DBRET_OK && old.m_llCallMemoNo > 0) {
-                    // Only the local copy goes: the old memo may be another
-                    // user's shared memo, which this program has no right to
-                    // delete on the service.
-                    m_db.CallMemo_Del(old.m_llCallMemoNo);
-                    m_db.CallMemoProgress_Del(llCallLogNo);
-                    WriteLog("CHalvickDlg::Event_Tellane_SyncCallMemo() 통화(llCallLogNo=%lld)의 기존 통화메모 "
-                             "llCallMemoNo=%lld 를 로컬에서만 삭제함 (서비스에는 삭제 요청하지 않음).",
-                             static_cast<long long>(llCallLogNo), static_cast<long long>(old.m_llCallMemoNo));
-                }
-            }
         }
         CCallMemoTbData rec = MemoOf(type, strCallMemoNo, strCallLogNo, strPeerPhone, strMemoTitle, strMemoGroup,
                                      strProgStatus, strMemo, strInsTime, strModTime);
@@ -286,8 +277,14 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo_Del(int, const std::string &strCa
     if (nRet != DBRET_OK)
         ShowFailure(
             StringFormat("통화메모 삭제에 실패했습니다.\n통화메모 데이터 파일에서 삭제 실패.\n\n에러번호 = %d", nRet));
-    m_db.CallMemoProgress_Del(llCallLogNo);
-    m_db.CallLog_Mod_CallMemoNo(llCallLogNo, 0);
+    // A call keeps its progress and names its newest remaining memo while it
+    // has other memos.
+    CCallMemoTbData rest;
+    if (llCallLogNo > 0)
+        m_db.CallMemo_Get_ByCallLogNo(llCallLogNo, rest);
+    if (rest.m_llCallMemoNo <= 0)
+        m_db.CallMemoProgress_Del(llCallLogNo);
+    m_db.CallLog_Mod_CallMemoNo(llCallLogNo, rest.m_llCallMemoNo > 0 ? rest.m_llCallMemoNo : 0);
     if (bPageRefresh)
         ReloadPages();
 }

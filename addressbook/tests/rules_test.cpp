@@ -158,7 +158,7 @@ TEST(AddressInput, RecordHoldsTheInputAndPreferredNumberIsSettled)
     EXPECT_EQ(BlockButtonMessage(1, "1-2-3", "123"), "");
 }
 
-TEST(AddressInput, TitlesAndLineBreaks)
+TEST(AddressInput, Titles)
 {
     CAddressTbData r;
     r.m_nAgType = 1;
@@ -166,7 +166,6 @@ TEST(AddressInput, TitlesAndLineBreaks)
     r.m_nAgType = 3;
     r.m_llArNo = 5;
     EXPECT_EQ(AddressInputTitle(r), "사내주소록 보기 (사내주소록은 수정할 수 없습니다)");
-    EXPECT_EQ(ToWindowLineBreaks("a\r\nb\nc"), "a\r\nb\r\nc");
 }
 
 TEST(PhonePriority, SlotsPickTheOtherNumbers)

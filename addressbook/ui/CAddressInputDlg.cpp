@@ -71,9 +71,12 @@ const FieldSpec kFields[] = {
     {CAddressInputDlg::IDC_EDIT_FAVORITY, "관심사", {109, 502, 266, 32}, true},
 };
 
-std::string FieldsOfMemo(const std::string &text)
+bool IsMultiLineField(int id)
 {
-    return ToWindowLineBreaks(text);
+    for (const auto &f : kFields)
+        if (f.id == id)
+            return f.multiLine;
+    return false;
 }
 
 } // namespace
@@ -220,9 +223,9 @@ void CAddressInputDlg::ShowAddressData()
                                                           {IDC_EDIT_FAX, &r.m_strFaxPhone}};
     for (const auto &[id, text] : phones)
         Field(id)->ChangeValue(W(FormatPhoneNumber(*text)));
-    Field(IDC_EDIT_MEMO)->ChangeValue(W(FieldsOfMemo(r.m_strMemo)));
-    Field(IDC_EDIT_HOWKNOW)->ChangeValue(W(FieldsOfMemo(r.m_strHowKnow)));
-    Field(IDC_EDIT_FAVORITY)->ChangeValue(W(FieldsOfMemo(r.m_strFavority)));
+    Field(IDC_EDIT_MEMO)->ChangeValue(W(LfLineBreaks(r.m_strMemo)));
+    Field(IDC_EDIT_HOWKNOW)->ChangeValue(W(LfLineBreaks(r.m_strHowKnow)));
+    Field(IDC_EDIT_FAVORITY)->ChangeValue(W(LfLineBreaks(r.m_strFavority)));
     (r.m_nBirthdayType == 0 ? m_pLunar : m_pSolar)->SetValue(true);
     SetSize(kWidth, kHeight);
     for (wxStaticBitmap *mark : m_blockMarks)
@@ -257,9 +260,10 @@ bool CAddressInputDlg::ValidateInput()
 {
     AddressInputFields f;
     auto text = [this](int id) {
-        // Multi-line fields hand their line breaks back as typed.
-        std::string value = U(Field(id)->GetValue());
-        return value;
+        // Multi-line fields keep each line break as CR LF, however it was
+        // typed or pasted.
+        const std::string value = U(Field(id)->GetValue());
+        return IsMultiLineField(id) ? CrLfLineBreaks(value) : value;
     };
     f.strName = text(IDC_EDIT_NAME);
     f.strMobile = text(IDC_EDIT_MOBILE);

@@ -32,18 +32,15 @@ void CMainMemoPageHost::CallMemoEdit(const CCallMemoTbData &memo)
 void CMainMemoPageHost::CallMemoResync(const CCallMemoTbDataList &all)
 {
     CCallLogService &calls = m_dlg.GetService().CallLog();
+    // Only the local rows are written again. Nothing goes to the service: a
+    // shared memo sent back from this copy would overwrite what another user
+    // changed since it was stored here.
     for (const auto &memo : all.m_listData) {
         calls.MemoSync().Event_Tellane_SyncCallMemo_Add(
             memo->m_nMemoType, Int64ToString(memo->m_llCallMemoNo), Int64ToString(memo->m_llCallLogNo),
             memo->m_strPeerPhone, "", memo->m_strMemoTitle, memo->m_strMemoGroup, memo->m_strProgStatus,
             memo->m_strMemo, memo->m_strInsTime, memo->m_strModTime, false);
     }
-    if (all.m_listData.empty() || all.m_listData.back()->m_nMemoType != 2)
-        return;
-    const CCallMemoTbData &last = *all.m_listData.back();
-    int nErrDetail = 0;
-    calls.Tellane_EditCallMemo(last.m_nMemoType, last.m_llCallMemoNo, last.m_strMemoTitle, last.m_strMemoGroup,
-                               last.m_strProgStatus, last.m_strMemo, &nErrDetail);
 }
 
 void CMainMemoPageHost::CallLogReload()

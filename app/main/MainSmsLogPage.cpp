@@ -7,7 +7,7 @@
 #include "CSmsLogViewDlg.h"
 #include "CTellaneService.h"
 #include "daily_log.h"
-#include "sms_text_rules.h"
+#include "text_util.h"
 
 #include <filesystem>
 
@@ -30,7 +30,7 @@ void CMainSmsLogService::ReuseSms(const CSmsLogTbData &sms)
     CSmsDeviceDlg *panel = SmsDeviceOf(m_dlg);
     if (!panel)
         return;
-    panel->SetSmsMsg(LfToCrLf(sms.m_strMessage));
+    panel->SetSmsMsg(CrLfLineBreaks(sms.m_strMessage));
     panel->ClearAttachments(true);
     // Pictures the PC holds go with it; the recipients stay as they are.
     std::vector<std::string> pictures;

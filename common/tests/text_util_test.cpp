@@ -88,6 +88,39 @@ TEST(GetValidPhonePriority, PrefersTheChosenNumberWhenItIsThere)
     }
 }
 
+TEST(LineBreaks, EveryBreakOfATextBoxTakesOneForm)
+{
+    struct Case {
+        std::string text;
+        std::string crlf;
+        std::string lf;
+    };
+    const Case cases[] = {
+        // A text pasted from everywhere: CR, LF, CR LF, and LF CR (two breaks).
+        {"1줄\r2줄\n3줄\r\n4줄\n\r5줄", "1줄\r\n2줄\r\n3줄\r\n4줄\r\n\r\n5줄", "1줄\n2줄\n3줄\n4줄\n\n5줄"},
+        {"", "", ""},
+        {"한 줄", "한 줄", "한 줄"},
+        // Already in one of the forms: unchanged, or only the form changes.
+        {"a\r\nb\r\n", "a\r\nb\r\n", "a\nb\n"},
+        {"a\nb\n", "a\r\nb\r\n", "a\nb\n"},
+        {"a\r\nb\nc", "a\r\nb\r\nc", "a\nb\nc"},
+        // Runs of breaks stay as many breaks.
+        {"\r\r\n\n", "\r\n\r\n\r\n", "\n\n\n"},
+        {"\n\r\n\r", "\r\n\r\n\r\n", "\n\n\n"},
+        // A break at either end.
+        {"\rx\r", "\r\nx\r\n", "\nx\n"},
+        // An earlier version's doubled break is two breaks, as the box shows it.
+        {"a\r\r\nb", "a\r\n\r\nb", "a\n\nb"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(CrLfLineBreaks(c.text), c.crlf) << c.text;
+        EXPECT_EQ(LfLineBreaks(c.text), c.lf) << c.text;
+        // Either form read again is the same text.
+        EXPECT_EQ(CrLfLineBreaks(LfLineBreaks(c.text)), c.crlf) << c.text;
+        EXPECT_EQ(LfLineBreaks(CrLfLineBreaks(c.text)), c.lf) << c.text;
+    }
+}
+
 TEST(NumberToString, WritesDecimalText)
 {
     EXPECT_EQ(Int64ToString(9000000000123LL), "9000000000123");

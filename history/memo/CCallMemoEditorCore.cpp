@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "daily_log.h"
+#include "text_util.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ CallMemoEditorView CCallMemoEditorCore::SetCallMemoData(int64_t llCallMemoNo, in
         lastKind = nLast;
     view.input.nKind = InitialCallMemoKind(record.m_nMemoType, lastKind);
     view.input.strTitle = record.m_strMemoTitle;
-    view.input.strText = record.m_strMemo;
+    view.input.strText = CrLfLineBreaks(record.m_strMemo);
     m_nProgress = (record.m_nProgress >= 1 && record.m_nProgress <= 3) ? record.m_nProgress : 0;
     view.input.nProgressRow = m_nProgress;
     view.input.strAuthor = record.m_strEditor;
@@ -70,8 +71,12 @@ int CCallMemoEditorCore::InitCallClass()
     return m_nCallClass;
 }
 
-CallMemoSaveResult CCallMemoEditorCore::Save(const CallMemoEditorInput &in)
+CallMemoSaveResult CCallMemoEditorCore::Save(const CallMemoEditorInput &input)
 {
+    // The limit counts, the service gets and the table keeps each line break
+    // as CR LF, whatever form the text came in.
+    CallMemoEditorInput in = input;
+    in.strText = CrLfLineBreaks(in.strText);
     CallMemoSaveResult result;
     if (const auto refusal = CheckCallMemoInput({in.strTitle, in.strText, in.strAuthor, in.strAge})) {
         result.strMessage = refusal->strMessage;

@@ -34,6 +34,8 @@ public:
 
 struct CallMemoEditorInput {
     int nKind = 2;
+    // strText: line breaks of any form; the editor fills it and saves it
+    // with CR LF.
     std::string strTitle, strText, strAuthor, strAge;
     std::string strClassRow;  // the class list's selected text
     int nProgressRow = 0;

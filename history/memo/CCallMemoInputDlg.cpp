@@ -7,6 +7,7 @@
 #include "app_titles.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "text_util.h"
 
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
@@ -130,7 +131,7 @@ void CCallMemoInputDlg::Fill(const CallMemoEditorView &view)
     m_radioPrivate->Enable(view.bKindEnabled);
     m_radioShared->Enable(view.bKindEnabled);
     m_memoTitle->ChangeValue(U(view.input.strTitle));
-    m_memoText->ChangeValue(U(view.input.strText));
+    m_memoText->ChangeValue(U(LfLineBreaks(view.input.strText)));
     m_author->Clear();
     for (const std::string &name : view.authors)
         m_author->Append(U(name));
@@ -160,15 +161,9 @@ CallMemoEditorInput CCallMemoInputDlg::ReadInput() const
     CallMemoEditorInput in;
     in.nKind = m_radioShared->GetValue() ? 2 : 1;
     in.strTitle = S(m_memoTitle->GetValue());
-    // The text box ends lines with LF; the service and the byte limit count CR LF.
-    std::string text = S(m_memoText->GetValue());
-    std::string crlf;
-    for (char c : text) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
-    in.strText = crlf;
+    // The box holds what was typed or pasted, breaks of any form; the service,
+    // the table and the byte limit take CR LF.
+    in.strText = CrLfLineBreaks(S(m_memoText->GetValue()));
     in.strAuthor = S(m_author->GetValue());
     in.strAge = S(m_age->GetValue());
     in.strClassRow = S(m_class->GetStringSelection());

@@ -186,7 +186,7 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
         if (nY < 0 || nY > area.cy - nHeight)
             nY = 0;
         CTodoMemoTbData memo;
-        memo.m_strTodoMemo = CutTodoText(text).text;
+        memo.m_strTodoMemo = CutTodoText(CrLfLineBreaks(text)).text;
         memo.m_nBgColorIdx = nColour;
         memo.m_nPosX = nX;
         memo.m_nPosY = nY;

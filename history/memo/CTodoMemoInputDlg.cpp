@@ -61,7 +61,7 @@ CTodoMemoInputDlg::CTodoMemoInputDlg(wxWindow *pParent, CTodoNoteBook &book, Tod
         strLabel = m_TodoMemoData.m_strCallTitle + "(" + strLabel + ")";
     m_call = new wxStaticText(this, IDC_EDIT_CALL, U(strLabel));
     m_call->SetFont(SkinFont("돋움", 12, true));
-    m_edit = new wxTextCtrl(this, IDC_EDIT_MEMO, U(m_TodoMemoData.m_strTodoMemo), wxDefaultPosition,
+    m_edit = new wxTextCtrl(this, IDC_EDIT_MEMO, U(LfLineBreaks(m_TodoMemoData.m_strTodoMemo)), wxDefaultPosition,
                             wxDefaultSize, wxTE_MULTILINE | wxBORDER_NONE | wxTE_NO_VSCROLL);
     m_counter = new wxStaticText(this, IDC_EDIT_COUNTER, "", wxDefaultPosition, wxDefaultSize,
                                  wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
@@ -120,20 +120,22 @@ CTodoMemoInputDlg::CTodoMemoInputDlg(wxWindow *pParent, CTodoNoteBook &book, Tod
 
 CTodoMemoInputDlg::~CTodoMemoInputDlg() { m_saveTimer.Stop(); }
 
-std::string CTodoMemoInputDlg::CounterText() const { return TodoCounterText(S(m_edit->GetValue())); }
+std::string CTodoMemoInputDlg::NoteText() const { return CrLfLineBreaks(S(m_edit->GetValue())); }
+
+std::string CTodoMemoInputDlg::CounterText() const { return TodoCounterText(NoteText()); }
 
 void CTodoMemoInputDlg::OnTextChanged()
 {
     if (m_bInTextUpdate)
         return;
-    std::string text = S(m_edit->GetValue());
+    std::string text = NoteText();
     const TodoTextCut cut = CutTodoText(text);
     if (cut.bCut) {
         CMessageBox(this, "TODO메모는 1000자(2000byte)까지만 입력해야 합니다.", kProductTitle,
                     wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP)
             .ShowModal();
         m_bInTextUpdate = true;
-        m_edit->ChangeValue(U(cut.text));
+        m_edit->ChangeValue(U(LfLineBreaks(cut.text)));
         m_edit->SetInsertionPointEnd();
         m_edit->ShowPosition(m_edit->GetLastPosition());
         m_bInTextUpdate = false;
@@ -146,7 +148,7 @@ void CTodoMemoInputDlg::OnTextChanged()
 
 void CTodoMemoInputDlg::ArmSaveTimer()
 {
-    const std::string text = S(m_edit->GetValue());
+    const std::string text = NoteText();
     if (m_TodoMemoData.m_nTodoMemoNo <= 0 && text.empty())
         return;
     m_saveTimer.Stop();
@@ -157,7 +159,7 @@ void CTodoMemoInputDlg::ArmSaveTimer()
 void CTodoMemoInputDlg::TodoMemoSave()
 {
     m_saveTimer.Stop();
-    const std::string text = S(m_edit->GetValue());
+    const std::string text = NoteText();
     switch (DecideTodoSave(m_TodoMemoData.m_nTodoMemoNo, text)) {
     case TodoSaveAction::Nothing:
         break;

@@ -52,6 +52,8 @@ public:
     std::string CounterText() const;
 
 private:
+    // The box's text as the memo stores and counts it: CR LF line breaks.
+    std::string NoteText() const;
     void OnTextChanged();
     void ArmSaveTimer();
     void ShowMenu();

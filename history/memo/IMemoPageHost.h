@@ -36,8 +36,8 @@ public:
     virtual int CallMemoDel(int64_t llCallMemoNo) = 0;
     // The call-memo editor for a memo of the list.
     virtual void CallMemoEdit(const CCallMemoTbData &memo) = 0;
-    // The memos written again locally (call titles and links recomputed) and
-    // the last shared one sent again to the service.
+    // The memos written again locally (call titles and links recomputed);
+    // nothing is sent to the service.
     virtual void CallMemoResync(const CCallMemoTbDataList &all) = 0;
     // The call-history list shows which calls have a memo.
     virtual void CallLogReload() = 0;

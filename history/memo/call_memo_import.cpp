@@ -15,19 +15,6 @@ struct ImportRecord {
     bool bOverwrite = false;
 };
 
-std::string ToCrLf(const std::string &text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n')
-            out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
 void StoreSide(CQDBManager &db, const CCallMemoTbData &memo)
 {
     CallMemoSide side;
@@ -64,7 +51,7 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
         };
         const std::string strUserPhone = GetDigitsOnly(cell("수신번호(내 번호)"));
         const std::string strPeerPhone = GetDigitsOnly(cell("발신번호"));
-        const std::string strText = ToCrLf(cell("내용"));
+        const std::string strText = CrLfLineBreaks(cell("내용"));
         std::string strCallNo = GetDigitsOnly(cell("통화내역번호"));
         // Lengths only: the memo's words stay out of the log.
         log.WriteF("CDataImportDlg::OnBnClicked_btnOk() row=%d, szPeerPhone=%s, szMemo(%zu), llCallLogNo=%s", nRowNo,

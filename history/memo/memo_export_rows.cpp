@@ -27,16 +27,6 @@ CallLookup LocalCallLookup(CQDBManager &db)
     };
 }
 
-std::string CrLfToLf(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            out += text[i];
-    return out;
-}
-
 const SheetRow &TodoMemoCsvColumns()
 {
     static const SheetRow columns{"메모", "X 좌표", "Y 좌표", "너비", "높이", "색상", "등록일시"};
@@ -45,7 +35,7 @@ const SheetRow &TodoMemoCsvColumns()
 
 SheetRow TodoMemoRow(const CTodoMemoTbData &memo)
 {
-    return {CrLfToLf(memo.m_strTodoMemo),       std::to_string(memo.m_nPosX),   std::to_string(memo.m_nPosY),
+    return {LfLineBreaks(memo.m_strTodoMemo),       std::to_string(memo.m_nPosX),   std::to_string(memo.m_nPosY),
             std::to_string(memo.m_nWidth),      std::to_string(memo.m_nHeight), std::to_string(memo.m_nBgColorIdx),
             memo.m_strInsTime};
 }
@@ -95,7 +85,7 @@ SheetRow CallMemoExportRow(const CCallMemoTbData &memo, size_t nNo, const CallLo
     }
     return {std::to_string(nNo), memo.m_strInsTime, OwnLine(call), FormatPhoneNumber(memo.m_strPeerPhone),
             call ? call->m_strPeerName : "", strClass, ProgressWord(memo.m_nProgress), memo.m_strEditor,
-            memo.m_strAge, memo.m_strMemoTitle, CrLfToLf(memo.m_strMemo), std::to_string(memo.m_nMemoType),
+            memo.m_strAge, memo.m_strMemoTitle, LfLineBreaks(memo.m_strMemo), std::to_string(memo.m_nMemoType),
             std::to_string(memo.m_llCallLogNo)};
 }
 
@@ -125,7 +115,7 @@ SheetRow PriCallMemoRow(const CCallMemoTbData &memo, const CallLookup &calls)
             memo.m_strMemoTitle,
             ProgressWord(memo.m_nProgress),
             memo.m_strInsTime,
-            CrLfToLf(memo.m_strMemo),
+            LfLineBreaks(memo.m_strMemo),
             std::to_string(memo.m_nMemoType),
             std::to_string(memo.m_llCallLogNo)};
 }

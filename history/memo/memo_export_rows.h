@@ -39,6 +39,3 @@ SheetTable CallMemoExportTable(const CCallMemoTbDataList &list, const CallLookup
 // The nine fields of the private call-memo backup.
 const SheetRow &CallMemoCsvColumns();
 SheetRow PriCallMemoRow(const CCallMemoTbData &memo, const CallLookup &calls);
-
-// Text with every CR LF turned into LF.
-std::string CrLfToLf(const std::string &text);

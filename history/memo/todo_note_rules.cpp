@@ -39,7 +39,11 @@ TodoTextCut CutTodoText(const std::string &text)
 {
     if (Cp949ByteLength(text) <= kTodoMaxBytes)
         return {text, false};
-    return {Cp949Cut(text, kTodoMaxBytes), true};
+    std::string cut = Cp949Cut(text, kTodoMaxBytes);
+    // Half a CR LF would become a whole one when stored, a byte past the limit.
+    if (!cut.empty() && cut.back() == '\r')
+        cut.pop_back();
+    return {std::move(cut), true};
 }
 
 TodoSaveAction DecideTodoSave(int nTodoMemoNo, const std::string &text)

@@ -10,19 +10,20 @@
 #include "Q_Edit.h"
 #include "daily_log.h"
 #include "sms_text_rules.h"
+#include "text_util.h"
 
 #include <wx/textctrl.h>
 
 void CSmsChatDlg::CEditTarget::InsertAtCaret(const std::string &text)
 {
     // The tool windows hand texts with CR LF line ends; the editor keeps LF.
-    m_dlg.m_pMsgEdit->WriteText(wxString::FromUTF8(CrLfToLf(text)));
+    m_dlg.m_pMsgEdit->WriteText(wxString::FromUTF8(LfLineBreaks(text)));
     m_dlg.LimitMessageText();
 }
 
 void CSmsChatDlg::CEditTarget::ReplaceText(const std::string &text)
 {
-    m_dlg.SetSmsMsg(CrLfToLf(text));
+    m_dlg.SetSmsMsg(LfLineBreaks(text));
 }
 
 void CSmsChatDlg::CKeywordOwner::SearchKeyword(const std::string &strWord)

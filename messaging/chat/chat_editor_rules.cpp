@@ -1,25 +1,14 @@
 #include "chat_editor_rules.h"
 
 #include "cp949.h"
+#include "text_util.h"
 
 #include <cstdio>
-
-std::string ChatLfText(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out += text[i];
-    }
-    return out;
-}
 
 ChatCount CountChatText(const std::string &text, int nPictures, const std::string &strPreviousKind)
 {
     ChatCount count;
-    count.nBytes = static_cast<int>(Cp949ByteLength(ChatLfText(text)));
+    count.nBytes = static_cast<int>(Cp949ByteLength(LfLineBreaks(text)));
     count.strKind = nPictures > 0 ? "MMS" : count.nBytes > kChatShortMaxBytes ? "LMS" : "SMS";
     char buf[32];
     if (count.strKind == "SMS")
@@ -37,7 +26,7 @@ ChatLimited LimitChatText(const std::string &text)
     for (char c : text)
         if (c != '\x1e')
             limited.text += c;
-    const std::string lf = ChatLfText(limited.text);
+    const std::string lf = LfLineBreaks(limited.text);
     if (Cp949ByteLength(lf) > static_cast<size_t>(kChatLongMaxBytes)) {
         limited.text = Cp949Cut(lf, kChatLongMaxBytes);
         limited.bCut = true;

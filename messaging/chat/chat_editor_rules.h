@@ -9,9 +9,6 @@
 inline constexpr int kChatShortMaxBytes = 80;
 inline constexpr int kChatLongMaxBytes = 2000;
 
-// Line breaks in the editor's form ("\r\n" or "\n") as single "\n".
-std::string ChatLfText(const std::string &text);
-
 struct ChatCount {
     int nBytes = 0;
     std::string strKind;    // "SMS", "LMS" or "MMS"

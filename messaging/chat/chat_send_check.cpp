@@ -32,7 +32,7 @@ ChatSendCheck CheckChatSend(const std::string &editorText, int nPictures, const 
 {
     if (nPictures == 0 && editorText.empty())
         return Refuse("보낼 문자내용을 입력하십시오.", true);
-    const std::string text = ChatLfText(TrimRight(editorText));
+    const std::string text = LfLineBreaks(TrimRight(editorText));
     if (nPictures == 0 && text.empty())
         return Refuse("보낼 문자내용을 입력하십시오.\n\n문자내용이 공백으로만 이루어진 경우 발송되지 않습니다.", true);
     const std::string digits = GetDigitsOnly(strPeerPhone);
@@ -56,5 +56,5 @@ ChatSendCheck CheckChatSend(const std::string &editorText, int nPictures, const 
 
 bool IsChatLongText(const std::string &strLmsMsg)
 {
-    return Cp949ByteLength(ChatLfText(strLmsMsg)) > static_cast<size_t>(kChatShortMaxBytes);
+    return Cp949ByteLength(LfLineBreaks(strLmsMsg)) > static_cast<size_t>(kChatShortMaxBytes);
 }

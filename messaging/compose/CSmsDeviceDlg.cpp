@@ -322,13 +322,13 @@ void CSmsDeviceDlg::WriteLog(const char *format, ...)
 std::string CSmsDeviceDlg::GetSmsMsg() const
 {
     // The edit holds LF line breaks; the rules count the CR LF form.
-    return LfToCrLf(U(m_pMsg->GetValue()));
+    return CrLfLineBreaks(U(m_pMsg->GetValue()));
 }
 
 void CSmsDeviceDlg::SetSmsMsg(const std::string &text)
 {
     m_bLimiting = true;
-    m_pMsg->ChangeValue(W(CrLfToLf(text)));
+    m_pMsg->ChangeValue(W(LfLineBreaks(text)));
     m_bLimiting = false;
     const bool kept = LimitMessageText() == 1;
     if (!kept && SignatureIndex() > 0)
@@ -337,7 +337,7 @@ void CSmsDeviceDlg::SetSmsMsg(const std::string &text)
 
 void CSmsDeviceDlg::InsertTextAtCaret(const std::string &text)
 {
-    m_pMsg->WriteText(W(CrLfToLf(text)));
+    m_pMsg->WriteText(W(LfLineBreaks(text)));
     LimitMessageText();
 }
 
@@ -388,7 +388,7 @@ int CSmsDeviceDlg::LimitMessageText()
     long from = 0, to = 0;
     m_pMsg->GetSelection(&from, &to);
     m_bLimiting = true;
-    m_pMsg->ChangeValue(W(CrLfToLf(limited.text)));
+    m_pMsg->ChangeValue(W(LfLineBreaks(limited.text)));
     const long last = m_pMsg->GetLastPosition();
     m_pMsg->SetSelection(std::min(from, last), std::min(to, last));
     m_pMsg->ShowPosition(std::min(to, last));

@@ -9,7 +9,7 @@
 #include "send_validation.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
-#include "sms_text_rules.h"
+#include "text_util.h"
 
 #include <wx/combobox.h>
 #include <wx/dcbuffer.h>
@@ -49,7 +49,7 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
     title->SetForegroundColour(*wxWHITE);
     title->SetBackgroundColour(wxColour(92, 91, 215));
 
-    auto *message = new wxTextCtrl(this, 1079, W(CrLfToLf(strSendText)), wxPoint(12, 36), wxSize(316, 276),
+    auto *message = new wxTextCtrl(this, 1079, W(LfLineBreaks(strSendText)), wxPoint(12, 36), wxSize(316, 276),
                                    wxTE_MULTILINE | wxTE_READONLY);
     message->SetFont(SkinFont("돋움", 14, false));
     m_strSummary = ReserveSummaryText(strSendText, nRecipients);

@@ -5,6 +5,7 @@
 #include "CHoverButton.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "text_util.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/generic/statbmpg.h>
@@ -92,7 +93,7 @@ wxWindow &CMyLmsMsgItemDlg::PlusMark() const
 
 std::string CMyLmsMsgItemDlg::EditorText() const
 {
-    return WithoutCr(m_pEditor->GetValue().utf8_string());
+    return LfLineBreaks(m_pEditor->GetValue().utf8_string());
 }
 
 void CMyLmsMsgItemDlg::SetEditorText(const std::string &strText)

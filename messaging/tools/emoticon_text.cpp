@@ -2,6 +2,7 @@
 
 #include "cp949.h"
 #include "my_lms_msg.h"
+#include "text_util.h"
 
 std::string EmoticonPageUrl(const std::string &strAuthority)
 {
@@ -51,5 +52,5 @@ std::string EmoticonPickText(const std::string &strPageText)
         lf.append(strPageText, i, n);
         i += n;
     }
-    return LfToCrLf(Cp949Cut(lf, kMyLmsMsgMaxBytes));
+    return CrLfLineBreaks(Cp949Cut(lf, kMyLmsMsgMaxBytes));
 }

@@ -2,40 +2,14 @@
 
 #include "CQDBManager.h"
 #include "cp949.h"
+#include "text_util.h"
 
 #include <cstdio>
-
-std::string WithoutCr(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c != '\r')
-            out += c;
-    }
-    return out;
-}
-
-namespace {
-
-std::string CrLfToLf(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out += text[i];
-    }
-    return out;
-}
-
-} // namespace
 
 MyLmsCount CountMyLmsText(const std::string &strEditorText)
 {
     MyLmsCount count;
-    count.strText = CrLfToLf(strEditorText);
+    count.strText = LfLineBreaks(strEditorText);
     count.nBytes = Cp949ByteLength(count.strText);
     if (count.nBytes > kMyLmsMsgMaxBytes) {
         count.strText = Cp949Cut(count.strText, kMyLmsMsgMaxBytes);
@@ -74,7 +48,7 @@ bool HandOverSavedText(const std::string &strSaved, IMessageEditTarget *target)
 {
     if (!target)
         return false;
-    target->ReplaceText(LfToCrLf(strSaved));
+    target->ReplaceText(CrLfLineBreaks(strSaved));
     return true;
 }
 

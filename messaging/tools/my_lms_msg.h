@@ -18,9 +18,9 @@ inline constexpr size_t kMyLmsMsgMaxBytes = 2000;
 inline constexpr size_t kMyLmsMsgSmsBytes = 80;
 inline constexpr char kMyLmsMsgGroup[] = "USERDATA";
 
-// Line ends: an editor shows CR LF (LfToCrLf of the text rules), the stored
-// text keeps LF.
-std::string WithoutCr(const std::string &text);
+// Line ends: an editor is given CR LF, the stored text keeps LF
+// (LfLineBreaks, which also reads a lone CR pasted into the editor as a
+// break).
 
 struct MyLmsCount {
     std::string strText;    // the editor's text in LF form, cut to the limit

@@ -159,6 +159,7 @@ TEST_F(CallLogSim, SharedMemoChangesOfTheServiceReachTheLocalTableInOneBatch)
     other["user"] = hvsim::kDemoUser;
     other["memo"] = std::to_string(memoNo);
     other["title"] = "다른 사용자가 고침";
+    other["text"] = "다른 사용자의 내용";
     ASSERT_EQ(admin.Admin("edit-shared-memo", other).status, 200);
     ASSERT_TRUE(PumpUntil([&] { return svc->CallLog().MemoSync().QueuedCount() == 2; }));
     svc->CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
@@ -167,6 +168,7 @@ TEST_F(CallLogSim, SharedMemoChangesOfTheServiceReachTheLocalTableInOneBatch)
     ASSERT_EQ(prog.db.CallMemo_Get(memoNo, memo), DBRET_OK);
     EXPECT_EQ(memo.m_nMemoType, 2);
     EXPECT_EQ(memo.m_strMemoTitle, "다른 사용자가 고침");
+    EXPECT_EQ(memo.m_strMemo, "다른 사용자의 내용");
     EXPECT_EQ(memo.m_strPeerPhone, "01077770009");
     CCallLogTbData linked;
     prog.db.CallLog_Get(std::stoll(call), linked);

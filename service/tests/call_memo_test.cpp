@@ -116,7 +116,7 @@ TEST_F(CallMemos, TheMemoTypeComesFromTheProgramsOwnRequestsElseShared)
     EXPECT_TRUE(CallLog().MemoSync().AddRequests().empty());
 }
 
-TEST_F(CallMemos, ARemoteAddReplacesTheLocalMemoOnlyAndNamesThePeer)
+TEST_F(CallMemos, ARemoteAddKeepsTheCallsEarlierMemoAndNamesThePeer)
 {
     CCallLogTbData call = StoredCall(63, "2026-01-01 09:00:00", "0212345678", "01066660003", 2);
     call.m_strPeerName = "상대";
@@ -130,16 +130,35 @@ TEST_F(CallMemos, ARemoteAddReplacesTheLocalMemoOnlyAndNamesThePeer)
     ASSERT_EQ(Db().CallLog_Mod_CallMemoNo(63, 3), DBRET_OK);
 
     // Outgoing call: the caller is the user's own line.
+    ASSERT_EQ(Db().CallMemoProgress_Set(63, 2), DBRET_OK);
     Event(0, 7, 63, "0212345678", "01066660003", "새 메모");
     CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
-    EXPECT_EQ(Memo(3).m_llCallMemoNo, 0);
+    // The service keeps both memos of the call, and so does the local copy.
+    EXPECT_EQ(Memo(3).m_llCallMemoNo, 3);
     EXPECT_EQ(Memo(7).m_strPeerPhone, "01066660003");
     EXPECT_EQ(Memo(7).m_strCallTitle, "상대\r\n(010-6666-0003)");
     CCallLogTbData after;
     Db().CallLog_Get(63, after);
     EXPECT_EQ(after.m_llCallMemoNo, 7);
     EXPECT_EQ(m_fake.CallsOf(tellane_method::DelCallMemo).size(), 0u);
-    EXPECT_EQ(Count("를 로컬에서만 삭제함"), 1u);
+    EXPECT_EQ(Memo(3).m_nProgress, 2);
+
+    // The newer memo deleted: the call names the one left and keeps its
+    // progress; the last one deleted: neither.
+    Event(2, 7, 63, "0212345678", "01066660003", "새 메모");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    EXPECT_EQ(Memo(7).m_llCallMemoNo, 0);
+    Db().CallLog_Get(63, after);
+    EXPECT_EQ(after.m_llCallMemoNo, 3);
+    EXPECT_EQ(Memo(3).m_nProgress, 2);
+    Event(2, 3, 63, "0212345678", "01066660003", "");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    Db().CallLog_Get(63, after);
+    EXPECT_EQ(after.m_llCallMemoNo, 0);
+    CCallMemoTbData progress;
+    progress.m_llCallLogNo = 63;
+    Db().CallMemoProgress_Get(progress);
+    EXPECT_EQ(progress.m_nProgress, 0);
 
     // A modify for a memo that is not stored stays unapplied, silently.
     Event(1, 99, 63, "0212345678", "01066660003", "없는 메모");
@@ -151,6 +170,42 @@ TEST_F(CallMemos, ARemoteAddReplacesTheLocalMemoOnlyAndNamesThePeer)
     Event(0, 0, 63, "0212345678", "01066660003", "번호 없음");
     EXPECT_EQ(CallLog().MemoSync().QueuedCount(), 0u);
     EXPECT_EQ(Count("[WARN] CHalvickDlg::OnEvent_Tellane_SyncCallMemo()"), 1u);
+}
+
+TEST_F(CallMemos, TwelveSharedMemosAskedOnOneCallAreEachKeptOnce)
+{
+    // Twelve memos asked for on one call before the first one's report:
+    // their reports find one request entry of the call between them.
+    ASSERT_EQ(Db().CallLog_Add(StoredCall(64, "2026-01-01 09:00:00", "01066660004", "0212345678")), DBRET_OK);
+    for (int i = 1; i <= 12; ++i) {
+        m_fake.Script(tellane_method::NewCallMemo, TellaneValue::Text(std::to_string(100 + i)));
+        int64_t newNo = 0;
+        int detail = -1;
+        ASSERT_EQ(CallLog().Tellane_NewCallMemo(2, 64, "메모", "", "", "", &newNo, &detail), 0);
+        ASSERT_EQ(newNo, 100 + i);
+    }
+    for (int i = 1; i <= 12; ++i)
+        Event(0, 100 + i, 64, "01066660004", "0212345678", "메모");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    int nCount = -1;
+    ASSERT_EQ(Db().GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE nCallLogNo = ?", {int64_t{64}}, &nCount),
+              DBRET_OK);
+    EXPECT_EQ(nCount, 12);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(Memo(100 + i).m_nMemoType, 2) << i;
+    CCallLogTbData call;
+    Db().CallLog_Get(64, call);
+    EXPECT_EQ(call.m_llCallMemoNo, 112);
+    EXPECT_EQ(m_fake.CallsOf(tellane_method::DelCallMemo).size(), 0u);
+
+    // The same reports again (a page refresh writes the memos again): still
+    // twelve.
+    for (int i = 1; i <= 12; ++i)
+        Event(0, 100 + i, 64, "01066660004", "0212345678", "메모");
+    CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+    ASSERT_EQ(Db().GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE nCallLogNo = ?", {int64_t{64}}, &nCount),
+              DBRET_OK);
+    EXPECT_EQ(nCount, 12);
 }
 
 TEST_F(CallMemos, ANewSharedMemoTakesTheServicesNumberWholeOrIsRefused)

@@ -123,6 +123,7 @@ HttpAnswer ChangeSharedMemo(SimContext &ctx, const Json::Value &body, bool remov
         return Created(id);
     }
     m->title = RequiredText(body, "title");
+    OptionalText(body, "text", m->memo);
     m->modTime = SimNowText();
     store.UpdateMemo(user, *m);
     RaiseSyncCallMemo(ctx, user, kSyncMemoModify, *m);
@@ -233,8 +234,11 @@ std::vector<AdminCommand> HistoryAdminCommands()
          "add a shared call memo as another user of the account would (SyncCallMemo add to the logged-in client)",
          AddSharedMemo},
         {"edit-shared-memo",
-         {user, {"memo", K::Int64, true, "the memo's number"}, {"title", K::Text, true, "new title"}},
-         "change a shared call memo's title as another user would (SyncCallMemo modify)",
+         {user,
+          {"memo", K::Int64, true, "the memo's number"},
+          {"title", K::Text, true, "new title"},
+          {"text", K::Text, false, "new memo text (default: unchanged)"}},
+         "change a shared call memo's title (and text) as another user would (SyncCallMemo modify)",
          [](SimContext &ctx, const Json::Value &body) { return ChangeSharedMemo(ctx, body, false); }},
         {"delete-shared-memo",
          {user, {"memo", K::Int64, true, "the memo's number"}},

@@ -8,6 +8,9 @@
 #include "guide_icons.h"
 #include "phrase_wrap.h"
 #include "skin_bitmap.h"
+#include "text_util.h"
+
+#include <algorithm>
 
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
@@ -16,14 +19,18 @@
 
 namespace {
 
-// GTK boxes keep "\n" only; the record keeps "\r\n".
+// GTK boxes are given "\n" only; the record keeps "\r\n".
 std::string ForBox(const std::string &text)
 {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            out += text[i] == '\t' ? ' ' : text[i];
+    std::string out = LfLineBreaks(text);
+    std::replace(out.begin(), out.end(), '\t', ' ');
     return out;
+}
+
+// What the phrase box holds, each line break (a pasted lone CR too) one LF.
+std::string PhraseOf(const Q_Edit &box)
+{
+    return LfLineBreaks(box.GetText());
 }
 
 // The standard phrases the popup uses without the user's own, as the
@@ -83,7 +90,7 @@ CProgramUserOptUserCustomMent::CProgramUserOptUserCustomMent(wxWindow *page, Gui
     m_pPhrase->Bind(wxEVT_TEXT, [this](wxCommandEvent &) {
         if (!m_bReady)
             return;
-        const std::string typed = m_pPhrase->GetTextWithoutCR();
+        const std::string typed = PhraseOf(*m_pPhrase);
         const std::string kept = m_model.OnPhraseChanged(typed);
         if (kept != typed) {
             const long caret = m_pPhrase->GetInsertionPoint();
@@ -112,7 +119,7 @@ CProgramUserOptUserCustomMent::CProgramUserOptUserCustomMent(wxWindow *page, Gui
             if (box == m_pSituation)
                 m_model.OnSituationBlur(m_pSituation->GetText());
             else
-                m_model.OnPhraseBlur(m_pPhrase->GetTextWithoutCR());
+                m_model.OnPhraseBlur(PhraseOf(*m_pPhrase));
             ShowModelTexts();
         });
         box->Bind(wxEVT_KEY_DOWN, &CProgramUserOptUserCustomMent::OnKey, this);
@@ -193,7 +200,7 @@ void CProgramUserOptUserCustomMent::PrepareSave()
     // GTK keeps a small margin on each side of the text.
     const int width = m_pPhrase->GetClientSize().x - 6;
     auto measure = [&dc](const std::string &text) { return dc.GetTextExtent(wxString::FromUTF8(text)).x; };
-    const std::string shown = JoinDisplayedLines(WrapDisplayedLines(m_pPhrase->GetTextWithoutCR(), width, measure));
+    const std::string shown = JoinDisplayedLines(WrapDisplayedLines(PhraseOf(*m_pPhrase), width, measure));
     m_model.SetDisplayedPhrase(shown);
     const bool ready = m_bReady;
     m_bReady = false;

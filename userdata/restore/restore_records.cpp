@@ -11,20 +11,6 @@ const std::string &Field(const RestoreFields &fields, int i)
     return RestoreField(fields, i);
 }
 
-std::string UniformLineBreaks(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        if (text[i] == '\n')
-            out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
 } // namespace
 
 const std::string &RestoreField(const RestoreFields &fields, int i)
@@ -70,7 +56,7 @@ CCallMemoTbData CallMemoFromRecord(const RestoreFields &f)
     memo.m_strMemoTitle = Field(f, 3);
     memo.m_strProgStatus = Field(f, 4);
     memo.m_strInsTime = Field(f, 5);
-    memo.m_strMemo = UniformLineBreaks(Field(f, 6));
+    memo.m_strMemo = CrLfLineBreaks(Field(f, 6));
     const int64_t llCallLogNo = ParseSignedNumber(Field(f, 8));
     memo.m_llCallLogNo = llCallLogNo > 0 ? llCallLogNo : 0;
     return memo;
@@ -98,7 +84,7 @@ CTodoMemoTbData TodoMemoFromRecord(const RestoreFields &f, const TodoRestoreScre
     if (y < 0 || y > screen.nHeight - h)
         y = 0;
     CTodoMemoTbData memo;
-    memo.m_strTodoMemo = Field(f, 0);
+    memo.m_strTodoMemo = CrLfLineBreaks(Field(f, 0));
     memo.m_nIsPopup = 0;
     memo.m_nBgColorIdx = c;
     memo.m_nPosX = x;

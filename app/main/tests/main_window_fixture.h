@@ -87,12 +87,7 @@ protected:
         ASSERT_TRUE(
             registry.SetDword(RegistryRoot::HKEY_CURRENT_USER, kServiceSettingsKeyPath, kLoginEventWaitValueName, 1));
 
-        HalvickStartValues values;
-        values.strProgramFolder = ProgramFolder();
-        values.strFileVersion = "1.0.0.0";
-        values.tellaneSim = {"127.0.0.1", m_server.Port()};
-        // The simulator is also the version and data server.
-        values.servers.SetServer("127.0.0.1", m_server.Port());
+        HalvickStartValues values = SimStartValues();
         BeforeStart();
         AdjustStartValues(values);
         m_dlg = new CHalvickDlg(values, m_log);
@@ -110,6 +105,17 @@ protected:
         EndMainWindow(m_dlg);
     }
 
+    // The program folder's start values against the fixture's simulator,
+    // which is also the version and data server.
+    HalvickStartValues SimStartValues() const
+    {
+        HalvickStartValues values;
+        values.strProgramFolder = ProgramFolder();
+        values.strFileVersion = "1.0.0.0";
+        values.tellaneSim = {"127.0.0.1", m_server.Port()};
+        values.servers.SetServer("127.0.0.1", m_server.Port());
+        return values;
+    }
     std::string ProgramFolder() const { return m_folder.Path().string() + "/"; }
     CLoginDlg &Login() { return *m_dlg->LoginWindow(); }
     Q_Edit &Box(int id) { return *dynamic_cast<Q_Edit *>(Login().FindWindow(id)); }

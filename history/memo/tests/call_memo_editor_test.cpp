@@ -126,4 +126,42 @@ TEST_F(CallMemoEditorTest, UnsavedInputAndAuthorsAndFailures)
     EXPECT_NE(refused.strMessage.find("서버에서 't' 통화메모 건을 찾을 수 없습니다."), std::string::npos);
 }
 
+// Whatever line breaks the text brings (typed, pasted from anywhere, or an
+// earlier version's doubled ones), the limit counts and the memo keeps each
+// one as CR LF.
+TEST_F(CallMemoEditorTest, EveryLineBreakIsSavedAndCountedAsCrLf)
+{
+    struct Case {
+        std::string text;
+        std::string stored;
+    } cases[] = {
+        {"1줄\r2줄\n3줄\r\n4줄\n\r5줄", "1줄\r\n2줄\r\n3줄\r\n4줄\r\n\r\n5줄"},
+        {"a\r\r\nb", "a\r\n\r\nb"},
+        {"한 줄", "한 줄"},
+    };
+    int64_t llNo = 500000;
+    for (const Case &c : cases) {
+        CallMemoEditorView view = m_core.SetCallMemoData(0, 0, nullptr);
+        view.input.nKind = 1;
+        view.input.strText = c.text;
+        ASSERT_TRUE(m_core.Save(view.input).bSaved) << c.text;
+        CCallMemoTbData saved;
+        m_db.CallMemo_Get(++llNo, saved);
+        EXPECT_EQ(saved.m_strMemo, c.stored);
+        // A memo an earlier version stored with the text as it came opens
+        // with the same breaks.
+        saved.m_strMemo = c.text;
+        EXPECT_EQ(m_core.SetCallMemoData(llNo, 0, &saved).input.strText, c.stored);
+    }
+
+    // 256 bytes with a lone LF are 257 once the break is CR LF.
+    CallMemoEditorView view = m_core.SetCallMemoData(0, 0, nullptr);
+    view.input.strText = std::string(254, 'a') + "\n" + "b";
+    const CallMemoSaveResult refused = m_core.Save(view.input);
+    EXPECT_FALSE(refused.bSaved);
+    EXPECT_EQ(refused.strMessage, "통화메모 내용은 128자(256 Byte)를 초과할 수 없습니다.");
+    view.input.strText = std::string(253, 'a') + "\r" + "b";
+    EXPECT_TRUE(m_core.Save(view.input).bSaved);
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "skin_picture_probe.h"
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -56,6 +57,41 @@ protected:
     CDailyLog m_log{"", "test"};
     wxFrame *m_main = nullptr;
 };
+
+// A text pasted into a note with every kind of line break is stored and
+// counted with CR LF, the form the to-do memos keep.
+TEST_F(MemoGuiTest, NoteStoresAPastedTextWithCrLfLineBreaks)
+{
+    CTodoMemoInputManagerDlg manager(m_main, m_db, m_log, {});
+    manager.OpenTodoMemo(0, 0);
+    CTodoMemoInputDlg *note = OpenedNote();
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("1줄\r2줄\n3줄\r\n4줄\n\r5줄")));
+    wxTheClipboard->Close();
+    note->MemoEdit()->SetFocus();
+    note->MemoEdit()->Paste();
+    ASSERT_TRUE(PumpUntil([&] {
+        CTodoMemoTbData stored;
+        return note->m_TodoMemoData.m_nTodoMemoNo > 0 &&
+               m_db.TodoMemo_Get(note->m_TodoMemoData.m_nTodoMemoNo, stored) == 0 &&
+               stored.m_strTodoMemo.find("5줄") != std::string::npos;
+    }));
+    CTodoMemoTbData stored;
+    m_db.TodoMemo_Get(note->m_TodoMemoData.m_nTodoMemoNo, stored);
+    EXPECT_EQ(stored.m_strTodoMemo, "1줄\r\n2줄\r\n3줄\r\n4줄\r\n\r\n5줄");
+    // Five lines of three bytes and five breaks of two.
+    EXPECT_EQ(note->CounterText(), "25/2000 byte");
+    note->Refresh();
+    note->Update();
+    wxYield();
+    SaveWindowScreenshot(note->GetScreenRect(), Shot("todo_note_pasted_line_breaks.png"));
+    // The note goes before its manager.
+    wxWeakRef<CTodoMemoInputDlg> weak(note);
+    note->Destroy();
+    ASSERT_TRUE(PumpUntil([&] { return !weak; }));
+}
 
 TEST_F(MemoGuiTest, BackupConfirmationAnswers)
 {

@@ -35,6 +35,8 @@ TEST(TodoNoteRules, TextIsCutOnCharacterBoundary)
     EXPECT_TRUE(cut.bCut);
     EXPECT_EQ(cut.text, Syllables(999) + "a");
     EXPECT_FALSE(CutTodoText(Syllables(1000)).bCut);
+    // A line break is CR LF: the cut never keeps its first half.
+    EXPECT_EQ(CutTodoText(Syllables(999) + "a\r\n").text, Syllables(999) + "a");
 }
 
 TEST(TodoNoteRules, ColoursAndSaveDecisions)
