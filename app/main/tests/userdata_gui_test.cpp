@@ -238,7 +238,10 @@ protected:
         answerer.onBox = [&](CMessageBox &box) {
             PumpUntil([&] { return box.IsShownOnScreen(); });
             // The menu's going and the box's first paint reach the screen
-            // before it is read.
+            // before it is read; the box in front of what the main window's
+            // own work may have raised over it (no window manager keeps it
+            // there on the test display).
+            box.Raise();
             SyncWithDisplay();
             wxYield();
             box.Refresh();
