@@ -84,6 +84,31 @@ size_t ReadFull(std::FILE *file, void *into, size_t n)
     return std::fread(into, 1, n, file);
 }
 
+// The bytes the file holds after the read position (0 when unknown).
+uint64_t BytesLeft(std::FILE *file)
+{
+    struct stat st {};
+    const off_t at = ::ftello(file);
+    if (at < 0 || ::fstat(::fileno(file), &st) != 0 || st.st_size < at)
+        return 0;
+    return static_cast<uint64_t>(st.st_size - at);
+}
+
+// A length field that no enciphered piece can have is decided without
+// reading or allocating what it claims: a file holding fewer bytes is short
+// (-406); otherwise the bytes are there and the cipher refuses them, as it
+// refuses nothing at all (-407). 0 for a length to read and decipher.
+int RefuseCipherLength(std::FILE *file, uint32_t length, uint64_t &nLeft)
+{
+    nLeft = 0;
+    if (length == 0)
+        return -407;
+    if (length <= kUserDataMaxCipherBytes)
+        return 0;
+    nLeft = BytesLeft(file);
+    return nLeft < length ? -406 : -407;
+}
+
 } // namespace
 
 int CryptFile_Enc(const UserDataFileOwner &owner, const std::string &plainPath, const std::string &encPath,
@@ -164,8 +189,9 @@ int DecryptInto(const UserDataFileOwner &owner, std::FILE *enc, std::FILE *plain
     if (ReadFull(enc, lengthBytes, 4) != 4)
         return -405;
     const uint32_t headerLength = static_cast<uint32_t>(GetLe(lengthBytes, 4));
-    if (headerLength == 0 || headerLength > kUserDataMaxCipherBytes)
-        return -405;
+    uint64_t nLeft = 0;
+    if (const int nRefused = RefuseCipherLength(enc, headerLength, nLeft); nRefused != 0)
+        return nRefused;
     std::vector<uint8_t> cipher(kUserDataMaxCipherBytes);
     if (ReadFull(enc, cipher.data(), headerLength) != headerLength)
         return -406;
@@ -196,8 +222,13 @@ int DecryptInto(const UserDataFileOwner &owner, std::FILE *enc, std::FILE *plain
         if (ReadFull(enc, lengthBytes, 4) != 4)
             break;
         const uint32_t length = static_cast<uint32_t>(GetLe(lengthBytes, 4));
-        if (length == 0 || length > kUserDataMaxCipherBytes)
-            return -406;
+        if (const int nRefused = RefuseCipherLength(enc, length, nLeft); nRefused != 0) {
+            if (nRefused == -406)
+                log.WriteF("CUserDataServerManager::CryptFile_Dec() ERROR. fileRead.Read(Cipher data) error. "
+                           "nReadedSize=%llu",
+                           static_cast<unsigned long long>(nLeft));
+            return nRefused;
+        }
         const size_t n = ReadFull(enc, cipher.data(), length);
         if (n != length) {
             log.WriteF("CUserDataServerManager::CryptFile_Dec() ERROR. fileRead.Read(Cipher data) error. "

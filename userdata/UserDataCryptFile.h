@@ -32,10 +32,12 @@ int CryptFile_Enc(const UserDataFileOwner &owner, const std::string &plainPath, 
                   CDailyLog &log);
 
 // 0; -401 not opened; -402 plain file not created; -403 empty; -404 not
-// "ZREN0101"; -405 header length missing or out of bounds; -406 header or a
-// block shorter than its length, a block length out of bounds, or the file
-// ends before the recorded size; -407 the cipher failed or gave a header or
-// piece of the wrong size; -408 another owner. On every failure the plain
-// file is left empty, so half a file is never taken for the data.
+// "ZREN0101"; -405 header length missing; -406 header or a block shorter
+// than its length, or the file ends before the recorded size; -407 the
+// cipher failed, was given a length of 0 or more than an enciphered piece
+// can have, or gave a header or piece of the wrong size; -408 another owner.
+// A length is checked against the bytes the file holds, never allocated. On
+// every failure the plain file is left empty, so half a file is never taken
+// for the data.
 int CryptFile_Dec(const UserDataFileOwner &owner, const std::string &encPath, const std::string &plainPath,
                   CDailyLog &log);

@@ -1,6 +1,7 @@
 #include "address_input_rules.h"
 #include "addressbook_menu_rules.h"
 #include "addressbook_text.h"
+#include "backup_now_reaction.h"
 #include "phone_priority.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,34 @@ TEST(GroupName, ByteLimitAndBlanks)
     EXPECT_EQ(DetailByRemainder(-102), FailureDetail::Local);
     EXPECT_EQ(DetailByQuotient(-201), FailureDetail::Server);
     EXPECT_EQ(DetailByQuotient(-102), FailureDetail::Local);
+}
+
+// The view's save-to-server command: one reaction for each result the
+// backup can give; its failures have shown their own boxes already.
+TEST(BackupNowReaction, EachResultItsBox)
+{
+    using Kind = BackupNowReaction::Kind;
+    struct Case {
+        int nResult;
+        Kind kind;
+        const char *start; // how the text begins
+    } cases[] = {
+        {0, Kind::Inform, "서버에 저장하였습니다.\n"},
+        {1, Kind::AskToConsent, "서버에 '데이터 자동 저장' 동의한 경우에만 이 메뉴를"},
+        {2, Kind::Inform, "현재, 서비스 사용량 증가로 이 메뉴를"},
+        {11, Kind::Inform, "데이터 변경이 없거나 이미 서버에 저장된 상태입니다."},
+        {-101, Kind::Nothing, ""},
+        {-201, Kind::Nothing, ""},
+        {-202, Kind::Nothing, ""},
+        {-203, Kind::Nothing, ""},
+        {3, Kind::Nothing, ""},
+    };
+    for (const Case &c : cases) {
+        const BackupNowReaction r = ReactToBackupNow(c.nResult);
+        EXPECT_EQ(r.kind, c.kind) << c.nResult;
+        EXPECT_EQ(r.strText.rfind(c.start, 0), 0u) << c.nResult << ": " << r.strText;
+        EXPECT_EQ(r.strText.empty(), c.kind == Kind::Nothing) << c.nResult;
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "CAddressbookViewDlg.h"
 
 #include "CAddressbookTree.h"
+#include "CMessageBox.h"
 #include "CQDBManager.h"
 #include "IAddressbookPageHost.h"
 #include "addressbook_labels.h"
 #include "addressbook_menu_rules.h"
+#include "app_titles.h"
+#include "backup_now_reaction.h"
 #include "daily_log.h"
 #include "phone_priority.h"
 
@@ -123,7 +126,7 @@ void CAddressbookViewDlg::OnTreeCommand(int nCommand)
             m_page.ReSyncAddress(sel->data.m_nAgType);
         break;
     case AbCmd::kBackupNow:
-        m_page.BackupNow();
+        BackupNow();
         break;
     case AbCmd::kCall:
         if (entry)
@@ -138,4 +141,21 @@ void CAddressbookViewDlg::OnTreeCommand(int nCommand)
         break;
     }
     m_pTree->Refresh(false);
+}
+
+void CAddressbookViewDlg::BackupNow()
+{
+    const BackupNowReaction reaction = ReactToBackupNow(m_page.BackupNow());
+    switch (reaction.kind) {
+    case BackupNowReaction::Kind::Inform:
+        CMessageBox(this, reaction.strText, kProductTitle, wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP).ShowModal();
+        break;
+    case BackupNowReaction::Kind::AskToConsent:
+        if (CMessageBox(this, reaction.strText, kProductTitle, wxYES_NO | wxICON_QUESTION | wxSTAY_ON_TOP)
+                .ShowModal() == wxID_YES)
+            m_page.OpenOptions(kBackupNowOptionsTab);
+        break;
+    case BackupNowReaction::Kind::Nothing:
+        break;
+    }
 }

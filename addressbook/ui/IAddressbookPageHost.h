@@ -51,7 +51,11 @@ public:
     // Book commands of the tree's menu.
     virtual void ReGetAddress(int nAgType) = 0;
     virtual void ReSyncAddress(int nAgType) = 0;
-    virtual void BackupNow() = 0;
+    // The backup of the personal data to the data server, on the user's
+    // command (its failures shown there): 0, 1, 2, 11 or a negative code.
+    virtual int BackupNow() = 0;
+    // The options window on a tab (1 to 3).
+    virtual void OpenOptions(int nTab) = 0;
     virtual void ExportToCloud() = 0;
     virtual void ImportFromCloud() = 0;
 

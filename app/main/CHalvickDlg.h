@@ -207,6 +207,9 @@ public:
     CProgramUserOptDlg *ProgramUserOptWindow() { return m_pProgramUserOptDlg; }
     // The switch of the backups on the data server (on from construction).
     bool UserDataServer_BackupServiceEnabled() const { return m_bUserDataServer_ServicEnable3; }
+    // The program itself never turns the switch off; tests do, to see what
+    // the windows that depend on it show then.
+    void SetUserDataServer_BackupServiceEnabled(bool bOn) { m_bUserDataServer_ServicEnable3 = bOn; }
     // Runs the import-source chooser for a page: kImportFromPc or
     // kImportFromServer, or -1 when the user cancelled.
     int ChooseUserDataImportSource(wxWindow *page, const std::string &strServerItemText);

@@ -130,9 +130,14 @@ void CMainAddressbookHost::ReSyncAddress(int nAgType)
     m_dlg.GetService().Addressbook().Tellane_ReSyncAddress(nAgType, true);
 }
 
-void CMainAddressbookHost::BackupNow()
+int CMainAddressbookHost::BackupNow()
 {
-    m_dlg.UserDataServer_BackupProcess(false, false, true);
+    return m_dlg.UserDataServer_BackupProcess(false, false, true);
+}
+
+void CMainAddressbookHost::OpenOptions(int nTab)
+{
+    m_dlg.Popup_ProgramUserOpt(nTab);
 }
 
 void CMainAddressbookHost::ExportToCloud()

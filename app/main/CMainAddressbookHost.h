@@ -35,7 +35,8 @@ public:
     wxPoint MainAreaPos(int width, int height) override;
     void ReGetAddress(int nAgType) override;
     void ReSyncAddress(int nAgType) override;
-    void BackupNow() override;
+    int BackupNow() override;
+    void OpenOptions(int nTab) override;
     void ExportToCloud() override;
     void ImportFromCloud() override;
     void PostalSearch(wxWindow *pEntryWindow, PostalFill fill) override;

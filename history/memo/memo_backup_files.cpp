@@ -21,7 +21,10 @@ int WriteBackup(const std::string &path, SheetTable table, CDailyLog &log, const
 {
     table.columnWidths.clear();
     std::string strError;
-    if (!WriteCsvCp949(path, table, &strError)) {
+    // Every client of the account reads these files from the data server:
+    // a memo's line feeds stay bare inside its field, as the file's form has
+    // them; only a comma or a quote needs the quotes its reader understands.
+    if (!WriteCsvCp949(path, table, &strError, CsvLineBreaks::Bare)) {
         log.WriteF("%s ERROR. 파일 저장 실패. nRows=%zu, strError=%s", where, table.rows.size(), strError.c_str());
         return -2;
     }

@@ -1,7 +1,9 @@
 // The memo backup files the data backup uploads and the restore and the
 // imports read, and the reading of any file the user picks for an import.
-// Backups are CP949 CSV with quoting, so commas, quotes and line breaks in a
-// memo survive the round trip; files without such fields read as before.
+// Backups are CP949 CSV; a field holding a comma or a quote is quoted, so
+// that it survives the round trip, and a memo's line feeds stand bare inside
+// their field, which the reader keeps until the record has all its fields.
+// Files that quote such a field (this program's earlier backups) read alike.
 #pragma once
 
 #include "SpreadsheetReader.h"

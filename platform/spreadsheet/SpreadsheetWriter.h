@@ -34,11 +34,21 @@ using SheetRowProducer = std::function<bool(const SheetRowSink &sink)>;
 bool WriteXlsxRows(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
                    std::string *pstrError);
 
+// How a field holding a line break (CR or LF) but neither a comma nor a
+// quote is written. Quoted suits every reader. Bare writes it as it is, the
+// form of files whose reader keeps a line break inside a record until the
+// record has all its fields (the memo backups every client of an account
+// reads); a record's last field is quoted all the same, since a line break
+// there would end the record.
+enum class CsvLineBreaks { Quoted, Bare };
+
 // Header (when not empty) then rows, fields separated by commas, every record
-// ended by CR LF, texts converted to CP949. A field holding a comma, a quote,
-// CR or LF is quoted with its quotes doubled.
-bool WriteCsvCp949(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError);
+// ended by CR LF, texts converted to CP949. A field holding a comma or a
+// quote is quoted with its quotes doubled; one holding CR or LF as
+// lineBreaks says.
+bool WriteCsvCp949(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError,
+                   CsvLineBreaks lineBreaks = CsvLineBreaks::Quoted);
 
 // One record of such a CSV (UTF-8 in, UTF-8 out, without the line end): for
 // writers that stream their records themselves.
-std::string CsvRecord(const SheetRow &fields);
+std::string CsvRecord(const SheetRow &fields, CsvLineBreaks lineBreaks = CsvLineBreaks::Quoted);

@@ -17,6 +17,7 @@
 #include "TellaneMyInfoRules.h"
 #include "WireJson.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -195,6 +196,19 @@ HttpAnswer SetUserDataFault(SimContext &ctx, const Json::Value &body)
     return Ok();
 }
 
+// One my-info option as the options window would have stored it: what the
+// program reads after its next login (useUserDataBackup 1 is the user's
+// agreement to the automatic backup).
+HttpAnswer SetUserDataMyInfo(SimContext &ctx, const Json::Value &body)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    const std::string name = RequiredText(body, "name");
+    if (std::find(std::begin(kUserMyInfoKeys), std::end(kUserMyInfoKeys), name) == std::end(kUserMyInfoKeys))
+        throw BadRequest("\"name\" must be one of the my-info options (cidAutoClose ... useUserDataBackup)");
+    ctx.userData.SetMyInfo(a.identifier, name, std::to_string(RequiredInt(body, "value")));
+    return Ok();
+}
+
 HttpAnswer ListUserDataFiles(SimContext &ctx, const Json::Value &)
 {
     Json::Value out(Json::objectValue);
@@ -328,6 +342,13 @@ const std::vector<AdminCommand> &Table()
          "make the data server's next request fail or answer a malformed body",
          SetUserDataFault},
         {"userdata-files", {}, "list the files the data server keeps (user, name, size)", ListUserDataFiles},
+        {"userdata-myinfo",
+         {user,
+          {"name", K::Text, true, "the option: cidAutoClose, cidPopupEnable, cidPopupTime, cidSize, cidDisplayMode, "
+                                  "cidStartPos or useUserDataBackup"},
+          {"value", K::Int, true, "its value"}},
+         "store one my-info option of the account on the data server (read at the next login)",
+         SetUserDataMyInfo},
         {"seed-addresses",
          {user,
           {"kind", K::Int, false, "book: 1 personal, 2 shared (default), 3 company, 6 backup copy"},

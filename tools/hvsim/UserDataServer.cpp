@@ -335,14 +335,12 @@ RawAnswer AnswerUserMyInfo(SimContext &ctx, bool bSet, const std::string &query)
         return Text("RESULT=2\n");
     if (!bSet)
         return Text("RESULT=0\n" + ctx.userData.MyInfoLines(account->identifier));
-    static const char *const kKeys[] = {"cidAutoClose", "cidPopupEnable", "cidPopupTime", "cidSize",
-                                        "cidDisplayMode", "cidStartPos", "useUserDataBackup"};
-    for (const char *key : kKeys) {
+    for (const char *key : kUserMyInfoKeys) {
         const std::string value = get(key);
         if (value.empty() || value.size() > 11 || value.find_first_not_of("-0123456789") != std::string::npos)
             return Text("RESULT=3\n");
     }
-    for (const char *key : kKeys)
+    for (const char *key : kUserMyInfoKeys)
         ctx.userData.SetMyInfo(account->identifier, key, get(key));
     if (get("checkUserDataFlag") == "1")
         ctx.userData.DeleteBackups(account->identifier);

@@ -8,7 +8,8 @@
 //   GET  /skylineweb/UserDataServer/setUserMyInfo.jsp?miSeqNo=&userId=&cid...=
 //        checkUserDataFlag=1 deletes the user's backups
 // Admin: "userdata-fault" makes the next request fail (HTTP 500) or answer a
-// malformed body; "userdata-files" lists what is stored.
+// malformed body; "userdata-files" lists what is stored; "userdata-myinfo"
+// stores one my-info option of an account.
 #pragma once
 
 #include "CppSQLite3.h"
@@ -25,6 +26,9 @@ inline constexpr const char *kUserDataUploadPath = "/skylineweb/UserDataServer/f
 inline constexpr const char *kUserDataDownloadPath = "/skylineweb/UserDataServer/fileDownload.jsp";
 inline constexpr const char *kUserMyInfoGetPath = "/skylineweb/UserDataServer/getUserMyInfo.jsp";
 inline constexpr const char *kUserMyInfoSetPath = "/skylineweb/UserDataServer/setUserMyInfo.jsp";
+// The my-info options the data server keeps per account.
+inline constexpr const char *kUserMyInfoKeys[] = {"cidAutoClose",   "cidPopupEnable", "cidPopupTime",     "cidSize",
+                                                  "cidDisplayMode", "cidStartPos",    "useUserDataBackup"};
 // An upload's bound: a full backup of a large book fits well within it.
 inline constexpr std::size_t kMaxUserDataUploadBytes = 64u << 20;
 

@@ -210,6 +210,18 @@ TEST_F(UserDataFiles, DecryptionRefusesForeignOrBrokenFiles)
     std::string bigLength = good;
     bigLength[8] = '\xFF';
     bigLength[9] = '\xFF';
+    // The file with a length field at offset `at` set to `length`, cut to
+    // `size` bytes (or grown by zero bytes up to it).
+    const auto withLength = [&good](size_t at, uint32_t length, size_t size) {
+        std::string file = good;
+        for (int i = 0; i < 4; ++i)
+            file[at + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+        file.resize(size, '\0');
+        return file;
+    };
+    constexpr size_t kHeaderLengthAt = 8;
+    const size_t blockLengthAt = 12 + 96; // behind the 96 enciphered header bytes
+    ASSERT_EQ(good.substr(12 - 4, 4), std::string("\x60\0\0\0", 4));
     struct Case {
         const char *name;
         UserDataFileOwner reader;
@@ -221,7 +233,17 @@ TEST_F(UserDataFiles, DecryptionRefusesForeignOrBrokenFiles)
         {"empty", owner, "", -403},
         {"server error page", owner, "<html>500</html>", -404},
         {"header length missing", owner, "ZREN0101\x01", -405},
-        {"header length over bound", owner, bigLength, -405},
+        {"header length over bound", owner, bigLength, -406},
+        // A length no enciphered piece has: short when the file holds fewer
+        // bytes, else refused by the cipher, as a length of 0 is.
+        {"header length 0", owner, withLength(kHeaderLengthAt, 0, good.size()), -407},
+        {"header length 4294967295", owner, withLength(kHeaderLengthAt, 0xFFFFFFFFu, good.size()), -406},
+        {"header length 5001, fewer bytes", owner, withLength(kHeaderLengthAt, 5001, 12 + 5000), -406},
+        {"header length 5001, bytes enough", owner, withLength(kHeaderLengthAt, 5001, 12 + 5001), -407},
+        {"block length 0", owner, withLength(blockLengthAt, 0, good.size()), -407},
+        {"block length 4294967295", owner, withLength(blockLengthAt, 0xFFFFFFFFu, good.size()), -406},
+        {"block length 5001, fewer bytes", owner, withLength(blockLengthAt, 5001, blockLengthAt + 4 + 5000), -406},
+        {"block length 5001, bytes enough", owner, withLength(blockLengthAt, 5001, blockLengthAt + 4 + 5001), -407},
         {"cut in a block", owner, good.substr(0, good.size() - 10), -406},
         {"last block missing", owner, good.substr(0, 12 + 96 + 4 + 4128), -406},
     };

@@ -159,6 +159,15 @@ protected:
         }
         return all;
     }
+    // How many times the daily logs hold a text.
+    size_t LogCount(const std::string &text)
+    {
+        const std::string all = LogText();
+        size_t n = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++n;
+        return n;
+    }
 
     hvsim_test::TempFolder m_folder;
     ScopedEnv m_config;

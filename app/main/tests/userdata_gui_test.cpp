@@ -1,14 +1,29 @@
 // The main window's user-data operations against the simulator's data
 // server: a backup that reaches it once, its download, the call-setting data
 // and the my-info options.
+#include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
 #include "CDecryptedBackupFolder.h"
 #include "CHalvickDlg.h"
+#include "CMainAreaDlg.h"
+#include "CProgramUserOptDlg.h"
+#include "MainAreaTabs.h"
+#include "ModalWindows.h"
+#include "addressbook_menu_rules.h"
 #include "cp949.h"
 #include "main_window_fixture.h"
+#include "message_box_answerer.h"
+
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -117,6 +132,258 @@ TEST_F(UserDataWindowTest, CallSettingsAndMyInfoTravelThroughTheServer)
     ASSERT_EQ(m_dlg->UserDataServer_Request_UserMyInfo(reply), 0);
     m_dlg->UserDataServer_Response_UserMyInfo(reply);
     EXPECT_EQ(m_dlg->UserOptions().m_nCidPopupTime, 10);
+}
+
+// The screen rectangle of an entry of an open popup menu, from the toolkit's
+// own widget (the build has no GTK headers: its functions are looked up);
+// empty while the entry is not laid out on the screen.
+wxRect MenuEntryOnScreen(wxMenuItem &item)
+{
+    struct Allocation {
+        int x, y, width, height;
+    };
+    using WindowOfFn = void *(*)(void *widget);
+    using AllocationFn = void (*)(void *widget, Allocation *allocation);
+    using OriginFn = int (*)(void *window, int *x, int *y);
+    using ViewableFn = int (*)(void *window);
+    static const auto windowOf = reinterpret_cast<WindowOfFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto allocationOf =
+        reinterpret_cast<AllocationFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    static const auto originOf = reinterpret_cast<OriginFn>(::dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
+    static const auto viewable = reinterpret_cast<ViewableFn>(::dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
+    void *widget = item.GetMenuItem();
+    if (!widget || !windowOf || !allocationOf || !originOf || !viewable)
+        return {};
+    void *window = windowOf(widget);
+    Allocation a{};
+    allocationOf(widget, &a);
+    int x = 0, y = 0;
+    if (!window || !viewable(window) || a.width <= 1 || a.height <= 1)
+        return {};
+    originOf(window, &x, &y);
+    return {x + a.x, y + a.y, a.width, a.height};
+}
+
+// Whether the toolkit shows an entry of an open popup menu selected (the
+// pointer rests on it).
+bool IsMenuEntrySelected(wxMenuItem &item)
+{
+    using StateFn = int (*)(void *widget);
+    static const auto stateOf = reinterpret_cast<StateFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_state_flags"));
+    constexpr int kPrelight = 1 << 1; // GTK_STATE_FLAG_PRELIGHT
+    void *widget = item.GetMenuItem();
+    return widget && stateOf && (stateOf(widget) & kPrelight) != 0;
+}
+
+constexpr char kSavedText[] =
+    "서버에 저장하였습니다.\n(저장된 데이터는 '가져오기'를 이용하여 다시 불러올 수 있습니다)";
+constexpr char kConsentQuestion[] =
+    "서버에 '데이터 자동 저장' 동의한 경우에만 이 메뉴를 사용할 수 있습니다.\n'데이터 자동 저장' 동의는 '옵션' 메뉴에서 "
+    "설정할 수 있습니다.\n\n'데이터 자동 저장' 동의를 설정하겠습니까?";
+constexpr char kServiceBusyText[] = "현재, 서비스 사용량 증가로 이 메뉴를 잠시 사용할 수 없습니다.\n사용을 원하시면 "
+                                    "잠시 후에 다시 로그인하여 사용하십시오.\n불편을 드려 죄송합니다.";
+constexpr char kNoChangeText[] = "데이터 변경이 없거나 이미 서버에 저장된 상태입니다.";
+
+// The address-book view's "개인주소록, 개인통화메모, TODO메모 데이터를 서버에
+// 저장하기" as the user chooses it: a right click on the personal book's root
+// and a click on the entry, through the display server. The agreement to the
+// automatic backup is the data server's, read at the login.
+class BackupNowTest : public UserDataWindowTest {
+protected:
+    virtual int Agreement() const { return 1; }
+    void BeforeStart() override
+    {
+        UserDataWindowTest::BeforeStart();
+        const Json::Value body =
+            hvsim_test::UserBody(hvsim::kDemoUser, {{"name", "useUserDataBackup"}, {"value", Agreement()}});
+        ASSERT_EQ(m_admin.Admin("userdata-myinfo", body).status, 200);
+    }
+    void SetUp() override
+    {
+        UserDataWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The login has read the agreement and run its first-use check.
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return m_dlg->UserOptions().m_nUseUserDataBackup == Agreement() &&
+                       LogText().find("CHalvickDlg::UserDataServer_SyncCheck() UseUserDataBackup=") !=
+                           std::string::npos;
+            },
+            30s));
+        m_dlg->MainArea()->ShowTab(MAINTAB_ADDRESSBOOK);
+        m_page = m_dlg->AddressbookPage();
+        ASSERT_NE(m_page, nullptr);
+        ShowAndRaise(m_dlg.get());
+    }
+
+    size_t BackupsRun() { return LogCount("CHalvickDlg::UserDataServer_BackupProcess() nRet="); }
+
+    // Chooses the command and answers every box it shows with a click on
+    // `answer`; each box is left as a picture "<shot>_<n>.png" over the main
+    // window. Returns the texts of the boxes.
+    std::vector<std::string> SaveToServer(int answer, const std::string &shot)
+    {
+        CAddressbookTree &tree = m_page->Tree();
+        const AbTreeNode *root = tree.Model().Root(1);
+        EXPECT_NE(root, nullptr);
+        if (!root)
+            return {};
+        const wxRect label = tree.TextRect(root);
+        EXPECT_FALSE(label.IsEmpty());
+        const wxPoint at = tree.ClientToScreen(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+
+        MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click, answer);
+        int nBox = 0;
+        answerer.onBox = [&](CMessageBox &box) {
+            PumpUntil([&] { return box.IsShownOnScreen(); });
+            // The menu's going and the box's first paint reach the screen
+            // before it is read; the box in front of what the main window's
+            // own work may have raised over it (no window manager keeps it
+            // there on the test display).
+            box.Raise();
+            SyncWithDisplay();
+            wxYield();
+            box.Refresh();
+            box.Update();
+            SyncWithDisplay();
+            SaveWindowScreenshot(m_dlg->GetScreenRect().Union(box.GetScreenRect()),
+                                 TestOutputFolder() + "/" + shot + "_" + std::to_string(++nBox) + ".png");
+        };
+        // How far the choice came, for the message of a failure.
+        std::string strStage = "right click";
+        bool bChosen = false;
+        bool bMenuGiven = false;
+        int nMoves = 0;
+        std::optional<std::chrono::steady_clock::time_point> menuSeen;
+        const auto started = std::chrono::steady_clock::now();
+        wxTimer poll;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            const auto now = std::chrono::steady_clock::now();
+            // Stuck long after (a menu or a box the clicks never reached):
+            // closed, so that the test fails instead of hanging.
+            if (now - started > 40s) {
+                poll.Stop();
+                strStage += " (given up)";
+                DismissPopupMenus();
+                if (wxDialog *box = InnermostModalWindow())
+                    box->EndModal(wxID_CANCEL);
+                return;
+            }
+            wxMenu *menu = OpenPopupMenu();
+            wxMenuItem *item = menu && !bChosen && !bMenuGiven ? menu->FindItem(AbCmd::kBackupNow) : nullptr;
+            const wxRect entry = item ? MenuEntryOnScreen(*item) : wxRect();
+            if (entry.IsEmpty())
+                return;
+            if (!menuSeen)
+                menuSeen = now;
+            // The pointer goes onto the entry, a pixel to and fro, until the
+            // menu shows the entry selected. On a busy display the first
+            // menu after the login may take no pointer move at all: it is
+            // closed and opened again.
+            wxUIActionSimulator sim;
+            if (!IsMenuEntrySelected(*item)) {
+                strStage = "pointer going onto the entry";
+                if (now - *menuSeen > 3s) {
+                    strStage = "menu closed, the entry never selected";
+                    bMenuGiven = true;
+                    DismissPopupMenus();
+                    return;
+                }
+                sim.MouseMove(entry.x + entry.width / 2 + (++nMoves % 2), entry.y + entry.height / 2);
+                return;
+            }
+            bChosen = true;
+            strStage = "entry clicked";
+            sim.MouseClick();
+        });
+        poll.Start(50);
+        const size_t nBefore = BackupsRun();
+        for (int nOpen = 0; nOpen < 3 && !bChosen; ++nOpen) {
+            bMenuGiven = false;
+            menuSeen.reset();
+            wxUIActionSimulator sim;
+            sim.MouseMove(at);
+            PumpUntil([&] { return wxGetMousePosition() == at; }, 10s);
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+            PumpUntil([&] { return bChosen || (bMenuGiven && !InsideNestedLoop()); }, 20s);
+        }
+        // The backup has run and the command has come to its end: no menu
+        // and no box left open.
+        EXPECT_TRUE(PumpUntil([&] { return bChosen && BackupsRun() > nBefore && !InsideNestedLoop(); }, 40s))
+            << strStage << ", menu open " << (OpenPopupMenu() != nullptr) << ", backups run "
+            << BackupsRun() - nBefore;
+        poll.Stop();
+        return answerer.boxes;
+    }
+
+    CAddressbookMngDlg *m_page = nullptr;
+};
+
+TEST_F(BackupNowTest, EachOutcomeOfTheBackupHasItsBox)
+{
+    const auto addTodo = [&](const char *text) {
+        CTodoMemoTbData memo;
+        memo.m_strUserID = hvsim::kDemoUser;
+        memo.m_strTodoMemo = text;
+        ASSERT_EQ(m_dlg->GetDB().TodoMemo_Add(&memo), 0);
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> before;
+        std::vector<std::string> boxes; // the texts, or how they begin
+    };
+    const Case cases[] = {
+        {"changed data", [&] { addTodo("서버에 저장할 할일"); }, {kSavedText}},
+        {"nothing changed since", [] {}, {kNoChangeText}},
+        // A failure shows the backup's own box and nothing after it.
+        {"upload fails",
+         [&] {
+             addTodo("올라가지 못할 할일");
+             Json::Value fault(Json::objectValue);
+             fault["fault"] = "fail";
+             m_admin.Admin("userdata-fault", fault);
+         },
+         {"서버백업 실패했습니다.\n(백업파일 업로드 실패)\n에러번호=-711, "}},
+        {"backup service off", [&] { m_dlg->SetUserDataServer_BackupServiceEnabled(false); }, {kServiceBusyText}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const std::vector<std::string> boxes = SaveToServer(wxID_OK, "backup_now_" + std::to_string(++n));
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i].rfind(c.boxes[i], 0), 0u) << boxes[i];
+        if (n == 1) {
+            EXPECT_TRUE(Stored("_TodoMemo.dat"));
+        }
+    }
+    EXPECT_EQ(m_dlg->ProgramUserOptWindow(), nullptr);
+}
+
+// Without the agreement the command asks for it: 아니요 leaves it there, 예
+// opens the options on their data-backup tab.
+class BackupNowNotAgreedTest : public BackupNowTest {
+protected:
+    int Agreement() const override { return 0; }
+};
+
+TEST_F(BackupNowNotAgreedTest, TheQuestionOpensTheOptionsDataTabOnYes)
+{
+    EXPECT_EQ(SaveToServer(wxID_NO, "backup_now_not_agreed_no"), std::vector<std::string>{kConsentQuestion});
+    EXPECT_TRUE(m_dlg->ProgramUserOptWindow() == nullptr || !m_dlg->ProgramUserOptWindow()->IsShown());
+
+    EXPECT_EQ(SaveToServer(wxID_YES, "backup_now_not_agreed_yes"), std::vector<std::string>{kConsentQuestion});
+    CProgramUserOptDlg *options = m_dlg->ProgramUserOptWindow();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return options->IsShownOnScreen(); }));
+    EXPECT_EQ(options->CurrentTab(), 2);
+    EXPECT_TRUE(options->FindWindow(CProgramUserOptDlg::IDC_BACKUP_ON)->IsShown());
+    Shot(*options, "backup_now_options_data_tab");
+    // Nothing went to the data server.
+    EXPECT_FALSE(Stored("_TodoMemo.dat"));
+    EXPECT_FALSE(Stored("_PriAddress.dat"));
 }
 
 } // namespace

@@ -36,9 +36,35 @@ protected:
         m_log.SetProgramFolder(m_folder);
         m_log.SetEnabled(true);
     }
+    // A private call memo of 2026-12-13 05:00:00 with 02-1234-5678.
+    void AddPrivateCallMemo(const std::string &title, const std::string &text)
+    {
+        CCallMemoTbData memo;
+        memo.m_nMemoType = 1;
+        memo.m_strPeerPhone = "0212345678";
+        memo.m_strMemoTitle = title;
+        memo.m_strMemo = text;
+        memo.m_strInsTime = memo.m_strModTime = "2026-12-13 05:00:00";
+        ASSERT_EQ(m_db.CallMemo_AddPrivate(memo), DBRET_OK);
+    }
     CQDBManager m_db;
     CDailyLog m_log{"", "test"};
 };
+
+// To-do memos of the given texts, at x 10 in colour 5, of 2026-12-13 05:00:00.
+CTodoMemoTbDataList TodoList(std::initializer_list<const char *> texts)
+{
+    CTodoMemoTbDataList list;
+    for (const char *text : texts) {
+        auto memo = std::make_unique<CTodoMemoTbData>();
+        memo->m_strTodoMemo = text;
+        memo->m_nPosX = 10;
+        memo->m_nBgColorIdx = 5;
+        memo->m_strInsTime = "2026-12-13 05:00:00";
+        list.m_listData.push_back(std::move(memo));
+    }
+    return list;
+}
 
 mode_t ModeOf(const std::string &path)
 {
@@ -153,13 +179,7 @@ TEST(MemoBackupFiles, ImportExtension)
 
 TEST_F(MemoImportTest, TodoBackupRoundTripKeepsCommasQuotesAndLineBreaks)
 {
-    CTodoMemoTbDataList list;
-    auto memo = std::make_unique<CTodoMemoTbData>();
-    memo->m_strTodoMemo = "사과, \"배\"\r\n둘째 줄";
-    memo->m_nPosX = 10;
-    memo->m_nBgColorIdx = 5;
-    memo->m_strInsTime = "2026-12-13 05:00:00";
-    list.m_listData.push_back(std::move(memo));
+    const CTodoMemoTbDataList list = TodoList({"사과, \"배\"\r\n둘째 줄"});
     const std::string path = m_folder + "todo.csv";
     ASSERT_EQ(SaveAsCsv_TodoMemo(path, list, m_log), 0);
 
@@ -179,13 +199,7 @@ TEST_F(MemoImportTest, TodoBackupRoundTripKeepsCommasQuotesAndLineBreaks)
 
 TEST_F(MemoImportTest, PrivateCallMemoBackupHasNineFieldsPerMemo)
 {
-    CCallMemoTbData memo;
-    memo.m_nMemoType = 1;
-    memo.m_strPeerPhone = "0212345678";
-    memo.m_strMemoTitle = "제목, 하나";
-    memo.m_strMemo = "a\r\nb\r\nc";
-    memo.m_strInsTime = memo.m_strModTime = "2026-12-13 05:00:00";
-    ASSERT_EQ(m_db.CallMemo_AddPrivate(memo), DBRET_OK);
+    AddPrivateCallMemo("제목, 하나", "a\r\nb\r\nc");
     const std::string path = m_folder + "pri.csv";
     ASSERT_EQ(SaveAsCsv_PriCallMemo(path, m_db, m_log), 0);
     ImportRows rows;
@@ -193,6 +207,63 @@ TEST_F(MemoImportTest, PrivateCallMemoBackupHasNineFieldsPerMemo)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"", "02-1234-5678", "", "제목, 하나", "", "2026-12-13 05:00:00",
                                                  "a\nb\nc", "1", "0"}));
+}
+
+// Every client of the account reads the memo backups from the data server:
+// a memo's line feeds stand bare in its field, only a comma or a quote is
+// quoted. The reader takes that form and the quoted one this program wrote
+// before alike.
+TEST_F(MemoImportTest, MemoBackupsWriteLineBreaksBareAndReadBothForms)
+{
+    const CTodoMemoTbDataList todos = TodoList({"첫째 줄\r\n둘째 줄\r\n", "사과, \"배\"\r\n끝"});
+    const std::string todoPath = m_folder + "todo.csv";
+    ASSERT_EQ(SaveAsCsv_TodoMemo(todoPath, todos, m_log), 0);
+
+    AddPrivateCallMemo("제목", "a\r\nb\r\nc");
+    const std::string callPath = m_folder + "pri.csv";
+    ASSERT_EQ(SaveAsCsv_PriCallMemo(callPath, m_db, m_log), 0);
+
+    const auto bytesOf = [](const std::string &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The header's "종류(1 개인, 2 공유)" holds a comma: quoted, so the names
+    // line counts nine fields as its records do.
+    const std::string callNames =
+        "수신번호(내 번호),발신번호,이름,통화메모,진행상태,등록일시,내용,\"종류(1 개인, 2 공유)\",통화내역번호\r\n";
+    struct Case {
+        const char *name;
+        std::string path;
+        int nFields;
+        std::string bare;   // the file as written
+        std::string quoted; // the form with the line breaks quoted
+        ImportRows rows;
+    };
+    const Case cases[] = {
+        {"to-do", todoPath, kTodoCsvFieldCount,
+         "메모,X 좌표,Y 좌표,너비,높이,색상,등록일시\r\n"
+         "첫째 줄\n둘째 줄\n,10,0,0,0,5,2026-12-13 05:00:00\r\n"
+         "\"사과, \"\"배\"\"\n끝\",10,0,0,0,5,2026-12-13 05:00:00\r\n",
+         "메모,X 좌표,Y 좌표,너비,높이,색상,등록일시\r\n"
+         "\"첫째 줄\n둘째 줄\n\",10,0,0,0,5,2026-12-13 05:00:00\r\n"
+         "\"사과, \"\"배\"\"\n끝\",10,0,0,0,5,2026-12-13 05:00:00\r\n",
+         {{"첫째 줄\n둘째 줄\n", "10", "0", "0", "0", "5", "2026-12-13 05:00:00"},
+          {"사과, \"배\"\n끝", "10", "0", "0", "0", "5", "2026-12-13 05:00:00"}}},
+        {"call memo", callPath, kCallMemoCsvFieldCount,
+         callNames + ",02-1234-5678,,제목,,2026-12-13 05:00:00,a\nb\nc,1,0\r\n",
+         callNames + ",02-1234-5678,,제목,,2026-12-13 05:00:00,\"a\nb\nc\",1,0\r\n",
+         {{"", "02-1234-5678", "", "제목", "", "2026-12-13 05:00:00", "a\nb\nc", "1", "0"}}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Cp949ToUtf8(bytesOf(c.path)).value_or("?"), c.bare) << c.name;
+        for (const std::string *form : {&c.bare, &c.quoted}) {
+            const std::string path = m_folder + "form.csv";
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << Utf8ToCp949(*form);
+            ImportRows rows;
+            ASSERT_EQ(LoadFromCsv_Memo(path, c.nFields, rows, m_log), 0) << c.name;
+            EXPECT_EQ(rows, c.rows) << c.name << (form == &c.bare ? " bare" : " quoted");
+        }
+    }
 }
 
 // A backup downloaded from the data server is read from a private scratch

@@ -167,18 +167,22 @@ TEST(SpreadsheetWriteTest, CsvRecordQuotesOnlyWhereNeeded)
 {
     struct Case {
         SheetRow fields;
-        std::string expected;
+        std::string quoted; // line breaks quoted
+        std::string bare;   // line breaks bare, but in the last field
     };
     const Case cases[] = {
-        {{"a", "b"}, "a,b"},
-        {{"a,b"}, "\"a,b\""},
-        {{"say \"hi\""}, "\"say \"\"hi\"\"\""},
-        {{"line\nbreak", "cr\r"}, "\"line\nbreak\",\"cr\r\""},
-        {{"", ""}, ","},
-        {{}, ""},
+        {{"a", "b"}, "a,b", "a,b"},
+        {{"a,b"}, "\"a,b\"", "\"a,b\""},
+        {{"say \"hi\""}, "\"say \"\"hi\"\"\"", "\"say \"\"hi\"\"\""},
+        {{"line\nbreak", "cr\r"}, "\"line\nbreak\",\"cr\r\"", "line\nbreak,\"cr\r\""},
+        {{"a\r\nb", "c\nd, e", "1"}, "\"a\r\nb\",\"c\nd, e\",1", "a\r\nb,\"c\nd, e\",1"},
+        {{"", ""}, ",", ","},
+        {{}, "", ""},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(CsvRecord(c.fields), c.expected);
+    for (const Case &c : cases) {
+        EXPECT_EQ(CsvRecord(c.fields), c.quoted);
+        EXPECT_EQ(CsvRecord(c.fields, CsvLineBreaks::Bare), c.bare);
+    }
 }
 
 TEST(SpreadsheetWriteTest, FailureKeepsTheOldFileAndLeavesNoTemporary)

@@ -129,4 +129,34 @@ TEST_F(HvsimUserData, MyInfoIsKeptPerAccountAndCanDropTheBackups)
     EXPECT_EQ(res->body, "RESULT=2\n");
 }
 
+// An option stored by the admin command is what the next login reads.
+TEST_F(HvsimUserData, AnAdminCommandStoresOneMyInfoOption)
+{
+    const auto myInfo = [&] {
+        auto res = m_http.Get("/skylineweb/UserDataServer/getUserMyInfo.jsp?miSeqNo=" + kSeq + "&userId=demo01");
+        return res ? res->body : "no answer";
+    };
+    EXPECT_EQ(myInfo().find("useUserDataBackup="), std::string::npos);
+    struct Case {
+        const char *user;
+        const char *name;
+        Json::Value value;
+        int status;
+    } cases[] = {
+        {"demo01", "useUserDataBackup", 1, 200},
+        {"demo01", "cidPopupTime", 7, 200},
+        {"demo01", "serviceKey", 1, 400},
+        {"demo01", "useUserDataBackup", "1", 400},
+        {"nobody01", "useUserDataBackup", 1, 404},
+    };
+    for (const Case &c : cases) {
+        Json::Value body(Json::objectValue);
+        body["user"] = c.user;
+        body["name"] = c.name;
+        body["value"] = c.value;
+        EXPECT_EQ(m_admin.Admin("userdata-myinfo", body).status, c.status) << c.user << " " << c.name;
+    }
+    EXPECT_EQ(myInfo(), "RESULT=0\ncidPopupTime=7\nuseUserDataBackup=1\n");
+}
+
 } // namespace
