@@ -455,6 +455,7 @@ void CHalvickDlg::Logout_ResetUserState()
         m_pProgressDlg->EndProgress();
     if (m_pCidManagerDlg)
         m_pCidManagerDlg->CloseAllCidWindows();
+    DestroyNoticeWindows();
     TodoNotes_CloseAll();
     m_bNoticeAbsenceMent = true;
     if (m_pMainArea)

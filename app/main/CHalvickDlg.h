@@ -366,7 +366,10 @@ private:
 
     // ---- notices and help (CHalvickDlg_Notices.cpp) ----
     void PlaceNoticeWindows(bool sized);
-    void OnNoticeLoaded();
+    void OnNoticeLoaded(CWebPopupDlg &dlg);
+    // The logout's clean-up: every notice window goes, and the login's
+    // notices with them.
+    void DestroyNoticeWindows();
     void OnNoticeRequest(CWebPopupDlg &dlg, const BridgeRequest &request);
     void CloseNotice(CWebPopupDlg &dlg, const std::string &callbackText);
     void PerformNoticeAction(int code);
