@@ -32,19 +32,6 @@ fail() {
   exit 1
 }
 
-visible_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    echo "$id $WIDTH $HEIGHT $X $Y"
-  done
-}
-window_of_size() { visible_windows "$1" | awk -v w="$2" -v h="$3" '$2 == w && $3 == h { print $1; exit }'; }
-has_window_of_size() { [ -n "$(window_of_size "$@")" ]; }
-click() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
-}
 log_has() { cat "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | grep -c -F -- "$1" | awk -v n="$2" '{ exit !($1 >= n) }'; }
 sql() { sqlite3 -cmd ".timeout 5000" "$1" "$2"; }
 program_count() { sql "$prefix/Halvick.dat" "$1"; }
