@@ -303,6 +303,11 @@ private:
     void CreateLoginWindow();
     void CreateTrayIcon();
     void StartCopyDataListener();
+    // From the moment the end is decided the window no longer answers to
+    // its title: a launcher started meanwhile must not take the ending
+    // program for a running one and hand over to it, but wait for its end
+    // and start the program again.
+    void StopTakingCopyData();
     // The start-up steps the login window does not need: the run's start
     // mark, the operator control's data-file check, the tray icon, the main
     // window's buttons and the progress window, once the login window has
