@@ -9,6 +9,9 @@ inline constexpr const char kProductTitle[] = "HV 누리벨 Plus";
 // The executables in the program folder.
 inline constexpr const char kMainProgramFileName[] = "Halvick";
 inline constexpr const char kLauncherProgramFileName[] = "Ostrand";
+// The main program's single-instance lock, held from its start until its
+// process ends; the launcher waits for it while a main program is ending.
+inline constexpr const char kMainProgramMutexName[] = "7A91C3E4-5B2D-4f86-A0C7-E4D29B16BBBB";
 
 // Copy-data message numbers.
 inline constexpr unsigned long UM_EXTERNAL_PHONE_NUMBERS = 1045;

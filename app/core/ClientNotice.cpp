@@ -145,6 +145,14 @@ int NoticeMyInfoPage(const std::string &setMyInfoOpt)
     return digits.empty() || digits.size() > 9 ? kMyInfoPageGeneral : std::stoi(digits);
 }
 
+std::string NoticeCaption(const std::string &pageTitle, bool bLoadFailed)
+{
+    static constexpr char kOwnCaption[] = "공지사항";
+    if (bLoadFailed || pageTitle.find_first_not_of(" \t\r\n") == std::string::npos)
+        return kOwnCaption;
+    return pageTitle;
+}
+
 const std::vector<BridgeEventRule> &NoticePageEvents()
 {
     static const std::vector<BridgeEventRule> kEvents = [] {

@@ -50,6 +50,13 @@ NoticeAction NoticeActionOf(const std::string &elementId);
 // the element is missing or empty.
 int NoticeMyInfoPage(const std::string &setMyInfoOpt);
 
+// The caption of a notice window: the page's title; where the page has no
+// title, or could not be loaded (then the window shows
+// kNoticeLoadFailedText instead of the page), a caption of the program's own,
+// so that the window always shows what it is.
+std::string NoticeCaption(const std::string &pageTitle, bool bLoadFailed);
+inline constexpr const char kNoticeLoadFailedText[] = "공지사항을 표시할 수 없습니다.";
+
 // The element events a notice page may send (remote pages of the
 // configured host), with the element texts each reads.
 const std::vector<BridgeEventRule> &NoticePageEvents();

@@ -31,9 +31,6 @@ wxIMPLEMENT_APP(CHalvickApp);
 
 namespace {
 
-// The named mutex of the main program.
-constexpr const char kInstanceMutexName[] = "7A91C3E4-5B2D-4f86-A0C7-E4D29B16BBBB";
-
 std::string DumpFolder()
 {
     const std::string home = DefaultUserDataHome();
@@ -97,7 +94,7 @@ bool CHalvickApp::OnInit()
 
     // What this start is to do is decided before the toolkit loads its
     // theme: a start that runs opens its database meanwhile.
-    m_pInstanceLock = std::make_unique<CInstanceLock>(kInstanceMutexName);
+    m_pInstanceLock = std::make_unique<CInstanceLock>(kMainProgramMutexName);
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

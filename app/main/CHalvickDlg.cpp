@@ -427,6 +427,15 @@ void CHalvickDlg::StartCopyDataListener()
         WriteLog("CHalvickDlg::OnInitDialog() WARN. 메인창 제목의 WM_COPYDATA 수신 준비 실패.");
 }
 
+void CHalvickDlg::StopTakingCopyData()
+{
+    if (!m_pCopyData)
+        return;
+    // Joins the listener's worker, which only hands messages over.
+    m_pCopyData.reset();
+    WriteLog("CHalvickDlg::StopTakingCopyData() 종료 중이므로 메인창 제목의 WM_COPYDATA 수신 중지.");
+}
+
 void CHalvickDlg::PumpTellaneEvents()
 {
     if (m_nLongOperationDepth > 0 || m_bDestroyed) {
@@ -455,6 +464,7 @@ void CHalvickDlg::Logout_ResetUserState()
         m_pProgressDlg->EndProgress();
     if (m_pCidManagerDlg)
         m_pCidManagerDlg->CloseAllCidWindows();
+    DestroyNoticeWindows();
     TodoNotes_CloseAll();
     m_bNoticeAbsenceMent = true;
     if (m_pMainArea)
@@ -473,6 +483,7 @@ void CHalvickDlg::EndProgram()
 {
     if (m_bDestroyed)
         return;
+    StopTakingCopyData();
     if (InsideNestedLoop() || m_nLongOperationDepth > 0) {
         if (!m_bEndPending) {
             m_bEndPending = true;
@@ -522,6 +533,7 @@ void CHalvickDlg::OnDestroyWindow()
     if (m_bDestroyed)
         return;
     m_bDestroyed = true;
+    StopTakingCopyData();
     m_timerEndRetry.Stop();
     if (m_bDBOpened)
         MarkProgramEnd(m_QDBManager);

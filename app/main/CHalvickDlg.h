@@ -306,6 +306,11 @@ private:
     void CreateLoginWindow();
     void CreateTrayIcon();
     void StartCopyDataListener();
+    // From the moment the end is decided the window no longer answers to
+    // its title: a launcher started meanwhile must not take the ending
+    // program for a running one and hand over to it, but wait for its end
+    // and start the program again.
+    void StopTakingCopyData();
     // The start-up steps the login window does not need: the run's start
     // mark, the operator control's data-file check, the tray icon, the main
     // window's buttons and the progress window, once the login window has
@@ -369,7 +374,10 @@ private:
 
     // ---- notices and help (CHalvickDlg_Notices.cpp) ----
     void PlaceNoticeWindows(bool sized);
-    void OnNoticeLoaded();
+    void OnNoticeLoaded(CWebPopupDlg &dlg);
+    // The logout's clean-up: every notice window goes, and the login's
+    // notices with them.
+    void DestroyNoticeWindows();
     void OnNoticeRequest(CWebPopupDlg &dlg, const BridgeRequest &request);
     void CloseNotice(CWebPopupDlg &dlg, const std::string &callbackText);
     void PerformNoticeAction(int code);

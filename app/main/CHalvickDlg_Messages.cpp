@@ -282,6 +282,8 @@ void CHalvickDlg::OnMenu_Try_Exit()
     if (ShowMessageBox(MessageBoxParent(), question, kProductTitle, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) !=
         wxID_YES)
         return;
+    // The backup and the logout before the end take a while.
+    StopTakingCopyData();
     WriteLog("CHalvickDlg::OnMenu_Try_Exit() UserDataServer_BackupProcess(FALSE, FALSE) 호출함.");
     UserDataServer_BackupProcess(false, false, false);
     m_pService->MarkLogoutRequest();

@@ -16,6 +16,7 @@
 #include <wx/weakref.h>
 
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -62,7 +63,7 @@ void CHalvickDlg::Popup_ClientNoti(const std::vector<CClientNotiPopup> &list)
             dlg = new CWebPopupDlg(
                 this, notice, NoticeServerAuthority(),
                 [this](CWebPopupDlg &d, const BridgeRequest &r) { OnNoticeRequest(d, r); },
-                [this](CWebPopupDlg &) { OnNoticeLoaded(); });
+                [this](CWebPopupDlg &d) { OnNoticeLoaded(d); });
             m_listWebPopupDlg.push_back(dlg);
         }
         dlg->Open(notice.m_strUrl);
@@ -90,8 +91,11 @@ void CHalvickDlg::PlaceNoticeWindows(bool sized)
     }
 }
 
-void CHalvickDlg::OnNoticeLoaded()
+void CHalvickDlg::OnNoticeLoaded(CWebPopupDlg &dlg)
 {
+    if (dlg.LoadFailed())
+        WriteLog("CWebPopupDlg::OnNavigateError() WARN. 공지 페이지를 열지 못함. strNotiId=%s, strUrl=%s",
+                 dlg.NotiId().c_str(), dlg.Url().c_str());
     for (CWebPopupDlg *d : m_listWebPopupDlg)
         if (!d->IsLoaded())
             return;
@@ -108,6 +112,15 @@ void CHalvickDlg::CloseNotice(CWebPopupDlg &dlg, const std::string &callbackText
     dlg.Hide();
     CWebPopupDlg *gone = &dlg;
     dlg.Web().CallWhenNoScriptRuns([gone] { gone->Destroy(); });
+}
+
+void CHalvickDlg::DestroyNoticeWindows()
+{
+    m_listLoginNotice.clear();
+    for (CWebPopupDlg *dlg : std::exchange(m_listWebPopupDlg, {})) {
+        dlg->Hide();
+        dlg->Web().CallWhenNoScriptRuns([dlg] { dlg->Destroy(); });
+    }
 }
 
 void CHalvickDlg::PerformNoticeAction(int code)

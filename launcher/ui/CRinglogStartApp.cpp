@@ -8,6 +8,7 @@
 #include "InstanceLock.h"
 #include "LauncherCommandLine.h"
 #include "LauncherSettings.h"
+#include "MainProgramEndWait.h"
 #include "Registry.h"
 #include "ServiceSettings.h"
 #include "app_titles.h"
@@ -27,6 +28,16 @@ namespace {
 // The title of a main program of the product's earlier name; a running one
 // is handed over to as well.
 constexpr const char kOldMainWindowTitle[] = "하늘창 - 메인 프로그램.";
+// In the order in which they are searched.
+constexpr const char *kMainWindowTitles[] = {kMainWindowTitle, kOldMainWindowTitle};
+
+bool MainWindowAnswers()
+{
+    for (const char *title : kMainWindowTitles)
+        if (CopyDataWindowExists(title))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -40,7 +51,7 @@ CRinglogStartApp::~CRinglogStartApp() = default;
 
 bool CRinglogStartApp::HandOverToRunningMain()
 {
-    for (const char *title : {kMainWindowTitle, kOldMainWindowTitle}) {
+    for (const char *title : kMainWindowTitles) {
         if (!CopyDataWindowExists(title))
             continue;
         // The main window brings itself to the front when it takes 1048.
@@ -49,6 +60,28 @@ bool CRinglogStartApp::HandOverToRunningMain()
         return true;
     }
     return false;
+}
+
+bool CRinglogStartApp::WaitWhileMainProgramEnds()
+{
+    if (!IsInstanceHeldByAnother(kMainProgramMutexName))
+        return true;
+    m_pLog->Write("CRinglogStartApp::InitInstance() 메인 프로그램이 종료 중이므로 종료될 때까지 기다림.");
+    const MainProgramProbe probe{MainWindowAnswers, [] { return IsInstanceHeldByAnother(kMainProgramMutexName); }};
+    switch (WaitForMainProgramEnd(probe, WaitClock::Real())) {
+    case MainProgramWait::Free:
+        m_pLog->Write("CRinglogStartApp::InitInstance() 메인 프로그램 종료됨. 계속 진행.");
+        return true;
+    case MainProgramWait::WindowAnswers:
+        // A main program that was starting, not ending: it takes the start.
+        return !HandOverToRunningMain();
+    case MainProgramWait::StillHeld:
+        m_pLog->WriteF("CRinglogStartApp::InitInstance() WARN. 메인 프로그램이 %lld초 안에 종료되지 않음. 계속 진행.",
+                       static_cast<long long>(
+                           std::chrono::duration_cast<std::chrono::seconds>(kMainProgramEndWaitBound).count()));
+        return true;
+    }
+    return true;
 }
 
 bool CRinglogStartApp::OnInit()
@@ -90,6 +123,8 @@ bool CRinglogStartApp::OnInit()
         std::this_thread::sleep_for(std::chrono::milliseconds(kAutoRunWaitMs));
         m_pLog->Write("대기 마치고 계속 진행 ...");
     }
+    if (!WaitWhileMainProgramEnds())
+        return true;
 
     CRegistry registry(CRegistry::DefaultConfigHome());
     const ServiceSettings settings = LoadServiceSettings(registry, *m_pLog);

@@ -25,6 +25,11 @@ public:
 private:
     // True when a main window took the hand-over (1048) under either title.
     bool HandOverToRunningMain();
+    // A main program whose window is gone but whose process still ends holds
+    // its instance: a main program started now would end at once. Waits
+    // (bounded) for that end; false when a main window took the hand-over
+    // meanwhile and this launcher is to end.
+    bool WaitWhileMainProgramEnds();
 
     std::string m_strProgramFolder;
     // The toolkit's texts in Korean, from before the first window to the end.

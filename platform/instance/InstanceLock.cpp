@@ -65,3 +65,8 @@ CInstanceLock::CInstanceLock(const std::string &name) : m_fd(OpenLockFile(name))
     m_bAnotherRunning = errno == EWOULDBLOCK;
     m_fd.Close();
 }
+
+bool IsInstanceHeldByAnother(const std::string &name)
+{
+    return CInstanceLock(name).IsAnotherRunning();
+}

@@ -36,6 +36,11 @@ private:
     bool m_bAnotherRunning = false;
 };
 
+// Whether another holder has the name now. When it is free the test holds
+// it for a moment: a holder starting in that moment would find it taken, so
+// this is for waiting on another's end, not for watching a start.
+bool IsInstanceHeldByAnother(const std::string &name);
+
 // "<name>.lock" with every byte outside [A-Za-z0-9_-] written %XX, so that
 // no name reaches outside the folder or forms "." or ".."; nullopt for an
 // empty name or one too long for a file name.

@@ -55,6 +55,23 @@ main_window_listens() {
     'NR > 1 && $4 == "00010000" && index($8, dir) == 1 { found = 1 } END { exit !found }' /proc/net/unix
 }
 
+# The visible windows of a process, one "id width height x y" a line.
+visible_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+    echo "$id $WIDTH $HEIGHT $X $Y"
+  done
+}
+window_of_size() { visible_windows "$1" | awk -v w="$2" -v h="$3" '$2 == w && $3 == h { print $1; exit }'; }
+has_window_of_size() { [ -n "$(window_of_size "$@")" ]; }
+
+# click <window> <x> <y>: a click at a point of the window.
+click() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
+
 # Whether a process id is still a child of this shell: an id whose process
 # ended may already belong to another program (ids wrap around quickly on a
 # busy machine), which must never get our signals.

@@ -143,6 +143,14 @@ HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests, Serv
     m_server->set_keep_alive_max_count(1);
     m_server->set_read_timeout(limits.ioTimeout);
     m_server->set_write_timeout(limits.ioTimeout);
+    // A port another listener holds is refused (the library's default would
+    // share it, and requests would go to either server); one left only with
+    // connections of an earlier run in TIME_WAIT is taken again, so that
+    // ./run can keep its port from one run to the next.
+    m_server->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     Routes();
 }
 

@@ -94,3 +94,22 @@ TEST(ClientNotice, TheOwnInformationPageANoticeAsksFor)
     for (const Case &c : cases)
         EXPECT_EQ(NoticeMyInfoPage(c.opt), c.page) << c.opt;
 }
+
+TEST(ClientNotice, TheCaptionIsThePagesTitleAndNeverEmpty)
+{
+    struct Case {
+        std::string title;
+        bool failed;
+        std::string caption;
+    } cases[] = {
+        {"이달의 공지", false, "이달의 공지"},
+        // A page without a title, and one that could not be loaded (the
+        // engine's own error page has a title of its own).
+        {"", false, "공지사항"},
+        {" \t", false, "공지사항"},
+        {"", true, "공지사항"},
+        {"Problem loading page", true, "공지사항"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NoticeCaption(c.title, c.failed), c.caption) << c.title << " " << c.failed;
+}

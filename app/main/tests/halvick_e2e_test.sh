@@ -34,23 +34,7 @@ fail() {
 # Whether a window other than the login window is shown.
 other_windows_shown() { [ -n "$(visible_windows "$hpid" | awk '!($2 == 328 && $3 == 260)')" ]; }
 
-# The visible windows of a process, one "id width height x y" a line.
-visible_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    echo "$id $WIDTH $HEIGHT $X $Y"
-  done
-}
-window_of_size() { visible_windows "$1" | awk -v w="$2" -v h="$3" '$2 == w && $3 == h { print $1; exit }'; }
-has_window_of_size() { [ -n "$(window_of_size "$@")" ]; }
 has_window() { [ -n "$(visible_windows "$1")" ]; }
-
-# click <window> <x> <y>: a click at a point of the window.
-click() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
-}
 
 # press_in <window> <key>: focus the window and press a key.
 press_in() {

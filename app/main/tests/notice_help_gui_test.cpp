@@ -1,18 +1,30 @@
 // The operator's notices and the user guide in their web windows, against the
 // simulator's pages: a notice sent with the login opens its window, its
-// "확인" keeps it away for the page's number of days, and the help window
-// opens the guide at the configured server with the menus asked for.
+// "확인" keeps it away for the page's number of days, a notice whose page
+// cannot be loaded says so under a caption and closes with its close box,
+// and the help window opens the guide at the configured server with the
+// menus asked for.
 #include "CProgramUserHelpDlg.h"
 #include "CQDBManager.h"
 #include "CWebPopupDlg.h"
 #include "CWebWindow.h"
 #include "ClientNotice.h"
 #include "ScreenCapture.h"
+#include "MainWindowIds.h"
+#include "gtk_symbols.h"
 #include "main_window_fixture.h"
+#include "message_box_answerer.h"
 
 #include <json/json.h>
+#include <wx/button.h>
+#include <wx/stattext.h>
 
 #include <ctime>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +45,82 @@ template <class T> std::vector<T *> Shown()
     return found;
 }
 
+// A port nothing listens on: one the system gave out and took back, as the
+// port of an earlier run of the simulator that stored a notice's address.
+int PortOfAnEarlierRun()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+Json::Value NoticeAt(const std::string &url)
+{
+    Json::Value notice(Json::objectValue);
+    notice["id"] = "N1";
+    notice["caption"] = "공지";
+    notice["resetSeq"] = 1;
+    notice["url"] = url;
+    notice["width"] = 400;
+    notice["height"] = 300;
+    return notice;
+}
+
+// What a window asks of the toolkit and, through it, of the window manager
+// that draws captions: a decorated window (a caption bar) that may be
+// deleted (a close box), and the decorations the window manager reads from
+// the window (the toolkit's GDK_DECOR_* bits of _MOTIF_WM_HINTS).
+struct AskedDecorations {
+    bool decorated = false;
+    bool deletable = false;
+    bool hintsSet = false;
+    unsigned decorations = 0;
+};
+constexpr unsigned kDecorBorder = 1u << 1;
+constexpr unsigned kDecorTitle = 1u << 3;
+
+AskedDecorations DecorationsAskedBy(wxTopLevelWindow &window)
+{
+    using gtk_symbols::Lookup;
+    AskedDecorations asked;
+    void *widget = window.GetHandle();
+    asked.decorated = Lookup<int (*)(void *)>("gtk_window_get_decorated")(widget) != 0;
+    asked.deletable = Lookup<int (*)(void *)>("gtk_window_get_deletable")(widget) != 0;
+    void *gdkWindow = Lookup<void *(*)(void *)>("gtk_widget_get_window")(widget);
+    int decorations = 0;
+    asked.hintsSet =
+        gdkWindow && Lookup<int (*)(void *, int *)>("gdk_window_get_decorations")(gdkWindow, &decorations) != 0;
+    asked.decorations = static_cast<unsigned>(decorations);
+    return asked;
+}
+
+// The caption bar's close box: the window manager asks the toolkit to
+// close the window, as gtk_window_close does.
+void PressCloseBox(wxTopLevelWindow &window)
+{
+    gtk_symbols::Lookup<void (*)(void *)>("gtk_window_close")(window.GetHandle());
+}
+
+wxWindow *ShownChildWithLabel(wxWindow &parent, const std::string &label)
+{
+    for (wxWindow *child : parent.GetChildren()) {
+        if (child->IsShown() && child->GetLabel().utf8_string() == label)
+            return child;
+        if (wxWindow *inner = ShownChildWithLabel(*child, label); inner && child->IsShown())
+            return inner;
+    }
+    return nullptr;
+}
+
 class NoticeHelpGuiTest : public MainWindowLoginTest {
 protected:
     void AdjustStartValues(HalvickStartValues &values) override
@@ -46,6 +134,43 @@ protected:
         std::string out;
         EXPECT_TRUE(web.RunPageScript(script, &out)) << script;
         return out;
+    }
+    // The notice window once what it shows is complete and the row has
+    // given it its size; null when none comes.
+    CWebPopupDlg *WaitForNotice()
+    {
+        CWebPopupDlg *dlg = nullptr;
+        PumpUntil([&] {
+            const auto shown = Shown<CWebPopupDlg>();
+            dlg = shown.empty() ? nullptr : shown.front();
+            return dlg && dlg->IsLoaded() && dlg->GetSize() == wxSize(400, 300);
+        }, kWebWait);
+        return dlg && dlg->IsLoaded() ? dlg : nullptr;
+    }
+    // A failed page's window: the failure text and its close button under
+    // the program's own caption, and a caption bar with a close box asked of
+    // the window manager.
+    void ExpectFailureShownUnderACaption(CWebPopupDlg &dlg, const std::string &shot)
+    {
+        EXPECT_TRUE(dlg.LoadFailed());
+        EXPECT_EQ(dlg.GetTitle().utf8_string(), "공지사항");
+        EXPECT_NE(ShownChildWithLabel(dlg, kNoticeLoadFailedText), nullptr);
+        EXPECT_NE(ShownChildWithLabel(dlg, "닫기"), nullptr);
+        EXPECT_TRUE(dlg.HasFlag(wxCAPTION));
+        EXPECT_TRUE(dlg.HasFlag(wxCLOSE_BOX));
+        const AskedDecorations asked = DecorationsAskedBy(dlg);
+        EXPECT_TRUE(asked.decorated);
+        EXPECT_TRUE(asked.deletable);
+        ASSERT_TRUE(asked.hintsSet);
+        EXPECT_EQ(asked.decorations & (kDecorBorder | kDecorTitle), kDecorBorder | kDecorTitle) << asked.decorations;
+        Shot(dlg, shot);
+    }
+    bool SuppressionStored()
+    {
+        int64_t until = 0;
+        return m_dlg->GetDB().SysConfig_GetInt64(hvsim::kDemoUser, kNoticeSuppressGroup, NoticeSuppressName("N1", "1"),
+                                                 &until) == 0 &&
+               until > 0;
     }
 };
 
@@ -99,6 +224,81 @@ TEST_F(NoticeHelpGuiTest, ALoginNoticeOpensAndItsConfirmationKeepsItAwayForItsDa
     again.m_strSeq = "2";
     m_dlg->Popup_ClientNoti({again});
     EXPECT_EQ(Shown<CWebPopupDlg>().size(), 1u);
+}
+
+// A notice stored with the address of an earlier run of the service (a port
+// nothing listens on any more, which the window may not show either).
+TEST_F(NoticeHelpGuiTest, ANoticeWhosePageCannotLoadSaysSoUnderACaptionClosesWithItsCloseBoxAndGoesAtLogout)
+{
+    ASSERT_TRUE(kCompositingOff);
+    const int earlier = PortOfAnEarlierRun();
+    ASSERT_NE(earlier, 0);
+    ASSERT_NE(earlier, m_server.Port());
+    Json::Value body(Json::objectValue);
+    body["notices"].append(NoticeAt("http://127.0.0.1:" + std::to_string(earlier) + "/notice/N1.htm"));
+    ASSERT_EQ(m_admin.Admin("set-login-notices", body).status, 200);
+
+    LogIn(hvsim::kDemoUser, hvsim::kDemoPassword);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    CWebPopupDlg *dlg = WaitForNotice();
+    ASSERT_NE(dlg, nullptr) << "no notice window with its size";
+    ExpectFailureShownUnderACaption(*dlg, "notice_load_failed");
+    EXPECT_NE(LogText().find("CWebPopupDlg::OnNavigateError() WARN. 공지 페이지를 열지 못함. strNotiId=N1"),
+              std::string::npos);
+
+    // The logout takes the user's notices with it.
+    {
+        MessageBoxAnswerer yes(wxID_YES);
+        wxCommandEvent logout(wxEVT_BUTTON, IDC_BTN_LOGOUT);
+        m_dlg->ProcessWindowEvent(logout);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsLogined() && Login().IsShown(); }, 20s));
+    EXPECT_TRUE(PumpUntil([] { return Shown<CWebPopupDlg>().empty(); }, 10s)) << "the notice stayed after the logout";
+
+    // The next login brings it again; its close box closes it for now only.
+    LogIn(hvsim::kDemoUser, hvsim::kDemoPassword);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    dlg = WaitForNotice();
+    ASSERT_NE(dlg, nullptr) << "no notice window after the second login";
+    EXPECT_TRUE(dlg->LoadFailed());
+    wxWeakRef<CWebPopupDlg> closing(dlg);
+    PressCloseBox(*dlg);
+    EXPECT_TRUE(PumpUntil([&] { return !closing || !closing->IsShown(); }, 10s)) << "the close box did not close it";
+    EXPECT_TRUE(Shown<CWebPopupDlg>().empty());
+    EXPECT_FALSE(SuppressionStored());
+}
+
+// The server itself does not answer: the engine reports the failure.
+class NoticeServerGoneGuiTest : public NoticeHelpGuiTest {
+protected:
+    void AdjustStartValues(HalvickStartValues &values) override { values.servers.SetServer("127.0.0.1", m_nGone); }
+    std::string Authority() const { return "127.0.0.1:" + std::to_string(m_nGone); }
+    const int m_nGone = PortOfAnEarlierRun();
+};
+
+TEST_F(NoticeServerGoneGuiTest, ANoticeOfAServerThatDoesNotAnswerClosesWithItsButton)
+{
+    ASSERT_TRUE(kCompositingOff);
+    ASSERT_NE(m_nGone, 0);
+    LogIn(hvsim::kDemoUser, hvsim::kDemoPassword);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    // As the login-log reply's notices are shown.
+    CClientNotiPopup notice;
+    notice.m_strNotiId = "N1";
+    notice.m_strSeq = "1";
+    notice.m_strUrl = "http://" + Authority() + "/notice/N1.htm";
+    notice.m_nWidth = 400;
+    notice.m_nHeight = 300;
+    m_dlg->Popup_ClientNoti({notice});
+    CWebPopupDlg *dlg = WaitForNotice();
+    ASSERT_NE(dlg, nullptr) << "no notice window with its size";
+    ExpectFailureShownUnderACaption(*dlg, "notice_server_gone");
+
+    wxWeakRef<CWebPopupDlg> closing(dlg);
+    ClickOn(*dlg->FindWindow(CWebPopupDlg::IDC_BTN_LOAD_FAILED_CLOSE));
+    EXPECT_TRUE(PumpUntil([&] { return !closing || !closing->IsShown(); }, 10s)) << "닫기 did not close it";
+    EXPECT_TRUE(Shown<CWebPopupDlg>().empty());
+    EXPECT_FALSE(SuppressionStored());
 }
 
 TEST_F(NoticeHelpGuiTest, TheHelpWindowOpensTheGuideAtTheConfiguredServer)

@@ -3,8 +3,9 @@
 # simulator is started twice on one state file exactly as ./run starts it
 # (scripts/run-simulator.sh), with the installed program logging in between
 # and after. The service's calls, messages, shared memos and shared book stay,
-# and so do the program's copies of them. Windows are found by the program's
-# process id; every wait is bounded.
+# and so do the program's copies of them; the second start keeps the first
+# one's port, and a start whose kept port is taken takes and keeps another.
+# Windows are found by the program's process id; every wait is bounded.
 #
 #   second_run_e2e_test.sh <build folder> <source folder> [screenshot folder]
 set -euo pipefail
@@ -31,19 +32,6 @@ fail() {
   exit 1
 }
 
-visible_windows() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-    echo "$id $WIDTH $HEIGHT $X $Y"
-  done
-}
-window_of_size() { visible_windows "$1" | awk -v w="$2" -v h="$3" '$2 == w && $3 == h { print $1; exit }'; }
-has_window_of_size() { [ -n "$(window_of_size "$@")" ]; }
-click() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
-}
 log_has() { cat "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | grep -c -F -- "$1" | awk -v n="$2" '{ exit !($1 >= n) }'; }
 sql() { sqlite3 -cmd ".timeout 5000" "$1" "$2"; }
 program_count() { sql "$prefix/Halvick.dat" "$1"; }
@@ -160,8 +148,11 @@ check_program "after the first login"
 end_program
 
 step "second run: the same state file, the account kept"
+first_port=$port
+[ "$(cat "$state.port")" = "$first_port" ] || fail "the first run's port is not kept beside the state file"
 stop_serving
 serve run2
+[ "$port" = "$first_port" ] || fail "the second run took port $port, not the first run's $first_port"
 [ "$sim_account" = "demo01 (kept)" ] || fail "the second run did not keep the demo account: $sim_account"
 check_service "after the second start of the simulator"
 check_program "after the second start of the simulator"
@@ -173,5 +164,17 @@ check_program "after the second login"
 sleep 0.5
 import -window "$main" "$shots/second_run_main_window.png"
 end_program
+
+step "a third run whose kept port is taken: another port, kept in turn"
+stop_serving
+mkdir -p "$work/other"
+"$build/tools/hvsim/hvsim" serve --port "$first_port" --db "$work/other/state.db" >"$work/other/out" 2>&1 &
+started+=("$!")
+wait_until 100 grep -q "^hvsim listening on 127.0.0.1:$first_port\$" "$work/other/out" || fail "the port could not be taken"
+serve run3
+[ "$sim_account" = "demo01 (kept)" ] || fail "the third run did not keep the demo account: $sim_account"
+[ "$port" != "$first_port" ] || fail "the third run got the taken port"
+[ "$(cat "$state.port")" = "$port" ] || fail "the third run's port is not kept"
+check_service "after the third start of the simulator"
 
 echo "second run end-to-end: ok"

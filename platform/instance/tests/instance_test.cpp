@@ -171,7 +171,12 @@ TEST_F(InstanceTest, ASecondLockOfTheSameNameSeesTheFirstUntilItGoes)
     EXPECT_TRUE(other.Held()) << "another name is another mutex";
     EXPECT_FALSE(other.IsAnotherRunning());
 
+    EXPECT_TRUE(IsInstanceHeldByAnother(kMainMutex));
+    EXPECT_FALSE(IsInstanceHeldByAnother("no one holds this")) << "a free name is free";
+
     first.reset();
+    // Looking at a free name does not keep it.
+    EXPECT_FALSE(IsInstanceHeldByAnother(kMainMutex));
     const CInstanceLock third(kMainMutex);
     EXPECT_TRUE(third.Held());
     EXPECT_FALSE(third.IsAnotherRunning());
@@ -202,12 +207,14 @@ TEST_F(InstanceTest, ALockHeldByAnotherProcessIsSeenAndGoesWithIt)
         EXPECT_TRUE(mine.IsAnotherRunning());
         EXPECT_FALSE(mine.Held());
     }
+    EXPECT_TRUE(IsInstanceHeldByAnother(kMainMutex));
 
     // A process that dies without cleaning up leaves no lock behind.
     ::kill(child, SIGKILL);
     const std::optional<int> status = WaitChild(child);
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFSIGNALED(*status));
+    EXPECT_FALSE(IsInstanceHeldByAnother(kMainMutex));
     const CInstanceLock after(kMainMutex);
     EXPECT_TRUE(after.Held());
     EXPECT_FALSE(after.IsAnotherRunning());

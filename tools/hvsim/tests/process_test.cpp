@@ -225,6 +225,37 @@ TEST(HvsimProcess, ASecondSeededServeKeepsTheDemoAccountWithItsData)
     Stop(again);
 }
 
+// ./run starts the simulator on the port of its last run while that is
+// free: a port another simulator serves must be refused, not shared, and
+// the port of a stopped one (its closed connections still in TIME_WAIT)
+// taken again.
+TEST(HvsimProcess, AServedPortIsRefusedToASecondServeAndTakenAgainOnceFree)
+{
+    TempFolder folder;
+    const std::string db = (folder.Path() / "state.db").string();
+    Child first({HVSIM_EXECUTABLE, "serve", "--port", "0", "--db", db, "--seed", "--quiet"});
+    ASSERT_TRUE(first.Started());
+    const int port = ReadServeStart(first).port;
+    ASSERT_GT(port, 0);
+    SimClient client{port, kClientA};
+    ASSERT_EQ(client.LoginDemo(), 200);
+
+    Child second({HVSIM_EXECUTABLE, "serve", "--port", std::to_string(port), "--db",
+                  (folder.Path() / "other.db").string(), "--seed", "--quiet"});
+    ASSERT_TRUE(second.Started());
+    const auto refused = second.Wait(kBound);
+    ASSERT_TRUE(refused.has_value()) << "a second simulator serves the same port";
+    EXPECT_TRUE(WIFEXITED(*refused));
+    EXPECT_EQ(WEXITSTATUS(*refused), 1);
+    EXPECT_EQ(ReadServeStart(second).port, 0);
+
+    Stop(first);
+    Child again({HVSIM_EXECUTABLE, "serve", "--port", std::to_string(port), "--db", db, "--seed", "--quiet"});
+    ASSERT_TRUE(again.Started());
+    EXPECT_EQ(ReadServeStart(again).port, port) << "the stopped simulator's port was not taken again";
+    Stop(again);
+}
+
 TEST(HvsimProcess, RefusesACommandLineItCannotUse)
 {
     EXPECT_EQ(RunCli({HVSIM_EXECUTABLE, "serve", "--port", "70000", "--db", "x.db"}), 2);
