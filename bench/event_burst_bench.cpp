@@ -1,7 +1,13 @@
 // How long a tab click takes to repaint its page while the main window
-// handles a burst of calls and messages (200 of each, message popups kept
-// open), logged in against the simulator on an X server of its own. Each
-// iteration is one click during the burst; the target is under 0.5 s.
+// handles a burst as a busy hour brings it, logged in against the simulator
+// on an X server of its own: 150 received messages and 150 calls, one of
+// each every 0.38 s, each call rung, answered and ended. The message popups
+// stay (auto close off); each call's popup closes when the call ends and
+// its "ended" popup a few seconds later, so popups close all through the
+// burst while the kept ones pile up. A tab is clicked every 1.5 s until the
+// burst is over and its last call popup closed; the target is under 1 s for
+// the slowest click. The resident memory a kept popup costs is written at
+// the end (target at most 0.2 MB).
 #include "CCidManagerDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMainAreaPage.h"
@@ -19,6 +25,8 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -32,7 +40,14 @@ namespace {
 using namespace main_window_test;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEach = 200;
+constexpr int kEach = 150;
+constexpr auto kPairEvery = 380ms;
+constexpr auto kClickEvery = 1500ms;
+// The "ended" popups close this long after their call (the user's option
+// is 60 s; shorter here so that they close while the burst goes on).
+constexpr int kEndedPopupSec = 5;
+// The clicks: during the burst (57 s) and until its last popups closed.
+constexpr int kClicks = 46;
 constexpr const char *kLine = "07045671001";
 
 // The main window logged in with the saved login, as the window tests have it.
@@ -47,23 +62,37 @@ public:
         CProgramUserOptData &opt = m_dlg->UserOptions();
         opt.m_nCidPopupEnable = 2;
         opt.m_nCidAutoClose = 1;
-        opt.m_nCidPopupTime = 60;
-        m_burst = std::make_unique<std::jthread>([this] {
+        opt.m_nCidPopupTime = kEndedPopupSec;
+        // Settled before the burst: what a kept popup costs is measured from here.
+        PumpUntil([] { return false; }, 2s);
+        m_nBaseKb = ResidentMemoryKb();
+        return true;
+    }
+    // hvsim's pace: a message and a call (rung, answered, ended) every 0.38 s.
+    void StartBurst()
+    {
+        m_burst = std::make_unique<std::jthread>([this](std::stop_token stop) {
             hvsim_test::SimClient admin{m_server.Port(), hvsim_test::kClientB};
-            for (int i = 0; i < kEach; ++i) {
+            auto next = Clock::now();
+            for (int i = 0; i < kEach && !stop.stop_requested(); ++i) {
                 const std::string peer = "0105555" + std::to_string(1000 + i);
                 admin.Admin("message", hvsim_test::UserBody(hvsim::kDemoUser,
                                                             {{"from", peer}, {"to", kLine}, {"text", "문자"}}));
-                admin.Admin("call", hvsim_test::UserBody(hvsim::kDemoUser, {{"from", peer}, {"to", kLine}}));
+                admin.Admin("call", hvsim_test::UserBody(hvsim::kDemoUser,
+                                                         {{"from", peer}, {"to", kLine}, {"outcome", "answered"}}));
+                next += kPairEvery;
+                std::this_thread::sleep_until(next);
             }
         });
-        return true;
     }
+    long BaseKb() const { return m_nBaseKb; }
+    int KeptPopups() { return m_dlg->CidManager()->Core().GetCount(); }
     // Once the burst has been sent, until every message holds its popup.
     bool AwaitEveryPopup()
     {
         m_burst.reset();
-        return PumpUntil([&] { return m_dlg->CidManager()->Core().GetCount() >= kEach; }, 300s);
+        // Every message keeps its popup; every call's popups have closed.
+        return PumpUntil([&] { return KeptPopups() == kEach; }, 300s);
     }
     void End()
     {
@@ -99,23 +128,27 @@ public:
 
 private:
     std::unique_ptr<std::jthread> m_burst;
+    long m_nBaseKb = 0;
 };
 
 BurstRig *g_rig = nullptr;
 
 void BM_TabClickDuringBurst(benchmark::State &state)
 {
-    const int tabs[] = {MAINTAB_CALLLOG, MAINTAB_SMSLOG, MAINTAB_ADDRESSBOOK, MAINTAB_CALLMEMO};
-    int n = 0;
+    const int tabs[] = {MAINTAB_CALLLOG, MAINTAB_SMSLOG, MAINTAB_CALLMEMO, MAINTAB_TODOMEMO};
+    static int n = 0;
     for (auto _ : state) {
-        state.SetIterationTime(g_rig->ClickTab(tabs[n++ % 4]));
-        PumpUntil([] { return false; }, 100ms);
+        const auto next = Clock::now() + kClickEvery;
+        const double seconds = g_rig->ClickTab(tabs[n++ % 4]);
+        state.SetIterationTime(seconds);
+        state.counters["popups"] = g_rig->KeptPopups();
+        PumpUntil([&] { return Clock::now() >= next; }, kClickEvery);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_TabClickDuringBurst)->UseManualTime()->Iterations(1)->Repetitions(30)->ComputeStatistics(
+BENCHMARK(BM_TabClickDuringBurst)->UseManualTime()->Iterations(1)->Repetitions(kClicks)->ComputeStatistics(
     "max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 
@@ -140,14 +173,24 @@ int main(int argc, char **argv)
             return 1;
         }
         g_rig = &rig;
-        // The message popups the burst keeps open cost memory by design.
-        const long loginKb = ResidentMemoryKb();
         ResetPeakMemory();
+        rig.StartBurst();
         benchmark::RunSpecifiedBenchmarks();
         g_rig = nullptr;
         const bool everyPopup = rig.AwaitEveryPopup();
-        std::fprintf(stderr, "resident memory: %ld MB after the login, %ld MB at most during the burst, %ld MB with %s popups open\n",
-                     loginKb / 1024, PeakMemoryKb() / 1024, ResidentMemoryKb() / 1024, everyPopup ? "all its" : "not all");
+        const long keptKb = ResidentMemoryKb();
+        const int kept = rig.KeptPopups();
+        std::fprintf(stderr,
+                     "resident memory: %ld MB before the burst, %ld MB at most during it, %ld MB with %d popups kept "
+                     "(%s): %.3f MB a kept popup\n",
+                     rig.BaseKb() / 1024, PeakMemoryKb() / 1024, keptKb / 1024, kept,
+                     everyPopup ? "every message's" : "not as many as messages",
+                     kept > 0 ? double(keptKb - rig.BaseKb()) / 1024.0 / kept : 0.0);
+        // What of it is the heap the closed popups left behind.
+        malloc_trim(0);
+        const long trimmedKb = ResidentMemoryKb();
+        std::fprintf(stderr, "with the freed heap given back: %ld MB, %.3f MB a kept popup\n", trimmedKb / 1024,
+                     kept > 0 ? double(trimmedKb - rig.BaseKb()) / 1024.0 / kept : 0.0);
         rig.End();
     }
     benchmark::Shutdown();

@@ -11,6 +11,7 @@
 
 #include "CCidCallEndWindows.h"
 #include "CMouseCapture.h"
+#include "CCidPopupStacking.h"
 #include "ICidPopupView.h"
 #include "cid_buttons.h"
 #include "cid_layout.h"
@@ -175,11 +176,20 @@ private:
 };
 
 // The manager's handle of one native popup: ending it releases the window,
-// which goes once no handler of it runs.
+// which goes once no handler of it runs. Its place and its stacking go
+// through the manager's stacking, which gives the window only what changes.
 class CCidDlgView final : public ICidPopupView {
 public:
-    explicit CCidDlgView(CCidDlg *dlg) : m_dlg(dlg) {}
-    ~CCidDlgView() override { m_dlg->Release(); }
+    CCidDlgView(CCidDlg *dlg, CCidPopupStacking &stacking)
+        : m_dlg(dlg), m_stacking(stacking), m_nId(dlg->Data().nPopupId)
+    {
+        m_stacking.Add(Id(), *m_dlg);
+    }
+    ~CCidDlgView() override
+    {
+        m_stacking.Remove(Id());
+        m_dlg->Release();
+    }
     CCidDlgView(const CCidDlgView &) = delete;
     CCidDlgView &operator=(const CCidDlgView &) = delete;
 
@@ -189,10 +199,10 @@ public:
     void SetCidSize(int s) override { m_dlg->SetCidSize(s); }
     void LayoutCidWindow() override { m_dlg->LayoutCidWindow(); }
     void ShowCidInfo() override { m_dlg->ShowCidInfo(); }
-    void ShowAt(CidPoint at, CidSize size) override { m_dlg->ShowAt(at, size); }
-    void BringToTop() override { m_dlg->BringToTop(); }
-    bool IsVisible() const override { return m_dlg->IsVisible(); }
-    CidPoint GetPosition() const override { return m_dlg->GetPosition(); }
+    void ShowAt(CidPoint at, CidSize size) override { m_stacking.Place(Id(), at, size); }
+    void BringToTop() override { m_stacking.Raise(Id()); }
+    bool IsVisible() const override { return m_stacking.IsPlaced(Id()); }
+    CidPoint GetPosition() const override { return m_stacking.PositionOf(Id()); }
     void SetRecordButton(int n) override { m_dlg->SetRecordButton(n); }
     void StartRecordingGif() override { m_dlg->StartRecordingGif(); }
     void StopRecordingGif() override { m_dlg->StopRecordingGif(); }
@@ -202,5 +212,9 @@ public:
     void HideNormalStateButton() override { m_dlg->HideNormalStateButton(); }
 
 private:
+    uint64_t Id() const { return m_nId; }
+
     CCidDlg *m_dlg;
+    CCidPopupStacking &m_stacking;
+    uint64_t m_nId;
 };

@@ -6,7 +6,11 @@
 #include "cid_time.h"
 #include "daily_log.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -89,13 +93,30 @@ CCidHtmlPopups::Entry &CCidHtmlPopups::Create(int nCidKind, int64_t llLogNo, con
 
 void CCidHtmlPopups::DeleteCidWindow(int nKind, const std::string &caller, const std::string &callee, int nResult)
 {
-    const auto before = m_popups.size();
-    std::erase_if(m_popups, [&](const std::unique_ptr<Entry> &e) {
-        const CidHtmlPopupData &d = *e->data;
-        return d.nCidKind == nKind && d.strCallerPhone == caller && d.strCalleePhone == callee &&
-               d.nCallResult == nResult;
-    });
-    if (m_popups.size() != before)
+    bool deleted = false;
+    for (size_t i = 0; i < m_popups.size();) {
+        const CidHtmlPopupData &d = *m_popups[i]->data;
+        if (d.nCidKind != nKind || d.strCallerPhone != caller || d.strCalleePhone != callee ||
+            d.nCallResult != nResult) {
+            ++i;
+            continue;
+        }
+        m_popups.erase(m_popups.begin() + static_cast<std::ptrdiff_t>(i));
+        deleted = true;
+        // A page leaves much of its memory with the heap when it goes; give
+        // it back while popups remain, when the program holds notably more
+        // than it did with the popups it shows.
+        if (m_popups.empty())
+            continue;
+        const uint64_t current = m_host.GetWorkingSetSize();
+        if (static_cast<double>(current) > 1.1 * static_cast<double>(m_nWorkingSetBase)) {
+            Log(StringFormat("CCidManagerDlg::DeleteCidWindow Working size init .%llu < %llu",
+                             static_cast<unsigned long long>(m_nWorkingSetBase),
+                             static_cast<unsigned long long>(current)));
+            m_host.TrimWorkingSet();
+        }
+    }
+    if (deleted)
         ReplaceAll(false);
 }
 
@@ -233,7 +254,7 @@ int CCidHtmlPopups::RecvCid_Call(const CidCallEvent &ev, const CidRecode &recode
         entry->view->BringToTop();
         entry->view->ShowCidThankyouInfo(0);
     } else if (entry->view) {
-        Place(*entry, GetCount() == 1);
+        PlaceNew(*entry);
         entry->view->ShowCidThankyouInfo(1);
     }
     return 0;
@@ -256,7 +277,7 @@ int CCidHtmlPopups::RecvCid_Sms(int nCidKind, const std::string &strCallerPhone,
     d.nAutoCloseTime = opt.m_nCidAutoClose == 2 ? opt.m_nCidPopupTime * 1000 : 0;
     ++d.nSameAlarmCount;
     if (entry.view) {
-        Place(entry, GetCount() == 1);
+        PlaceNew(entry);
         entry.view->ShowCidThankyouInfo(1);
     }
     return 0;
@@ -292,6 +313,12 @@ void CCidHtmlPopups::Place(Entry &entry, bool first)
         m_placement.Step(startPos, m_size);
     entry.view->ShowAt(m_placement.Next(), m_size);
     m_placement.MarkPlaced();
+}
+
+void CCidHtmlPopups::PlaceNew(Entry &entry)
+{
+    Place(entry, GetCount() == 1);
+    m_nWorkingSetBase = m_host.GetWorkingSetSize();
 }
 
 void CCidHtmlPopups::ReplaceAll(bool refresh)
@@ -384,4 +411,20 @@ void CCidHtmlPopups::CloseAll()
 std::unique_ptr<ICidHtmlPopupView> ICidManagerHost::CreateCidHtmlPopup(CidHtmlPopupData &)
 {
     return nullptr;
+}
+
+uint64_t ICidManagerHost::GetWorkingSetSize() const
+{
+    // The second number of statm: resident pages.
+    std::ifstream statm("/proc/self/statm");
+    uint64_t size = 0, resident = 0;
+    if (!(statm >> size >> resident))
+        return 0;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 ? resident * static_cast<uint64_t>(page) : 0;
+}
+
+void ICidManagerHost::TrimWorkingSet()
+{
+    ::malloc_trim(0);
 }

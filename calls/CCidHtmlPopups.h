@@ -61,6 +61,8 @@ private:
     void DeleteCidWindow(int nKind, const std::string &caller, const std::string &callee, int nResult);
     void UpdateTerminated(int64_t llLogNo);
     void Place(Entry &entry, bool first);
+    // Places a new popup and takes the memory it leaves as the baseline.
+    void PlaceNew(Entry &entry);
     void ReplaceAll(bool refresh);
     void FillPeer(CidHtmlPopupData &data, const CidCallEvent &ev, bool withCallerInfo);
     void Log(const std::string &line) const;
@@ -73,4 +75,7 @@ private:
     uint64_t m_nNextPopupId = 1;
     CidPlacement m_placement{CidColumnStart::WorkAreaBottom};
     CidSize m_size{465, 285};
+    // The resident memory just after the newest popup was placed: what the
+    // program may hold with the popups it shows.
+    uint64_t m_nWorkingSetBase = 0;
 };

@@ -8,7 +8,8 @@
 CCidManagerDlg::CCidManagerDlg(wxWindow *parent, const CProgramUserOptData &options, CQDBManager &db,
                                CDailyLog &log, LineLookup lines)
     : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(1, 1), wxBORDER_NONE),
-      m_options(options), m_db(db), m_log(log), m_lines(std::move(lines)), m_core(*this, db, log)
+      m_options(options), m_db(db), m_log(log), m_lines(std::move(lines)),
+      m_stacking([this](std::function<void()> apply) { CallAfter(std::move(apply)); }), m_core(*this, db, log)
 {
     Hide();
     Bind(HV_EVT_POSTED_MESSAGE, &CCidManagerDlg::OnPostedMessage, this);
@@ -64,7 +65,7 @@ std::unique_ptr<ICidPopupView> CCidManagerDlg::CreateCidPopup(CidPopupData &data
     auto *popup = new CCidDlg(data, this, m_db, m_log);
     popup->SetCallEndService(m_pCallEndService);
     popup->SetPopupActions(m_pActions);
-    return std::make_unique<CCidDlgView>(popup);
+    return std::make_unique<CCidDlgView>(popup, m_stacking);
 }
 
 std::unique_ptr<ICidHtmlPopupView> CCidManagerDlg::CreateCidHtmlPopup(CidHtmlPopupData &data)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CCidManagerCore.h"
+#include "CCidPopupStacking.h"
 #include "CCidThankyouDlg.h"
 
 #include <wx/dialog.h>
@@ -68,6 +69,9 @@ public:
     void CloseAllCidWindows() { m_core.CloseAllCidWindows(); }
 
     CCidManagerCore &Core() { return m_core; }
+    // The native popups' places and stacking, given to their windows once
+    // per turn of the event loop.
+    CCidPopupStacking &Stacking() { return m_stacking; }
     // The service the popups' call-extension and forced-end windows ask;
     // without it those windows do not open.
     void SetCallEndService(CTellaneService *service) { m_pCallEndService = service; }
@@ -88,5 +92,7 @@ private:
     LineLookup m_lines;
     CTellaneService *m_pCallEndService = nullptr;
     ICidPopupActions *m_pActions = nullptr;
+    // Before m_core: the popups' views leave it when the core ends them.
+    CCidPopupStacking m_stacking;
     CCidManagerCore m_core;
 };

@@ -4,6 +4,7 @@
 #include "cid_types.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,4 +32,8 @@ public:
     // The desktop area not covered by panels.
     virtual CidRect GetWorkArea() const = 0;
     virtual std::chrono::system_clock::time_point Now() const { return std::chrono::system_clock::now(); }
+    // The program's resident memory in bytes; 0 when it cannot be read.
+    virtual uint64_t GetWorkingSetSize() const;
+    // Gives the memory the program freed back to the system.
+    virtual void TrimWorkingSet();
 };

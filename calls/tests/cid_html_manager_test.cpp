@@ -251,3 +251,36 @@ TEST_F(CidHtmlManagerTest, PopupsStackFromTheCornerOrCoverTheEarlierOne)
             EXPECT_EQ(View(static_cast<int>(i)).pos, c.expected[i]) << "mode " << c.displayMode << " popup " << i;
     }
 }
+
+TEST_F(CidHtmlManagerTest, DeletedPopupsGiveMemoryBackWhileOthersRemain)
+{
+    constexpr uint64_t kBase = 100'000'000;
+    struct Case {
+        const char *name;
+        bool messageKept;  // a message popup stays on the screen
+        uint64_t afterNew; // resident memory once the popups were placed
+        int reads;         // after the ringing popup was deleted
+        int trims;
+    };
+    const Case cases[] = {
+        {"above 1.1 times the baseline", true, 110'000'001, 1, 1},
+        {"at 1.1 times the baseline", true, 110'000'000, 1, 0},
+        {"the last popup deleted", false, 200'000'000, 0, 0},
+    };
+    for (const Case &c : cases) {
+        m_core.CloseAllCidWindows();
+        m_host.workingSet = kBase;
+        m_host.trims = 0;
+        if (c.messageKept)
+            m_core.RecvCid_Sms(2, "01099998888", "0212345678", 8, "2024-05-01 10:20:00", "문자", -1, "", nullptr);
+        m_core.RecvCid_Call(Event(1, 201));
+        m_host.workingSet = c.afterNew;
+        const int readsBefore = m_host.workingSetReads;
+        // The service gives the call to the operator's answering service:
+        // the ringing popup goes.
+        m_core.RecvCid_Call(Event(1, 421));
+        EXPECT_EQ(m_core.HtmlPopups().GetCount(), c.messageKept ? 1 : 0) << c.name;
+        EXPECT_EQ(m_host.workingSetReads - readsBefore, c.reads) << c.name;
+        EXPECT_EQ(m_host.trims, c.trims) << c.name;
+    }
+}

@@ -65,8 +65,17 @@ public:
     }
     CidRect GetWorkArea() const override { return workArea; }
     std::chrono::system_clock::time_point Now() const override { return now; }
+    uint64_t GetWorkingSetSize() const override
+    {
+        ++workingSetReads;
+        return workingSet;
+    }
+    void TrimWorkingSet() override { ++trims; }
 
     CProgramUserOptData options;
+    uint64_t workingSet = 0;
+    mutable int workingSetReads = 0;
+    int trims = 0;
     std::map<std::string, CidLineInfo> lines;
     CidRect workArea{0, 0, 1920, 1040};
     std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
