@@ -51,7 +51,7 @@ int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &l
     return WriteBackup(path, std::move(table), log, "CCallMemoViewDlg::SaveAsCsv_PriCallMemo()");
 }
 
-int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, CDailyLog &log,
+int LoadFromCsv_Memo(const std::string &path, int nRecordFields, ImportRows &rows, CDailyLog &log,
                      const SpreadsheetLimits &limits, std::string *pstrReason)
 {
     const auto refuse = [&](const char *reason) {
@@ -86,15 +86,15 @@ int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, 
                                                                                      : "ASCII");
     std::istringstream in(text->strUtf8);
     ImportRows read;
-    bool bNamesLine = true;
-    while (in.good()) {
+    // The names line ends at its first line break. A fixed width alone
+    // would fit only files of that width and join the rows of a narrower
+    // one.
+    const int nNames = static_cast<int>(ReadCsvRecord(in, ',', 1).size());
+    const int nMinFields = std::min(nNames, nRecordFields);
+    while (nMinFields > 0 && in.peek() != std::istream::traits_type::eof()) {
         std::vector<std::string> record = ReadCsvRecord(in, ',', nMinFields);
         if (record.empty())
             break;
-        if (bNamesLine) {
-            bNamesLine = false;
-            continue;
-        }
         if (read.size() >= limits.nMaxRows || record.size() > limits.nMaxColumns) {
             log.WriteF("LoadFromCsv() ERROR. 행/열 제한 초과. nRows=%zu, nFields=%zu", read.size(), record.size());
             return refuse(kCsvTooLargeText);
@@ -122,11 +122,11 @@ std::string ImportExtensionOf(const std::string &path)
     return ext;
 }
 
-int ReadImportFile(const std::string &path, int nMinCsvFields, ImportRows &rows, std::string &strError,
+int ReadImportFile(const std::string &path, int nRecordFields, ImportRows &rows, std::string &strError,
                    CDailyLog &log, const SpreadsheetLimits &limits)
 {
     if (ImportExtensionOf(path) == ".csv")
-        return LoadFromCsv_Memo(path, nMinCsvFields, rows, log, limits, &strError);
+        return LoadFromCsv_Memo(path, nRecordFields, rows, log, limits, &strError);
     SpreadsheetRows sheet = ReadSpreadsheet(path, limits);
     if (!sheet.Ok()) {
         // The reader's reason is for the log; the user is told in Korean.
