@@ -26,9 +26,11 @@ int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &l
 // The records of a CSV after its names line, as UTF-8: the backups this
 // program writes (CP949) and the files of this platform's tools (UTF-8, with
 // or without a byte-order mark), the encoding decided for the whole file
-// (csv_text_encoding.h). A line break ends a record once it holds as many
-// fields as the names line, or nRecordFields (a whole record of the file's
-// kind: 20, 9 or 7) when that is fewer. So an unquoted line break in an
+// (csv_text_encoding.h), read a block at a time and refused where it passes
+// a limit (a cell, the columns, the rows, the cells or texts kept). A line
+// break ends a record once it holds as many fields as the names line, or
+// nRecordFields (a whole record of the file's kind: 20, 9 or 7) when that is
+// fewer. So an unquoted line break in an
 // earlier field (the memo of this program's backups) stays in that field, a
 // narrower file (a user's own columns) reads row by row, and a call-memo
 // backup whose names line was written unquoted (its comma in

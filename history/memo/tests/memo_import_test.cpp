@@ -463,6 +463,47 @@ TEST_F(MemoImportTest, CsvOverALimitGivesNothing)
     EXPECT_EQ(ReadImportFile(m_folder + "missing.csv", 2, rows, strError, m_log), -1);
 }
 
+// The imports' reader refuses a file where it passes a limit, before the
+// rest is read: a cell of any length is not built past the cell limit (even
+// when its quote never closes), and the rows kept count their cells and
+// texts as a sheet does.
+TEST_F(MemoImportTest, CsvIsRefusedWhereItPassesALimit)
+{
+    SpreadsheetLimits small;
+    small.nMaxCellBytes = 100;
+    small.nMaxColumns = 5;
+    small.nMaxCells = 10;
+    small.nMaxTextBytes = 60;
+    struct Case {
+        const char *what;
+        std::string text;
+        int result;
+    };
+    const Case cases[] = {
+        {"within every limit", "a,b,c\r\n1,2,3\r\n4,5,6\r\n", 0},
+        {"a quoted cell that never closes", "a,b\r\n1,\"" + std::string(1000, 'x'), -3},
+        {"a cell past the limit", "a,b\r\n1," + std::string(101, 'x') + "\r\n", -3},
+        {"a heading past the columns", "a,b,c,d,e,f\r\n1\r\n", -3},
+        {"a row past the columns", "a\r\n1,2,3,4,5,6\r\n", -3},
+        {"rows past the cells", "a,b,c\r\n1,2,3\r\n4,5,6\r\n7,8,9\r\n10,11,12\r\n", -3},
+        {"rows past the texts", "a,b\r\n" + std::string(40, 'x') + ",1\r\n" + std::string(40, 'y') + ",2\r\n", -3},
+    };
+    for (const Case &c : cases) {
+        const std::string path = m_folder + "limits.csv";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.text;
+        }
+        ImportRows rows{{"kept"}};
+        std::string strReason;
+        EXPECT_EQ(LoadFromCsv_Memo(path, 20, rows, m_log, small, &strReason), c.result) << c.what;
+        if (c.result != 0) {
+            EXPECT_EQ(strReason, kCsvTooLargeText) << c.what;
+            EXPECT_EQ(rows, (ImportRows{{"kept"}})) << c.what;
+        }
+    }
+}
+
 TEST(DecryptedBackupFolder, PrivateAndRemovedUnlessKept)
 {
     const fs::path base = fs::temp_directory_path();
