@@ -11,6 +11,7 @@
 #include "memo_export_rows.h"
 #include "memo_exports.h"
 #include "memo_import_flow.h"
+#include "PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -502,6 +503,50 @@ TEST_F(MemoImportTest, CsvIsRefusedWhereItPassesALimit)
             EXPECT_EQ(rows, (ImportRows{{"kept"}})) << c.what;
         }
     }
+}
+
+// A hostile file the user picks costs the imports' reader about what its
+// first cell's worth of bytes costs, whatever its size: it is never held
+// whole, decoded whole or built past the cell limit before it is refused.
+TEST_F(MemoImportTest, HostileCsvIsRefusedWithoutGrowingWithTheFile)
+{
+    constexpr std::size_t kMiB = 1u << 20;
+    const std::string heading = "이름,휴대폰,회사전화,집전화,팩스,회사명,부서,직책,이메일,메모\r\n";
+    struct Case {
+        const char *what;
+        std::string head;    // before the filler
+        std::size_t nFiller; // bytes of filler
+        char filler;
+        bool cp949;
+    };
+    const Case cases[] = {
+        {"a last cell of 60 MiB", heading + "홍길동,010-1234-5678,,,,,,,,", 60 * kMiB, 'x', false},
+        {"a quoted memo of 10 MiB that never closes", heading + "홍길동,010-1234-5678,,,,,,,,\"", 10 * kMiB, 'x',
+         true},
+        {"a row of 20 MiB of commas", heading, 20 * kMiB, ',', false},
+        {"20 MiB of line breaks in an unquoted cell", heading + "홍길동,", 20 * kMiB, '\n', true},
+    };
+    const std::string path = m_folder + "hostile.csv";
+    for (const Case &c : cases) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << (c.cp949 ? Utf8ToCp949(c.head) : c.head);
+            const std::string block(kMiB, c.filler);
+            for (std::size_t written = 0; written < c.nFiller; written += block.size())
+                out << block;
+        }
+        ImportRows rows{{"kept"}};
+        std::string strReason;
+        ASSERT_TRUE(ResetPeakMemory());
+        const long before = PeakMemoryKb();
+        const int nRet = LoadFromCsv_Memo(path, 20, rows, m_log, {}, &strReason);
+        const long grown = PeakMemoryKb() - before;
+        EXPECT_EQ(nRet, -3) << c.what;
+        EXPECT_EQ(strReason, kCsvTooLargeText) << c.what;
+        EXPECT_EQ(rows, (ImportRows{{"kept"}})) << c.what;
+        EXPECT_LT(grown, 4 * 1024) << c.what << ": kB more at the peak while reading";
+    }
+    fs::remove(path);
 }
 
 TEST(DecryptedBackupFolder, PrivateAndRemovedUnlessKept)
