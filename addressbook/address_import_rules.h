@@ -39,8 +39,10 @@ void CountImportedEntry(const CAddressTbData &entry, bool bOverwrite, AddressImp
 // The rows a file gives the wizard. A comma-separated file is read as the
 // personal address-book file (LoadFromCsv_Addressbook): its first record is
 // its header and is dropped, and a line break ends a record only once it has
-// its 20 fields, so a memo's unquoted line break stays inside the memo. Any
-// other file goes to the spreadsheet reader, which keeps the first row.
+// as many fields as the header (20 at most), so a memo's unquoted line break
+// stays inside the memo of the program's own 20 columns and a user's file of
+// 10 columns reads row by row. Any other file goes to the spreadsheet
+// reader, which keeps the first row.
 struct AddressImportRead {
     std::vector<std::vector<std::string>> rows;
     // 0, or the reader's result the failure box shows: -1 (the CSV cannot

@@ -53,6 +53,8 @@ AddressbookExportResult ExportAddressbook(CQDBManager &db, int nAgType, const st
 // the file was not written.
 int SaveAsCsv_PriAddress(const std::string &path, CQDBManager &db, CDailyLog &log);
 
-// The records of such a file after its header row, as UTF-8. 0, -1 when the
+// The records of such a file (or of any CSV the user picks) after its header
+// row, as UTF-8, a record ending at a line break once it is as wide as the
+// header or has its 20 fields. 0, -1 when the
 // file cannot be opened (rows untouched), -3 when it breaks a reading limit.
 int LoadFromCsv_Addressbook(const std::string &path, std::vector<std::vector<std::string>> &rows, CDailyLog &log);

@@ -65,9 +65,26 @@ std::string Cp949Cut(std::string_view utf8, size_t maxBytes)
 
 namespace {
 
-// Runs the whole text through iconv. Strict: a byte sequence that cannot be
-// converted fails the whole text. Otherwise such a character becomes '?'.
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view text, bool strict)
+// Converts from *in on until the input is used up (0) or a byte sequence
+// stops the conversion (EILSEQ: not of the code page; EINVAL: cut at the end
+// of the input); *in then points at it.
+int ConvertAll(iconv_t cd, char** in, size_t* inLeft, std::string& out)
+{
+    char buf[4096];
+    while (*inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof(buf);
+        const size_t rc = iconv(cd, in, inLeft, &o, &oLeft);
+        out.append(buf, static_cast<size_t>(o - buf));
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG)
+            return errno;
+    }
+    return 0;
+}
+
+// Runs the whole text through iconv; a character that cannot be converted
+// becomes '?'.
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view text)
 {
     Iconv cd(to, from);
     if (!cd.ok())
@@ -76,16 +93,7 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     out.reserve(text.size() * 3 / 2);
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
-    char buf[1024];
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof(buf);
-        const size_t rc = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
-        out.append(buf, static_cast<size_t>(o - buf));
-        if (rc != static_cast<size_t>(-1) || errno == E2BIG)
-            continue;
-        if (strict)
-            return std::nullopt;
+    while (ConvertAll(cd.get(), &in, &inLeft, out) != 0) {
         out.push_back('?');
         const size_t skip = std::min(inLeft, SequenceLength(static_cast<unsigned char>(*in)));
         in += skip;
@@ -97,6 +105,55 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
 
 }  // namespace
 
-std::string Utf8ToCp949(std::string_view utf8) { return Convert("CP949", "UTF-8", utf8, false).value_or(""); }
+std::string Utf8ToCp949(std::string_view utf8) { return Convert("CP949", "UTF-8", utf8).value_or(""); }
 
-std::optional<std::string> Cp949ToUtf8(std::string_view cp949) { return Convert("UTF-8", "CP949", cp949, true); }
+std::optional<std::string> Cp949ToUtf8(std::string_view cp949)
+{
+    Cp949StreamDecoder decoder;
+    std::string out;
+    out.reserve(cp949.size() * 3 / 2);
+    if (!decoder.Feed(cp949, out) || !decoder.Finish())
+        return std::nullopt;
+    return out;
+}
+
+struct Cp949StreamDecoder::Impl {
+    Iconv cd{"UTF-8", "CP949"};
+    // The start of a character the last piece cut (at most a lead byte).
+    std::string carried;
+    bool failed = !cd.ok();
+};
+
+Cp949StreamDecoder::Cp949StreamDecoder() : m(std::make_unique<Impl>()) {}
+Cp949StreamDecoder::~Cp949StreamDecoder() = default;
+
+bool Cp949StreamDecoder::Feed(std::string_view piece, std::string& out)
+{
+    if (m->failed)
+        return false;
+    std::string joined;
+    if (!m->carried.empty()) {
+        joined = std::move(m->carried);
+        joined.append(piece);
+        piece = joined;
+        m->carried.clear();
+    }
+    char* in = const_cast<char*>(piece.data());
+    size_t inLeft = piece.size();
+    switch (ConvertAll(m->cd.get(), &in, &inLeft, out)) {
+    case 0:
+        return true;
+    case EINVAL:
+        // A character the next piece completes.
+        m->carried.assign(in, inLeft);
+        return true;
+    default:
+        m->failed = true;
+        return false;
+    }
+}
+
+bool Cp949StreamDecoder::Finish() const
+{
+    return !m->failed && m->carried.empty();
+}

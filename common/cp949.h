@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,3 +22,25 @@ std::string Cp949Cut(std::string_view utf8, size_t maxBytes);
 // way out; a byte sequence that is not valid CP949 gives nullopt on the way in.
 std::string Utf8ToCp949(std::string_view utf8);
 std::optional<std::string> Cp949ToUtf8(std::string_view cp949);
+
+// Cp949ToUtf8 for a text that comes in pieces (a file read a block at a
+// time): a character cut between two pieces is completed by the next one,
+// so the result is the same however the text is cut.
+class Cp949StreamDecoder {
+public:
+    Cp949StreamDecoder();
+    ~Cp949StreamDecoder();
+    Cp949StreamDecoder(const Cp949StreamDecoder&) = delete;
+    Cp949StreamDecoder& operator=(const Cp949StreamDecoder&) = delete;
+
+    // Appends the UTF-8 of the piece to out. False from the first byte
+    // sequence that is not CP949 on (nothing more is converted).
+    bool Feed(std::string_view piece, std::string& out);
+    // After the last piece: true when every piece converted and no
+    // character was left cut at the end.
+    bool Finish() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};

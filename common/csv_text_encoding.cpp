@@ -2,19 +2,8 @@
 
 #include "cp949.h"
 
-#include <cstdint>
 
 namespace {
-
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-bool IsAscii(std::string_view bytes)
-{
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
 
 bool IsContinuation(unsigned char c)
 {
@@ -23,59 +12,102 @@ bool IsContinuation(unsigned char c)
 
 } // namespace
 
-bool IsValidUtf8(std::string_view bytes)
+void Utf8Check::Feed(std::string_view piece)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const size_t size = bytes.size();
-    size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
-            ++i;
+    for (const char ch : piece) {
+        if (!m_bValid)
+            return;
+        const auto c = static_cast<unsigned char>(ch);
+        if (m_nNeeded > 0) {
+            if (!IsContinuation(c)) {
+                m_bValid = false;
+                return;
+            }
+            m_cp = (m_cp << 6) | (c & 0x3F);
+            if (--m_nNeeded == 0 &&
+                ((m_nLength == 3 && m_cp < 0x800) || (m_nLength == 4 && m_cp < 0x10000) || m_cp > 0x10FFFF ||
+                 (m_cp >= 0xD800 && m_cp <= 0xDFFF)))
+                m_bValid = false;
             continue;
         }
-        size_t len = 0;
-        uint32_t cp = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            len = 2;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            len = 3;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            len = 4;
-            cp = lead & 0x07;
+        if (c < 0x80)
+            continue;
+        if (c >= 0xC2 && c <= 0xDF) {
+            m_nLength = 2;
+            m_cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            m_nLength = 3;
+            m_cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            m_nLength = 4;
+            m_cp = c & 0x07;
         } else {
-            return false; // a continuation byte, an overlong lead (C0, C1) or F5-FF
+            m_bValid = false; // a continuation byte, an overlong lead (C0, C1) or F5-FF
+            return;
         }
-        if (size - i < len)
-            return false;
-        for (size_t k = 1; k < len; ++k) {
-            if (!IsContinuation(p[i + k]))
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
+        m_nNeeded = m_nLength - 1;
     }
-    return true;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    Utf8Check check;
+    check.Feed(bytes);
+    return check.Valid();
+}
+
+CsvTextEncodingScan::CsvTextEncodingScan() = default;
+CsvTextEncodingScan::~CsvTextEncodingScan() = default;
+
+void CsvTextEncodingScan::Feed(std::string_view piece)
+{
+    if (m_head.size() < kUtf8ByteOrderMark.size())
+        m_head.append(piece.substr(0, kUtf8ByteOrderMark.size() - m_head.size()));
+    if (m_bAscii)
+        for (const char c : piece)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                m_bAscii = false;
+                break;
+            }
+    m_utf8.Feed(piece);
+    if (m_bCp949) {
+        m_scratch.clear();
+        m_bCp949 = m_cp949.Feed(piece, m_scratch);
+    }
+}
+
+std::optional<CsvTextEncoding> CsvTextEncodingScan::Finish()
+{
+    // The mark is itself a whole UTF-8 character: the rest is valid exactly
+    // when all is.
+    if (m_head == kUtf8ByteOrderMark)
+        return m_utf8.Valid() ? std::optional(CsvTextEncoding::Utf8) : std::nullopt;
+    if (m_bAscii)
+        return CsvTextEncoding::Ascii;
+    if (m_utf8.Valid())
+        return CsvTextEncoding::Utf8;
+    if (m_bCp949 && m_cp949.Finish())
+        return CsvTextEncoding::Cp949;
+    return std::nullopt;
 }
 
 std::optional<CsvFileText> DecodeCsvFileText(std::string_view bytes)
 {
-    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
-        const std::string_view rest = bytes.substr(kUtf8ByteOrderMark.size());
-        if (!IsValidUtf8(rest))
-            return std::nullopt;
-        return CsvFileText{std::string(rest), CsvTextEncoding::Utf8};
-    }
-    if (IsAscii(bytes))
-        return CsvFileText{std::string(bytes), CsvTextEncoding::Ascii};
-    if (IsValidUtf8(bytes))
+    CsvTextEncodingScan scan;
+    scan.Feed(bytes);
+    const std::optional<CsvTextEncoding> encoding = scan.Finish();
+    if (!encoding)
+        return std::nullopt;
+    switch (*encoding) {
+    case CsvTextEncoding::Cp949:
+        if (std::optional<std::string> text = Cp949ToUtf8(bytes))
+            return CsvFileText{std::move(*text), CsvTextEncoding::Cp949};
+        return std::nullopt;
+    case CsvTextEncoding::Utf8:
+        if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+            bytes.remove_prefix(kUtf8ByteOrderMark.size());
         return CsvFileText{std::string(bytes), CsvTextEncoding::Utf8};
-    if (std::optional<std::string> text = Cp949ToUtf8(bytes))
-        return CsvFileText{std::move(*text), CsvTextEncoding::Cp949};
-    return std::nullopt;
+    default:
+        return CsvFileText{std::string(bytes), CsvTextEncoding::Ascii};
+    }
 }

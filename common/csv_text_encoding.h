@@ -6,6 +6,9 @@
 // character, so splitting the decoded text finds the same fields).
 #pragma once
 
+#include "cp949.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +28,21 @@ struct CsvFileText {
 // code points past U+10FFFF, no sequence cut at the end).
 bool IsValidUtf8(std::string_view bytes);
 
+// IsValidUtf8 over a text that comes in pieces: a character cut between two
+// pieces is completed by the next one.
+class Utf8Check {
+public:
+    void Feed(std::string_view piece);
+    // After the last piece.
+    bool Valid() const { return m_bValid && m_nNeeded == 0; }
+
+private:
+    bool m_bValid = true;
+    int m_nNeeded = 0; // continuation bytes still to come
+    int m_nLength = 0; // of the character under way
+    uint32_t m_cp = 0;
+};
+
 // The file's text as UTF-8, by these rules in order:
 // - a UTF-8 byte-order mark declares UTF-8: the rest must be valid UTF-8;
 // - bytes below 0x80 only: ASCII, the same in both;
@@ -37,6 +55,31 @@ bool IsValidUtf8(std::string_view bytes);
 // - valid CP949: CP949;
 // - anything else (a broken file, or one that mixes both): none.
 std::optional<CsvFileText> DecodeCsvFileText(std::string_view bytes);
+
+// The same decision over a file read a piece at a time, so that a reader
+// decides before it splits anything and never holds the whole file.
+class CsvTextEncodingScan {
+public:
+    CsvTextEncodingScan();
+    ~CsvTextEncodingScan();
+    CsvTextEncodingScan(const CsvTextEncodingScan &) = delete;
+    CsvTextEncodingScan &operator=(const CsvTextEncodingScan &) = delete;
+
+    void Feed(std::string_view piece);
+    // After the last piece: the encoding by the rules above, or none.
+    std::optional<CsvTextEncoding> Finish();
+
+private:
+    std::string m_head; // the first bytes, up to a byte-order mark's length
+    bool m_bAscii = true;
+    Utf8Check m_utf8;
+    Cp949StreamDecoder m_cp949;
+    bool m_bCp949 = true;
+    std::string m_scratch; // the CP949 reading, dropped piece by piece
+};
+
+// The UTF-8 byte-order mark, which a UTF-8 file may start with.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // What the import tells the user when a file is neither.
 inline constexpr char kCsvEncodingUnreadableText[] =

@@ -105,33 +105,53 @@ std::string IntToString(int value)
 
 std::vector<std::string> ReadCsvRecord(std::istream& in, char separator, int minFields)
 {
+    std::vector<std::string> fields;
+    ReadBoundedCsvRecord(in, separator, minFields, CsvRecordBounds{}, fields);
+    return fields;
+}
+
+CsvRecordRead ReadBoundedCsvRecord(std::istream& in, char separator, int minFields, const CsvRecordBounds& bounds,
+                                   std::vector<std::string>& fields)
+{
     using Traits = std::istream::traits_type;
     const Traits::int_type end = Traits::eof();
     const Traits::int_type quote = Traits::to_int_type('"');
     const Traits::int_type sep = Traits::to_int_type(separator);
 
-    std::vector<std::string> fields;
+    fields.clear();
     std::string field;
-    int fieldCount = 1;
+    size_t fieldCount = 1;
+    const size_t minimum = minFields > 0 ? static_cast<size_t>(minFields) : 0;
     bool inQuotes = false;
+    const auto keep = [&](char c) {
+        if (field.size() >= bounds.nMaxFieldBytes)
+            return false;
+        field += c;
+        return true;
+    };
+    const auto stop = [&](CsvRecordRead why) {
+        fields.clear();
+        return why;
+    };
     // Every path that does not return below needs another byte; a stream that
     // cannot give one leaves the record incomplete, and it is dropped.
     while (in.good()) {
         const Traits::int_type c = in.get();
         if (inQuotes) {
             if (c != quote) {
-                if (c != end)
-                    field += Traits::to_char_type(c);
+                if (c != end && !keep(Traits::to_char_type(c)))
+                    return stop(CsvRecordRead::FieldTooLong);
                 continue;
             }
             const Traits::int_type next = in.peek();
             if (next == quote) {
                 in.get();
-                field += '"';
+                if (!keep('"'))
+                    return stop(CsvRecordRead::FieldTooLong);
             } else if (next == end) {
                 // A quoted last field closed by the file's last byte.
                 fields.push_back(std::move(field));
-                return fields;
+                return CsvRecordRead::Record;
             } else {
                 inQuotes = false;
             }
@@ -141,25 +161,27 @@ std::vector<std::string> ReadCsvRecord(std::istream& in, char separator, int min
         if (c == quote) {
             inQuotes = true;
         } else if (c == sep) {
+            if (fieldCount >= bounds.nMaxFields)
+                return stop(CsvRecordRead::TooManyFields);
             ++fieldCount;
             fields.push_back(std::move(field));
             field.clear();
         } else if (c == '\r' || c == '\n' || c == end) {
             // A line break before the record has all its fields is part of
             // an unquoted field's text.
-            if (fieldCount >= minFields) {
+            if (fieldCount >= minimum) {
                 if (in.peek() == '\n')
                     in.get();
                 fields.push_back(std::move(field));
-                return fields;
+                return CsvRecordRead::Record;
             }
-            if (c != end)
-                field += Traits::to_char_type(c);
-        } else {
-            field += Traits::to_char_type(c);
+            if (c != end && !keep(Traits::to_char_type(c)))
+                return stop(CsvRecordRead::FieldTooLong);
+        } else if (!keep(Traits::to_char_type(c))) {
+            return stop(CsvRecordRead::FieldTooLong);
         }
     }
-    return {};
+    return stop(CsvRecordRead::NoRecord);
 }
 
 // Program text is UTF-8 on this platform already, so no code page conversion

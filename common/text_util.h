@@ -3,8 +3,10 @@
 // comma-separated record, and the text handed to HTML pages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,26 @@ std::string IntToString(int value);
 // an empty list when the stream is not good on entry or ends inside a record
 // (too few fields, or a quote still open).
 std::vector<std::string> ReadCsvRecord(std::istream& in, char separator, int minFields);
+
+// How far one record may grow while it is read: the bytes of a field and the
+// fields of the record.
+struct CsvRecordBounds {
+    size_t nMaxFieldBytes = std::numeric_limits<size_t>::max();
+    size_t nMaxFields = std::numeric_limits<size_t>::max();
+};
+
+enum class CsvRecordRead {
+    Record,        // fields holds the record
+    NoRecord,      // as ReadCsvRecord's empty list
+    FieldTooLong,  // a field passed nMaxFieldBytes
+    TooManyFields, // the record passed nMaxFields
+};
+
+// ReadCsvRecord that stops at the first byte past a bound, so that a hostile
+// file costs no more than the bounds whatever it holds. fields is left with
+// the record, or empty.
+CsvRecordRead ReadBoundedCsvRecord(std::istream& in, char separator, int minFields, const CsvRecordBounds& bounds,
+                                   std::vector<std::string>& fields);
 
 // The text as UTF-8 for the JSON handed to HTML pages.
 std::string AnsiToUtf8(const std::string& text);

@@ -180,7 +180,12 @@ void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::s
         return;
     }
     host.Log().Write("CAddressbookMngDlg::Addressbook_Import() pSorrelbookImport->Sorrelbook()");
-    const int bRet = CallSorrelbook(page, host.UserID(), rows, kMainDbFile, kWorkDbFile,
+    // The wizard works on the files the program has open and reads back
+    // below: those of the database folder (the program folder when
+    // installed; the wizard would take its own library's folder for a bare
+    // name).
+    const std::string strDbFolder = host.Db().GetDBFolder();
+    const int bRet = CallSorrelbook(page, host.UserID(), rows, strDbFolder + kMainDbFile, strDbFolder + kWorkDbFile,
                                     host.Log().IsEnabled() ? 1 : 0);
     host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() pSorrelbookImport->Sorrelbook() bRet=%d", bRet);
     if (!bRet)

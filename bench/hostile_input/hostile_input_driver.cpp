@@ -3,7 +3,10 @@
 //   hostile_input_driver make <folder>         writes the input files
 //   hostile_input_driver <case> <folder>       reads one; prints its result
 // Cases: baseline (reads nothing), png-text-2gb, gif-comment-64mib,
-// xlsx-1048576-rows, xlsx-zip-bomb-100mib, events-5x10mib.
+// xlsx-1048576-rows, xlsx-zip-bomb-100mib, events-5x10mib; comma-separated
+// files through the sheet reader (csv-...) and through the imports' reader
+// (import-...): csv-field-60mib, csv-field-10mib, csv-100000-rows and the
+// same three as import-....
 #include "CTellaneEventDispatcher.h"
 #include "CTellaneEventRecorder.h"
 #include "CTellaneSim.h"
@@ -13,6 +16,8 @@
 #include "TellaneWire.h"
 #include "TestZip.h"
 #include "WxMmsPictureCodec.h"
+#include "daily_log.h"
+#include "memo_backup_files.h"
 #include "mms_picture.h"
 #include "test_pictures.h"
 
@@ -27,6 +32,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -44,6 +50,37 @@ std::string RowXml(std::size_t row)
     const std::string n = std::to_string(row);
     return "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>0</v></c><c r=\"B" + n + "\"><v>10" + n +
            "</v></c></row>";
+}
+
+// A user's address list: a heading and then rows of 10 columns.
+constexpr char kCsvHeading[] = "이름,휴대폰,회사전화,집전화,팩스,회사명,부서,직책,이메일,메모\r\n";
+
+// One field of that size after the heading, in an unquoted last column.
+bool WriteCsvWithField(const fs::path &file, std::size_t nBytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << kCsvHeading << "홍길동,010-1234-5678,02-123-4567,,,회사,영업부,과장,hong@example.kr,";
+    const std::string block(kMiB, 'x');
+    for (std::size_t written = 0; written < nBytes; written += block.size())
+        out << block;
+    out << "\r\n";
+    return static_cast<bool>(out);
+}
+
+bool MakeCsvInputs(const fs::path &folder)
+{
+    const bool fields = WriteCsvWithField(folder / "field-60mib.csv", 60 * kMiB) &&
+                        WriteCsvWithField(folder / "field-10mib.csv", 10 * kMiB);
+    std::ofstream out(folder / "rows-100000.csv", std::ios::binary);
+    // 100,000 lines: the heading and 99,999 rows, within the sheet's rows.
+    out << kCsvHeading;
+    for (int i = 1; i < 100000; ++i) {
+        const std::string n = std::to_string(i);
+        out << "사람" << n << ",010-" << 1000 + i % 9000 << "-" << 1000 + i % 9000 << ",02-123-4567,,,주식회사 누리"
+            << n << ",영업부,과장,person" << n << "@example.kr,\"서울시 중구 세종대로 " << n
+            << ", 거래처 담당\"\r\n";
+    }
+    return fields && static_cast<bool>(out);
 }
 
 bool MakeInputs(const fs::path &folder)
@@ -68,9 +105,11 @@ bool MakeInputs(const fs::path &folder)
                                             emit(text);
                                         emit("</t></is></c></row></sheetData></worksheet>");
                                     }});
-    for (const char *name : {"text-2gb.png", "comment-64mib.gif", "rows.xlsx", "bomb.xlsx"})
+    const bool csv = MakeCsvInputs(folder);
+    for (const char *name : {"text-2gb.png", "comment-64mib.gif", "rows.xlsx", "bomb.xlsx", "field-60mib.csv",
+                             "field-10mib.csv", "rows-100000.csv"})
         std::cout << name << ": " << fs::file_size(folder / name) << " bytes\n";
-    return rows && bomb;
+    return rows && bomb && csv;
 }
 
 std::string PreparePicture(const fs::path &source, const fs::path &folder)
@@ -91,6 +130,19 @@ std::string ReadSheet(const fs::path &file)
     if (!read.Ok())
         return "refused: " + read.strError;
     return "read: " + std::to_string(read.rows.size()) + " rows";
+}
+
+// The imports' reader, as the address-book import reads a file the user
+// picked.
+std::string ImportCsv(const fs::path &file)
+{
+    CDailyLog log("", "bench");
+    ImportRows rows;
+    std::string reason;
+    const int nRet = LoadFromCsv_Memo(file.string(), 20, rows, log, {}, &reason);
+    if (nRet != 0)
+        return "refused (" + std::to_string(nRet) + "): " + reason;
+    return "read: " + std::to_string(rows.size()) + " rows";
 }
 
 // Five poll answers of one 10 MiB event each, made while they are sent, then
@@ -206,6 +258,18 @@ int main(int argc, char **argv)
         result = ReadSheet(folder / "bomb.xlsx");
     else if (what == "events-5x10mib")
         result = PollHugeEvents();
+    else if (what == "csv-field-60mib")
+        result = ReadSheet(folder / "field-60mib.csv");
+    else if (what == "csv-field-10mib")
+        result = ReadSheet(folder / "field-10mib.csv");
+    else if (what == "csv-100000-rows")
+        result = ReadSheet(folder / "rows-100000.csv");
+    else if (what == "import-field-60mib")
+        result = ImportCsv(folder / "field-60mib.csv");
+    else if (what == "import-field-10mib")
+        result = ImportCsv(folder / "field-10mib.csv");
+    else if (what == "import-100000-rows")
+        result = ImportCsv(folder / "rows-100000.csv");
     else {
         std::cerr << "hostile_input_driver: no case \"" << what << "\"\n";
         return 2;

@@ -4,8 +4,11 @@
 # panel's picture preparer (a PNG of 86 bytes whose text chunk claims 2 GB, a
 # 1 x 1 GIF with a comment of 64 MiB), the spreadsheet reader (an .xlsx of
 # 1,048,576 rows, an .xlsx whose sheet inflates to 100 MiB) and the event
-# poll (five answers of one 10 MiB event each). The baseline is the same
-# program reading nothing; "over baseline" is what the reader itself cost.
+# poll (five answers of one 10 MiB event each), and comma-separated files
+# (one field of 60 MiB, one of 10 MiB, 100,000 ordinary rows of 10 columns)
+# through the sheet reader (csv-…) and through the imports' reader
+# (import-…). The baseline is the same program reading nothing; "over
+# baseline" is what the reader itself cost.
 #
 #   bench/hostile_input/peak_memory.sh [build folder]
 # Build first: cmake --build build --target hostile_input_driver
@@ -34,7 +37,8 @@ printf '%-22s %12s %14s %9s  %s\n' case "peak (kB)" "over baseline" "time" resul
 measure baseline
 base=$peak
 printf '%-22s %12s %14s %9s  %s\n' baseline "$peak" - "$seconds" "$result"
-for c in png-text-2gb gif-comment-64mib xlsx-1048576-rows xlsx-zip-bomb-100mib events-5x10mib; do
+for c in png-text-2gb gif-comment-64mib xlsx-1048576-rows xlsx-zip-bomb-100mib events-5x10mib \
+  csv-field-60mib csv-field-10mib csv-100000-rows import-field-60mib import-field-10mib import-100000-rows; do
   measure "$c"
   printf '%-22s %12s %14s %9s  %s\n' "$c" "$peak" "$((peak - base))" "$seconds" "$result"
 done

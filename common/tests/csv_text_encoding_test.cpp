@@ -51,6 +51,52 @@ TEST(CsvTextEncoding, EachFileIsReadInTheEncodingItWasWrittenIn)
     }
 }
 
+// A file read a block at a time is decided and decoded as when it is read
+// whole, wherever the blocks cut its characters.
+TEST(CsvTextEncoding, PiecesGiveTheWholeFilesDecision)
+{
+    const std::string cp949 = Utf8ToCp949(kKorean);
+    const std::string inputs[] = {
+        "",
+        "name,mobile\r\n",
+        kKorean,
+        "\xEF\xBB\xBF" + kKorean,
+        "\xEF\xBB\xBF",
+        "\xEF\xBB",
+        cp949,
+        Utf8ToCp949("채"),
+        "홍길동," + Utf8ToCp949("김철수"),
+        "\xEF\xBB\xBF" + cp949,
+        std::string("name,\x80\r\n"),
+        kKorean + std::string("\xED\x99"),
+        cp949 + std::string("\xB0"),
+        "\xF0\x9F\x98\x80,caf\xC3\xA9",
+    };
+    for (const std::string &bytes : inputs) {
+        const std::optional<CsvFileText> whole = DecodeCsvFileText(bytes);
+        for (size_t piece : {1, 2, 3, 5, 64}) {
+            CsvTextEncodingScan scan;
+            Cp949StreamDecoder decoder;
+            std::string decoded;
+            bool bDecoded = true;
+            for (size_t at = 0; at < bytes.size(); at += piece) {
+                scan.Feed(std::string_view(bytes).substr(at, piece));
+                bDecoded = bDecoded && decoder.Feed(std::string_view(bytes).substr(at, piece), decoded);
+            }
+            const std::optional<CsvTextEncoding> encoding = scan.Finish();
+            ASSERT_EQ(encoding.has_value(), whole.has_value()) << bytes << " in pieces of " << piece;
+            if (whole) {
+                EXPECT_EQ(*encoding, whole->encoding) << bytes << " in pieces of " << piece;
+            }
+            const std::optional<std::string> utf8 = Cp949ToUtf8(bytes);
+            ASSERT_EQ(bDecoded && decoder.Finish(), utf8.has_value()) << bytes << " in pieces of " << piece;
+            if (utf8) {
+                EXPECT_EQ(decoded, *utf8) << bytes << " in pieces of " << piece;
+            }
+        }
+    }
+}
+
 TEST(CsvTextEncoding, OnlyWellFormedUtf8IsUtf8)
 {
     struct Case {
@@ -72,8 +118,14 @@ TEST(CsvTextEncoding, OnlyWellFormedUtf8IsUtf8)
         {"a lead followed by ASCII", "\xC3(", false},
         {"F5 and above", "\xF5\x80\x80\x80", false},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.what;
+        // A byte at a time, as a file read in blocks may cut it.
+        Utf8Check check;
+        for (const char b : c.bytes)
+            check.Feed(std::string_view(&b, 1));
+        EXPECT_EQ(check.Valid(), c.valid) << c.what << ", a byte at a time";
+    }
 }
 
 } // namespace

@@ -210,6 +210,42 @@ TEST(ReadCsvRecord, ExhaustedStreamGivesAnEmptyList)
     EXPECT_EQ(ReadCsvRecord(in, ',', 3), Fields{});
 }
 
+// A hostile file is refused where it breaks a bound: the reading stops at
+// the byte past it, without building the rest of the field or the record.
+TEST(ReadBoundedCsvRecord, StopsAtTheFirstBytePastABound)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        int minFields;
+        CsvRecordBounds bounds;
+        CsvRecordRead result;
+        Fields fields;    // when read
+        std::streamoff at; // where the stream stands after the call
+    };
+    const std::string longField(1000, 'x');
+    const Case cases[] = {
+        {"a field of the bound's length", "abcd,e\r\nnext", 2, {4, 8}, CsvRecordRead::Record, {"abcd", "e"}, 8},
+        {"an unquoted field one byte longer", "abcde,f\r\n" + longField, 2, {4, 8}, CsvRecordRead::FieldTooLong,
+         {}, 5},
+        {"a quoted field that never closes", "\"" + longField, 1, {4, 8}, CsvRecordRead::FieldTooLong, {}, 6},
+        {"doubled quotes count as one byte each", "\"a\"\"b\"\"c\"\"\",x\r\n", 2, {5, 8}, CsvRecordRead::FieldTooLong,
+         {}, 10},
+        {"a line break kept before the minimum counts", "ab\r\ncd,e\r\n", 2, {4, 8}, CsvRecordRead::FieldTooLong, {},
+         5},
+        {"as many fields as the bound", "a,b,c\r\nnext", 1, {8, 3}, CsvRecordRead::Record, {"a", "b", "c"}, 7},
+        {"one field more", "a,b,c,d,e,f\r\n", 1, {8, 3}, CsvRecordRead::TooManyFields, {}, 6},
+        {"an unfinished record within the bounds", "a,b", 3, {8, 8}, CsvRecordRead::NoRecord, {}, -1},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        Fields fields{"stale"};
+        EXPECT_EQ(ReadBoundedCsvRecord(in, ',', c.minFields, c.bounds, fields), c.result) << c.name;
+        EXPECT_EQ(fields, c.fields) << c.name;
+        EXPECT_EQ(static_cast<std::streamoff>(in.tellg()), c.at) << c.name;
+    }
+}
+
 TEST(AnsiToUtf8, KeepsValidTextAndReplacesIllFormedBytes)
 {
     const std::string replacement = "\xEF\xBF\xBD";

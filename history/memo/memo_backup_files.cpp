@@ -4,16 +4,13 @@
 #include "SpreadsheetWriter.h"
 #include "cp949.h"
 #include "daily_log.h"
-#include "PrivateFiles.h"
-#include "csv_text_encoding.h"
+#include "CsvFileRecords.h"
 #include "memo_export_rows.h"
 #include "text_util.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -54,7 +51,7 @@ int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &l
     return WriteBackup(path, std::move(table), log, "CCallMemoViewDlg::SaveAsCsv_PriCallMemo()");
 }
 
-int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, CDailyLog &log,
+int LoadFromCsv_Memo(const std::string &path, int nRecordFields, ImportRows &rows, CDailyLog &log,
                      const SpreadsheetLimits &limits, std::string *pstrReason)
 {
     const auto refuse = [&](const char *reason) {
@@ -72,43 +69,65 @@ int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, 
         log.WriteF("LoadFromCsv() ERROR. 파일 크기 제한 초과. nSize=%llu", static_cast<unsigned long long>(size));
         return refuse(kCsvTooLargeText);
     }
-    std::string bytes;
-    if (fileutil::ReadWholeFile(path, bytes) != fileutil::ReadResult::Read) {
+    // The encoding is decided once for the whole file (a field on its own
+    // may read as either); the records then come a block at a time, each
+    // refused where it passes a limit.
+    CsvFileRecords file(limits);
+    switch (file.Open(path)) {
+    case CsvFileRecords::Opened::CannotRead:
         log.WriteF("LoadFromCsv() File not found. strCsvFilePath=%s", path.c_str());
         return -1;
-    }
-    // The encoding is decided once for the whole file: a field on its own
-    // may read as either.
-    const std::optional<CsvFileText> text = DecodeCsvFileText(bytes);
-    if (!text) {
+    case CsvFileRecords::Opened::NotText:
         log.WriteF("LoadFromCsv() ERROR. CP949도 UTF-8도 아닌 파일. strCsvFilePath=%s", path.c_str());
         return refuse(kCsvEncodingUnreadableText);
+    case CsvFileRecords::Opened::Ok:
+        break;
     }
-    log.WriteF("LoadFromCsv() 인코딩=%s", text->encoding == CsvTextEncoding::Cp949  ? "CP949"
-                                           : text->encoding == CsvTextEncoding::Utf8 ? "UTF-8"
-                                                                                     : "ASCII");
-    std::istringstream in(text->strUtf8);
+    log.WriteF("LoadFromCsv() 인코딩=%s", file.Encoding() == CsvTextEncoding::Cp949  ? "CP949"
+                                           : file.Encoding() == CsvTextEncoding::Utf8 ? "UTF-8"
+                                                                                      : "ASCII");
+    const auto overBounds = [&](CsvRecordRead result, size_t nRow) {
+        log.WriteF("LoadFromCsv() ERROR. %s 제한 초과. nRow=%zu",
+                   result == CsvRecordRead::FieldTooLong ? "셀 길이" : "열", nRow);
+        return refuse(kCsvTooLargeText);
+    };
     ImportRows read;
-    bool bNamesLine = true;
-    while (in.good()) {
-        std::vector<std::string> record = ReadCsvRecord(in, ',', nMinFields);
-        if (record.empty())
+    std::vector<std::string> record;
+    // The names line ends at its first line break. A fixed width alone
+    // would fit only files of that width and join the rows of a narrower
+    // one.
+    int nNames = 0;
+    if (!file.AtEnd()) {
+        const CsvRecordRead result = file.Next(1, record);
+        if (result == CsvRecordRead::FieldTooLong || result == CsvRecordRead::TooManyFields)
+            return overBounds(result, 0);
+        nNames = static_cast<int>(record.size());
+    }
+    const int nMinFields = std::min(nNames, nRecordFields);
+    // The rows are kept until the end: their cells and texts count against
+    // the limits as they come, as a sheet's do.
+    size_t nCells = 0, nTextBytes = 0;
+    while (nMinFields > 0 && !file.AtEnd()) {
+        const CsvRecordRead result = file.Next(nMinFields, record);
+        if (result == CsvRecordRead::NoRecord)
             break;
-        if (bNamesLine) {
-            bNamesLine = false;
-            continue;
-        }
-        if (read.size() >= limits.nMaxRows || record.size() > limits.nMaxColumns) {
-            log.WriteF("LoadFromCsv() ERROR. 행/열 제한 초과. nRows=%zu, nFields=%zu", read.size(), record.size());
+        if (result != CsvRecordRead::Record)
+            return overBounds(result, read.size() + 1);
+        nCells += record.size();
+        for (const std::string &field : record)
+            nTextBytes += field.size();
+        if (read.size() >= limits.nMaxRows || nCells > limits.nMaxCells || nTextBytes > limits.nMaxTextBytes) {
+            log.WriteF("LoadFromCsv() ERROR. 행/셀/글자 제한 초과. nRows=%zu, nCells=%zu, nTextBytes=%zu",
+                       read.size(), nCells, nTextBytes);
             return refuse(kCsvTooLargeText);
         }
-        for (const std::string &field : record) {
-            if (field.size() > limits.nMaxCellBytes) {
-                log.WriteF("LoadFromCsv() ERROR. 셀 길이 제한 초과. nBytes=%zu", field.size());
-                return refuse(kCsvTooLargeText);
-            }
-        }
+        // The record grew a field at a time; the row keeps only what it holds.
+        record.shrink_to_fit();
         read.push_back(std::move(record));
+    }
+    if (file.ReadFailed()) {
+        log.WriteF("LoadFromCsv() ERROR. 파일 읽기 실패. strCsvFilePath=%s", path.c_str());
+        return -1;
     }
     rows = std::move(read);
     return 0;
@@ -125,11 +144,11 @@ std::string ImportExtensionOf(const std::string &path)
     return ext;
 }
 
-int ReadImportFile(const std::string &path, int nMinCsvFields, ImportRows &rows, std::string &strError,
+int ReadImportFile(const std::string &path, int nRecordFields, ImportRows &rows, std::string &strError,
                    CDailyLog &log, const SpreadsheetLimits &limits)
 {
     if (ImportExtensionOf(path) == ".csv")
-        return LoadFromCsv_Memo(path, nMinCsvFields, rows, log, limits, &strError);
+        return LoadFromCsv_Memo(path, nRecordFields, rows, log, limits, &strError);
     SpreadsheetRows sheet = ReadSpreadsheet(path, limits);
     if (!sheet.Ok()) {
         // The reader's reason is for the log; the user is told in Korean.

@@ -28,10 +28,19 @@ int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &l
 // The records of a CSV after its names line, as UTF-8: the backups this
 // program writes (CP949) and the files of this platform's tools (UTF-8, with
 // or without a byte-order mark), the encoding decided for the whole file
-// (csv_text_encoding.h). 0, or -1 when the file cannot be opened; -3 when it
-// breaks a limit or is neither CP949 nor UTF-8 text, with the reason for the
-// user in *pstrReason (nothing comes back).
-int LoadFromCsv_Memo(const std::string &path, int nMinFields, ImportRows &rows, CDailyLog &log,
+// (csv_text_encoding.h), read a block at a time and refused where it passes
+// a limit (a cell, the columns, the rows, the cells or texts kept). A line
+// break ends a record once it holds as many fields as the names line, or
+// nRecordFields (a whole record of the file's kind: 20, 9 or 7) when that is
+// fewer. So an unquoted line break in an
+// earlier field (the memo of this program's backups) stays in that field, a
+// narrower file (a user's own columns) reads row by row, and a call-memo
+// backup whose names line was written unquoted (its comma in
+// "종류(1 개인, 2 공유)" makes 10 names for 9 fields) reads as before.
+// 0, or -1 when the file cannot be opened; -3 when it breaks a limit or is
+// neither CP949 nor UTF-8 text, with the reason for the user in *pstrReason
+// (nothing comes back).
+int LoadFromCsv_Memo(const std::string &path, int nRecordFields, ImportRows &rows, CDailyLog &log,
                      const SpreadsheetLimits &limits = {}, std::string *pstrReason = nullptr);
 
 // The reasons an import shows with -3.
@@ -45,5 +54,5 @@ std::string ImportExtensionOf(const std::string &path);
 // spreadsheet reader (every row, the first one included). 0, -1 (CSV not
 // opened), -3 (CSV over a limit or of another encoding) or -109, with the
 // reason for the user (Korean) in strError.
-int ReadImportFile(const std::string &path, int nMinCsvFields, ImportRows &rows, std::string &strError,
+int ReadImportFile(const std::string &path, int nRecordFields, ImportRows &rows, std::string &strError,
                    CDailyLog &log, const SpreadsheetLimits &limits = {});

@@ -9,9 +9,9 @@ bool SheetGrid::Put(std::size_t row, std::size_t col, std::string text)
     if (row >= m_limits.nMaxRows)
         return Fail("more rows than " + std::to_string(m_limits.nMaxRows));
     if (col >= m_limits.nMaxColumns)
-        return Fail("more columns than " + std::to_string(m_limits.nMaxColumns));
+        return FailTooManyColumns();
     if (text.size() > m_limits.nMaxCellBytes)
-        return Fail("a cell longer than " + std::to_string(m_limits.nMaxCellBytes) + " bytes");
+        return FailCellTooLong();
     const std::size_t rowsAfter = std::max(m_result.rows.size(), row + 1);
     const std::size_t widthAfter = std::max(m_nWidest, col + 1);
     if (rowsAfter * widthAfter > m_limits.nMaxCells)
@@ -23,6 +23,11 @@ bool SheetGrid::Put(std::size_t row, std::size_t col, std::string text)
     if (rows.size() <= row)
         rows.resize(row + 1);
     auto &cells = rows[row];
+    // A row holds what the rows before it held: room for that at once, not
+    // the doubled room of growing a cell at a time (a third more memory
+    // for a sheet of ten columns).
+    if (cells.empty())
+        cells.reserve(std::max(m_nWidest, col + 1));
     if (cells.size() <= col)
         cells.resize(col + 1);
     cells[col] = std::move(text);
@@ -37,6 +42,16 @@ bool SheetGrid::Fail(const std::string &reason)
         m_result.strError = reason;
     m_result.rows.clear();
     return false;
+}
+
+bool SheetGrid::FailCellTooLong()
+{
+    return Fail("a cell longer than " + std::to_string(m_limits.nMaxCellBytes) + " bytes");
+}
+
+bool SheetGrid::FailTooManyColumns()
+{
+    return Fail("more columns than " + std::to_string(m_limits.nMaxColumns));
 }
 
 SpreadsheetRows SheetGrid::Take()

@@ -18,6 +18,10 @@ public:
     bool Put(std::size_t row, std::size_t col, std::string text);
 
     bool Fail(const std::string &reason);
+    // The failures of Put for a cell or a row a reader refused before it
+    // was whole.
+    bool FailCellTooLong();
+    bool FailTooManyColumns();
 
     // Every row padded to the widest, or no rows and the reason of a failure.
     SpreadsheetRows Take();

@@ -8,8 +8,6 @@
 #include "CAddressbookBackupDlg.h"
 #include "CAddressbookExportDlg.h"
 #include "CAddressInputDlg.h"
-#include "CAddressbookMngDlg.h"
-#include "CAddressbookTree.h"
 #include "CAddressbookViewDlg.h"
 #include "CCtcAnnounceDlg.h"
 #include "CCtcAnnounceThankyouDlg.h"
@@ -25,8 +23,8 @@
 #include "SpreadsheetReader.h"
 #include "addressbook_labels.h"
 #include "addressbook_menu_rules.h"
+#include "addressbook_page_fixture.h"
 #include "cid_popup_fixture.h"
-#include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
@@ -45,16 +43,8 @@ namespace {
 
 using namespace main_window_test;
 
-class AddressbookPageTest : public MainWindowAutoLoginTest {
+class AddressbookPageTest : public AddressbookPageFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowAutoLoginTest::SetUp();
-        ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
-        m_page = m_dlg->AddressbookPage();
-        ASSERT_NE(m_page, nullptr);
-    }
-    CAddressbookTree &Tree() { return m_page->Tree(); }
     // Seeds the shared book on the simulator; its reload (the book menu's
     // 새로고침) fetches the entries and has the page show them.
     void SeedSharedBook(int nCount)
@@ -67,11 +57,6 @@ protected:
         const std::string label = "공유주소록 (" + std::to_string(nCount) + ")";
         ASSERT_TRUE(PumpUntil([&] { return RootLabel(2) == label; }, 30s)) << RootLabel(2);
     }
-    std::string RootLabel(int nAgType)
-    {
-        const AbTreeNode *root = Tree().Model().Root(nAgType);
-        return root ? root->strLabel : std::string();
-    }
 
     static size_t Occurrences(const std::string &text, const std::string &what)
     {
@@ -80,8 +65,6 @@ protected:
             ++n;
         return n;
     }
-
-    CAddressbookMngDlg *m_page = nullptr;
 };
 
 // The toolkit's smallest size for the widget of a window: what it needs to

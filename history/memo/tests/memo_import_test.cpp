@@ -11,6 +11,7 @@
 #include "memo_export_rows.h"
 #include "memo_exports.h"
 #include "memo_import_flow.h"
+#include "PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -439,6 +440,82 @@ TEST_F(MemoImportTest, ACsvInEitherEncodingImportsItsKoreanText)
     }
 }
 
+// The CSV reader of the address-book, call-memo and to-do imports and
+// restores: a line break ends a record once it holds as many fields as the
+// file's first record (its names line), whatever the file's width.
+TEST_F(MemoImportTest, ALineBreakEndsARecordOnceItHoldsTheNamesLinesFields)
+{
+    using Rows = ImportRows;
+    const std::string names10 = "이름,휴대폰,회사전화,집전화,팩스,회사명,부서,직책,이메일,메모\r\n";
+    const auto row10 = [](int i, const std::string &memo) {
+        return "사람" + std::to_string(i) + ",010-1000-" + std::to_string(1000 + i) + ",02-100-" +
+               std::to_string(1000 + i) + ",,,회사,부,장,a" + std::to_string(i) + "@b.kr," + memo + "\r\n";
+    };
+    const auto fields10 = [](int i, const std::string &memo) {
+        return std::vector<std::string>{"사람" + std::to_string(i), "010-1000-" + std::to_string(1000 + i),
+                                        "02-100-" + std::to_string(1000 + i), "", "", "회사", "부", "장",
+                                        "a" + std::to_string(i) + "@b.kr", memo};
+    };
+    const std::string names20 =
+        "성명,그룹,휴대폰 전화번호,사무실 전화번호,집 전화번호,팩스 전화번호,회사명,부서,직책,담당업무,우편번호,주소,"
+        "이메일,인물메모,생년월일,양(1)/음(0),인맥분류,만난상황,추천인,관심사\r\n";
+    const std::string callMemoNames =
+        "수신번호(내 번호),발신번호,이름,통화메모,진행상태,등록일시,내용,종류(1 개인, 2 공유),통화내역번호\r\n";
+    struct Case {
+        const char *what;
+        int nRecordFields; // the kind's: 20 address book, 9 call memos, 7 to-dos
+        std::string text;  // UTF-8; written as it is or in CP949
+        bool cp949;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"a user's file of 10 columns: each line one record", 20,
+         names10 + row10(1, "메모1") + row10(2, "메모2") + row10(3, "메모3"), false,
+         {fields10(1, "메모1"), fields10(2, "메모2"), fields10(3, "메모3")}},
+        {"the same file in CP949", 20, names10 + row10(1, "메모1") + row10(2, "메모2") + row10(3, "메모3"), true,
+         {fields10(1, "메모1"), fields10(2, "메모2"), fields10(3, "메모3")}},
+        {"a quoted memo with a line break stays one field", 20,
+         names10 + row10(1, "\"첫 줄\r\n둘째 줄\"") + row10(2, "메모2"), false,
+         {fields10(1, "첫 줄\r\n둘째 줄"), fields10(2, "메모2")}},
+        {"the program's own file: an unquoted line break in the memo stays in it", 20,
+         names20 + "홍길동,/,01012345678,,,,,,,,,,,첫 줄\r\n둘째 줄,19800101,1,,,,\r\n" +
+             "김철수,/친구,0212345678,,,,,,,,,,,,,1,,,,관심\r\n",
+         true,
+         {{"홍길동", "/", "01012345678", "", "", "", "", "", "", "", "", "", "", "첫 줄\r\n둘째 줄", "19800101", "1",
+           "", "", "", ""},
+          {"김철수", "/친구", "0212345678", "", "", "", "", "", "", "", "", "", "", "", "", "1", "", "", "", "관심"}}},
+        {"a to-do backup: the memo's line feeds stay in the first field", 7,
+         "메모,X 좌표,Y 좌표,너비,높이,색상,등록일시\r\n할 일\n둘째 줄,10,20,300,300,2,2026-01-01 10:00:00\r\n"
+         "다음,1,2,300,300,1,2026-01-02 10:00:00\r\n",
+         true,
+         {{"할 일\n둘째 줄", "10", "20", "300", "300", "2", "2026-01-01 10:00:00"},
+          {"다음", "1", "2", "300", "300", "1", "2026-01-02 10:00:00"}}},
+        {"a call-memo backup whose names line has 10 names: records of 9 fields as before", 9,
+         callMemoNames + "0212345678,01099998888,홍길동,,,2026-01-01 10:00:00,a\nb,1,0\r\n" +
+             "0212345678,,,,,2026-01-02 10:00:00,c,1,7\r\n",
+         true,
+         {{"0212345678", "01099998888", "홍길동", "", "", "2026-01-01 10:00:00", "a\nb", "1", "0"},
+          {"0212345678", "", "", "", "", "2026-01-02 10:00:00", "c", "1", "7"}}},
+        {"a later row with fewer fields goes on over its line break", 20, "a,b,c\r\n1,2\r\n3,4,5\r\n6,7,8\r\n",
+         false, {{"1", "2\r\n3", "4", "5"}, {"6", "7", "8"}}},
+        {"a later row with more fields keeps them all", 20, "a,b,c\r\n1,2,3,4\r\n5,6,7\r\n", false,
+         {{"1", "2", "3", "4"}, {"5", "6", "7"}}},
+        {"one column: one record a line, no empty one after the last line break", 20, "이름\r\n가\r\n나\r\n", false,
+         {{"가"}, {"나"}}},
+        {"the names line alone", 20, names10, false, {}},
+    };
+    for (const Case &c : cases) {
+        const std::string path = m_folder + "read.csv";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << (c.cp949 ? Utf8ToCp949(c.text) : c.text);
+        }
+        Rows rows;
+        ASSERT_EQ(LoadFromCsv_Memo(path, c.nRecordFields, rows, m_log), 0) << c.what;
+        EXPECT_EQ(rows, c.expected) << c.what;
+    }
+}
+
 TEST_F(MemoImportTest, CsvOverALimitGivesNothing)
 {
     const std::string path = m_folder + "big.csv";
@@ -456,6 +533,91 @@ TEST_F(MemoImportTest, CsvOverALimitGivesNothing)
     EXPECT_EQ(strError, kCsvTooLargeText);
     EXPECT_EQ(rows, (ImportRows{{"kept"}}));
     EXPECT_EQ(ReadImportFile(m_folder + "missing.csv", 2, rows, strError, m_log), -1);
+}
+
+// The imports' reader refuses a file where it passes a limit, before the
+// rest is read: a cell of any length is not built past the cell limit (even
+// when its quote never closes), and the rows kept count their cells and
+// texts as a sheet does.
+TEST_F(MemoImportTest, CsvIsRefusedWhereItPassesALimit)
+{
+    SpreadsheetLimits small;
+    small.nMaxCellBytes = 100;
+    small.nMaxColumns = 5;
+    small.nMaxCells = 10;
+    small.nMaxTextBytes = 60;
+    struct Case {
+        const char *what;
+        std::string text;
+        int result;
+    };
+    const Case cases[] = {
+        {"within every limit", "a,b,c\r\n1,2,3\r\n4,5,6\r\n", 0},
+        {"a quoted cell that never closes", "a,b\r\n1,\"" + std::string(1000, 'x'), -3},
+        {"a cell past the limit", "a,b\r\n1," + std::string(101, 'x') + "\r\n", -3},
+        {"a heading past the columns", "a,b,c,d,e,f\r\n1\r\n", -3},
+        {"a row past the columns", "a\r\n1,2,3,4,5,6\r\n", -3},
+        {"rows past the cells", "a,b,c\r\n1,2,3\r\n4,5,6\r\n7,8,9\r\n10,11,12\r\n", -3},
+        {"rows past the texts", "a,b\r\n" + std::string(40, 'x') + ",1\r\n" + std::string(40, 'y') + ",2\r\n", -3},
+    };
+    for (const Case &c : cases) {
+        const std::string path = m_folder + "limits.csv";
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << c.text;
+        }
+        ImportRows rows{{"kept"}};
+        std::string strReason;
+        EXPECT_EQ(LoadFromCsv_Memo(path, 20, rows, m_log, small, &strReason), c.result) << c.what;
+        if (c.result != 0) {
+            EXPECT_EQ(strReason, kCsvTooLargeText) << c.what;
+            EXPECT_EQ(rows, (ImportRows{{"kept"}})) << c.what;
+        }
+    }
+}
+
+// A hostile file the user picks costs the imports' reader about what its
+// first cell's worth of bytes costs, whatever its size: it is never held
+// whole, decoded whole or built past the cell limit before it is refused.
+TEST_F(MemoImportTest, HostileCsvIsRefusedWithoutGrowingWithTheFile)
+{
+    constexpr std::size_t kMiB = 1u << 20;
+    const std::string heading = "이름,휴대폰,회사전화,집전화,팩스,회사명,부서,직책,이메일,메모\r\n";
+    struct Case {
+        const char *what;
+        std::string head;    // before the filler
+        std::size_t nFiller; // bytes of filler
+        char filler;
+        bool cp949;
+    };
+    const Case cases[] = {
+        {"a last cell of 60 MiB", heading + "홍길동,010-1234-5678,,,,,,,,", 60 * kMiB, 'x', false},
+        {"a quoted memo of 10 MiB that never closes", heading + "홍길동,010-1234-5678,,,,,,,,\"", 10 * kMiB, 'x',
+         true},
+        {"a row of 20 MiB of commas", heading, 20 * kMiB, ',', false},
+        {"20 MiB of line breaks in an unquoted cell", heading + "홍길동,", 20 * kMiB, '\n', true},
+    };
+    const std::string path = m_folder + "hostile.csv";
+    for (const Case &c : cases) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << (c.cp949 ? Utf8ToCp949(c.head) : c.head);
+            const std::string block(kMiB, c.filler);
+            for (std::size_t written = 0; written < c.nFiller; written += block.size())
+                out << block;
+        }
+        ImportRows rows{{"kept"}};
+        std::string strReason;
+        ASSERT_TRUE(ResetPeakMemory());
+        const long before = PeakMemoryKb();
+        const int nRet = LoadFromCsv_Memo(path, 20, rows, m_log, {}, &strReason);
+        const long grown = PeakMemoryKb() - before;
+        EXPECT_EQ(nRet, -3) << c.what;
+        EXPECT_EQ(strReason, kCsvTooLargeText) << c.what;
+        EXPECT_EQ(rows, (ImportRows{{"kept"}})) << c.what;
+        EXPECT_LT(grown, 4 * 1024) << c.what << ": kB more at the peak while reading";
+    }
+    fs::remove(path);
 }
 
 TEST(DecryptedBackupFolder, PrivateAndRemovedUnlessKept)

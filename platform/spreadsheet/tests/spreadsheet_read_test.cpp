@@ -253,6 +253,11 @@ TEST(SpreadsheetReadTest, HostileOrBrokenFilesGiveAReasonAndNoRows)
         {"too-large.csv", {}, std::string(100001, 'a'), "file larger"},
         {"many-rows.csv", {}, "1\r\n2\r\n3\r\n4\r\n", "more rows"},
         {"open-quote.csv", {}, "a,\"b\r\n", "not closed"},
+        // Refused where the cell passes its length, before the end of the
+        // file could tell that its quote never closes.
+        {"long-cell-in-an-open-quote.csv", {}, "a,\"" + std::string(60, 'x'), "a cell longer"},
+        {"long-cell.csv", {}, "a," + std::string(51, 'x') + "\r\n", "a cell longer"},
+        {"wide-row.csv", {}, "a,b,c,d\r\n", "more columns"},
         {"neither-cp949-nor-utf8.csv", {}, "\xFF\xFF", "CP949(완성형) 또는 UTF-8"},
         {"list.txt", {}, "a", "not a .csv"},
     };

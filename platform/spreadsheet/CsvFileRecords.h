@@ -1,0 +1,53 @@
+// A comma-separated file read a record at a time, as the sheet reader and the
+// imports read it. The text's encoding is decided for the whole file first,
+// by a pass that holds one block at a time (csv_text_encoding.h); the records
+// then come through a stream that decodes one block at a time, each record
+// bounded by the limits' cell length and column count. Memory stays at a few
+// blocks and one record whatever the file holds, and a breach stops the
+// reading where it is met.
+#pragma once
+
+#include "SpreadsheetReader.h"
+#include "csv_text_encoding.h"
+#include "text_util.h"
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CsvFileRecords {
+public:
+    explicit CsvFileRecords(const SpreadsheetLimits &limits);
+    ~CsvFileRecords();
+    CsvFileRecords(const CsvFileRecords &) = delete;
+    CsvFileRecords &operator=(const CsvFileRecords &) = delete;
+
+    enum class Opened {
+        Ok,
+        CannotRead, // no such file, or it could not be read through
+        NotText,    // neither CP949 nor UTF-8 (kCsvEncodingUnreadableText)
+    };
+    Opened Open(const std::filesystem::path &file);
+    CsvTextEncoding Encoding() const { return m_encoding; }
+
+    // Whether no byte is left to read.
+    bool AtEnd();
+    // The next record by ReadCsvRecord's rules with the separator ',';
+    // FieldTooLong past the limits' cell length, TooManyFields past their
+    // columns, NoRecord at an unfinished last record or when the file could
+    // not be read on (ReadFailed).
+    CsvRecordRead Next(int minFields, std::vector<std::string> &fields);
+    // Whether the reading stopped because the file could not be read on or
+    // no longer decoded (it changed under the reader).
+    bool ReadFailed() const;
+
+private:
+    class DecodingBuffer;
+
+    const CsvRecordBounds m_bounds;
+    CsvTextEncoding m_encoding = CsvTextEncoding::Ascii;
+    std::unique_ptr<DecodingBuffer> m_buffer;
+    std::unique_ptr<std::istream> m_in;
+};
