@@ -396,6 +396,27 @@ TEST(CidPopupTexts, TitleBadgeAndTimeBox)
     EXPECT_EQ(CidPictureId(CidPicture::RecordingMarker, 1, 0, true), 910u);
 }
 
+TEST(CidPopupTexts, EveryTitleIndexHasItsFormatAndLine)
+{
+    CidPopupData d;
+    d.strCallerInfo = "홍길동 (010-1234-5678)";
+    d.strCalleeInfo = "수신 : 02-1234-5678";
+    const struct Case {
+        int index;
+        std::string title;
+    } cases[] = {
+        {0, "전화왔음:홍길동 (010-1234-5678)"}, {1, "부재중:홍길동 (010-1234-5678)"},
+        {2, "통화중:홍길동 (010-1234-5678)"},   {3, "받지못함:홍길동 (010-1234-5678)"},
+        {4, "문자수신:홍길동 (010-1234-5678)"}, {5, "전화연결:수신 : 02-1234-5678"},
+        {6, "AI메모:수신 : 02-1234-5678"},      {7, "전화왔음:홍길동 (010-1234-5678)"},
+        {-1, "전화왔음:홍길동 (010-1234-5678)"},
+    };
+    for (const Case &c : cases) {
+        d.nTitleIndex = c.index;
+        EXPECT_EQ(CidWindowTitle(d), c.title) << c.index;
+    }
+}
+
 TEST(CidMarquee, FitsStaysCentredWiderSlidesAndRepeats)
 {
     CidMarquee still;
