@@ -29,7 +29,7 @@ const std::vector<BridgeEventRule> &AIScriptEvents()
         {"HTML_OnClickRefresh", false, {}},
         {"HTML_OnClickPrev", false, {}},
         {"HTML_OnClickNext", false, {}},
-        {"HTML_OnClickModify", false, {{"json", BridgeValueKind::Text, 256 * 1024}}},
+        {"HTML_OnClickModify", false, {{"json", BridgeValueKind::Text, kAIScriptCorrectionsMaxBytes}}},
     };
     return kEvents;
 }

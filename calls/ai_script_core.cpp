@@ -10,8 +10,10 @@
 
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -181,28 +183,34 @@ AIScriptMove CAIScriptCore::MoveToCall(int64_t llCallLogNo, bool toLast)
 
 int CAIScriptCore::SaveModifyScript(const std::string &json)
 {
-    // The page's corrections: one text per shown line at most.
+    // The page's corrections: one text per shown line at most. The bound
+    // is the bridge's, so that the parsed array (tens of bytes per element)
+    // stays within a few megabytes.
     JsonReadRules rules;
-    rules.maxBytes = 4u << 20;
+    rules.maxBytes = kAIScriptCorrectionsMaxBytes;
     rules.maxDepth = 8;
     rules.dialect = JsonDialect::Lenient;
     const std::optional<Json::Value> read = ReadBoundedJson(json, rules);
     if (!read || !read->isArray())
         return -1;
-    const Json::Value &root = *read;
-    CScriptTbDataList edits;
-    edits.m_llCallLogNo = m_fields.llCallLogNo;
-    edits.m_nRecordingId = m_fields.nIndex;
-    for (const Json::Value &element : root) {
-        // Only lines the window shows can be corrected.
+    // Only lines the window shows can be corrected; a line given twice
+    // keeps its last text, as storing both one after the other would.
+    std::map<int, std::string> texts;
+    for (const Json::Value &element : *read) {
         if (!element.isObject() || !element["i"].isInt() || !element["text"].isString())
             continue;
         const int i = element["i"].asInt();
         if (i < 0 || i >= m_script.GetCount())
             continue;
+        texts[i] = element["text"].asString();
+    }
+    CScriptTbDataList edits;
+    edits.m_llCallLogNo = m_fields.llCallLogNo;
+    edits.m_nRecordingId = m_fields.nIndex;
+    for (auto &[i, text] : texts) {
         CScriptTbData line;
         line.m_nScriptNo = i;
-        line.m_strScript = element["text"].asString();
+        line.m_strScript = std::move(text);
         edits.AddTail_Copy(&line);
     }
     if (edits.IsEmpty())

@@ -7,6 +7,7 @@
 #include "IRecordUi.h"
 #include "call_records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,8 @@ public:
 };
 
 inline constexpr int kAIScriptPageTranscript = 792;
+// The longest corrections text the page may send (the bridge cuts there).
+inline constexpr size_t kAIScriptCorrectionsMaxBytes = 256 * 1024;
 inline constexpr int kAIScriptPageConverting = 849;
 
 struct AIScriptPage {
@@ -69,8 +72,10 @@ public:
 
     AIScriptMove MoveToNext();
     AIScriptMove MoveToPrev();
-    // The page's corrections ([{"i": line, "text": text}, ...]); the number
-    // stored, or -1 when the text is not such an array.
+    // The page's corrections ([{"i": line, "text": text}, ...]), one per
+    // shown line (the last for a line given twice); the number stored, or -1
+    // when the text is not such an array, is longer than
+    // kAIScriptCorrectionsMaxBytes or could not be stored.
     int SaveModifyScript(const std::string &json);
 
     const AIScriptWindowFields &Fields() const { return m_fields; }

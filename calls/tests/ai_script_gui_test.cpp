@@ -124,6 +124,41 @@ TEST_F(AIScriptGuiTest, ShowsTheTranscriptAndPlaysTheShownRecording)
     EXPECT_TRUE(m_messages.empty());
 }
 
+TEST_F(AIScriptGuiTest, ALongCorrectionOfEveryLineReachesTheStore)
+{
+    // 120 lines corrected at once, each with quotes the page's JSON and the
+    // bridge's message both escape: about 170 KB on the way.
+    constexpr int kLines = 120;
+    m_source.calls[7].lines.clear();
+    for (int i = 0; i < kLines; ++i)
+        m_source.calls[7].lines.push_back("줄 " + std::to_string(i));
+    m_dlg->Open(m_source.FieldsOf(7, 0));
+    ASSERT_TRUE(WaitForLines("줄 0 #0"));
+    Eval("document.getElementById('btnEdit').click();"
+         "var boxes = document.querySelectorAll('#scriptList textarea');"
+         "for (var i = 0; i < boxes.length; ++i) boxes[i].value = i + ': ' + '고친 \"줄\" '.repeat(100);"
+         "document.getElementById('btnEditDone').click(); 'ok'");
+    // A short correction after it: the long one is either there before it
+    // or was lost.
+    Eval("document.getElementById('btnEdit').click();"
+         "document.querySelectorAll('#scriptList textarea')[0].value = '끝';"
+         "document.getElementById('btnEditDone').click(); 'ok'");
+    ASSERT_TRUE(PumpUntil([&] { return !m_source.corrections.empty() && m_source.corrections.back().m_strScript == "끝"; },
+                          kWebWait));
+    ASSERT_EQ(m_source.corrections.size(), kLines + 1u);
+    std::string repeated;
+    for (int k = 0; k < 100; ++k)
+        repeated += "고친 \"줄\" ";
+    for (int i = 0; i < kLines; ++i) {
+        EXPECT_EQ(m_source.corrections[i].m_nScriptNo, i);
+        EXPECT_EQ(m_source.corrections[i].m_strScript, std::to_string(i) + ": " + repeated);
+    }
+    // The page shows the last correction of the first line.
+    EXPECT_TRUE(WaitForLines("끝"));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(m_dlg->GetScreenRect(), TestOutputFolder() + "/transcript_long_correction.png"));
+}
+
 TEST_F(AIScriptGuiTest, ConvertingTranscriptShowsTheConvertingPage)
 {
     m_dlg->Open(m_source.FieldsOf(5, 0));

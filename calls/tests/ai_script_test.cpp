@@ -135,3 +135,33 @@ TEST_F(AIScriptCoreTest, CorrectionsAreStoredForShownLinesOnly)
     EXPECT_EQ(script["items"][1]["script"].asString(), "고친 줄");
     EXPECT_EQ(script["items"][1]["modTime"].asString(), "2026-12-13");
 }
+
+TEST_F(AIScriptCoreTest, CorrectionsKeepOneTextPerLineWithinTheirBound)
+{
+    m_source.AddCall(7, 1, 200, -1, -1);
+    m_core.Open(m_source.FieldsOf(7, 0));
+    // A text as long as the bridge lets through, and one byte longer.
+    const std::string head = R"([{"i":0,"text":")", tail = R"("}])";
+    const auto padded = [&](size_t bytes) { return head + std::string(bytes - head.size() - tail.size(), 'a') + tail; };
+    struct Case {
+        const char *name;
+        std::string json;
+        int stored;
+        std::vector<std::pair<int, std::string>> lines;
+    } cases[] = {
+        {"a line given twice keeps its last text", R"([{"i":1,"text":"a"},{"i":0,"text":"b"},{"i":1,"text":"c"}])",
+         2, {{0, "b"}, {1, "c"}}},
+        {"at the bound", padded(kAIScriptCorrectionsMaxBytes), 1,
+         {{0, std::string(kAIScriptCorrectionsMaxBytes - head.size() - tail.size(), 'a')}}},
+        {"past the bound", padded(kAIScriptCorrectionsMaxBytes + 1), -1, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_source.corrections.clear();
+        EXPECT_EQ(m_core.SaveModifyScript(c.json), c.stored);
+        std::vector<std::pair<int, std::string>> lines;
+        for (const CScriptTbData &line : m_source.corrections)
+            lines.emplace_back(line.m_nScriptNo, line.m_strScript);
+        EXPECT_EQ(lines, c.lines);
+    }
+}

@@ -102,6 +102,7 @@ TEST(CidHtmlAlarm, EventsGiveTheirAlarmAndPage)
         std::string alarm;
         int page, autoCloseMs;
         bool deleteRinging;
+        bool deleteAiMemoCalls = false;
     } cases[] = {
         {1, 201, 0, 1, "call_incomming", 697, 20000, false},
         {1, 201, 1, 1, "call_incomming_forward", 698, 20000, false},
@@ -113,8 +114,37 @@ TEST(CidHtmlAlarm, EventsGiveTheirAlarmAndPage)
         {11, 201, 0, 2, "stay_start", 701, 0, false},
         {11, 200, 0, 2, "stay_finish", 701, 0, false},
         {11, 291, 0, 1, "call_finish", 701, 20000, false},
-        {41, 209, 0, 1, "call_aimemo", 861, 0, false},
+        {41, 209, 0, 1, "call_aimemo", 861, 0, false, true},
         {4, 200, 0, 1, "", 0, 0, false},
+        // Every row of the table: each result of a shared row, both
+        // auto-close options.
+        {1, 201, 0, 2, "call_incomming", 697, 20000, false},
+        {1, 201, 3, 1, "call_incomming", 697, 20000, false},
+        {1, 200, 0, 1, "call_answer", 697, 0, false},
+        {1, 291, 0, 1, "call_terminate", 697, 0, false},
+        {1, 202, 0, 1, "call_absence", 696, 0, true},
+        {1, 202, 0, 2, "call_absence", 696, 20000, true},
+        {1, 203, 0, 2, "call_absence", 696, 20000, true},
+        {1, 204, 0, 1, "call_absence", 696, 0, true},
+        {1, 204, 0, 2, "call_absence", 696, 20000, true},
+        {1, 404, 0, 1, "call_onbusy", 700, 0, true},
+        {1, 405, 0, 1, "call_missing", 699, 0, true},
+        {1, 405, 0, 2, "call_missing", 699, 20000, true},
+        {1, 407, 0, 2, "call_missing", 699, 20000, true},
+        {11, 201, 0, 1, "stay_start", 701, 0, false},
+        {11, 200, 0, 1, "stay_finish", 701, 0, false},
+        {11, 291, 0, 2, "call_finish", 701, 20000, false},
+        {4, 209, 0, 1, "call_aimemo", 861, 0, false, true},
+        {4, 209, 0, 2, "call_aimemo", 861, 0, false, true},
+        {41, 209, 0, 2, "call_aimemo", 861, 0, false, true},
+        // Results without an alarm of their own keep the popup's.
+        {1, 101, 0, 2, "", 0, 0, false},
+        {1, 102, 0, 2, "", 0, 0, false},
+        {1, 209, 0, 2, "", 0, 0, false},
+        {1, 421, 0, 2, "", 0, 0, false},
+        {1, 701, 0, 2, "", 0, 0, false},
+        {11, 404, 0, 2, "", 0, 0, false},
+        {41, 201, 0, 2, "", 0, 0, false},
     };
     for (const Case &c : cases) {
         const CidHtmlAlarm a = DecideCidHtmlAlarm(c.kind, c.result, c.lineState, c.autoCloseOpt, 20);
@@ -122,6 +152,7 @@ TEST(CidHtmlAlarm, EventsGiveTheirAlarmAndPage)
         EXPECT_EQ(a.nPageId, c.page) << c.kind << "/" << c.result;
         EXPECT_EQ(a.nAutoCloseMs, c.autoCloseMs) << c.kind << "/" << c.result;
         EXPECT_EQ(a.bDeleteRinging, c.deleteRinging) << c.kind << "/" << c.result;
+        EXPECT_EQ(a.bDeleteAiMemoCalls, c.deleteAiMemoCalls) << c.kind << "/" << c.result;
     }
 }
 
@@ -221,6 +252,54 @@ TEST_F(CidHtmlManagerTest, EventsThatShowNothing)
     m_core.RecvCid_Sms(2, "01012345678", "0212345678", 9, "2024-05-01 10:20:30", "안녕<br>하세요", -1, "", nullptr);
     ASSERT_EQ(m_core.HtmlPopups().GetCount(), 1);
     EXPECT_EQ(m_core.HtmlPopups().GetData(0).strAlarmType, "message_recv");
+}
+
+TEST_F(CidHtmlManagerTest, OnlyTheResultsTheHtmlPopupShowsMakeOne)
+{
+    // Every result the incoming-call event hands over, a few it does not,
+    // and the outgoing and AI-memo kinds.
+    struct Case {
+        int kind, result, lineState;
+        bool popup;
+    } cases[] = {
+        {1, 201, 0, true},  {1, 202, 0, true},  {1, 203, 0, true},  {1, 204, 0, true},  {1, 404, 0, true},
+        {1, 405, 0, true},  {1, 407, 0, true},  {1, 200, 0, true},  {1, 291, 0, true},  {1, 201, 1, true},
+        {1, 200, 1, false}, {1, 291, 1, false}, {1, 101, 0, false}, {1, 102, 0, false}, {1, 111, 0, false},
+        {1, 112, 0, false}, {1, 209, 0, false}, {1, 401, 0, false}, {1, 406, 0, false}, {1, 408, 0, false},
+        {1, 421, 0, false}, {1, 700, 0, false}, {1, 701, 0, false}, {1, 205, 0, false}, {1, 206, 0, false},
+        {1, 410, 0, false}, {11, 201, 0, true}, {11, 200, 0, true}, {11, 291, 0, true}, {11, 202, 0, false},
+        {11, 404, 0, false}, {4, 209, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.result) + " line state " +
+                     std::to_string(c.lineState));
+        m_core.CloseAllCidWindows();
+        m_host.lines["0212345678"] = CidLineInfo{c.lineState, 0, 0};
+        m_core.RecvCid_Call(Event(c.kind, c.result));
+        EXPECT_EQ(m_core.HtmlPopups().GetCount(), c.popup ? 1 : 0);
+    }
+}
+
+TEST_F(CidHtmlManagerTest, ResultsThatEndACallDeleteItsPopups)
+{
+    // A popup of the call with one result, then the event that may delete it.
+    struct Case {
+        int kind, shownResult, endingResult;
+        bool deleted;
+    } cases[] = {
+        {1, 201, 421, true},  {1, 200, 421, true},  {1, 291, 421, true},  {1, 202, 421, false},
+        {1, 404, 421, false}, {11, 201, 404, true}, {11, 200, 404, true}, {11, 291, 404, true},
+        {11, 201, 0, true},   {11, 200, 202, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.shownResult) + " then " +
+                     std::to_string(c.endingResult));
+        m_core.CloseAllCidWindows();
+        m_core.RecvCid_Call(Event(c.kind, c.shownResult));
+        ASSERT_EQ(m_core.HtmlPopups().GetCount(), 1);
+        m_core.RecvCid_Call(Event(c.kind, c.endingResult));
+        EXPECT_EQ(m_core.HtmlPopups().GetCount(), c.deleted ? 0 : 1);
+    }
 }
 
 TEST_F(CidHtmlManagerTest, PopupsStackFromTheCornerOrCoverTheEarlierOne)

@@ -2,6 +2,7 @@
 // buttons and layout.
 #include "cid_address_button.h"
 #include "cid_buttons.h"
+#include "cid_decision.h"
 #include "cid_html_events.h"
 #include "cid_layout.h"
 #include "cid_marquee.h"
@@ -158,6 +159,118 @@ TEST(CidPageDrag, OnlyTheProgramsOwnPagesMayAskForIt)
             << static_cast<int>(c.origin);
 }
 
+TEST(CidDecision, NativePopupPreChecksByKindAndResult)
+{
+    using A = CidPreAction;
+    const std::vector<CidClose> ringing{{1, 201}, {1, 200}}, everyIncoming{{1, 201}, {1, 200}, {1, 291}};
+    const std::vector<CidClose> outRinging{{11, 201}}, outEvery{{11, 201}, {11, 200}};
+    struct Case {
+        int kind, result;
+        bool forceEnd;
+        std::vector<CidClose> closes;
+        CidPreAction action;
+    } cases[] = {
+        {1, 421, false, everyIncoming, A::Stop},
+        {1, 421, true, everyIncoming, A::Stop},
+        {1, 291, false, ringing, A::RowTest},
+        {1, 200, false, {}, A::RowTest},
+        {1, 200, true, {}, A::RowTest},
+        {1, 201, false, {}, A::GoOn},
+        {1, 101, false, {}, A::GoOn},
+        {1, 102, false, {}, A::GoOn},
+        {1, 202, false, {}, A::GoOn},
+        {1, 404, false, {}, A::GoOn},
+        {1, 405, false, {}, A::GoOn},
+        {1, 700, false, {}, A::GoOn},
+        {1, 701, false, {}, A::GoOn},
+        {11, 201, true, {}, A::GoOn},
+        {11, 201, false, {}, A::RowTest},
+        {11, 200, true, outRinging, A::GoOn},
+        {11, 200, false, outRinging, A::RowTest},
+        {11, 291, true, outEvery, A::GoOn},
+        {11, 291, false, outEvery, A::RowTest},
+        {11, 202, false, outEvery, A::Stop},
+        {11, 404, true, outEvery, A::Stop},
+        {11, 421, false, outEvery, A::Stop},
+        {11, 0, false, outEvery, A::Stop},
+        {4, 209, false, {}, A::GoOn},
+        {41, 209, false, {}, A::GoOn},
+        {41, 291, false, {}, A::GoOn},
+        {2, 200, false, {}, A::GoOn},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.result) + (c.forceEnd ? " force-end" : ""));
+        const CidPreCheck d = DecideCidPreCheck(c.kind, c.result, c.forceEnd);
+        EXPECT_EQ(d.closes, c.closes);
+        EXPECT_EQ(d.action, c.action);
+    }
+}
+
+TEST(CidDecision, NativePopupStateTitleAndAutoCloseByKindAndResult)
+{
+    // The auto-close: none, the popup time, or the popup time only when the
+    // option CidAutoClose is 2.
+    enum class Close { None, Always, ByOption };
+    const std::vector<CidClose> ringing{{1, 101}, {1, 102}, {1, 201}};
+    const std::vector<CidClose> aiMemo{{1, 102}, {1, 201}};
+    const std::optional<CidLineInfo> normal = CidLineInfo{0, 0, 0}, forwarding = CidLineInfo{1, 0, 0};
+    struct Case {
+        int kind, result;
+        std::optional<CidLineInfo> line;
+        int state, title;
+        Close close;
+        std::vector<CidClose> closes;
+    } cases[] = {
+        {1, 201, normal, 0, 0, Close::Always, {}},
+        {1, 201, forwarding, 8, 0, Close::Always, {}},
+        {1, 201, std::nullopt, 0, 0, Close::Always, {}},
+        {1, 200, normal, 1, 0, Close::None, {}},
+        {1, 291, normal, 2, 0, Close::Always, {}},
+        {1, 101, normal, 7, 0, Close::None, {}},
+        {1, 102, normal, 7, 0, Close::Always, {}},
+        {1, 202, normal, 3, 1, Close::ByOption, ringing},
+        {1, 203, normal, 3, 1, Close::ByOption, ringing},
+        {1, 404, normal, 4, 2, Close::ByOption, ringing},
+        {1, 405, normal, 3, 3, Close::ByOption, ringing},
+        {1, 407, normal, 3, 3, Close::ByOption, ringing},
+        // Every other incoming result: the ringing state, closing as an end does.
+        {1, 111, normal, 0, 0, Close::ByOption, ringing},
+        {1, 112, normal, 0, 0, Close::ByOption, ringing},
+        {1, 204, normal, 0, 0, Close::ByOption, ringing},
+        {1, 401, normal, 0, 0, Close::ByOption, ringing},
+        {1, 406, normal, 0, 0, Close::ByOption, ringing},
+        {1, 408, normal, 0, 0, Close::ByOption, ringing},
+        {1, 700, normal, 0, 0, Close::ByOption, ringing},
+        {1, 701, normal, 0, 0, Close::ByOption, ringing},
+        {1, 202, forwarding, 3, 1, Close::ByOption, ringing},
+        {11, 201, normal, 9, 5, Close::Always, {}},
+        {11, 200, normal, 10, 5, Close::None, {}},
+        {11, 291, normal, 11, 5, Close::Always, {}},
+        {11, 202, normal, 0, 0, Close::None, {}},
+        {4, 209, normal, 6, 6, Close::Always, aiMemo},
+        {41, 209, normal, 6, 6, Close::Always, aiMemo},
+        {4, 200, normal, 0, 0, Close::None, {}},
+        {41, 291, normal, 0, 0, Close::None, {}},
+        {2, 201, normal, 0, 0, Close::None, {}},
+        {21, 209, normal, 0, 0, Close::None, {}},
+    };
+    constexpr int kPopupTime = 20;
+    for (const int autoCloseOption : {1, 2}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.result) +
+                         " CidAutoClose=" + std::to_string(autoCloseOption));
+            const CidDisplayDecision d = DecideCidDisplay(c.kind, c.result, c.line, kPopupTime, autoCloseOption);
+            EXPECT_EQ(d.nDisplayState, c.state);
+            EXPECT_EQ(d.nTitleIndex, c.title);
+            const int expectedClose = c.close == Close::Always                                 ? kPopupTime
+                                      : c.close == Close::ByOption && autoCloseOption == 2 ? kPopupTime
+                                                                                          : 0;
+            EXPECT_EQ(d.nAutoCloseSec, expectedClose);
+            EXPECT_EQ(d.closes, c.closes);
+        }
+    }
+}
+
 TEST(CidPlacement, PopupSizes)
 {
     struct Case {
@@ -165,7 +278,7 @@ TEST(CidPlacement, PopupSizes)
         CidSize expected;
     };
     const Case cases[] = {{1, 1, {272, 230}}, {1, 2, {340, 290}}, {1, 3, {440, 370}},
-                          {2, 1, {420, 257}}, {2, 3, {440, 336}}, {1, 4, {0, 0}}};
+                          {2, 1, {420, 257}}, {2, 2, {465, 285}}, {2, 3, {440, 336}}, {1, 4, {0, 0}}};
     for (const Case &c : cases)
         EXPECT_EQ(CidPopupSize(c.type, c.size), c.expected) << c.type << "/" << c.size;
 }
@@ -281,6 +394,27 @@ TEST(CidPopupTexts, TitleBadgeAndTimeBox)
     EXPECT_EQ(CidPictureId(CidPicture::Background, 2, 6), 813u);
     EXPECT_EQ(CidPictureId(CidPicture::RecordStart, 0, 5), 586u);
     EXPECT_EQ(CidPictureId(CidPicture::RecordingMarker, 1, 0, true), 910u);
+}
+
+TEST(CidPopupTexts, EveryTitleIndexHasItsFormatAndLine)
+{
+    CidPopupData d;
+    d.strCallerInfo = "홍길동 (010-1234-5678)";
+    d.strCalleeInfo = "수신 : 02-1234-5678";
+    const struct Case {
+        int index;
+        std::string title;
+    } cases[] = {
+        {0, "전화왔음:홍길동 (010-1234-5678)"}, {1, "부재중:홍길동 (010-1234-5678)"},
+        {2, "통화중:홍길동 (010-1234-5678)"},   {3, "받지못함:홍길동 (010-1234-5678)"},
+        {4, "문자수신:홍길동 (010-1234-5678)"}, {5, "전화연결:수신 : 02-1234-5678"},
+        {6, "AI메모:수신 : 02-1234-5678"},      {7, "전화왔음:홍길동 (010-1234-5678)"},
+        {-1, "전화왔음:홍길동 (010-1234-5678)"},
+    };
+    for (const Case &c : cases) {
+        d.nTitleIndex = c.index;
+        EXPECT_EQ(CidWindowTitle(d), c.title) << c.index;
+    }
 }
 
 TEST(CidMarquee, FitsStaysCentredWiderSlidesAndRepeats)

@@ -5,6 +5,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -55,6 +56,26 @@ std::optional<std::string> CheckValue(const BridgeValueRule &rule, const std::st
     return std::nullopt;
 }
 
+// The longest message the origin's events can take: the shim writes each
+// value with JSON.stringify, which doubles at most every byte a value keeps
+// (a quote or a backslash); what it drops (control characters) may cost more
+// and is refused beyond this. The rest of the message (id, names, token) fits
+// the base.
+size_t BridgeMessageMaxBytes(WebOrigin origin, const std::vector<BridgeEventRule> &table)
+{
+    constexpr size_t kBaseBytes = 64 * 1024;
+    size_t largestValues = 0;
+    for (const BridgeEventRule &rule : table) {
+        if (origin == WebOrigin::ConfiguredHost && !rule.remoteAllowed)
+            continue;
+        size_t values = 0;
+        for (const BridgeValueRule &value : rule.values)
+            values += 2 * value.maxBytes;
+        largestValues = std::max(largestValues, values);
+    }
+    return kBaseBytes + largestValues;
+}
+
 } // namespace
 
 std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebOrigin origin,
@@ -64,7 +85,7 @@ std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebO
     if (origin == WebOrigin::Other)
         return std::nullopt;
     JsonReadRules rules;
-    rules.maxBytes = 64 * 1024;
+    rules.maxBytes = BridgeMessageMaxBytes(origin, table);
     rules.maxDepth = 8;
     rules.dialect = JsonDialect::Lenient;
     const std::optional<Json::Value> read = ReadBoundedJson(message, rules);

@@ -43,8 +43,9 @@ struct BridgeRequest {
     std::map<std::string, std::string> values;
 };
 
-// nullopt when the text is not a message, the id is not in the table, the
-// origin may not send it, or a value breaks its rule; also for a rule that
+// nullopt when the text is not a message (or is longer than the values the
+// origin may send can make one), the id is not in the table, the origin may
+// not send it, or a value breaks its rule; also for a rule that
 // takes only the user's click when the message does not carry clickToken
 // (the one the window gave its shim).
 std::optional<BridgeRequest> ParseBridgeMessage(const std::string &message, WebOrigin origin,

@@ -205,6 +205,46 @@ TEST_F(CallEventsTest, IncomingCallSequencesStoreEachCallBeforeItsPopup)
     }
 }
 
+TEST_F(CallEventsTest, EveryResultThatRaisesACallerPopupAndNoOther)
+{
+    // The service's incoming results that reach the popups; 209 as an AI
+    // memo, the others as an incoming call.
+    const int shown[] = {101, 102, 111, 112, 200, 201, 202, 203, 204, 209,
+                         291, 401, 404, 405, 406, 407, 408, 421, 700, 701};
+    // Neighbours of those and results of other events: stored, never shown.
+    const int notShown[] = {100, 103, 110, 113, 120, 199, 205, 206, 208, 210, 290, 292,
+                            400, 402, 403, 409, 410, 420, 422, 424, 699, 702, 999};
+    struct Case {
+        int result;
+        bool popup;
+    };
+    std::vector<Case> cases;
+    for (const int r : shown)
+        cases.push_back({r, true});
+    for (const int r : notShown)
+        cases.push_back({r, false});
+    int64_t id = 9000001000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.result);
+        ++id;
+        ResetWindows();
+        m_ui = FakeServiceUi();
+        AnswerCall(id, c.result);
+        Cid(kPeer, kHvLine, std::to_string(c.result), id);
+        ASSERT_TRUE(Stored(id).has_value());
+        EXPECT_EQ(Stored(id)->m_nCallResult, c.result);
+        EXPECT_EQ(Refreshes(TIMER_REFRESH_CALLLOG), c.popup ? 1 : 0);
+        if (!c.popup) {
+            EXPECT_TRUE(m_win.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(m_win.calls.size(), 1u);
+        EXPECT_EQ(m_win.calls[0].nCidKind, c.result == 209 ? 4 : 1);
+        EXPECT_EQ(m_win.calls[0].nCallResult, c.result);
+        EXPECT_EQ(m_win.calls[0].llLogNo, id);
+    }
+}
+
 TEST_F(CallEventsTest, ACallOnAForwardingLineCarriesItsStateForwardingNumberAndCallerInformation)
 {
     HVDObject call = CallObject(9000000002, "2026-03-02 09:59:00", kPeer, kLine, 3, 200);
@@ -458,7 +498,10 @@ TEST_F(CallEventsTest, RecordingStatesReachThePopupAndTheList)
         {120, {"SetRecordingState(7,1,0)"}, 0},
         {421, {"SetRecordingState(7,0,1)", "SetRecordState(7,2)"}, 1},
         {200, {"SetRecordingState(7,0,0)"}, 0},
+        {422, {"SetRecordingState(7,0,0)"}, 0},
         {424, {"SetRecordingState(7,0,0)"}, 0},
+        {423, {"SetRecordingState(7,0,0)", "SetRecordState(7,-1)"}, 0},
+        {121, {"SetRecordingState(7,0,0)", "SetRecordState(7,-1)"}, 0},
         {500, {"SetRecordingState(7,0,0)", "SetRecordState(7,-1)"}, 0},
     };
     for (const Case &c : cases) {

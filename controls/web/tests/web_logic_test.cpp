@@ -7,6 +7,7 @@
 #include "web_text.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <cstdlib>
 #include <string>
@@ -178,6 +179,53 @@ TEST(WebBridge, TableDecidesWhatAPageMayAsk)
         ASSERT_EQ(request.has_value(), c.accepted) << c.message;
         if (request && !c.valueName.empty()) {
             EXPECT_EQ(request->values.at(c.valueName), c.value) << c.message;
+        }
+    }
+}
+
+TEST(WebBridge, AMessageMayBeAsLongAsTheValuesItsOriginMaySend)
+{
+    // A page's corrections may be long; the shim writes them with
+    // JSON.stringify, which doubles every quote of a JSON text.
+    const std::vector<BridgeEventRule> table = {
+        {"modify", false, {{"json", BridgeValueKind::Text, 256 * 1024}}},
+        {"menu", true, {{"menu1", BridgeValueKind::Text, 64}}},
+    };
+    const auto messageOf = [](const std::string &id, const std::string &name, const std::string &value,
+                              size_t padding) {
+        Json::Value message;
+        message["id"] = id;
+        message["values"][name] = value;
+        if (padding)
+            message["pad"] = std::string(padding, 'x');
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        builder["emitUTF8"] = true;
+        return Json::writeString(builder, message);
+    };
+    std::string corrections = "[";
+    while (corrections.size() < 250 * 1024)
+        corrections += R"({"i":12,"text":"고친 \"줄\""},)";
+    corrections += "{}]";
+    struct Case {
+        const char *name;
+        std::string message;
+        WebOrigin origin;
+        bool accepted;
+    } cases[] = {
+        {"corrections near their bound", messageOf("modify", "json", corrections, 0), WebOrigin::Own, true},
+        {"a message past what its values can make", messageOf("modify", "json", "[]", 600 * 1024), WebOrigin::Own,
+         false},
+        {"a remote page's message counts only what it may send", messageOf("menu", "menu1", "01.Cid", 100 * 1024),
+         WebOrigin::ConfiguredHost, false},
+        {"a remote page's message within its bound", messageOf("menu", "menu1", "01.Cid", 60 * 1024),
+         WebOrigin::ConfiguredHost, true},
+    };
+    for (const Case &c : cases) {
+        const auto request = ParseBridgeMessage(c.message, c.origin, table);
+        ASSERT_EQ(request.has_value(), c.accepted) << c.name;
+        if (request && request->id == "modify") {
+            EXPECT_EQ(request->values.at("json"), corrections) << c.name;
         }
     }
 }
