@@ -6,9 +6,10 @@
 //   - how long the login window took to show, and a paint it asked for then;
 //   - from the click on LOGIN: the login's answer handled, the main window
 //     shown;
-//   - tab clicks (통화내역, 문자내역, 통화메모, 주소록 in turn) while the
-//     indexes are built, each until its page has painted: the slowest and
-//     the median;
+//   - the first click of each tab (its warning of a long history answered)
+//     and then tab clicks (통화내역, 문자내역, 통화메모, 주소록 in turn)
+//     while the indexes are built, each until its page has painted: the
+//     slowest and the median;
 //   - when the last index was whole.
 // Targets: the main window within 3 s of the login's answer; every tab
 // click within 1 s.
@@ -107,6 +108,7 @@ std::filesystem::path OlderHistory(int rows)
 struct Figures {
     double loginWindowShown = 0, loginWindowPaint = 0;
     double answerHandled = 0, mainWindowShown = 0;
+    std::vector<double> firstVisits;  // each tab's first click, its warning answered
     std::vector<double> clicks;
     double lastIndexWhole = -1;  // since the start; -1: not within the run
 };
@@ -139,7 +141,7 @@ public:
         {
             MessageBoxAnswerer answer(wxID_NO);
             for (int tab : tabs)
-                ClickTab(tab);
+                f.firstVisits.push_back(ClickTab(tab));
         }
         for (int i = 0; i < nClicks && !AllIndexesWhole(); ++i) {
             f.clicks.push_back(ClickTab(tabs[i % 4]));
@@ -248,6 +250,10 @@ void Print(const Figures &f, int rows, const std::string &loadBefore)
     std::printf("LOGIN -> the login's answer handled:     %8.2f s\n", f.answerHandled);
     std::printf("LOGIN -> main window shown:              %8.2f s  (%.2f s after the answer; target 3 s)\n",
                 f.mainWindowShown, f.mainWindowShown - f.answerHandled);
+    std::printf("first click of each tab (its warning answered):");
+    for (double visit : f.firstVisits)
+        std::printf(" %.2f s", visit);
+    std::printf("\n");
     std::printf("tab clicks during the build:             %8zu   slowest %.3f s, median %.3f s (target 1 s)\n",
                 f.clicks.size(), slowest, median);
     if (f.lastIndexWhole >= 0)
