@@ -282,6 +282,9 @@ void FallbackSearch(benchmark::State &state, const char *keyword)
     History &h = Sized(state);
     int shown = 0;
     const TurnSide window{"window", [&] {
+                              // Each turn searches afresh: the rows a scan
+                              // found are kept while the file is unchanged.
+                              h.base.db.ExecQuery("DROP TABLE IF EXISTS temp.text_scans");
                               CSmsLogRowSource rows(std::make_unique<CSmsLogPageSource>(h.base.db, SmsLogLoad::Search,
                                                                                          "", kSmsLogKindAll, keyword),
                                                     {});

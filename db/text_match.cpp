@@ -192,7 +192,10 @@ constexpr int kKeptScans = 4;
 // The rows of the table whose columns contain the text, found by one scan
 // and kept while nothing changed in the file (no commit of another
 // connection, no change of this one's): the kept scan's number and its row
-// count, or nothing when the connection could not keep them.
+// count, or nothing when the connection could not keep them. The scan stops
+// past kMaxCandidates rows (then it keeps none and says kMaxCandidates + 1):
+// a text in so many rows is found sooner by reading the table in the list's
+// order, and cheaply counted there.
 std::optional<std::pair<int64_t, int64_t>> ScannedRows(CQDBManager& db, const TextIndexLayout& layout,
                                                        const std::vector<std::string>& columns,
                                                        const std::string& text)
@@ -238,12 +241,15 @@ std::optional<std::pair<int64_t, int64_t>> ScannedRows(CQDBManager& db, const Te
     std::string condition;
     for (const std::string& column : columns)
         condition += (condition.empty() ? "" : " OR ") + column + " LIKE ?2 ESCAPE '\\'";
+    const auto most = static_cast<int64_t>(kMaxCandidates);
     if (!db.ExecQuery("INSERT INTO temp.text_scan_rows(scan, id) SELECT ?1, rowid FROM main." + layout.strTable +
-                          " WHERE " + condition,
-                      {scan, LikeContains(text)}))
+                          " WHERE " + condition + " LIMIT ?3",
+                      {scan, LikeContains(text), most + 1}))
         return std::nullopt;
     int64_t found = 0;
     if (db.GetInt64_ByQuery("SELECT COUNT(*) FROM temp.text_scan_rows WHERE scan = ?", {scan}, &found) != DBRET_OK)
+        return std::nullopt;
+    if (found > most && !db.ExecQuery("DELETE FROM temp.text_scan_rows WHERE scan = ?", {scan}))
         return std::nullopt;
     // The listing is itself a change of the connection's: the state it
     // holds is the one after it.
@@ -357,12 +363,12 @@ std::string CTextMatch::From(const std::string& alias, const BindParamFn& bind) 
     if (m_pScanDb) {
         CQDBManager& db = *m_pScanDb;
         m_pScanDb = nullptr;
-        // A count reads every row found; a page the rows found, unless it
-        // needs the first few of so many that the table in its order
-        // holds them sooner.
+        // A statement reads the rows found, unless it needs the first few
+        // of so many that the table in its order holds them sooner (or
+        // the scan stopped).
         if (const auto scanned = ScannedRows(db, m_spec, m_columns, m_strText)) {
             const std::optional<int64_t> cap = CandidateCap(db, m_spec, m_nNeededRows);
-            if (m_nNeededRows <= 0 || (cap && scanned->second < *cap))
+            if (cap && scanned->second < *cap)
                 m_nScan = scanned->first;
         }
     }
