@@ -14,6 +14,7 @@
 #include "web_navigation.h"
 
 #include "bench_database.h"
+#include "gui_bench_display.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -81,16 +82,9 @@ int main(int argc, char **argv)
 {
     InitializeForRatios(argc, argv);
     ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
-    CPrivateXServer xserver;
-    if (!xserver.Start() && std::getenv("DISPLAY") == nullptr) {
-        std::fputs("cid_html_popup_bench needs Xvfb or a display\n", stderr);
+    const CGuiBenchDisplay display(argc, argv, "cid_html_popup_bench");
+    if (!display.Started())
         return 1;
-    }
-    InstallFontAlias(GetModuleFolder());
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     RatioReporter reporter;
     const std::string suffix = "/iterations:1/repeats:15/manual_time";
     reporter.AddRatio("call event to HTML popup ready", "BM_CallEventToHtmlPopupReady" + suffix,
@@ -98,6 +92,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
-    wxEntryCleanup();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "skin_fonts.h"
 
 #include "bench_database.h"
+#include "gui_bench_display.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -86,17 +87,9 @@ BENCHMARK(BM_EmptyWindowToScreen)->UseManualTime()->Iterations(1)->Repetitions(1
 int main(int argc, char **argv)
 {
     InitializeForRatios(argc, argv);
-    CPrivateXServer xserver;
-    if (!xserver.Start() && std::getenv("DISPLAY") == nullptr) {
-        std::fputs("cid_popup_bench needs Xvfb or a display\n", stderr);
+    const CGuiBenchDisplay display(argc, argv, "cid_popup_bench");
+    if (!display.Started())
         return 1;
-    }
-    InstallFontAlias(GetModuleFolder());
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
     RatioReporter reporter;
     const std::string suffix = "/iterations:1/repeats:15/manual_time";
     reporter.AddRatio("call event to popup on screen", "BM_CidPopupToScreen" + suffix,
@@ -104,6 +97,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
-    wxEntryCleanup();
     return 0;
 }

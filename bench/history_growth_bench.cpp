@@ -12,7 +12,9 @@
 //
 // Targets: the 1,000,000 page within 1.5 times the raw paged query and
 // within 2 times the 10,000 page; a search of 1,000,000 messages within
-// 50 ms.
+// 50 ms. A search the text index cannot serve (one character; two that are
+// an emoji, kana or an accented letter) costs about one plain scan of the
+// messages for its first page and its count together.
 //
 // The histories are written as the program stores them (one transaction,
 // prepared statements) into a delivered file that the program's own start
@@ -21,6 +23,7 @@
 // with --sizes=10000,100000 (all three by default); the whole run takes a
 // few minutes, most of them writing the largest history.
 #include "bench_database.h"
+#include "business_messages.h"
 #include "varied_history.h"
 #include "growth_report.h"
 #include "paired_timing.h"
@@ -34,6 +37,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -42,15 +46,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 const char kUser[] = "bench";
-// In about one message in a thousand, as a coupon name would be.
-const char kRareWord[] = "특별할인쿠폰";
-// In every message.
-const char kCommonWords[] = "고객님";
 // Two characters: the end of the rare word (never followed by another
 // character), and one of the usual words (in about one message in six).
 const char kRareTwoCharacters[] = "쿠폰";
@@ -59,32 +60,6 @@ const char kCommonTwoCharacters[] = "회의";
 const char kThreeCharacters[] = "김철수";
 
 std::vector<int> g_sizes = {10000, 100000, 1000000};
-
-// Message texts of a small business: a greeting to the customer, then a few
-// of its usual words, a name or an amount now and then.
-std::string MessageText(std::mt19937 &random, int i)
-{
-    static const char *const words[] = {
-        "주문",   "배송",   "확인",   "감사합니다", "예약",   "변경",   "문의",   "결제",     "완료",   "내일",
-        "오늘",   "방문",   "상담",   "일정",       "회의",   "자료",   "전달",   "부탁드립니다", "입금", "환불",
-        "교환",   "출고",   "도착",   "안내",       "지연",   "취소",   "접수",   "처리",     "견적",   "계약",
-        "서류",   "제출",   "연락",   "바랍니다",   "OK",     "meeting", "order", "invoice", "택배",   "수령",
-    };
-    static const char *const names[] = {"김철수", "이영희", "박민수", "최지우", "정하늘", "강동원", "조은비", "윤서연"};
-    std::string text = std::string(kCommonWords) + " ";
-    const int n = 3 + static_cast<int>(random() % 9);
-    for (int w = 0; w < n; ++w) {
-        text += words[random() % (sizeof words / sizeof *words)];
-        text += ' ';
-    }
-    if (random() % 4 == 0)
-        text += std::string(names[random() % 8]) + "님 ";
-    if (random() % 5 == 0)
-        text += std::to_string(10000 + random() % 990000) + "원";
-    if (i % 1000 == 7)
-        text += std::string(" ") + kRareWord;
-    return text;
-}
 
 // One history of count calls and count messages, stored newest last (as
 // downloads and events add them), then opened and upgraded by the program.
@@ -280,6 +255,64 @@ void Search(benchmark::State &state, const char *keyword)
     state.counters["shown"] = shown;
 }
 
+// One plain scan of the user's messages for a text, as LIKE finds it in the
+// searched columns: what a search the text index cannot serve costs at
+// least. Returns the number of messages found.
+int ScanOnce(History &h, const std::string &keyword)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h.raw,
+                       "SELECT COUNT(*) FROM SmsLog WHERE szUserID = ?1 AND (szMessage LIKE ?2 ESCAPE '\\' OR "
+                       "szPeerName LIKE ?2 ESCAPE '\\' OR szCalleePhone LIKE ?2 ESCAPE '\\' OR szReplyPhone LIKE ?2 "
+                       "ESCAPE '\\')",
+                       -1, &st, nullptr);
+    const std::string like = "%" + keyword + "%";
+    sqlite3_bind_text(st, 1, kUser, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, like.c_str(), -1, SQLITE_TRANSIENT);
+    const int found = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    return found;
+}
+
+// A search the text index cannot serve (one character, or two that it does
+// not hold in a form known here) on the "전체" tab until its first page is
+// ready, in turns with one plain scan for the text.
+void FallbackSearch(benchmark::State &state, const char *keyword)
+{
+    History &h = Sized(state);
+    int shown = 0;
+    const TurnSide window{"window", [&] {
+                              // Each turn searches afresh: the rows a scan
+                              // found are kept while the file is unchanged.
+                              h.base.db.ExecQuery("DROP TABLE IF EXISTS temp.text_scans");
+                              CSmsLogRowSource rows(std::make_unique<CSmsLogPageSource>(h.base.db, SmsLogLoad::Search,
+                                                                                         "", kSmsLogKindAll, keyword),
+                                                    {});
+                              shown = ShowFirstPage(rows, kSmsLogPageSize, true);
+                          }};
+    int found = 0;
+    const TurnSide scan{"scan", [&] { found = ScanOnce(h, keyword); }};
+    TimeSidesInTurns(state, window, scan);
+    state.counters["shown"] = shown;
+    state.counters["found"] = found;
+    if (shown != std::min(found, kSmsLogPageSize))
+        state.SkipWithError("the page does not hold what the scan found");
+}
+
+void BM_FallbackSearch_OneRareCharacter(benchmark::State &state) { FallbackSearch(state, "쿠"); }
+void BM_FallbackSearch_OneCommonCharacter(benchmark::State &state) { FallbackSearch(state, "님"); }
+void BM_FallbackSearch_TwoEmoji(benchmark::State &state) { FallbackSearch(state, "🎉🎊"); }
+void BM_FallbackSearch_TwoKana(benchmark::State &state) { FallbackSearch(state, "あり"); }
+void BM_FallbackSearch_TwoAccented(benchmark::State &state) { FallbackSearch(state, "fé"); }
+
+const std::pair<const char *, const char *> kFallbackSearches[] = {
+    {"one rare character", "BM_FallbackSearch_OneRareCharacter"},
+    {"one common character", "BM_FallbackSearch_OneCommonCharacter"},
+    {"two emoji", "BM_FallbackSearch_TwoEmoji"},
+    {"two kana", "BM_FallbackSearch_TwoKana"},
+    {"two, one accented", "BM_FallbackSearch_TwoAccented"},
+};
+
 void BM_MessageSearch_RareWord(benchmark::State &state) { Search(state, kRareWord); }
 void BM_MessageSearch_InEveryMessage(benchmark::State &state) { Search(state, kCommonWords); }
 void BM_MessageSearch_TwoCharacters(benchmark::State &state) { Search(state, kRareTwoCharacters); }
@@ -288,23 +321,35 @@ void BM_MessageSearch_ThreeCharacters(benchmark::State &state) { Search(state, k
 
 void Register()
 {
-    const std::pair<const char *, void (*)(benchmark::State &)> sized[] = {
-        {"BM_CallPage", BM_CallPage},
-        {"BM_CallPage_WindowWithRows", BM_CallPage_WindowWithRows},
-        {"BM_MessageTab", BM_MessageTab},
-        {"BM_MessageTab_WindowWithRows", BM_MessageTab_WindowWithRows},
-        {"BM_MessageSearch_RareWord", BM_MessageSearch_RareWord},
-        {"BM_MessageSearch_InEveryMessage", BM_MessageSearch_InEveryMessage},
-        {"BM_MessageSearch_TwoCharacters", BM_MessageSearch_TwoCharacters},
-        {"BM_MessageSearch_TwoCommonCharacters", BM_MessageSearch_TwoCommonCharacters},
-        {"BM_MessageSearch_ThreeCharacters", BM_MessageSearch_ThreeCharacters},
+    // Long enough runs that repeated runs agree; a search the index cannot
+    // serve gets three turns in each order (a turn of the largest history
+    // scans it several times).
+    constexpr int kTimed = 0, kFallbackTurns = 6;
+    const std::tuple<const char *, void (*)(benchmark::State &), int> sized[] = {
+        {"BM_CallPage", BM_CallPage, kTimed},
+        {"BM_CallPage_WindowWithRows", BM_CallPage_WindowWithRows, kTimed},
+        {"BM_MessageTab", BM_MessageTab, kTimed},
+        {"BM_MessageTab_WindowWithRows", BM_MessageTab_WindowWithRows, kTimed},
+        {"BM_MessageSearch_RareWord", BM_MessageSearch_RareWord, kTimed},
+        {"BM_MessageSearch_InEveryMessage", BM_MessageSearch_InEveryMessage, kTimed},
+        {"BM_MessageSearch_TwoCharacters", BM_MessageSearch_TwoCharacters, kTimed},
+        {"BM_MessageSearch_TwoCommonCharacters", BM_MessageSearch_TwoCommonCharacters, kTimed},
+        {"BM_MessageSearch_ThreeCharacters", BM_MessageSearch_ThreeCharacters, kTimed},
+        {"BM_FallbackSearch_OneRareCharacter", BM_FallbackSearch_OneRareCharacter, kFallbackTurns},
+        {"BM_FallbackSearch_OneCommonCharacter", BM_FallbackSearch_OneCommonCharacter, kFallbackTurns},
+        {"BM_FallbackSearch_TwoEmoji", BM_FallbackSearch_TwoEmoji, kFallbackTurns},
+        {"BM_FallbackSearch_TwoKana", BM_FallbackSearch_TwoKana, kFallbackTurns},
+        {"BM_FallbackSearch_TwoAccented", BM_FallbackSearch_TwoAccented, kFallbackTurns},
     };
-    for (const auto &[name, fn] : sized) {
+    for (const auto &[name, fn, iterations] : sized) {
         auto *b = benchmark::RegisterBenchmark(name, fn);
         for (int size : g_sizes)
             b->Arg(size);
-        // Long enough runs that repeated runs agree.
-        b->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        b->Unit(benchmark::kMillisecond);
+        if (iterations > 0)
+            b->Iterations(iterations);
+        else
+            b->MinTime(2.0);
     }
     if (g_sizes.size() >= 2) {
         benchmark::RegisterBenchmark("BM_CallPage_Growth", BM_CallPage_Growth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -354,6 +399,13 @@ public:
         };
         for (const auto &[label, name] : searches)
             std::printf("  %-24s %9.3f ms %9.3f ms\n", label, Value(name, large, "time"), Value(name, large, "cpu"));
+        std::printf("searches the text index cannot serve, %d messages: until the first page is ready, one plain "
+                    "scan, the ratio on the clock and in processor time (target: about one scan):\n",
+                    large);
+        for (const auto &[label, name] : kFallbackSearches)
+            std::printf("  %-24s %9.3f ms %9.3f ms %6.2fx %6.2fx  (%.0f found)\n", label, Value(name, large, "window_ms"),
+                        Value(name, large, "scan_ms"), Value(name, large, "ratio"), Value(name, large, "cpu_ratio"),
+                        Value(name, large, "found"));
     }
 };
 

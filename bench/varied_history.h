@@ -76,10 +76,13 @@ private:
 // A delivered database brought to the current layout without its indexes
 // (a PC whose history an earlier version wrote), filled by seed on a plain
 // connection in one transaction, then opened and upgraded by the program:
-// its lookup and text indexes are built from the stored rows. Says on
-// stderr how long the writing and the upgrade took.
+// its lookup and text indexes are built from the stored rows (with
+// textIndexes false, its lookup indexes only, as the program's start leaves
+// it before it builds the text indexes). Says on stderr how long the
+// writing and the upgrade took.
 struct UpgradedHistory {
-    UpgradedHistory(const std::string &name, const char *user, int count, const std::function<void(sqlite3 *)> &seed)
+    UpgradedHistory(const std::string &name, const char *user, int count, const std::function<void(sqlite3 *)> &seed,
+                    bool textIndexes = true)
         : base(name, user, false)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -95,7 +98,10 @@ struct UpgradedHistory {
         const auto seeded = std::chrono::steady_clock::now();
         std::string error;
         base.db.OpenDB(base.dir.string() + "/", "Halvick.dat", error);
-        PrepareDatabaseAtStart(base.db);
+        if (textIndexes)
+            PrepareDatabaseAtStart(base.db);
+        else
+            PrepareDatabaseBeforeTextIndexes(base.db);
         base.db.SetUserID(user);
         const auto upgraded = std::chrono::steady_clock::now();
         using ms = std::chrono::milliseconds;

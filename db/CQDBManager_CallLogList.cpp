@@ -143,7 +143,8 @@ Statement ListStatement(CQDBManager& db, const CQDBManager::CallLogListFilter& f
     Statement st;
     const std::string user = st.Bind(db.GetUserID());
     if (f.bSearchAlways || !f.strSearch.empty()) {
-        const CTextMatch match(db, TextIndexTable::CallLog, kNameAndNumbers, f.strSearch, nNeededRows);
+        const CTextMatch match(db, TextIndexTable::CallLog, kNameAndNumbers, f.strSearch, nNeededRows,
+                               TextScan::SharedByCountAndPages);
         st.from = match.From("CallLog", st.Binder());
         st.And(match.Condition("CallLog", st.Binder()));
     }

@@ -161,7 +161,8 @@ MemoListStatement MemoList(CQDBManager& db, const CallMemoListFilter& f, int nNe
     st.params.emplace_back(db.GetUserID());
     if (f.bSearch) {
         const BindParamFn bind = [&st](DbValue value) { return st.Bind(std::move(value)); };
-        const CTextMatch match(db, TextIndexTable::CallMemo, kSearchedColumns, f.strSearch, nNeededRows);
+        const CTextMatch match(db, TextIndexTable::CallMemo, kSearchedColumns, f.strSearch, nNeededRows,
+                               TextScan::SharedByCountAndPages);
         st.from = match.From("m", bind);
         st.where += " AND " + match.Condition("m", bind);
     }

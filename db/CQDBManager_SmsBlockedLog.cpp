@@ -58,7 +58,8 @@ BlockedListStatement BlockedList(CQDBManager& db, const std::string& strUserPhon
     if (!strUserPhone.empty())
         st.where += " AND b.nSmsDirect = 2 AND b.szCalleePhone = " + st.Bind(strUserPhone);
     if (!strSearch.empty()) {
-        const CTextMatch match(db, TextIndexTable::SmsBlockedLog, kSearchedColumns, strSearch, nNeededRows);
+        const CTextMatch match(db, TextIndexTable::SmsBlockedLog, kSearchedColumns, strSearch, nNeededRows,
+                               TextScan::SharedByCountAndPages);
         st.from = match.From("b", bind);
         st.where += " AND " + match.Condition("b", bind);
     }

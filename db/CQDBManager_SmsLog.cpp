@@ -113,7 +113,8 @@ SmsListStatement ListStatement(CQDBManager& db, const SmsLogListFilter& f, int n
     const BindParamFn bind = [&st](DbValue value) { return st.where.Param(std::move(value)); };
     std::optional<CTextMatch> match;
     if (bSearch) {
-        match.emplace(db, TextIndexTable::SmsLog, kSearchedColumns, f.strSearch, nNeededRows);
+        match.emplace(db, TextIndexTable::SmsLog, kSearchedColumns, f.strSearch, nNeededRows,
+                      TextScan::SharedByCountAndPages);
         st.from = match->From("s", bind);
     }
     AddKindAndLine(st.where, "s", nStoredKind, f.strUserPhone);

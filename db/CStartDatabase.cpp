@@ -1,10 +1,41 @@
 #include "CStartDatabase.h"
 
 #include "schema_upgrade.h"
-#include "text_index_builder.h"
+#include "text_index.h"
+#include "text_index_worker.h"
 
 #include <exception>
 #include <utility>
+
+namespace {
+
+// The journal mode stays with the file; a file another program holds open
+// keeps its rollback journal for this run (logged), and the next start
+// tries again.
+void UseWriteAheadLog(CQDBManager &db)
+{
+    CppSQLite3Query q;
+    std::string mode;
+    try {
+        if (db.ExecSelect(q, "PRAGMA journal_mode = WAL") && !q.eof())
+            mode = q.getStringField(0);
+    } catch (const CppSQLite3Exception &e) {
+        mode = e.what();
+    }
+    if (mode != "wal")
+        db.WriteLog("CStartDatabase::Run() ERROR. journal_mode=%s", mode.c_str());
+}
+
+bool AnyTextIndexMissing(CQDBManager &db)
+{
+    for (const TextIndexLayout &layout : TextIndexLayouts()) {
+        if (!HasTextIndex(db, layout.table))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 CStartDatabase::CStartDatabase() = default;
 
@@ -12,6 +43,7 @@ CStartDatabase::~CStartDatabase()
 {
     if (m_thread.joinable())
         m_thread.join();
+    m_pTextIndexWorker.reset();
 }
 
 void CStartDatabase::Begin(const std::string &programFolder, bool log)
@@ -26,16 +58,19 @@ void CStartDatabase::Begin(const std::string &programFolder, bool log)
 void CStartDatabase::Run(std::string programFolder)
 {
     try {
+        m_strPath = programFolder + kFileName;
         m_bOpened = m_db.OpenDB(programFolder, kFileName, m_strError);
         if (!m_bOpened)
             return;
+        WaitForLocksMarkingTurns(m_db, m_turns);
+        UseWriteAheadLog(m_db);
         PrepareDatabaseBeforeTextIndexes(m_db);
-        m_pTextIndexBuilder = std::make_unique<CTextIndexBuilder>(m_db, kIndexRowsPerStep);
+        m_bTextIndexesMissing = AnyTextIndexMissing(m_db);
     } catch (const std::exception &e) {
         // Nothing of the database layer throws past its own calls; should
         // anything, the start says so as it says any failed opening.
         m_bOpened = false;
-        m_pTextIndexBuilder.reset();
+        m_bTextIndexesMissing = false;
         m_strError = e.what();
         m_db.WriteLog("CStartDatabase::Run() ERROR. %s", e.what());
     }
@@ -54,7 +89,15 @@ bool CStartDatabase::Wait(std::string &strError)
     return m_bOpened;
 }
 
-std::unique_ptr<CTextIndexBuilder> CStartDatabase::TakeTextIndexBuilder()
+void CStartDatabase::BeginTextIndexBuild(std::function<void()> onEnd)
 {
-    return std::move(m_pTextIndexBuilder);
+    if (!m_bOpened || !m_bTextIndexesMissing || m_pTextIndexWorker)
+        return;
+    m_pTextIndexWorker = std::make_unique<CTextIndexWorker>(m_strPath, m_db.IsLogEnabled(), m_turns,
+                                                            kIndexRowsPerStep, std::move(onEnd));
+}
+
+bool CStartDatabase::TextIndexBuildRunning() const
+{
+    return m_pTextIndexWorker && !m_pTextIndexWorker->Ended();
 }

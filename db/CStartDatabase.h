@@ -1,29 +1,34 @@
 // The program's database as its start needs it: opened, its tables brought
-// up to date (the text indexes excepted: they are built later, a few rows at
-// a time) and the builder of those indexes ready. The work runs on a thread
-// of its own, so that the program can begin it while the toolkit loads its
-// theme: reading the schema and checking every table take milliseconds of
-// every start, and nothing before the main window's start uses the database.
-// The main window waits for the work where its start comes to the database.
+// up to date (the text indexes excepted: they are built later, on a thread
+// of their own, while the program runs) and its journal a write-ahead log,
+// so that the build and the long searches, each on a connection of its own,
+// never make the program's connection wait nor wait for it. The opening
+// runs on a thread of its own, so that the program can begin it while the
+// toolkit loads its theme: reading the schema and checking every table take
+// milliseconds of every start, and nothing before the main window's start
+// uses the database. The main window waits for the work where its start
+// comes to the database.
 //
 // Nobody touches DB() between Begin and Wait; every member is called on one
 // thread.
 #pragma once
 
 #include "CQDBManager.h"
+#include "write_turns.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
-class CTextIndexBuilder;
+class CTextIndexWorker;
 
 class CStartDatabase {
 public:
     // The program's database file in the program folder.
     static constexpr const char kFileName[] = "Halvick.dat";
     // A step of the text indexes' build reads this many stored rows (some
-    // tens of milliseconds), then the program's events run again.
+    // tens of milliseconds) in a transaction of its own.
     static constexpr int kIndexRowsPerStep = 2000;
 
     CStartDatabase();
@@ -44,17 +49,28 @@ public:
     bool Wait(std::string &strError);
 
     CQDBManager &DB() { return m_db; }
-    // The text indexes' builder, once Wait has said true (then null).
-    std::unique_ptr<CTextIndexBuilder> TakeTextIndexBuilder();
+    // Once Wait has said true: whether a text index is missing (or was left
+    // half built).
+    bool TextIndexesMissing() const { return m_bTextIndexesMissing; }
+    // Builds the missing text indexes on a thread of their own (once);
+    // onEnd runs on that thread when the build has ended. The build stops
+    // when this object goes.
+    void BeginTextIndexBuild(std::function<void()> onEnd);
+    bool TextIndexBuildRunning() const;
 
 private:
     void Run(std::string programFolder);
 
+    // Before the connection that marks it, which goes before it.
+    CWriteTurns m_turns;
     CQDBManager m_db;
     bool m_bBegun = false;
+    std::string m_strPath;
     // Written by the thread, read after the join.
     bool m_bOpened = false;
     std::string m_strError;
-    std::unique_ptr<CTextIndexBuilder> m_pTextIndexBuilder;
+    bool m_bTextIndexesMissing = false;
     std::thread m_thread;
+    // Goes first: it writes through a connection of its own on m_strPath.
+    std::unique_ptr<CTextIndexWorker> m_pTextIndexWorker;
 };

@@ -74,6 +74,8 @@ bool CTextIndexBuilder::Step()
     const TextIndexLayout& layout = m_layouts[m_next];
     if (!m_bBegun) {
         if (!Begin(layout)) {
+            if (WasStopped())
+                return true;
             Failed(layout);
             return !Done();
         }
@@ -82,6 +84,8 @@ bool CTextIndexBuilder::Step()
     }
     bool bLast = false;
     if (!Fill(layout, &bLast)) {
+        if (WasStopped())
+            return true;
         Failed(layout);
         return !Done();
     }

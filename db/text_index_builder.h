@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CQDBManager;
@@ -32,17 +33,25 @@ public:
     // a transaction of the program's: a step never joins (and never goes
     // back with) someone else's batch.
     bool Step();
+    // Asked when a step failed: true when it was stopped from outside (a
+    // write of the program's came first, or the program ends). Such a step
+    // is undone and tried again by the next; no index is given up for it.
+    void SetStopped(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
+    // How many stored rows the next steps read at most (at least one).
+    void SetRowsPerStep(int nRowsPerStep) { m_nRowsPerStep = nRowsPerStep > 0 ? nRowsPerStep : 1; }
 
 private:
     bool Begin(const TextIndexLayout& layout);
     bool Fill(const TextIndexLayout& layout, bool* pbLast);
     void Failed(const TextIndexLayout& layout);
+    bool WasStopped() const { return m_stopped && m_stopped(); }
 
     CQDBManager& m_db;
-    const int m_nRowsPerStep;
+    int m_nRowsPerStep;
     std::vector<TextIndexLayout> m_layouts;  // the missing ones
     size_t m_next = 0;                       // the one being built
     bool m_bBegun = false;
     int64_t m_nCursor = 0;  // the last rowid filled
     std::chrono::steady_clock::time_point m_started;
+    std::function<bool()> m_stopped;
 };

@@ -184,6 +184,97 @@ bool TrigramsBeginningWith(CQDBManager& db, const TextIndexLayout& layout, const
     }
 }
 
+// The connection keeps the rows of its last few scans (a statement may
+// search two tables at once) in temp tables of its own: nothing is added to
+// the file.
+constexpr int kKeptScans = 4;
+
+// The rows of the table whose columns contain the text, found by one scan
+// and kept while nothing changed in the file (no commit of another
+// connection, no change of this one's): the kept scan's number and its row
+// count, or nothing when the connection could not keep them. The scan stops
+// past kMaxCandidates rows (then it keeps none and says kMaxCandidates + 1):
+// a text in so many rows is found sooner by reading the table in the list's
+// order, and cheaply counted there.
+std::optional<std::pair<int64_t, int64_t>> ScannedRows(CQDBManager& db, const TextIndexLayout& layout,
+                                                       const std::vector<std::string>& columns,
+                                                       const std::string& text)
+{
+    if (!db.ExecQuery("CREATE TEMP TABLE IF NOT EXISTS text_scan_rows(scan INTEGER, id INTEGER, PRIMARY KEY(scan, id)) "
+                      "WITHOUT ROWID") ||
+        !db.ExecQuery("CREATE TEMP TABLE IF NOT EXISTS text_scans(scan INTEGER PRIMARY KEY, what TEXT, version INTEGER, "
+                      "changes INTEGER, found INTEGER)"))
+        return std::nullopt;
+    std::string what = layout.strTable;
+    for (const std::string& column : columns)
+        what += "\x1f" + column;
+    what += "\x1e" + text;
+    int64_t version = 0;
+    if (db.GetInt64_ByQuery("PRAGMA data_version", {}, &version) != DBRET_OK)
+        return std::nullopt;
+    {
+        CppSQLite3Query q;
+        if (!db.ExecSelect(q, "SELECT scan, found FROM temp.text_scans WHERE what = ? AND version = ? AND changes = "
+                              "total_changes()",
+                           {what, version}))
+            return std::nullopt;
+        try {
+            if (!q.eof())
+                return std::make_pair(q.getInt64Field(0), q.getInt64Field(1));
+        } catch (const CppSQLite3Exception& e) {
+            db.WriteLog("CTextMatch ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+            return std::nullopt;
+        }
+    }
+    // Scans of an older state of the file and the oldest beyond the kept
+    // few go; a scan is listed only once its rows are whole.
+    if (!db.ExecQuery("DELETE FROM temp.text_scans WHERE version != ?1 OR changes != total_changes() OR what = ?2 OR "
+                      "scan NOT IN (SELECT scan FROM temp.text_scans ORDER BY scan DESC LIMIT ?3)",
+                      {version, what, int64_t{kKeptScans - 1}}) ||
+        !db.ExecQuery("DELETE FROM temp.text_scan_rows WHERE scan NOT IN (SELECT scan FROM temp.text_scans)"))
+        return std::nullopt;
+    int64_t scan = 0;
+    if (db.GetInt64_ByQuery("SELECT COALESCE(MAX(scan), 0) + 1 FROM (SELECT scan FROM temp.text_scans UNION ALL "
+                            "SELECT scan FROM temp.text_scan_rows)",
+                            {}, &scan) != DBRET_OK)
+        return std::nullopt;
+    std::string condition;
+    for (const std::string& column : columns)
+        condition += (condition.empty() ? "" : " OR ") + column + " LIKE ?2 ESCAPE '\\'";
+    const auto most = static_cast<int64_t>(kMaxCandidates);
+    if (!db.ExecQuery("INSERT INTO temp.text_scan_rows(scan, id) SELECT ?1, rowid FROM main." + layout.strTable +
+                          " WHERE " + condition + " LIMIT ?3",
+                      {scan, LikeContains(text), most + 1}))
+        return std::nullopt;
+    int64_t found = 0;
+    if (db.GetInt64_ByQuery("SELECT COUNT(*) FROM temp.text_scan_rows WHERE scan = ?", {scan}, &found) != DBRET_OK)
+        return std::nullopt;
+    if (found > most && !db.ExecQuery("DELETE FROM temp.text_scan_rows WHERE scan = ?", {scan}))
+        return std::nullopt;
+    // The listing is itself a change of the connection's: the state it
+    // holds is the one after it.
+    if (!db.ExecQuery("INSERT INTO temp.text_scans(scan, what, version, changes, found) VALUES(?1, ?2, ?3, "
+                      "total_changes() + 1, ?4)",
+                      {scan, what, version, found}))
+        return std::nullopt;
+    return std::make_pair(scan, found);
+}
+
+// How many candidates a statement that needs nNeededRows matching rows in
+// its order reads at most before reading the table in that order does
+// better; nothing when the table's size is unknown.
+std::optional<int64_t> CandidateCap(CQDBManager& db, const TextIndexLayout& layout, int nNeededRows)
+{
+    if (nNeededRows <= 0)
+        return static_cast<int64_t>(kMaxCandidates);
+    int64_t nRows = 0;
+    if (db.GetInt64_ByQuery("SELECT MAX(rowid) FROM " + layout.strTable, {}, &nRows) != DBRET_OK || nRows < 1)
+        return std::nullopt;
+    const double needed = std::min<double>(nNeededRows, static_cast<double>(nRows));
+    return static_cast<int64_t>(
+        std::clamp(std::sqrt(needed * static_cast<double>(nRows)), kMinCandidates, kMaxCandidates));
+}
+
 }  // namespace
 
 bool CTextMatch::IndexCanServe(const std::string& text)
@@ -208,11 +299,18 @@ std::string CTextMatch::AnyOfExpression(const std::vector<std::string>& columns,
 }
 
 CTextMatch::CTextMatch(CQDBManager& db, TextIndexTable table, std::vector<std::string> columns, std::string text,
-                       int nNeededRows)
+                       int nNeededRows, TextScan scan)
     : m_spec(TextIndexOf(table)), m_columns(std::move(columns)), m_strText(std::move(text))
 {
-    if (!IndexCanServe(m_strText) || !HasTextIndex(db, table))
+    if (!IndexCanServe(m_strText) || !HasTextIndex(db, table)) {
+        // The scan waits for a statement that reads the table through the
+        // match (From): one that reaches the rows its own way tests only
+        // those.
+        if (scan == TextScan::SharedByCountAndPages && !m_strText.empty())
+            m_pScanDb = &db;
+        m_nNeededRows = nNeededRows;
         return;
+    }
     std::string expression;
     if (CharacterCount(m_strText) >= 3) {
         expression = MatchExpression(m_columns, m_spec.columns, m_strText);
@@ -232,15 +330,10 @@ CTextMatch::CTextMatch(CQDBManager& db, TextIndexTable table, std::vector<std::s
     // A statement that reads every matching row goes through the index
     // unless the text is in a great many rows; one that reads the first few
     // weighs them against the table's size.
-    int64_t cap = static_cast<int64_t>(kMaxCandidates);
-    if (nNeededRows > 0) {
-        int64_t nRows = 0;
-        if (db.GetInt64_ByQuery("SELECT MAX(rowid) FROM " + m_spec.strTable, {}, &nRows) != DBRET_OK || nRows < 1)
-            return;
-        const double needed = std::min<double>(nNeededRows, static_cast<double>(nRows));
-        cap = static_cast<int64_t>(
-            std::clamp(std::sqrt(needed * static_cast<double>(nRows)), kMinCandidates, kMaxCandidates));
-    }
+    const std::optional<int64_t> capOrNone = CandidateCap(db, m_spec, nNeededRows);
+    if (!capOrNone)
+        return;
+    const int64_t cap = *capOrNone;
 
     CppSQLite3Query q;
     const std::string sql = "SELECT rowid FROM " + m_spec.strIndex + " WHERE " + m_spec.strIndex + " MATCH ? LIMIT ?";
@@ -266,15 +359,36 @@ CTextMatch::CTextMatch(CQDBManager& db, TextIndexTable table, std::vector<std::s
 std::string CTextMatch::From(const std::string& alias, const BindParamFn& bind) const
 {
     const std::string table = alias == m_spec.strTable ? m_spec.strTable : m_spec.strTable + " " + alias;
+    const std::string found = alias + "_found";
+    if (m_pScanDb) {
+        CQDBManager& db = *m_pScanDb;
+        m_pScanDb = nullptr;
+        // A statement reads the rows found, unless it needs the first few
+        // of so many that the table in its order holds them sooner (or
+        // the scan stopped).
+        if (const auto scanned = ScannedRows(db, m_spec, m_columns, m_strText)) {
+            const std::optional<int64_t> cap = CandidateCap(db, m_spec, m_nNeededRows);
+            if (cap && scanned->second < *cap)
+                m_nScan = scanned->first;
+        }
+    }
+    if (m_nScan > 0) {
+        m_strScanAlias = alias;
+        return "(SELECT id AS value FROM temp.text_scan_rows WHERE scan = " + bind(m_nScan) + ") AS " + found +
+               " CROSS JOIN " + table + " ON " + alias + ".rowid = " + found + ".value";
+    }
     if (!m_bUsesIndex)
         return table;
-    const std::string found = alias + "_found";
     return "json_each(" + bind(m_strCandidates) + ") AS " + found + " CROSS JOIN " + table + " ON " + alias +
            ".rowid = " + found + ".value";
 }
 
 std::string CTextMatch::Condition(const std::string& alias, const BindParamFn& bind) const
 {
+    // The scanned rows are exactly the rows that contain the text, in the
+    // file as it is: they need no second test.
+    if (m_nScan > 0 && alias == m_strScanAlias)
+        return "1";
     const std::string like = bind(LikeContains(m_strText)) + " ESCAPE '\\'";
     std::string condition;
     for (const std::string& column : m_columns)

@@ -11,11 +11,20 @@
 // that reading the table in its list order finds the needed rows sooner, or
 // the index cannot serve the text (one character), the statement reads the
 // table in its order and tests each row by LIKE.
+//
+// For a paged list, a text the index cannot serve (one character, two the
+// index holds in a form not known here, any text while the index is being
+// built) is found by one LIKE scan of the table, whose rows the connection
+// keeps while the file is unchanged: the list's count and its pages read
+// those rows rather than scan the table again each (a page that needs the
+// first few of a great many still reads the table in its order, which
+// finds them sooner).
 #pragma once
 
 #include "db_value.h"
 #include "text_index.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,15 +35,23 @@ class CQDBManager;
 // ("?N").
 using BindParamFn = std::function<std::string(DbValue)>;
 
+enum class TextScan {
+    PerStatement,           // a statement read once
+    SharedByCountAndPages,  // a paged list's count and pages, read in turn
+};
+
 class CTextMatch {
 public:
     // columns: the searched columns, all among the index's. nNeededRows:
     // how many matching rows the statement reads at most in its order (a
     // page's last row, a count's limit); 0 or less for all of them.
     CTextMatch(CQDBManager& db, TextIndexTable table, std::vector<std::string> columns, std::string text,
-               int nNeededRows);
+               int nNeededRows, TextScan scan = TextScan::PerStatement);
 
     bool UsesIndex() const { return m_bUsesIndex; }
+    // Whether the statement From made reads the rows one scan of the table
+    // found.
+    bool UsesScannedRows() const { return m_nScan > 0; }
     // The number of candidate rows the index named (0 when not used).
     size_t CandidateCount() const { return m_nCandidates; }
 
@@ -67,4 +84,9 @@ private:
     bool m_bUsesIndex = false;
     size_t m_nCandidates = 0;
     std::string m_strCandidates;  // a JSON array of the candidates' rowids
+    int m_nNeededRows = 0;
+    // Set while a scan may serve the text, until From asks for it.
+    mutable CQDBManager* m_pScanDb = nullptr;
+    mutable int64_t m_nScan = 0;  // the connection's kept scan From reads, or 0
+    mutable std::string m_strScanAlias;
 };

@@ -52,6 +52,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <cstdarg>
 #include <chrono>
@@ -63,7 +64,6 @@ namespace {
 constexpr int kEndRetryMs = 20;
 // The latest the start-up steps after the login window's first paint run.
 constexpr int kFinishStartLatestMs = 2000;
-constexpr int kTextIndexStepMs = 10;
 // The control's events are handled in slices of about this long; between
 // two slices the loop gets this pause for the user's input and painting (a
 // timer that is due would be served before the painting).
@@ -144,15 +144,6 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     // that has to end.
     m_timerEndRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { EndProgram(); });
     m_timerFinishStart.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { FinishStartAfterLoginShown(); });
-    m_timerTextIndex.Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
-        if (m_pTextIndexBuilder && m_pTextIndexBuilder->Step())
-            return;
-        m_timerTextIndex.Stop();
-        // The build read every row of its tables; those pages leave the
-        // cache rather than wait there with the program idle.
-        if (m_pTextIndexBuilder)
-            ReleaseIdleMemory();
-    });
     m_timerPumpRest.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { PumpTellaneEvents(); });
 }
 
@@ -171,7 +162,6 @@ CHalvickDlg::~CHalvickDlg()
         entry.second->Stop();
     m_timerEndRetry.Stop();
     m_timerFinishStart.Stop();
-    m_timerTextIndex.Stop();
     // The conversation window writes its recent search words as it goes:
     // before the database and its host, not with the other children.
     delete m_pSmsChatDlg;
@@ -301,8 +291,17 @@ void CHalvickDlg::FinishStartAfterLoginShown()
     m_pProgressDlg = new CProgressDlg(this, [this](const std::string &text) {
         ShowMessageBox(m_pProgressDlg, text, kProductTitle, wxOK | wxICON_INFORMATION);
     });
-    if (m_pTextIndexBuilder && !m_pTextIndexBuilder->Done())
-        m_timerTextIndex.Start(kTextIndexStepMs);
+    if (m_pDatabase->TextIndexesMissing()) {
+        // The build's memory goes back to the system once it has ended.
+        auto self = std::make_shared<wxWeakRef<CHalvickDlg>>(this);
+        m_pDatabase->BeginTextIndexBuild([self] {
+            if (wxTheApp)
+                wxTheApp->CallAfter([self] {
+                    if (CHalvickDlg *dlg = self->get())
+                        dlg->ReleaseIdleMemory();
+                });
+        });
+    }
 }
 
 void CHalvickDlg::RunQuillsetCheck()
@@ -331,9 +330,9 @@ bool CHalvickDlg::OpenDatabase()
                        wxOK | wxICON_INFORMATION);
         return false;
     }
-    // The text indexes come later (FinishStartAfterLoginShown): on a long
-    // history they take long, and the searches use LIKE until they are whole.
-    m_pTextIndexBuilder = m_pDatabase->TakeTextIndexBuilder();
+    // The text indexes come later (FinishStartAfterLoginShown), built on a
+    // thread of their own: on a long history they take long, and the
+    // searches use LIKE until they are whole.
     return true;
 }
 

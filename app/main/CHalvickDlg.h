@@ -62,7 +62,6 @@ class CDeviceAreaDlg;
 class CAddressbookMngDlg;
 class CMainAreaDlg;
 class CMiniModeDlg;
-class CTextIndexBuilder;
 class CInputMethodHold;
 class CHoverButton;
 class CLoginDlg;
@@ -482,10 +481,6 @@ private:
     // The toolkit's input method, held back from the start until the login
     // window has been drawn once.
     std::unique_ptr<CInputMethodHold> m_pInputMethodHold;
-    // The text indexes a file lacks are built a few rows at a time from
-    // when the login window shows, between the user's events.
-    std::unique_ptr<CTextIndexBuilder> m_pTextIndexBuilder;
-    wxTimer m_timerTextIndex;
     // Takes up the control's events a slice left queued, after a pause in
     // which the loop handles input and paints.
     wxTimer m_timerPumpRest;

@@ -3,7 +3,7 @@
 #include "CStartDatabase.h"
 #include "db_fixture.h"
 #include "schema_upgrade.h"
-#include "text_index_builder.h"
+#include "text_index.h"
 
 #include <fstream>
 
@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 using StartDatabaseTest = DbFolderTest;
 
-TEST_F(StartDatabaseTest, OpensBringsTheTablesUpToDateAndReadiesTheIndexBuilder)
+TEST_F(StartDatabaseTest, OpensBringsTheTablesUpToDateAndTellsTheTextIndexesMissing)
 {
     std::string delivered;
     {
@@ -27,8 +27,8 @@ TEST_F(StartDatabaseTest, OpensBringsTheTablesUpToDateAndReadiesTheIndexBuilder)
     EXPECT_TRUE(start.DB().IsOpen());
     const std::string upgraded = SchemaDump(start.DB());
     EXPECT_NE(upgraded, delivered);
-    EXPECT_NE(start.TakeTextIndexBuilder(), nullptr);
-    EXPECT_EQ(start.TakeTextIndexBuilder(), nullptr);
+    EXPECT_TRUE(start.TextIndexesMissing());
+    EXPECT_FALSE(start.TextIndexBuildRunning());
 
     // Nothing was left for the start to do in place.
     PrepareDatabaseBeforeTextIndexes(start.DB());
@@ -47,7 +47,9 @@ TEST_F(StartDatabaseTest, AFileThatCannotBeOpenedGivesTheOpeningsReason)
     EXPECT_NE(error.find("\n파일 위치="), std::string::npos) << error;
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     EXPECT_FALSE(start.DB().IsOpen());
-    EXPECT_EQ(start.TakeTextIndexBuilder(), nullptr);
+    EXPECT_FALSE(start.TextIndexesMissing());
+    start.BeginTextIndexBuild({});
+    EXPECT_FALSE(start.TextIndexBuildRunning());
 }
 
 TEST_F(StartDatabaseTest, AStartThatEndsBeforeTheDatabaseLeavesItClosed)

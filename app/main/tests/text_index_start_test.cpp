@@ -1,7 +1,7 @@
 // A file with a long history and no text indexes yet (the first start of
 // this version on an older file): the login window shows and the user logs
-// in while the indexes are built between the program's events, and they
-// end up whole.
+// in while the indexes are built beside the program (on a connection of
+// their own, never between the program's events), and they end up whole.
 #include "main_window_fixture.h"
 
 #include "schema_upgrade.h"
@@ -62,6 +62,9 @@ protected:
         sqlite3_db_status(m_dlg->GetDB().Connection().handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
         return used;
     }
+
+    // The rows the program's own connection has written since it opened.
+    int64_t ProgramChanges() { return sqlite3_total_changes64(m_dlg->GetDB().Connection().handle()); }
 };
 
 TEST_F(TextIndexStartTest, TheLoginWindowShowsAndTheUserLogsInWhileTheTextIndexesAreBuilt)
@@ -82,6 +85,11 @@ TEST_F(TextIndexStartTest, TheLoginWindowShowsAndTheUserLogsInWhileTheTextIndexe
     Shot(*m_dlg, "text_index_main_window");
 
     ASSERT_TRUE(PumpUntil([&] { return AllIndexesWhole(); }, 240s));
+    // Not one entry of the indexes went through the program's connection,
+    // whose work runs between the window's paints and events: the login
+    // and its downloads write a few hundred rows, the build one entry per
+    // stored row.
+    EXPECT_LT(ProgramChanges(), kStoredRows);
     // The build's pages leave the program's cache once it is done.
     EXPECT_TRUE(PumpUntil([&] { return ProgramCacheBytes() < kIdleCacheBytes; }, 30s)) << ProgramCacheBytes();
     CQDBManager db;
