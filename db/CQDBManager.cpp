@@ -207,6 +207,7 @@ void CQDBManager::NoteWriteFailure(int engineCode)
     if (fault == DbWriteFault::None)
         return;
     m_pendingWriteFault = fault;
+    ++m_nWriteFaults;
     if (m_onWriteFault)
         m_onWriteFault(fault);
 }

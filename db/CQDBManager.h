@@ -46,6 +46,9 @@ public:
     void SetWriteFaultHandler(WriteFaultHandler handler) { m_onWriteFault = std::move(handler); }
     // The cause of the last failed write, until a write succeeds again.
     DbWriteFault PendingWriteFault() const { return m_pendingWriteFault; }
+    // Failed writes of such causes so far: work that stores many rows compares
+    // it before and after to know whether every row was stored.
+    uint64_t WriteFaultCount() const { return m_nWriteFaults; }
     // Whether the open file takes writes now: opened for writing, and a change
     // reaches its journal (rolled back at once, nothing stays). Counts as a
     // write: a failure is noted with its cause, a success ends the pending
@@ -471,6 +474,7 @@ private:
     // Some statement of the open batch changed rows.
     bool m_bBatchWrote = false;
     DbWriteFault m_pendingWriteFault = DbWriteFault::None;
+    uint64_t m_nWriteFaults = 0;
     WriteFaultHandler m_onWriteFault;
     CDailyLog m_log;
     // Prepared statements by their text; a statement still in use by a live

@@ -334,6 +334,7 @@ bool CHalvickDlg::OpenDatabase()
     // The text indexes come later (FinishStartAfterLoginShown): on a long
     // history they take long, and the searches use LIKE until they are whole.
     m_pTextIndexBuilder = m_pDatabase->TakeTextIndexBuilder();
+    m_QDBManager.SetWriteFaultHandler([this](DbWriteFault fault) { OnDatabaseWriteFault(fault); });
     return true;
 }
 

@@ -299,6 +299,14 @@ private:
 
     // ---- life cycle (CHalvickDlg.cpp) ----
     bool OpenDatabase();
+    // ---- writes of the database that fail (CHalvickDlg_WriteFaults.cpp) ----
+    // Called by the database right after a failed write (or the first that
+    // works again): notes what is owed and queues what the user is told.
+    void OnDatabaseWriteFault(DbWriteFault fault);
+    void ShowWriteFaultNotice(DbWriteFault fault);
+    // The scheduler's minute: while a cause is pending, a probe write; then
+    // the service's retry when it is due.
+    void RetryAfterWriteFault();
     int Fix_OpenAPIVersion();
     void CreateLoginWindow();
     void CreateTrayIcon();
@@ -514,6 +522,8 @@ private:
     wxStaticText *m_pStatusText = nullptr;
 
     bool m_bDBOpened = false;
+    CDbWriteFaultNotice m_writeFaultNotice;
+    bool m_bWriteFaultBoxUp = false;
     bool m_bDestroyed = false;
     bool m_bEndPending = false;
     bool m_bStartFinished = false;

@@ -1,0 +1,354 @@
+// The data file cannot be written, or the disk is full: the program says so
+// in Korean, naming the file, goes on with what it has, and once the fault
+// ends stores every call and message the service holds. The faults come
+// through a file layer of the database engine that fails writes on demand,
+// so that the cases run wherever the suite runs; where this machine lets the
+// test mount a small file system or mark the file immutable, the same roads
+// are played on the real thing too.
+#include "CMessageBox.h"
+#include "ModalWindows.h"
+#include "WriteFaultVfs.h"
+#include "db_write_fault.h"
+#include "main_window_process_fixture.h"
+
+#include <wx/timer.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+
+namespace {
+
+using namespace main_window_test;
+
+constexpr int kSeededCalls = 20000;
+constexpr int kSeededMessages = 5000;
+
+// Ends each message box shown, after keeping its text and a screenshot of it.
+class BoxWatcher {
+public:
+    explicit BoxWatcher(std::string shotPrefix) : m_prefix(std::move(shotPrefix))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { Look(); });
+        m_timer.Start(50);
+    }
+    ~BoxWatcher() { m_timer.Stop(); }
+    const std::vector<std::string> &Boxes() const { return m_boxes; }
+    bool Saw(const std::string &part) const
+    {
+        for (const std::string &text : m_boxes)
+            if (text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string All() const
+    {
+        std::string all;
+        for (const std::string &text : m_boxes)
+            all += "[" + text + "] ";
+        return all;
+    }
+
+private:
+    void Look()
+    {
+        auto *box = dynamic_cast<CMessageBox *>(InnermostModalWindow());
+        if (!box) {
+            m_ticksShown = 0;
+            return;
+        }
+        // A few ticks on the screen first, so that the shot shows it drawn.
+        if (!box->IsShownOnScreen() || ++m_ticksShown < 4)
+            return;
+        m_ticksShown = 0;
+        m_boxes.push_back(box->GetMessage().utf8_string());
+        const std::string name = m_prefix + "_" + std::to_string(m_boxes.size());
+        EXPECT_TRUE(SaveWindowScreenshot(box->GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
+        box->EndModal(wxID_OK);
+    }
+
+    std::string m_prefix;
+    std::vector<std::string> m_boxes;
+    int m_ticksShown = 0;
+    wxTimer m_timer;
+};
+
+class StorageFaultTest : public MainWindowSimProcessTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowSimProcessTest::SetUp();
+        m_vfs = std::make_unique<test_support::WriteFaultVfs>(ProgramFolder());
+        ASSERT_TRUE(m_vfs->Registered());
+    }
+    void TearDown() override
+    {
+        MainWindowSimProcessTest::TearDown();
+        m_vfs.reset();
+    }
+    std::string DataFile() const { return ProgramFolder() + "Halvick.dat"; }
+    // The program is logged in and its loading has ended (the main window
+    // shows); the daily log may be silent, so the window tells.
+    bool LoggedInAndLoaded()
+    {
+        return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown() && !m_dlg->GetService().IsSessionLoading();
+    }
+    std::string Call(const std::string &from)
+    {
+        return AdminOk("call", {{"from", from}, {"to", "07045671001"}})["id"].asString();
+    }
+    std::string Message(const std::string &from, const std::string &text)
+    {
+        return AdminOk("message", {{"from", from}, {"to", "07045671001"}, {"text", text}})["id"].asString();
+    }
+    bool Stored(const char *table, const char *column, const std::string &id)
+    {
+        int n = 0;
+        m_dlg->GetDB().GetCount_ByQuery(std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + column + " = ?",
+                                        {std::stoll(id)}, &n);
+        return n == 1;
+    }
+    // Ends the program as the user would and waits until it is gone.
+    void EndProgram() { EndMainWindow(m_dlg); }
+
+    std::unique_ptr<test_support::WriteFaultVfs> m_vfs;
+};
+
+// ---- a data file that cannot be written -------------------------------------
+
+class UnwritableAtStartTest : public StorageFaultTest {
+protected:
+    // The start refuses the file: the box, then the program ends without
+    // logging in (a saved login is waiting for it).
+    void ExpectRefusedStart(const std::string &shot)
+    {
+        BoxWatcher boxes(shot);
+        StartProgram();
+        ASSERT_TRUE(PumpUntil([&] { return !m_dlg; }, 60s)) << "the program did not end";
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << boxes.All();
+        EXPECT_EQ(boxes.Boxes()[0],
+                  "데이터 파일 연결에 실패 했습니다.\n\n데이터 파일에 쓸 수 없습니다.\n파일과 폴더의 쓰기 권한을 "
+                  "확인해 주세요.\n(" +
+                      DataFile() + ")");
+        EXPECT_EQ(m_sim.LogLinesWith("call Login "), 0) << "it logged in";
+    }
+};
+
+TEST_F(UnwritableAtStartTest, AFileThatOpensButTakesNoWriteEndsTheStartWithTheReason)
+{
+    // One run that stores its login, as the user's first day.
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && FirstLoginMarked(); }, 60s));
+    EndProgram();
+    ASSERT_EQ(m_sim.LogLinesWith("call Login "), 1);
+
+    m_vfs->OpenReadOnly(true);
+    ExpectRefusedStart("storage_unwritable_start");
+}
+
+// The same with the file marked immutable, as `chattr +i` does (root writes
+// through the file's mode, not through this mark).
+TEST_F(UnwritableAtStartTest, AnImmutableFileEndsTheStartWithTheReason)
+{
+    const int fd = ::open(DataFile().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool marked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                        (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const int why = errno;
+    if (!marked) {
+        ::close(fd);
+        GTEST_SKIP() << "this file system or user cannot mark a file immutable: " << std::strerror(why);
+    }
+    struct Unmark {
+        int fd;
+        ~Unmark()
+        {
+            int f = 0;
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &f) == 0) {
+                f &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &f);
+            }
+            ::close(fd);
+        }
+    } unmark{fd};
+    ExpectRefusedStart("storage_immutable_start");
+}
+
+// ---- writes that fail later in the run ----------------------------------------
+
+TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWritesWork)
+{
+    BoxWatcher boxes("storage_write_refused");
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && FirstLoginMarked(); }, 60s));
+    ASSERT_TRUE(boxes.Boxes().empty()) << boxes.All();
+
+    struct Case {
+        int code;
+        const char *told;
+    };
+    const Case cases[] = {
+        {SQLITE_FULL, "디스크 공간이 부족하여 데이터 파일에 저장하지 못했습니다.\n디스크 공간을 확보해 주세요."},
+        {SQLITE_READONLY, "데이터 파일에 쓸 수 없어 저장하지 못했습니다.\n파일과 폴더의 쓰기 권한을 확인해 주세요."},
+        {SQLITE_IOERR_WRITE, "데이터 파일에 쓰는 중 디스크 오류가 발생하여 저장하지 못했습니다."},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        ++n;
+        const size_t boxesBefore = boxes.Boxes().size();
+        m_vfs->FailWrites(c.code);
+        // A burst while the file takes no write: one box for it all.
+        std::vector<std::string> calls, messages;
+        for (int i = 0; i < 3; ++i) {
+            calls.push_back(Call("0105555" + std::to_string(1000 + n * 10 + i)));
+            messages.push_back(Message("0106666" + std::to_string(1000 + n * 10 + i), "저장 확인 " + std::to_string(i)));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return boxes.Boxes().size() > boxesBefore; }, 30s)) << c.code;
+        // Its events are all handled (the popups are up) before the count.
+        ASSERT_TRUE(PumpUntil([&] { return m_vfs->RefusedWrites() > 0 && m_dlg->GetService().Gaps().Has(SessionGap::SmsHistoryAll); }, 30s));
+        EXPECT_EQ(boxes.Boxes().size(), boxesBefore + 1) << boxes.All();
+        const std::string told = boxes.Boxes()[boxesBefore];
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_NE(told.find("(" + DataFile() + ")"), std::string::npos) << told;
+        EXPECT_FALSE(Stored("CallLog", "nCallLogNo", calls.back()));
+        EXPECT_TRUE(m_dlg->IsShown());
+
+        // The fault ends; the next call's write works, and what the fault
+        // lost is read again from the service.
+        m_vfs->Disarm();
+        const std::string after = Call("0107777" + std::to_string(1000 + n));
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                for (const std::string &id : calls)
+                    if (!Stored("CallLog", "nCallLogNo", id))
+                        return false;
+                for (const std::string &id : messages)
+                    if (!Stored("SmsLog", "nSmsLogNo", id))
+                        return false;
+                return Stored("CallLog", "nCallLogNo", after);
+            },
+            60s))
+            << c.code << " " << m_dlg->GetService().Gaps().Describe();
+        EXPECT_TRUE(PumpUntil([&] { return m_dlg->GetService().Gaps().Empty(); }, 30s))
+            << m_dlg->GetService().Gaps().Describe();
+        EXPECT_FALSE(m_dlg->GetService().OwesAfterWriteFault());
+        EXPECT_EQ(boxes.Boxes().size(), boxesBefore + 1) << boxes.All();
+    }
+    Shot(*m_dlg, "storage_write_refused_healed");
+}
+
+// ---- a full disk ------------------------------------------------------------
+
+class FullDiskTest : public StorageFaultTest {
+protected:
+    void SeedSimulator() override
+    {
+        Json::Value history(Json::objectValue);
+        history["calls"] = kSeededCalls;
+        history["messages"] = kSeededMessages;
+        AdminOk("seed-history", history);
+    }
+    // The login on a disk that takes none of the histories, then the space
+    // back: every call and message ends up stored.
+    void PlayTheLoginOnAFullDisk(const std::function<void()> &fill, const std::function<void()> &freeSpace,
+                                 const std::string &shot)
+    {
+        BoxWatcher boxes(shot);
+        StartProgram();
+        fill();
+        ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && !boxes.Boxes().empty(); }, 120s))
+            << boxes.All();
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << boxes.All();
+        EXPECT_NE(boxes.Boxes()[0].find("디스크 공간이 부족하여 데이터 파일에 저장하지 못했습니다.\n디스크 공간을 "
+                                        "확보해 주세요. 확보되면 서버의 내역을 다시 불러옵니다.\n(" +
+                                        DataFile() + ")"),
+                  std::string::npos)
+            << boxes.Boxes()[0];
+        EXPECT_LT(Rows("CallLog"), kSeededCalls);
+        EXPECT_FALSE(FirstLoginMarked());
+        EXPECT_TRUE(m_dlg->GetService().OwesAfterWriteFault());
+        Shot(*m_dlg, shot + "_main");
+
+        freeSpace();
+        // The next write that works (here a call's) brings the rest; the
+        // scheduler's minute would, too.
+        Call("01088880001");
+        ASSERT_TRUE(PumpUntil([&] { return FirstLoginMarked(); }, 200s))
+            << m_dlg->GetService().Gaps().Describe() << " calls=" << Rows("CallLog") << " messages=" << Rows("SmsLog");
+        EXPECT_EQ(Rows("CallLog"), kSeededCalls + 1);
+        EXPECT_EQ(Rows("SmsLog"), kSeededMessages);
+        EXPECT_TRUE(m_dlg->GetService().Gaps().Empty()) << m_dlg->GetService().Gaps().Describe();
+        EXPECT_EQ(boxes.Boxes().size(), 1u) << boxes.All();
+    }
+};
+
+TEST_F(FullDiskTest, TheHistoriesAFullDiskRefusedAreStoredOnceThereIsSpace)
+{
+    // Once the database is open and up to date, the disk takes nothing more.
+    PlayTheLoginOnAFullDisk([&] { m_vfs->FailWrites(SQLITE_FULL); }, [&] { m_vfs->Disarm(); }, "storage_full_disk");
+}
+
+// The program folder on a small file system with little free: the daily log
+// leaves the space to the data, and the data comes once space is freed.
+class SmallFileSystemTest : public FullDiskTest {
+protected:
+    void SetUp() override
+    {
+        if (::mount("tmpfs", m_folder.Path().c_str(), "tmpfs", 0, "size=64m,mode=0700") != 0)
+            GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
+        m_mounted = true;
+        FullDiskTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!m_mounted)
+            return;
+        FullDiskTest::TearDown();
+        ::umount2(m_folder.Path().c_str(), MNT_DETACH);
+    }
+    // Fills the file system up to `leave` bytes free.
+    void Fill(uint64_t leave)
+    {
+        const std::optional<uint64_t> free = CDailyLog::FreeBytesOf(ProgramFolder());
+        ASSERT_TRUE(free.has_value());
+        ASSERT_GT(*free, leave);
+        std::ofstream filler(m_folder.Path() / "filler", std::ios::binary);
+        const std::string block(64 * 1024, 'x');
+        for (uint64_t left = *free - leave; left >= block.size(); left -= block.size())
+            filler << block;
+    }
+
+    bool m_mounted = false;
+};
+
+TEST_F(SmallFileSystemTest, TheLogLeavesTheSpaceToTheDataAndTheDataComesOnceSpaceIsFreed)
+{
+    const auto logBytes = [&] {
+        uint64_t bytes = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(m_folder.Path() / "Log"))
+            bytes += entry.file_size();
+        return bytes;
+    };
+    uint64_t logAtFill = 0;
+    PlayTheLoginOnAFullDisk(
+        [&] {
+            Fill(3 * 1024 * 1024);
+            logAtFill = logBytes();
+        },
+        [&] {
+            // Below the reserve the daily log wrote nothing of the login.
+            EXPECT_EQ(logBytes(), logAtFill) << "the daily log took the data's space";
+            std::filesystem::remove(m_folder.Path() / "filler");
+        },
+        "storage_small_fs");
+}
+
+} // namespace
