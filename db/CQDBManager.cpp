@@ -177,11 +177,15 @@ bool CQDBManager::ExecQuery(const std::string& sql, const DbParams& params)
     try {
         CppSQLite3Statement& st = Prepared(sql);
         BindAll(st, params);
-        const int changed = st.execDML();
-        if (changed > 0) {
+        const int64_t changesBefore = m_db.totalChanges();
+        st.execDML();
+        // Rows this statement changed (not the engine's count of the last
+        // changing statement, which a ROLLBACK or a CREATE leaves as it was),
+        // and durable only once no transaction holds them.
+        if (m_db.totalChanges() != changesBefore) {
             if (m_nTransactionDepth > 0)
                 m_bBatchWrote = true;
-            else
+            else if (m_db.isAutoCommit())
                 NoteWriteSuccess();
         }
         return true;

@@ -523,7 +523,6 @@ private:
 
     bool m_bDBOpened = false;
     CDbWriteFaultNotice m_writeFaultNotice;
-    bool m_bWriteFaultBoxUp = false;
     bool m_bDestroyed = false;
     bool m_bEndPending = false;
     bool m_bStartFinished = false;

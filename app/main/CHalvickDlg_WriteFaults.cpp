@@ -4,10 +4,13 @@
 #include "CHalvickDlg.h"
 
 #include "CTellaneService.h"
-#include "MessageBoxes.h"
-#include "app_titles.h"
 
-#include <wx/msgdlg.h>
+namespace {
+// Four lines of text, the path among them, for twenty seconds.
+constexpr int kWriteFaultNoticeWidth = 460;
+constexpr int kWriteFaultNoticeHeight = 84;
+constexpr int kWriteFaultNoticeMs = 20000;
+} // namespace
 
 void CHalvickDlg::OnDatabaseWriteFault(DbWriteFault fault)
 {
@@ -32,16 +35,10 @@ void CHalvickDlg::ShowWriteFaultNotice(DbWriteFault fault)
         return;
     const std::string text = WriteFaultMessage(fault, m_QDBManager.FilePath());
     WriteLog("CHalvickDlg::ShowWriteFaultNotice() %s", text.c_str());
-    // A modal box runs the event loop: inside an open batch another event
-    // could write into it or end it, so the notice then goes as the toast;
-    // so does a second cause while the first's box is up.
-    if (m_bWriteFaultBoxUp || m_QDBManager.InTransaction()) {
-        ShowUserMsg(text, 440, 90, 15000);
-        return;
-    }
-    m_bWriteFaultBoxUp = true;
-    ShowMessageBox(MessageBoxParent(), text, kProductTitle, wxOK | wxICON_WARNING);
-    m_bWriteFaultBoxUp = false;
+    // The toast, not a modal box: the fault comes while calls and messages
+    // arrive and while the loading runs, and a box's loop would hold them
+    // up (and could be ended from inside a caller popup's own loop).
+    ShowUserMsg(text, kWriteFaultNoticeWidth, kWriteFaultNoticeHeight, kWriteFaultNoticeMs);
 }
 
 void CHalvickDlg::RetryAfterWriteFault()

@@ -123,11 +123,16 @@ TEST_F(WriteFaultTest, AFailedWriteNamesItsCauseAndTheFirstWriteThatWorksAgainSa
         ASSERT_GE(m_told.size(), 2u) << c.code;
         EXPECT_EQ(m_told.front(), c.fault) << c.code;
 
-        // Reads go on; a write that changes nothing is no sign of health.
+        // Reads go on; a statement that changes nothing is no sign of health,
+        // nor is a change that no commit made durable.
         m_vfs->Disarm();
         m_told.clear();
         EXPECT_EQ(Settings(db), 0);
         EXPECT_EQ(db.SysConfig_Del("", "T", "none"), DBRET_OK);
+        EXPECT_TRUE(db.ExecQuery("BEGIN IMMEDIATE"));
+        EXPECT_TRUE(db.ExecQuery("INSERT INTO SysConfig VALUES('', 'T', 'X', '1')"));
+        EXPECT_TRUE(db.ExecQuery("ROLLBACK"));
+        EXPECT_TRUE(db.ExecQuery("CREATE TABLE IF NOT EXISTS SysConfig(x)"));
         EXPECT_TRUE(m_told.empty()) << c.code;
 
         EXPECT_EQ(db.SysConfig_Set("", "T", "A", "1"), DBRET_OK) << c.code;

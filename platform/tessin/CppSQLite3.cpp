@@ -361,3 +361,8 @@ bool CppSQLite3DB::isReadOnly() const
 {
     return m_pDB && sqlite3_db_readonly(m_pDB, "main") == 1;
 }
+
+int64_t CppSQLite3DB::totalChanges() const
+{
+    return m_pDB ? sqlite3_total_changes64(m_pDB) : 0;
+}

@@ -136,6 +136,8 @@ public:
     // False while a transaction is open. The engine may end one by itself
     // (a full disk or an I/O error in its middle rolls it back).
     bool isAutoCommit() const;
+    // Rows changed by every statement of this connection so far.
+    int64_t totalChanges() const;
     // True when the engine could open the main file for reading only (the
     // file or its folder refuses writes).
     bool isReadOnly() const;

@@ -6,12 +6,15 @@
 // test mount a small file system or mark the file immutable, the same roads
 // are played on the real thing too.
 #include "CMessageBox.h"
+#include "CToastDlg.h"
 #include "ModalWindows.h"
 #include "WriteFaultVfs.h"
 #include "db_write_fault.h"
 #include "main_window_process_fixture.h"
 
 #include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <cerrno>
 #include <cstring>
@@ -31,6 +34,15 @@ using namespace main_window_test;
 constexpr int kSeededCalls = 20000;
 constexpr int kSeededMessages = 5000;
 
+// "[text] [text] " for a failure's message.
+std::string Bracketed(const std::vector<std::string> &texts)
+{
+    std::string all;
+    for (const std::string &text : texts)
+        all += "[" + text + "] ";
+    return all;
+}
+
 // Ends each message box shown, after keeping its text and a screenshot of it.
 class BoxWatcher {
 public:
@@ -41,20 +53,7 @@ public:
     }
     ~BoxWatcher() { m_timer.Stop(); }
     const std::vector<std::string> &Boxes() const { return m_boxes; }
-    bool Saw(const std::string &part) const
-    {
-        for (const std::string &text : m_boxes)
-            if (text.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::string All() const
-    {
-        std::string all;
-        for (const std::string &text : m_boxes)
-            all += "[" + text + "] ";
-        return all;
-    }
+    std::string All() const { return Bracketed(m_boxes); }
 
 private:
     void Look()
@@ -64,19 +63,73 @@ private:
             m_ticksShown = 0;
             return;
         }
+        if (box == m_clicked.get())
+            return;
         // A few ticks on the screen first, so that the shot shows it drawn.
-        if (!box->IsShownOnScreen() || ++m_ticksShown < 4)
+        wxWindow *ok = box->FindWindow(wxID_OK);
+        if (!box->IsShownOnScreen() || !ok || !ok->IsShownOnScreen() || ++m_ticksShown < 4)
             return;
         m_ticksShown = 0;
         m_boxes.push_back(box->GetMessage().utf8_string());
         const std::string name = m_prefix + "_" + std::to_string(m_boxes.size());
+        box->Raise();
+        SyncWithDisplay();
         EXPECT_TRUE(SaveWindowScreenshot(box->GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
-        box->EndModal(wxID_OK);
+        // Answered as the user answers it: a click on its button.
+        m_clicked = box;
+        const wxRect r = ok->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        sim.MouseClick();
     }
 
     std::string m_prefix;
     std::vector<std::string> m_boxes;
     int m_ticksShown = 0;
+    wxWeakRef<wxDialog> m_clicked;
+    wxTimer m_timer;
+};
+
+// Keeps each notice the main window's toast shows (a new text, or the toast
+// shown again).
+class ToastWatcher {
+public:
+    explicit ToastWatcher(wxWeakRef<CHalvickDlg> &dlg) : m_dlg(dlg)
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { Look(); });
+        m_timer.Start(50);
+    }
+    ~ToastWatcher() { m_timer.Stop(); }
+    const std::vector<std::string> &Notices() const { return m_notices; }
+    std::string All() const { return Bracketed(m_notices); }
+    // A screenshot of the toast on screen, in front of the other windows.
+    void Shot(const std::string &name)
+    {
+        CToastDlg *toast = m_dlg ? FindToast(m_dlg.get()) : nullptr;
+        ASSERT_TRUE(toast && toast->IsShownOnScreen()) << name;
+        toast->Raise();
+        toast->Refresh();
+        toast->Update();
+        SyncWithDisplay();
+        EXPECT_TRUE(SaveWindowScreenshot(toast->GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
+    }
+
+private:
+    void Look()
+    {
+        CToastDlg *toast = m_dlg ? FindToast(m_dlg.get()) : nullptr;
+        const bool shown = toast && toast->IsShownOnScreen();
+        if (shown && (!m_wasShown || toast->GetUserMsg() != m_lastText)) {
+            m_lastText = toast->GetUserMsg();
+            m_notices.push_back(m_lastText);
+        }
+        m_wasShown = shown;
+    }
+
+    wxWeakRef<CHalvickDlg> &m_dlg;
+    std::vector<std::string> m_notices;
+    std::string m_lastText;
+    bool m_wasShown = false;
     wxTimer m_timer;
 };
 
@@ -102,11 +155,18 @@ protected:
     }
     std::string Call(const std::string &from)
     {
-        return AdminOk("call", {{"from", from}, {"to", "07045671001"}})["id"].asString();
+        Json::Value body(Json::objectValue);
+        body["from"] = from;
+        body["to"] = "07045671001";
+        return AdminOk("call", body)["id"].asString();
     }
     std::string Message(const std::string &from, const std::string &text)
     {
-        return AdminOk("message", {{"from", from}, {"to", "07045671001"}, {"text", text}})["id"].asString();
+        Json::Value body(Json::objectValue);
+        body["from"] = from;
+        body["to"] = "07045671001";
+        body["text"] = text;
+        return AdminOk("message", body)["id"].asString();
     }
     bool Stored(const char *table, const char *column, const std::string &id)
     {
@@ -114,6 +174,27 @@ protected:
         m_dlg->GetDB().GetCount_ByQuery(std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + column + " = ?",
                                         {std::stoll(id)}, &n);
         return n == 1;
+    }
+    int LogLinesWith(const std::string &text)
+    {
+        const std::string log = LogText();
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    std::string ToastText()
+    {
+        CToastDlg *toast = FindToast(m_dlg.get());
+        return toast ? toast->GetUserMsg() : std::string();
+    }
+    // The last call of a burst has ended and its last message has been
+    // read: every event before them has been handled.
+    bool PopupsShowing(const std::string &callId, const std::string &messageId)
+    {
+        const std::string log = LogText();
+        return log.find("OnEvent_Tellane_CallTerminate() sDBID=" + callId + ",") != std::string::npos &&
+               log.find("llSmsLogNo=" + messageId + ",") != std::string::npos;
     }
     // Ends the program as the user would and waits until it is gone.
     void EndProgram() { EndMainWindow(m_dlg); }
@@ -130,6 +211,7 @@ protected:
     void ExpectRefusedStart(const std::string &shot)
     {
         BoxWatcher boxes(shot);
+        const int nLoginsBefore = m_sim.LogLinesWith("call Login ");
         StartProgram();
         ASSERT_TRUE(PumpUntil([&] { return !m_dlg; }, 60s)) << "the program did not end";
         ASSERT_EQ(boxes.Boxes().size(), 1u) << boxes.All();
@@ -137,7 +219,7 @@ protected:
                   "데이터 파일 연결에 실패 했습니다.\n\n데이터 파일에 쓸 수 없습니다.\n파일과 폴더의 쓰기 권한을 "
                   "확인해 주세요.\n(" +
                       DataFile() + ")");
-        EXPECT_EQ(m_sim.LogLinesWith("call Login "), 0) << "it logged in";
+        EXPECT_EQ(m_sim.LogLinesWith("call Login "), nLoginsBefore) << "it logged in";
     }
 };
 
@@ -186,10 +268,11 @@ TEST_F(UnwritableAtStartTest, AnImmutableFileEndsTheStartWithTheReason)
 
 TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWritesWork)
 {
-    BoxWatcher boxes("storage_write_refused");
+    ToastWatcher toasts(m_dlg);
     StartProgram();
     ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && FirstLoginMarked(); }, 60s));
-    ASSERT_TRUE(boxes.Boxes().empty()) << boxes.All();
+    const auto told = [&] { return static_cast<size_t>(LogLinesWith("CHalvickDlg::ShowWriteFaultNotice() ")); };
+    ASSERT_EQ(told(), 0u);
 
     struct Case {
         int code;
@@ -203,7 +286,7 @@ TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWr
     int n = 0;
     for (const Case &c : cases) {
         ++n;
-        const size_t boxesBefore = boxes.Boxes().size();
+        const size_t toldBefore = told();
         m_vfs->FailWrites(c.code);
         // A burst while the file takes no write: one box for it all.
         std::vector<std::string> calls, messages;
@@ -211,15 +294,16 @@ TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWr
             calls.push_back(Call("0105555" + std::to_string(1000 + n * 10 + i)));
             messages.push_back(Message("0106666" + std::to_string(1000 + n * 10 + i), "저장 확인 " + std::to_string(i)));
         }
-        ASSERT_TRUE(PumpUntil([&] { return boxes.Boxes().size() > boxesBefore; }, 30s)) << c.code;
-        // Its events are all handled (the popups are up) before the count.
-        ASSERT_TRUE(PumpUntil([&] { return m_vfs->RefusedWrites() > 0 && m_dlg->GetService().Gaps().Has(SessionGap::SmsHistoryAll); }, 30s));
-        EXPECT_EQ(boxes.Boxes().size(), boxesBefore + 1) << boxes.All();
-        const std::string told = boxes.Boxes()[boxesBefore];
-        EXPECT_NE(told.find(c.told), std::string::npos) << told;
-        EXPECT_NE(told.find("(" + DataFile() + ")"), std::string::npos) << told;
+        // Every event of the burst is handled: its popup is up.
+        ASSERT_TRUE(PumpUntil([&] { return told() > toldBefore && PopupsShowing(calls.back(), messages.back()); }, 30s))
+            << c.code;
+        EXPECT_EQ(told(), toldBefore + 1) << c.code;
+        const std::string text = ToastText();
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_NE(text.find("(" + DataFile() + ")"), std::string::npos) << text;
         EXPECT_FALSE(Stored("CallLog", "nCallLogNo", calls.back()));
         EXPECT_TRUE(m_dlg->IsShown());
+        toasts.Shot("storage_write_refused_toast_" + std::to_string(n));
 
         // The fault ends; the next call's write works, and what the fault
         // lost is read again from the service.
@@ -240,8 +324,9 @@ TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWr
         EXPECT_TRUE(PumpUntil([&] { return m_dlg->GetService().Gaps().Empty(); }, 30s))
             << m_dlg->GetService().Gaps().Describe();
         EXPECT_FALSE(m_dlg->GetService().OwesAfterWriteFault());
-        EXPECT_EQ(boxes.Boxes().size(), boxesBefore + 1) << boxes.All();
+        EXPECT_EQ(told(), toldBefore + 1);
     }
+    EXPECT_EQ(toasts.Notices().size(), std::size(cases)) << toasts.All();
     Shot(*m_dlg, "storage_write_refused_healed");
 }
 
@@ -261,17 +346,18 @@ protected:
     void PlayTheLoginOnAFullDisk(const std::function<void()> &fill, const std::function<void()> &freeSpace,
                                  const std::string &shot)
     {
-        BoxWatcher boxes(shot);
+        ToastWatcher toasts(m_dlg);
         StartProgram();
         fill();
-        ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && !boxes.Boxes().empty(); }, 120s))
-            << boxes.All();
-        ASSERT_EQ(boxes.Boxes().size(), 1u) << boxes.All();
-        EXPECT_NE(boxes.Boxes()[0].find("디스크 공간이 부족하여 데이터 파일에 저장하지 못했습니다.\n디스크 공간을 "
+        ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && !toasts.Notices().empty(); }, 120s))
+            << toasts.All();
+        ASSERT_EQ(toasts.Notices().size(), 1u) << toasts.All();
+        EXPECT_NE(toasts.Notices()[0].find("디스크 공간이 부족하여 데이터 파일에 저장하지 못했습니다.\n디스크 공간을 "
                                         "확보해 주세요. 확보되면 서버의 내역을 다시 불러옵니다.\n(" +
                                         DataFile() + ")"),
                   std::string::npos)
-            << boxes.Boxes()[0];
+            << toasts.Notices()[0];
+        toasts.Shot(shot + "_toast");
         EXPECT_LT(Rows("CallLog"), kSeededCalls);
         EXPECT_FALSE(FirstLoginMarked());
         EXPECT_TRUE(m_dlg->GetService().OwesAfterWriteFault());
@@ -286,7 +372,6 @@ protected:
         EXPECT_EQ(Rows("CallLog"), kSeededCalls + 1);
         EXPECT_EQ(Rows("SmsLog"), kSeededMessages);
         EXPECT_TRUE(m_dlg->GetService().Gaps().Empty()) << m_dlg->GetService().Gaps().Describe();
-        EXPECT_EQ(boxes.Boxes().size(), 1u) << boxes.All();
     }
 };
 
