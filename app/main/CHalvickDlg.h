@@ -304,6 +304,8 @@ private:
     // works again): notes what is owed and queues what the user is told.
     void OnDatabaseWriteFault(DbWriteFault fault);
     void ShowWriteFaultNotice(DbWriteFault fault);
+    // A notice held while the loading ran, shown once it has ended.
+    void ShowWriteFaultNoticeHeldByLoading();
     // The scheduler's minute: while a cause is pending, a probe write; then
     // the service's retry when it is due.
     void RetryAfterWriteFault();
@@ -523,6 +525,11 @@ private:
 
     bool m_bDBOpened = false;
     CDbWriteFaultNotice m_writeFaultNotice;
+    // The loading runs (LoadData): its progress window covers the middle of
+    // the main window, where the toast shows, and the main window comes up
+    // over the toast when the loading ends.
+    bool m_bLoadingData = false;
+    DbWriteFault m_writeFaultHeldByLoading = DbWriteFault::None;
     bool m_bDestroyed = false;
     bool m_bEndPending = false;
     bool m_bStartFinished = false;

@@ -5,6 +5,8 @@
 
 #include "CTellaneService.h"
 
+#include <utility>
+
 namespace {
 // Four lines of text, the path among them, for twenty seconds.
 constexpr int kWriteFaultNoticeWidth = 460;
@@ -33,12 +35,25 @@ void CHalvickDlg::ShowWriteFaultNotice(DbWriteFault fault)
 {
     if (m_bDestroyed || m_bEndPending)
         return;
+    if (m_bLoadingData) {
+        // The first cause is the one the user acts on.
+        if (m_writeFaultHeldByLoading == DbWriteFault::None)
+            m_writeFaultHeldByLoading = fault;
+        return;
+    }
     const std::string text = WriteFaultMessage(fault, m_QDBManager.FilePath());
     WriteLog("CHalvickDlg::ShowWriteFaultNotice() %s", text.c_str());
     // The toast, not a modal box: the fault comes while calls and messages
     // arrive and while the loading runs, and a box's loop would hold them
     // up (and could be ended from inside a caller popup's own loop).
     ShowUserMsg(text, kWriteFaultNoticeWidth, kWriteFaultNoticeHeight, kWriteFaultNoticeMs);
+}
+
+void CHalvickDlg::ShowWriteFaultNoticeHeldByLoading()
+{
+    const DbWriteFault fault = std::exchange(m_writeFaultHeldByLoading, DbWriteFault::None);
+    if (fault != DbWriteFault::None)
+        CallAfter([this, fault] { ShowWriteFaultNotice(fault); });
 }
 
 void CHalvickDlg::RetryAfterWriteFault()

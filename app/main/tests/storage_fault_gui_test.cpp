@@ -102,16 +102,36 @@ public:
     ~ToastWatcher() { m_timer.Stop(); }
     const std::vector<std::string> &Notices() const { return m_notices; }
     std::string All() const { return Bracketed(m_notices); }
-    // A screenshot of the toast on screen, in front of the other windows.
+    // A screenshot of the toast as the user sees it: on screen, over the
+    // main window when that is shown.
     void Shot(const std::string &name)
     {
         CToastDlg *toast = m_dlg ? FindToast(m_dlg.get()) : nullptr;
         ASSERT_TRUE(toast && toast->IsShownOnScreen()) << name;
-        toast->Raise();
         toast->Refresh();
         toast->Update();
         SyncWithDisplay();
-        EXPECT_TRUE(SaveWindowScreenshot(toast->GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
+        wxRect seen = toast->GetScreenRect();
+        if (m_dlg->IsShownOnScreen())
+            seen.Union(m_dlg->GetScreenRect());
+        EXPECT_TRUE(SaveWindowScreenshot(seen, TestOutputFolder() + "/" + name + ".png")) << name;
+    }
+    // The first notice that holds `part` is shot as soon as it shows (another
+    // notice, such as the link's, may take the toast over later).
+    void ShootWhenShown(std::string part, std::string name)
+    {
+        m_shootPart = std::move(part);
+        m_shootName = std::move(name);
+    }
+    bool TookShot() const { return m_bShot; }
+    // The notices that hold `part`.
+    std::vector<std::string> With(const std::string &part) const
+    {
+        std::vector<std::string> found;
+        for (const std::string &notice : m_notices)
+            if (notice.find(part) != std::string::npos)
+                found.push_back(notice);
+        return found;
     }
 
 private:
@@ -122,6 +142,10 @@ private:
         if (shown && (!m_wasShown || toast->GetUserMsg() != m_lastText)) {
             m_lastText = toast->GetUserMsg();
             m_notices.push_back(m_lastText);
+            if (!m_bShot && !m_shootPart.empty() && m_lastText.find(m_shootPart) != std::string::npos) {
+                m_bShot = true;
+                Shot(m_shootName);
+            }
         }
         m_wasShown = shown;
     }
@@ -130,6 +154,9 @@ private:
     std::vector<std::string> m_notices;
     std::string m_lastText;
     bool m_wasShown = false;
+    std::string m_shootPart;
+    std::string m_shootName;
+    bool m_bShot = false;
     wxTimer m_timer;
 };
 
@@ -346,18 +373,17 @@ protected:
     void PlayTheLoginOnAFullDisk(const std::function<void()> &fill, const std::function<void()> &freeSpace,
                                  const std::string &shot)
     {
+        const std::string told = "디스크 공간이 부족하여 데이터 파일에 저장하지 못했습니다.\n디스크 공간을 확보해 "
+                                 "주세요. 확보되면 서버의 내역을 다시 불러옵니다.\n(" +
+                                 DataFile() + ")";
         ToastWatcher toasts(m_dlg);
+        toasts.ShootWhenShown(told, shot + "_toast");
         StartProgram();
         fill();
-        ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && !toasts.Notices().empty(); }, 120s))
-            << toasts.All();
-        ASSERT_EQ(toasts.Notices().size(), 1u) << toasts.All();
-        EXPECT_NE(toasts.Notices()[0].find("디스크 공간이 부족하여 데이터 파일에 저장하지 못했습니다.\n디스크 공간을 "
-                                        "확보해 주세요. 확보되면 서버의 내역을 다시 불러옵니다.\n(" +
-                                        DataFile() + ")"),
-                  std::string::npos)
-            << toasts.Notices()[0];
-        toasts.Shot(shot + "_toast");
+        // Other notices may come too (under a heavy load the service's link
+        // may drop for a moment): the disk's is told once.
+        ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && toasts.TookShot(); }, 120s)) << toasts.All();
+        EXPECT_EQ(toasts.With("디스크 공간").size(), 1u) << toasts.All();
         EXPECT_LT(Rows("CallLog"), kSeededCalls);
         EXPECT_FALSE(FirstLoginMarked());
         EXPECT_TRUE(m_dlg->GetService().OwesAfterWriteFault());
