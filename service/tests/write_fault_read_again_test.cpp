@@ -72,8 +72,8 @@ protected:
     {
         std::vector<HVDObject> calls, messages;
         for (int i = 0; i < nCalls; ++i)
-            calls.push_back(CallObject(100 + i, "2026-01-02 09:00:00", "0102222" + std::to_string(1000 + i),
-                                       "0212345678", 3));
+            calls.push_back(
+                CallObject(100 + i, "2026-01-02 09:00:00", "0102222" + std::to_string(1000 + i), "0212345678", 3));
         for (int i = 0; i < nMessages; ++i)
             messages.push_back(SmsObject(200 + i, "2026-01-02 09:05:00", "0103333" + std::to_string(1000 + i),
                                          "0212345678", "문자 " + std::to_string(i)));
