@@ -33,9 +33,9 @@ int CMainReservedRowHost::CancelReserveLms(int nSmsType, const std::string &strC
     return nRet;
 }
 
-int CMainReservedRowHost::GetSms(int64_t llSmsLogNo, CSmsLogTbData &detail)
+int CMainReservedRowHost::GetSms(int64_t llSmsLogNo, CSmsLogTbData &detail, int &nError)
 {
-    return m_dlg.GetService().SmsRetrieval().Tellane_GetSms(llSmsLogNo, detail);
+    return m_dlg.GetService().SmsRetrieval().Tellane_GetSms(llSmsLogNo, detail, &nError);
 }
 
 void CMainReservedRowHost::GroupMembers(int64_t llSmsLogNo, std::set<int64_t> &members,

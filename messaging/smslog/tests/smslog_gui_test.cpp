@@ -79,8 +79,9 @@ private:
             return -1;
         }
         int CancelReserveLms(int, const std::string &, int64_t, int64_t) override { return 0; }
-        int GetSms(int64_t, CSmsLogTbData &detail) override
+        int GetSms(int64_t, CSmsLogTbData &detail, int &nError) override
         {
+            nError = 0;
             detail.m_nSmsResult = 2200;
             return 0;
         }
