@@ -50,6 +50,16 @@ void CancelReservedRow(const CSmsLogTbData &row, IReservedRowHost &host)
     std::set<int64_t> members;
     std::map<std::string, std::string> names;
     host.GroupMembers(row.m_llSmsLogNo, members, names);
+    // The members name the first message of each batch: for a short message
+    // its cancel takes the batch's whole group, but the service cancels a
+    // long message by its own number alone, so each recorded one is
+    // cancelled.
+    if (row.m_nSmsType != 1 && !members.empty()) {
+        std::set<int64_t> messages;
+        host.GroupMessages(row.m_llSmsLogNo, messages);
+        if (!messages.empty())
+            members = std::move(messages);
+    }
     const ReserveCancelOutcome outcome =
         CancelReservation(row, detail, members, host, [&host](const char *question) { return host.Ask(question); });
     if (outcome == ReserveCancelOutcome::Declined)

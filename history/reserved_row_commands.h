@@ -23,6 +23,8 @@ public:
     // member number text -> peer name.
     virtual void GroupMembers(int64_t llSmsLogNo, std::set<int64_t> &members,
                               std::map<std::string, std::string> &names) = 0;
+    // Every message number of that group recorded on this PC.
+    virtual void GroupMessages(int64_t llSmsLogNo, std::set<int64_t> &messages) = 0;
     // Yes to a question (No the default); a box of that kind.
     virtual bool Ask(const std::string &question) = 0;
     virtual void Box(const std::string &text, HistoryBox kind) = 0;

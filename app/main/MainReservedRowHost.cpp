@@ -44,6 +44,11 @@ void CMainReservedRowHost::GroupMembers(int64_t llSmsLogNo, std::set<int64_t> &m
     m_dlg.GetDB().ReserveSmsLog_GetList_ByGroup(llSmsLogNo, members, names);
 }
 
+void CMainReservedRowHost::GroupMessages(int64_t llSmsLogNo, std::set<int64_t> &messages)
+{
+    m_dlg.GetDB().ReserveSmsLog_GetMessages_ByGroup(llSmsLogNo, messages);
+}
+
 bool CMainReservedRowHost::Ask(const std::string &question)
 {
     return m_boxes.MessageBox(question, HistoryBox::Question);

@@ -17,6 +17,7 @@ public:
     int GetSms(int64_t llSmsLogNo, CSmsLogTbData &detail, int &nError) override;
     void GroupMembers(int64_t llSmsLogNo, std::set<int64_t> &members,
                       std::map<std::string, std::string> &names) override;
+    void GroupMessages(int64_t llSmsLogNo, std::set<int64_t> &messages) override;
     bool Ask(const std::string &question) override;
     void Box(const std::string &text, HistoryBox kind) override;
     void Log(const std::string &line) override;

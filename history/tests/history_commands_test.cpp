@@ -319,6 +319,7 @@ public:
         out = members;
         outNames = names;
     }
+    void GroupMessages(int64_t, std::set<int64_t> &out) override { out = messages; }
     bool Ask(const std::string &question) override
     {
         done.push_back("ask " + question.substr(0, 12));
@@ -354,6 +355,7 @@ public:
     int nSmsError = 0;
     bool bYes = true;
     std::set<int64_t> members;
+    std::set<int64_t> messages; // every recorded message of the group
     std::map<std::string, std::string> names;
     std::vector<std::string> done;
 };
@@ -382,6 +384,7 @@ TEST(ReservedRow, CancelAndEditFollowTheReservationAsTheServiceListsIt)
         bool bEmptyList = false;
         int nSmsError = 0;
         std::set<int64_t> goneMembers = {};
+        std::set<int64_t> messages = {};
     };
     const std::string sentAlready = "box 이미 발송됐거나 취소된 예약 문자입니다.";
     const std::string unreadable = "box 예약 문자 정보를 불러오는데 실패하였습니다.";
@@ -398,6 +401,11 @@ TEST(ReservedRow, CancelAndEditFollowTheReservationAsTheServiceListsIt)
           "box 예약 문자 취소에 실패한 이력이 있습니다.\n프로그램 재시작 후 다시 시도해주십시오.", "end edit", "reload"},
          false, 0, {32}},
         {"edit, an empty list", true, false, 0, true, {}, {"end edit", sentAlready}, true},
+        {"cancel long members, each message", false, false, 0, true, {31, 34},
+         {membersAsk, "cancel 31/900/01011112222", "cancel 32/900/01011112222", "cancel 33/900/01011112222",
+          "cancel 34/900/01011112222", "box 예약 문자 발송이 취소되었습니다.", "end edit", "reload"},
+         false, 0, {}, {31, 32, 33, 34}},
+
         {"cancel unreadable", false, true, 500, true, {}, {"box 예약 문자 정보를 불러오는데 실패하였습니다."}},
         {"cancel group", false, false, 0, true, {},
          {groupAsk, "cancel 30/900/01011112222", "box 예약 문자 발송이 취소되었습니다.", "end edit", "reload"}},
@@ -418,6 +426,7 @@ TEST(ReservedRow, CancelAndEditFollowTheReservationAsTheServiceListsIt)
         host.bEmptyList = c.bEmptyList;
         host.goneMembers = c.goneMembers;
         host.nSmsError = c.nSmsError;
+        host.messages = c.messages;
         host.nSentResult = c.nSentResult;
         host.bYes = c.bYes;
         host.members = c.members;

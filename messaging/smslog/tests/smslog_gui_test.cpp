@@ -86,6 +86,7 @@ private:
             return 0;
         }
         void GroupMembers(int64_t, std::set<int64_t> &, std::map<std::string, std::string> &) override {}
+        void GroupMessages(int64_t, std::set<int64_t> &) override {}
         bool Ask(const std::string &) override { return false; }
         void Box(const std::string &text, HistoryBox) override { m_owner.done.push_back("box " + text); }
         void Log(const std::string &) override {}
