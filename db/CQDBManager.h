@@ -434,6 +434,8 @@ public:
     // to peer name) of the group of one of the user's messages.
     int ReserveSmsLog_GetList_ByGroup(int64_t llSmsLogNo, std::set<int64_t>& setReserveLogNo,
                                       std::map<std::string, std::string>& mapCalleePeerName);
+    // Every member's message number of that group (added to the set).
+    int ReserveSmsLog_GetMessages_ByGroup(int64_t llSmsLogNo, std::set<int64_t>& setSmsLogNo);
     int ReserveSmsLog_DelUnnecessary();
     int SmsBlockedLog_CreateTable();
     int SmsBlockedLog_Add(const CSmsLogTbData& smsLog);

@@ -61,19 +61,25 @@ int CQDBManager::ReserveSmsLog_SetData(const std::string& strReserveGroupNo,
     return tx.Commit() ? DBRET_OK : DBRET_SQL_ERROR;
 }
 
+namespace {
+
+// The members of the group of message ?2, both the asked message and the
+// members taken only through the user's (?1) own message rows.
+constexpr char kGroupMembersFrom[] =
+    " FROM ReserveSmsLog r "
+    "JOIN SmsLog s ON s.szUserID = ?1 AND s.nSmsLogNo = r.nSmsLogNo "
+    "WHERE r.nReserveGroupNo = (SELECT r0.nReserveGroupNo FROM ReserveSmsLog r0 "
+    "JOIN SmsLog s0 ON s0.szUserID = ?1 AND s0.nSmsLogNo = r0.nSmsLogNo WHERE r0.nSmsLogNo = ?2) "
+    "ORDER BY r.nSmsLogNo";
+
+}  // namespace
+
 int CQDBManager::ReserveSmsLog_GetList_ByGroup(int64_t llSmsLogNo, std::set<int64_t>& setReserveLogNo,
                                                std::map<std::string, std::string>& mapCalleePeerName)
 {
-    // Both the asked message and the members are taken only through the
-    // user's own message rows.
-    static const char kQuery[] =
-        "SELECT r.nReserveLogNo, s.szCalleePhone, s.szPeerName FROM ReserveSmsLog r "
-        "JOIN SmsLog s ON s.szUserID = ?1 AND s.nSmsLogNo = r.nSmsLogNo "
-        "WHERE r.nReserveGroupNo = (SELECT r0.nReserveGroupNo FROM ReserveSmsLog r0 "
-        "JOIN SmsLog s0 ON s0.szUserID = ?1 AND s0.nSmsLogNo = r0.nSmsLogNo WHERE r0.nSmsLogNo = ?2) "
-        "ORDER BY r.nSmsLogNo";
     CppSQLite3Query q;
-    if (!ExecSelect(q, kQuery, {GetUserID(), llSmsLogNo}))
+    if (!ExecSelect(q, std::string("SELECT r.nReserveLogNo, s.szCalleePhone, s.szPeerName") + kGroupMembersFrom,
+                    {GetUserID(), llSmsLogNo}))
         return DBRET_SQL_ERROR;
     try {
         for (; !q.eof(); q.nextRow()) {
@@ -82,6 +88,22 @@ int CQDBManager::ReserveSmsLog_GetList_ByGroup(int64_t llSmsLogNo, std::set<int6
         }
     } catch (const CppSQLite3Exception& e) {
         WriteLog("CQDBManager::ReserveSmsLog_GetList_ByGroup() ERROR. eNo=%d, eMsg=%s", e.errorCode(),
+                 e.errorMessage());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
+int CQDBManager::ReserveSmsLog_GetMessages_ByGroup(int64_t llSmsLogNo, std::set<int64_t>& setSmsLogNo)
+{
+    CppSQLite3Query q;
+    if (!ExecSelect(q, std::string("SELECT r.nSmsLogNo") + kGroupMembersFrom, {GetUserID(), llSmsLogNo}))
+        return DBRET_SQL_ERROR;
+    try {
+        for (; !q.eof(); q.nextRow())
+            setSmsLogNo.insert(q.getInt64Field(0));
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::ReserveSmsLog_GetMessages_ByGroup() ERROR. eNo=%d, eMsg=%s", e.errorCode(),
                  e.errorMessage());
         return DBRET_SQL_ERROR;
     }

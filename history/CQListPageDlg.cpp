@@ -58,6 +58,7 @@ CQListPageDlg::CQListPageDlg(wxWindow *parent)
     // The second press of a quick pair comes as a double click only: it is
     // a press all the same (a row button pressed twice acts twice).
     Bind(wxEVT_LEFT_DCLICK, &CQListPageDlg::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CQListPageDlg::OnLeftUp, this);
     Bind(wxEVT_RIGHT_DOWN, &CQListPageDlg::OnRightDown, this);
     Bind(wxEVT_SIZE, &CQListPageDlg::OnSize, this);
     Bind(wxEVT_MOTION, [this](wxMouseEvent &event) {
@@ -76,6 +77,7 @@ void CQListPageDlg::SetRows(IListRowSource *source, int nFirst, int nCount)
     m_nFirst = nFirst;
     m_checked.clear();
     m_nFocus = -1;
+    m_nPressed = -1;
     if (!source || nFirst < 0)
         nCount = 0;
     m_heights.assign(static_cast<size_t>(std::max(nCount, 0)), 0);
@@ -395,6 +397,23 @@ void CQListPageDlg::OnLeftDown(wxMouseEvent &event)
     SetFocus();
     m_nFocus = nIndex;
     Refresh(false);
+    m_nPressed = nIndex;
+    m_pressedHit = hit;
+}
+
+void CQListPageDlg::OnLeftUp(wxMouseEvent &event)
+{
+    // A command runs once the button is up, as a push button's does: its
+    // boxes are modal, and when one opened at the press the release never
+    // reached the page and the toolkit lost the user's next click.
+    const int nPressed = m_nPressed;
+    const RowHit pressedHit = m_pressedHit;
+    m_nPressed = -1;
+    m_pressedHit = RowHit::None;
+    RowHit hit = RowHit::None;
+    const int nIndex = RowAt(event.GetPosition(), &hit);
+    if (nIndex < 0 || nIndex != nPressed || hit != pressedHit)
+        return;
     if (m_onClick)
         m_onClick(nIndex, hit, ClientToScreen(event.GetPosition()));
 }

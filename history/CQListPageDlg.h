@@ -67,6 +67,7 @@ private:
     wxCoord OnGetRowHeight(size_t row) const override;
     void OnPaint(wxPaintEvent &event);
     void OnLeftDown(wxMouseEvent &event);
+    void OnLeftUp(wxMouseEvent &event);
     void OnRightDown(wxMouseEvent &event);
     void OnSize(wxSizeEvent &event);
     void Measure();
@@ -78,6 +79,10 @@ private:
     std::vector<std::string> m_headers;  // per shown row
     std::set<int> m_checked;             // source indices
     int m_nFocus = -1;                   // source index
+    // The row and the part a press went to: the click acts when the button
+    // comes up there again.
+    int m_nPressed = -1;
+    RowHit m_pressedHit = RowHit::None;
     RowClickFn m_onClick;
     RowMenuFn m_onMenu;
     CheckFn m_onCheck;

@@ -8,20 +8,21 @@ namespace {
 // why) when it lists it no more.
 bool FetchReservation(const CSmsLogTbData &row, IReservedRowHost &host, bool bCancel, CSmsLogTbData &detail)
 {
-    const int nRet = host.GetReserveLms(row.m_nSmsType, row.m_llSmsLogNo, detail);
-    if (nRet >= 0)
+    int nRet = 0;
+    if (ReadReservation(host, row.m_nSmsType, row.m_llSmsLogNo, detail, nRet))
         return true;
     const std::string who = bCancel ? "CQListItemDlg::OnBnClickedBtnReserveCancel()" : "CQListItemDlg::OnBnClickedBtnReserveEdit()";
     host.Log(who + " FAIL. Tellane_GetReserveLms Result=" + std::to_string(nRet) +
              ", m_llSmsLogNo=" + std::to_string(row.m_llSmsLogNo) + ", nError=0");
-    CSmsLogTbData sent;
-    const int nGet = host.GetSms(row.m_llSmsLogNo, sent);
+    const MessageAfterReservation sent = LookUpMessage(host, row.m_llSmsLogNo);
     host.Log(who + (bCancel ? " FAIL. Tellane_GetSms_forRecvLms Result=" : " FAIL. Tellane_GetSms_forRecvSms Result=") +
-             std::to_string(nGet) + ", nError=0");
-    if (sent.m_nSmsResult != 0 && sent.m_nSmsResult != 2200)
-        host.Box("예약 문자 정보를 불러오는데 실패하였습니다.", HistoryBox::Exclamation);
-    else
+             std::to_string(sent.nRet) + ", nError=" + std::to_string(sent.nError));
+    // A look-up without an answer tells nothing of the message: it is not
+    // called sent or cancelled.
+    if (sent.SentOrCancelled())
         host.Box("이미 발송됐거나 취소된 예약 문자입니다.", HistoryBox::Exclamation);
+    else
+        host.Box("예약 문자 정보를 불러오는데 실패하였습니다.", HistoryBox::Exclamation);
     return false;
 }
 
@@ -35,6 +36,16 @@ void CancelReservedRow(const CSmsLogTbData &row, IReservedRowHost &host)
     std::set<int64_t> members;
     std::map<std::string, std::string> names;
     host.GroupMembers(row.m_llSmsLogNo, members, names);
+    // The members name the first message of each batch: for a short message
+    // its cancel takes the batch's whole group, but the service cancels a
+    // long message by its own number alone, so each recorded one is
+    // cancelled.
+    if (row.m_nSmsType != 1 && !members.empty()) {
+        std::set<int64_t> messages;
+        host.GroupMessages(row.m_llSmsLogNo, messages);
+        if (!messages.empty())
+            members = std::move(messages);
+    }
     const ReserveCancelOutcome outcome =
         CancelReservation(row, detail, members, host, [&host](const char *question) { return host.Ask(question); });
     if (outcome == ReserveCancelOutcome::Declined)
@@ -42,6 +53,8 @@ void CancelReservedRow(const CSmsLogTbData &row, IReservedRowHost &host)
     if (outcome == ReserveCancelOutcome::PartlyFailed)
         host.Box("예약 문자 취소에 실패한 이력이 있습니다.\n프로그램 재시작 후 다시 시도해주십시오.",
                  HistoryBox::Exclamation);
+    else if (outcome == ReserveCancelOutcome::NothingLeft)
+        host.Box("이미 발송됐거나 취소된 예약 문자입니다.", HistoryBox::Exclamation);
     else
         host.Box("예약 문자 발송이 취소되었습니다.", HistoryBox::Information);
     host.EndReserveEditMode();

@@ -19,16 +19,15 @@
 
 class IReservedRowHost : public IReserveCancelService {
 public:
-    // The message as the service holds it now (also one already sent).
-    virtual int GetSms(int64_t llSmsLogNo, CSmsLogTbData &detail) = 0;
     // The members of the row's reservation group recorded on this PC, and
     // member number text -> peer name.
     virtual void GroupMembers(int64_t llSmsLogNo, std::set<int64_t> &members,
                               std::map<std::string, std::string> &names) = 0;
+    // Every message number of that group recorded on this PC.
+    virtual void GroupMessages(int64_t llSmsLogNo, std::set<int64_t> &messages) = 0;
     // Yes to a question (No the default); a box of that kind.
     virtual bool Ask(const std::string &question) = 0;
     virtual void Box(const std::string &text, HistoryBox kind) = 0;
-    virtual void Log(const std::string &line) = 0;
 
     // The compose panel: leave the reservation edit it may be in; begin one
     // (the reservation's kind, its member numbers, its text; the time is

@@ -102,9 +102,9 @@ int CSmsRetrievalService::Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx
     return 0;
 }
 
-int CSmsRetrievalService::Tellane_GetSms(int64_t llSmsLogNo, CSmsLogTbData &rec)
+int CSmsRetrievalService::Tellane_GetSms(int64_t llSmsLogNo, CSmsLogTbData &rec, int *pnErrDetail)
 {
-    return GetOneSms("Tellane_GetSms", llSmsLogNo, rec, false);
+    return GetOneSms("Tellane_GetSms", llSmsLogNo, rec, false, pnErrDetail);
 }
 
 int CSmsRetrievalService::Tellane_GetSms_forRecvSms(int64_t llSmsLogNo, CSmsLogTbData &rec)
@@ -112,12 +112,20 @@ int CSmsRetrievalService::Tellane_GetSms_forRecvSms(int64_t llSmsLogNo, CSmsLogT
     return GetOneSms("Tellane_GetSms_forRecvSms", llSmsLogNo, rec, true);
 }
 
-int CSmsRetrievalService::GetOneSms(const char *where, int64_t llSmsLogNo, CSmsLogTbData &rec, bool bReceived)
+int CSmsRetrievalService::GetOneSms(const char *where, int64_t llSmsLogNo, CSmsLogTbData &rec, bool bReceived,
+                                    int *pnErrDetail)
 {
+    if (pnErrDetail)
+        *pnErrDetail = 0;
     WriteLog("CHalvickDlg::%s() llSmsLogNo=%lld", where, static_cast<long long>(llSmsLogNo));
     const std::optional<HVDObject> answer = m_deps.tellane.GetSms(std::to_string(llSmsLogNo));
     if (!answer) {
-        WriteLog("CHalvickDlg::%s() EMPTY", where);
+        // Nothing with 200: the service has no such message. Anything else:
+        // the request failed and the message's fate is unknown.
+        const int32_t nLast = m_deps.tellane.GetLastResult();
+        WriteLog("CHalvickDlg::%s() EMPTY. GetLastResult=%d", where, nLast);
+        if (pnErrDetail && nLast != kTellaneResultOk)
+            *pnErrDetail = nLast;
         return 0;
     }
     const auto sms = HVDAs<HVDSmsData>(*answer);

@@ -28,8 +28,11 @@ public:
 
     // One message into rec (its peer by the caller number: the address book,
     // else the newest call with a number ending in it); the record stays as
-    // it was when the service has none. Always 0.
-    int Tellane_GetSms(int64_t llSmsLogNo, CSmsLogTbData &rec);
+    // it was when the service has none. Always 0. *pnErrDetail (when given):
+    // 0, or the control's detail when the request got no answer, so that a
+    // caller can tell a message the service no longer has from a look-up
+    // that failed.
+    int Tellane_GetSms(int64_t llSmsLogNo, CSmsLogTbData &rec, int *pnErrDetail = nullptr);
     // The same for a message just received: direction 2, kind 3, and the
     // record's status stays as the caller set it.
     int Tellane_GetSms_forRecvSms(int64_t llSmsLogNo, CSmsLogTbData &rec);
@@ -43,7 +46,8 @@ public:
 
 private:
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
-    int GetOneSms(const char *where, int64_t llSmsLogNo, CSmsLogTbData &rec, bool bReceived);
+    int GetOneSms(const char *where, int64_t llSmsLogNo, CSmsLogTbData &rec, bool bReceived,
+                  int *pnErrDetail = nullptr);
     // Peer rule of the single reads: the address book, else the call history.
     void NamePeerFromBookOrHistory(CSmsLogTbData &rec);
 

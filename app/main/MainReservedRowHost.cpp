@@ -33,15 +33,20 @@ int CMainReservedRowHost::CancelReserveLms(int nSmsType, const std::string &strC
     return nRet;
 }
 
-int CMainReservedRowHost::GetSms(int64_t llSmsLogNo, CSmsLogTbData &detail)
+int CMainReservedRowHost::GetSms(int64_t llSmsLogNo, CSmsLogTbData &detail, int &nError)
 {
-    return m_dlg.GetService().SmsRetrieval().Tellane_GetSms(llSmsLogNo, detail);
+    return m_dlg.GetService().SmsRetrieval().Tellane_GetSms(llSmsLogNo, detail, &nError);
 }
 
 void CMainReservedRowHost::GroupMembers(int64_t llSmsLogNo, std::set<int64_t> &members,
                                         std::map<std::string, std::string> &names)
 {
     m_dlg.GetDB().ReserveSmsLog_GetList_ByGroup(llSmsLogNo, members, names);
+}
+
+void CMainReservedRowHost::GroupMessages(int64_t llSmsLogNo, std::set<int64_t> &messages)
+{
+    m_dlg.GetDB().ReserveSmsLog_GetMessages_ByGroup(llSmsLogNo, messages);
 }
 
 bool CMainReservedRowHost::Ask(const std::string &question)

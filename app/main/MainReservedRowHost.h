@@ -14,9 +14,10 @@ public:
     int GetReserveLms(int nSmsType, int64_t llSmsLogNo, CSmsLogTbData &detail) override;
     int CancelReserveLms(int nSmsType, const std::string &strCallerPhone, int64_t llSmsLogNo,
                          int64_t llReserveGroupNo) override;
-    int GetSms(int64_t llSmsLogNo, CSmsLogTbData &detail) override;
+    int GetSms(int64_t llSmsLogNo, CSmsLogTbData &detail, int &nError) override;
     void GroupMembers(int64_t llSmsLogNo, std::set<int64_t> &members,
                       std::map<std::string, std::string> &names) override;
+    void GroupMessages(int64_t llSmsLogNo, std::set<int64_t> &messages) override;
     bool Ask(const std::string &question) override;
     void Box(const std::string &text, HistoryBox kind) override;
     void Log(const std::string &line) override;

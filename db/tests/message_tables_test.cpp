@@ -630,6 +630,10 @@ TEST_F(ReserveSmsLogTable, MembersOfAGroupThroughAnyOfTheUsersMessages)
         std::map<std::string, std::string> recipients;
         ASSERT_EQ(m_db.ReserveSmsLog_GetList_ByGroup(asked, batches, recipients), DBRET_OK);
         EXPECT_EQ(batches, (std::set<int64_t>{101, 104})) << asked;
+        // Every message of the group this user holds, not only each batch's first.
+        std::set<int64_t> messages;
+        ASSERT_EQ(m_db.ReserveSmsLog_GetMessages_ByGroup(asked, messages), DBRET_OK);
+        EXPECT_EQ(messages, (std::set<int64_t>{101, 102, 104, 105})) << asked;
         EXPECT_EQ(recipients, (std::map<std::string, std::string>{
                                   {"01010000001", "peer"}, {"01010000002", "김철수"}, {"01010000005", "peer"}}))
             << asked;
@@ -641,6 +645,9 @@ TEST_F(ReserveSmsLogTable, MembersOfAGroupThroughAnyOfTheUsersMessages)
         ASSERT_EQ(m_db.ReserveSmsLog_GetList_ByGroup(asked, batches, recipients), DBRET_OK);
         EXPECT_TRUE(batches.empty()) << asked;
         EXPECT_TRUE(recipients.empty()) << asked;
+        std::set<int64_t> messages;
+        ASSERT_EQ(m_db.ReserveSmsLog_GetMessages_ByGroup(asked, messages), DBRET_OK);
+        EXPECT_TRUE(messages.empty()) << asked;
     }
 }
 

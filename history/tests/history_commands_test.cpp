@@ -14,6 +14,8 @@
 
 namespace {
 
+// Each member's reservation as a table says: listed, sent already (the
+// service lists it no more and reports it sent), refused at the cancel.
 class FakeReserveService final : public IReserveCancelService {
 public:
     int GetReserveLms(int, int64_t no, CSmsLogTbData &detail) override
@@ -25,13 +27,66 @@ public:
         detail.m_strCalleePhone = "0101111000" + std::to_string(no % 10);
         return 0;
     }
+    int GetSms(int64_t, CSmsLogTbData &detail, int &nError) override
+    {
+        nError = 0;
+        detail.m_nSmsResult = 2200;
+        return 0;
+    }
     int CancelReserveLms(int, const std::string &callee, int64_t no, int64_t group) override
     {
         cancels.push_back(std::to_string(no) + "/" + std::to_string(group) + "/" + callee);
         return refused.count(no) ? -1 : 0;
     }
+    void Log(const std::string &) override {}
     std::set<int64_t> gone, refused;
     std::vector<std::string> cancels;
+};
+
+// What the service says of one member of a recorded group.
+struct MemberOutcome {
+    enum class Listed { Yes, NoList, EmptyList } listed = Listed::Yes;
+    // When it is not listed: the message's status as the service answers
+    // it (0 also when it has no such message), or no answer at all.
+    int nSmsResult = 0;
+    bool bNoAnswer = false;
+    bool bRefused = false; // the cancel request is refused
+};
+
+class ScriptedMembers final : public IReserveCancelService {
+public:
+    explicit ScriptedMembers(std::map<int64_t, MemberOutcome> members) : m_members(std::move(members)) {}
+    int GetReserveLms(int, int64_t no, CSmsLogTbData &detail) override
+    {
+        const MemberOutcome &m = m_members.at(no);
+        if (m.listed == MemberOutcome::Listed::NoList)
+            return -1;
+        if (m.listed == MemberOutcome::Listed::EmptyList)
+            return 0; // the record stays as it was made
+        detail.m_llSmsLogNo = no;
+        detail.m_nSmsType = 1;
+        detail.m_llReserveGroupNo = no;
+        detail.m_strCalleePhone = "0102222000" + std::to_string(no % 10);
+        return 0;
+    }
+    int GetSms(int64_t no, CSmsLogTbData &detail, int &nError) override
+    {
+        const MemberOutcome &m = m_members.at(no);
+        nError = m.bNoAnswer ? -1001 : 0;
+        if (!m.bNoAnswer)
+            detail.m_nSmsResult = m.nSmsResult;
+        return 0;
+    }
+    int CancelReserveLms(int, const std::string &callee, int64_t no, int64_t group) override
+    {
+        cancels.push_back(std::to_string(no) + "/" + std::to_string(group) + "/" + callee);
+        return m_members.at(no).bRefused ? -101 : 0;
+    }
+    void Log(const std::string &) override {}
+    std::vector<std::string> cancels;
+
+private:
+    std::map<int64_t, MemberOutcome> m_members;
 };
 
 std::vector<std::string> Texts(const std::vector<RowMenuItem> &items)
@@ -111,6 +166,60 @@ TEST(ReserveCancel, ARecordedGroupIsCancelledPerMemberAndAnUnrecordedOneAsAWhole
     EXPECT_TRUE(declined.cancels.empty());
 }
 
+// A member the service no longer lists counts by what the service says of
+// the message: sent (2200) or gone (0) is skipped; still waiting, or a
+// look-up without an answer, is a failure; an empty list is never turned
+// into a cancel. Nothing cancelled and nothing failed is no success.
+TEST(ReserveCancel, EachMemberCountsByWhatTheServiceSaysOfIt)
+{
+    using L = MemberOutcome::Listed;
+    const MemberOutcome listed{};
+    const MemberOutcome refused{L::Yes, 0, false, true};
+    const MemberOutcome sent{L::NoList, 2200};
+    const MemberOutcome gone{L::NoList, 0};
+    const MemberOutcome waiting{L::NoList, 2900};
+    const MemberOutcome unanswered{L::NoList, 0, true};
+    const MemberOutcome emptyWaiting{L::EmptyList, 2900};
+    const MemberOutcome emptySent{L::EmptyList, 2200};
+    const MemberOutcome emptyUnanswered{L::EmptyList, 0, true};
+    struct Case {
+        const char *name;
+        std::vector<MemberOutcome> members; // numbers 41, 42, ...
+        ReserveCancelOutcome outcome;
+        std::vector<std::string> cancels;
+    };
+    const Case cases[] = {
+        {"all listed", {listed, listed}, ReserveCancelOutcome::Cancelled,
+         {"41/41/01022220001", "42/42/01022220002"}},
+        {"one sent meanwhile", {sent, listed}, ReserveCancelOutcome::Cancelled, {"42/42/01022220002"}},
+        {"one gone with its group", {listed, gone}, ReserveCancelOutcome::Cancelled, {"41/41/01022220001"}},
+        {"a cancel refused", {listed, refused}, ReserveCancelOutcome::PartlyFailed,
+         {"41/41/01022220001", "42/42/01022220002"}},
+        {"a look-up without an answer", {unanswered}, ReserveCancelOutcome::PartlyFailed, {}},
+        {"unread but still waiting", {listed, waiting}, ReserveCancelOutcome::PartlyFailed, {"41/41/01022220001"}},
+        {"an empty list of a waiting member", {emptyWaiting}, ReserveCancelOutcome::PartlyFailed, {}},
+        {"an empty list without an answer", {emptyUnanswered, listed}, ReserveCancelOutcome::PartlyFailed,
+         {"42/42/01022220002"}},
+        {"an empty list of a sent member", {emptySent}, ReserveCancelOutcome::NothingLeft, {}},
+        {"every member sent or gone", {sent, gone}, ReserveCancelOutcome::NothingLeft, {}},
+    };
+    CSmsLogTbData row;
+    row.m_llSmsLogNo = 41;
+    row.m_nSmsType = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<int64_t, MemberOutcome> members;
+        std::set<int64_t> numbers;
+        for (size_t i = 0; i < c.members.size(); ++i) {
+            members.emplace(41 + static_cast<int64_t>(i), c.members[i]);
+            numbers.insert(41 + static_cast<int64_t>(i));
+        }
+        ScriptedMembers service(members);
+        EXPECT_EQ(CancelReservation(row, row, numbers, service, [](const char *) { return true; }), c.outcome);
+        EXPECT_EQ(service.cancels, c.cancels);
+    }
+}
+
 TEST(RowMenu, EntriesFollowTheRowsMemoEntryClassesAndTemplates)
 {
     CCallLogTbData call;
@@ -182,8 +291,10 @@ class FakeReservedRowHost final : public IReservedRowHost {
 public:
     int GetReserveLms(int, int64_t no, CSmsLogTbData &detail) override
     {
-        if (bGone)
+        if (bGone || goneMembers.count(no))
             return -1;
+        if (bEmptyList)
+            return 0;
         detail.m_llSmsLogNo = no;
         detail.m_nSmsType = 2;
         detail.m_llReserveGroupNo = 900;
@@ -196,9 +307,11 @@ public:
         done.push_back("cancel " + std::to_string(no) + "/" + std::to_string(group) + "/" + callee);
         return 0;
     }
-    int GetSms(int64_t, CSmsLogTbData &detail) override
+    int GetSms(int64_t, CSmsLogTbData &detail, int &nError) override
     {
-        detail.m_nSmsResult = nSentResult;
+        nError = nSmsError;
+        if (nSmsError == 0)
+            detail.m_nSmsResult = nSentResult;
         return 0;
     }
     void GroupMembers(int64_t, std::set<int64_t> &out, std::map<std::string, std::string> &outNames) override
@@ -206,6 +319,7 @@ public:
         out = members;
         outNames = names;
     }
+    void GroupMessages(int64_t, std::set<int64_t> &out) override { out = messages; }
     bool Ask(const std::string &question) override
     {
         done.push_back("ask " + question.substr(0, 12));
@@ -235,9 +349,13 @@ public:
     void ReloadReserved() override { done.push_back("reload"); }
 
     bool bGone = false;
+    bool bEmptyList = false;
+    std::set<int64_t> goneMembers;
     int nSentResult = 0;
+    int nSmsError = 0;
     bool bYes = true;
     std::set<int64_t> members;
+    std::set<int64_t> messages; // every recorded message of the group
     std::map<std::string, std::string> names;
     std::vector<std::string> done;
 };
@@ -261,9 +379,33 @@ TEST(ReservedRow, CancelAndEditFollowTheReservationAsTheServiceListsIt)
         bool bYes;
         std::set<int64_t> members;
         std::vector<std::string> done;
+        // The service answers an empty list; the look-up of the message
+        // gets no answer; members it lists no more (sent already).
+        bool bEmptyList = false;
+        int nSmsError = 0;
+        std::set<int64_t> goneMembers = {};
+        std::set<int64_t> messages = {};
     };
+    const std::string sentAlready = "box 이미 발송됐거나 취소된 예약 문자입니다.";
+    const std::string unreadable = "box 예약 문자 정보를 불러오는데 실패하였습니다.";
     const Case cases[] = {
-        {"cancel sent already", false, true, 2200, true, {}, {"box 이미 발송됐거나 취소된 예약 문자입니다."}},
+        {"cancel sent already", false, true, 2200, true, {}, {sentAlready}},
+        {"cancel, the message gone", false, true, 0, true, {}, {sentAlready}},
+        {"cancel, the look-up unanswered", false, true, 0, true, {}, {unreadable}, false, -1001},
+        {"cancel, an empty list", false, false, 0, true, {}, {unreadable}, true, -1001},
+        {"cancel, an empty list of a sent one", false, false, 2200, true, {31}, {sentAlready}, true},
+        {"cancel members all sent meanwhile", false, false, 2200, true, {31, 32},
+         {membersAsk, sentAlready, "end edit", "reload"}, false, 0, {31, 32}},
+        {"cancel members, one unread and waiting", false, false, 2900, true, {31, 32},
+         {membersAsk, "cancel 31/900/01011112222",
+          "box 예약 문자 취소에 실패한 이력이 있습니다.\n프로그램 재시작 후 다시 시도해주십시오.", "end edit", "reload"},
+         false, 0, {32}},
+        {"edit, an empty list", true, false, 0, true, {}, {"end edit", sentAlready}, true},
+        {"cancel long members, each message", false, false, 0, true, {31, 34},
+         {membersAsk, "cancel 31/900/01011112222", "cancel 32/900/01011112222", "cancel 33/900/01011112222",
+          "cancel 34/900/01011112222", "box 예약 문자 발송이 취소되었습니다.", "end edit", "reload"},
+         false, 0, {}, {31, 32, 33, 34}},
+
         {"cancel unreadable", false, true, 500, true, {}, {"box 예약 문자 정보를 불러오는데 실패하였습니다."}},
         {"cancel group", false, false, 0, true, {},
          {groupAsk, "cancel 30/900/01011112222", "box 예약 문자 발송이 취소되었습니다.", "end edit", "reload"}},
@@ -281,6 +423,10 @@ TEST(ReservedRow, CancelAndEditFollowTheReservationAsTheServiceListsIt)
     for (const Case &c : cases) {
         FakeReservedRowHost host;
         host.bGone = c.bGone;
+        host.bEmptyList = c.bEmptyList;
+        host.goneMembers = c.goneMembers;
+        host.nSmsError = c.nSmsError;
+        host.messages = c.messages;
         host.nSentResult = c.nSentResult;
         host.bYes = c.bYes;
         host.members = c.members;

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -928,6 +929,73 @@ TEST_F(HistoryGuiTest, RowMenuAndPlayFollowTheRowAndItsLine)
     const wxPoint at = view.List().Page().ClientToScreen(wxPoint(200, 60));
     view.ShowRowMenu(0, at);
     EXPECT_TRUE(bShot);
+}
+
+// A row's button acts as a push button does: when the mouse button comes up
+// on it, not at the press (a command that opens a box while the button is
+// still down takes the release away from the list), and not when the
+// pointer left the button before the release.
+TEST_F(HistoryGuiTest, ARowButtonActsWhenTheMouseButtonComesUpOnIt)
+{
+    AddCalls(3, 1); // all recorded, on the line with permission 1
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CCallLogViewDlg &view = m_page->View();
+    CQListPageDlg &page = view.List().Page();
+    ASSERT_TRUE(PumpUntil([&] { return view.Rows().ShownCount() >= 2 && !page.RowArea(1).IsEmpty(); }));
+    // The screen place of a row's play button.
+    const auto playOf = [&](int nIndex) {
+        const wxRect row = page.RowArea(nIndex);
+        const RowRect play = LayoutListRow(view.Rows().Row(nIndex), row.width).play;
+        return wxRect(page.ClientToScreen(row.GetPosition() + wxPoint(play.x, play.y)), wxSize(play.w, play.h));
+    };
+    const wxRect first = playOf(0);
+    const wxRect second = playOf(1);
+    ASSERT_FALSE(first.IsEmpty());
+    ASSERT_FALSE(second.IsEmpty());
+    const auto pointTo = [](const wxRect &place) {
+        return MovePointerUntil(place.GetPosition() + place.GetSize() / 2,
+                                [&] { return place.Contains(wxGetMousePosition()); });
+    };
+    // Presses and releases the list has seen (kept apart from the test's
+    // frame: the page outlives this body). A second press soon after a click
+    // comes as a double click.
+    struct Seen {
+        int nDowns = 0;
+        int nUps = 0;
+    };
+    const auto seen = std::make_shared<Seen>();
+    const auto countDown = [seen](wxMouseEvent &event) {
+        ++seen->nDowns;
+        event.Skip();
+    };
+    page.Bind(wxEVT_LEFT_DOWN, countDown);
+    page.Bind(wxEVT_LEFT_DCLICK, countDown);
+    page.Bind(wxEVT_LEFT_UP, [seen](wxMouseEvent &event) {
+        ++seen->nUps;
+        event.Skip();
+    });
+    m_host.commands.clear();
+    wxUIActionSimulator sim;
+
+    ASSERT_TRUE(pointTo(first));
+    sim.MouseDown();
+    ASSERT_TRUE(PumpUntil([&] { return seen->nDowns == 1; }));
+    EXPECT_TRUE(m_host.commands.empty()) << "the press alone played the recording";
+    sim.MouseUp();
+    ASSERT_TRUE(PumpUntil([&] { return seen->nUps == 1; }));
+    EXPECT_EQ(m_host.commands,
+              std::vector<std::string>{"play " + std::to_string(view.Rows().Record(0)->m_llCallLogNo)});
+
+    // Pressed on the first row's button, released on the second's: neither
+    // plays.
+    m_host.commands.clear();
+    sim.MouseDown();
+    ASSERT_TRUE(PumpUntil([&] { return seen->nDowns == 2; }));
+    ASSERT_TRUE(pointTo(second));
+    sim.MouseUp();
+    ASSERT_TRUE(PumpUntil([&] { return seen->nUps == 2; }));
+    EXPECT_TRUE(m_host.commands.empty());
 }
 
 // The play button's place holds the button of the call's kind of recording:

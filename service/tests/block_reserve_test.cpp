@@ -3,6 +3,10 @@
 #include "service_test_util.h"
 
 #include "CBlockReserveService.h"
+#include "CSmsRetrievalService.h"
+#include "TellaneResult.h"
+
+#include <functional>
 
 namespace {
 
@@ -160,6 +164,37 @@ TEST_F(BlockReserveTest, AReservedMessageIsReadFromItsFirstMember)
     EXPECT_EQ(Service().Tellane_GetReserveLms(1, 1, &untouched), -1); // no list
     EXPECT_EQ(untouched.m_strMessage, "mine");
     EXPECT_EQ(m_fake.CallsOf(tellane_method::GetReserveSMS).size(), 1u);
+}
+
+// After a reservation could not be read, the message look-up tells a
+// message the service no longer has (answered, nothing) from a request that
+// got no answer.
+TEST_F(BlockReserveTest, TheMessageLookUpTellsAFailedRequestFromNoSuchMessage)
+{
+    HVDSmsData sent;
+    sent.SetText("DBID", "9000000000007").SetText("Caller", "0212345678").SetText("Callee", "01011112222");
+    sent.SetNumber("Kind", 2).SetNumber("Type", 1).SetNumber("Status", 2200);
+    struct Case {
+        const char *name;
+        std::function<void()> script;
+        int nError;
+        int nSmsResult;
+    };
+    const Case cases[] = {
+        {"sent", [&] { m_fake.Script(tellane_method::GetSms, TellaneValue::Object(sent)); }, 0, 2200},
+        {"no such message", [&] { m_fake.Script(tellane_method::GetSms, TellaneValue()); }, 0, 0},
+        {"link down", [&] { m_fake.ScriptLinkDown(tellane_method::GetSms); }, kTellaneErrLinkDown, 0},
+        {"refused", [&] { m_fake.Script(tellane_method::GetSms, TellaneValue(), 500); }, 500, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        CSmsLogTbData rec;
+        int nError = 12345;
+        EXPECT_EQ(m_svc->SmsRetrieval().Tellane_GetSms(9000000000007LL, rec, &nError), 0);
+        EXPECT_EQ(nError, c.nError);
+        EXPECT_EQ(rec.m_nSmsResult, c.nSmsResult);
+    }
 }
 
 TEST_F(BlockReserveTest, NumbersOfTheLastSendAndAttachmentsAreAppended)

@@ -228,12 +228,48 @@ TEST_F(RecordsOnSimulator, ReservedShortMessagesAreCancelledByGroup)
     ASSERT_EQ(m_svc->BlockReserve().Tellane_GetReserveLms(1, 8002, &rec), 0);
     EXPECT_EQ(rec.m_llSmsLogNo, 8002);
     EXPECT_EQ(rec.m_llReserveGroupNo, 900);
+    EXPECT_EQ(rec.m_strCalleePhone, "01011110002");
 
-    EXPECT_EQ(m_svc->BlockReserve().Tellane_CancelReserveLms(1, "0212345678", 8002, 900, &detail), 0);
+    // A number that belongs to no reservation of the group is refused.
+    EXPECT_EQ(m_svc->BlockReserve().Tellane_CancelReserveLms(1, "01099999999", 8002, 900, &detail),
+              kReserveRequestFailed);
+    EXPECT_EQ(detail, 404);
+    // The history row passes the recipient it read, not the sending line.
+    EXPECT_EQ(m_svc->BlockReserve().Tellane_CancelReserveLms(1, rec.m_strCalleePhone, 8002, 900, &detail), 0);
     EXPECT_EQ(m_svc->BlockReserve().Tellane_GetReserveLms(1, 8001, &rec), -1);
     EXPECT_EQ(m_svc->BlockReserve().Tellane_CancelReserveLms(1, "0212345678", 8002, 900, &detail),
               kReserveRequestFailed);
     EXPECT_EQ(detail, 404);
+
+    // The cancelled member is gone from the service: the look-up that
+    // follows a failed read answers, with nothing.
+    CSmsLogTbData gone;
+    int nError = -1;
+    EXPECT_EQ(m_svc->SmsRetrieval().Tellane_GetSms(8001, gone, &nError), 0);
+    EXPECT_EQ(nError, 0);
+    EXPECT_EQ(gone.m_llSmsLogNo, 0);
+}
+
+TEST_F(RecordsOnSimulator, AReservedLongMessageIsCancelledByItsNumberWithEitherOfItsNumbers)
+{
+    for (const char *no : {"8011", "8012"}) {
+        Json::Value body(Json::objectValue);
+        body["smsNo"] = no;
+        body["kind"] = 6;
+        body["type"] = 2;
+        body["caller"] = "0212345678";
+        body["callee"] = std::string("0103333") + no;
+        body["reserve"] = "2026-12-24 09:00:00";
+        Admin("add-message", body);
+    }
+    int detail = 0;
+    for (const auto &[no, useCallee] : {std::pair{8011, true}, {8012, false}}) {
+        CSmsLogTbData rec;
+        ASSERT_EQ(m_svc->BlockReserve().Tellane_GetReserveLms(2, no, &rec), 0);
+        const std::string number = useCallee ? rec.m_strCalleePhone : rec.m_strCallerPhone;
+        EXPECT_EQ(m_svc->BlockReserve().Tellane_CancelReserveLms(2, number, no, 0, &detail), 0) << number;
+        EXPECT_EQ(m_svc->BlockReserve().Tellane_GetReserveLms(2, no, &rec), -1);
+    }
 }
 
 TEST_F(RecordsOnSimulator, MessageTimeAndPeerRulesOfTheSingleAndThePageReads)

@@ -3,6 +3,7 @@
 #include "HistoryMethods.h"
 
 #include "MessageHistory.h"
+#include "RequestFaults.h"
 #include "SimContext.h"
 #include "SimError.h"
 #include "WireJson.h"
@@ -82,6 +83,28 @@ HttpAnswer AddMessage(SimContext &ctx, const Json::Value &body)
         throw BadRequest("\"pictures\" must be from 0 to 3");
     r.absent = AbsentFlag(ctx, body, user);
     return Created(MessageHistoryStore(ctx.storage.Db()).Add(user, r));
+}
+
+HttpAnswer ReservedMessages(SimContext &ctx, const Json::Value &body)
+{
+    const std::string user = RequireUser(ctx, body);
+    Json::Value out(Json::objectValue);
+    out["ok"] = true;
+    out["messages"] = MessageHistoryStore(ctx.storage.Db()).ScheduledList(user);
+    return {200, std::move(out)};
+}
+
+HttpAnswer FailReserveRequests(SimContext &ctx, const Json::Value &body)
+{
+    const std::string user = RequireUser(ctx, body);
+    const std::string method = RequiredText(body, "method");
+    if (method != "GetReserveSMS" && method != "GetReserveLMS" && method != "CancelReserveSMS" &&
+        method != "CancelReserveLMS")
+        throw BadRequest("\"method\" must be GetReserveSMS, GetReserveLMS, CancelReserveSMS or CancelReserveLMS");
+    RequestFaults(ctx.storage.Db()).ArmFromBody(user, method, body, 500);
+    Json::Value out(Json::objectValue);
+    out["ok"] = true;
+    return {200, std::move(out)};
 }
 
 HttpAnswer AddSharedMemo(SimContext &ctx, const Json::Value &body)
@@ -223,6 +246,18 @@ std::vector<AdminCommand> HistoryAdminCommands()
           absent},
          "add a message to the account's messages; answers its number",
          AddMessage},
+        {"reserved-messages",
+         {user},
+         "list the account's scheduled messages (id, caller, callee, type, group, reserve, message)",
+         ReservedMessages},
+        {"fail-reserve-requests",
+         {user,
+          {"method", K::Text, true, "GetReserveSMS, GetReserveLMS, CancelReserveSMS or CancelReserveLMS"},
+          {"result", K::Int, false, "what the failing requests answer (default 500; a read answers null)"},
+          {"count", K::Int, false, "how many of the method's next requests fail (default 1; 0 none)"},
+          {"after", K::Int, false, "let this many go through first (default 0)"}},
+         "make the account's next reads or cancels of reserved messages fail",
+         FailReserveRequests},
         {"add-shared-memo",
          {user,
           {"call", K::Int64, true, "the call's number"},

@@ -34,7 +34,8 @@ void RegisterHistoryMethods(MethodTable &table);
 // The memo's change to the account's logged-in client, if it has one.
 void RaiseSyncCallMemo(SimContext &ctx, const std::string &account, int mode, const MemoRow &memo);
 
-// add-call, add-message, add-shared-memo, seed-history.
+// add-call, add-message, reserved-messages, fail-reserve-requests, add-shared-memo,
+// seed-history.
 std::vector<AdminCommand> HistoryAdminCommands();
 
 } // namespace hvsim

@@ -162,17 +162,37 @@ int MessageHistoryStore::Change(const char *sql, const std::string &account, con
     return st.execDML();
 }
 
-int MessageHistoryStore::CancelGroup(const std::string &account, const std::string &caller, int64_t groupNo)
+namespace {
+// The rows of one reservation: ?1 account, ?3 its group or message number.
+constexpr char kGroupRows[] = "account = ?1 AND kind = 6 AND type = 1 AND group_no = ?3";
+constexpr char kOneRow[] = "account = ?1 AND kind = 6 AND type != 1 AND id = ?3";
+} // namespace
+
+bool MessageHistoryStore::HasNumber(const char *where, const std::string &account, const std::string &number,
+                                    int64_t key)
 {
-    return Change("DELETE FROM messages WHERE account = ?1 AND kind = 6 AND type = 1 AND caller = ?2"
-                  " AND group_no = ?3",
-                  account, caller, groupNo, nullptr, nullptr);
+    CppSQLite3Statement st = m_db.compileStatement(std::string("SELECT COUNT(*) FROM messages WHERE ") + where +
+                                                   " AND (caller = ?2 OR callee = ?2)");
+    st.bind(1, account);
+    st.bind(2, number);
+    st.bind(3, static_cast<int64_t>(key));
+    return !number.empty() && st.execQuery().getInt64Field(0) > 0;
 }
 
-int MessageHistoryStore::CancelOne(const std::string &account, const std::string &caller, int64_t id)
+int MessageHistoryStore::CancelGroup(const std::string &account, const std::string &number, int64_t groupNo)
 {
-    return Change("DELETE FROM messages WHERE account = ?1 AND kind = 6 AND type != 1 AND caller = ?2 AND id = ?3",
-                  account, caller, id, nullptr, nullptr);
+    if (!HasNumber(kGroupRows, account, number, groupNo))
+        return 0;
+    return Change((std::string("DELETE FROM messages WHERE ") + kGroupRows).c_str(), account, number, groupNo, nullptr,
+                  nullptr);
+}
+
+int MessageHistoryStore::CancelOne(const std::string &account, const std::string &number, int64_t id)
+{
+    if (!HasNumber(kOneRow, account, number, id))
+        return 0;
+    return Change((std::string("DELETE FROM messages WHERE ") + kOneRow).c_str(), account, number, id, nullptr,
+                  nullptr);
 }
 
 int MessageHistoryStore::EditGroup(const std::string &account, const std::string &caller, int64_t groupNo,
@@ -222,6 +242,27 @@ Json::Value MessageHistoryStore::Attachments(const std::string &account, int64_t
         props["Name"] = "picture" + std::to_string(i) + ".png";
         props["Path"] = kMmsPicturePath;
         list.append(ResultObject("HVDMmsData", std::move(props)));
+    }
+    return list;
+}
+
+Json::Value MessageHistoryStore::ScheduledList(const std::string &account)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "SELECT id, caller, callee, type, group_no, reserve, message FROM messages WHERE account = ? AND kind = 6"
+        " ORDER BY id");
+    st.bind(1, account);
+    Json::Value list(Json::arrayValue);
+    for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
+        Json::Value m(Json::objectValue);
+        m["id"] = std::to_string(q.getInt64Field(0));
+        m["caller"] = q.getStringField(1);
+        m["callee"] = q.getStringField(2);
+        m["type"] = q.getIntField(3);
+        m["group"] = std::to_string(q.getInt64Field(4));
+        m["reserve"] = q.getStringField(5);
+        m["message"] = q.getStringField(6);
+        list.append(std::move(m));
     }
     return list;
 }

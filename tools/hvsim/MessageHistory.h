@@ -10,7 +10,10 @@
 // a query of kind 1 means every kind. Pages are newest first by time, then by
 // number. A scheduled short message (type 1) belongs to a group that is
 // cancelled and changed as a whole; a scheduled long one is cancelled and
-// changed by its own number. Cancelled and deleted messages leave the store.
+// changed by its own number. A cancel names the reservation by that number
+// and gives a number of it: the sending line or one of its recipients (the
+// program sends the recipient it read). Cancelled and deleted messages leave
+// the store.
 #pragma once
 
 #include "CppSQLite3.h"
@@ -65,9 +68,10 @@ public:
     // The members of a scheduled message: its group's for a short one, the
     // asked one first.
     Json::Value Reserved(const std::string &account, int64_t id, bool shortMessage);
-    // Rows changed.
-    int CancelGroup(const std::string &account, const std::string &caller, int64_t groupNo);
-    int CancelOne(const std::string &account, const std::string &caller, int64_t id);
+    // Rows changed; none when the number is neither the reservation's line
+    // nor one of its recipients.
+    int CancelGroup(const std::string &account, const std::string &number, int64_t groupNo);
+    int CancelOne(const std::string &account, const std::string &number, int64_t id);
     int EditGroup(const std::string &account, const std::string &caller, int64_t groupNo, const std::string &text,
                   const std::string &reserve);
     int EditOne(const std::string &account, const std::string &caller, int64_t id, const std::string &text,
@@ -76,11 +80,15 @@ public:
     Json::Value LastSendNumbers(const std::string &account);
     // As HVDMmsData.
     Json::Value Attachments(const std::string &account, int64_t id);
+    // Every scheduled message, by number: {id, caller, callee, type, group,
+    // reserve, message}.
+    Json::Value ScheduledList(const std::string &account);
 
 private:
     Json::Value Rows(CppSQLite3Statement &st);
     int Change(const char *sql, const std::string &account, const std::string &caller, int64_t number,
                const std::string *text, const std::string *reserve);
+    bool HasNumber(const char *where, const std::string &account, const std::string &number, int64_t key);
     CppSQLite3DB &m_db;
 };
 

@@ -2,6 +2,7 @@
 
 #include "MessageHistory.h"
 #include "MethodTable.h"
+#include "RequestFaults.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
 #include "WireJson.h"
@@ -37,6 +38,20 @@ CallResult Changed(int rows)
     return {result, result};
 }
 
+// A reservation method of the account, unless the operator made it fail:
+// a read then answers nothing, a cancel the failure, both with the failure
+// as lastResult.
+template <class Fn>
+CallResult Reservation(SimContext &ctx, const CallRequest &req, const char *method, bool read, Fn fn)
+{
+    return WithAccount(ctx, req, read ? Json::Value() : Json::Value(kNotLoggedIn),
+                       [&](MessageHistoryStore s, const std::string &a) {
+                           if (const std::optional<int> fault = RequestFaults(ctx.storage.Db()).Take(a, method))
+                               return read ? CallResult{Json::Value(), *fault} : CallResult{*fault, *fault};
+                           return fn(s, a);
+                       });
+}
+
 } // namespace
 
 void RegisterMessageMethods(MethodTable &table)
@@ -49,10 +64,11 @@ void RegisterMessageMethods(MethodTable &table)
                        return CallResult{OrNull(s.LastSendNumbers(a)), kResultOk};
                    });
                }});
-    table.Add({"CancelReserveSMS", 23, {K::Text, K::Text}, [notLoggedIn](SimContext &ctx, const CallRequest &req) {
-                   return WithAccount(ctx, req, notLoggedIn, [&req](MessageHistoryStore s, const std::string &a) {
-                       return Changed(s.CancelGroup(a, req.Text(0), NumberArg(req, 1)));
-                   });
+    table.Add({"CancelReserveSMS", 23, {K::Text, K::Text}, [](SimContext &ctx, const CallRequest &req) {
+                   return Reservation(ctx, req, "CancelReserveSMS", false,
+                                      [&req](MessageHistoryStore s, const std::string &a) {
+                                          return Changed(s.CancelGroup(a, req.Text(0), NumberArg(req, 1)));
+                                      });
                }});
     table.Add({"GetSmsList", 35, {K::Short, K::Long, K::Long}, [null](SimContext &ctx, const CallRequest &req) {
                    return WithAccount(ctx, req, null, [&req](MessageHistoryStore s, const std::string &a) {
@@ -69,10 +85,11 @@ void RegisterMessageMethods(MethodTable &table)
                        return CallResult{OrNull(s.Attachments(a, NumberArg(req, 0))), kResultOk};
                    });
                }});
-    table.Add({"GetReserveSMS", 97, {K::Text}, [null](SimContext &ctx, const CallRequest &req) {
-                   return WithAccount(ctx, req, null, [&req](MessageHistoryStore s, const std::string &a) {
-                       return CallResult{OrNull(s.Reserved(a, NumberArg(req, 0), true)), kResultOk};
-                   });
+    table.Add({"GetReserveSMS", 97, {K::Text}, [](SimContext &ctx, const CallRequest &req) {
+                   return Reservation(ctx, req, "GetReserveSMS", true,
+                                      [&req](MessageHistoryStore s, const std::string &a) {
+                                          return CallResult{OrNull(s.Reserved(a, NumberArg(req, 0), true)), kResultOk};
+                                      });
                }});
     table.Add({"EditReserveLMS",
                111,
@@ -82,15 +99,17 @@ void RegisterMessageMethods(MethodTable &table)
                        return Changed(s.EditOne(a, req.Text(0), NumberArg(req, 1), req.Text(2), req.Text(3)));
                    });
                }});
-    table.Add({"CancelReserveLMS", 112, {K::Text, K::Text}, [notLoggedIn](SimContext &ctx, const CallRequest &req) {
-                   return WithAccount(ctx, req, notLoggedIn, [&req](MessageHistoryStore s, const std::string &a) {
-                       return Changed(s.CancelOne(a, req.Text(0), NumberArg(req, 1)));
-                   });
+    table.Add({"CancelReserveLMS", 112, {K::Text, K::Text}, [](SimContext &ctx, const CallRequest &req) {
+                   return Reservation(ctx, req, "CancelReserveLMS", false,
+                                      [&req](MessageHistoryStore s, const std::string &a) {
+                                          return Changed(s.CancelOne(a, req.Text(0), NumberArg(req, 1)));
+                                      });
                }});
-    table.Add({"GetReserveLMS", 113, {K::Text}, [null](SimContext &ctx, const CallRequest &req) {
-                   return WithAccount(ctx, req, null, [&req](MessageHistoryStore s, const std::string &a) {
-                       return CallResult{OrNull(s.Reserved(a, NumberArg(req, 0), false)), kResultOk};
-                   });
+    table.Add({"GetReserveLMS", 113, {K::Text}, [](SimContext &ctx, const CallRequest &req) {
+                   return Reservation(ctx, req, "GetReserveLMS", true,
+                                      [&req](MessageHistoryStore s, const std::string &a) {
+                                          return CallResult{OrNull(s.Reserved(a, NumberArg(req, 0), false)), kResultOk};
+                                      });
                }});
     table.Add({"EditReserveExSMS",
                114,

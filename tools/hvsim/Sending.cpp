@@ -61,8 +61,6 @@ void SendingStore::CreateTables()
     // restarted simulator, so they never reach the file.
     m_db.execDML("CREATE TEMP TABLE IF NOT EXISTS send_pending (client TEXT NOT NULL, slot TEXT NOT NULL,"
                  " position INTEGER PRIMARY KEY AUTOINCREMENT, value TEXT NOT NULL)");
-    m_db.execDML("CREATE TABLE IF NOT EXISTS send_faults (account TEXT PRIMARY KEY, result INTEGER NOT NULL,"
-                 " remaining INTEGER NOT NULL, passing INTEGER NOT NULL)");
     m_db.execDML("CREATE TABLE IF NOT EXISTS send_delivery (account TEXT PRIMARY KEY, result INTEGER NOT NULL,"
                  " delay_ms INTEGER NOT NULL)");
     // Steady-clock due times mean nothing to a restarted simulator;
@@ -138,37 +136,6 @@ bool SendingStore::SetQuota(const std::string &account, const std::string &numbe
     st.bind(3, account);
     st.bind(4, number);
     return st.execDML() > 0;
-}
-
-void SendingStore::SetFault(const std::string &account, int result, int count, int after)
-{
-    CppSQLite3Statement st = m_db.compileStatement(
-        "INSERT OR REPLACE INTO send_faults (account, result, remaining, passing) VALUES (?, ?, ?, ?)");
-    st.bind(1, account);
-    st.bind(2, result);
-    st.bind(3, count);
-    st.bind(4, after);
-    st.execDML();
-}
-
-std::optional<int> SendingStore::TakeFault(const std::string &account)
-{
-    CppSQLite3Statement st =
-        m_db.compileStatement("SELECT result, passing FROM send_faults WHERE account = ? AND remaining > 0");
-    st.bind(1, account);
-    CppSQLite3Query q = st.execQuery();
-    if (q.eof())
-        return std::nullopt;
-    const int result = q.getIntField(0);
-    const bool passes = q.getIntField(1) > 0;
-    CppSQLite3Statement use = m_db.compileStatement(
-        passes ? "UPDATE send_faults SET passing = passing - 1 WHERE account = ?"
-               : "UPDATE send_faults SET remaining = remaining - 1 WHERE account = ?");
-    use.bind(1, account);
-    use.execDML();
-    if (passes)
-        return std::nullopt;
-    return result;
 }
 
 void SendingStore::SetDelivery(const std::string &account, const DeliverySetting &setting)

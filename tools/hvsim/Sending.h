@@ -1,7 +1,6 @@
 // What the service keeps for sending messages: each client's pending
 // recipient and attachment lists (the control gathers them before a send),
-// the faults an operator asked for (the next sends of an account fail), how
-// and when delivery results come back, and the deliveries that are due
+// how and when delivery results come back, and the deliveries that are due
 // (immediate sends after their delay, reserved sends at their time).
 //
 // A send stores one message per recipient (kind 2 waiting, or 6 scheduled)
@@ -19,6 +18,9 @@
 #include <vector>
 
 namespace hvsim {
+
+// The request kind under which `fail-sends` arms its failures (RequestFaults).
+inline constexpr const char *kFaultSends = "sends";
 
 struct SimContext;
 
@@ -65,12 +67,6 @@ public:
     void CountSent(const std::string &account, const std::string &hvPhone, int count);
     // False when the account has no such line.
     bool SetQuota(const std::string &account, const std::string &number, int limit, std::optional<int> sent);
-
-    // After `after` sends that go through, the next `count` sends of the
-    // account answer `result`.
-    void SetFault(const std::string &account, int result, int count, int after);
-    // The fault for this send, if one is left (and uses it up).
-    std::optional<int> TakeFault(const std::string &account);
 
     void SetDelivery(const std::string &account, const DeliverySetting &setting);
     DeliverySetting Delivery(const std::string &account);

@@ -1,5 +1,6 @@
 #include "SendingAdmin.h"
 
+#include "RequestFaults.h"
 #include "Sending.h"
 #include "SimContext.h"
 #include "SimError.h"
@@ -40,15 +41,7 @@ HttpAnswer SetSmsQuota(SimContext &ctx, const Json::Value &body)
 HttpAnswer FailSends(SimContext &ctx, const Json::Value &body)
 {
     const std::string user = RequireAccount(ctx, body);
-    int result = 0;
-    OptionalInt(body, "result", result);
-    int count = 1;
-    OptionalInt(body, "count", count);
-    int after = 0;
-    OptionalInt(body, "after", after);
-    if (count < 0 || after < 0)
-        throw BadRequest("\"count\" and \"after\" must not be negative");
-    SendingStore(ctx.storage.Db()).SetFault(user, result, count, after);
+    RequestFaults(ctx.storage.Db()).ArmFromBody(user, kFaultSends, body, 0);
     return Ok();
 }
 

@@ -3,6 +3,7 @@
 #include "CallHistory.h"
 #include "MessageHistory.h"
 #include "MethodTable.h"
+#include "RequestFaults.h"
 #include "ResultCodes.h"
 #include "Sending.h"
 #include "SimContext.h"
@@ -63,7 +64,7 @@ int Send(SimContext &ctx, const std::string &clientId, SendKind kind, const Send
     if (!account)
         return kNotLoggedIn;
     SendingStore store(ctx.storage.Db());
-    if (const std::optional<int> fault = store.TakeFault(*account))
+    if (const std::optional<int> fault = RequestFaults(ctx.storage.Db()).Take(*account, kFaultSends))
         return *fault;
     const std::vector<std::string> to = store.Pending(clientId, kSlotTo);
     if (to.empty())
@@ -144,7 +145,7 @@ CallResult SendCtc(SimContext &ctx, const CallRequest &req)
     if (!account)
         return Status(kNotLoggedIn);
     SendingStore store(ctx.storage.Db());
-    if (const std::optional<int> fault = store.TakeFault(*account))
+    if (const std::optional<int> fault = RequestFaults(ctx.storage.Db()).Take(*account, kFaultSends))
         return Status(*fault);
     const std::string callee = req.Text(1);
     const std::optional<SendLine> line = store.FindLine(*account, req.Text(0));

@@ -8,6 +8,7 @@
 #include "DemoSeed.h"
 #include "RecordControlMethods.h"
 #include "RecordSyncMethod.h"
+#include "RequestFaults.h"
 #include "Recordings.h"
 #include "HistoryMethods.h"
 #include "MessageMethods.h"
@@ -49,6 +50,7 @@ void CreateTables(SimContext &ctx)
     RecordStorageStore(ctx.storage.Db()).CreateTables();
     CreateHistoryTables(ctx);
     SendingStore(ctx.storage.Db()).CreateTables();
+    RequestFaults(ctx.storage.Db()).CreateTables();
     ctx.userData.CreateTables();
     tx.Commit();
 }

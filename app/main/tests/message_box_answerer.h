@@ -22,7 +22,9 @@ public:
     // box runs, and does the idle work that input brings).
     enum class Answer { End, Click, Enter, Escape };
 
-    // answer: what every box is ended with (wxID_YES says yes to a question).
+    // answer: what every box is ended with (wxID_YES says yes to a question;
+    // a box without that button, such as the result box after a question,
+    // takes its OK).
     explicit MessageBoxAnswerer(int answer = wxID_OK) : MessageBoxAnswerer(Answer::End, answer) {}
     explicit MessageBoxAnswerer(Answer how, int answer = wxID_OK) : m_how(how), m_answer(answer)
     {
@@ -34,8 +36,9 @@ public:
     std::vector<std::string> boxes;
     // Boxes that the click or key did not reach, ended after the wait.
     int nLost = 0;
-    // Called as each box is seen, before it is answered: what else the
-    // screen shows at that moment.
+    // Called as each box is seen, before it is answered (once it shows on
+    // the screen when it is answered through the display server): what else
+    // the screen shows at that moment.
     std::function<void(CMessageBox &)> onBox;
 
 private:
@@ -54,11 +57,8 @@ private:
             }
             return;
         }
-        if (onBox && box != m_seen.get()) {
-            m_seen = box;
-            onBox(*box);
-        }
         if (m_how == Answer::End) {
+            Seen(*box);
             boxes.push_back(box->GetMessage().utf8_string());
             box->EndModal(m_answer);
             return;
@@ -67,6 +67,7 @@ private:
         if (m_how == Answer::Enter || m_how == Answer::Escape) {
             if (!box->IsShownOnScreen())
                 return;
+            Seen(*box);
             boxes.push_back(box->GetMessage().utf8_string());
             m_clicked = box;
             m_ticksSinceClick = 0;
@@ -82,8 +83,11 @@ private:
             return;
         }
         wxWindow *button = box->FindWindow(m_answer);
+        if (button == nullptr)
+            button = box->FindWindow(wxID_OK);
         if (button == nullptr || !button->IsShownOnScreen())
             return;
+        Seen(*box);
         boxes.push_back(box->GetMessage().utf8_string());
         m_clicked = box;
         m_ticksSinceClick = 0;
@@ -94,6 +98,14 @@ private:
         const wxRect r = button->GetScreenRect();
         sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
         sim.MouseClick();
+    }
+
+    void Seen(CMessageBox &box)
+    {
+        if (onBox && &box != m_seen.get()) {
+            m_seen = &box;
+            onBox(box);
+        }
     }
 
     Answer m_how;

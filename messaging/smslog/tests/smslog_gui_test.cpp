@@ -79,12 +79,14 @@ private:
             return -1;
         }
         int CancelReserveLms(int, const std::string &, int64_t, int64_t) override { return 0; }
-        int GetSms(int64_t, CSmsLogTbData &detail) override
+        int GetSms(int64_t, CSmsLogTbData &detail, int &nError) override
         {
+            nError = 0;
             detail.m_nSmsResult = 2200;
             return 0;
         }
         void GroupMembers(int64_t, std::set<int64_t> &, std::map<std::string, std::string> &) override {}
+        void GroupMessages(int64_t, std::set<int64_t> &) override {}
         bool Ask(const std::string &) override { return false; }
         void Box(const std::string &text, HistoryBox) override { m_owner.done.push_back("box " + text); }
         void Log(const std::string &) override {}

@@ -130,6 +130,87 @@ TEST_F(HvsimHistory, EveryMessageMethodReadsAndChangesTheSameMessages)
     EXPECT_EQ(a.Call("GetSmsList", Args({1, 0, 10})).Result().size(), 3u);
 }
 
+// A reservation is found by its group or message number; the number sent
+// with the cancel may be the sending line or a recipient (the program sends
+// the recipient it read), never a number foreign to it. An operator's fault
+// fails the next reads or cancels, and the listing shows what is left.
+TEST_F(HvsimHistory, ReservationsAreCancelledByTheirNumberWithTheLineOrARecipient)
+{
+    const auto schedule = [&](const char *no, int type, const char *group, const char *callee) {
+        Json::Value body;
+        body["user"] = "demo01";
+        body["smsNo"] = no;
+        body["kind"] = 6;
+        body["type"] = type;
+        body["groupNo"] = group;
+        body["caller"] = "0212345678";
+        body["callee"] = callee;
+        body["reserve"] = "2026-01-03 09:00:00";
+        ASSERT_EQ(a.Admin("add-message", body).status, 200);
+    };
+    schedule("8601", 1, "8601", "01011110001");
+    schedule("8602", 1, "8601", "01011110002");
+    schedule("8603", 1, "8603", "01011110003");
+    schedule("8604", 2, "0", "01011110004");
+    schedule("8605", 2, "0", "01011110005");
+    ASSERT_EQ(a.LoginDemo(), 200);
+    const auto left = [&] {
+        Json::Value body;
+        body["user"] = "demo01";
+        const Answer listed = a.Admin("reserved-messages", body);
+        std::string ids;
+        for (const Json::Value &m : listed.body["messages"])
+            ids += m["id"].asString() + " ";
+        return ids;
+    };
+    ASSERT_EQ(left(), "8601 8602 8603 8604 8605 ");
+
+    struct Case {
+        const char *method;
+        const char *number;
+        const char *key;
+        int result;
+        const char *left;
+    };
+    const Case cases[] = {
+        {"CancelReserveSMS", "01099999999", "8601", 404, "8601 8602 8603 8604 8605 "},
+        {"CancelReserveSMS", "01011110003", "8601", 404, "8601 8602 8603 8604 8605 "}, // another group's
+        {"CancelReserveSMS", "01011110002", "8601", 200, "8603 8604 8605 "},          // a recipient: the whole group
+        {"CancelReserveSMS", "0212345678", "8603", 200, "8604 8605 "},                 // the line
+        {"CancelReserveLMS", "01011110005", "8604", 404, "8604 8605 "},
+        {"CancelReserveLMS", "01011110004", "8604", 200, "8605 "},
+        {"CancelReserveLMS", "", "8605", 404, "8605 "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.number + " " + c.key);
+        const Answer r = a.Call(c.method, Args({c.number, c.key}));
+        EXPECT_EQ(r.Result(), c.result);
+        EXPECT_EQ(r.LastResult(), c.result);
+        EXPECT_EQ(left(), c.left);
+    }
+
+    Json::Value fault;
+    fault["user"] = "demo01";
+    fault["method"] = "GetReserveLMS";
+    fault["after"] = 1;
+    ASSERT_EQ(a.Admin("fail-reserve-requests", fault).status, 200);
+    EXPECT_EQ(a.Call("GetReserveLMS", Args({"8605"})).Result().size(), 1u);
+    const Answer failedRead = a.Call("GetReserveLMS", Args({"8605"}));
+    EXPECT_TRUE(failedRead.Result().isNull());
+    EXPECT_EQ(failedRead.LastResult(), 500);
+    EXPECT_EQ(a.Call("GetReserveLMS", Args({"8605"})).Result().size(), 1u);
+    fault["method"] = "CancelReserveLMS";
+    fault["result"] = 4100;
+    fault["after"] = 0;
+    ASSERT_EQ(a.Admin("fail-reserve-requests", fault).status, 200);
+    EXPECT_EQ(a.Call("CancelReserveLMS", Args({"01011110005", "8605"})).Result(), 4100);
+    EXPECT_EQ(left(), "8605 ");
+    EXPECT_EQ(a.Call("CancelReserveLMS", Args({"01011110005", "8605"})).Result(), 200);
+    EXPECT_EQ(left(), "");
+    fault["method"] = "DelSms";
+    EXPECT_EQ(a.Admin("fail-reserve-requests", fault).status, 400);
+}
+
 TEST_F(HvsimHistory, SharedMemoChangesReachTheLoggedInClient)
 {
     ASSERT_EQ(a.LoginDemo(), 200);
