@@ -3,6 +3,7 @@
 #include "phone_priority.h"
 #include "addressbook_text.h"
 #include "text_util.h"
+#include "bidi_isolate.h"
 
 #include <cstdlib>
 
@@ -27,12 +28,12 @@ std::string BookLabel(int nAgType, int nCount)
 
 std::string GroupLabel(const std::string &strName, int nCount)
 {
-    return strName + " (" + std::to_string(nCount) + ")";
+    return IsolateDirection(strName) + " (" + std::to_string(nCount) + ")";
 }
 
 std::string EntryLabel(const CAddressbookTree_Item_Data &item)
 {
-    return item.m_strItemName + ", " + FormatPhoneNumber(GetPriorityPhone(item));
+    return IsolateDirection(item.m_strItemName) + ", " + FormatPhoneNumber(GetPriorityPhone(item));
 }
 
 std::optional<CountedLabel> ParseCountedLabel(const std::string &label)
@@ -47,7 +48,7 @@ std::optional<CountedLabel> ParseCountedLabel(const std::string &label)
     char *end = nullptr;
     const long value = std::strtol(number.c_str(), &end, 10);
     CountedLabel out;
-    out.strName = TrimText(label.substr(0, open));
+    out.strName = StripDirectionIsolate(TrimText(label.substr(0, open)));
     // Like the designed reading (atoi), a non-number counts as 0.
     out.nCount = end == number.c_str() ? 0 : static_cast<int>(value);
     return out;

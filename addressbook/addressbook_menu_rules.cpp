@@ -1,4 +1,5 @@
 #include "addressbook_menu_rules.h"
+#include "bidi_isolate.h"
 
 #include "cp949.h"
 #include "phone_priority.h"
@@ -121,7 +122,7 @@ std::vector<AbMenuItem> EntryMenu(const AbMenuContext &ctx)
         Separator(),
         Submenu("주소록 복사/이동", {Cmd(AbCmd::kEntryCopy, "복사하기"), Cmd(AbCmd::kEntryMove, "이동하기")})};
     if (item.m_nItemKind == 2 && item.m_llItemNo != 0) {
-        menu[1].strText = Retitle(item.m_strItemName + "(" + FormatPhoneNumber(GetPriorityPhone(item)) +
+        menu[1].strText = Retitle(IsolateDirection(item.m_strItemName) + "(" + FormatPhoneNumber(GetPriorityPhone(item)) +
                                   ") 님에게 문자 보내기");
     }
     if (item.m_nAgType == 3) {

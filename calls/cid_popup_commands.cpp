@@ -1,4 +1,5 @@
 #include "cid_popup_commands.h"
+#include "bidi_isolate.h"
 
 #include "CQDBManager.h"
 #include "ICidPopupActions.h"
@@ -24,7 +25,7 @@ const std::string &CidPopupFacts::PeerPhone() const
 std::string CidPeerLabel(const std::string &strName, const std::string &strPeerPhone)
 {
     const std::string dashed = FormatPhoneNumber(strPeerPhone);
-    return strName.empty() ? dashed : strName + "(" + dashed + ")";
+    return strName.empty() ? dashed : IsolateDirection(strName) + "(" + dashed + ")";
 }
 
 CidHistorySearch CidRecordHistorySearch(const CidPopupFacts &facts)

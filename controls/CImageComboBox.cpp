@@ -13,6 +13,21 @@ CImageComboBox::CImageComboBox(wxWindow *parent, wxWindowID id, const wxPoint &p
     Create(parent, id, wxString(), pos, size, 0, nullptr, style);
 }
 
+namespace {
+
+// An image of nothing but its mask colour has nothing to draw.
+bool IsAllMask(const wxImage &image)
+{
+    const unsigned char *p = image.GetData();
+    const size_t n = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+    for (size_t i = 0; i < n; ++i, p += 3)
+        if (p[0] != image.GetMaskRed() || p[1] != image.GetMaskGreen() || p[2] != image.GetMaskBlue())
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool CImageComboBox::SetImageList(unsigned bitmapId, int imageWidth, int imageHeight, const wxColour &mask)
 {
     m_images.clear();
@@ -21,9 +36,17 @@ bool CImageComboBox::SetImageList(unsigned bitmapId, int imageWidth, int imageHe
     if (!strip.IsOk() || imageWidth <= 0 || imageHeight <= 0)
         return true;
     wxImage whole = strip.ConvertToImage();
-    whole.SetMaskColour(mask.Red(), mask.Green(), mask.Blue());
-    for (int x = 0; x + imageWidth <= whole.GetWidth(); x += imageWidth)
-        m_images.emplace_back(whole.GetSubImage(wxRect(x, 0, imageWidth, std::min(imageHeight, whole.GetHeight()))));
+    // The skin loader has already made the mask colour see-through and the
+    // conversion gave those pixels a colour of its own: setting the mask
+    // colour again would draw them as a dark block.
+    if (!whole.HasMask())
+        whole.SetMaskColour(mask.Red(), mask.Green(), mask.Blue());
+    m_seeThrough.clear();
+    for (int x = 0; x + imageWidth <= whole.GetWidth(); x += imageWidth) {
+        const wxImage image = whole.GetSubImage(wxRect(x, 0, imageWidth, std::min(imageHeight, whole.GetHeight())));
+        m_images.emplace_back(image);
+        m_seeThrough.push_back(IsAllMask(image));
+    }
     if (!m_images.empty())
         m_imageSize = m_images.front().GetSize();
     Refresh();
@@ -67,6 +90,6 @@ void CImageComboBox::OnDrawItem(wxDC &dc, const wxRect &rect, int item, int) con
     dc.DrawLabel(GetString(item), textRect, wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
     dc.DestroyClippingRegion();
     const long data = GetItemData(static_cast<unsigned>(item));
-    if (ImageComboHasImage(data, GetImageCount()))
+    if (ImageComboHasImage(data, GetImageCount()) && !m_seeThrough[data])
         dc.DrawBitmap(m_images[data], p.imageX, p.imageY, true);
 }

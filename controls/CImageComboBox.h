@@ -35,6 +35,7 @@ protected:
 
 private:
     std::vector<wxBitmap> m_images;
+    std::vector<bool> m_seeThrough; // per image: nothing to draw
     wxSize m_imageSize{0, 0};
     wxColour m_background{255, 255, 255};
     wxColour m_selectedBackground{220, 230, 245};

@@ -1,4 +1,5 @@
 #include "reserved_row_commands.h"
+#include "bidi_isolate.h"
 
 #include "text_util.h"
 
@@ -79,7 +80,7 @@ void EditReservedRow(const CSmsLogTbData &row, IReservedRowHost &host)
         members.insert(detail.m_llSmsLogNo);
         host.BeginReserveEdit(row.m_nSmsType, members, text);
         const std::string label =
-            row.m_strPeerName.empty() ? row.m_strCalleePhone : row.m_strPeerName + "(" + row.m_strCalleePhone + ")";
+            row.m_strPeerName.empty() ? row.m_strCalleePhone : IsolateDirection(row.m_strPeerName) + "(" + row.m_strCalleePhone + ")";
         host.AddressOne(label, row.m_strCalleePhone);
         return;
     }

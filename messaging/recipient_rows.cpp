@@ -1,4 +1,5 @@
 #include "recipient_rows.h"
+#include "bidi_isolate.h"
 
 #include "address_phone.h"
 
@@ -84,7 +85,7 @@ std::string CRecipientRows::DisplayText(int nIndex) const
 {
     const CAddressbookTree_Item_Data &item = m_rows.at(nIndex);
     if (item.m_hItem != nullptr)
-        return item.m_strItemName + "(" + Number(nIndex) + ")";
+        return IsolateDirection(item.m_strItemName) + "(" + Number(nIndex) + ")";
     return item.m_strItemName;
 }
 

@@ -66,6 +66,30 @@ TEST_F(TreeModelTest, CountDeltaWalksUpToTheBookAndStopsAtABareLabel)
     EXPECT_EQ(m.Root(1)->strLabel, "개인주소록 (6)");
 }
 
+// A name with an override left open (or right-to-left letters) is isolated in
+// its label, so the number or count drawn after it keeps its order; the count
+// is still read back and kept up to date.
+TEST(TreeLabels, ANameThatTurnsTheTextIsIsolatedFromTheNumberAndCount)
+{
+    const std::string fsi = "\xE2\x81\xA8", pdi = "\xE2\x81\xA9", rlo = "\xE2\x80\xAE";
+    auto root = MakeGroup(1, 0, 0, "개인주소록");
+    CAddressbookTreeInfo *g = AddGroup(*root, 10, "그룹" + rlo);
+    AddEntry(*g, 1, "사진" + rlo + "gpj.exe", "01077772360");
+    auto shared = MakeGroup(2, 0, 0, "공유주소록");
+    CAddressbookTreeModel m;
+    m.Init(root.get(), shared.get(), nullptr, 1, 1);
+
+    EXPECT_EQ(m.FindItem(1, 2, 1)->strLabel, fsi + "사진" + rlo + "gpj.exe" + pdi + ", 010-7777-2360");
+    AbTreeNode *group = m.FindItem(1, 1, 10);
+    EXPECT_EQ(group->strLabel, fsi + "그룹" + rlo + pdi + " (1)");
+    m.UpdateCountText(group, 2);
+    EXPECT_EQ(group->strLabel, fsi + "그룹" + rlo + pdi + " (3)");
+    const auto counted = ParseCountedLabel(group->strLabel);
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->strName, "그룹" + rlo);
+    EXPECT_EQ(counted->nCount, 3);
+}
+
 TEST(CountedLabel, ReadsAfterTheLastOpeningParenthesis)
 {
     struct Case {

@@ -1,4 +1,5 @@
 #include "CAddressbookViewDlg.h"
+#include "bidi_isolate.h"
 
 #include "CAddressbookTree.h"
 #include "CMessageBox.h"
@@ -134,7 +135,7 @@ void CAddressbookViewDlg::OnTreeCommand(int nCommand)
         break;
     case AbCmd::kSms:
         if (entry)
-            m_page.PopupSmsDevice(sel->data.m_strItemName + "(" + GetPriorityPhone(sel->data) + ")",
+            m_page.PopupSmsDevice(IsolateDirection(sel->data.m_strItemName) + "(" + GetPriorityPhone(sel->data) + ")",
                                   GetPriorityPhone(sel->data));
         break;
     default:

@@ -36,16 +36,17 @@ inline void ExpectLineMarkImages(const CImageComboBox &combo, const std::string 
         EXPECT_EQ(combo.GetItemData(i), 0) << name << " item " << i;
 }
 
-// The closed box draws the first line mark (grey) right of the chosen item's
-// text, and the item's text in the box's own font fits between the margins.
-inline void ExpectClosedComboShowsItsMark(CImageComboBox &combo, const std::string &name)
+// The first line mark is see-through: the closed box shows its white where
+// the mark stands, right of the chosen item's text (no stray bar), and the
+// item's text in the box's own font fits between the margins.
+inline void ExpectClosedComboShowsNoMark(CImageComboBox &combo, const std::string &name)
 {
     const wxRect area = combo.GetTextRect();
     const ImageComboPlaces places =
         PlaceImageComboItem({area.GetLeft(), area.GetTop(), area.GetRight() + 1, area.GetBottom() + 1}, 1, 8);
     const wxPoint mark = combo.ClientToScreen(wxPoint(places.imageX, places.imageY + 4));
     using namespace std::chrono_literals;
-    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(mark) == wxColour(0x9A, 0x9A, 0x9A); }, 10s))
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(mark) == *wxWHITE; }, 10s))
         << name << ": the mark's place shows " << ScreenPixel(mark).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
     const wxSize text = combo.GetTextExtent(combo.GetStringSelection());
     EXPECT_LE(text.x, places.textRect.Width()) << name << ": \"" << combo.GetStringSelection().utf8_string() << "\"";

@@ -17,6 +17,7 @@
 #include "skin_names.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
@@ -594,6 +595,45 @@ TEST(ImageComboWindow, ItemsShowTheirImageAtTheRight)
                                      Shot("image_combo.png")));
     combo->Dismiss();
     PumpUntil([&] { return !combo->IsPopupShown(); });
+}
+
+// The filters of the history pages give every item the first image of the
+// 1 x 8 line list: that image is see-through, so no mark stands after the
+// text like a stray "|".
+TEST(ImageComboWindow, TheLineListsFirstImageLeavesNoMarkAfterTheText)
+{
+    FramePtr<wxFrame> frame = MakeFrame({300, 120}, {200, 50});
+    auto *combo = new CImageComboBox(frame.get(), wxID_ANY, {10, 10}, {112, 18});
+    combo->SetImageList(IDB_COMBO_MARK_LINE, 1, 8, wxColour(255, 0, 255));
+    ASSERT_EQ(combo->GetImageCount(), 2);
+    combo->Append(wxString::FromUTF8(" 통화구분"));
+    combo->SetSelection(0);
+    auto *other = new wxButton(frame.get(), wxID_ANY, "x", {10, 60});
+    ShowAndSettle(frame.get());
+    other->SetFocus();
+    PumpFor(300ms);
+    const wxSize client = combo->GetClientSize();
+    const wxRect field(combo->ClientToScreen(wxPoint(0, 0)), wxSize(client.x - combo->GetButtonSize().x, client.y));
+    const wxImage shown = CaptureScreen(field);
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_TRUE(SaveWindowScreenshot(combo->GetScreenRect(), Shot("image_combo_line_filter.png")));
+    // A mark is a column of at least 6 pixels of one colour that is not the
+    // item's white background, away from the field's frame.
+    const int textEnd = 3 + combo->GetTextExtent(wxString::FromUTF8(" 통화구분")).x + 2;
+    ASSERT_LT(textEnd, shown.GetWidth() - 6);
+    int marks = 0;
+    for (int x = textEnd; x < shown.GetWidth() - 3; ++x) {
+        int run = 0;
+        for (int y = 2; y < shown.GetHeight() - 2; ++y) {
+            const wxColour c = ImagePixel(shown, x, y);
+            const wxColour above = ImagePixel(shown, x, y - 1);
+            const bool same = c == above && c != *wxWHITE;
+            run = same ? run + 1 : 0;
+            if (run + 1 >= 6)
+                ++marks;
+        }
+    }
+    EXPECT_EQ(marks, 0);
 }
 
 } // namespace

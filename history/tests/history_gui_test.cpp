@@ -443,7 +443,7 @@ TEST_F(HistoryGuiTest, TheLineAndClassFiltersAreImageCombosThatFilterWhenChosen)
         EXPECT_EQ(ImageComboTexts(c.combo), c.items) << c.name;
         EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
         ExpectLineMarkImages(c.combo, c.name);
-        ExpectClosedComboShowsItsMark(c.combo, c.name);
+        ExpectClosedComboShowsNoMark(c.combo, c.name);
         SaveComboShots(c.combo, *m_frame, c.name);
     }
 
@@ -525,7 +525,7 @@ TEST_F(HistoryGuiTest, DeleteByPeriodLineAndDirectionAreImageCombosTheDeleteRead
         EXPECT_EQ(ImageComboTexts(c.combo), c.items) << c.name;
         EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
         ExpectLineMarkImages(c.combo, c.name);
-        ExpectClosedComboShowsItsMark(c.combo, c.name);
+        ExpectClosedComboShowsNoMark(c.combo, c.name);
         SaveComboShots(c.combo, *dlg, c.name);
     }
 

@@ -262,10 +262,11 @@ header_piece header_bg_middle.png 10 none    # 351
 header_piece header_bg_right.png  36 right   # 350
 
 # --------------------------------------------------- image combo boxes
-# 445: two 1 x 8 images side by side, a thin grey and a thin blue mark;
+# 445: two 1 x 8 images side by side, a see-through one (the filters' items,
+# which otherwise show a stray bar after their text) and a thin blue mark;
 # 188: two 13 x 12 images, an empty and a ticked round mark. Magenta is the
 # transparent colour.
-"$CONVERT" -size 2x8 "xc:$KEY" +antialias -fill '#9A9A9A' -draw 'rectangle 0,0 0,7' \
+"$CONVERT" -size 2x8 "xc:$KEY" +antialias \
   -fill "$PURPLE" -draw 'rectangle 1,0 1,7' "${PNGOPTS[@]}" "PNG24:$out/combo_mark_line.png"
 "$CONVERT" -size 26x12 "xc:$KEY" +antialias \
   -fill '#FFFFFF' -stroke '#9A9A9A' -draw 'circle 6,6 6,1' \

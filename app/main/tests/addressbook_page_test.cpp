@@ -32,10 +32,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include <wx/dcmemory.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -353,6 +355,65 @@ TEST_F(AddressbookPageTest, EachTreeRowShowsItsPictureFromTheBooksStrip)
                                  std::chrono::seconds(20), m_dlg);
     }
     SaveWindowScreenshot(Tree().GetScreenRect(), TestOutputFolder() + "/addressbook_tree_pictures.png");
+}
+
+// The text as the tree draws it (its font, black on white), for comparing
+// two labels by what the user sees.
+wxImage DrawnLabel(wxWindow &tree, const std::string &label)
+{
+    wxBitmap bitmap(640, 32);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(tree.GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(wxString::FromUTF8(label), 2, 4);
+    }
+    return bitmap.ConvertToImage();
+}
+
+bool SameImage(const wxImage &a, const wxImage &b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// Another program of the company adds an entry whose name holds an override
+// left open: the tree shows the name turned as the name asks, and the
+// number after it in its own order, not turned with it.
+TEST_F(AddressbookPageTest, ANameThatTurnsItsTextLeavesTheNumberAfterItInOrder)
+{
+    const std::string rlo = "\xE2\x80\xAE";
+    const std::string name = "사진" + rlo + "gpj.exe";
+    Json::Value change(Json::objectValue);
+    change["user"] = hvsim::kDemoUser;
+    change["mode"] = 0;
+    change["name"] = name;
+    change["mobile"] = "01077772360";
+    ASSERT_EQ(m_admin.Admin("change-address", change).status, 200);
+    AbTreeNode *row = nullptr;
+    const std::function<AbTreeNode *(AbTreeNode *)> find = [&](AbTreeNode *node) -> AbTreeNode * {
+        if (node->IsEntry() && node->data.m_strItemName == name)
+            return node;
+        for (const auto &child : node->children)
+            if (AbTreeNode *found = find(child.get()))
+                return found;
+        return nullptr;
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        AbTreeNode *root = Tree().Model().Root(2);
+        return root && (row = find(root)) != nullptr;
+    }, 30s));
+    for (AbTreeNode *p = row->pParent; p; p = p->pParent)
+        Tree().Model().SetExpanded(p, true);
+    Tree().Refresh();
+
+    const std::string seen = "사진exe.jpg, 010-7777-2360";
+    EXPECT_TRUE(SameImage(DrawnLabel(Tree(), row->strLabel), DrawnLabel(Tree(), seen)));
+    // The name and number joined as they are would turn the number too.
+    EXPECT_FALSE(SameImage(DrawnLabel(Tree(), name + ", 010-7777-2360"), DrawnLabel(Tree(), seen)));
+    Shot(*m_dlg, "addressbook_tree_turned_name");
 }
 
 // The export window is its body picture with the title, over the violet,

@@ -314,7 +314,7 @@ TEST_F(MemoGuiTest, EditorClassAndProgressAreImageCombosTheSaveReads)
         EXPECT_EQ(ImageComboTexts(c.combo), c.items) << c.name;
         EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
         ExpectLineMarkImages(c.combo, c.name);
-        ExpectClosedComboShowsItsMark(c.combo, c.name);
+        ExpectClosedComboShowsNoMark(c.combo, c.name);
         SaveComboShots(c.combo, *editor, c.name);
     }
 

@@ -171,7 +171,7 @@ TEST_F(MemoPagesGuiTest, CallMemoFiltersAreImageCombosThatFilterWhenChosen)
         EXPECT_EQ(ImageComboTexts(c.combo), c.items) << c.name;
         EXPECT_EQ(c.combo.GetSelection(), 0) << c.name;
         ExpectLineMarkImages(c.combo, c.name);
-        ExpectClosedComboShowsItsMark(c.combo, c.name);
+        ExpectClosedComboShowsNoMark(c.combo, c.name);
         // Opened by the user, the list offers to drop the filter first.
         SaveComboShots(c.combo, *m_main, c.name);
         EXPECT_EQ(c.combo.GetString(0).utf8_string(), " 선택안함") << c.name;

@@ -1,5 +1,6 @@
 // The conversation page. The program hands rows over as JSON; every text of
-// a row is set with textContent, so a message is never read as markup.
+// a row is set with textContent, so a message is never read as markup, and
+// isolated, so its direction never reorders the time or result beside it.
 var SmsChat = (function () {
     'use strict';
     var scrollBound = false;
@@ -8,7 +9,10 @@ var SmsChat = (function () {
     function el(tag, cls, text) {
         var e = document.createElement(tag);
         if (cls) e.className = cls;
-        if (text !== undefined && text !== null) e.textContent = String(text);
+        if (text !== undefined && text !== null) {
+            e.textContent = String(text);
+            e.style.unicodeBidi = 'isolate';
+        }
         return e;
     }
     function external() { return window.external || {}; }

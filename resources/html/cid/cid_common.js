@@ -1,11 +1,15 @@
 // What every caller popup page shares. Every text from the program is set
-// with textContent: names, memos and messages are never read as HTML.
+// with textContent: names, memos and messages are never read as HTML. Each
+// such text is isolated, so a name that ends in an open right-to-left
+// override cannot reorder the number or label beside it.
 var Cid = (function () {
     'use strict';
     function byId(id) { return document.getElementById(id); }
     function setText(id, text) {
         var e = byId(id);
-        if (e) e.textContent = text === undefined || text === null ? '' : String(text);
+        if (!e) return;
+        e.textContent = text === undefined || text === null ? '' : String(text);
+        e.style.unicodeBidi = 'isolate';
     }
     function show(id, on) {
         var e = byId(id);

@@ -1,0 +1,102 @@
+#include "bidi_isolate.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::string_view kFsi = "\xE2\x81\xA8"; // U+2068
+constexpr std::string_view kPdi = "\xE2\x81\xA9"; // U+2069
+
+// The code point at text[i] and its length in bytes; a byte that starts no
+// valid sequence counts as one byte of its own (it changes no direction).
+char32_t Decode(std::string_view text, size_t i, size_t &len)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t cp = b;
+    if (b >= 0xF0 && b < 0xF8) {
+        extra = 3;
+        cp = b & 0x07;
+    } else if (b >= 0xE0) {
+        extra = 2;
+        cp = b & 0x0F;
+    } else if (b >= 0xC0) {
+        extra = 1;
+        cp = b & 0x1F;
+    }
+    if ((b >= 0x80 && b < 0xC0) || b >= 0xF8 || (extra > 0 && i + extra >= text.size())) {
+        len = 1;
+        return b;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            len = 1;
+            return b;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    len = static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+bool IsIsolateOpener(char32_t cp)
+{
+    return cp >= 0x2066 && cp <= 0x2068; // LRI, RLI, FSI
+}
+
+bool ChangesDirection(char32_t cp)
+{
+    return (cp >= 0x0590 && cp <= 0x08FF)      // Hebrew, Arabic, Syriac, Thaana, N'Ko, ...
+           || cp == 0x200F || cp == 0x061C     // RLM, ALM
+           || (cp >= 0x202A && cp <= 0x202E)   // embeddings, overrides, their pop
+           || (cp >= 0x2066 && cp <= 0x2069)   // isolates and their pop
+           || (cp >= 0xFB1D && cp <= 0xFDFF)   // Hebrew and Arabic presentation forms
+           || (cp >= 0xFE70 && cp <= 0xFEFF)
+           || (cp >= 0x10800 && cp <= 0x10FFF) // right-to-left scripts of the SMP
+           || (cp >= 0x1E800 && cp <= 0x1EFFF);
+}
+
+} // namespace
+
+bool HasDirectionalText(std::string_view text)
+{
+    for (size_t i = 0, len = 0; i < text.size(); i += len)
+        if (ChangesDirection(Decode(text, i, len)))
+            return true;
+    return false;
+}
+
+std::string IsolateDirection(std::string_view text)
+{
+    if (!HasDirectionalText(text))
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + kFsi.size() + kPdi.size());
+    out += kFsi;
+    int open = 0;
+    for (size_t i = 0, len = 0; i < text.size(); i += len) {
+        const char32_t cp = Decode(text, i, len);
+        if (IsIsolateOpener(cp)) {
+            ++open;
+        } else if (cp == 0x2069) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        out.append(text.substr(i, len));
+    }
+    // The closing pop ends whatever the text left open inside the wrapping.
+    for (; open > 0; --open)
+        out += kPdi;
+    out += kPdi;
+    return out;
+}
+
+std::string StripDirectionIsolate(std::string_view text)
+{
+    if (text.size() >= kFsi.size() + kPdi.size() && text.substr(0, kFsi.size()) == kFsi &&
+        text.substr(text.size() - kPdi.size()) == kPdi)
+        return std::string(text.substr(kFsi.size(), text.size() - kFsi.size() - kPdi.size()));
+    return std::string(text);
+}

@@ -1,0 +1,25 @@
+// A user's or the service's text (a name, a memo, a message) drawn beside
+// other text in one line. Such a text may hold right-to-left letters or an
+// override left open ("사진\u202Egpj.exe"), and the toolkit would then reorder
+// what follows it: the number after a name came out backwards. Isolating the
+// text (FSI ... PDI) keeps its direction to itself; texts with nothing that
+// changes direction are left as they are, so plain Korean and Latin labels
+// keep their bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// True when the UTF-8 text holds a right-to-left letter or a direction mark,
+// embedding, override or isolate.
+bool HasDirectionalText(std::string_view text);
+
+// The text wrapped in FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE when it
+// has directional text, else the text unchanged. A pop of an isolate that the
+// text never opened is dropped, so the text cannot end the wrapping early;
+// embeddings and isolates the text leaves open end with the wrapping.
+std::string IsolateDirection(std::string_view text);
+
+// The text with the outer wrapping of IsolateDirection removed (a label
+// read back for its name).
+std::string StripDirectionIsolate(std::string_view text);
