@@ -1,6 +1,10 @@
 #include "CUiLocale.h"
 
+#include "toolkit_texts_ko.h"
+
+#include <wx/arrstr.h>
 #include <wx/crt.h>
+#include <wx/translation.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -15,10 +19,35 @@ std::string LanguageOf(const std::string &locale)
     return locale.substr(0, locale.find_first_of("_.@"));
 }
 
+// wx's catalogue of its own texts, for Korean only: built from the
+// program's table instead of read from disk.
+class CToolkitTextsLoader final : public wxTranslationsLoader {
+public:
+    wxMsgCatalog *LoadCatalog(const wxString &domain, const wxString &lang) override
+    {
+        if (!IsToolkitDomain(domain) || lang != kKorean)
+            return nullptr;
+        const std::string bytes = MessageCatalogue(KoreanToolkitTexts());
+        return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateNonOwned(bytes.data(), bytes.size()), domain);
+    }
+    wxArrayString GetAvailableTranslations(const wxString &domain) const override
+    {
+        wxArrayString languages;
+        if (IsToolkitDomain(domain))
+            languages.push_back(kKorean);
+        return languages;
+    }
+
+private:
+    static constexpr char kKorean[] = "ko";
+    static bool IsToolkitDomain(const wxString &domain) { return domain.StartsWith("wxstd"); }
+};
+
 } // namespace
 
 CUiLocale::CUiLocale(const std::string &locale)
 {
+    m_language = LanguageOf(locale);
     const char *found = std::setlocale(LC_ALL, nullptr);
     const std::string saved = found ? found : "C";
     // Through wx, which keeps track of whether the locale's text is UTF-8.
@@ -41,10 +70,26 @@ CUiLocale::CUiLocale(const std::string &locale)
 
 CUiLocale::~CUiLocale()
 {
+    if (m_bToolkitTexts)
+        wxTranslations::Set(nullptr);
     if (m_savedLanguage)
         ::setenv(kLanguageVariable, m_savedLanguage->c_str(), 1);
     if (m_bSet)
         wxSetlocale(LC_ALL, m_savedLocale.c_str());
+}
+
+void CUiLocale::LoadToolkitTexts()
+{
+    // Whether or not the C library has the locale: the table is the
+    // program's own.
+    if (m_language != "ko" || m_bToolkitTexts || wxTranslations::Get() != nullptr)
+        return;
+    auto *translations = new wxTranslations;
+    translations->SetLoader(new CToolkitTextsLoader);
+    translations->SetLanguage(wxString::FromUTF8(m_language));
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
+    m_bToolkitTexts = true;
 }
 
 std::string CUiLocale::Name() const

@@ -9,10 +9,14 @@
 //
 // Numbers stay in the C form (LC_NUMERIC "C"), whatever the locale says.
 //
-// The C library's locale is all the toolkit reads: wx has no catalogue of
-// its own texts in Korean, and none of the program's windows formats with
-// wx's locale, so no wxLocale is made (its table of every language costs
-// the start some milliseconds).
+// GTK reads the C library's locale. wx's own texts (a file window's error
+// box, its stock buttons) come from wx's catalogue, which no distribution
+// ships in Korean: the programs give it from a table of their own
+// (toolkit_texts_ko.h), loaded apart from the locale: wx finds the
+// catalogue's language in its table of every language, which costs the
+// start some milliseconds, so the programs load it once their first window
+// is up. None of the program's windows formats with wx's locale, so no
+// wxLocale is made.
 #pragma once
 
 #include <optional>
@@ -30,6 +34,11 @@ public:
     CUiLocale(const CUiLocale &) = delete;
     CUiLocale &operator=(const CUiLocale &) = delete;
 
+    // Gives wx the catalogue of its own texts in the locale's language
+    // (Korean only); once, and never over a catalogue set already. Taken
+    // back with this object.
+    void LoadToolkitTexts();
+
     // Whether the locale was set (false: it is missing here).
     bool IsSet() const { return m_bSet; }
     // The locale now in force for texts (LC_MESSAGES), for the log.
@@ -37,6 +46,10 @@ public:
 
 private:
     bool m_bSet = false;
+    // "ko" of "ko_KR.UTF-8".
+    std::string m_language;
+    // Whether this object gave wx its catalogue of its own texts.
+    bool m_bToolkitTexts = false;
     // The whole locale as found, every category.
     std::string m_savedLocale;
     // LANGUAGE as found, when this object replaced it.

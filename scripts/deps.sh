@@ -19,8 +19,9 @@ PACKAGES=(
   # it GTK warns and falls back to pictures of its own).
   adwaita-icon-theme librsvg2-common
   # The toolkit's language: the Korean locale. GTK's Korean texts come with
-  # GTK; Debian's wx3.2-i18n holds no Korean catalogue, and the few texts of
-  # wx's own that the windows show are given in Korean by the program.
+  # GTK; Debian's wx3.2-i18n holds no Korean catalogue, so the programs give
+  # wx its own texts in Korean from a table of theirs
+  # (controls/toolkit_texts_ko.cpp).
   locales
 )
 # Only scripts/fuzz.sh asks for these; llvm-14 brings the symbolizer that

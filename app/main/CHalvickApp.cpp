@@ -18,6 +18,7 @@
 #include "app_titles.h"
 #include "daily_log.h"
 #include "module_folder.h"
+#include "scroll_bars_shown.h"
 #include "skin_fonts.h"
 #include "web_compositing.h"
 
@@ -62,6 +63,8 @@ CHalvickApp::CHalvickApp() : m_strProgramFolder(GetModuleFolder())
     // before any thread starts: changing the environment while another
     // thread reads it (a transfer reading its proxy settings) is unsafe.
     DrawWebViewsWithoutCompositing();
+    // Read by GTK as it starts.
+    KeepScrollBarsInSight();
 }
 
 CHalvickApp::~CHalvickApp() = default;
@@ -147,6 +150,9 @@ bool CHalvickApp::OnInit()
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         SetSignalHandler(signal, &CHalvickApp::OnTerminateSignal);
     dlg->Start([this] { m_pFontWarmUp->TakeFontMap(); });
+    // wx's own texts are first needed in a window the user opens from the
+    // first one: loaded once the loop has put that window up.
+    CallAfter([this] { m_pUiLocale->LoadToolkitTexts(); });
     return true;
 }
 

@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/stockitem.h>
+#include <wx/timer.h>
+#include <wx/translation.h>
 
 #include <dlfcn.h>
 
@@ -199,6 +203,67 @@ TEST(UiLocale, FileWindowsSpeakKoreanUnderTheCLocale)
     EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
     ASSERT_NE(std::getenv("LANGUAGE"), nullptr);
     EXPECT_STREQ(std::getenv("LANGUAGE"), "en_US:en");
+}
+
+// wx's own texts: what its file window says of a file that is not there
+// (and the title of the box it says it in), its stock buttons, read as wx
+// reads them and from the box it shows.
+TEST(UiLocale, WxsOwnTextsAreKoreanUnderTheCLocale)
+{
+    CLocaleSession session;
+    ASSERT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
+    const wxString missing = "Please choose an existing file.";
+    EXPECT_EQ(wxGetTranslation(missing), missing);
+
+    const GtkTreeReader reader;
+    ASSERT_TRUE(reader.Ready());
+    FramePtr<wxFrame> owner(new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(200, 100)));
+    {
+        CUiLocale locale;
+        EXPECT_EQ(wxGetTranslation(missing), missing) << "loaded once the first window is up";
+        locale.LoadToolkitTexts();
+        // As wx gives them to its windows.
+        struct Case {
+            wxString shown;
+            const char *korean;
+        };
+        const Case cases[] = {
+            {wxGetTranslation(missing), "있는 파일을 선택하십시오."},
+            {wxGetTranslation("Error"), "오류"},
+            {wxGetStockLabel(wxID_CANCEL), "취소(&C)"},
+            {wxGetStockLabel(wxID_OK), "확인(&O)"},
+            {wxGetStockLabel(wxID_OPEN, wxSTOCK_FOR_BUTTON), "열기(&O)"},
+            {wxGetStockLabel(wxID_SAVE), "저장(&S)"},
+        };
+        for (const Case &c : cases)
+            EXPECT_EQ(c.shown.utf8_string(), c.korean);
+        // The box wx's file window shows, as it makes it: read while it
+        // runs, then answered.
+        wxMessageDialog box(owner.get(), _("Please choose an existing file."), _("Error"), wxOK | wxICON_ERROR);
+        const auto respond = reinterpret_cast<void (*)(void *, int)>(::dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+        ASSERT_NE(respond, nullptr);
+        std::vector<std::string> texts;
+        std::string title;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            if (box.m_widget == nullptr || reader.Labels(box.m_widget).empty())
+                return;
+            watch.Stop();
+            PumpFor(300ms);
+            texts = reader.Labels(box.m_widget);
+            title = reader.Title(box.m_widget);
+            SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                                 TestOutputFolder() + "/file_dialog_missing_file.png");
+            respond(box.m_widget, -5); // GTK_RESPONSE_OK
+        });
+        watch.Start(50);
+        box.ShowModal();
+        watch.Stop();
+        EXPECT_TRUE(Contains(texts, "있는 파일을 선택하십시오.")) << Joined(texts);
+        EXPECT_EQ(title, "오류");
+    }
+    // Gone with the set-up.
+    EXPECT_EQ(wxGetTranslation(missing), missing);
 }
 
 TEST(UiLocale, AMissingLocaleChangesNothing)

@@ -14,6 +14,7 @@
 #include "app_titles.h"
 #include "daily_log.h"
 #include "module_folder.h"
+#include "scroll_bars_shown.h"
 #include "skin_fonts.h"
 
 #include <wx/log.h>
@@ -45,6 +46,8 @@ CRinglogStartApp::CRinglogStartApp() : m_strProgramFolder(GetModuleFolder())
 {
     // Fontconfig reads its configuration once; the alias must be there first.
     InstallFontAlias(m_strProgramFolder);
+    // Read by GTK as it starts.
+    KeepScrollBarsInSight();
 }
 
 CRinglogStartApp::~CRinglogStartApp() = default;
@@ -142,6 +145,9 @@ bool CRinglogStartApp::OnInit()
     SetTopWindow(dlg);
     m_bRunWindow = true;
     dlg->Start();
+    // wx's own texts are first needed in a window the user opens from the
+    // first one: loaded once the loop has put that window up.
+    CallAfter([this] { m_pUiLocale->LoadToolkitTexts(); });
     return true;
 }
 

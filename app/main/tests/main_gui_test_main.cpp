@@ -8,6 +8,7 @@
 #include "GuiTestHarness.h"
 
 #include "module_folder.h"
+#include "scroll_bars_shown.h"
 #include "skin_fonts.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     // would leave every later player waiting on it.
     ::setenv("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:NONE", 0);
     InstallFontAlias(GetModuleFolder());
+    // As the program starts the toolkit.
+    KeepScrollBarsInSight();
 
     int result = 1;
     std::atomic<bool> assertedOutsideTests{false};

@@ -57,6 +57,52 @@ wxSize Allocated(const wxWindow &control)
     return wxSize(width(widget), height(widget));
 }
 
+// The vertical bar GTK gave a scrolled window: null when the window is
+// none (GTK's scrolled windows are those wx made with scroll bars). Its
+// "overlay-indicator" style marks a bar drawn over the content only while
+// the mouse is on it.
+struct VerticalBar {
+    void *widget = nullptr;
+    bool overlay = false;
+    bool mapped = false;
+    double content = 0; // the height of what it scrolls
+    double area = 0;    // the height of what shows of it
+};
+VerticalBar VerticalBarOf(const wxWindow &window)
+{
+    using TypeFn = unsigned long (*)();
+    using IsAFn = int (*)(void *instance, unsigned long type);
+    using WidgetFn = void *(*)(void *widget);
+    using HasClassFn = int (*)(void *context, const char *name);
+    using MappedFn = int (*)(void *widget);
+    using ValueFn = double (*)(void *adjustment);
+    const auto find = [](const char *name) { return ::dlsym(RTLD_DEFAULT, name); };
+    static const auto scrolledType = reinterpret_cast<TypeFn>(find("gtk_scrolled_window_get_type"));
+    static const auto isA = reinterpret_cast<IsAFn>(find("g_type_check_instance_is_a"));
+    static const auto barOf = reinterpret_cast<WidgetFn>(find("gtk_scrolled_window_get_vscrollbar"));
+    static const auto adjustmentOf = reinterpret_cast<WidgetFn>(find("gtk_scrolled_window_get_vadjustment"));
+    static const auto upper = reinterpret_cast<ValueFn>(find("gtk_adjustment_get_upper"));
+    static const auto lower = reinterpret_cast<ValueFn>(find("gtk_adjustment_get_lower"));
+    static const auto page = reinterpret_cast<ValueFn>(find("gtk_adjustment_get_page_size"));
+    static const auto styleOf = reinterpret_cast<WidgetFn>(find("gtk_widget_get_style_context"));
+    static const auto hasClass = reinterpret_cast<HasClassFn>(find("gtk_style_context_has_class"));
+    static const auto mapped = reinterpret_cast<MappedFn>(find("gtk_widget_get_mapped"));
+    VerticalBar bar;
+    void *widget = window.GetHandle();
+    if (!scrolledType || !isA || !barOf || !adjustmentOf || !upper || !lower || !page || !styleOf || !hasClass ||
+        !mapped || widget == nullptr || !isA(widget, scrolledType()))
+        return bar;
+    bar.widget = barOf(widget);
+    void *adjustment = adjustmentOf(widget);
+    if (bar.widget == nullptr || adjustment == nullptr)
+        return {};
+    bar.overlay = hasClass(styleOf(bar.widget), "overlay-indicator") != 0;
+    bar.mapped = mapped(bar.widget) != 0;
+    bar.content = upper(adjustment) - lower(adjustment);
+    bar.area = page(adjustment);
+    return bar;
+}
+
 bool Fits(const wxSize &need, const wxSize &area)
 {
     return need.x <= area.x && need.y <= area.y;
@@ -94,6 +140,7 @@ private:
 
     void Check(wxWindow &w)
     {
+        CheckScrollBar(w);
         if (dynamic_cast<wxControl *>(&w) != nullptr && !w.IsTopLevel()) {
             const wxSize allocated = Allocated(w);
             if (!Fits(allocated, w.GetSize()))
@@ -194,6 +241,21 @@ private:
             Add(w, value, NeedOfTextBox(w, value, m_padding.entry), w.GetSize());
             return;
         }
+    }
+
+    // A window whose content is taller than its area shows its bar: a bar
+    // drawn only while the mouse is over it leaves the user no sign that
+    // there is more below.
+    void CheckScrollBar(wxWindow &w)
+    {
+        const VerticalBar bar = VerticalBarOf(w);
+        if (bar.widget == nullptr || bar.content <= bar.area || (bar.mapped && !bar.overlay))
+            return;
+        m_clips.push_back({m_window,
+                           Describe(w) + (bar.overlay ? " shows its scroll bar only under the mouse"
+                                                      : " hides its scroll bar"),
+                           "", wxSize(w.GetClientSize().x, static_cast<int>(bar.content)),
+                           wxSize(w.GetClientSize().x, static_cast<int>(bar.area))});
     }
 
     // A list that cannot be scrolled shows every row whole: a row its box

@@ -31,6 +31,7 @@
 #include "MainMemoPages.h"
 #include "MainRecordingWindows.h"
 #include "CTodoMemoMngDlg.h"
+#include "CTellaneMyInfoDlg.h"
 #include "CTodoMemoViewDlg.h"
 #include "CCallMemoInputDlg.h"
 #include "MarkOnScreen.h"
@@ -86,6 +87,9 @@ public:
         // open shows a modal window and returns once it has ended: the
         // window is looked at while it runs, then ended.
         bool bModal = false;
+        // What is done to a modal window before it is looked at (the page
+        // of it to show).
+        std::function<void(wxWindow &)> prepare;
     };
 
     explicit TextFitLooker(wxWindow &parent) : m_padding(ControlPadding::Measure(parent)) {}
@@ -130,6 +134,8 @@ private:
                 watch.StartOnce(50);
                 return;
             }
+            if (opener.prepare)
+                opener.prepare(*modal);
             Look(*modal, opener.name);
             bLooked = true;
             modal->EndModal(wxID_CANCEL);
@@ -293,11 +299,24 @@ private:
 
 class LoginTextFitTest : public MainWindowLoginTest {};
 
-TEST_F(LoginTextFitTest, TheLoginWindowShowsItsTextsWhole)
+TEST_F(LoginTextFitTest, TheLoginWindowAndTheControlsWindowsShowTheirTextsWhole)
 {
+    // The operator control's windows that the login window's buttons and a
+    // refused login bring up.
+    const auto control = [this](int button) {
+        return [this, button] { return NewTopLevel([&] { Press(button); }); };
+    };
+    const std::vector<Opener> openers = {
+        {"login", [this]() -> wxWindow * { return &Login(); }, nullptr},
+        {"control_user_join", control(CLoginDlg::IDC_BTN_JOIN), Destroy},
+        {"control_find_password", control(CLoginDlg::IDC_BTN_FIND_PASSWORD), Destroy},
+        {"control_line_join", control(CLoginDlg::IDC_BTN_LINE_JOIN), Destroy},
+        {"control_login_refusal",
+         [this] { return NewTopLevel([this] { LogIn(hvsim::kDemoUser, "wrong-Pass1!"); }); }, Destroy},
+    };
     TextFitLooker looker(Login());
-    looker.Run({{"login", [this]() -> wxWindow * { return &Login(); }, nullptr}});
-    EXPECT_EQ(looker.Windows(), 1);
+    looker.Run(openers);
+    EXPECT_EQ(looker.Windows(), static_cast<int>(openers.size()));
     EXPECT_TRUE(looker.Clips().empty()) << looker.Clips().size() << " texts do not fit:\n" << looker.Report();
 }
 
@@ -323,6 +342,16 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
         return [this, tab]() -> wxWindow * {
             m_dlg->MainArea()->ShowTab(tab);
             return m_dlg.get();
+        };
+    };
+    const auto myInfo = [this]() -> wxWindow * {
+        m_dlg->Popup_SetMyInfo(kMyInfoPageGeneral);
+        return nullptr;
+    };
+    const auto myInfoTab = [](MyInfoSection section) {
+        return [section](wxWindow &window) {
+            if (auto *dlg = dynamic_cast<CTellaneMyInfoDlg *>(&window))
+                dlg->SelectSection(section);
         };
     };
     const std::vector<Opener> openers = {
@@ -371,6 +400,11 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              return m_dlg->ProgramUserOptWindow();
          },
          Hide},
+        // The own-information window as the settings button opens it, and
+        // its other tabs clicked once it shows.
+        {"my_info_general", myInfo, nullptr, true},
+        {"my_info_thank_templates", myInfo, nullptr, true, myInfoTab(MyInfoSection::ThankTemplates)},
+        {"my_info_password", myInfo, nullptr, true, myInfoTab(MyInfoSection::Password)},
         {"period_delete",
          // From the page as it stands: a tab shown just now would take the
          // focus back to the main window a moment later, raising it over

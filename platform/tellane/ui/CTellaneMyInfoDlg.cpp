@@ -1,5 +1,6 @@
 #include "CTellaneMyInfoDlg.h"
 
+#include "FitToTexts.h"
 #include "cp949.h"
 #include "text_util.h"
 
@@ -107,11 +108,17 @@ CTellaneMyInfoDlg::CTellaneMyInfoDlg(CTellaneMyInfo &model, bool loaded, MyInfoS
     sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 12);
 
     FillFromForm(m_model.InitialForm());
+    FitLabelsToTheirTexts(*this);
     SetSizerAndFit(sizer);
     SelectSection(section);
     SetEscapeId(IDC_CLOSE);
     CentreOnScreen();
 
+    m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent &event) {
+        event.Skip();
+        if (wxWindow *page = m_pBook->GetCurrentPage())
+            RemeasureShownPage(*this, *page);
+    });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent &) { OnSave(); }, IDC_SAVE);
     Bind(

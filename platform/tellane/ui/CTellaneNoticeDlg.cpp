@@ -1,5 +1,7 @@
 #include "CTellaneNoticeDlg.h"
 
+#include "FitToTexts.h"
+
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -34,6 +36,7 @@ CTellaneNoticeDlg::CTellaneNoticeDlg(const std::string &title, const std::string
     auto *close = new wxButton(this, wxID_OK, Wx("확인"));
     close->SetDefault();
     sizer->Add(close, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 12);
+    FitLabelsToTheirTexts(*this);
     SetSizerAndFit(sizer);
     SetEscapeId(wxID_OK);
     CentreOnScreen();
