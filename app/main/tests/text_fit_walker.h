@@ -43,7 +43,7 @@ wxSize TextExtentIn(const wxWindow &window, const wxString &text);
 // own are left out: their picture is their face), check boxes, radios, the
 // shown text of choices and combo boxes, single-line text boxes' values,
 // list headers (the toolkit's and the skinned one) and the skinned button's
-// caption.
+// caption; and a static text that touches a picture beside it.
 std::vector<TextClip> FindClippedTexts(wxWindow &top, const std::string &windowName, const ControlPadding &padding);
 
 // The first check box and the first radio button shown whole under top (not
