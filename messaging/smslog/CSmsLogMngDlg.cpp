@@ -192,11 +192,18 @@ void CSmsLogMngDlg::Reposition()
     if (cx < 1 || size.y < 1)
         return;
     m_pLinePicture->SetSize(2, 13, 18, 18);
-    m_pLineLabel->SetSize(20, 14, 60, 18);
+    // The label stands clear of the picture and is as wide as its text in
+    // the label's font; the line choice follows it.
+    constexpr int kGap = 4;
+    const wxSize label = m_pLineLabel->GetBestSize();
+    const int labelX = m_pLinePicture->GetRect().GetRight() + 1 + kGap;
+    m_pLineLabel->SetSize(labelX, 13 + (18 - label.y) / 2, label.x, label.y);
     // The toolkit's choice is taller than the strip's 18 pixels: it keeps
     // its own height, centred on the row.
-    m_pLine->SetSize(83, 8, 112, 26);
-    m_pSearch->SetSize(198, 13, std::max(cx - 258, 20), 20);
+    const int lineX = std::max(labelX + label.x + kGap, 83);
+    m_pLine->SetSize(lineX, 8, 112, 26);
+    const int searchX = lineX + 112 + 3;
+    m_pSearch->SetSize(searchX, 13, std::max(cx - searchX - 60, 20), 20);
     m_pBtnSearch->SetSize(cx - 56, 10, 24, 24);
     m_pBtnRefresh->SetSize(cx - 30, 10, 24, 24);
     for (size_t i = 0; i < m_tabs.size(); ++i)

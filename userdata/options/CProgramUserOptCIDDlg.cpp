@@ -9,6 +9,8 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace {
 
 enum class Kind { Heading, Sub, Note, RedNote, Radio };
@@ -215,17 +217,29 @@ void CProgramUserOptCIDDlg::OnPaint(wxPaintEvent &)
         const char *title, *line1, *line2;
     } samples[] = {{30, "일반 알림창", "010-1234-5678", "홍길동 / 영업부"},
                    {240, "친절 안내 알림창", "고객상담과 김민준입니다.", "무엇을 도와드릴까요?"}};
+    // Each sample is as tall as its title strip and two lines with their
+    // margins, so that the whole of it shows above the page's bottom edge
+    // before the page is scrolled.
+    constexpr int kTop = 400, kStripPad = 6, kMargin = 12, kLineGap = 10, kTextLeft = 14;
+    const int lineHeight = dc.GetCharHeight();
+    const int strip = lineHeight + 2 * kStripPad;
+    const int line1 = kTop + strip + kMargin;
+    const int line2 = line1 + lineHeight + kLineGap;
+    const int height = line2 + lineHeight + kMargin - kTop;
     for (const auto &s : samples) {
+        int width = 200;
+        for (const char *text : {s.line1, s.line2})
+            width = std::max(width, dc.GetTextExtent(wxString::FromUTF8(text)).x + 2 * kTextLeft);
         dc.SetPen(wxPen(kSampleFrame));
         dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(s.x, 400 - p, 200, 160);
+        dc.DrawRectangle(s.x, kTop - p, width, height);
         dc.SetBrush(wxBrush(kSampleFrame));
-        dc.DrawRectangle(s.x, 400 - p, 200, 26);
+        dc.DrawRectangle(s.x, kTop - p, width, strip);
         dc.SetTextForeground(*wxWHITE);
-        dc.DrawText(wxString::FromUTF8(s.title), s.x + 10, 406 - p);
+        dc.DrawText(wxString::FromUTF8(s.title), s.x + 10, kTop + kStripPad - p);
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(wxString::FromUTF8(s.line1), s.x + 14, 450 - p);
-        dc.DrawText(wxString::FromUTF8(s.line2), s.x + 14, 476 - p);
+        dc.DrawText(wxString::FromUTF8(s.line1), s.x + kTextLeft, line1 - p);
+        dc.DrawText(wxString::FromUTF8(s.line2), s.x + kTextLeft, line2 - p);
     }
     // The four screens with their marked corner.
     for (const auto &c : kCorners) {

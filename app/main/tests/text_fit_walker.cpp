@@ -11,6 +11,7 @@
 #include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -192,6 +193,7 @@ private:
                 return;
             Add(w, label, TextExtentIn(w, label), w.GetClientSize());
             CheckFrameEdge(*text, label);
+            CheckBesidePictures(*text, label);
             return;
         }
         if (auto *check = dynamic_cast<wxCheckBox *>(&w)) {
@@ -295,6 +297,34 @@ private:
         if (from < 1 || from + width > room)
             m_clips.push_back({m_window, Describe(text) + " runs into its window's frame", label.utf8_string(),
                                wxSize(from + width, box.height), wxSize(room, box.height)});
+    }
+
+    // A text beside a picture keeps a gap from it: a letter that touches
+    // the picture (or is drawn under it) reads as part of the picture. A
+    // picture the text stands on whole is its background and is left out.
+    void CheckBesidePictures(const wxStaticText &text, const wxString &label)
+    {
+        constexpr int kGap = 2;
+        const wxRect box = text.GetRect();
+        const wxSize extent = TextExtentIn(text, label);
+        int from = box.x;
+        if (text.HasFlag(wxALIGN_RIGHT))
+            from = box.GetRight() + 1 - extent.x;
+        else if (text.HasFlag(wxALIGN_CENTRE_HORIZONTAL))
+            from = box.x + (box.width - extent.x) / 2;
+        const wxRect drawn(from, box.y, extent.x, std::min(extent.y, box.height));
+        for (wxWindow *sibling : text.GetParent()->GetChildren()) {
+            if (dynamic_cast<wxStaticBitmap *>(sibling) == nullptr || !sibling->IsShownOnScreen())
+                continue;
+            const wxRect picture = sibling->GetRect();
+            if (picture.Contains(drawn) || !picture.Inflate(kGap, 0).Intersects(drawn))
+                continue;
+            m_clips.push_back({m_window,
+                               Describe(text) + " drawn from x=" + std::to_string(drawn.x) + " touches the picture #" +
+                                   std::to_string(sibling->GetId()) + " ending at x=" +
+                                   std::to_string(picture.GetRight()),
+                               label.utf8_string(), drawn.GetSize(), box.GetSize()});
+        }
     }
 
     std::string m_window;

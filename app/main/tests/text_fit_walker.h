@@ -43,9 +43,10 @@ wxSize TextExtentIn(const wxWindow &window, const wxString &text);
 // own are left out: their picture is their face), check boxes, radios, the
 // shown text of choices and combo boxes, single-line text boxes' values,
 // list headers (the toolkit's and the skinned one) and the skinned button's
-// caption. A window whose content is taller than its area and whose
-// vertical bar is not in sight (drawn over the content only while the mouse
-// is on it, or not shown) is listed too.
+// caption; and a static text that touches a picture beside it. A window
+// whose content is taller than its area and whose vertical bar is not in
+// sight (drawn over the content only while the mouse is on it, or not
+// shown) is listed too.
 std::vector<TextClip> FindClippedTexts(wxWindow &top, const std::string &windowName, const ControlPadding &padding);
 
 // The first check box and the first radio button shown whole under top (not

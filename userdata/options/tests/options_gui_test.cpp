@@ -119,6 +119,44 @@ TEST_F(OptionsGuiTest, EveryPageAsTheUserSeesIt)
     Screenshot("options_tab3_bottom.png");
 }
 
+// The two popup samples of the popup page show whole before the page is
+// scrolled: down the middle of each, its title strip, its white inside and
+// its bottom frame line are all on the screen.
+TEST_F(OptionsGuiTest, ThePopupSamplesShowWholeOnTheUnscrolledPage)
+{
+    Open(1);
+    CProgramUserOptCIDDlg *cid = m_dlg->CidPage();
+    ASSERT_EQ(cid->ScrollPos(), 0);
+    const wxColour frame(92, 91, 215);
+    const wxRect page = cid->GetScreenRect();
+    wxImage shot;
+    const auto bottomLineShows = [&](int x) {
+        // From the strip down: frame colour, then white, then frame again.
+        int phase = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y) {
+            const bool isFrame = shot.GetRed(x, y) == frame.Red() && shot.GetGreen(x, y) == frame.Green() &&
+                                 shot.GetBlue(x, y) == frame.Blue();
+            const bool isWhite = shot.GetRed(x, y) == 255 && shot.GetGreen(x, y) == 255 && shot.GetBlue(x, y) == 255;
+            if (phase == 0 && isFrame)
+                phase = 1;
+            else if (phase == 1 && isWhite)
+                phase = 2;
+            else if (phase == 2 && isFrame)
+                return true;
+        }
+        return false;
+    };
+    for (int x : {30 + 100, 240 + 100}) {
+        SCOPED_TRACE(x);
+        // Painted once the page has settled; the column is read again until then.
+        EXPECT_TRUE(PumpUntil([&] {
+            shot = CaptureScreen(page);
+            return shot.IsOk() && bottomLineShows(x);
+        }));
+    }
+    Screenshot("options_tab1_samples.png");
+}
+
 // The chosen radio of a group must be told from the others on the screen:
 // the data-save tab's pair and a pair of the popup page.
 TEST_F(OptionsGuiTest, TheChosenRadiosShowTheirDots)
