@@ -80,6 +80,18 @@ protected:
                                 "2024-05-01 10:20:30", result, 0, "", "", "", 0, data, false);
     }
 
+    // A memo of the caller, written before the call.
+    void AddCallerMemo(const std::string &text)
+    {
+        CCallMemoTbData memo;
+        memo.m_llCallMemoNo = 1;
+        memo.m_nMemoType = 1;
+        memo.m_strPeerPhone = "01011112222";
+        memo.m_strMemo = text;
+        memo.m_strInsTime = memo.m_strModTime = "2024-04-01 09:00:00";
+        ASSERT_GE(m_db.CallMemo_Add(memo), 0);
+    }
+
     CQDBManager m_db;
     FakeCidActions m_actions;
     std::unique_ptr<CDailyLog> m_log;
@@ -101,13 +113,8 @@ TEST_F(CidHtmlGuiTest, RingingPageShowsTheCallerAsTextAtEachSize)
     entry.m_strTeam = "영업팀";
     entry.m_strTitle = "과장";
     ASSERT_GE(m_db.Address_Add(entry), 0);
-    CCallMemoTbData memo;
-    memo.m_llCallMemoNo = 1;
-    memo.m_nMemoType = 1;
-    memo.m_strPeerPhone = "01011112222";
-    memo.m_strMemo = "지난번 견적 <b>회신</b> 요청";
-    memo.m_strInsTime = memo.m_strModTime = "2024-04-01 09:00:00";
-    ASSERT_GE(m_db.CallMemo_Add(memo), 0);
+    const std::string memo = "지난번 견적 <b>회신</b> 요청";
+    ASSERT_NO_FATAL_FAILURE(AddCallerMemo(memo));
 
     struct Case {
         int cidSize;
@@ -127,7 +134,7 @@ TEST_F(CidHtmlGuiTest, RingingPageShowsTheCallerAsTextAtEachSize)
         EXPECT_EQ(Eval(popup, "String(window.hacked)"), "undefined");
         EXPECT_EQ(Eval(popup, "String(document.querySelectorAll('#nameText *').length)"), "0");
         EXPECT_EQ(Text(popup, "detailText"), "누리상사 / 영업팀 / 과장");
-        EXPECT_EQ(Text(popup, "callMemoText"), memo.m_strMemo);
+        EXPECT_EQ(Text(popup, "callMemoText"), memo);
         EXPECT_EQ(Text(popup, "lineText"), "(수신) 02-1234-5678");
         EXPECT_EQ(Eval(popup, "String(document.getElementById('cid').classList.contains('small') ? 1 : 0)"),
                   std::to_string(c.smallClass));
@@ -293,6 +300,91 @@ TEST_F(CidHtmlGuiTest, AnAnsweredCallsStateLinesStayApartAndInsideAtEachSize)
         EXPECT_TRUE(SaveWindowScreenshot(popup.GetScreenRect(), TestOutputFolder() + "/html_popup_state_lines_" +
                                                                      std::to_string(c.cidSize) + "_" +
                                                                      std::to_string(c.kind) + ".png"));
+    }
+}
+
+namespace {
+
+// The memo box's height and its text area's, "box/text" in whole pixels.
+const char kMemoHeights[] = R"((function () {
+    var box = document.querySelector('.memo'), text = document.getElementById('callMemoText');
+    return Math.round(box.getBoundingClientRect().height) + '/' + text.clientHeight;
+})())";
+
+// How many guide rows are shown, and the guide pictures (those a row has a
+// key for) that have not loaded: "rows:N missing:a,b".
+const char kGuideRows[] = R"((function () {
+    var shown = 0, missing = [];
+    document.querySelectorAll('#guideSteps .gstep').forEach(function (s) {
+        if (s.offsetParent) shown += 1;
+        var i = s.querySelector('.gimg');
+        if (!i.classList.contains('none') && !(i.complete && i.naturalWidth > 0))
+            missing.push(s.getAttribute('data-step'));
+    });
+    return 'rows:' + shown + ' missing:' + missing.join(',');
+})())";
+
+} // namespace
+
+// An answered call that ended before its popup's page had loaded shows the
+// ended call as one that was seen answered: the memo keeps the room it has
+// there, one guide row shows, and every guide picture is loaded.
+TEST_F(CidHtmlGuiTest, ACallThatEndedBeforeItsPageLoadedKeepsTheMemoAndTheGuidePictures)
+{
+    const std::string memo = "견적서 회신 요청\n다음 주 화요일 방문";
+    ASSERT_NO_FATAL_FAILURE(AddCallerMemo(memo));
+    m_options.m_nIsCustomMent = 1;
+    m_options.m_pArrCustomGuide = std::make_unique<std::vector<std::string>>(
+        std::vector<std::string>{"", "확인", "안내", "마무리"});
+    m_options.m_pArrCustomMent = std::make_unique<std::vector<std::string>>(
+        std::vector<std::string>{"안녕하세요", "성함을 여쭙니다", "안내드립니다", "감사합니다"});
+    m_options.m_pArrCustomImage = std::make_unique<std::vector<std::string>>(
+        std::vector<std::string>{"stay_step1", "absence_connect", "stay_call2", "stay_step4"});
+
+    // An ended call's popup goes ten seconds after it has shown: it is read
+    // as soon as its page is filled and its pictures are settled (loaded, or
+    // found missing), and a popup that went is no popup.
+    const auto popup = [&]() -> CCidThankyouDlg * {
+        CCidHtmlPopups &html = m_manager->Core().HtmlPopups();
+        return html.GetCount() == 1 && html.GetView(0) ? &Popup() : nullptr;
+    };
+    const auto endedAndSettled = [&] {
+        CCidThankyouDlg *p = popup();
+        return p && p->IsShownOnScreen() && p->IsPageFilled() && Text(*p, "callStateText") == "통화 종료" &&
+               Eval(*p, "String(Array.prototype.every.call(document.querySelectorAll('#guideSteps .gimg'),"
+                        " function (i) { return i.complete; }))") == "true";
+    };
+    for (int cidSize : {1, 2, 3}) {
+        SCOPED_TRACE(cidSize);
+        m_options.m_nCidSize = cidSize;
+        m_manager->ApplyCidOptions(2, cidSize, 1, 1, 1);
+
+        // The layout the popup is drawn for: the answer seen, then the end.
+        m_manager->CloseAllCidWindows();
+        Call(1, 201);
+        ASSERT_TRUE(PumpUntil([&] { return popup() && popup()->IsShownOnScreen(); }, kWebWait));
+        Call(1, 200);
+        Call(1, 291);
+        ASSERT_TRUE(PumpUntil(endedAndSettled, kWebWait));
+        ASSERT_EQ(Eval(*popup(), kGuideRows), "rows:1 missing:");
+        const std::string designed = Eval(*popup(), kMemoHeights);
+
+        // The whole call comes before the page has loaded.
+        m_manager->CloseAllCidWindows();
+        Call(1, 201);
+        Call(1, 200);
+        Call(1, 291);
+        ASSERT_NE(popup(), nullptr);
+        ASSERT_TRUE(PumpUntil(endedAndSettled, kWebWait));
+        CCidThankyouDlg *late = popup();
+        EXPECT_EQ(Text(*late, "callMemoText"), memo);
+        EXPECT_EQ(Eval(*late, kMemoHeights), designed);
+        EXPECT_EQ(Eval(*late, kGuideRows), "rows:1 missing:");
+        PumpUntil([] { return false; }, std::chrono::milliseconds(300)); // let it paint
+        if ((late = popup()) != nullptr) {
+            EXPECT_TRUE(SaveWindowScreenshot(late->GetScreenRect(), TestOutputFolder() + "/html_popup_ended_unseen_" +
+                                                                        std::to_string(cidSize) + ".png"));
+        }
     }
 }
 

@@ -33,7 +33,6 @@ var CallIn = (function () {
     function showGuideStep(n) {
         $('#guideSteps .gstep').each(function () {
             this.classList.toggle('on', Number(this.getAttribute('data-step')) === n);
-            this.style.display = Number(this.getAttribute('data-step')) === n ? '' : 'none';
         });
     }
     // Phrases come as plain texts joined with "|".
@@ -79,7 +78,15 @@ var CallIn = (function () {
         showGuideStep(1);
         Live.startCallTimer(guideTick);
     }
-    function terminate() {
+    // A call can end before its page has loaded: the page then never saw the
+    // answer, and the ended call shows the call panel as an answered one
+    // would, with its first guide row and pictures.
+    function terminate(guide, ment, image) {
+        if (!Cid.byId('callPanel').classList.contains('on')) {
+            buildSteps(guide, ment, image);
+            showStepPictures();
+            showGuideStep(1);
+        }
         Cid.stopAllTickers();
         Live.stopAll();
         Cid.byId('ringPanel').classList.remove('on');
@@ -97,7 +104,7 @@ var CallIn = (function () {
                 buildSteps(guide, ment, image);
                 answer();
             } else if (alarm === 'call_terminate') {
-                terminate();
+                terminate(guide, ment, image);
             }
         }
     };
