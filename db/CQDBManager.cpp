@@ -18,7 +18,7 @@ enum class FileCheck { Ok, Unreadable, Truncated };
 // The file must exist and be readable; when its header states a size, the
 // file must hold that many bytes (a copy cut short is refused here rather
 // than failing later in the middle of the user's work).
-FileCheck CheckDatabaseFile(const std::string& path)
+FileCheck CheckDatabaseFileOnce(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -42,6 +42,31 @@ FileCheck CheckDatabaseFile(const std::string& path)
     if (sizeValid && static_cast<uint64_t>(st.st_size) < static_cast<uint64_t>(pages) * pageSize)
         return FileCheck::Truncated;
     return FileCheck::Ok;
+}
+
+bool HasJournalBeside(const std::string& path)
+{
+    struct stat st {};
+    return ::stat((path + "-wal").c_str(), &st) == 0 || ::stat((path + "-journal").c_str(), &st) == 0;
+}
+
+// Another connection growing the file (the program's own, its index worker,
+// the add-in) writes the first page, which states the new size, before the
+// pages past the old end, so the file looks cut short for a moment. Such a
+// write always has its journal or write-ahead log beside the file, and the
+// engine then reads the file under its own locks; once no journal is left
+// the write has ended, so a file still short is cut indeed.
+FileCheck CheckDatabaseFile(const std::string& path)
+{
+    constexpr int kLooks = 3;
+    for (int look = 0; look < kLooks; ++look) {
+        const FileCheck check = CheckDatabaseFileOnce(path);
+        if (check != FileCheck::Truncated)
+            return check;
+        if (HasJournalBeside(path))
+            return FileCheck::Ok;
+    }
+    return FileCheck::Truncated;
 }
 
 }  // namespace

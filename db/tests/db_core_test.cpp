@@ -1,7 +1,11 @@
 #include "db_fixture.h"
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +62,42 @@ TEST_F(DbCoreTest, OpenRefusesAFileThatAnotherProgramHoldsLocked)
     EXPECT_FALSE(db.OpenDB(m_folder, "Halvick.dat", error));
     EXPECT_NE(error.find("locked"), std::string::npos) << error;
     other.execDML("rollback;");
+}
+
+// The program's own connections (the text-index worker, the add-in's) open
+// the file while another grows it. The engine writes a write's first page,
+// which states the new size, before the pages past the old end, so for a
+// moment the file looks cut short; such a file is not refused.
+TEST_F(DbCoreTest, AFileAnotherConnectionIsGrowingOpens)
+{
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "Halvick.dat").string().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=1; CREATE TABLE Growing(v)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::atomic<bool> stop{false};
+    std::atomic<int> commits{0};
+    std::thread grow([&] {
+        while (!stop) {
+            if (sqlite3_exec(writer, "INSERT INTO Growing VALUES(randomblob(16384))", nullptr, nullptr, nullptr) ==
+                SQLITE_OK)
+                ++commits;
+        }
+    });
+    int refused = 0;
+    std::string lastError;
+    for (int i = 0; i < 400 || commits < 200; ++i) {
+        CQDBManager db;
+        std::string error;
+        if (!db.OpenDB(m_folder, "Halvick.dat", error)) {
+            ++refused;
+            lastError = error;
+        }
+    }
+    stop = true;
+    grow.join();
+    sqlite3_close(writer);
+    EXPECT_EQ(refused, 0) << lastError;
 }
 
 TEST_F(DbCoreTest, ValuesWithQuotesAndWildcardsAreStoredAndFoundExactly)
