@@ -25,20 +25,31 @@ constexpr int kLockRetryMs = 5;
 // many rows (a few milliseconds), so that the build still goes on while the
 // program writes often; steps that end whole grow again.
 constexpr int kFewestRowsPerStep = 50;
+// A step holds a waiting write of the program's at most this long before it
+// gives way. Giving way at once throws the step's work away, so while the
+// program wrote every few milliseconds hardly a step ever ended.
+constexpr auto kLongestHoldWhileWaited = std::chrono::milliseconds(20);
 
 struct StepContext {
     const std::stop_token* stop;
     const CWriteTurns* turns;
     CWriteTurns::Clock::time_point begun;
+    // The smallest step always ends (unless the program ends), so the build
+    // goes on however often the program writes.
+    bool smallest = false;
+
+    bool MustGiveWay() const
+    {
+        if (stop->stop_requested())
+            return true;
+        return !smallest && turns->WaitedSince(begun) &&
+               CWriteTurns::Clock::now() - begun > kLongestHoldWhileWaited;
+    }
 };
 
 // Gives up the step under way when the program ends or a write of the
-// program's waits.
-int GiveWay(void* context)
-{
-    const auto* step = static_cast<const StepContext*>(context);
-    return step->stop->stop_requested() || step->turns->WaitedSince(step->begun) ? 1 : 0;
-}
+// program's has waited too long.
+int GiveWay(void* context) { return static_cast<const StepContext*>(context)->MustGiveWay() ? 1 : 0; }
 
 // The build waits for the lock as long as the program holds it, unless the
 // program ends.
@@ -85,7 +96,7 @@ void CTextIndexWorker::Run(std::stop_token stop)
             sqlite3_busy_handler(handle, &WaitForTheProgram, &step);
             sqlite3_progress_handler(handle, kStepsBetweenLooks, &GiveWay, &step);
             CTextIndexBuilder builder(db, m_nRowsPerStep);
-            builder.SetStopped([&] { return stop.stop_requested() || m_turns.WaitedSince(step.begun); });
+            builder.SetStopped([&] { return step.MustGiveWay(); });
             int rows = m_nRowsPerStep;
             while (!stop.stop_requested() && !builder.Done()) {
                 // The program writes first, and in runs: the build waits
@@ -93,9 +104,13 @@ void CTextIndexWorker::Run(std::stop_token stop)
                 while (!stop.stop_requested() && m_turns.WaitedSince(CWriteTurns::Clock::now() - kQuietBeforeStep))
                     sqlite3_sleep(kLockRetryMs);
                 step.begun = CWriteTurns::Clock::now();
+                step.smallest = rows <= kFewestRowsPerStep;
                 builder.Step();
-                rows = m_turns.WaitedSince(step.begun) ? std::max(kFewestRowsPerStep, rows / 2)
-                                                       : std::min(m_nRowsPerStep, rows * 2);
+                // A step the program waited for is not made larger.
+                if (!m_turns.WaitedSince(step.begun))
+                    rows = std::min(m_nRowsPerStep, rows * 2);
+                else if (CWriteTurns::Clock::now() - step.begun > kLongestHoldWhileWaited)
+                    rows = std::max(kFewestRowsPerStep, rows / 2);
                 builder.SetRowsPerStep(rows);
             }
             sqlite3_progress_handler(handle, 0, nullptr, nullptr);
