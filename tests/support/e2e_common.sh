@@ -1,5 +1,19 @@
-# Helpers shared by the end-to-end test scripts; sourced after the script
-# has set $work (its own folder), the array `started` and a `fail` function.
+# Helpers shared by the end-to-end test scripts. A script sources this, calls
+# begin_work_folder and defines a `fail` function.
+
+# begin_work_folder [screenshot folder]: a folder of the test's own ($work)
+# that holds the programs' settings, data and runtime files and the program
+# folder ($prefix); message boxes are echoed to stderr; `started` lists the
+# processes the test starts.
+begin_work_folder() {
+  work=$(mktemp -d)
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+  export HALVICK_ECHO_MESSAGE_BOXES=1
+  mkdir -p "$XDG_RUNTIME_DIR" ${1:+"$1"}
+  chmod 700 "$XDG_RUNTIME_DIR"
+  prefix="$work/program"
+  started=()
+}
 
 step() { echo "-- $*"; }
 

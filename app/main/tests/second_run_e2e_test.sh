@@ -13,15 +13,9 @@ build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 shots=${3:-$build/app/main}
 
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-export HALVICK_ECHO_MESSAGE_BOXES=1
-mkdir -p "$XDG_RUNTIME_DIR" "$shots"
-chmod 700 "$XDG_RUNTIME_DIR"
-prefix="$work/program"
-started=()
 # shellcheck source=../../../tests/support/e2e_common.sh
 source "$source_dir/tests/support/e2e_common.sh"
+begin_work_folder "$shots"
 # shellcheck source=../../../scripts/run-simulator.sh
 source "$source_dir/scripts/run-simulator.sh"
 
