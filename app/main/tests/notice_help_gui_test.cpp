@@ -45,23 +45,36 @@ template <class T> std::vector<T *> Shown()
     return found;
 }
 
-// A port nothing listens on: one the system gave out and took back, as the
-// port of an earlier run of the simulator that stored a notice's address.
-int PortOfAnEarlierRun()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return port;
-}
+// A port nothing answers on, as the port of an earlier run of the simulator
+// that stored a notice's address. The socket stays bound without listening
+// for the test's life: a connection to it is refused, and no other test's
+// server running beside this one can be given the port meanwhile.
+class CPortOfAnEarlierRun {
+public:
+    CPortOfAnEarlierRun() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_nPort = ntohs(address.sin_port);
+    }
+    ~CPortOfAnEarlierRun()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CPortOfAnEarlierRun(const CPortOfAnEarlierRun &) = delete;
+    CPortOfAnEarlierRun &operator=(const CPortOfAnEarlierRun &) = delete;
+
+    int Port() const { return m_nPort; }
+
+private:
+    int m_fd;
+    int m_nPort = 0;
+};
 
 Json::Value NoticeAt(const std::string &url)
 {
@@ -231,7 +244,8 @@ TEST_F(NoticeHelpGuiTest, ALoginNoticeOpensAndItsConfirmationKeepsItAwayForItsDa
 TEST_F(NoticeHelpGuiTest, ANoticeWhosePageCannotLoadSaysSoUnderACaptionClosesWithItsCloseBoxAndGoesAtLogout)
 {
     ASSERT_TRUE(kCompositingOff);
-    const int earlier = PortOfAnEarlierRun();
+    const CPortOfAnEarlierRun earlierRun;
+    const int earlier = earlierRun.Port();
     ASSERT_NE(earlier, 0);
     ASSERT_NE(earlier, m_server.Port());
     Json::Value body(Json::objectValue);
@@ -273,7 +287,8 @@ class NoticeServerGoneGuiTest : public NoticeHelpGuiTest {
 protected:
     void AdjustStartValues(HalvickStartValues &values) override { values.servers.SetServer("127.0.0.1", m_nGone); }
     std::string Authority() const { return "127.0.0.1:" + std::to_string(m_nGone); }
-    const int m_nGone = PortOfAnEarlierRun();
+    const CPortOfAnEarlierRun m_gone;
+    const int m_nGone = m_gone.Port();
 };
 
 TEST_F(NoticeServerGoneGuiTest, ANoticeOfAServerThatDoesNotAnswerClosesWithItsButton)
