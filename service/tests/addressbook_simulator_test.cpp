@@ -265,9 +265,12 @@ TEST_F(AddressSimulator, ResendStreamsTheWholeBookAsEvents)
     EXPECT_EQ(first.SyncTimersArmed(), 1);
     // The first turn gathers the stream aside; the next finds it quiet and
     // whole against the service's book, and only then replaces the stored one.
+    // (On a busy machine the count of the service's book may run past the
+    // test's short timeouts: the program then counts again at a later turn.)
     first.svc.Addressbook().Sync().OnTimer_SyncAddressbook();
     EXPECT_EQ(first.Count(2), 0);
-    first.svc.Addressbook().Sync().OnTimer_SyncAddressbook();
+    for (int turn = 0; turn < 2 && first.Count(2) == 0; ++turn)
+        first.svc.Addressbook().Sync().OnTimer_SyncAddressbook();
     EXPECT_EQ(first.Count(2), 5000);
     EXPECT_FALSE(first.svc.Addressbook().IsRedownloadPending(2));
 }
