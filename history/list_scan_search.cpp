@@ -45,8 +45,27 @@ void CListScanSearch::Cancel()
     if (m_worker)
         m_worker->Cancel();
     m_nWaiting = 0;
+    m_bPaused = false;
     m_count = nullptr;
     m_show = nullptr;
+}
+
+void CListScanSearch::Pause()
+{
+    if (m_nWaiting == 0)
+        return;
+    m_worker->Cancel();
+    m_nWaiting = 0;
+    m_bPaused = true;
+}
+
+void CListScanSearch::Resume()
+{
+    if (!m_bPaused)
+        return;
+    m_bPaused = false;
+    m_nTries = 0;
+    Begin();
 }
 
 void CListScanSearch::Begin()

@@ -4,7 +4,8 @@
 // worker's connection, the window's thread goes on answering, and the list
 // is shown once the window's connection holds the rows found. A newer list
 // of the same window, Cancel (the page left, the end) or the object's end
-// stops the scan under way, and its list is never shown.
+// stops the scan under way, and its list is never shown; leaving the
+// page stops it until the page is shown again.
 #pragma once
 
 #include "text_index.h"
@@ -35,7 +36,11 @@ public:
     bool Show(TextIndexTable table, const std::string &text, CTextScanWorker::Job count, std::function<void()> show);
     // Forgets the list that waits, if any: its show never runs.
     void Cancel();
-    bool Waiting() const { return m_nWaiting != 0; }
+    // The page left: the scan under way stops, and is made again on Resume
+    // (the page shown again), whose list then shows.
+    void Pause();
+    void Resume();
+    bool Waiting() const { return m_nWaiting != 0 || m_bPaused; }
 
 private:
     void Begin();
@@ -51,6 +56,7 @@ private:
     uint64_t m_nWaiting = 0;
     int64_t m_nChangesAtStart = 0;
     int m_nTries = 0;
+    bool m_bPaused = false;
     // Told to posted arrivals that this object has gone.
     std::shared_ptr<CListScanSearch *> m_self;
 };

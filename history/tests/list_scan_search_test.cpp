@@ -1,12 +1,13 @@
 // A list search the text index cannot serve scans on the worker's own
 // connection: a newer search stops the scan under way and only its own list
 // is shown, from rows the window's connection then holds without scanning;
-// an end while a scan runs stops it and shows nothing.
+// leaving the page stops the scan until the page is shown again; an end while a scan runs stops it and shows nothing.
 #include "counted_like.h"
 #include "db_fixture.h"
 
 #include "call_log_page_source.h"
 #include "list_scan_search.h"
+#include "posted_queue.h"
 #include "text_index.h"
 
 #include <gtest/gtest.h>
@@ -23,51 +24,6 @@ namespace {
 
 const char kUser[] = "user01";
 constexpr int64_t kCalls = 20000;
-
-// The window's thread: what the worker posts waits here until the test runs
-// it.
-class PostedQueue {
-public:
-    CListScanSearch::Post Post()
-    {
-        return [this](std::function<void()> fn) {
-            std::lock_guard lock(m_mutex);
-            m_queue.push_back(std::move(fn));
-            m_posted.notify_all();
-        };
-    }
-    // Runs what was posted, waiting for a post when none is there.
-    void RunNext()
-    {
-        std::function<void()> fn;
-        {
-            std::unique_lock lock(m_mutex);
-            m_posted.wait(lock, [this] { return !m_queue.empty(); });
-            fn = std::move(m_queue.front());
-            m_queue.pop_front();
-        }
-        fn();
-    }
-    void RunAll()
-    {
-        for (;;) {
-            std::function<void()> fn;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_queue.empty())
-                    return;
-                fn = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
-            fn();
-        }
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_posted;
-    std::deque<std::function<void()>> m_queue;
-};
 
 // A job that reads until it is stopped, and says when it has begun.
 class EndlessScan {
@@ -199,6 +155,58 @@ TEST_F(ListScanSearchTest, AListWithoutAScanShowsAtOnceAndStopsTheScanUnderWay)
     window.RunAll();
     EXPECT_EQ(scanShown, 0);
     EXPECT_EQ(laterShown, 1);
+}
+
+TEST_F(ListScanSearchTest, LeavingThePageStopsTheScanAndShowingItAgainMakesItAgain)
+{
+    PostedQueue window;
+    CListScanSearch search(m_db, window.Post());
+    EndlessScan endless;
+    // The first run reads until it is stopped; the one made again counts.
+    std::mutex mutex;
+    std::condition_variable ended;
+    int runs = 0;
+    bool bFirstEnded = false;
+    const CTextScanWorker::Job endlessJob = endless.Job();
+    const CTextScanWorker::Job countJob = Count("🎉");
+    const auto job = [&](CQDBManager &db) {
+        int run = 0;
+        {
+            std::lock_guard lock(mutex);
+            run = ++runs;
+        }
+        if (run == 1) {
+            endlessJob(db);
+            std::lock_guard lock(mutex);
+            bFirstEnded = true;
+            ended.notify_all();
+        } else {
+            countJob(db);
+        }
+    };
+    int shown = 0;
+    int count = -1;
+    ASSERT_TRUE(search.Show(TextIndexTable::CallLog, "🎉", job, [&] {
+        ++shown;
+        count = CCallLogPageSource(m_db, Search("🎉")).CountUpTo(0);
+    }));
+    endless.WaitBegun();
+    search.Pause();
+    {
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [&] { return bFirstEnded; });
+    }
+    window.RunAll();
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(search.Waiting());
+
+    search.Resume();
+    while (search.Waiting())
+        window.RunNext();
+    window.RunAll();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(count, static_cast<int>(WholeList("🎉").size()));
 }
 
 TEST_F(ListScanSearchTest, AnEndWhileAScanRunsStopsItAndShowsNothing)

@@ -78,6 +78,13 @@ public:
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
     // Whether a list waits for its search's scan.
     bool ListWaits() const { return m_scanSearch && m_scanSearch->Waiting(); }
+    // The page left (a scan under way stops) or shown again (it is made
+    // again).
+    void PageShown(bool bShown)
+    {
+        if (m_scanSearch)
+            bShown ? m_scanSearch->Resume() : m_scanSearch->Pause();
+    }
 
 private:
     void ShowList(SmsLogLoad load, const std::string &strUserPhone, int nLogKind, const std::string &strKeyword,
