@@ -14,7 +14,10 @@
 // within 2 times the 10,000 page; a search of 1,000,000 messages within
 // 50 ms. A search the text index cannot serve (one character; two that are
 // an emoji, kana or an accented letter) costs about one plain scan of the
-// messages for its first page and its count together.
+// messages for its first page and its count together, and that scan runs
+// beside the window: the window's longest stall while such a search goes on
+// (the search asked for, the rows handed over and the page shown, each a
+// step of the window's thread) stays far below the scan.
 //
 // The histories are written as the program stores them (one transaction,
 // prepared statements) into a delivered file that the program's own start
@@ -26,6 +29,8 @@
 #include "business_messages.h"
 #include "varied_history.h"
 #include "growth_report.h"
+#include "list_scan_search.h"
+#include "posted_queue.h"
 #include "paired_timing.h"
 #include "call_log_page_source.h"
 #include "call_log_rows.h"
@@ -38,6 +43,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -299,6 +306,51 @@ void FallbackSearch(benchmark::State &state, const char *keyword)
         state.SkipWithError("the page does not hold what the scan found");
 }
 
+// The same searches as the message page runs them, until the first page is
+// shown: the longest step of the window's thread (the window's stall) and
+// the time until the page is ready. Each turn has a new worker (whose
+// connection keeps its scans too) and drops the window's kept scans.
+void FallbackSearchStall(benchmark::State &state, const char *keyword)
+{
+    History &h = Sized(state);
+    using Clock = std::chrono::steady_clock;
+    double longest = 0;
+    double longestOfLast = 0;
+    int shown = 0;
+    PostedQueue window;
+    for (auto _ : state) {
+        h.base.db.ExecQuery("DROP TABLE IF EXISTS temp.text_scans");
+        CListScanSearch search(h.base.db, window.Post());
+        std::unique_ptr<CSmsLogRowSource> rows;
+        double turnLongest = 0;
+        const auto step = [&](const std::function<void()> &fn) {
+            const Clock::time_point begun = Clock::now();
+            fn();
+            turnLongest = std::max(turnLongest, std::chrono::duration<double, std::milli>(Clock::now() - begun).count());
+        };
+        step([&] {
+            search.Show(
+                TextIndexTable::SmsLog, keyword,
+                [keyword](CQDBManager &db) {
+                    CSmsLogPageSource(db, SmsLogLoad::Search, "", kSmsLogKindAll, keyword).CountUpTo(1);
+                },
+                [&] {
+                    rows = std::make_unique<CSmsLogRowSource>(
+                        std::make_unique<CSmsLogPageSource>(h.base.db, SmsLogLoad::Search, "", kSmsLogKindAll, keyword),
+                        SmsMmsFetcher{});
+                    shown = ShowFirstPage(*rows, kSmsLogPageSize, true);
+                });
+        });
+        while (search.Waiting())
+            step(window.Next());
+        longest = std::max(longest, turnLongest);
+        longestOfLast = turnLongest;
+    }
+    state.counters["stall_ms"] = longest;
+    state.counters["last_stall_ms"] = longestOfLast;
+    state.counters["shown"] = shown;
+}
+
 void BM_FallbackSearch_OneRareCharacter(benchmark::State &state) { FallbackSearch(state, "쿠"); }
 void BM_FallbackSearch_OneCommonCharacter(benchmark::State &state) { FallbackSearch(state, "님"); }
 void BM_FallbackSearch_TwoEmoji(benchmark::State &state) { FallbackSearch(state, "🎉🎊"); }
@@ -311,6 +363,20 @@ const std::pair<const char *, const char *> kFallbackSearches[] = {
     {"two emoji", "BM_FallbackSearch_TwoEmoji"},
     {"two kana", "BM_FallbackSearch_TwoKana"},
     {"two, one accented", "BM_FallbackSearch_TwoAccented"},
+};
+
+void BM_FallbackStall_OneRareCharacter(benchmark::State &state) { FallbackSearchStall(state, "쿠"); }
+void BM_FallbackStall_OneCommonCharacter(benchmark::State &state) { FallbackSearchStall(state, "님"); }
+void BM_FallbackStall_TwoEmoji(benchmark::State &state) { FallbackSearchStall(state, "🎉🎊"); }
+void BM_FallbackStall_TwoKana(benchmark::State &state) { FallbackSearchStall(state, "あり"); }
+void BM_FallbackStall_TwoAccented(benchmark::State &state) { FallbackSearchStall(state, "fé"); }
+
+const std::pair<const char *, const char *> kFallbackStalls[] = {
+    {"one rare character", "BM_FallbackStall_OneRareCharacter"},
+    {"one common character", "BM_FallbackStall_OneCommonCharacter"},
+    {"two emoji", "BM_FallbackStall_TwoEmoji"},
+    {"two kana", "BM_FallbackStall_TwoKana"},
+    {"two, one accented", "BM_FallbackStall_TwoAccented"},
 };
 
 void BM_MessageSearch_RareWord(benchmark::State &state) { Search(state, kRareWord); }
@@ -340,6 +406,11 @@ void Register()
         {"BM_FallbackSearch_TwoEmoji", BM_FallbackSearch_TwoEmoji, kFallbackTurns},
         {"BM_FallbackSearch_TwoKana", BM_FallbackSearch_TwoKana, kFallbackTurns},
         {"BM_FallbackSearch_TwoAccented", BM_FallbackSearch_TwoAccented, kFallbackTurns},
+        {"BM_FallbackStall_OneRareCharacter", BM_FallbackStall_OneRareCharacter, kFallbackTurns},
+        {"BM_FallbackStall_OneCommonCharacter", BM_FallbackStall_OneCommonCharacter, kFallbackTurns},
+        {"BM_FallbackStall_TwoEmoji", BM_FallbackStall_TwoEmoji, kFallbackTurns},
+        {"BM_FallbackStall_TwoKana", BM_FallbackStall_TwoKana, kFallbackTurns},
+        {"BM_FallbackStall_TwoAccented", BM_FallbackStall_TwoAccented, kFallbackTurns},
     };
     for (const auto &[name, fn, iterations] : sized) {
         auto *b = benchmark::RegisterBenchmark(name, fn);
@@ -406,6 +477,12 @@ public:
             std::printf("  %-24s %9.3f ms %9.3f ms %6.2fx %6.2fx  (%.0f found)\n", label, Value(name, large, "window_ms"),
                         Value(name, large, "scan_ms"), Value(name, large, "ratio"), Value(name, large, "cpu_ratio"),
                         Value(name, large, "found"));
+        std::printf("the same searches beside the window, %d messages: the window's longest stall (the longest step "
+                    "of its thread, over every turn) and the time until the page is shown:\n",
+                    large);
+        for (const auto &[label, name] : kFallbackStalls)
+            std::printf("  %-24s %9.3f ms stall %9.3f ms until shown\n", label, Value(name, large, "stall_ms"),
+                        Value(name, large, "time"));
     }
 };
 

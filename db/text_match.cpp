@@ -189,6 +189,14 @@ bool TrigramsBeginningWith(CQDBManager& db, const TextIndexLayout& layout, const
 // the file.
 constexpr int kKeptScans = 4;
 
+bool MakeScanTables(CQDBManager& db)
+{
+    return db.ExecQuery("CREATE TEMP TABLE IF NOT EXISTS text_scan_rows(scan INTEGER, id INTEGER, PRIMARY KEY(scan, "
+                        "id)) WITHOUT ROWID") &&
+           db.ExecQuery("CREATE TEMP TABLE IF NOT EXISTS text_scans(scan INTEGER PRIMARY KEY, what TEXT, version "
+                        "INTEGER, changes INTEGER, found INTEGER)");
+}
+
 // The rows of the table whose columns contain the text, found by one scan
 // and kept while nothing changed in the file (no commit of another
 // connection, no change of this one's): the kept scan's number and its row
@@ -200,10 +208,7 @@ std::optional<std::pair<int64_t, int64_t>> ScannedRows(CQDBManager& db, const Te
                                                        const std::vector<std::string>& columns,
                                                        const std::string& text)
 {
-    if (!db.ExecQuery("CREATE TEMP TABLE IF NOT EXISTS text_scan_rows(scan INTEGER, id INTEGER, PRIMARY KEY(scan, id)) "
-                      "WITHOUT ROWID") ||
-        !db.ExecQuery("CREATE TEMP TABLE IF NOT EXISTS text_scans(scan INTEGER PRIMARY KEY, what TEXT, version INTEGER, "
-                      "changes INTEGER, found INTEGER)"))
+    if (!MakeScanTables(db))
         return std::nullopt;
     std::string what = layout.strTable;
     for (const std::string& column : columns)
@@ -402,4 +407,70 @@ std::string CTextMatch::Filter(const std::string& alias, const BindParamFn& bind
         return Condition(alias, bind);
     return "(" + alias + ".rowid IN (SELECT value FROM json_each(" + bind(m_strCandidates) + ")) AND " +
            Condition(alias, bind) + ")";
+}
+
+bool TextSearchScans(CQDBManager& db, TextIndexTable table, const std::string& text)
+{
+    return !text.empty() && (!CTextMatch::IndexCanServe(text) || !HasTextIndex(db, table));
+}
+
+std::vector<KeptTextScan> KeptTextScansOf(CQDBManager& db)
+{
+    std::vector<KeptTextScan> scans;
+    int64_t version = 0;
+    if (!MakeScanTables(db) || db.GetInt64_ByQuery("PRAGMA data_version", {}, &version) != DBRET_OK)
+        return scans;
+    CppSQLite3Query q;
+    if (!db.ExecSelect(q,
+                       "SELECT s.what, s.found, (SELECT json_group_array(id) FROM temp.text_scan_rows r WHERE r.scan = "
+                       "s.scan) FROM temp.text_scans s WHERE s.version = ? AND s.changes = total_changes() ORDER BY "
+                       "s.scan",
+                       {version}))
+        return scans;
+    try {
+        for (; !q.eof(); q.nextRow()) {
+            KeptTextScan scan{q.getStringField(0), q.getInt64Field(1), q.getStringField(2)};
+            scans.push_back(std::move(scan));
+        }
+    } catch (const CppSQLite3Exception& e) {
+        db.WriteLog("CTextMatch ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        scans.clear();
+    }
+    return scans;
+}
+
+bool KeepTextScans(CQDBManager& db, const std::vector<KeptTextScan>& scans)
+{
+    if (scans.empty())
+        return true;
+    if (!MakeScanTables(db))
+        return false;
+    for (const KeptTextScan& scan : scans) {
+        if (!db.ExecQuery("DELETE FROM temp.text_scans WHERE what = ?", {scan.strWhat}))
+            return false;
+    }
+    const auto n = static_cast<int64_t>(scans.size());
+    int64_t version = 0;
+    int64_t first = 0;
+    if (db.GetInt64_ByQuery("PRAGMA data_version", {}, &version) != DBRET_OK ||
+        !db.ExecQuery("DELETE FROM temp.text_scans WHERE version != ?1 OR changes != total_changes() OR scan NOT IN "
+                      "(SELECT scan FROM temp.text_scans ORDER BY scan DESC LIMIT ?2)",
+                      {version, std::max<int64_t>(0, int64_t{kKeptScans} - n)}) ||
+        !db.ExecQuery("DELETE FROM temp.text_scan_rows WHERE scan NOT IN (SELECT scan FROM temp.text_scans)") ||
+        db.GetInt64_ByQuery("SELECT COALESCE(MAX(scan), 0) + 1 FROM (SELECT scan FROM temp.text_scans UNION ALL "
+                            "SELECT scan FROM temp.text_scan_rows)",
+                            {}, &first) != DBRET_OK)
+        return false;
+    for (int64_t i = 0; i < n; ++i) {
+        const KeptTextScan& scan = scans[static_cast<size_t>(i)];
+        if (!db.ExecQuery("INSERT INTO temp.text_scan_rows(scan, id) SELECT ?1, value FROM json_each(?2)",
+                          {first + i, scan.strIds}) ||
+            !db.ExecQuery("INSERT INTO temp.text_scans(scan, what, version, changes, found) VALUES(?1, ?2, ?3, 0, ?4)",
+                          {first + i, scan.strWhat, version, scan.nFound}))
+            return false;
+    }
+    // One statement marks them all: the state each holds is the one after
+    // it.
+    return db.ExecQuery("UPDATE temp.text_scans SET changes = total_changes() + ?1 WHERE scan >= ?2",
+                        {n, first});
 }

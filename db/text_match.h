@@ -90,3 +90,22 @@ private:
     mutable int64_t m_nScan = 0;  // the connection's kept scan From reads, or 0
     mutable std::string m_strScanAlias;
 };
+
+// Whether a paged list's search for text in the table is found by one scan
+// of the table (the index cannot serve the text, or is being built).
+bool TextSearchScans(CQDBManager& db, TextIndexTable table, const std::string& text);
+
+// The rows a scan found, handed from the connection that made it to
+// another: ids a JSON array (empty when the scan stopped at its limit).
+struct KeptTextScan {
+    std::string strWhat;
+    int64_t nFound = 0;
+    std::string strIds;
+};
+
+// The scans the connection keeps for the file as it is now.
+std::vector<KeptTextScan> KeptTextScansOf(CQDBManager& db);
+// Keeps scans another connection made as this connection's own, for the
+// file as this connection sees it now: the caller knows that nothing it
+// holds changed since they were made. False when they could not be kept.
+bool KeepTextScans(CQDBManager& db, const std::vector<KeptTextScan>& scans);

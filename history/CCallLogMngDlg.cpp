@@ -75,6 +75,10 @@ CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host)
     });
     Bind(wxEVT_CHAR_HOOK, &CCallLogMngDlg::OnCharHook, this);
     Bind(wxEVT_PAINT, &CCallLogMngDlg::OnPaint, this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+        m_pCallLogViewDlg->PageShown(event.IsShown());
+        event.Skip();
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
         Reposition();
         event.Skip();

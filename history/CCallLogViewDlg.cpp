@@ -163,10 +163,27 @@ CQDBManager::CallLogListFilter CCallLogViewDlg::CurrentFilter() const
 
 void CCallLogViewDlg::ShowList(const CQDBManager::CallLogListFilter &filter, int nPageNo, bool bListFocus)
 {
+    if (!m_scanSearch)
+        m_scanSearch = std::make_unique<CListScanSearch>(
+            m_host.Db(), [this](std::function<void()> fn) { CallAfter(std::move(fn)); });
+    const std::string text = filter.bSearchAlways || !filter.strSearch.empty() ? filter.strSearch : "";
+    // While a search scans, the list of another text is not left standing.
+    const bool bOtherText = text != m_strShownSearch;
+    const bool bWaits = m_scanSearch->Show(
+        TextIndexTable::CallLog, text, [filter](CQDBManager &db) { CCallLogPageSource(db, filter).CountUpTo(1); },
+        [this, filter, nPageNo, bListFocus] { ShowListNow(filter, nPageNo, bListFocus, false); });
+    if (bWaits && bOtherText)
+        ShowListNow(filter, 1, false, true);
+}
+
+void CCallLogViewDlg::ShowListNow(const CQDBManager::CallLogListFilter &filter, int nPageNo, bool bListFocus,
+                                  bool bEmpty)
+{
+    m_strShownSearch = bEmpty ? "" : filter.bSearchAlways || !filter.strSearch.empty() ? filter.strSearch : "";
     // The lines and class names as they are now; the reported recording
     // states stay for every call, shown or not.
-    auto rows = std::make_unique<CCallLogRowSource>(std::make_unique<CCallLogPageSource>(m_host.Db(), filter),
-                                                    MakeRowContext());
+    auto rows = std::make_unique<CCallLogRowSource>(
+        bEmpty ? nullptr : std::make_unique<CCallLogPageSource>(m_host.Db(), filter), MakeRowContext());
     for (const auto &[no, state] : m_rows->RecordStates())
         rows->SetRecordState(no, state);
     const std::unique_ptr<CCallLogRowSource> shown = std::move(m_rows);

@@ -9,6 +9,7 @@
 #include "call_log_export.h"
 #include "call_log_page_source.h"
 #include "call_log_rows.h"
+#include "list_scan_search.h"
 #include "refresh_gate.h"
 
 #include <wx/panel.h>
@@ -84,9 +85,20 @@ public:
     void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
     void SetWriteTable(WriteTableFn fn) { m_writeTable = std::move(fn); }
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
+    // Whether a list waits for its search's scan.
+    bool ListWaits() const { return m_scanSearch && m_scanSearch->Waiting(); }
+    // The page left (a scan under way stops) or shown again (it is made
+    // again).
+    void PageShown(bool bShown)
+    {
+        if (m_scanSearch)
+            bShown ? m_scanSearch->Resume() : m_scanSearch->Pause();
+    }
 
 private:
     void ShowList(const CQDBManager::CallLogListFilter &filter, int nPageNo, bool bListFocus);
+    // Shows the list now; with bEmpty an empty one, while its search scans.
+    void ShowListNow(const CQDBManager::CallLogListFilter &filter, int nPageNo, bool bListFocus, bool bEmpty);
     // The filter of the last query, as the export and a reload read it.
     CQDBManager::CallLogListFilter CurrentFilter() const;
     CallLogRowContext MakeRowContext();
@@ -113,5 +125,9 @@ private:
     CRecordSyncSelfDlg *m_pRecordSyncSelfDlg = nullptr;
     ChooseFileFn m_chooseFile;
     WriteTableFn m_writeTable;
+    // The search text of the list shown.
+    std::string m_strShownSearch;
     OpenFileFn m_openFile;
+    // Last: it goes first, and no scan it began outlives the window.
+    std::unique_ptr<CListScanSearch> m_scanSearch;
 };

@@ -2,6 +2,7 @@
 // are emoji, kana or accented letters; any text while the index is being
 // built) scans the messages once for the tab's count and its page
 // together, and both hold exactly what LIKE finds.
+#include "counted_like.h"
 #include "db_fixture.h"
 
 #include "memo_message_queries.h"
@@ -21,34 +22,17 @@ const char kUser[] = "user01";
 constexpr int64_t kStoredRows = 20000;
 constexpr int kPageSize = 100;
 
-// LIKE as the engine's own (sqlite3_strlike is its comparison), counting
-// the rows it tests: a measure of the rows a search reads.
-void CountedLike(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
-    ++*static_cast<int64_t*>(sqlite3_user_data(context));
-    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    const auto* escape = argc == 3 ? reinterpret_cast<const char*>(sqlite3_value_text(argv[2])) : nullptr;
-    if (pattern == nullptr || text == nullptr) {
-        sqlite3_result_null(context);
-        return;
-    }
-    sqlite3_result_int(context, sqlite3_strlike(pattern, text, escape != nullptr ? static_cast<unsigned>(*escape) : 0) == 0);
-}
-
 // The rows LIKE tested within fn.
 template <class Fn> int64_t LikeTestsOf(CQDBManager& db, Fn fn)
 {
     int64_t tests = 0;
     sqlite3* handle = db.Connection().handle();
-    sqlite3_create_function(handle, "like", 2, SQLITE_UTF8, &tests, &CountedLike, nullptr, nullptr);
-    sqlite3_create_function(handle, "like", 3, SQLITE_UTF8, &tests, &CountedLike, nullptr, nullptr);
+    CountLikeTests(handle, &tests);
     fn();
     // The engine's own LIKE comes back with the connection's next opening;
     // until then the counting one answers the same.
     static int64_t ignored = 0;
-    sqlite3_create_function(handle, "like", 2, SQLITE_UTF8, &ignored, &CountedLike, nullptr, nullptr);
-    sqlite3_create_function(handle, "like", 3, SQLITE_UTF8, &ignored, &CountedLike, nullptr, nullptr);
+    CountLikeTests(handle, &ignored);
     return tests;
 }
 

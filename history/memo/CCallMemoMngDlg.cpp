@@ -62,6 +62,10 @@ CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefresh
     m_pProgress->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent &) { OnFilterDropDown(*m_pProgress); });
     Bind(wxEVT_CHAR_HOOK, &CCallMemoMngDlg::OnCharHook, this);
     Bind(wxEVT_PAINT, &CCallMemoMngDlg::OnPaint, this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+        m_pCallMemoViewDlg->PageShown(event.IsShown());
+        event.Skip();
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
         Reposition();
         event.Skip();

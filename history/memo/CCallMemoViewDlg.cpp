@@ -99,10 +99,26 @@ void CCallMemoViewDlg::SearchData(const std::string &strText, int nPageNo, int n
 
 void CCallMemoViewDlg::ShowList(const CallMemoListFilter &filter, int nPageNo)
 {
+    if (!m_scanSearch)
+        m_scanSearch = std::make_unique<CListScanSearch>(
+            m_host.Db(), [this](std::function<void()> fn) { CallAfter(std::move(fn)); });
+    const std::string text = filter.bSearch ? filter.strSearch : "";
+    // While a search scans, the list of another text is not left standing.
+    const bool bOtherText = text != m_strShownSearch;
+    const bool bWaits = m_scanSearch->Show(
+        TextIndexTable::CallMemo, text, [filter](CQDBManager &db) { CCallMemoPageSource(db, filter).CountUpTo(1); },
+        [this, filter, nPageNo] { ShowListNow(filter, nPageNo, false); });
+    if (bWaits && bOtherText)
+        ShowListNow(filter, 1, true);
+}
+
+void CCallMemoViewDlg::ShowListNow(const CallMemoListFilter &filter, int nPageNo, bool bEmpty)
+{
+    m_strShownSearch = bEmpty || !filter.bSearch ? "" : filter.strSearch;
     // The rows are built with the class names as they are now.
     std::map<int, std::string> classNames = m_host.CallClassNames();
     auto rows = std::make_unique<CCallMemoRowSource>(
-        std::make_unique<CCallMemoPageSource>(m_host.Db(), filter),
+        bEmpty ? nullptr : std::make_unique<CCallMemoPageSource>(m_host.Db(), filter),
         [classNames = std::move(classNames)](const CCallMemoTbData &memo, CDayOfWeekText &day) {
             return BuildCallMemoRow(memo, classNames, day);
         });

@@ -4,6 +4,7 @@
 // import).
 #pragma once
 
+#include "list_scan_search.h"
 #include "memo_list_rows.h"
 #include "memo_page_sources.h"
 #include "refresh_gate.h"
@@ -52,9 +53,20 @@ public:
 
     void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
+    // Whether a list waits for its search's scan.
+    bool ListWaits() const { return m_scanSearch && m_scanSearch->Waiting(); }
+    // The page left (a scan under way stops) or shown again (it is made
+    // again).
+    void PageShown(bool bShown)
+    {
+        if (m_scanSearch)
+            bShown ? m_scanSearch->Resume() : m_scanSearch->Pause();
+    }
 
 private:
     void ShowList(const CallMemoListFilter &filter, int nPageNo);
+    // Shows the list now; with bEmpty an empty one, while its search scans.
+    void ShowListNow(const CallMemoListFilter &filter, int nPageNo, bool bEmpty);
     void ShowRowMenu(int nIndex, const wxPoint &screenPt);
     void Reposition();
     void OnPaint(wxPaintEvent &event);
@@ -72,4 +84,8 @@ private:
     CRefreshGate m_refreshGate;
     ChooseFileFn m_chooseFile;
     OpenFileFn m_openFile;
+    // The search text of the list shown.
+    std::string m_strShownSearch;
+    // Last: it goes first, and no scan it began outlives the window.
+    std::unique_ptr<CListScanSearch> m_scanSearch;
 };

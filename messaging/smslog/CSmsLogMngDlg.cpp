@@ -70,6 +70,10 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
     });
     Bind(wxEVT_CHAR_HOOK, &CSmsLogMngDlg::OnCharHook, this);
     Bind(wxEVT_PAINT, &CSmsLogMngDlg::OnPaint, this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+        m_pSmsLogViewDlg->PageShown(event.IsShown());
+        event.Skip();
+    });
     Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
         Reposition();
         event.Skip();

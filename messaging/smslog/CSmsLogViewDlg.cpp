@@ -144,8 +144,27 @@ void CSmsLogViewDlg::SearchData(const std::string &strUserPhone, const std::stri
 void CSmsLogViewDlg::ShowList(SmsLogLoad load, const std::string &strUserPhone, int nLogKind,
                               const std::string &strKeyword, int nPageNo, bool bListFocus)
 {
+    if (!m_scanSearch)
+        m_scanSearch = std::make_unique<CListScanSearch>(
+            m_host.Db(), [this](std::function<void()> fn) { CallAfter(std::move(fn)); });
+    // While a search scans, the list of another text is not left standing.
+    const bool bOtherText = strKeyword != m_strShownSearch;
+    const TextIndexTable table = nLogKind == kSmsLogKindBlocked ? TextIndexTable::SmsBlockedLog : TextIndexTable::SmsLog;
+    const bool bWaits = m_scanSearch->Show(
+        table, strKeyword,
+        [=](CQDBManager &db) { CSmsLogPageSource(db, load, strUserPhone, nLogKind, strKeyword).CountUpTo(1); },
+        [=, this] { ShowListNow(load, strUserPhone, nLogKind, strKeyword, nPageNo, bListFocus, false); });
+    if (bWaits && bOtherText)
+        ShowListNow(load, strUserPhone, nLogKind, strKeyword, 1, false, true);
+}
+
+void CSmsLogViewDlg::ShowListNow(SmsLogLoad load, const std::string &strUserPhone, int nLogKind,
+                                 const std::string &strKeyword, int nPageNo, bool bListFocus, bool bEmpty)
+{
+    m_strShownSearch = bEmpty ? "" : strKeyword;
     auto rows = std::make_unique<CSmsLogRowSource>(
-        std::make_unique<CSmsLogPageSource>(m_host.Db(), load, strUserPhone, nLogKind, strKeyword), Fetcher());
+        bEmpty ? nullptr : std::make_unique<CSmsLogPageSource>(m_host.Db(), load, strUserPhone, nLogKind, strKeyword),
+        Fetcher());
     const std::unique_ptr<CSmsLogRowSource> shown = std::move(m_rows);
     m_rows = std::move(rows);
     m_pQListDlg->Init(m_rows.get(), nPageNo, bListFocus);

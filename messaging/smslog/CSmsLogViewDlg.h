@@ -8,6 +8,7 @@
 
 #include "call_log_export.h"
 #include "list_row_layout.h"
+#include "list_scan_search.h"
 #include "refresh_gate.h"
 #include "sms_log_list_rows.h"
 #include "sms_log_query.h"
@@ -75,10 +76,22 @@ public:
     void SetChooseFile(ChooseFileFn fn) { m_chooseFile = std::move(fn); }
     void SetWriteTable(WriteTableFn fn) { m_writeTable = std::move(fn); }
     void SetOpenFile(OpenFileFn fn) { m_openFile = std::move(fn); }
+    // Whether a list waits for its search's scan.
+    bool ListWaits() const { return m_scanSearch && m_scanSearch->Waiting(); }
+    // The page left (a scan under way stops) or shown again (it is made
+    // again).
+    void PageShown(bool bShown)
+    {
+        if (m_scanSearch)
+            bShown ? m_scanSearch->Resume() : m_scanSearch->Pause();
+    }
 
 private:
     void ShowList(SmsLogLoad load, const std::string &strUserPhone, int nLogKind, const std::string &strKeyword,
                   int nPageNo, bool bListFocus);
+    // Shows the list now; with bEmpty an empty one, while its search scans.
+    void ShowListNow(SmsLogLoad load, const std::string &strUserPhone, int nLogKind, const std::string &strKeyword,
+                     int nPageNo, bool bListFocus, bool bEmpty);
     SmsMmsFetcher Fetcher();
     void Reposition();
     void OnPaint(wxPaintEvent &event);
@@ -97,4 +110,8 @@ private:
     ChooseFileFn m_chooseFile;
     WriteTableFn m_writeTable;
     OpenFileFn m_openFile;
+    // The search text of the list shown.
+    std::string m_strShownSearch;
+    // Last: it goes first, and no scan it began outlives the window.
+    std::unique_ptr<CListScanSearch> m_scanSearch;
 };
