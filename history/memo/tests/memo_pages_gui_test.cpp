@@ -233,7 +233,9 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
         } else {
             page->SearchByKeyword(c.search);
         }
-        EXPECT_EQ(static_cast<size_t>(view.List().Model().ItemCount()), c.rows) << c.search << c.nTab;
+        // A search the text index cannot serve shows once its scan is done.
+        EXPECT_TRUE(PumpUntil([&] { return static_cast<size_t>(view.List().Model().ItemCount()) == c.rows; }))
+            << c.search << c.nTab << ": " << view.List().Model().ItemCount();
         EXPECT_EQ(view.ListMode(), c.mode);
     }
     page->SearchByKeyword("   ");

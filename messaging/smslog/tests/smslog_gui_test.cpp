@@ -329,13 +329,15 @@ TEST_F(SmsLogGuiTest, TheLineFilterReloadsOnceAfterItsDelayAndKeepsTheSearch)
     m_page->SearchBox().ChangeValue(wxString::FromUTF8("문자"));
     m_page->OnBnClicked_btnSearch();
     EXPECT_EQ(m_page->View().ListMode(), 2);
-    EXPECT_EQ(Shown(), std::vector<int64_t>{20});
+    // A search the file's text index cannot serve shows once its scan,
+    // beside the window, is done.
+    EXPECT_TRUE(PumpUntil([&] { return Shown() == std::vector<int64_t>{20}; })) << Shown().size();
     ChooseLine(1);
     ASSERT_TRUE(PumpUntil([&] { return !m_page->IsLineTimerRunning(); }));
     EXPECT_EQ(m_page->View().ListMode(), 1);
     EXPECT_EQ(m_page->View().SearchKeyword(), "문자");
     EXPECT_EQ(m_page->SearchBox().GetValue().utf8_string(), "문자");
-    EXPECT_EQ(Shown(), (std::vector<int64_t>{3, 2, 1}));
+    EXPECT_TRUE(PumpUntil([&] { return Shown() == std::vector<int64_t>{3, 2, 1}; })) << Shown().size();
 }
 
 TEST_F(SmsLogGuiTest, RefreshPressesArePacedFromTheLastPress)
@@ -473,7 +475,7 @@ TEST_F(SmsLogGuiTest, EnterInTheSearchBoxSearchesAndEscapeGoesBackToAll)
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return m_page->View().ListMode() == 2; }));
     EXPECT_EQ(m_page->SearchKeyword(), "받은");
-    EXPECT_EQ(Shown(), std::vector<int64_t>{2});
+    EXPECT_TRUE(PumpUntil([&] { return Shown() == std::vector<int64_t>{2}; })) << Shown().size();
     EXPECT_TRUE(m_page->IsTabPressed(2));
 
     // The search handed the keyboard to the list; back in the box, Escape.
