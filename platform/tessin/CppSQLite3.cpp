@@ -371,3 +371,18 @@ void CppSQLite3DB::backupTo(const std::string& path)
     if (rcFinish != SQLITE_OK)
         throw CppSQLite3Exception(rcFinish, sqlite3_errmsg(dest.get()));
 }
+
+bool CppSQLite3DB::isAutoCommit() const
+{
+    return !m_pDB || sqlite3_get_autocommit(m_pDB) != 0;
+}
+
+bool CppSQLite3DB::isReadOnly() const
+{
+    return m_pDB && sqlite3_db_readonly(m_pDB, "main") == 1;
+}
+
+int64_t CppSQLite3DB::totalChanges() const
+{
+    return m_pDB ? sqlite3_total_changes64(m_pDB) : 0;
+}
