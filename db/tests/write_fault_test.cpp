@@ -223,7 +223,7 @@ TEST_F(WriteFaultTest, TheStartRefusesAFileThatOpensButTakesNoWrite)
     EXPECT_FALSE(start.Wait(error));
     EXPECT_EQ(error, NotWritableAtStartMessage(m_folder + "Halvick.dat"));
     EXPECT_FALSE(start.DB().IsOpen());
-    EXPECT_EQ(start.TakeTextIndexBuilder(), nullptr);
+    EXPECT_FALSE(start.TextIndexesMissing());
     EXPECT_NE(ReadLogFile().find("CStartDatabase::Run() ERROR. 데이터 파일에 쓸 수 없음."), std::string::npos);
 }
 
