@@ -232,7 +232,8 @@ public:
     void OnDataWriteFault();
     // Writes work again, or a pause after a failed retry may be over: reads
     // again what the faults lost, when it is due (see CWriteFaultRetry).
-    void RetryAfterWriteFault();
+    // bRoomAgain: the disk has room again, so no pause holds the retry back.
+    void RetryAfterWriteFault(bool bRoomAgain = false);
     bool OwesAfterWriteFault() const { return m_writeFaultRetry.Owed(); }
 
     // ---- the session events ----

@@ -147,8 +147,10 @@ void CTellaneService::OnDataWriteFault()
     m_writeFaultRetry.Owe();
 }
 
-void CTellaneService::RetryAfterWriteFault()
+void CTellaneService::RetryAfterWriteFault(bool bRoomAgain)
 {
+    if (bRoomAgain)
+        m_writeFaultRetry.RoomAgain();
     // The loading reads the histories itself; a round under way reads them.
     if (!m_writeFaultRetry.Due(Now()) || !IsLogined() || m_bSessionLoading || m_bReadingAgain)
         return;

@@ -15,6 +15,12 @@ void CWriteFaultRetry::Retried(bool bWhole, TimePoint now)
     m_nextTry = now + std::min(pause, kLongestPause);
 }
 
+void CWriteFaultRetry::RoomAgain()
+{
+    m_nFailedRetries = 0;
+    m_nextTry = {};
+}
+
 void CWriteFaultRetry::Forget()
 {
     m_bOwed = false;

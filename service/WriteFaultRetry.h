@@ -19,6 +19,9 @@ public:
     bool Due(TimePoint now) const { return m_bOwed && now >= m_nextTry; }
     // A retry ran; bWhole: everything owed was read and stored.
     void Retried(bool bWhole, TimePoint now);
+    // The disk has room again (more than the daily log keeps free): the pause
+    // after retries that failed on a nearly full disk holds nothing back.
+    void RoomAgain();
     // Nothing owed any more (the user logged out: the next login reads it all).
     void Forget();
 

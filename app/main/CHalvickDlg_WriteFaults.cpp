@@ -4,6 +4,7 @@
 #include "CHalvickDlg.h"
 
 #include "CTellaneService.h"
+#include "daily_log.h"
 
 #include <utility>
 
@@ -21,8 +22,13 @@ void CHalvickDlg::OnDatabaseWriteFault(DbWriteFault fault)
     if (fault == DbWriteFault::None) {
         m_writeFaultNotice.OnWriteSucceeded();
         CallAfter([this] {
-            if (!m_bDestroyed)
-                m_pService->RetryAfterWriteFault();
+            if (m_bDestroyed)
+                return;
+            // Room freed on the disk (the user did as the notice asked): read
+            // again now, not after the pause of retries that failed while the
+            // disk was nearly full.
+            const std::optional<uint64_t> free = CDailyLog::FreeBytesOf(m_values.strProgramFolder);
+            m_pService->RetryAfterWriteFault(free && *free >= CDailyLog::kFreeSpaceReserveBytes);
         });
         return;
     }

@@ -43,6 +43,13 @@ TEST(WriteFaultRetryTest, ARetryThatFailsWaitsLongerEachTimeUpToALimit)
     EXPECT_TRUE(retry.Due(now));
     retry.Retried(false, now);
     EXPECT_TRUE(retry.Due(now + 1min));
+    // Room again on the disk: due at once, whatever pause the failures set.
+    retry.Retried(false, now);
+    EXPECT_FALSE(retry.Due(now));
+    retry.RoomAgain();
+    EXPECT_TRUE(retry.Due(now));
+    retry.Retried(false, now);
+    EXPECT_TRUE(retry.Due(now + 1min)) << "the pauses start over";
     retry.Forget();
     EXPECT_FALSE(retry.Due(now + 1h));
 }
