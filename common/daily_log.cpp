@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <vector>
 
 namespace {
@@ -71,8 +72,41 @@ std::string LogLength(std::string_view secret) { return "(len=" + std::to_string
 
 CDailyLog::CDailyLog(std::string programFolder, std::string filePrefix)
     : m_strProgramFolder(std::move(programFolder)), m_strFilePrefix(std::move(filePrefix)),
-      m_clock([] { return std::chrono::system_clock::now(); })
+      m_clock([] { return std::chrono::system_clock::now(); }), m_freeSpace(&CDailyLog::FreeBytesOf)
 {
+}
+
+std::optional<uint64_t> CDailyLog::FreeBytesOf(const std::string& folder)
+{
+    struct statvfs st {};
+    if (::statvfs(folder.c_str(), &st) != 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(st.f_bavail) * static_cast<uint64_t>(st.f_frsize);
+}
+
+bool CDailyLog::HasRoomForLine(std::chrono::system_clock::time_point now, const std::string& path)
+{
+    const std::optional<uint64_t> free = m_freeSpace ? m_freeSpace(m_strProgramFolder + "Log") : std::nullopt;
+    const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    if (free && *free < kFreeSpaceReserveBytes) {
+        if (!m_bHeldForSpace.exchange(true)) {
+            m_heldSinceMs.store(nowMs);
+            m_nHeldLines.store(0);
+        }
+        m_nHeldLines.fetch_add(1);
+        return false;
+    }
+    if (m_bHeldForSpace.exchange(false)) {
+        const std::chrono::system_clock::time_point since{std::chrono::milliseconds(m_heldSinceMs.load())};
+        const std::tm tm = LocalTm(since);
+        const std::string note =
+            StringFormat("CDailyLog::Write() WARN. 디스크 여유 공간이 %llu MB 미만이어서 %02d:%02d:%02d부터 로그 "
+                         "%llu줄을 기록하지 않았음.",
+                         static_cast<unsigned long long>(kFreeSpaceReserveBytes / (1024 * 1024)), tm.tm_hour,
+                         tm.tm_min, tm.tm_sec, static_cast<unsigned long long>(m_nHeldLines.load()));
+        AppendLine(path, FormatLine(now, note));
+    }
+    return true;
 }
 
 void CDailyLog::SetProgramFolder(std::string programFolder) { m_strProgramFolder = std::move(programFolder); }
@@ -159,8 +193,10 @@ void CDailyLog::Write(std::string_view text)
     if (!IsEnabled())
         return;
     const auto now = m_clock();
-    const std::string cut = CutText(EscapeText(text));
     const std::string path = FilePathFor(now);
+    if (!HasRoomForLine(now, path))
+        return;
+    const std::string cut = CutText(EscapeText(text));
     if (AppendLine(path, FormatLine(now, cut))) {
         m_bWroteOnce.store(true);
         return;

@@ -8,12 +8,17 @@
 // Each line is appended by opening, locking, writing and closing the file, so
 // that several writer objects, threads and processes can share one file
 // without interleaving or losing lines.
+// The log never takes the space the program's data needs: while the file
+// system of the folder "Log" has less than a fixed reserve free, lines are
+// dropped, and the first line written once there is room again says so.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +27,12 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     // (full file path, formatted text) of the line that could not be written.
     using OpenFailureHandler = std::function<void(const std::string&, const std::string&)>;
+
+    // The free space below which no line is written.
+    static constexpr uint64_t kFreeSpaceReserveBytes = 50ull * 1024 * 1024;
+    // The free bytes of the file system that holds a folder; nullopt when it
+    // cannot be told (the line is then tried as usual).
+    using FreeSpaceProbe = std::function<std::optional<uint64_t>(const std::string& folder)>;
 
     // The longest text a line carries, in code-page-949 bytes; a longer text
     // keeps its first kMaxTextBytes - 3 bytes followed by "...".
@@ -41,6 +52,8 @@ public:
     void SetOpenFailureHandler(OpenFailureHandler handler) { m_onOpenFailure = std::move(handler); }
     // Tests replace the clock to cross midnight.
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    // Tests replace the free-space probe to play a full disk.
+    void SetFreeSpaceProbe(FreeSpaceProbe probe) { m_freeSpace = std::move(probe); }
 
     void Write(std::string_view text);
     void WriteF(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -58,8 +71,15 @@ public:
     static std::string EscapeText(std::string_view text);
     static std::string FormatLine(std::chrono::system_clock::time_point when, std::string_view text);
 
+    // The free space the statvfs of the folder reports to an unprivileged
+    // writer.
+    static std::optional<uint64_t> FreeBytesOf(const std::string& folder);
+
 private:
     bool AppendLine(const std::string& path, const std::string& line) const;
+    // False while the reserve is not free (the line is dropped and counted);
+    // the first time there is room again, writes the line that says so.
+    bool HasRoomForLine(std::chrono::system_clock::time_point now, const std::string& path);
 
     std::string m_strProgramFolder;
     std::string m_strFilePrefix;
@@ -68,6 +88,10 @@ private:
     std::atomic<bool> m_bReportedOnce{false};
     OpenFailureHandler m_onOpenFailure;
     Clock m_clock;
+    FreeSpaceProbe m_freeSpace;
+    std::atomic<bool> m_bHeldForSpace{false};
+    std::atomic<int64_t> m_heldSinceMs{0};
+    std::atomic<uint64_t> m_nHeldLines{0};
 };
 
 // printf into a std::string.

@@ -1,5 +1,7 @@
 #include "CQDBManager.h"
 
+#include <sqlite3.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
@@ -82,6 +84,8 @@ bool CQDBManager::OpenDB(const std::string& folder, const std::string& fileName,
     m_log.SetProgramFolder(folder);
     CloseDB();
     const std::string path = folder + fileName;
+    m_strFilePath = path;
+    m_pendingWriteFault = DbWriteFault::None;
 
     switch (CheckDatabaseFile(path)) {
     case FileCheck::Unreadable:
@@ -193,16 +197,92 @@ void CQDBManager::BindAll(CppSQLite3Statement& st, const DbParams& params)
 bool CQDBManager::ExecQuery(const std::string& sql, const DbParams& params)
 {
     LogStatement("CQDBManager::ExecQuery()", sql, params);
+    if (BatchEndedByEngine("CQDBManager::ExecQuery()", sql))
+        return false;
     try {
         CppSQLite3Statement& st = Prepared(sql);
         BindAll(st, params);
+        const int64_t changesBefore = m_db.totalChanges();
         st.execDML();
+        // Rows this statement changed (not the engine's count of the last
+        // changing statement, which a ROLLBACK or a CREATE leaves as it was),
+        // and durable only once no transaction holds them.
+        if (m_db.totalChanges() != changesBefore) {
+            if (m_nTransactionDepth > 0)
+                m_bBatchWrote = true;
+            else if (m_db.isAutoCommit())
+                NoteWriteSuccess();
+        }
         return true;
     } catch (const CppSQLite3Exception& e) {
         WriteLog("CQDBManager::ExecQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(), e.errorMessage(),
                  sql.c_str());
+        NoteWriteFailure(e.errorCode());
         return false;
     }
+}
+
+bool CQDBManager::BatchEndedByEngine(const char* where, const std::string& sql)
+{
+    if (m_nTransactionDepth == 0 || !m_db.isOpen() || !m_db.isAutoCommit())
+        return false;
+    WriteLog("%s ERROR. 저장 오류로 트랜잭션이 이미 취소되어 실행하지 않음.\n\tstrQuery=%s", where, sql.c_str());
+    return true;
+}
+
+void CQDBManager::NoteWriteFailure(int engineCode)
+{
+    const DbWriteFault fault = WriteFaultOfEngineCode(engineCode);
+    if (fault == DbWriteFault::None)
+        return;
+    m_pendingWriteFault = fault;
+    ++m_nWriteFaults;
+    if (m_onWriteFault)
+        m_onWriteFault(fault);
+}
+
+void CQDBManager::NoteWriteSuccess()
+{
+    if (m_pendingWriteFault == DbWriteFault::None)
+        return;
+    m_pendingWriteFault = DbWriteFault::None;
+    WriteLog("CQDBManager::NoteWriteSuccess() 데이터 파일 저장이 다시 가능함.");
+    if (m_onWriteFault)
+        m_onWriteFault(DbWriteFault::None);
+}
+
+DbWriteFault CQDBManager::ProbeWrite()
+{
+    if (!m_bOpen)
+        return DbWriteFault::NotWritable;
+    if (m_nTransactionDepth > 0)
+        return m_pendingWriteFault;
+    if (m_db.isReadOnly()) {
+        WriteLog("CQDBManager::ProbeWrite() ERROR. 읽기 전용으로 열림. strDBFilePath=%s", m_strFilePath.c_str());
+        NoteWriteFailure(SQLITE_READONLY);
+        return DbWriteFault::NotWritable;
+    }
+    try {
+        m_db.execDML("BEGIN IMMEDIATE;");
+        try {
+            // A change of the schema's first page: the engine makes the
+            // journal beside the file and copies the page into it.
+            m_db.execDML("CREATE TABLE hv_write_probe(x);");
+        } catch (const CppSQLite3Exception&) {
+            if (!m_db.isAutoCommit())
+                m_db.execDML("ROLLBACK;");
+            throw;
+        }
+        m_db.execDML("ROLLBACK;");
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::ProbeWrite() ERROR. eNo=%d, eMsg=%s, strDBFilePath=%s", e.errorCode(), e.errorMessage(),
+                 m_strFilePath.c_str());
+        NoteWriteFailure(e.errorCode());
+        const DbWriteFault fault = WriteFaultOfEngineCode(e.errorCode());
+        return fault == DbWriteFault::None ? DbWriteFault::IoError : fault;
+    }
+    NoteWriteSuccess();
+    return DbWriteFault::None;
 }
 
 int CQDBManager::ExecQuery_Ret(const std::string& sql, const DbParams& params)
@@ -278,6 +358,7 @@ bool CQDBManager::RunTransactionStatement(const std::string& sql, const std::str
     } catch (const CppSQLite3Exception& e) {
         WriteLog("CQDBManager::RunTransactionStatement() ERROR. eNo=%d, eMsg=%s, strQuery=%s, strWhere=%s",
                  e.errorCode(), e.errorMessage(), sql.c_str(), strWhere.c_str());
+        NoteWriteFailure(e.errorCode());
         return false;
     }
 }
@@ -289,12 +370,17 @@ void CQDBManager::BeginTransaction(const std::string& strWhere)
         // Counted even when the savepoint fails, so that begins and commits
         // still pair up; that step's own commit then reports the failure.
         ++m_nTransactionDepth;
-        RunTransactionStatement("SAVEPOINT " + SavepointName(m_nTransactionDepth) + ";", strWhere);
+        const std::string savepoint = "SAVEPOINT " + SavepointName(m_nTransactionDepth) + ";";
+        // Outside a transaction a savepoint would open one of its own.
+        if (!BatchEndedByEngine("CQDBManager::BeginTransaction()", savepoint))
+            RunTransactionStatement(savepoint, strWhere);
         return;
     }
     WriteLog("CQDBManager::BeginTransaction() strWhere=%s", strWhere.c_str());
-    if (RunTransactionStatement("begin transaction;", strWhere))
+    if (RunTransactionStatement("begin transaction;", strWhere)) {
         m_nTransactionDepth = 1;
+        m_bBatchWrote = false;
+    }
 }
 
 bool CQDBManager::CommitTransaction(const std::string& strWhere)
@@ -314,8 +400,11 @@ bool CQDBManager::CommitTransaction(const std::string& strWhere)
         return released;
     }
     m_nTransactionDepth = 0;
-    if (RunTransactionStatement("commit transaction;", strWhere))
+    if (RunTransactionStatement("commit transaction;", strWhere)) {
+        if (m_bBatchWrote)
+            NoteWriteSuccess();
         return true;
+    }
     // The engine may have ended the transaction itself (a full disk, an I/O
     // error); a rollback then has nothing left to undo and fails quietly.
     RunTransactionStatement("rollback transaction;", strWhere);

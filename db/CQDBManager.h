@@ -9,6 +9,7 @@
 #include "daily_log.h"
 #include "db_result.h"
 #include "db_value.h"
+#include "db_write_fault.h"
 #include "memo_message_queries.h"
 
 #include <cstdint>
@@ -31,6 +32,28 @@ public:
     bool OpenDB(const std::string& folder, const std::string& fileName, std::string& strError);
     void CloseDB();
     bool IsOpen() const { return m_bOpen; }
+
+    // The database file given to the last OpenDB.
+    const std::string& FilePath() const { return m_strFilePath; }
+
+    // Writes that fail for a cause the user can act on (db_write_fault.h).
+    // The handler is called on the writing thread, right after the failed
+    // statement, with the cause; and once with DbWriteFault::None when a
+    // write succeeds after such failures (rows changed and committed). It
+    // must not run statements or show anything itself: it runs in the
+    // middle of the caller's work.
+    using WriteFaultHandler = std::function<void(DbWriteFault)>;
+    void SetWriteFaultHandler(WriteFaultHandler handler) { m_onWriteFault = std::move(handler); }
+    // The cause of the last failed write, until a write succeeds again.
+    DbWriteFault PendingWriteFault() const { return m_pendingWriteFault; }
+    // Failed writes of such causes so far: work that stores many rows compares
+    // it before and after to know whether every row was stored.
+    uint64_t WriteFaultCount() const { return m_nWriteFaults; }
+    // Whether the open file takes writes now: opened for writing, and a change
+    // reaches its journal (rolled back at once, nothing stays). Counts as a
+    // write: a failure is noted with its cause, a success ends the pending
+    // cause. Outside a batch only (inside one it answers the pending cause).
+    DbWriteFault ProbeWrite();
 
     void SetUserID(const std::string& userID);
     const std::string& GetUserID() const { return m_strUserID; }
@@ -437,12 +460,24 @@ private:
     void LogStatement(const char* where, const std::string& sql, const DbParams& params);
     std::string DescribeParams(const DbParams& params) const;
     bool RunTransactionStatement(const std::string& sql, const std::string& strWhere);
+    // True (with an ERROR line) when a batch is open here but the engine
+    // has ended it (rolled back on a full disk or an I/O error): its later
+    // statements would otherwise run one by one outside any batch.
+    bool BatchEndedByEngine(const char* where, const std::string& sql);
+    void NoteWriteFailure(int engineCode);
+    void NoteWriteSuccess();
 
     CppSQLite3DB m_db;
     bool m_bOpen = false;
     std::string m_strDBFolder;
     std::string m_strUserID;
+    std::string m_strFilePath;
     int m_nTransactionDepth = 0;
+    // Some statement of the open batch changed rows.
+    bool m_bBatchWrote = false;
+    DbWriteFault m_pendingWriteFault = DbWriteFault::None;
+    uint64_t m_nWriteFaults = 0;
+    WriteFaultHandler m_onWriteFault;
     CDailyLog m_log;
     // Prepared statements by their text; a statement still in use by a live
     // query is never handed out twice.

@@ -62,6 +62,18 @@ void CStartDatabase::Run(std::string programFolder)
         m_bOpened = m_db.OpenDB(programFolder, kFileName, m_strError);
         if (!m_bOpened)
             return;
+        // A file that opens but takes no write would lose every call and
+        // message of the run without a word: refused as one that cannot be
+        // opened. A full disk is not refused: the program runs on what it
+        // has and says so when a write fails.
+        if (m_db.ProbeWrite() == DbWriteFault::NotWritable) {
+            m_bOpened = false;
+            m_strError = NotWritableAtStartMessage(m_db.FilePath());
+            m_db.WriteLog("CStartDatabase::Run() ERROR. 데이터 파일에 쓸 수 없음. strDBFilePath=%s",
+                          m_db.FilePath().c_str());
+            m_db.CloseDB();
+            return;
+        }
         WaitForLocksMarkingTurns(m_db, m_turns);
         UseWriteAheadLog(m_db);
         PrepareDatabaseBeforeTextIndexes(m_db);

@@ -24,6 +24,7 @@
 #include <string>
 
 class CDailyLog;
+class CDbTransaction;
 class CQDBManager;
 class CTellaneService;
 
@@ -129,6 +130,9 @@ private:
                         std::string &strCallerInfoCompanyName, std::string &strCallerInfoSpamDesc,
                         int *pnCallerInfoSpamCount, int *pnErrDetail);
     void NamePeerOfCall(CCallLogTbData &rec, const std::string &strCallerInfoName);
+    // Commits a download's transaction: false when the commit failed or a
+    // write of it failed for a cause the user can act on.
+    bool CommitDownload(CDbTransaction &tx, uint64_t nFaultsBefore);
     void StoreCalls(const char *where, CCallLogTbDataList &list);
     void StoreSms(const char *where, CSmsLogTbDataList &list);
     bool FetchSms(const char *where, int nSmsKind, int nCount, CSmsLogTbDataList &list);

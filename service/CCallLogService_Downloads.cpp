@@ -20,6 +20,17 @@ std::string DownloadName(const char *name)
 }
 } // namespace
 
+bool CCallLogService::CommitDownload(CDbTransaction &tx, uint64_t nFaultsBefore)
+{
+    const bool bCommitted = tx.Commit();
+    if (m_db.WriteFaultCount() == nFaultsBefore)
+        return bCommitted;
+    // Rows that a full disk or a file that takes no write refused are not
+    // here: the download stays owed and is read again once writes work.
+    WriteLog("[ERROR] CHalvickDlg::CommitDownload() 저장하지 못한 내역이 있음. 다시 읽을 자료로 남김.");
+    return false;
+}
+
 void CCallLogService::StoreCalls(const char *where, CCallLogTbDataList &list)
 {
     for (const auto &rec : list.m_listData) {
@@ -48,9 +59,10 @@ bool CCallLogService::Download_CallLog(int nCallKind, int nCount)
         m_owner.Gaps().OweCalls(nCallKind, nCount);
         return false;
     }
+    const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_CallLog"));
     StoreCalls("Download_CallLog", list);
-    if (!tx.Commit()) {
+    if (!CommitDownload(tx, nFaultsBefore)) {
         WriteLog("[ERROR] CHalvickDlg::Download_CallLog() CommitTransaction 실패.");
         m_owner.Gaps().OweCalls(nCallKind, nCount);
         return false;
@@ -88,6 +100,7 @@ bool CCallLogService::Download_CallLogAll(int nCallKind)
 
 bool CCallLogService::ReplaceCallLog(int nCallKind, CCallLogTbDataList &list)
 {
+    const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_CallLogAll"));
     // The recorded calls stay: their recordings live only here.
     if (m_db.CallLog_DelAll(nCallKind, true) != DBRET_OK) {
@@ -95,7 +108,7 @@ bool CCallLogService::ReplaceCallLog(int nCallKind, CCallLogTbDataList &list)
         return false;
     }
     StoreCalls("Download_CallLogAll", list);
-    if (tx.Commit())
+    if (CommitDownload(tx, nFaultsBefore))
         return true;
     WriteLog("[ERROR] CHalvickDlg::Download_CallLogAll() CommitTransaction 실패. 기존 통화내역 유지.");
     return false;
@@ -111,6 +124,7 @@ bool CCallLogService::Download_CallLogOffline()
         WriteLog("[WARN] CHalvickDlg::Download_CallLogOffline() 부재중 통화내역 조회 실패. nErrDetail=%d", nErrDetail);
         return false;
     }
+    const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_CallLogOffline"));
     for (const auto &rec : list.m_listData) {
         WriteLog("CHalvickDlg::Download_CallLogOffline() 조회된 통화내역 -> llCallLogNo=%lld, nCallKind=%d, "
@@ -131,7 +145,7 @@ bool CCallLogService::Download_CallLogOffline()
         }
     }
     list.RemoveAll();
-    if (tx.Commit())
+    if (CommitDownload(tx, nFaultsBefore))
         return true;
     WriteLog("[ERROR] CHalvickDlg::Download_CallLogOffline() CommitTransaction 실패.");
     return false;
@@ -206,9 +220,10 @@ bool CCallLogService::Download_SmsLog(int nSmsKind, int nCount)
         m_owner.Gaps().OweMessages(nSmsKind, nCount);
         return false;
     }
+    const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_SmsLog"));
     StoreSms("Download_SmsLog", list);
-    if (!tx.Commit()) {
+    if (!CommitDownload(tx, nFaultsBefore)) {
         WriteLog("[ERROR] CHalvickDlg::Download_SmsLog() CommitTransaction 실패.");
         m_owner.Gaps().OweMessages(nSmsKind, nCount);
         return false;
@@ -237,13 +252,14 @@ bool CCallLogService::Download_SmsLogAll(int nSmsKind)
         WriteLog("[WARN] CHalvickDlg::Download_SmsLogAll() 기존 문자내역 유지.");
         return false;
     }
+    const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_SmsLogAll"));
     if (m_db.SmsLog_DelAll(nSmsKind) != DBRET_OK) {
         WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() SmsLog_DelAll() 실패. 기존 문자내역 유지.");
         return false;
     }
     StoreSms("Download_SmsLogAll", list);
-    if (tx.Commit())
+    if (CommitDownload(tx, nFaultsBefore))
         return true;
     WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() CommitTransaction 실패. 기존 문자내역 유지.");
     return false;
@@ -259,6 +275,7 @@ bool CCallLogService::Download_SmsLogOffline()
         WriteLog("CHalvickDlg::Download_SmsLogOffline() (nRet != 0) || (listSmsLog.GetCount() == 0) return.");
         return nErrDetail == 0;
     }
+    const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_SmsLogOffline"));
     for (const auto &rec : list.m_listData) {
         // An absence message already stored keeps what it has.
@@ -270,7 +287,7 @@ bool CCallLogService::Download_SmsLogOffline()
                      rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
     }
     list.RemoveAll();
-    if (tx.Commit())
+    if (CommitDownload(tx, nFaultsBefore))
         return true;
     WriteLog("[ERROR] CHalvickDlg::Download_SmsLogOffline() CommitTransaction 실패.");
     return false;
@@ -296,6 +313,7 @@ bool CCallLogService::Download_CallMemoAll_Public()
                  nErrDetail);
         return false;
     }
+    const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_CallMemoAll_Public"));
     if (m_db.CallMemo_DelAll(2) != DBRET_OK) {
         WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CallMemo_DelAll() 실패. 기존 공유메모 유지.");
@@ -312,7 +330,7 @@ bool CCallLogService::Download_CallMemoAll_Public()
             m_db.CallLog_Mod_CallMemoNo(rec->m_llCallLogNo, rec->m_llCallMemoNo);
     }
     list.RemoveAll();
-    if (tx.Commit())
+    if (CommitDownload(tx, nFaultsBefore))
         return true;
     WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CommitTransaction 실패. 기존 공유메모 유지.");
     return false;

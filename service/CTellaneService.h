@@ -35,6 +35,7 @@
 #include "RecordUiSlot.h"
 #include "ServiceSettings.h"
 #include "SessionGaps.h"
+#include "WriteFaultRetry.h"
 #include "UserPhoneInfo.h"
 #include "block_notice_template.h"
 
@@ -219,9 +220,21 @@ public:
     // everything, else keeps it due until what is missing has been read.
     void EndSessionLoading(const std::string &strUserID);
     bool IsFirstLoginMarkDue() const { return !m_strFirstLoginMarkDue.empty(); }
+    bool IsSessionLoading() const { return m_bSessionLoading; }
     // Reads each gap again; the bits of SessionGap read whole, which the
     // windows are told of.
     unsigned ReadAgainWhatWasMissed();
+
+    // ---- writes of the database that failed ----
+    // A write failed for a cause the user can act on (a full disk, a file
+    // that takes no write): while a user is logged in, the call and message
+    // histories are owed and read again whole once writes work.
+    void OnDataWriteFault();
+    // Writes work again, or a pause after a failed retry may be over: reads
+    // again what the faults lost, when it is due (see CWriteFaultRetry).
+    // bRoomAgain: the disk has room again, so no pause holds the retry back.
+    void RetryAfterWriteFault(bool bRoomAgain = false);
+    bool OwesAfterWriteFault() const { return m_writeFaultRetry.Owed(); }
 
     // ---- the session events ----
     void OnEvent_Tellane_Login(int32_t nResult);
@@ -315,6 +328,7 @@ private:
     bool m_bSessionLoading = false;
     bool m_bLinkBackWhileLoading = false;
     bool m_bReadingAgain = false;
+    CWriteFaultRetry m_writeFaultRetry;
     // The user whose first-login mark waits for the missing reads.
     std::string m_strFirstLoginMarkDue;
 

@@ -43,6 +43,7 @@ void CTellaneService::StoreFirstLoginMark(const std::string &strUserID)
 void CTellaneService::ForgetSessionGaps()
 {
     m_gaps.Clear();
+    m_writeFaultRetry.Forget();
     m_pAddressbook->ForgetRedownload();
     m_strFirstLoginMarkDue.clear();
     m_bLinkBackWhileLoading = false;
@@ -133,4 +134,30 @@ unsigned CTellaneService::ReadAgainWhatWasMissed()
     if (read != 0)
         m_ui.SessionDataReadAgain(read);
     return read;
+}
+
+void CTellaneService::OnDataWriteFault()
+{
+    if (!IsLogined())
+        return;
+    // Which rows a refused write lost is not known here; the service holds
+    // them all, and the gap's road reads them whole.
+    m_gaps.Note(SessionGap::CallHistoryAll, false);
+    m_gaps.Note(SessionGap::SmsHistoryAll, false);
+    m_writeFaultRetry.Owe();
+}
+
+void CTellaneService::RetryAfterWriteFault(bool bRoomAgain)
+{
+    if (bRoomAgain)
+        m_writeFaultRetry.RoomAgain();
+    // The loading reads the histories itself; a round under way reads them.
+    if (!m_writeFaultRetry.Due(Now()) || !IsLogined() || m_bSessionLoading || m_bReadingAgain)
+        return;
+    WriteLog("CHalvickDlg::RetryAfterWriteFault() 저장하지 못한 통화내역과 문자내역을 다시 읽음.");
+    ReadAgainWhatWasMissed();
+    const bool bWhole = !m_gaps.Has(SessionGap::CallHistoryAll) && !m_gaps.Has(SessionGap::SmsHistoryAll);
+    m_writeFaultRetry.Retried(bWhole, Now());
+    if (!bWhole)
+        WriteLog("[WARN] CHalvickDlg::RetryAfterWriteFault() 아직 저장하지 못함. 잠시 후 다시 시도.");
 }

@@ -333,6 +333,7 @@ bool CHalvickDlg::OpenDatabase()
     // The text indexes come later (FinishStartAfterLoginShown), built on a
     // thread of their own: on a long history they take long, and the
     // searches use LIKE until they are whole.
+    m_QDBManager.SetWriteFaultHandler([this](DbWriteFault fault) { OnDatabaseWriteFault(fault); });
     return true;
 }
 

@@ -301,6 +301,16 @@ private:
 
     // ---- life cycle (CHalvickDlg.cpp) ----
     bool OpenDatabase();
+    // ---- writes of the database that fail (CHalvickDlg_WriteFaults.cpp) ----
+    // Called by the database right after a failed write (or the first that
+    // works again): notes what is owed and queues what the user is told.
+    void OnDatabaseWriteFault(DbWriteFault fault);
+    void ShowWriteFaultNotice(DbWriteFault fault);
+    // A notice held while the loading ran, shown once it has ended.
+    void ShowWriteFaultNoticeHeldByLoading();
+    // The scheduler's minute: while a cause is pending, a probe write; then
+    // the service's retry when it is due.
+    void RetryAfterWriteFault();
     int Fix_OpenAPIVersion();
     void CreateLoginWindow();
     void CreateTrayIcon();
@@ -520,6 +530,12 @@ private:
     wxStaticText *m_pStatusText = nullptr;
 
     bool m_bDBOpened = false;
+    CDbWriteFaultNotice m_writeFaultNotice;
+    // The loading runs (LoadData): its progress window covers the middle of
+    // the main window, where the toast shows, and the main window comes up
+    // over the toast when the loading ends.
+    bool m_bLoadingData = false;
+    DbWriteFault m_writeFaultHeldByLoading = DbWriteFault::None;
     bool m_bDestroyed = false;
     bool m_bEndPending = false;
     bool m_bStartFinished = false;

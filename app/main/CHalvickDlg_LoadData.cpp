@@ -45,6 +45,7 @@ void CHalvickDlg::LoadData()
         return;
     CLongOperation busy(*this);
     WriteLog("CHalvickDlg::LoadData() Start");
+    m_bLoadingData = true;
 
     m_ProgramUserOptData.Load_fromDB(m_userOptHost);
     if (m_pCidManagerDlg)
@@ -238,6 +239,8 @@ void CHalvickDlg::LoadData()
     ReleaseIdleMemory();
     if (!strCutImport.empty())
         CallAfter([this, strCutImport] { ShowMessageBox(this, strCutImport, kProductTitle, wxOK | wxICON_INFORMATION); });
+    m_bLoadingData = false;
+    ShowWriteFaultNoticeHeldByLoading();
     WriteLog("CHalvickDlg::LoadData() End.");
 }
 

@@ -106,6 +106,7 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
 
 void CHalvickDlg::OnSchedulerMinute()
 {
+    RetryAfterWriteFault();
     switch (m_scheduler.OnMinute(IsLogined())) {
     case SchedulerAction::Backup:
         WriteLog("CHalvickDlg::OnTimer() TIMER_SCHEDUER_UINT_1MINUTE. uScheduerCounter=%u, "

@@ -11,6 +11,11 @@
 #include <sstream>
 #include <thread>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -226,6 +231,87 @@ TEST_F(DailyLogTest, ConcurrentWritersLoseAndInterleaveNoLine)
         }
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kLines));
+}
+
+TEST_F(DailyLogTest, BelowTheFreeSpaceReserveLinesStopAndOneLineSaysSoWhenThereIsRoomAgain)
+{
+    fs::create_directory(m_dir / "Log");
+    CDailyLog log(m_folder, "HalvickLog");
+    log.SetEnabled(true);
+    int second = 0;
+    log.SetClock([&] { return LocalTime(2026, 3, 7, 9, 0, second, 0); });
+    uint64_t free = 0;
+    std::string probed;
+    log.SetFreeSpaceProbe([&](const std::string &folder) {
+        probed = folder;
+        return std::optional<uint64_t>(free);
+    });
+    struct Step {
+        uint64_t free;
+        const char *text;
+    };
+    const uint64_t reserve = CDailyLog::kFreeSpaceReserveBytes;
+    const Step steps[] = {
+        {reserve, "a"},          // the reserve itself is free: written
+        {reserve - 1, "b"},      // held from here (09:00:02)
+        {1000, "c"},
+        {0, "d"},
+        {reserve + 4096, "e"},   // room again: the note, then the line
+        {reserve * 4, "f"},
+        {reserve - 4096, "g"},   // held again, told again
+        {reserve, "h"},
+    };
+    for (const Step &step : steps) {
+        ++second;
+        free = step.free;
+        log.Write(step.text);
+    }
+    EXPECT_EQ(probed, m_folder + "Log");
+    const std::string text = ReadAll(log.FilePathFor(LocalTime(2026, 3, 7, 9, 0, 0, 0)));
+    EXPECT_EQ(text,
+              "[09:00:01 000] a\r\n"
+              "[09:00:05 000] CDailyLog::Write() WARN. 디스크 여유 공간이 50 MB 미만이어서 09:00:02부터 로그 3줄을 "
+              "기록하지 않았음.\r\n"
+              "[09:00:05 000] e\r\n"
+              "[09:00:06 000] f\r\n"
+              "[09:00:08 000] CDailyLog::Write() WARN. 디스크 여유 공간이 50 MB 미만이어서 09:00:07부터 로그 1줄을 "
+              "기록하지 않았음.\r\n"
+              "[09:00:08 000] h\r\n");
+}
+
+// The same on a real small file system, when this machine lets the test
+// mount one (root in a container may not).
+TEST_F(DailyLogTest, OnASmallFileSystemTheLogLeavesTheReserveFree)
+{
+    const fs::path mount = m_dir / "fs";
+    fs::create_directory(mount);
+    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, "size=64m") != 0)
+        GTEST_SKIP() << "no tmpfs mount here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{mount};
+    fs::create_directory(mount / "Log");
+    const std::string folder = mount.string() + "/";
+    // 20 MB taken leaves 44 MB: below the reserve.
+    {
+        std::ofstream filler(mount / "filler", std::ios::binary);
+        const std::string mb(1024 * 1024, 'x');
+        for (int i = 0; i < 20; ++i)
+            filler << mb;
+    }
+    CDailyLog log(folder, "HalvickLog");
+    log.SetEnabled(true);
+    for (int i = 0; i < 1000; ++i)
+        log.Write(std::string(1000, 'y'));
+    const std::string path = log.FilePathFor(std::chrono::system_clock::now());
+    EXPECT_FALSE(fs::exists(path));
+
+    fs::remove(mount / "filler");
+    log.Write("room again");
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("로그 1000줄을 기록하지 않았음."), std::string::npos) << text;
+    EXPECT_NE(text.find("] room again\r\n"), std::string::npos) << text;
 }
 
 TEST(LogMaskTest, KeepsTwoCharactersThenATilde)

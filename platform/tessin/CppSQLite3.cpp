@@ -14,11 +14,15 @@ constexpr int kNoStatement = 1002;
 // keyed table with triggers does (CallLog, SmsLog). SQLite keeps it in
 // memory up to 64 KiB; once one statement outgrows that, every later
 // statement of the transaction writes its pages to a temporary file, which
-// made a batch of 10,000 calls more than twice as slow. Up to 1 MiB stays
-// in memory, and only while the statement runs; a larger statement still
-// goes to the file. The engine takes this only before its first use, so the
-// first open sets it for the process.
-constexpr int kStatementJournalInMemory = 1 << 20;
+// made a batch of 10,000 calls more than twice as slow. More stays in memory
+// here, and only while the statement runs; a larger statement goes to the
+// file. The engine moves what it held in memory to the file in one write of
+// that size, and the system's file layer writes at most 128 KiB at once and
+// reports the rest as a full disk: with a larger size every statement whose
+// undo outgrew it (a delete of a whole history with its text indexes) failed
+// as "database or disk is full" whatever the free space. The engine takes
+// this only before its first use, so the first open sets it for the process.
+constexpr int kStatementJournalInMemory = 128 * 1024 - 4096;
 
 void ConfigureEngineOnce()
 {
@@ -370,4 +374,19 @@ void CppSQLite3DB::backupTo(const std::string& path)
         throw CppSQLite3Exception(rcStep, sqlite3_errstr(rcStep));
     if (rcFinish != SQLITE_OK)
         throw CppSQLite3Exception(rcFinish, sqlite3_errmsg(dest.get()));
+}
+
+bool CppSQLite3DB::isAutoCommit() const
+{
+    return !m_pDB || sqlite3_get_autocommit(m_pDB) != 0;
+}
+
+bool CppSQLite3DB::isReadOnly() const
+{
+    return m_pDB && sqlite3_db_readonly(m_pDB, "main") == 1;
+}
+
+int64_t CppSQLite3DB::totalChanges() const
+{
+    return m_pDB ? sqlite3_total_changes64(m_pDB) : 0;
 }

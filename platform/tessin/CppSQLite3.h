@@ -133,6 +133,14 @@ public:
     bool tableExists(const std::string& table);
     int64_t lastRowId() const;
     void setBusyTimeout(int milliseconds);
+    // False while a transaction is open. The engine may end one by itself
+    // (a full disk or an I/O error in its middle rolls it back).
+    bool isAutoCommit() const;
+    // Rows changed by every statement of this connection so far.
+    int64_t totalChanges() const;
+    // True when the engine could open the main file for reading only (the
+    // file or its folder refuses writes).
+    bool isReadOnly() const;
     // Writes a copy of the main database to path (an existing file there is
     // replaced by the copy) through SQLite's online backup, so the copy is
     // consistent even while this connection has statements open. Fails (throws)

@@ -1,9 +1,11 @@
 // hvinstall deliver <program folder>/   creates the delivered database files
-//                                       (kept when already there) and the
+//                                       (kept when already there), the log
+//                                       folders (private to the user) and the
 //                                       install key
 // hvinstall upgrade <program folder>/   opens "Halvick.dat" as the program does
 //                                       at start, upgrades it and lists its tables
 #include "CQDBManager.h"
+#include "PrivateFiles.h"
 #include "Registry.h"
 #include "delivered_files.h"
 #include "schema_upgrade.h"
@@ -21,6 +23,13 @@ int Deliver(const std::string& folder)
     if (!CreateDeliveredDatabases(folder, false, error)) {
         std::fprintf(stderr, "hvinstall: %s\n", error.c_str());
         return 1;
+    }
+    // The folders' files hold phone numbers and names.
+    for (const char* logFolder : {"Log", "ExcelLog"}) {
+        if (!fileutil::MakePrivateFolder(folder + logFolder)) {
+            std::fprintf(stderr, "hvinstall: cannot make the folder %s%s private\n", folder.c_str(), logFolder);
+            return 1;
+        }
     }
     CRegistry registry(CRegistry::DefaultConfigHome());
     if (!registry.SetString(RegistryRoot::HKEY_CURRENT_USER, kInstallKey, "Version", HALVICK_VERSION_NUMBER) ||

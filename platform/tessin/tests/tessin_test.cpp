@@ -179,7 +179,7 @@ struct StatementJournalCount {
     }
 };
 
-TEST(Tessin, AStatementsUndoOfSomeHundredKilobytesStaysInMemory)
+TEST(Tessin, AStatementsSmallUndoStaysInMemoryAndALargeOneMovesToItsFile)
 {
     // The engine takes its settings before its first use.
     CppSQLite3DB first;
@@ -208,13 +208,24 @@ TEST(Tessin, AStatementsUndoOfSomeHundredKilobytesStaysInMemory)
     exec("WITH RECURSIVE i(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM i WHERE x < 2000) "
          "INSERT INTO t SELECT x, 0, printf('%.200c', 'x') FROM i");
     StatementJournalCount::opened = 0;
-    // The second update changes some 50 pages (200 KB) that the first
+    // The second update changes some 20 pages (80 KB) that the first
     // already changed in the same transaction: they go to its undo.
     exec("BEGIN");
-    exec("UPDATE t SET n = n + 1 WHERE id <= 1000");
-    exec("UPDATE t SET n = n + 1 WHERE id <= 1000");
+    exec("UPDATE t SET n = n + 1 WHERE id <= 400");
+    exec("UPDATE t SET n = n + 1 WHERE id <= 400");
     exec("COMMIT");
     EXPECT_EQ(StatementJournalCount::opened, 0);
+
+    // An undo of some 500 pages (2 MB) outgrows the memory and moves to its
+    // file: the statement still works, on a disk with all the room it needs.
+    exec("WITH RECURSIVE i(x) AS (SELECT 2001 UNION ALL SELECT x + 1 FROM i WHERE x < 12000) "
+         "INSERT INTO t SELECT x, 0, printf('%.200c', 'x') FROM i");
+    exec("BEGIN");
+    exec("UPDATE t SET n = n + 1");
+    EXPECT_EQ(sqlite3_exec(raw, "UPDATE t SET n = n + 1", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    exec("COMMIT");
+    EXPECT_EQ(StatementJournalCount::opened, 1);
 
     db.reset();
     sqlite3_vfs_unregister(&counting);

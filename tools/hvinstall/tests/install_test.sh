@@ -15,6 +15,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$prefix/Halvick.dat" ] || fail "Halvick.dat missing"
 [ -f "$prefix/AddressbookImport.dat" ] || fail "AddressbookImport.dat missing"
 [ -d "$prefix/Log" ] && [ -d "$prefix/ExcelLog" ] || fail "Log folders missing"
+# Their files hold phone numbers and names: only the user reads them.
+for d in Log ExcelLog; do
+  [ "$(stat -c %a "$prefix/$d")" = 700 ] || fail "$d is mode $(stat -c %a "$prefix/$d"), not 700"
+done
 # The saved password's ciphertext lives in Halvick.dat: only its user reads it.
 for f in Halvick.dat AddressbookImport.dat; do
   [ "$(stat -c %a "$prefix/$f")" = 600 ] || fail "$f is mode $(stat -c %a "$prefix/$f"), not 600"
@@ -32,6 +36,13 @@ work_tables=$(sqlite3 "$prefix/AddressbookImport.dat" "SELECT group_concat(name,
 ini="$XDG_CONFIG_HOME/HV Halvick/registry.ini"
 grep -q '^Version=[0-9]\{9\}$' "$ini" || fail "install key Version missing"
 grep -qF "InstallPath=$prefix/" "$ini" || fail "install key InstallPath missing"
+
+# An install over an older one makes the older one's open folders private.
+chmod 0755 "$prefix/Log" "$prefix/ExcelLog"
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+for d in Log ExcelLog; do
+  [ "$(stat -c %a "$prefix/$d")" = 700 ] || fail "$d stays mode $(stat -c %a "$prefix/$d") after a reinstall"
+done
 
 # A second install keeps the user's data.
 sqlite3 "$prefix/Halvick.dat" "INSERT INTO SysConfig VALUES('', 'G', 'N', 'kept')"

@@ -1,0 +1,240 @@
+// Writes that fail for a cause the user can act on: the data layer names the
+// cause, says when writes work again, refuses a file at the start that takes
+// no write, and keeps a batch that the engine ended from going on row by row.
+// The faults come through a file layer that fails writes on demand.
+#include "CStartDatabase.h"
+#include "WriteFaultVfs.h"
+#include "db_fixture.h"
+#include "text_index_builder.h"
+#include "db_write_fault.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(WriteFaultOfEngineCodeTest, NamesTheCausesTheUserCanActOn)
+{
+    struct Case {
+        int code;
+        DbWriteFault expected;
+    };
+    const Case cases[] = {
+        {SQLITE_FULL, DbWriteFault::NoSpace},
+        {SQLITE_READONLY, DbWriteFault::NotWritable},
+        {SQLITE_READONLY_DBMOVED, DbWriteFault::NotWritable},
+        {SQLITE_PERM, DbWriteFault::NotWritable},
+        {SQLITE_CANTOPEN, DbWriteFault::NotWritable},
+        {SQLITE_IOERR, DbWriteFault::IoError},
+        {SQLITE_IOERR_WRITE, DbWriteFault::IoError},
+        {SQLITE_IOERR_FSYNC, DbWriteFault::IoError},
+        {SQLITE_OK, DbWriteFault::None},
+        {SQLITE_ERROR, DbWriteFault::None},
+        {SQLITE_CONSTRAINT, DbWriteFault::None},
+        {SQLITE_BUSY, DbWriteFault::None},
+        {SQLITE_CORRUPT, DbWriteFault::None},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WriteFaultOfEngineCode(c.code), c.expected) << c.code;
+}
+
+TEST(WriteFaultMessageTest, EachCauseNamesTheFileAndWhatToDo)
+{
+    struct Case {
+        DbWriteFault fault;
+        const char *what;
+    };
+    const Case cases[] = {
+        {DbWriteFault::NoSpace, "디스크 공간을 확보해 주세요"},
+        {DbWriteFault::NotWritable, "쓰기 권한을 확인해 주세요"},
+        {DbWriteFault::IoError, "디스크 상태와 여유 공간을 확인해 주세요"},
+    };
+    for (const Case &c : cases) {
+        const std::string text = WriteFaultMessage(c.fault, "/opt/hv/Halvick.dat");
+        EXPECT_NE(text.find(c.what), std::string::npos) << text;
+        EXPECT_NE(text.find("(/opt/hv/Halvick.dat)"), std::string::npos) << text;
+    }
+    EXPECT_EQ(WriteFaultMessage(DbWriteFault::None, "/opt/hv/Halvick.dat"), "");
+    const std::string start = NotWritableAtStartMessage("/opt/hv/Halvick.dat");
+    EXPECT_NE(start.find("쓸 수 없습니다"), std::string::npos) << start;
+    EXPECT_NE(start.find("(/opt/hv/Halvick.dat)"), std::string::npos) << start;
+}
+
+TEST(DbWriteFaultNoticeTest, TellsEachCauseOnceUntilAWriteSucceeds)
+{
+    CDbWriteFaultNotice notice;
+    EXPECT_TRUE(notice.OnFault(DbWriteFault::NoSpace));
+    EXPECT_FALSE(notice.OnFault(DbWriteFault::NoSpace));
+    EXPECT_TRUE(notice.OnFault(DbWriteFault::NotWritable));
+    EXPECT_FALSE(notice.OnFault(DbWriteFault::NotWritable));
+    EXPECT_FALSE(notice.OnFault(DbWriteFault::None));
+    notice.OnWriteSucceeded();
+    EXPECT_TRUE(notice.OnFault(DbWriteFault::NoSpace));
+    EXPECT_TRUE(notice.OnFault(DbWriteFault::IoError));
+}
+
+class WriteFaultTest : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        m_vfs = std::make_unique<test_support::WriteFaultVfs>(m_folder);
+        ASSERT_TRUE(m_vfs->Registered());
+    }
+    void TearDown() override
+    {
+        m_vfs.reset();
+        DbFolderTest::TearDown();
+    }
+    void Open(CQDBManager &db)
+    {
+        OpenCurrent(db, "user01");
+        db.SetWriteFaultHandler([this](DbWriteFault fault) { m_told.push_back(fault); });
+    }
+    int Settings(CQDBManager &db)
+    {
+        int n = -1;
+        db.GetCount_ByQuery("SELECT COUNT(*) FROM SysConfig WHERE szGroup = 'T'", &n);
+        return n;
+    }
+
+    std::unique_ptr<test_support::WriteFaultVfs> m_vfs;
+    std::vector<DbWriteFault> m_told;
+};
+
+TEST_F(WriteFaultTest, AFailedWriteNamesItsCauseAndTheFirstWriteThatWorksAgainSaysSo)
+{
+    struct Case {
+        int code;
+        DbWriteFault fault;
+    };
+    for (const Case c : {Case{SQLITE_FULL, DbWriteFault::NoSpace}, Case{SQLITE_READONLY, DbWriteFault::NotWritable},
+                         Case{SQLITE_IOERR_WRITE, DbWriteFault::IoError}}) {
+        CQDBManager db;
+        Open(db);
+        m_told.clear();
+        m_vfs->FailWrites(c.code);
+        EXPECT_NE(db.SysConfig_Set("", "T", "A", "1"), DBRET_OK) << c.code;
+        EXPECT_NE(db.SysConfig_Set("", "T", "B", "1"), DBRET_OK) << c.code;
+        EXPECT_EQ(db.PendingWriteFault(), c.fault) << c.code;
+        ASSERT_GE(m_told.size(), 2u) << c.code;
+        EXPECT_EQ(m_told.front(), c.fault) << c.code;
+
+        // Reads go on; a statement that changes nothing is no sign of health,
+        // nor is a change that no commit made durable.
+        m_vfs->Disarm();
+        m_told.clear();
+        EXPECT_EQ(Settings(db), 0);
+        EXPECT_EQ(db.SysConfig_Del("", "T", "none"), DBRET_OK);
+        EXPECT_TRUE(db.ExecQuery("BEGIN IMMEDIATE"));
+        EXPECT_TRUE(db.ExecQuery("INSERT INTO SysConfig VALUES('', 'T', 'X', '1')"));
+        EXPECT_TRUE(db.ExecQuery("ROLLBACK"));
+        EXPECT_TRUE(db.ExecQuery("CREATE TABLE IF NOT EXISTS SysConfig(x)"));
+        EXPECT_TRUE(m_told.empty()) << c.code;
+
+        EXPECT_EQ(db.SysConfig_Set("", "T", "A", "1"), DBRET_OK) << c.code;
+        EXPECT_EQ(db.SysConfig_Set("", "T", "B", "1"), DBRET_OK) << c.code;
+        EXPECT_EQ(m_told, std::vector<DbWriteFault>{DbWriteFault::None}) << c.code;
+        EXPECT_EQ(db.PendingWriteFault(), DbWriteFault::None);
+        EXPECT_EQ(db.SysConfig_DelByPrefix("", "T", ""), DBRET_OK);
+    }
+}
+
+TEST_F(WriteFaultTest, ABatchThatFailsAtItsCommitIsToldAndItsCommitWorksAgainLater)
+{
+    CQDBManager db;
+    Open(db);
+    {
+        CDbTransaction tx(db, "test");
+        EXPECT_EQ(db.SysConfig_Set("", "T", "A", "1"), DBRET_OK);
+        m_vfs->FailWrites(SQLITE_FULL);
+        EXPECT_FALSE(tx.Commit());
+    }
+    EXPECT_EQ(db.PendingWriteFault(), DbWriteFault::NoSpace);
+    EXPECT_EQ(m_told, std::vector<DbWriteFault>{DbWriteFault::NoSpace});
+    m_vfs->Disarm();
+    EXPECT_EQ(Settings(db), 0);
+    {
+        CDbTransaction tx(db, "test");
+        EXPECT_EQ(db.SysConfig_Set("", "T", "A", "1"), DBRET_OK);
+        EXPECT_TRUE(tx.Commit());
+    }
+    EXPECT_EQ(Settings(db), 1);
+    EXPECT_EQ(m_told, (std::vector<DbWriteFault>{DbWriteFault::NoSpace, DbWriteFault::None}));
+}
+
+TEST_F(WriteFaultTest, ABatchTheEngineEndedStoresNothingMoreOfIt)
+{
+    CQDBManager db;
+    Open(db);
+    CDbTransaction tx(db, "test");
+    // The journal cannot be written: the engine rolls the whole batch back.
+    m_vfs->FailWrites(SQLITE_IOERR_WRITE);
+    EXPECT_NE(db.SysConfig_Set("", "T", "A", "1"), DBRET_OK);
+    m_vfs->Disarm();
+    // The rest of the batch must not be stored row by row outside it.
+    EXPECT_NE(db.SysConfig_Set("", "T", "B", "1"), DBRET_OK);
+    {
+        CDbTransaction step(db, "step");
+        EXPECT_NE(db.SysConfig_Set("", "T", "C", "1"), DBRET_OK);
+        EXPECT_FALSE(step.Commit());
+    }
+    EXPECT_FALSE(tx.Commit());
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Settings(db), 0);
+    // The next batch is a batch again.
+    CDbTransaction next(db, "next");
+    EXPECT_EQ(db.SysConfig_Set("", "T", "D", "1"), DBRET_OK);
+    EXPECT_TRUE(next.Commit());
+    EXPECT_EQ(Settings(db), 1);
+}
+
+TEST_F(WriteFaultTest, TheProbeTellsWhetherTheFileTakesWritesAndLeavesNothing)
+{
+    CQDBManager db;
+    Open(db);
+    const std::string before = SchemaDump(db);
+    EXPECT_EQ(db.ProbeWrite(), DbWriteFault::None);
+    EXPECT_EQ(SchemaDump(db), before);
+    m_vfs->FailWrites(SQLITE_FULL);
+    EXPECT_EQ(db.ProbeWrite(), DbWriteFault::NoSpace);
+    EXPECT_EQ(db.PendingWriteFault(), DbWriteFault::NoSpace);
+    m_vfs->Disarm();
+    EXPECT_EQ(db.ProbeWrite(), DbWriteFault::None);
+    EXPECT_EQ(m_told, (std::vector<DbWriteFault>{DbWriteFault::NoSpace, DbWriteFault::None}));
+    EXPECT_EQ(SchemaDump(db), before);
+    EXPECT_FALSE(fs::exists(m_dir / "Halvick.dat-journal"));
+
+    CQDBManager readOnly;
+    m_vfs->OpenReadOnly(true);
+    OpenDelivered(readOnly);
+    EXPECT_EQ(readOnly.ProbeWrite(), DbWriteFault::NotWritable);
+}
+
+TEST_F(WriteFaultTest, TheStartRefusesAFileThatOpensButTakesNoWrite)
+{
+    m_vfs->OpenReadOnly(true);
+    CStartDatabase start;
+    start.Begin(m_folder, true);
+    std::string error;
+    EXPECT_FALSE(start.Wait(error));
+    EXPECT_EQ(error, NotWritableAtStartMessage(m_folder + "Halvick.dat"));
+    EXPECT_FALSE(start.DB().IsOpen());
+    EXPECT_FALSE(start.TextIndexesMissing());
+    EXPECT_NE(ReadLogFile().find("CStartDatabase::Run() ERROR. 데이터 파일에 쓸 수 없음."), std::string::npos);
+}
+
+TEST_F(WriteFaultTest, TheStartKeepsAFileOnAFullDiskThatTheRunSaysSoLater)
+{
+    m_vfs->FailWrites(SQLITE_FULL);
+    CStartDatabase start;
+    start.Begin(m_folder, false);
+    std::string error;
+    EXPECT_TRUE(start.Wait(error)) << error;
+    EXPECT_EQ(start.DB().PendingWriteFault(), DbWriteFault::NoSpace);
+}
+
+} // namespace
