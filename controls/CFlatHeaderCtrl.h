@@ -37,6 +37,12 @@ public:
     bool Create(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style = 0);
     ~CFlatHeaderCtrl() override;
 
+    // Worked by the mouse only. A focused window gets the X input method's
+    // client window under a Korean locale, which turns it into a window of
+    // its own on the display that nothing draws again: the heading would
+    // show the screen behind it.
+    bool AcceptsFocus() const override { return false; }
+
     // The three background pieces by resource number. False when the left
     // or the middle one fails (the later ones are then not loaded);
     // otherwise whether the right one loaded.

@@ -5,17 +5,22 @@
 // (the columns named by their headings' menus, the duplicate of an entry
 // already in the book overwritten) → done. 200 rows in UTF-8 or in CP949,
 // with or without a line break inside a quoted memo: the book holds the 200
-// entries with their names and numbers. Screenshots of every window on the
-// way are left in the build folder.
+// entries with their names and numbers. Under the program's Korean locale
+// the last step's list of groups to add (empty, or with a group) is drawn
+// whole each time the step comes up. Screenshots of every window on the way
+// are left in the build folder.
 #include "CDataListCtrl.h"
 #include "CFlatHeaderCtrl.h"
 #include "CMainAreaDlg.h"
 #include "CSideBarMenu.h"
+#include "CUiLocale.h"
 #include "MainAreaTabs.h"
 #include "ModalWindows.h"
+#include "ScreenCapture.h"
 #include "SorrelIds.h"
 #include "addressbook_page_fixture.h"
 #include "cp949.h"
+#include "gtk_symbols.h"
 #include "module_folder.h"
 #include "text_util.h"
 
@@ -88,6 +93,9 @@ const std::vector<std::pair<int, int>> &ColumnChoices()
     return choices;
 }
 
+constexpr int kDepartmentColumn = 7;
+constexpr int kGroupItem = 1;
+
 wxPoint CentreOf(const wxRect &r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); }
 
 void ClickAt(const wxPoint &at)
@@ -128,8 +136,13 @@ CDataListCtrl *ListOf(wxWindow *step, int id = SorrelIds::kList)
 // its default button (yes to the duplicate test).
 class ImportDriver : public wxTimer {
 public:
-    ImportDriver(std::string path, std::string shotPrefix)
-        : m_strPath(std::move(path)), m_strShot(std::move(shotPrefix))
+    // restarts: how many times the last step's "초기 화면" is clicked before
+    // its "완료".
+    // departmentAsGroup: the file's 부서 column is named 그룹, so that its
+    // one department becomes a group to add.
+    ImportDriver(std::string path, std::string shotPrefix, int restarts = 0, bool departmentAsGroup = false)
+        : m_strPath(std::move(path)), m_strShot(std::move(shotPrefix)), m_nRestarts(restarts),
+          m_bDepartmentAsGroup(departmentAsGroup)
     {
     }
 
@@ -143,10 +156,11 @@ public:
     }
 
     bool Done() const { return m_phase == Phase::Done; }
+    // Whether a box of this pass through the steps said it.
     bool Seen(const std::string &part) const
     {
-        for (const std::string &text : boxes)
-            if (text.find(part) != std::string::npos)
+        for (size_t i = m_nPassFirstBox; i < boxes.size(); ++i)
+            if (boxes[i].find(part) != std::string::npos)
                 return true;
         return false;
     }
@@ -156,7 +170,10 @@ public:
     long nListed = -1;
     std::vector<std::vector<std::string>> listed;
     std::string strStep3Choice;
-    long nStep4Adds = -1, nStep4Overwrites = -1;
+    long nStep4Adds = -1, nStep4Overwrites = -1, nStep4Groups = -1;
+    // What the screen showed inside the list of groups to add each time the
+    // last step came up, as the step drew it.
+    std::vector<wxImage> groupLists;
 
 private:
     enum class Phase { Menu, FileWindow, Step1, Step2, Step3, Step4, Done };
@@ -276,7 +293,9 @@ private:
         }
         const auto &choices = ColumnChoices();
         if (m_nChoice < choices.size()) {
-            const auto [column, item] = choices[m_nChoice];
+            const int column = choices[m_nChoice].first;
+            const int item =
+                m_bDepartmentAsGroup && column == kDepartmentColumn ? kGroupItem : choices[m_nChoice].second;
             // The headings' menu is a popup of the step's own.
             CSideBarMenu *menu = nullptr;
             for (wxWindow *child : step->GetChildren())
@@ -357,10 +376,31 @@ private:
         wxTopLevelWindow *step = ShownWindowTitled("주소록 가져오기 - 최종 결과 확인");
         CDataListCtrl *adds = ListOf(step, SorrelIds::kStep4Adds);
         CDataListCtrl *overwrites = ListOf(step, SorrelIds::kStep4Overwrites);
-        if (!adds || !overwrites || adds->GetItemCount() == 0)
+        CDataListCtrl *groups = ListOf(step, SorrelIds::kStep4Groups);
+        if (!adds || !overwrites || !groups || adds->GetItemCount() == 0)
             return;
+        // A few ticks for the display to settle; no refresh asked for, so
+        // that what is read is what the step drew by itself.
+        if (m_nTicks++ < 4)
+            return;
+        m_nTicks = 0;
         nStep4Adds = adds->GetItemCount();
         nStep4Overwrites = overwrites->GetItemCount();
+        nStep4Groups = groups->GetItemCount();
+        const wxRect inside(groups->ClientToScreen(wxPoint(0, 0)), groups->GetClientSize());
+        groupLists.push_back(CaptureScreen(inside));
+        const std::string pass = std::to_string(groupLists.size());
+        SaveWindowScreenshot(step->GetScreenRect(),
+                             TestOutputFolder() + "/" + m_strShot + "step4_pass" + pass + ".png");
+        if (static_cast<int>(groupLists.size()) <= m_nRestarts) {
+            // Back to the first step, its headings as they were.
+            ClickAt(CentreOf(step->FindWindow(SorrelIds::kStep4Restart)->GetScreenRect()));
+            m_nChoice = 0;
+            m_bMenuAsked = m_bItemClicked = false;
+            m_nPassFirstBox = boxes.size();
+            m_phase = Phase::Step1;
+            return;
+        }
         Shot(*step, "step4");
         ClickAt(CentreOf(step->FindWindow(SorrelIds::kStep4Finish)->GetScreenRect()));
         m_phase = Phase::Done;
@@ -368,6 +408,9 @@ private:
 
     const std::string m_strPath;
     const std::string m_strShot;
+    const int m_nRestarts;
+    const bool m_bDepartmentAsGroup;
+    size_t m_nPassFirstBox = 0;
     Phase m_phase = Phase::Menu;
     bool m_bBusy = false;
     int m_nTicks = 0;
@@ -456,6 +499,101 @@ TEST_P(AddressImportTest, TwoHundredRowsOfTenColumnsBecomeTwoHundredEntries)
     }
     EXPECT_TRUE(missing.empty()) << missing.size() << " names are not in the book, the first " << missing.front();
 }
+
+// The longest run of dark pixels along a row of an image; 0 when none.
+int LongestDarkRun(const wxImage &image)
+{
+    int longest = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int brightest = std::max({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+            run = brightest < 64 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// GTK picks the input method of new text input once per run: asked to
+// choose again, it goes by the locale in force then. Left to choose again
+// at the end, under the locale given back by then.
+class LocalesInputMethod {
+public:
+    ~LocalesInputMethod() { Reset(); }
+    void ChooseAgain() const
+    {
+        gtk_symbols::Lookup<void (*)(void *, const char *, ...)>("g_object_set")(Settings(), kProperty, nullptr,
+                                                                                 nullptr);
+    }
+
+private:
+    static constexpr char kProperty[] = "gtk-im-module";
+    static void *Settings() { return gtk_symbols::Lookup<void *(*)()>("gtk_settings_get_default")(); }
+    static void Reset()
+    {
+        gtk_symbols::Lookup<void (*)(void *, const char *)>("gtk_settings_reset_property")(Settings(), kProperty);
+    }
+};
+
+struct GroupsCase {
+    const char *name;
+    bool bDepartmentAsGroup;
+    long nGroups;
+};
+void PrintTo(const GroupsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AddressImportLastStepTest : public AddressbookPageFixture, public ::testing::WithParamInterface<GroupsCase> {};
+
+// The last step shows the groups to add in a list of its own: empty when
+// every entry goes into a group the book has, a row for each new group
+// otherwise. Its heading and its rows are drawn the first time the step
+// comes up and again after "초기 화면" has led the user through the steps
+// once more: no dark bar where the screen behind was left.
+TEST_P(AddressImportLastStepTest, ListOfGroupsToAddIsDrawnEachTimeTheStepComesUp)
+{
+    const GroupsCase &c = GetParam();
+    const ScopedEnv settings("GSETTINGS_BACKEND", "memory");
+    // The program's locale, and the input method GTK picks by it (the X
+    // input method for Korean), as the program has them.
+    const LocalesInputMethod inputMethod;
+    CUiLocale locale;
+    ASSERT_TRUE(locale.IsSet()) << "no Korean locale on this machine";
+    inputMethod.ChooseAgain();
+    const std::string path = ProgramFolder() + "contacts.csv";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << UserFileText(false);
+    }
+    CMainAreaDlg &area = *m_dlg->MainArea();
+    ClickOn(*area.FindWindow(IDC_MAINAREA_TAB_FIRST + *MainTabIndex(MAINTAB_ADDRESSBOOK)));
+    ASSERT_TRUE(PumpUntil([&] { return m_page->IsShownOnScreen(); }, 30s));
+    fs::create_directories(GetModuleFolder() + "Log");
+
+    const std::string shots = std::string("address_import_last_step_") + c.name + "_";
+    ImportDriver driver(path, shots, 1, c.bDepartmentAsGroup);
+    driver.Start(150);
+    wxWindow *importButton = m_page->FindWindow(wxString::FromUTF8("가져오기"));
+    ASSERT_NE(importButton, nullptr);
+    ClickOn(*importButton);
+    EXPECT_TRUE(PumpUntil([&] { return driver.Done() && !InnermostModalWindow(); }, 240s)) << "the import did not end";
+    driver.Stop();
+
+    ASSERT_EQ(driver.groupLists.size(), 2u);
+    for (size_t pass = 0; pass < driver.groupLists.size(); ++pass) {
+        const wxImage &shown = driver.groupLists[pass];
+        ASSERT_TRUE(shown.IsOk()) << "pass " << pass + 1;
+        EXPECT_LT(LongestDarkRun(shown), 24) << "pass " << pass + 1 << ": a dark bar in the list of groups to add";
+    }
+    EXPECT_EQ(driver.nStep4Groups, c.nGroups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, AddressImportLastStepTest,
+                         ::testing::Values(GroupsCase{"none", false, 0}, GroupsCase{"department", true, 1}),
+                         [](const ::testing::TestParamInfo<GroupsCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(UserFiles, AddressImportTest,
                          ::testing::Values(ImportCase{"utf8", false, false}, ImportCase{"utf8_memo_lines", false, true},
