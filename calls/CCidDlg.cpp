@@ -137,10 +137,28 @@ void CCidDlg::WriteLog(const char *format, ...)
 
 void CCidDlg::CreateControls()
 {
-    // Buttons are made when first shown: a popup shows only a few of them,
-    // and each costs the toolkit a window.
-    m_pMemo = new Q_Edit(this, IDC_CID_MEMO, {}, wxDefaultPosition, wxDefaultSize,
-                         wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
+    // Buttons and the memo box are made when first shown: a popup shows only
+    // some of them, and each costs the toolkit windows of its own (the memo
+    // box most: a text view in a scrolled window).
+}
+
+Q_Edit &CCidDlg::EnsureMemo()
+{
+    if (m_pMemo == nullptr) {
+        m_pMemo = new Q_Edit(this, IDC_CID_MEMO, {}, wxDefaultPosition, wxDefaultSize,
+                             wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
+        StyleMemo();
+        m_pMemo->SetText(m_data.strLastCallMemo);
+    }
+    return *m_pMemo;
+}
+
+void CCidDlg::StyleMemo()
+{
+    const CidFont memoFont = CidFontOf(CidText::Memo, m_data.nSizeIndex);
+    m_pMemo->SetTextFont(kFace, memoFont.height, memoFont.weight >= 600);
+    m_pMemo->SetTextColour(wxColour(0x62, 0x62, 0x62));
+    m_pMemo->SetBackColour(*wxWHITE);
 }
 
 CHoverButton *CCidDlg::Button(int id) const
@@ -181,7 +199,7 @@ void CCidDlg::LoadButtonPicture(CHoverButton &button)
 
 std::string CCidDlg::MemoText() const
 {
-    return m_pMemo->GetTextWithoutCR();
+    return m_pMemo != nullptr ? m_pMemo->GetTextWithoutCR() : std::string();
 }
 
 void CCidDlg::SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant)
@@ -201,10 +219,8 @@ void CCidDlg::SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant)
     for (auto &entry : m_mapButtons)
         LoadButtonPicture(*entry.second);
 
-    const CidFont memoFont = CidFontOf(CidText::Memo, s);
-    m_pMemo->SetTextFont(kFace, memoFont.height, memoFont.weight >= 600);
-    m_pMemo->SetTextColour(wxColour(0x62, 0x62, 0x62));
-    m_pMemo->SetBackColour(*wxWHITE);
+    if (m_pMemo != nullptr)
+        StyleMemo();
 
     if (m_data.bCallEndEnable) {
         // A connected outgoing call shows the area from its second styling on.
@@ -265,6 +281,13 @@ void CCidDlg::LayoutCidWindow()
         return;
     const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
     const bool endArea = m_bCallEndAreaShown && m_data.IsCall();
+    if (const auto it = boxes.find(IDC_CID_MEMO); it != boxes.end() && (m_bButtonsDecided || m_pMemo != nullptr)) {
+        Q_Edit &memo = EnsureMemo();
+        memo.SetSize(it->second.x, it->second.y, it->second.width, it->second.height);
+        memo.Show();
+    } else if (m_pMemo != nullptr) {
+        m_pMemo->Hide();
+    }
     const std::map<int, bool> shown = {
         {IDC_CID_CLOSE, true},
         {IDC_CID_ADDRESS, m_buttons.address},
@@ -286,19 +309,16 @@ void CCidDlg::LayoutCidWindow()
     };
     for (const auto &[id, show] : shown) {
         const auto box = boxes.find(id);
-        if (show && box != boxes.end()) {
+        // Until the popup's content has decided its buttons, the defaults
+        // would make windows the popup then only hides: a kept popup would
+        // hold them for nothing.
+        if (show && box != boxes.end() && (m_bButtonsDecided || Button(id) != nullptr)) {
             CHoverButton &button = EnsureButton(id);
             button.Move(box->second.x, box->second.y);
             button.Show();
         } else if (CHoverButton *button = Button(id)) {
             button->Hide();
         }
-    }
-    if (const auto it = boxes.find(IDC_CID_MEMO); it != boxes.end()) {
-        m_pMemo->SetSize(it->second.x, it->second.y, it->second.width, it->second.height);
-        m_pMemo->Show();
-    } else {
-        m_pMemo->Hide();
     }
 }
 
@@ -325,7 +345,9 @@ void CCidDlg::ShowCidInfo()
         }
     }
     m_buttons = DecideCidButtons(m_data, nPeerMemoCount, bRecordCallId);
-    m_pMemo->SetText(m_data.strLastCallMemo);
+    m_bButtonsDecided = true;
+    if (m_pMemo != nullptr)
+        m_pMemo->SetText(m_data.strLastCallMemo);
     WriteLog("CCidDlg::ShowCidInfo() nCidKind=%d, nCallResult=%d, llLogNo=%lld, nDisplayState=%d, nTitleIndex=%d, "
              "nAutoCloseMs=%d",
              m_data.nCidKind, m_data.nCallResult, static_cast<long long>(m_data.llLogNo), m_data.nDisplayState,
@@ -714,7 +736,8 @@ void CCidDlg::PageMemo(char direction)
     m_data.strLastCallMemoTime = FormatCidTime(memo.m_strModTime);
     m_data.strLastCallMemo = memo.m_strMemo;
     m_data.strMemoInsTime = memo.m_strInsTime;
-    m_pMemo->SetText(m_data.strLastCallMemo);
+    if (m_pMemo != nullptr)
+        m_pMemo->SetText(m_data.strLastCallMemo);
     const CidPagerButtons pager = DecideCidPager(direction, total, memos.GetCount());
     m_buttons.prev = pager.prev;
     m_buttons.next = pager.next;

@@ -103,6 +103,9 @@ private:
     CidLayoutInput LayoutInput() const;
     wxSize DesignedSize() const;
     CHoverButton &EnsureButton(int id);
+    // The memo box, made, styled and filled when first shown.
+    Q_Edit &EnsureMemo();
+    void StyleMemo();
     void LoadButtonPicture(CHoverButton &button);
     void StartMarquee();
     wxFont FontOf(int kind) const;
@@ -142,6 +145,7 @@ private:
     int m_nIconVariant = 0;
     bool m_bStyled = false;
     CidButtons m_buttons;
+    bool m_bButtonsDecided = false;
     std::map<int, CHoverButton *> m_mapButtons;
     Q_Edit *m_pMemo = nullptr;
     // The text fonts of the current size, by CidText.

@@ -343,6 +343,51 @@ TEST_F(CidThemeGuiTest, EachKindShowsItsThemeAndButtons)
     Shot(popup, "cid_mms");
 }
 
+// Every window a popup makes is one it shows: a kept popup holds each of
+// its windows as long as it stays, so none is made only to be hidden.
+TEST_F(CidGuiTest, APopupMakesOnlyTheWindowsItShows)
+{
+    AddEntry("홍길동", "01011112222");
+    struct Case {
+        const char *name;
+        bool message;
+        int kind;
+        int result;
+    };
+    const Case cases[] = {
+        {"message", true, 2, 0},          {"mms", true, 21, 0},          {"ringing_call", false, 1, 201},
+        {"answered_call", false, 1, 200}, {"missed_call", false, 1, 202}, {"absent_call", false, 1, 203},
+        {"outgoing_call", false, 11, 201}, {"ai_memo", false, 4, 209},
+    };
+    int64_t logNo = 400;
+    for (const Case &c : cases) {
+        m_manager->CloseAllCidWindows();
+        CSmsLogTbData sms;
+        if (c.message)
+            m_manager->RecvCid_Sms(c.kind, "01011112222", kLine, ++logNo, "2024-05-01 10:20:30", "문자", 0, "", &sms);
+        else if (c.kind == 11)
+            m_manager->RecvCid_Call(c.kind, kLine, "01011112222", ++logNo, "2024-05-01 10:20:30", c.result, 0, "", "",
+                                    "", 0, "", false);
+        else
+            m_manager->RecvCid_Call(c.kind, "01011112222", kLine, ++logNo, "2024-05-01 10:20:30", c.result, 0, "", "",
+                                    "", 0, "", false);
+        CCidManagerCore &core = m_manager->Core();
+        ASSERT_EQ(core.GetCount(), 1) << c.name;
+        auto &popup = static_cast<CCidDlgView &>(core.GetView(0)).Dlg();
+        ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); })) << c.name;
+        std::string hidden;
+        for (const wxWindow *child : popup.GetChildren())
+            if (!child->IsShown())
+                hidden += " " + std::to_string(child->GetId());
+        EXPECT_EQ(hidden, "") << c.name << ": windows made only to be hidden";
+        EXPECT_TRUE(popup.IsButtonShown(IDC_CID_CLOSE)) << c.name;
+        // On the screen with its frame line before the screenshot.
+        EXPECT_TRUE(PumpUntil([&] { return ScreenShows(popup.GetScreenPosition(), wxColour(0xBD, 0xBE, 0xBE)); }))
+            << c.name;
+        Shot(popup, std::string("cid_windows_") + c.name);
+    }
+}
+
 } // namespace
 
 namespace {
