@@ -3,7 +3,6 @@
 #include "CCallExtendDlg.h"
 #include "CCallForceEndDlg.h"
 
-#include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "CPostedMessageEvent.h"
 #include "CQDBManager.h"
@@ -90,6 +89,11 @@ CCidDlg::CCidDlg(CidPopupData &data, wxEvtHandler *notify, CQDBManager &db, CDai
     Bind(wxEVT_BUTTON, &CCidDlg::OnButton, this);
     Bind(wxEVT_TIMER, &CCidDlg::OnTimer, this);
     Bind(wxEVT_LEFT_DOWN, &CCidDlg::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CCidDlg::OnLeftDown, this); // a quick second click on a button is a click too
+    Bind(wxEVT_LEAVE_WINDOW, &CCidDlg::OnLeave, this);
+    // The popup places its memo box itself: a frame's own sizing would
+    // stretch a sole child over the whole window.
+    Bind(wxEVT_SIZE, [](wxSizeEvent &) {});
     Bind(wxEVT_LEFT_UP, &CCidDlg::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CCidDlg::OnMotion, this);
     Bind(wxEVT_CLOSE_WINDOW, &CCidDlg::OnClose, this);
@@ -137,51 +141,186 @@ void CCidDlg::WriteLog(const char *format, ...)
 
 void CCidDlg::CreateControls()
 {
-    // Buttons are made when first shown: a popup shows only a few of them,
-    // and each costs the toolkit a window.
-    m_pMemo = new Q_Edit(this, IDC_CID_MEMO, {}, wxDefaultPosition, wxDefaultSize,
-                         wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
+    // Buttons and the memo box are made when first shown: a popup shows only
+    // some of them, and each costs the toolkit windows of its own (the memo
+    // box most: a text view in a scrolled window).
 }
 
-CHoverButton *CCidDlg::Button(int id) const
+Q_Edit &CCidDlg::EnsureMemo()
+{
+    if (m_pMemo == nullptr) {
+        m_pMemo = new Q_Edit(this, IDC_CID_MEMO, {}, wxDefaultPosition, wxDefaultSize,
+                             wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE);
+        StyleMemo();
+        m_pMemo->SetText(m_data.strLastCallMemo);
+    }
+    return *m_pMemo;
+}
+
+void CCidDlg::StyleMemo()
+{
+    const CidFont memoFont = CidFontOf(CidText::Memo, m_data.nSizeIndex);
+    m_pMemo->SetTextFont(kFace, memoFont.height, memoFont.weight >= 600);
+    m_pMemo->SetTextColour(wxColour(0x62, 0x62, 0x62));
+    m_pMemo->SetBackColour(*wxWHITE);
+}
+
+CCidDlg::PopupButton *CCidDlg::Button(int id)
 {
     const auto it = m_mapButtons.find(id);
-    return it == m_mapButtons.end() ? nullptr : it->second;
+    return it == m_mapButtons.end() ? nullptr : &it->second;
+}
+
+const CCidDlg::PopupButton *CCidDlg::Button(int id) const
+{
+    const auto it = m_mapButtons.find(id);
+    return it == m_mapButtons.end() ? nullptr : &it->second;
 }
 
 bool CCidDlg::IsButtonShown(int id) const
 {
-    const CHoverButton *button = Button(id);
-    return button != nullptr && button->IsShown();
+    const PopupButton *button = Button(id);
+    return button != nullptr && button->shown;
 }
 
-CHoverButton &CCidDlg::EnsureButton(int id)
+bool CCidDlg::IsButtonEnabled(int id) const
 {
-    CHoverButton *&button = m_mapButtons[id];
-    if (button == nullptr) {
-        button = new CHoverButton(this, id);
-        LoadButtonPicture(*button);
-    }
-    return *button;
+    const PopupButton *button = Button(id);
+    return button != nullptr && button->enabled;
 }
 
-void CCidDlg::LoadButtonPicture(CHoverButton &button)
+bool CCidDlg::IsButtonArmed(int id) const
 {
-    const ButtonInfo *info = InfoOf(button.GetId());
+    const PopupButton *button = Button(id);
+    return button != nullptr && button->state.armed;
+}
+
+std::string CCidDlg::ButtonPicture(int id) const
+{
+    const PopupButton *button = Button(id);
+    return button != nullptr ? button->picture : std::string();
+}
+
+wxRect CCidDlg::ButtonScreenRect(int id) const
+{
+    const PopupButton *button = Button(id);
+    if (button == nullptr || !button->shown)
+        return {};
+    return wxRect(ClientToScreen(button->rect.GetPosition()), button->rect.GetSize());
+}
+
+void CCidDlg::PostButtonClick(int id)
+{
+    auto *event = new wxCommandEvent(wxEVT_BUTTON, id);
+    event->SetEventObject(this);
+    wxQueueEvent(this, event);
+}
+
+CCidDlg::PopupButton &CCidDlg::EnsureButton(int id)
+{
+    const auto [it, added] = m_mapButtons.try_emplace(id);
+    if (added)
+        LoadButtonPicture(id, it->second);
+    return it->second;
+}
+
+void CCidDlg::LoadButtonPicture(int id, PopupButton &button)
+{
+    const ButtonInfo *info = InfoOf(id);
     if (info == nullptr)
         return;
     CidPicture picture = info->picture;
     if (picture == CidPicture::RecordStart && m_data.nRecordStatus == 1)
         picture = CidPicture::RecordStop;
-    button.LoadBitmap(
-        CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex, m_data.IsOutgoing())));
-    if (button.GetId() == IDC_CID_EXTEND && m_bCallExtendCancelled)
-        button.Enable(false);
+    SetButtonPicture(button,
+                     CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex, m_data.IsOutgoing())));
+    if (id == IDC_CID_EXTEND && m_bCallExtendCancelled)
+        EnableButton(button, false);
+}
+
+void CCidDlg::SetButtonPicture(PopupButton &button, const std::string &picture)
+{
+    // Only the strip's size now; its pictures are decoded at the first paint.
+    if (button.picture == picture)
+        return;
+    RefreshRect(button.rect);
+    button.picture = picture;
+    button.strip = wxBitmap();
+    const wxSize strip = SkinBitmapSize(picture);
+    const int cellWidth = HoverCellWidth(strip.x);
+    if (cellWidth > 0 && strip.y > 0) {
+        button.rect.SetSize({cellWidth, strip.y});
+    } else {
+        button.rect.SetSize({0, 0});
+        LoadSkinBitmap(picture); // says on stderr which file is missing or unreadable
+    }
+    RefreshRect(button.rect);
+}
+
+void CCidDlg::EnableButton(PopupButton &button, bool enable)
+{
+    if (!enable)
+        ApplyHoverInput(button.state, HoverInput::Disabled);
+    button.enabled = enable;
+    RefreshRect(button.rect);
+}
+
+int CCidDlg::ButtonAt(const wxPoint &at) const
+{
+    for (const auto &[id, button] : m_mapButtons)
+        if (button.shown && button.rect.Contains(at))
+            return id;
+    return 0;
+}
+
+bool CCidDlg::ApplyToButton(int id, HoverInput input)
+{
+    PopupButton *button = Button(id);
+    if (button == nullptr)
+        return false;
+    const HoverButtonState before = button->state;
+    const bool click = ApplyHoverInput(button->state, input);
+    if (before.hover != button->state.hover || before.pressed != button->state.pressed)
+        RefreshRect(button->rect);
+    return click;
+}
+
+void CCidDlg::SetHoverButton(int id)
+{
+    if (id == m_nHoverButton)
+        return;
+    if (m_nHoverButton != 0)
+        ApplyToButton(m_nHoverButton, HoverInput::Leave);
+    m_nHoverButton = id;
+    if (id != 0)
+        ApplyToButton(id, HoverInput::Enter);
+    SetCursor(id != 0 ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+}
+
+void CCidDlg::DrawButtons(wxDC &dc)
+{
+    for (auto &[id, button] : m_mapButtons) {
+        if (!button.shown || button.rect.IsEmpty())
+            continue;
+        if (!button.strip.IsOk() && !button.picture.empty()) {
+            button.strip = LoadSkinBitmap(button.picture);
+            // A file that cannot be decoded is not tried at every paint.
+            if (!button.strip.IsOk())
+                button.rect.SetSize({0, 0});
+        }
+        if (!button.strip.IsOk())
+            continue;
+        // The strip drawn so that the current cell lies on the button, the
+        // rest clipped away.
+        const int cell = static_cast<int>(ChooseHoverCell(button.state, button.enabled));
+        wxDCClipper clip(dc, button.rect);
+        dc.DrawBitmap(button.strip, button.rect.x - cell * button.rect.width, button.rect.y, true);
+    }
 }
 
 std::string CCidDlg::MemoText() const
 {
-    return m_pMemo->GetTextWithoutCR();
+    return m_pMemo != nullptr ? m_pMemo->GetTextWithoutCR() : std::string();
 }
 
 void CCidDlg::SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant)
@@ -198,13 +337,11 @@ void CCidDlg::SetCidStyle(int nSizeIndex, int nTitleIndex, int nIconVariant)
     m_bmpBackground = LoadSkinBitmap(CidSkinFile(CidPictureId(CidPicture::Background, s, t)));
     m_bmpIcon = LoadSkinBitmap(
         CidSkinFile(CidPictureId(nIconVariant ? CidPicture::TitleIconLogo : CidPicture::TitleIcon, s, t)));
-    for (auto &entry : m_mapButtons)
-        LoadButtonPicture(*entry.second);
+    for (auto &[id, button] : m_mapButtons)
+        LoadButtonPicture(id, button);
 
-    const CidFont memoFont = CidFontOf(CidText::Memo, s);
-    m_pMemo->SetTextFont(kFace, memoFont.height, memoFont.weight >= 600);
-    m_pMemo->SetTextColour(wxColour(0x62, 0x62, 0x62));
-    m_pMemo->SetBackColour(*wxWHITE);
+    if (m_pMemo != nullptr)
+        StyleMemo();
 
     if (m_data.bCallEndEnable) {
         // A connected outgoing call shows the area from its second styling on.
@@ -265,6 +402,13 @@ void CCidDlg::LayoutCidWindow()
         return;
     const std::map<int, CidBox> boxes = LayoutCid(LayoutInput());
     const bool endArea = m_bCallEndAreaShown && m_data.IsCall();
+    if (const auto it = boxes.find(IDC_CID_MEMO); it != boxes.end() && (m_bButtonsDecided || m_pMemo != nullptr)) {
+        Q_Edit &memo = EnsureMemo();
+        memo.SetSize(it->second.x, it->second.y, it->second.width, it->second.height);
+        memo.Show();
+    } else if (m_pMemo != nullptr) {
+        m_pMemo->Hide();
+    }
     const std::map<int, bool> shown = {
         {IDC_CID_CLOSE, true},
         {IDC_CID_ADDRESS, m_buttons.address},
@@ -286,19 +430,27 @@ void CCidDlg::LayoutCidWindow()
     };
     for (const auto &[id, show] : shown) {
         const auto box = boxes.find(id);
-        if (show && box != boxes.end()) {
-            CHoverButton &button = EnsureButton(id);
-            button.Move(box->second.x, box->second.y);
-            button.Show();
-        } else if (CHoverButton *button = Button(id)) {
-            button->Hide();
+        // Until the popup's content has decided its buttons, the defaults
+        // would make windows the popup then only hides: a kept popup would
+        // hold them for nothing.
+        if (show && box != boxes.end() && (m_bButtonsDecided || Button(id) != nullptr)) {
+            PopupButton &button = EnsureButton(id);
+            const wxPoint at(box->second.x, box->second.y);
+            if (!button.shown || button.rect.GetPosition() != at) {
+                RefreshRect(button.rect);
+                button.rect.SetPosition(at);
+                button.shown = true;
+                RefreshRect(button.rect);
+            }
+        } else if (PopupButton *button = Button(id); button != nullptr && button->shown) {
+            button->shown = false;
+            button->state.hover = button->state.pressed = button->state.armed = false;
+            if (m_nHoverButton == id)
+                m_nHoverButton = 0;
+            if (m_nPressedButton == id)
+                m_nPressedButton = 0;
+            RefreshRect(button->rect);
         }
-    }
-    if (const auto it = boxes.find(IDC_CID_MEMO); it != boxes.end()) {
-        m_pMemo->SetSize(it->second.x, it->second.y, it->second.width, it->second.height);
-        m_pMemo->Show();
-    } else {
-        m_pMemo->Hide();
     }
 }
 
@@ -325,7 +477,9 @@ void CCidDlg::ShowCidInfo()
         }
     }
     m_buttons = DecideCidButtons(m_data, nPeerMemoCount, bRecordCallId);
-    m_pMemo->SetText(m_data.strLastCallMemo);
+    m_bButtonsDecided = true;
+    if (m_pMemo != nullptr)
+        m_pMemo->SetText(m_data.strLastCallMemo);
     WriteLog("CCidDlg::ShowCidInfo() nCidKind=%d, nCallResult=%d, llLogNo=%lld, nDisplayState=%d, nTitleIndex=%d, "
              "nAutoCloseMs=%d",
              m_data.nCidKind, m_data.nCallResult, static_cast<long long>(m_data.llLogNo), m_data.nDisplayState,
@@ -392,9 +546,9 @@ void CCidDlg::SetRecordButton(int nState)
     if (nState == 2) {
         m_buttons.record = false;
     } else {
-        CHoverButton &button = EnsureButton(IDC_CID_RECORD);
+        PopupButton &button = EnsureButton(IDC_CID_RECORD);
         const CidPicture picture = nState == 1 ? CidPicture::RecordStop : CidPicture::RecordStart;
-        button.LoadBitmap(CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex)));
+        SetButtonPicture(button, CidSkinFile(CidPictureId(picture, m_data.nSizeIndex, m_data.nTitleIndex)));
         m_buttons.record = true;
     }
     LayoutCidWindow();
@@ -447,8 +601,8 @@ void CCidDlg::DisableCallExtend()
 {
     m_bCallExtendCancelled = true;
     m_strCallEndText = "통화 자동 종료 기능이 취소되었습니다.";
-    if (CHoverButton *button = Button(IDC_CID_EXTEND))
-        button->Enable(false);
+    if (PopupButton *button = Button(IDC_CID_EXTEND))
+        EnableButton(*button, false);
     LayoutCidWindow();
     Refresh();
 }
@@ -541,6 +695,8 @@ void CCidDlg::OnPaint(wxPaintEvent &)
             text(IDC_CID_END_SUFFIX, "후 종료", CidText::CallEnd, *wxWHITE, false);
         }
     }
+    // Over everything else, as windows of their own would be.
+    DrawButtons(dc);
 }
 
 void CCidDlg::OnButton(wxCommandEvent &event)
@@ -714,7 +870,8 @@ void CCidDlg::PageMemo(char direction)
     m_data.strLastCallMemoTime = FormatCidTime(memo.m_strModTime);
     m_data.strLastCallMemo = memo.m_strMemo;
     m_data.strMemoInsTime = memo.m_strInsTime;
-    m_pMemo->SetText(m_data.strLastCallMemo);
+    if (m_pMemo != nullptr)
+        m_pMemo->SetText(m_data.strLastCallMemo);
     const CidPagerButtons pager = DecideCidPager(direction, total, memos.GetCount());
     m_buttons.prev = pager.prev;
     m_buttons.next = pager.next;
@@ -768,6 +925,15 @@ void CCidDlg::OnClose(wxCloseEvent &event)
 
 void CCidDlg::OnLeftDown(wxMouseEvent &event)
 {
+    if (const int id = ButtonAt(event.GetPosition()); id != 0) {
+        // A disabled button takes the press and does nothing with it.
+        if (IsButtonEnabled(id)) {
+            m_nPressedButton = id;
+            m_capture.Capture();
+            ApplyToButton(id, HoverInput::LeftDown);
+        }
+        return;
+    }
     m_bDragging = true;
     m_ptDragOffset = ClientToScreen(event.GetPosition()) - wxFrame::GetPosition();
     m_capture.Capture();
@@ -775,12 +941,52 @@ void CCidDlg::OnLeftDown(wxMouseEvent &event)
 
 void CCidDlg::OnMotion(wxMouseEvent &event)
 {
-    if (m_bDragging && event.Dragging())
-        Move(ClientToScreen(event.GetPosition()) - m_ptDragOffset);
+    if (m_bDragging) {
+        if (event.Dragging())
+            Move(ClientToScreen(event.GetPosition()) - m_ptDragOffset);
+        return;
+    }
+    if (m_nPressedButton != 0) {
+        // While a press is held, its button alone follows the pointer.
+        const PopupButton *button = Button(m_nPressedButton);
+        const bool inside = button != nullptr && button->rect.Contains(event.GetPosition());
+        SetHoverButton(inside ? m_nPressedButton : 0);
+        return;
+    }
+    SetHoverButton(ButtonAt(event.GetPosition()));
 }
 
-void CCidDlg::OnLeftUp(wxMouseEvent &)
+void CCidDlg::OnLeftUp(wxMouseEvent &event)
 {
     m_bDragging = false;
     m_capture.Release();
+    const int id = m_nPressedButton;
+    if (id == 0)
+        return;
+    m_nPressedButton = 0;
+    const PopupButton *button = Button(id);
+    const bool inside = button != nullptr && button->rect.Contains(event.GetPosition());
+    if (!inside)
+        ApplyToButton(id, HoverInput::Leave);
+    if (ApplyToButton(id, inside ? HoverInput::LeftUpInside : HoverInput::LeftUpOutside))
+        OnBnClicked(id);
+}
+
+void CCidDlg::OnLeave(wxMouseEvent &event)
+{
+    if (m_nPressedButton == 0 && !m_bDragging)
+        SetHoverButton(0);
+    event.Skip();
+}
+
+void CCidDlg::OnCaptureLost()
+{
+    m_bDragging = false;
+    if (const int id = m_nPressedButton; id != 0) {
+        m_nPressedButton = 0;
+        ApplyToButton(id, HoverInput::LeftUpOutside);
+        ApplyToButton(id, HoverInput::Leave);
+        if (m_nHoverButton == id)
+            m_nHoverButton = 0;
+    }
 }

@@ -18,6 +18,7 @@
 #include "cid_marquee.h"
 #include "cid_popup_commands.h"
 #include "cid_popup_data.h"
+#include "hover_button_state.h"
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
@@ -31,7 +32,6 @@ class CCallExtendDlg;
 class CCallForceEndDlg;
 class CDailyLog;
 class CTellaneService;
-class CHoverButton;
 class ICidPopupActions;
 class CQDBManager;
 class Q_Edit;
@@ -76,9 +76,16 @@ public:
     // What a window test reads.
     const CidPopupData &Data() const { return m_data; }
     const CidButtons &Buttons() const { return m_buttons; }
-    // A button, null until it was first shown.
-    CHoverButton *Button(int id) const;
     bool IsButtonShown(int id) const;
+    bool IsButtonEnabled(int id) const;
+    // A press began over the button and is still held.
+    bool IsButtonArmed(int id) const;
+    // The skin file a button draws its cells from; empty until first shown.
+    std::string ButtonPicture(int id) const;
+    // Where a shown button lies on the screen; empty when it is not shown.
+    wxRect ButtonScreenRect(int id) const;
+    // Queues a click of a button, as a release over it gives.
+    void PostButtonClick(int id);
     std::string MemoText() const;
     bool AutoCloseArmed() const { return m_timerAutoClose.IsRunning(); }
 
@@ -102,8 +109,34 @@ private:
     void CreateControls();
     CidLayoutInput LayoutInput() const;
     wxSize DesignedSize() const;
-    CHoverButton &EnsureButton(int id);
-    void LoadButtonPicture(CHoverButton &button);
+    // The popup draws its buttons and finds them under the pointer itself:
+    // a toolkit window for each would cost a kept popup several times what
+    // the drawing does.
+    struct PopupButton {
+        wxRect rect;               // in the popup; one cell of the strip
+        std::string picture;       // the skin file of the strip
+        wxBitmap strip;            // decoded at the first paint (shared by the skin cache)
+        HoverButtonState state;
+        bool shown = false;
+        bool enabled = true;
+    };
+    PopupButton *Button(int id);
+    const PopupButton *Button(int id) const;
+    PopupButton &EnsureButton(int id);
+    void SetButtonPicture(PopupButton &button, const std::string &picture);
+    void EnableButton(PopupButton &button, bool enable);
+    // The shown button under a point of the popup, 0 when none.
+    int ButtonAt(const wxPoint &at) const;
+    // One pointer input to a button; true when it completes a click.
+    bool ApplyToButton(int id, HoverInput input);
+    void SetHoverButton(int id);
+    void DrawButtons(wxDC &dc);
+    void OnLeave(wxMouseEvent &event);
+    void OnCaptureLost();
+    // The memo box, made, styled and filled when first shown.
+    Q_Edit &EnsureMemo();
+    void StyleMemo();
+    void LoadButtonPicture(int id, PopupButton &button);
     void StartMarquee();
     wxFont FontOf(int kind) const;
     void OnPaint(wxPaintEvent &event);
@@ -142,7 +175,10 @@ private:
     int m_nIconVariant = 0;
     bool m_bStyled = false;
     CidButtons m_buttons;
-    std::map<int, CHoverButton *> m_mapButtons;
+    bool m_bButtonsDecided = false;
+    std::map<int, PopupButton> m_mapButtons;
+    int m_nHoverButton = 0;   // the button under the pointer, 0: none
+    int m_nPressedButton = 0; // the button a held press began on, 0: none
     Q_Edit *m_pMemo = nullptr;
     // The text fonts of the current size, by CidText.
     std::map<int, wxFont> m_fonts;
@@ -171,8 +207,8 @@ private:
     std::unique_ptr<CCidPopupCommands> m_pCommands;
     int m_nBusy = 0;
     bool m_bReleased = false;
-    // Held while the body moves the popup.
-    CMouseCapture m_capture{this, [this] { m_bDragging = false; }};
+    // Held while the body moves the popup or a press on a button lasts.
+    CMouseCapture m_capture{this, [this] { OnCaptureLost(); }};
 };
 
 // The manager's handle of one native popup: ending it releases the window,

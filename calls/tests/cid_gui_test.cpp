@@ -4,7 +4,6 @@
 // close button reaches the manager. Screenshots are left in the build folder.
 #include "CCidDlg.h"
 #include "CCidManagerDlg.h"
-#include "CHoverButton.h"
 #include "CMessageBox.h"
 #include "ModalWindows.h"
 #include "CProgramUserOptData.h"
@@ -20,6 +19,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <array>
@@ -269,7 +269,7 @@ TEST_F(CidGuiTest, NeverTakesTheFocusFromTheTypingWindow)
 TEST_F(CidGuiTest, CloseButtonAsksTheManager)
 {
     CCidDlg &popup = Ring("01044445555", 9);
-    popup.Button(IDC_CID_CLOSE)->PostClick();
+    popup.PostButtonClick(IDC_CID_CLOSE);
     EXPECT_TRUE(PumpUntil([&] { return m_manager->Core().GetCount() == 0; }));
 }
 
@@ -343,6 +343,83 @@ TEST_F(CidThemeGuiTest, EachKindShowsItsThemeAndButtons)
     Shot(popup, "cid_mms");
 }
 
+// A kept popup holds its toolkit windows as long as it stays: it draws its
+// buttons itself, and its only window, the memo box, is made only when shown.
+TEST_F(CidGuiTest, APopupHoldsNoWindowButTheMemoItShows)
+{
+    AddEntry("홍길동", "01011112222");
+    struct Case {
+        const char *name;
+        bool message;
+        int kind;
+        int result;
+    };
+    const Case cases[] = {
+        {"message", true, 2, 0},          {"mms", true, 21, 0},          {"ringing_call", false, 1, 201},
+        {"answered_call", false, 1, 200}, {"missed_call", false, 1, 202}, {"absent_call", false, 1, 203},
+        {"outgoing_call", false, 11, 201}, {"ai_memo", false, 4, 209},
+    };
+    int64_t logNo = 400;
+    for (const Case &c : cases) {
+        m_manager->CloseAllCidWindows();
+        CSmsLogTbData sms;
+        if (c.message)
+            m_manager->RecvCid_Sms(c.kind, "01011112222", kLine, ++logNo, "2024-05-01 10:20:30", "문자", 0, "", &sms);
+        else if (c.kind == 11)
+            m_manager->RecvCid_Call(c.kind, kLine, "01011112222", ++logNo, "2024-05-01 10:20:30", c.result, 0, "", "",
+                                    "", 0, "", false);
+        else
+            m_manager->RecvCid_Call(c.kind, "01011112222", kLine, ++logNo, "2024-05-01 10:20:30", c.result, 0, "", "",
+                                    "", 0, "", false);
+        CCidManagerCore &core = m_manager->Core();
+        ASSERT_EQ(core.GetCount(), 1) << c.name;
+        auto &popup = static_cast<CCidDlgView &>(core.GetView(0)).Dlg();
+        ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); })) << c.name;
+        std::string windows;
+        for (const wxWindow *child : popup.GetChildren())
+            if (child->GetId() != IDC_CID_MEMO || !child->IsShown())
+                windows += " " + std::to_string(child->GetId()) + (child->IsShown() ? "" : " (hidden)");
+        EXPECT_EQ(windows, "") << c.name << ": windows besides the memo box";
+        EXPECT_TRUE(popup.IsButtonShown(IDC_CID_CLOSE)) << c.name;
+        // On the screen with its frame line before the screenshot.
+        EXPECT_TRUE(PumpUntil([&] { return ScreenShows(popup.GetScreenPosition(), wxColour(0xBD, 0xBE, 0xBE)); }))
+            << c.name;
+        Shot(popup, std::string("cid_windows_") + c.name);
+    }
+}
+
+// The buttons the popup draws answer the pointer as buttons do: a press
+// and release over one clicks it, a press that leaves before the release
+// does not.
+TEST_F(CidGuiTest, DrawnButtonsAnswerThePointer)
+{
+    CCidDlg &popup = Ring("01011112222", 700);
+    const wxRect close = popup.ButtonScreenRect(IDC_CID_CLOSE);
+    ASSERT_FALSE(close.IsEmpty());
+    const wxPoint centre = close.GetPosition() + close.GetSize() / 2;
+    wxUIActionSimulator mouse;
+    // Pressed over the button, released over the body: no click.
+    mouse.MouseMove(centre);
+    ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == centre; }));
+    mouse.MouseDown();
+    ASSERT_TRUE(PumpUntil([&] { return popup.IsButtonArmed(IDC_CID_CLOSE); }));
+    const wxPoint body = popup.GetScreenPosition() + wxPoint(20, popup.GetSize().y / 2);
+    mouse.MouseMove(body);
+    ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == body; }));
+    mouse.MouseUp();
+    ASSERT_TRUE(PumpUntil([&] { return !popup.IsButtonArmed(IDC_CID_CLOSE); }));
+    // Whatever the release posted to the manager comes before this.
+    bool handled = false;
+    m_manager->CallAfter([&] { handled = true; });
+    ASSERT_TRUE(PumpUntil([&] { return handled; }));
+    EXPECT_EQ(m_manager->Core().GetCount(), 1) << "a press that left the button clicked it";
+    // Pressed and released over it: the popup asks the manager to close it.
+    mouse.MouseMove(centre);
+    ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == centre; }));
+    mouse.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return m_manager->Core().GetCount() == 0; }));
+}
+
 } // namespace
 
 namespace {
@@ -374,7 +451,7 @@ TEST_F(CidGuiTest, MemoPagesOfThePeer)
         EXPECT_EQ(popup.IsButtonShown(IDC_CID_NEXT), c.nextFirst);
         if (!c.nextFirst)
             continue;
-        popup.Button(IDC_CID_NEXT)->PostClick();
+        popup.PostButtonClick(IDC_CID_NEXT);
         ASSERT_TRUE(PumpUntil([&] { return popup.MemoText() == "메모 2"; }));
         EXPECT_TRUE(popup.IsButtonShown(IDC_CID_PREV));
         EXPECT_TRUE(popup.IsButtonShown(IDC_CID_NEXT));

@@ -172,7 +172,7 @@ TEST_F(CallSettingsGuiTest, ExtensionCancelAndForcedEndOfACallWithForcedEnd)
     extend = popup->OpenCallExtend();
     extend->Choices().SetCurSel(4);
     extend->OnBnClickedOk();
-    EXPECT_TRUE(PumpUntil([&] { return !popup->Button(IDC_CID_EXTEND)->IsEnabled(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !popup->IsButtonEnabled(IDC_CID_EXTEND); }));
 
     // Nothing left to extend: the service's 301 is shown and the window stays.
     extend = popup->OpenCallExtend();

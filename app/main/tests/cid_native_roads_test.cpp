@@ -169,17 +169,17 @@ TEST_F(CidNativeRoadsTest, TheRecordButtonFollowsTheRecordingTheServiceReports)
     // The service reported the recording's start after the popup showed the
     // answered call: the button offers to stop it.
     ASSERT_TRUE(PumpUntil([&] { return popup.Data().nRecordStatus == 1; }));
-    EXPECT_EQ(popup.Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(popup, CidPicture::RecordStop));
+    EXPECT_EQ(popup.ButtonPicture(IDC_CID_RECORD), RecordPicture(popup, CidPicture::RecordStop));
     Shot(popup, "cid_native_recording");
 
     // The service reports the recording stopped: the button offers to start.
     Sim("record", {{"call", Json::Int64{std::stoll(id)}}, {"result", 200}});
     ASSERT_TRUE(PumpUntil([&] { return popup.Data().nRecordStatus == 0; }));
-    EXPECT_EQ(popup.Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(popup, CidPicture::RecordStart));
+    EXPECT_EQ(popup.ButtonPicture(IDC_CID_RECORD), RecordPicture(popup, CidPicture::RecordStart));
     // And started again.
     Sim("record", {{"call", Json::Int64{std::stoll(id)}}, {"result", 120}});
     ASSERT_TRUE(PumpUntil([&] { return popup.Data().nRecordStatus == 1; }));
-    EXPECT_EQ(popup.Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(popup, CidPicture::RecordStop));
+    EXPECT_EQ(popup.ButtonPicture(IDC_CID_RECORD), RecordPicture(popup, CidPicture::RecordStop));
 }
 
 TEST_F(CidNativeRoadsTest, APopupOpenedAfterTheRecordingStartedOffersToStopIt)
@@ -200,11 +200,11 @@ TEST_F(CidNativeRoadsTest, APopupOpenedAfterTheRecordingStartedOffersToStopIt)
                popup->IsShownOnScreen();
     }));
     EXPECT_EQ(popup->Data().nRecordStatus, 1);
-    EXPECT_EQ(popup->Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(*popup, CidPicture::RecordStop));
+    EXPECT_EQ(popup->ButtonPicture(IDC_CID_RECORD), RecordPicture(*popup, CidPicture::RecordStop));
     // Its click stops the recording.
     Press(*popup, IDC_CID_RECORD);
     EXPECT_EQ(popup->Data().nRecordStatus, 0);
-    EXPECT_EQ(popup->Button(IDC_CID_RECORD)->GetSkinName(), RecordPicture(*popup, CidPicture::RecordStart));
+    EXPECT_EQ(popup->ButtonPicture(IDC_CID_RECORD), RecordPicture(*popup, CidPicture::RecordStart));
 }
 
 TEST_F(CidNativeRoadsTest, BackToNormalAsksThenSetsTheLineAndSaysSo)

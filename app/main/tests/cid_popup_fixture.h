@@ -80,8 +80,8 @@ protected:
     {
         ASSERT_TRUE(popup.IsButtonShown(id)) << id;
         wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(popup.Button(id));
-        popup.Button(id)->ProcessWindowEvent(click);
+        click.SetEventObject(&popup);
+        popup.ProcessWindowEvent(click);
     }
 
     // The HTML popup of a call (record number), null while there is none.

@@ -266,11 +266,11 @@ TEST_F(KeptPopupsCloseTest, ClosingOneAsksTheServerOnlyForWhatMoved)
         const std::set<unsigned long> windows = PopupWindows();
         watch.CountSince(windows);
         const int closed = c.newest ? count - 1 : 0;
-        wxWindow *button = Popup(closed).FindWindow(IDC_CID_CLOSE);
-        ASSERT_NE(button, nullptr) << c.name;
+        CCidDlg &popup = Popup(closed);
+        ASSERT_TRUE(popup.IsButtonShown(IDC_CID_CLOSE)) << c.name;
         wxCommandEvent click(wxEVT_BUTTON, IDC_CID_CLOSE);
-        click.SetEventObject(button);
-        button->ProcessWindowEvent(click);
+        click.SetEventObject(&popup);
+        popup.ProcessWindowEvent(click);
         ASSERT_TRUE(PumpUntil([&] { return Core().GetCount() == count - 1; }, 60s)) << c.name;
         SettleTurn();
         // A raise or a move of each popup would be one notification each.
