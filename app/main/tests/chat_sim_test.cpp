@@ -71,6 +71,25 @@ protected:
     {
         return std::atoi(Eval(chat, "String(document.querySelectorAll('.sms_item').length)").c_str());
     }
+    // The message box: the last text box of the window.
+    static wxTextCtrl *MessageEditor(CSmsChatDlg &chat)
+    {
+        wxTextCtrl *editor = nullptr;
+        for (wxWindow *child : chat.GetChildren())
+            if (auto *text = dynamic_cast<wxTextCtrl *>(child))
+                editor = text;
+        return editor;
+    }
+    // Once what is queued has run too, the keyboard is in `expected`.
+    void ExpectKeyboardInAfterQueuedWork(const wxWindow *expected)
+    {
+        bool bSettled = false;
+        wxTheApp->CallAfter([&] { bSettled = true; });
+        ASSERT_TRUE(PumpUntil([&] { return bSettled; }, 30s));
+        wxWindow *focus = wxWindow::FindFocus();
+        EXPECT_EQ(focus, expected) << "the keyboard went to "
+                                   << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : "nothing");
+    }
     // The texts of the last row: message and state.
     std::string LastRow(CSmsChatDlg &chat)
     {
@@ -159,6 +178,26 @@ TEST_F(ChatSimTest, TheMessageRowsConversationButtonOpensItsConversation)
     ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
     EXPECT_EQ(chat->m_strPeerPhone, "010-5544-3322");
     EXPECT_EQ(LastRow(*chat).substr(0, std::string("행사 일정 문의").size()), "행사 일정 문의");
+
+    // The window opens for writing: the keyboard lands in the message box,
+    // and the recent-search strip, which opens with the search box's focus,
+    // stays shut instead of covering the top message.
+    wxTextCtrl *editor = MessageEditor(*chat);
+    ASSERT_NE(editor, nullptr);
+    const auto focusInChat = [&] {
+        for (wxWindow *w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == chat)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsActive() && focusInChat(); }, 30s));
+    ExpectKeyboardInAfterQueuedWork(editor);
+    std::string over;
+    const wxRect pageArea = chat->m_pHtmlView->GetScreenRect();
+    for (const wxWindow *top : wxTopLevelWindows)
+        if (top != chat && top != m_dlg && top->IsShown() && top->GetScreenRect().Intersects(pageArea))
+            over += wxString(top->GetClassInfo()->GetClassName()).utf8_string() + "; ";
+    EXPECT_EQ(over, "") << "shown over the conversation's page";
     Shot(*chat, "smslog_row_detail_chat");
 }
 
@@ -183,10 +222,7 @@ TEST_F(ChatSimTest, AMessageArrivingWhileTheUserWritesLeavesTheKeyboardInTheConv
     ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
 
     // The user writes a reply: the conversation is the active window.
-    wxTextCtrl *editor = nullptr;
-    for (wxWindow *child : chat->GetChildren())
-        if (auto *text = dynamic_cast<wxTextCtrl *>(child))
-            editor = text; // the last box is the message's
+    wxTextCtrl *editor = MessageEditor(*chat);
     ASSERT_NE(editor, nullptr);
     chat->Raise();
     editor->SetFocus();
@@ -210,13 +246,7 @@ TEST_F(ChatSimTest, AMessageArrivingWhileTheUserWritesLeavesTheKeyboardInTheConv
         return false;
     }, 30s));
     // What the reload left for after its handler has run too.
-    bool bSettled = false;
-    wxTheApp->CallAfter([&] { bSettled = true; });
-    ASSERT_TRUE(PumpUntil([&] { return bSettled; }, 30s));
-
-    wxWindow *focus = wxWindow::FindFocus();
-    EXPECT_EQ(focus, editor) << "the keyboard went to "
-                             << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : "nothing");
+    ExpectKeyboardInAfterQueuedWork(editor);
     EXPECT_TRUE(chat->IsActive());
 }
 
