@@ -71,6 +71,23 @@ protected:
     {
         return std::atoi(Eval(chat, "String(document.querySelectorAll('.sms_item').length)").c_str());
     }
+    // A received message opened in its conversation window, shown with its row.
+    CSmsChatDlg *OpenConversationOfNewMessage(const std::string &text)
+    {
+        const std::string id = Receive(text);
+        if (id.empty())
+            return nullptr;
+        const int64_t llNo = std::stoll(id);
+        CSmsLogTbData stored;
+        if (!PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(llNo, stored) == 0 && stored.m_llSmsLogNo == llNo; },
+                       30s))
+            return nullptr;
+        m_dlg->OpenSmsChatOfMessage(llNo);
+        CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+        if (!chat || !PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s))
+            return nullptr;
+        return chat;
+    }
     // The message box: the last text box of the window.
     static wxTextCtrl *MessageEditor(CSmsChatDlg &chat)
     {
@@ -201,6 +218,29 @@ TEST_F(ChatSimTest, TheMessageRowsConversationButtonOpensItsConversation)
     Shot(*chat, "smslog_row_detail_chat");
 }
 
+// The address book's search box takes the keyboard a moment after the
+// login. A conversation the user opened meanwhile keeps it: the main window
+// neither takes the keyboard back nor comes over the conversation.
+TEST_F(ChatSimTest, AConversationOpenedSoonAfterTheLoginKeepsTheKeyboard)
+{
+    ASSERT_TRUE(kCompositingOff);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    CSmsChatDlg *chat = OpenConversationOfNewMessage("내일 방문 가능한가요");
+    ASSERT_NE(chat, nullptr);
+    wxTextCtrl *editor = MessageEditor(*chat);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsActive() && wxWindow::FindFocus() == editor; }, 30s));
+
+    // The login's delayed focus comes due now, while the user writes.
+    CMainAreaDlg *area = m_dlg->MainArea();
+    ASSERT_NE(area, nullptr);
+    area->StartSearchFocusTimer(1);
+    ASSERT_TRUE(PumpUntil([&] { return !area->IsSearchFocusPending(); }, 30s));
+    ExpectKeyboardInAfterQueuedWork(editor);
+    EXPECT_TRUE(chat->IsActive());
+    EXPECT_FALSE(m_dlg->IsActive()) << "the main window took the keyboard from the conversation";
+}
+
 // A message that arrives while the user writes in the conversation window
 // reloads the message history behind it; the keyboard stays where the user
 // types and the main window does not come over the conversation.
@@ -258,15 +298,8 @@ TEST_F(ChatSimTest, TheConversationIsWholeAgainAfterAMessageBoxOverIt)
     // compositing on, a strip under the search box stayed grey).
     ASSERT_TRUE(DrawWebViewsWithoutCompositing());
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
-    const std::string id = Receive("견적서 받았습니다");
-    ASSERT_FALSE(id.empty());
-    CSmsLogTbData stored;
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(std::stoll(id), stored) == 0 &&
-                                       stored.m_llSmsLogNo == std::stoll(id); }, 30s));
-    m_dlg->OpenSmsChatOfMessage(std::stoll(id));
-    CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+    CSmsChatDlg *chat = OpenConversationOfNewMessage("견적서 받았습니다");
     ASSERT_NE(chat, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
 
     // The window as it rests, with the pointer away from it; the text
     // boxes are left out (their caret blinks).
