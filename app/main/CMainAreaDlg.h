@@ -42,6 +42,7 @@ public:
     void ResetWarnings() { m_warnings = MainAreaWarningFlags{}; }
     // After the delay the address book's search box takes the focus.
     void StartSearchFocusTimer(int nDelayMs);
+    bool IsSearchFocusPending() const { return m_timerFocus.IsRunning(); }
 
     // The line-state menu's command: false when the line is unknown or the
     // state could not be set.

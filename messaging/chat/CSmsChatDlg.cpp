@@ -201,8 +201,13 @@ void CSmsChatDlg::SetChat(int64_t llSmsLogNo)
 
 void CSmsChatDlg::OnPageRowsAdded()
 {
-    if (!IsShown())
+    if (!IsShown()) {
         Show();
+        // The window opens for writing. Left to itself the keyboard goes to
+        // the search box, the first control, whose focus opens the
+        // recent-search strip over the top of the page.
+        m_pMsgEdit->SetFocus();
+    }
     if (m_pHtmlView && !m_pHtmlView->IsShown())
         m_pHtmlView->Show();
     if (m_pHtmlView)

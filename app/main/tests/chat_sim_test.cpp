@@ -71,6 +71,42 @@ protected:
     {
         return std::atoi(Eval(chat, "String(document.querySelectorAll('.sms_item').length)").c_str());
     }
+    // A received message opened in its conversation window, shown with its row.
+    CSmsChatDlg *OpenConversationOfNewMessage(const std::string &text)
+    {
+        const std::string id = Receive(text);
+        if (id.empty())
+            return nullptr;
+        const int64_t llNo = std::stoll(id);
+        CSmsLogTbData stored;
+        if (!PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(llNo, stored) == 0 && stored.m_llSmsLogNo == llNo; },
+                       30s))
+            return nullptr;
+        m_dlg->OpenSmsChatOfMessage(llNo);
+        CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+        if (!chat || !PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s))
+            return nullptr;
+        return chat;
+    }
+    // The message box: the last text box of the window.
+    static wxTextCtrl *MessageEditor(CSmsChatDlg &chat)
+    {
+        wxTextCtrl *editor = nullptr;
+        for (wxWindow *child : chat.GetChildren())
+            if (auto *text = dynamic_cast<wxTextCtrl *>(child))
+                editor = text;
+        return editor;
+    }
+    // Once what is queued has run too, the keyboard is in `expected`.
+    void ExpectKeyboardInAfterQueuedWork(const wxWindow *expected)
+    {
+        bool bSettled = false;
+        wxTheApp->CallAfter([&] { bSettled = true; });
+        ASSERT_TRUE(PumpUntil([&] { return bSettled; }, 30s));
+        wxWindow *focus = wxWindow::FindFocus();
+        EXPECT_EQ(focus, expected) << "the keyboard went to "
+                                   << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : "nothing");
+    }
     // The texts of the last row: message and state.
     std::string LastRow(CSmsChatDlg &chat)
     {
@@ -159,7 +195,50 @@ TEST_F(ChatSimTest, TheMessageRowsConversationButtonOpensItsConversation)
     ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
     EXPECT_EQ(chat->m_strPeerPhone, "010-5544-3322");
     EXPECT_EQ(LastRow(*chat).substr(0, std::string("행사 일정 문의").size()), "행사 일정 문의");
+
+    // The window opens for writing: the keyboard lands in the message box,
+    // and the recent-search strip, which opens with the search box's focus,
+    // stays shut instead of covering the top message.
+    wxTextCtrl *editor = MessageEditor(*chat);
+    ASSERT_NE(editor, nullptr);
+    const auto focusInChat = [&] {
+        for (wxWindow *w = wxWindow::FindFocus(); w; w = w->GetParent())
+            if (w == chat)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsActive() && focusInChat(); }, 30s));
+    ExpectKeyboardInAfterQueuedWork(editor);
+    std::string over;
+    const wxRect pageArea = chat->m_pHtmlView->GetScreenRect();
+    for (const wxWindow *top : wxTopLevelWindows)
+        if (top != chat && top != m_dlg && top->IsShown() && top->GetScreenRect().Intersects(pageArea))
+            over += wxString(top->GetClassInfo()->GetClassName()).utf8_string() + "; ";
+    EXPECT_EQ(over, "") << "shown over the conversation's page";
     Shot(*chat, "smslog_row_detail_chat");
+}
+
+// The address book's search box takes the keyboard a moment after the
+// login. A conversation the user opened meanwhile keeps it: the main window
+// neither takes the keyboard back nor comes over the conversation.
+TEST_F(ChatSimTest, AConversationOpenedSoonAfterTheLoginKeepsTheKeyboard)
+{
+    ASSERT_TRUE(kCompositingOff);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    CSmsChatDlg *chat = OpenConversationOfNewMessage("내일 방문 가능한가요");
+    ASSERT_NE(chat, nullptr);
+    wxTextCtrl *editor = MessageEditor(*chat);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return chat->IsActive() && wxWindow::FindFocus() == editor; }, 30s));
+
+    // The login's delayed focus comes due now, while the user writes.
+    CMainAreaDlg *area = m_dlg->MainArea();
+    ASSERT_NE(area, nullptr);
+    area->StartSearchFocusTimer(1);
+    ASSERT_TRUE(PumpUntil([&] { return !area->IsSearchFocusPending(); }, 30s));
+    ExpectKeyboardInAfterQueuedWork(editor);
+    EXPECT_TRUE(chat->IsActive());
+    EXPECT_FALSE(m_dlg->IsActive()) << "the main window took the keyboard from the conversation";
 }
 
 // A message that arrives while the user writes in the conversation window
@@ -183,10 +262,7 @@ TEST_F(ChatSimTest, AMessageArrivingWhileTheUserWritesLeavesTheKeyboardInTheConv
     ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
 
     // The user writes a reply: the conversation is the active window.
-    wxTextCtrl *editor = nullptr;
-    for (wxWindow *child : chat->GetChildren())
-        if (auto *text = dynamic_cast<wxTextCtrl *>(child))
-            editor = text; // the last box is the message's
+    wxTextCtrl *editor = MessageEditor(*chat);
     ASSERT_NE(editor, nullptr);
     chat->Raise();
     editor->SetFocus();
@@ -210,13 +286,7 @@ TEST_F(ChatSimTest, AMessageArrivingWhileTheUserWritesLeavesTheKeyboardInTheConv
         return false;
     }, 30s));
     // What the reload left for after its handler has run too.
-    bool bSettled = false;
-    wxTheApp->CallAfter([&] { bSettled = true; });
-    ASSERT_TRUE(PumpUntil([&] { return bSettled; }, 30s));
-
-    wxWindow *focus = wxWindow::FindFocus();
-    EXPECT_EQ(focus, editor) << "the keyboard went to "
-                             << (focus ? wxString(focus->GetClassInfo()->GetClassName()).utf8_string() : "nothing");
+    ExpectKeyboardInAfterQueuedWork(editor);
     EXPECT_TRUE(chat->IsActive());
 }
 
@@ -228,15 +298,8 @@ TEST_F(ChatSimTest, TheConversationIsWholeAgainAfterAMessageBoxOverIt)
     // compositing on, a strip under the search box stayed grey).
     ASSERT_TRUE(DrawWebViewsWithoutCompositing());
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
-    const std::string id = Receive("견적서 받았습니다");
-    ASSERT_FALSE(id.empty());
-    CSmsLogTbData stored;
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(std::stoll(id), stored) == 0 &&
-                                       stored.m_llSmsLogNo == std::stoll(id); }, 30s));
-    m_dlg->OpenSmsChatOfMessage(std::stoll(id));
-    CSmsChatDlg *chat = m_dlg->SmsChatWindow();
+    CSmsChatDlg *chat = OpenConversationOfNewMessage("견적서 받았습니다");
     ASSERT_NE(chat, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return chat->IsShown() && Rows(*chat) == 1; }, 60s));
 
     // The window as it rests, with the pointer away from it; the text
     // boxes are left out (their caret blinks).
