@@ -20,8 +20,6 @@
 #include "text_util.h"
 #include "ScreenPlacement.h"
 
-#include <wx/toplevel.h>
-
 #include <iterator>
 
 namespace {
@@ -181,12 +179,13 @@ void CMainAreaDlg::StartSearchFocusTimer(int nDelayMs)
 void CMainAreaDlg::OnFocusTimer(wxTimerEvent &)
 {
     m_timerFocus.Stop();
-    // The box takes the keyboard only while the main window has it. A
-    // window the user opened since the login (a conversation he writes in)
-    // keeps it: on GTK a focus given to a box of an inactive window raises
-    // and activates that window, over the one in use.
-    auto *top = dynamic_cast<wxTopLevelWindow *>(wxGetTopLevelParent(this));
-    if (!top || !top->IsActive())
+    // A window of the program's that the user opened since the login (a
+    // conversation he writes in) keeps the keyboard: on GTK a focus given to
+    // a box of an inactive window raises and activates that window, over the
+    // one in use. Where none of the program's windows has the keyboard yet
+    // (no window manager made one active), the box takes it.
+    wxWindow *focus = wxWindow::FindFocus();
+    if (focus && wxGetTopLevelParent(focus) != wxGetTopLevelParent(this))
         return;
     if (auto *page = dynamic_cast<CAddressbookMngDlg *>(Page(0)))
         page->SetFocus_SearchEdit();
