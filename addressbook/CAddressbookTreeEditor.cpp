@@ -30,15 +30,6 @@ std::string NamesText(const CAddressbookTreeModel::NodeList &nodes, const char *
     return text;
 }
 
-bool IsUnder(const AbTreeNode *pItem, const AbTreeNode *pAncestor)
-{
-    for (const AbTreeNode *p = pItem; p; p = p->pParent) {
-        if (p == pAncestor)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void CAddressbookTreeEditor::Log(const char *format, ...)

@@ -45,7 +45,7 @@ TEST(IsolateDirection, WrapsOnlyTextsThatChangeDirection)
 
 TEST(IsolateDirection, StripGivesBackTheName)
 {
-    for (const std::string text : {std::string("홍길동"), "사진" + RLO + "gpj.exe", "a" + RLM + " (3)"})
+    for (const std::string &text : {std::string("홍길동"), "사진" + RLO + "gpj.exe", "a" + RLM + " (3)"})
         EXPECT_EQ(StripDirectionIsolate(IsolateDirection(text)), text) << text;
     EXPECT_EQ(StripDirectionIsolate(FSI), FSI);
 }

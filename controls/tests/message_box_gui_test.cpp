@@ -74,8 +74,9 @@ std::string Label(const wxWindow *window)
 TEST(MessageBox, ButtonsReadKoreanWhateverTheLocale)
 {
     // Under the C locale the toolkit's own labels would be English.
-    if (const char *all = std::getenv("LC_ALL"); all != nullptr && std::string(all) == "C")
+    if (const char *all = std::getenv("LC_ALL"); all != nullptr && std::string(all) == "C") {
         EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
+    }
 
     struct Button {
         int id;

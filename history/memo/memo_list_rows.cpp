@@ -7,10 +7,9 @@
 namespace {
 
 // The rows show a memo on one line.
-std::string OneLine(std::string text)
+std::string OneLine(const std::string &memo)
 {
-    for (size_t pos; (pos = text.find("\r\n")) != std::string::npos;)
-        text.replace(pos, 2, " ");
+    std::string text = ReplaceCrLf(memo, " ");
     for (char &c : text) {
         if (c == '\n')
             c = ' ';

@@ -89,7 +89,7 @@ public:
         bool bModal = false;
         // What is done to a modal window before it is looked at (the page
         // of it to show).
-        std::function<void(wxWindow &)> prepare;
+        std::function<void(wxWindow &)> prepare = {};
     };
 
     explicit TextFitLooker(wxWindow &parent) : m_padding(ControlPadding::Measure(parent)) {}
