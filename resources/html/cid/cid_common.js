@@ -121,10 +121,11 @@ var Cid = (function () {
             window.hvPost('cidWindowDrag');
         });
     }
-    return { byId: byId, setText: setText, isolated: isolated, setPieces: setPieces, show: show, setSize: setSize, fillInfo: fillInfo, fillMemo: fillMemo,
-             marqueeText: marqueeText, slimScrollbar: slimScrollbar, posiTooltipDisable: posiTooltipDisable,
-             startTicker: startTicker, stopTicker: stopTicker, stopAllTickers: stopAllTickers, clock: clock,
-             pulseStatePanel: pulseStatePanel, blink: blink, noKeys: noKeys, nameLine: nameLine, dragArea: dragArea };
+    return { byId: byId, setText: setText, isolated: isolated, setPieces: setPieces, show: show, setSize: setSize,
+             fillInfo: fillInfo, fillMemo: fillMemo, marqueeText: marqueeText, slimScrollbar: slimScrollbar,
+             posiTooltipDisable: posiTooltipDisable, startTicker: startTicker, stopTicker: stopTicker,
+             stopAllTickers: stopAllTickers, clock: clock, pulseStatePanel: pulseStatePanel, blink: blink,
+             noKeys: noKeys, nameLine: nameLine, dragArea: dragArea };
 }());
 
 document.addEventListener('DOMContentLoaded', function () { Cid.noKeys(); Cid.dragArea(); Cid.pulseStatePanel(); });
