@@ -2,10 +2,11 @@
 
 #include "CImportInProgress.h"
 #include "CQDBManager.h"
-#include "import_duplicates.h"
+#include "bidi_isolate.h"
 #include "call_memo_editor_rules.h"
 #include "cp949.h"
 #include "daily_log.h"
+#include "import_duplicates.h"
 #include "text_util.h"
 
 namespace {
@@ -93,8 +94,7 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
         const int64_t llCallNo = strCallNo == "0" ? 0 : llAsked;
         const std::string strName = cell("이름");
         memo.m_nMemoType = GetDigitsOnly(cell("종류(1 개인, 2 공유)")) == "2" && llCallNo > 0 ? 2 : 1;
-        memo.m_strCallTitle = strName.empty() ? FormatPhoneNumber(strPeerPhone)
-                                              : strName + "(" + FormatPhoneNumber(strPeerPhone) + ")";
+        memo.m_strCallTitle = IsolatedNameWithNumber(strName, FormatPhoneNumber(strPeerPhone));
         memo.m_strPeerPhone = strPeerPhone;
         memo.m_strMemoTitle = strTitle;
         memo.m_strMemo = strText;
