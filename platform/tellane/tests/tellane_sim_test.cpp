@@ -174,6 +174,17 @@ public:
         std::unique_lock lock(m_mutex);
         return m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_heldPolls > 0; });
     }
+    // When set, a file's GET is held until Stop instead of answered.
+    void HoldFiles(bool hold)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_holdFiles = hold;
+    }
+    bool WaitForHeldFile()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_heldFiles > 0; });
+    }
 
     // What a GET of path answers; without it, 404.
     void Serve(const std::string &path, std::string body, int status = 200)
@@ -232,8 +243,13 @@ private:
 
     void OnFile(const httplib::Request &req, httplib::Response &res)
     {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         ++m_gets[req.path];
+        if (m_holdFiles) {
+            ++m_heldFiles;
+            m_cv.notify_all();
+            m_cv.wait(lock, [&] { return m_closing; });
+        }
         const auto it = m_files.find(req.path);
         if (it == m_files.end()) {
             res.status = 404;
@@ -289,6 +305,8 @@ private:
     bool m_closing = false;
     bool m_holdPolls = false;
     int m_heldPolls = 0;
+    bool m_holdFiles = false;
+    int m_heldFiles = 0;
     std::map<std::string, std::pair<Json::Value, int>> m_replies;
     std::vector<Json::Value> m_events;
     std::vector<std::string> m_rawReplies;
@@ -905,6 +923,24 @@ TEST_F(TellanePictureTest, AReceivedMessagesPicturesAreStoredBeforeItsEventArriv
     EXPECT_EQ(m_sim.CallCount("GetMmsData"), 1u) << "only the received picture message is asked for";
     EXPECT_EQ(Paths(tellane.GetMmsData("92")), std::vector<std::string>{(Folder() / "mms/in.png").string()});
     EXPECT_EQ(m_sim.GetCount("/mms/in.png"), 1u);
+}
+
+// Stop ends a picture fetch of the worker that the simulator holds open, as
+// it ends a held poll, and reports no lost link.
+TEST_F(TellanePictureTest, StopEndsAPictureFetchInProgress)
+{
+    Attachments({"/mms/slow.png"});
+    m_sim.QueueEvent(MakeTellaneEvent<&ITellaneEvents::OnMMS>("0101", "0212345678", "사진", "93", 2, "1200", 2));
+    TellaneSimOptions options = Options();
+    options.readTimeout = std::chrono::seconds(300);
+    m_sim.HoldFiles(true);
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, options);
+    ASSERT_TRUE(m_sim.WaitForHeldFile());
+    tellane.Stop();
+    EXPECT_EQ(m_sim.GetCount("/mms/slow.png"), 1u);
+    m_dispatcher.Pump(m_sink);
+    for (const TellaneEvent &event : m_sink.Events())
+        EXPECT_NE(event.id, TellaneEventId::Connect) << "stopping is not a lost link";
 }
 
 } // namespace
