@@ -254,6 +254,8 @@ TEST_F(ChatWindowTest, APictureWithoutAFileShowsAsNotFound)
               "true/0/none,false/20/block");
     EXPECT_EQ(Eval("String(" + row + ".querySelector('img').hasAttribute('src'))"), "false")
         << "a picture without a file was asked for";
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_picture_not_found.png"));
 }
 
 TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
