@@ -52,10 +52,11 @@ SheetWriteFailure WriteFailureOf(int nErrno, const std::filesystem::path &target
     if (nErrno == ENOSPC || nErrno == EDQUOT)
         return SheetWriteFailure::DiskFull;
     // The library may have cleaned up after the failing write, which leaves
-    // its own error number; a folder without a free block tells the same.
+    // its own error number; a writable folder without a free block tells the
+    // same (a read-only one always shows none).
     struct statvfs fs {};
     const std::string folder = fileutil::ParentFolder(target.string());
-    if (::statvfs(folder.c_str(), &fs) == 0 && fs.f_bavail == 0)
+    if (::statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) == 0 && fs.f_bavail == 0)
         return SheetWriteFailure::DiskFull;
     return otherwise;
 }

@@ -262,6 +262,8 @@ TEST(SpreadsheetWriteTest, EachFailureIsToldInKorean)
     };
     // A disk full after a few blocks.
     const TestMount smallDisk(folder.Path() / "small", 0, "size=16k,mode=0700");
+    const TestMount readOnly(folder.Path() / "readonly", MS_RDONLY, "size=4k");
+    const fs::path refused = folder.Path() / "readonly" / "x.xlsx";
     const fs::path full = folder.Path() / "small" / "full.xlsx";
     const fs::path fullCsv = folder.Path() / "small" / "full.csv";
 
@@ -270,7 +272,7 @@ TEST(SpreadsheetWriteTest, EachFailureIsToldInKorean)
         std::function<bool(std::string *)> write;
         fs::path file;
         SheetWriteFailure failure;
-        bool needsSmallDisk = false;
+        const TestMount *needs = nullptr;
     };
     const Case cases[] = {
         {"workbook in a missing folder", [&](std::string *e) { return WriteXlsx(missing, kTable, e); }, missing,
@@ -290,13 +292,15 @@ TEST(SpreadsheetWriteTest, EachFailureIsToldInKorean)
          [&](std::string *e) { return WriteXlsxRows(folder.Path() / "c.xlsx", kTable, tooManyRows, e); },
          folder.Path() / "c.xlsx", SheetWriteFailure::TooManyRows},
         {"workbook on a full disk", [&](std::string *e) { return WriteXlsx(full, LargeTable(), e); }, full,
-         SheetWriteFailure::DiskFull, true},
+         SheetWriteFailure::DiskFull, &smallDisk},
         {"CSV on a full disk", [&](std::string *e) { return WriteCsvCp949(fullCsv, LargeTable(), e); }, fullCsv,
-         SheetWriteFailure::DiskFull, true},
+         SheetWriteFailure::DiskFull, &smallDisk},
+        {"workbook in a read-only folder", [&](std::string *e) { return WriteXlsx(refused, kTable, e); }, refused,
+         SheetWriteFailure::CannotMakeFile, &readOnly},
     };
     for (const Case &c : cases) {
-        if (c.needsSmallDisk && !smallDisk.Mounted()) {
-            std::printf("no small disk here (%s): %s left out\n", std::strerror(smallDisk.Error()), c.what);
+        if (c.needs != nullptr && !c.needs->Mounted()) {
+            std::printf("no mount here (%s): %s left out\n", std::strerror(c.needs->Error()), c.what);
             continue;
         }
         std::string error;
