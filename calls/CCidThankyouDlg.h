@@ -51,7 +51,6 @@ public:
     void ShowCidThankyouInfo(int bInit) override;
     void ShowAt(CidPoint at, CidSize size) override;
     void BringToTop() override;
-    bool IsVisible() const override { return IsShown(); }
     CidPoint GetPosition() const override;
     void SetRecordButton(int nState) override;
     void StartRecordingGif() override;
@@ -159,7 +158,6 @@ public:
     void ShowCidThankyouInfo(int bInit) override { m_dlg->ShowCidThankyouInfo(bInit); }
     void ShowAt(CidPoint at, CidSize size) override { m_dlg->ShowAt(at, size); }
     void BringToTop() override { m_dlg->BringToTop(); }
-    bool IsVisible() const override { return m_dlg->IsVisible(); }
     CidPoint GetPosition() const override { return m_dlg->GetPosition(); }
     void SetRecordButton(int nState) override { m_dlg->SetRecordButton(nState); }
     void StartRecordingGif() override { m_dlg->StartRecordingGif(); }
