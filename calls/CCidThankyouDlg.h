@@ -68,13 +68,18 @@ public:
     // A click on a page element, as the page reports it.
     void OnPageClick(const std::string &id);
 
+    // The page area; only once the alarm page has been asked for.
     CWebWindow &Web() const { return *m_web; }
+    bool HasPageArea() const { return m_web != nullptr; }
     const std::string &CidAlarmUrl() const { return m_strCidAlarmUrl; }
     // The alarm page has loaded and its fill went out.
     bool IsPageFilled() const { return m_bPageReady; }
     const CCidCallEndWindows &CallEndWindows() const { return m_callEnd; }
 
 private:
+    // Makes the web view when the popup has none yet and loads the alarm
+    // page into it.
+    void LoadAlarmPage();
     void OnDocumentComplete(const std::string &url);
     // The page calls of one fill (init: the page has just loaded) from the
     // data as it is now; the fill's main call decides whether the window
@@ -127,8 +132,10 @@ private:
     CDailyLog &m_log;
     std::unique_ptr<CCidPopupCommands> m_pCommands;
     CCidCallEndWindows m_callEnd;
+    // Made when the alarm page is first loaded.
     CWebWindow *m_web = nullptr;
     std::string m_strCidAlarmUrl;
+    bool m_bLoadAsked = false;
     bool m_bPageReady = false;
     std::vector<PendingCall> m_afterFill;
     wxTimer m_timerAutoClose;

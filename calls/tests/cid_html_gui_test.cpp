@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +46,7 @@ protected:
         m_owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(40, 40), wxSize(200, 100));
         m_owner->Show();
         m_manager = new CCidManagerDlg(m_owner, m_options, m_db, *m_log, [this](const std::string &number) {
-            return number == kHtmlLine ? std::optional<CidLineInfo>(CidLineInfo{m_nLineState, 300, 60})
-                                       : std::nullopt;
+            return number == kHtmlLine ? std::optional<CidLineInfo>(CidLineInfo{m_nLineState, 300, 60}) : std::nullopt;
         });
         m_manager->ApplyCidOptions(2, 2, 1, 1, 1);
         m_manager->SetPopupActions(&m_actions);
@@ -423,14 +423,13 @@ TEST_F(CidHtmlGuiTest, AnUnansweredCallThatEndedBeforeItsPageLoadedShowsItsOwnPa
         ASSERT_NE(popup(), nullptr);
         ASSERT_FALSE(popup()->IsPageFilled());
         // It goes ten seconds after it has shown.
-        ASSERT_TRUE(PumpUntil([&] { return popup() && popup()->IsShownOnScreen() && popup()->IsPageFilled(); },
-                              kWebWait));
+        ASSERT_TRUE(
+            PumpUntil([&] { return popup() && popup()->IsShownOnScreen() && popup()->IsPageFilled(); }, kWebWait));
         CCidThankyouDlg &shown = *popup();
         // The fill's calls are answered in order: the end after the panel.
         ASSERT_TRUE(PumpUntil([&] { return shown.Web().PendingPageCalls() == 0; }, kWebWait));
         EXPECT_EQ(Eval(shown, "document.querySelector('#statePanel .panel.on').id"), c.panel);
-        EXPECT_EQ(Eval(shown, "document.querySelector('#statePanel .panel.on').firstChild.textContent.trim()"),
-                  c.text);
+        EXPECT_EQ(Eval(shown, "document.querySelector('#statePanel .panel.on').firstChild.textContent.trim()"), c.text);
         EXPECT_EQ(Eval(shown, "String(!document.getElementById('btnCallStatus_normalBtn').classList"
                               ".contains('hidden'))"),
                   c.normalButton ? "true" : "false");
@@ -438,6 +437,38 @@ TEST_F(CidHtmlGuiTest, AnUnansweredCallThatEndedBeforeItsPageLoadedShowsItsOwnPa
         EXPECT_TRUE(SaveWindowScreenshot(shown.GetScreenRect(), TestOutputFolder() + "/html_popup_ended_unanswered_" +
                                                                     std::to_string(c.result) + ".png"));
     }
+    // The state panel pulses, out and back in (on a ringing popup, which
+    // stays for the minute of the option).
+    m_manager->CloseAllCidWindows();
+    Call(1, 201);
+    ASSERT_TRUE(PumpUntil([&] { return popup() && popup()->IsShownOnScreen() && popup()->IsPageFilled(); }, kWebWait));
+    CCidThankyouDlg &ringing = *popup();
+    const auto opacity = [&] {
+        return std::stod(Eval(ringing, "getComputedStyle(document.getElementById('statePanel')).opacity"));
+    };
+    EXPECT_TRUE(PumpUntil([&] { return opacity() < 0.8; }, kWebWait)) << "the state panel never fades";
+    EXPECT_TRUE(PumpUntil([&] { return opacity() > 0.95; }, kWebWait)) << "the state panel never comes back";
+}
+
+// The service reports a call's events together: the ringing popup that the
+// absence replaces at once never makes a web view, nor the engine's process
+// behind one; the absence's popup makes its own once the program is back in
+// its loop.
+TEST_F(CidHtmlGuiTest, ARingingPopupReplacedAtOnceMakesNoWebView)
+{
+    Call(1, 201);
+    ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+    const wxWeakRef<CCidThankyouDlg> ringing(&Popup());
+    Call(1, 202);
+    ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+    CCidThankyouDlg &absence = Popup();
+    ASSERT_NE(&absence, ringing.get());
+    ASSERT_TRUE(ringing); // goes when the loop is idle
+    EXPECT_FALSE(ringing->HasPageArea());
+    EXPECT_FALSE(absence.HasPageArea());
+    ASSERT_TRUE(PumpUntil([&] { return absence.IsShownOnScreen() && absence.IsPageFilled(); }, kWebWait));
+    EXPECT_TRUE(absence.HasPageArea());
+    EXPECT_FALSE(ringing);
 }
 
 namespace {

@@ -268,19 +268,18 @@ TEST_F(CidHtmlManagerTest, EventsThatShowNothing)
 TEST_F(CidHtmlManagerTest, OnlyTheResultsTheHtmlPopupShowsMakeOne)
 {
     // Every result the incoming-call event hands over, a few it does not,
-    // and the outgoing and AI-memo kinds.
+    // and the outgoing and AI-memo kinds. An end (291) with no popup of its
+    // call shows nothing and keeps nothing.
     struct Case {
         int kind, result, lineState;
         bool popup;
     } cases[] = {
-        {1, 201, 0, true},  {1, 202, 0, true},  {1, 203, 0, true},  {1, 204, 0, true},  {1, 404, 0, true},
-        {1, 405, 0, true},  {1, 407, 0, true},  {1, 200, 0, true},  {1, 201, 1, true},
-        // An end with no popup of its call shows nothing and keeps nothing.
-        {1, 291, 0, false},
-        {1, 200, 1, false}, {1, 291, 1, false}, {1, 101, 0, false}, {1, 102, 0, false}, {1, 111, 0, false},
-        {1, 112, 0, false}, {1, 209, 0, false}, {1, 401, 0, false}, {1, 406, 0, false}, {1, 408, 0, false},
-        {1, 421, 0, false}, {1, 700, 0, false}, {1, 701, 0, false}, {1, 205, 0, false}, {1, 206, 0, false},
-        {1, 410, 0, false}, {11, 201, 0, true}, {11, 200, 0, true}, {11, 291, 0, true}, {11, 202, 0, false},
+        {1, 201, 0, true},   {1, 202, 0, true},  {1, 203, 0, true},  {1, 204, 0, true},  {1, 404, 0, true},
+        {1, 405, 0, true},   {1, 407, 0, true},  {1, 200, 0, true},  {1, 291, 0, false}, {1, 201, 1, true},
+        {1, 200, 1, false},  {1, 291, 1, false}, {1, 101, 0, false}, {1, 102, 0, false}, {1, 111, 0, false},
+        {1, 112, 0, false},  {1, 209, 0, false}, {1, 401, 0, false}, {1, 406, 0, false}, {1, 408, 0, false},
+        {1, 421, 0, false},  {1, 700, 0, false}, {1, 701, 0, false}, {1, 205, 0, false}, {1, 206, 0, false},
+        {1, 410, 0, false},  {11, 201, 0, true}, {11, 200, 0, true}, {11, 291, 0, true}, {11, 202, 0, false},
         {11, 404, 0, false}, {4, 209, 0, true},
     };
     for (const Case &c : cases) {
@@ -395,7 +394,9 @@ TEST_F(CidHtmlManagerTest, ShownPopupsNeverShareAPlaceAndAnEmptyScreenStartsAtTh
         int call;
         int result = 0;
     };
-    const auto missed = [](int call) { return std::vector<Step>{{'e', call, 201}, {'e', call, 202}, {'e', call, 291}}; };
+    const auto missed = [](int call) {
+        return std::vector<Step>{{'e', call, 201}, {'e', call, 202}, {'e', call, 291}};
+    };
     const auto join = [](std::initializer_list<std::vector<Step>> parts) {
         std::vector<Step> all;
         for (const auto &p : parts)
