@@ -29,6 +29,11 @@
 #define HV_MAIN_GUI_TEST_WATCHDOG_SECONDS 60
 #endif
 
+// A binary may ask for another screen than the virtual display's usual one.
+#ifndef HV_MAIN_GUI_TEST_SCREEN
+#define HV_MAIN_GUI_TEST_SCREEN "1280x1024x24"
+#endif
+
 std::string TestOutputFolder()
 {
     return HALVICK_TEST_OUTPUT_DIR;
@@ -41,7 +46,7 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS(); // discovery at build time has no display
 
     CPrivateXServer display;
-    if (!display.Start()) {
+    if (!display.Start(HV_MAIN_GUI_TEST_SCREEN)) {
         std::fputs("the window tests could not start their virtual display (Xvfb)\n", stderr);
         return 1;
     }
