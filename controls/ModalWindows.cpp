@@ -162,15 +162,40 @@ void RaiseModalWindows()
         dialog->Raise();
 }
 
-void ShowAndRaise(wxTopLevelWindow *window)
+namespace {
+
+// The shown top-level windows and popups made with a window of this one's
+// tree as their parent, each followed by its own, in the order they were
+// made.
+void RaiseOwnedWindows(wxWindow *window)
 {
-    window->Show();
-    window->Raise();
-    // What a window manager would keep above it: the windows that ask to
+    for (wxWindow *child : window->GetChildren()) {
+        if (child->IsTopLevel() && (!child->IsShown() || child->IsBeingDeleted()))
+            continue;
+        if (child->IsTopLevel())
+            child->Raise();
+        RaiseOwnedWindows(child);
+    }
+}
+
+} // namespace
+
+void RaiseWindowsKeptAbove(wxWindow *window)
+{
+    // What a window manager, and Windows for a window's owned windows,
+    // would keep above it: the windows it owns, the windows that ask to
     // stay on top (the operator control's own boxes and windows among
     // them), then the running modal windows.
+    RaiseOwnedWindows(window);
     for (wxWindow *other : wxTopLevelWindows)
         if (other != window && other->IsShown() && other->HasFlag(wxSTAY_ON_TOP))
             other->Raise();
     RaiseModalWindows();
+}
+
+void ShowAndRaise(wxTopLevelWindow *window)
+{
+    window->Show();
+    window->Raise();
+    RaiseWindowsKeptAbove(window);
 }
