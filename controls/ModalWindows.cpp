@@ -184,6 +184,37 @@ void RaiseModalWindows()
         dialog->Raise();
 }
 
+namespace {
+
+// The shown top-level windows and popups made with a window of this one's
+// tree as their parent, each followed by its own, in the order they were
+// made.
+void RaiseOwnedWindows(wxWindow *window)
+{
+    for (wxWindow *child : window->GetChildren()) {
+        if (child->IsTopLevel() && (!child->IsShown() || child->IsBeingDeleted()))
+            continue;
+        if (child->IsTopLevel())
+            RaiseKeepingItsFocus(child);
+        RaiseOwnedWindows(child);
+    }
+}
+
+} // namespace
+
+void RaiseWindowsKeptAbove(wxWindow *window)
+{
+    // What a window manager, and Windows for a window's owned windows,
+    // would keep above it: the windows it owns, the windows that ask to
+    // stay on top (the operator control's own boxes and windows among
+    // them), then the running modal windows.
+    RaiseOwnedWindows(window);
+    for (wxWindow *other : wxTopLevelWindows)
+        if (other != window && other->IsShown() && other->HasFlag(wxSTAY_ON_TOP))
+            RaiseKeepingItsFocus(other);
+    RaiseModalWindows();
+}
+
 void ShowAndRaise(wxTopLevelWindow *window)
 {
     window->Show();
@@ -193,11 +224,5 @@ void ShowAndRaise(wxTopLevelWindow *window)
 void RaiseAndKeepAbove(wxTopLevelWindow *window)
 {
     window->Raise();
-    // What a window manager would keep above it: the windows that ask to
-    // stay on top (the operator control's own boxes and windows among
-    // them), then the running modal windows.
-    for (wxWindow *other : wxTopLevelWindows)
-        if (other != window && other->IsShown() && other->HasFlag(wxSTAY_ON_TOP))
-            RaiseKeepingItsFocus(other);
-    RaiseModalWindows();
+    RaiseWindowsKeptAbove(window);
 }

@@ -7,14 +7,15 @@
 // only from the outermost loop.
 //
 // Without a window manager (a bare X server) nothing keeps a box above the
-// window that owns it once that window is raised again; ShowAndRaise raises
-// the windows that ask to stay on top and the running modal windows back
-// above it.
+// window that owns it once that window is raised again; ShowAndRaise and
+// RaiseWindowsKeptAbove raise the window's owned windows, the windows that
+// ask to stay on top and the running modal windows back above it.
 #pragma once
 
 class wxDialog;
 class wxMenu;
 class wxTopLevelWindow;
+class wxWindow;
 
 // Starts watching the modal windows; call before the first one runs (the
 // program's message boxes call it too). Calling it again does nothing.
@@ -52,8 +53,14 @@ public:
 // window of the program.
 void RaiseModalWindows();
 
-// Shows and raises a window, then keeps the shown stay-on-top windows and
-// the running modal windows above it.
+// Raises, above a window that has just come to the top, what stays above
+// it: the shown windows it owns (made with it, or a window inside it, as
+// their parent; notices, notes, boxes over it), the shown stay-on-top
+// windows and the running modal windows.
+void RaiseWindowsKeptAbove(wxWindow *window);
+
+// Shows and raises a window, then keeps what stays above it there
+// (RaiseWindowsKeptAbove).
 void ShowAndRaise(wxTopLevelWindow *window);
 // The same for a window that may be hidden, which stays so.
 void RaiseAndKeepAbove(wxTopLevelWindow *window);

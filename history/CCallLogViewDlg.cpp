@@ -11,6 +11,7 @@
 #include "history_export_writer.h"
 #include "record_retention.h"
 #include "row_menu.h"
+#include "row_menu_popup.h"
 
 #include "CQDBManager.h"
 #include "daily_log.h"
@@ -21,7 +22,6 @@
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/menu.h>
 
 #include <ctime>
 
@@ -30,29 +30,6 @@ namespace {
 wxString U(const std::string &text)
 {
     return wxString::FromUTF8(text);
-}
-
-// The row commands' numbers lie above what wx takes as menu ids; the menu
-// carries them shifted down by this much.
-constexpr int kMenuIdShift = 30000;
-
-void AppendMenuItems(wxMenu &menu, const std::vector<RowMenuItem> &items)
-{
-    for (const RowMenuItem &item : items) {
-        if (!item.submenu.empty()) {
-            auto *sub = new wxMenu;
-            AppendMenuItems(*sub, item.submenu);
-            menu.AppendSubMenu(sub, U(item.strText));
-        } else if (item.nCommand == 0) {
-            menu.AppendSeparator();
-        } else {
-            const int id = item.nCommand - kMenuIdShift;
-            wxMenuItem *added = item.bChecked ? menu.AppendCheckItem(id, U(item.strText)) : menu.Append(id, U(item.strText));
-            if (item.bChecked)
-                added->Check(true);
-            added->Enable(item.bEnabled);
-        }
-    }
 }
 
 } // namespace
@@ -372,11 +349,10 @@ void CCallLogViewDlg::ShowRowMenu(int nIndex, const wxPoint &screenPt)
     const CCallLogTbData *call = m_rows->Record(nIndex);
     if (!call)
         return;
-    wxMenu menu;
-    AppendMenuItems(menu, BuildCallRowMenu(*call, m_host.CallClassNames(), m_host.ThankSubjects()));
-    const int id = GetPopupMenuSelectionFromUser(menu, ScreenToClient(screenPt));
-    if (id != wxID_NONE)
-        RunRowCommand(nIndex, id + kMenuIdShift);
+    const int nCommand =
+        PopupRowMenu(*this, BuildCallRowMenu(*call, m_host.CallClassNames(), m_host.ThankSubjects()), screenPt);
+    if (nCommand != 0)
+        RunRowCommand(nIndex, nCommand);
 }
 
 void CCallLogViewDlg::RunRowCommand(int nIndex, int nCommand)
@@ -399,35 +375,15 @@ void CCallLogViewDlg::RunRowCommand(int nIndex, int nCommand)
         }
         return;
     }
-    if (nCommand >= ID_MENU_THANK_FIRST && nCommand < ID_MENU_THANK_FIRST + 3) {
-        m_host.SendThankSms(nCommand - ID_MENU_THANK_FIRST, peer);
+    if (RunCommonRowCommand(m_host, nCommand, {peer, label, call->m_nAgType, call->m_llArNo}))
         return;
-    }
     switch (nCommand) {
-    case ID_MENU_DIAL:
-        m_host.Dial(peer);
-        break;
-    case ID_MENU_SEND_SMS:
-        m_host.SendSms(label, peer);
-        break;
     case ID_MENU_CALLMEMO_EDIT:
         m_host.CallMemoEdit(*call, label, row.strTimeText);
         break;
     case ID_MENU_CALLMEMO_DELETE:
         if (call->m_llCallMemoNo > 0)
             m_host.CallMemoDelete(call->m_llCallMemoNo);
-        break;
-    case ID_MENU_PROFILE:
-        m_host.OpenProfile(call->m_nAgType, call->m_llArNo);
-        break;
-    case ID_MENU_ADD_FRIEND:
-        m_host.AddFriend(peer);
-        break;
-    case ID_MENU_BLOCK:
-        m_host.BlockNumber(peer);
-        break;
-    case ID_MENU_THANK_SETTING:
-        m_host.ThankSmsSetting();
         break;
     case ID_MENU_CLASS_SETTING:
         m_host.CallClassSetting();

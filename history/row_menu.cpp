@@ -1,5 +1,7 @@
 #include "row_menu.h"
 
+#include "IHistoryHost.h"
+
 namespace {
 
 RowMenuItem Item(int nCommand, const char *text, bool bEnabled = true)
@@ -69,4 +71,34 @@ std::vector<RowMenuItem> BuildSmsRowMenu(const CSmsLogTbData &sms, const std::ve
             Item(ID_MENU_ADD_FRIEND, "친구 추가", !bHasEntry),
             Separator(),
             Item(ID_MENU_BLOCK, "통화/문자 수신 차단")};
+}
+
+bool RunCommonRowCommand(IHistoryHost &host, int nCommand, const RowMenuTarget &target)
+{
+    if (nCommand >= ID_MENU_THANK_FIRST && nCommand < ID_MENU_THANK_FIRST + 3) {
+        host.SendThankSms(nCommand - ID_MENU_THANK_FIRST, target.strPeer);
+        return true;
+    }
+    switch (nCommand) {
+    case ID_MENU_DIAL:
+        host.Dial(target.strPeer);
+        return true;
+    case ID_MENU_SEND_SMS:
+        host.SendSms(target.strLabel, target.strPeer);
+        return true;
+    case ID_MENU_PROFILE:
+        host.OpenProfile(target.nAgType, target.llArNo);
+        return true;
+    case ID_MENU_ADD_FRIEND:
+        host.AddFriend(target.strPeer);
+        return true;
+    case ID_MENU_BLOCK:
+        host.BlockNumber(target.strPeer);
+        return true;
+    case ID_MENU_THANK_SETTING:
+        host.ThankSmsSetting();
+        return true;
+    default:
+        return false;
+    }
 }

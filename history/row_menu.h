@@ -5,9 +5,12 @@
 #include "call_records.h"
 #include "sms_records.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+class IHistoryHost;
 
 // Commands of the row menu.
 enum RowMenuCommand {
@@ -37,3 +40,17 @@ struct RowMenuItem {
 std::vector<RowMenuItem> BuildCallRowMenu(const CCallLogTbData &call, const std::map<int, std::string> &classNames,
                                           const std::vector<std::string> &thankSubjects);
 std::vector<RowMenuItem> BuildSmsRowMenu(const CSmsLogTbData &sms, const std::vector<std::string> &thankSubjects);
+
+// What the commands both menus have act on: the other party's number, the
+// row's label for a message to it and its address-book entry.
+struct RowMenuTarget {
+    std::string strPeer;
+    std::string strLabel;
+    int nAgType = 0;
+    int64_t llArNo = 0;
+};
+
+// Runs a command both menus have (dial, message, thank-you messages and
+// their setting, profile, friend, block) through the host; false for any
+// other command, which the row's own list runs.
+bool RunCommonRowCommand(IHistoryHost &host, int nCommand, const RowMenuTarget &target);

@@ -85,6 +85,11 @@ const std::string &CallPeerNumber(const CCallLogTbData &call)
     return call.m_nCallDirect == 1 ? call.m_strCalleePhone : call.m_strCallerPhone;
 }
 
+const std::string &SmsPeerNumber(const CSmsLogTbData &sms)
+{
+    return sms.m_nSmsDirect == 1 ? sms.m_strCalleePhone : sms.m_strCallerPhone;
+}
+
 const std::string &CallOwnNumber(const CCallLogTbData &call)
 {
     return call.m_nCallDirect == 1 ? call.m_strCallerPhone : call.m_strCalleePhone;

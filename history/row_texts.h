@@ -30,6 +30,9 @@ std::string DateHeaderText(const std::string &strTimeText);
 
 // The other party of a call: the callee of an outgoing call, else the caller.
 const std::string &CallPeerNumber(const CCallLogTbData &call);
+// The other party of a message: the callee of a sent message, else the
+// caller.
+const std::string &SmsPeerNumber(const CSmsLogTbData &sms);
 // The user's line of a call as its row and the export name it: the caller of
 // an outgoing call (direction 1), else the callee.
 const std::string &CallOwnNumber(const CCallLogTbData &call);

@@ -7,6 +7,7 @@
 #include "CSmsChatDlg.h"
 #include "CSmsChatHtmlView.h"
 #include "ModalWindows.h"
+#include "row_texts.h"
 #include "text_util.h"
 
 CSmsChatDlg *CHalvickDlg::GetSmsChatDlg()
@@ -30,7 +31,7 @@ void CHalvickDlg::ClearSmsChatDlg()
 void CHalvickDlg::OpenSmsChat(const CSmsLogTbData &rec, const std::string &strUserPhone)
 {
     CSmsChatDlg *chat = GetSmsChatDlg();
-    const std::string &peer = rec.m_nSmsDirect == 1 ? rec.m_strCalleePhone : rec.m_strCallerPhone;
+    const std::string &peer = SmsPeerNumber(rec);
     chat->m_strPeerName = rec.m_strPeerName;
     chat->m_strPeerPhone = FormatPhoneNumber(peer);
     chat->SetChatTitle();

@@ -18,6 +18,7 @@
 #include "daily_log.h"
 #include "skin_names.h"
 #include "text_util.h"
+#include "ModalWindows.h"
 #include "ScreenPlacement.h"
 
 #include <iterator>
@@ -187,8 +188,13 @@ void CMainAreaDlg::OnFocusTimer(wxTimerEvent &)
     wxWindow *focus = wxWindow::FindFocus();
     if (focus && wxGetTopLevelParent(focus) != wxGetTopLevelParent(this))
         return;
-    if (auto *page = dynamic_cast<CAddressbookMngDlg *>(Page(0)))
+    if (auto *page = dynamic_cast<CAddressbookMngDlg *>(Page(0))) {
         page->SetFocus_SearchEdit();
+        // The focus raised the main window over the windows it opened at
+        // the login (the notices, the to-do notes): they stay above it, as
+        // a window manager keeps a window's own windows.
+        RaiseWindowsKeptAbove(wxGetTopLevelParent(this));
+    }
 }
 
 void CMainAreaDlg::HideAllPopups()

@@ -8,6 +8,9 @@
 #include "export_file_dialog.h"
 #include "history_delete.h"
 #include "history_export_writer.h"
+#include "row_menu.h"
+#include "row_menu_popup.h"
+#include "row_texts.h"
 #include "sms_log_export.h"
 #include "sms_log_query.h"
 
@@ -64,6 +67,7 @@ CSmsLogViewDlg::CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServ
             m_buttons.at(ID_BTN_SEND_SMS)->StartBlink(IDB_PAGE_BTN_SEND_SMS_BLINK, 600, 5);
     });
     m_pQListDlg->Page().SetOnRowClick([this](int nIndex, RowHit hit, const wxPoint &) { OnRowButton(nIndex, hit); });
+    m_pQListDlg->Page().SetOnRowMenu([this](int nIndex, const wxPoint &pt) { ShowRowMenu(nIndex, pt); });
     m_chooseFile = [this](const std::string &name) { return ChooseExportFile(this, name); };
     m_writeTable = WriteExportRows;
     m_openFile = [](const std::string &path) { OpenWithDesktop(path); };
@@ -107,6 +111,29 @@ void CSmsLogViewDlg::OnRowButton(int nIndex, RowHit hit)
     default:
         break;
     }
+}
+
+void CSmsLogViewDlg::ShowRowMenu(int nIndex, const wxPoint &screenPt)
+{
+    const CSmsLogTbData *sms = m_rows->Record(nIndex);
+    if (!sms)
+        return;
+    const int nCommand = PopupRowMenu(*this, BuildSmsRowMenu(*sms, m_host.ThankSubjects()), screenPt);
+    if (nCommand != 0)
+        RunRowCommand(nIndex, nCommand);
+}
+
+void CSmsLogViewDlg::RunRowCommand(int nIndex, int nCommand)
+{
+    const CSmsLogTbData *sms = m_rows->Record(nIndex);
+    if (!sms)
+        return;
+    if (nCommand == ID_MENU_REUSE_SMS) {
+        m_service.ReuseSms(*sms);
+        return;
+    }
+    RunCommonRowCommand(m_host, nCommand,
+                        {SmsPeerNumber(*sms), OneLine(m_rows->Row(nIndex).strPeerText), sms->m_nAgType, sms->m_llArNo});
 }
 
 SmsMmsFetcher CSmsLogViewDlg::Fetcher()

@@ -3,7 +3,7 @@
 // which reads the count and the page shown (never the whole history), and
 // carries the list's buttons (select all, clear, delete,
 // delete by period, forward one message, message to the checked parties,
-// export).
+// export) and the rows' right-click menu.
 #pragma once
 
 #include "call_log_export.h"
@@ -64,6 +64,10 @@ public:
     // A row's button (conversation, picture mark, reserved message's edit
     // and cancel, failed message's reuse) as a click on it.
     void OnRowButton(int nIndex, RowHit hit);
+    // The right-click menu of a row; ShowRowMenu shows it, RunRowCommand runs
+    // one of its commands.
+    void ShowRowMenu(int nIndex, const wxPoint &screenPt);
+    void RunRowCommand(int nIndex, int nCommand);
 
     int LogKind() const { return m_nLogKind; }
     int ListMode() const { return m_nListMode; }

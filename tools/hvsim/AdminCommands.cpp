@@ -431,6 +431,10 @@ const std::vector<AdminCommand> &Table()
           {"mode", K::Int, false, "1 (default) or 2"}},
          "add a number to a line's block list",
          AdminBlockNumber},
+        {"block-list",
+         {user},
+         "list the account's blocked numbers (line, kind, mode, number), as the program's saves left them",
+         AdminBlockList},
         };
         for (AdminCommand &c : HistoryAdminCommands())
             all.push_back(std::move(c));

@@ -105,6 +105,23 @@ Json::Value BlockListStore::Numbers(const std::string &account, const std::strin
     return list;
 }
 
+Json::Value BlockListStore::Entries(const std::string &account)
+{
+    CppSQLite3Statement st = m_db.compileStatement(
+        "SELECT line, kind, mode, number FROM sim_block_list WHERE account = ? ORDER BY line, kind, mode, seq");
+    st.bind(1, account);
+    Json::Value list(Json::arrayValue);
+    for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
+        Json::Value entry(Json::objectValue);
+        entry["line"] = q.getStringField(0);
+        entry["kind"] = q.getIntField(1);
+        entry["mode"] = q.getIntField(2);
+        entry["number"] = q.getStringField(3);
+        list.append(std::move(entry));
+    }
+    return list;
+}
+
 void RegisterBlockListMethods(MethodTable &table)
 {
     using K = ArgKind;
@@ -132,6 +149,17 @@ HttpAnswer AdminBlockNumber(SimContext &ctx, const Json::Value &body)
     Json::Value out(Json::objectValue);
     out["ok"] = true;
     out["added"] = BlockListStore(ctx.storage.Db()).Add(account, line, kind, mode, number);
+    return {200, out};
+}
+
+HttpAnswer AdminBlockList(SimContext &ctx, const Json::Value &body)
+{
+    const std::string account = RequiredText(body, "user");
+    if (!ctx.accounts.Find(account))
+        throw NotFound("no account \"" + account + "\"");
+    Json::Value out(Json::objectValue);
+    out["ok"] = true;
+    out["entries"] = BlockListStore(ctx.storage.Db()).Entries(account);
     return {200, out};
 }
 

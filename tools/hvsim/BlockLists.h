@@ -28,6 +28,9 @@ public:
     bool Add(const std::string &account, const std::string &line, int kind, int mode, const std::string &number);
     bool Remove(const std::string &account, const std::string &line, int kind, int mode, const std::string &number);
     Json::Value Numbers(const std::string &account, const std::string &line, int kind, int mode);
+    // Every entry of the account: [{line, kind, mode, number}], by line,
+    // kind and mode, each list in the order it was added.
+    Json::Value Entries(const std::string &account);
 
 private:
     CppSQLite3DB &m_db;
@@ -36,7 +39,8 @@ private:
 // DelBlockList (116), GetBlockList (117).
 void RegisterBlockListMethods(MethodTable &table);
 
-// Admin: block-number.
+// Admin: block-number, block-list.
 HttpAnswer AdminBlockNumber(SimContext &ctx, const Json::Value &body);
+HttpAnswer AdminBlockList(SimContext &ctx, const Json::Value &body);
 
 } // namespace hvsim

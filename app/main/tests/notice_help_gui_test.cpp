@@ -4,7 +4,9 @@
 // cannot be loaded says so under a caption and closes with its close box,
 // and the help window opens the guide at the configured server with the
 // menus asked for.
+#include "CMainAreaDlg.h"
 #include "CProgramUserHelpDlg.h"
+#include "CTodoMemoInputDlg.h"
 #include "CQDBManager.h"
 #include "CWebPopupDlg.h"
 #include "CWebWindow.h"
@@ -25,6 +27,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+// Last: Xlib's macros would rename what the headers above declare.
+#include "window_stacking_check.h"
 
 namespace {
 
@@ -314,6 +319,93 @@ TEST_F(NoticeServerGoneGuiTest, ANoticeOfAServerThatDoesNotAnswerClosesWithItsBu
     EXPECT_TRUE(PumpUntil([&] { return !closing || !closing->IsShown(); }, 10s)) << "닫기 did not close it";
     EXPECT_TRUE(Shown<CWebPopupDlg>().empty());
     EXPECT_FALSE(SuppressionStored());
+}
+
+// The windows the program opens at the login stand above the main window,
+// also on a display without a window manager (the tests' own), where only
+// the program keeps them there: the notices of the start (the launcher's
+// list) and of the login, whose "7일 동안 보지 않기" is not covered, and a
+// to-do note that opens with the login. At several logins, each checked once
+// the login's later work has run: the address book's search box takes the
+// keyboard a moment after the login (ten seconds after the first one), and
+// a focus given to a box of a window that is not active raises that window.
+class NoticeAtLoginGuiTest : public NoticeHelpGuiTest {
+protected:
+    void AdjustStartValues(HalvickStartValues &values) override
+    {
+        NoticeHelpGuiTest::AdjustStartValues(values);
+        values.tokens.strPopups = "<{NotiId=S1}{Seq=1}{Url=http://" + Authority() +
+                                  "/notice/S1.htm}{Width=300}{Height=200}>";
+    }
+    // The shown notices, once each is loaded and has its size.
+    std::vector<CWebPopupDlg *> LoadedNotices(size_t nCount)
+    {
+        std::vector<CWebPopupDlg *> shown;
+        PumpUntil([&] {
+            shown = Shown<CWebPopupDlg>();
+            return shown.size() == nCount && std::all_of(shown.begin(), shown.end(), [](CWebPopupDlg *d) {
+                       return d->IsLoaded() && d->GetSize() == wxSize(d->NoticeWidth(), d->NoticeHeight());
+                   });
+        }, kWebWait);
+        return shown;
+    }
+};
+
+TEST_F(NoticeAtLoginGuiTest, TheWindowsTheLoginOpensStandAboveTheMainWindowAtEveryLogin)
+{
+    ASSERT_TRUE(kCompositingOff);
+    Json::Value body(Json::objectValue);
+    body["notices"].append(NoticeAt("http://" + Authority() + "/notice/N1.htm"));
+    ASSERT_EQ(m_admin.Admin("set-login-notices", body).status, 200);
+    // The start's notice comes over the login window.
+    ASSERT_EQ(LoadedNotices(1).size(), 1u) << "no notice of the start";
+
+    for (int nLogin = 1; nLogin <= 3; ++nLogin) {
+        SCOPED_TRACE("login " + std::to_string(nLogin));
+        LogIn(hvsim::kDemoUser, hvsim::kDemoPassword);
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+        // The start's notice stays until it is answered; a logout closes it
+        // with the login's.
+        const std::vector<CWebPopupDlg *> notices = LoadedNotices(nLogin == 1 ? 2 : 1);
+        ASSERT_EQ(notices.size(), nLogin == 1 ? 2u : 1u);
+        // From the second login on, the note kept open at the first.
+        std::vector<CTodoMemoInputDlg *> notes;
+        ASSERT_TRUE(PumpUntil([&] { return (notes = Shown<CTodoMemoInputDlg>()).size() == (nLogin == 1 ? 0u : 1u); },
+                              10s));
+        ASSERT_TRUE(PumpUntil([&] { return !m_dlg->MainArea()->IsSearchFocusPending(); }, 30s));
+        SyncWithDisplay();
+        wxRect shot = m_dlg->GetScreenRect();
+        std::vector<std::pair<std::string, wxWindow *>> opened;
+        for (CTodoMemoInputDlg *note : notes)
+            opened.emplace_back("to-do note", note);
+        for (CWebPopupDlg *notice : notices)
+            opened.emplace_back(notice->NotiId(), notice);
+        for (const auto &[name, window] : opened) {
+            EXPECT_TRUE(StackedAbove(*window, *m_dlg)) << name << " under the main window";
+            ASSERT_TRUE(window->GetScreenRect().Intersects(m_dlg->GetScreenRect())) << name;
+            shot.Union(window->GetScreenRect());
+        }
+        PumpUntil([] { return false; }, 300ms); // let them paint
+        EXPECT_TRUE(SaveWindowScreenshot(shot, TestOutputFolder() + "/notice_over_main_" + std::to_string(nLogin) +
+                                                   ".png"));
+
+        if (nLogin == 1) {
+            // A note kept open on the desktop, over the main window's place.
+            CTodoMemoTbData memo;
+            memo.m_strTodoMemo = "공지 확인하기";
+            memo.m_nIsPopup = 1;
+            memo.m_nPosX = 60;
+            memo.m_nPosY = 150;
+            memo.m_nWidth = 220;
+            memo.m_nHeight = 160;
+            ASSERT_EQ(m_dlg->GetDB().TodoMemo_Add(&memo), 0);
+        }
+        MessageBoxAnswerer yes(wxID_YES);
+        wxCommandEvent logout(wxEVT_BUTTON, IDC_BTN_LOGOUT);
+        m_dlg->ProcessWindowEvent(logout);
+        ASSERT_TRUE(PumpUntil([&] { return !m_dlg->IsLogined() && Login().IsShown(); }, 20s));
+        ASSERT_TRUE(PumpUntil([] { return Shown<CWebPopupDlg>().empty() && Shown<CTodoMemoInputDlg>().empty(); }, 10s));
+    }
 }
 
 TEST_F(NoticeHelpGuiTest, TheHelpWindowOpensTheGuideAtTheConfiguredServer)

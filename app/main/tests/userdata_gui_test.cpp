@@ -15,21 +15,16 @@
 #include "cp949.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
-
-#include <wx/menu.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
-
-#include <dlfcn.h>
+#include "popup_menu_probe.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 
 namespace {
 
 using namespace main_window_test;
+using namespace popup_menu_probe;
 
 class UserDataWindowTest : public MainWindowAutoLoginTest {
 protected:
@@ -136,47 +131,6 @@ TEST_F(UserDataWindowTest, CallSettingsAndMyInfoTravelThroughTheServer)
     EXPECT_EQ(m_dlg->UserOptions().m_nCidPopupTime, 10);
 }
 
-// The screen rectangle of an entry of an open popup menu, from the toolkit's
-// own widget (the build has no GTK headers: its functions are looked up);
-// empty while the entry is not laid out on the screen.
-wxRect MenuEntryOnScreen(wxMenuItem &item)
-{
-    struct Allocation {
-        int x, y, width, height;
-    };
-    using WindowOfFn = void *(*)(void *widget);
-    using AllocationFn = void (*)(void *widget, Allocation *allocation);
-    using OriginFn = int (*)(void *window, int *x, int *y);
-    using ViewableFn = int (*)(void *window);
-    static const auto windowOf = reinterpret_cast<WindowOfFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto allocationOf =
-        reinterpret_cast<AllocationFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
-    static const auto originOf = reinterpret_cast<OriginFn>(::dlsym(RTLD_DEFAULT, "gdk_window_get_origin"));
-    static const auto viewable = reinterpret_cast<ViewableFn>(::dlsym(RTLD_DEFAULT, "gdk_window_is_viewable"));
-    void *widget = item.GetMenuItem();
-    if (!widget || !windowOf || !allocationOf || !originOf || !viewable)
-        return {};
-    void *window = windowOf(widget);
-    Allocation a{};
-    allocationOf(widget, &a);
-    int x = 0, y = 0;
-    if (!window || !viewable(window) || a.width <= 1 || a.height <= 1)
-        return {};
-    originOf(window, &x, &y);
-    return {x + a.x, y + a.y, a.width, a.height};
-}
-
-// Whether the toolkit shows an entry of an open popup menu selected (the
-// pointer rests on it).
-bool IsMenuEntrySelected(wxMenuItem &item)
-{
-    using StateFn = int (*)(void *widget);
-    static const auto stateOf = reinterpret_cast<StateFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_state_flags"));
-    constexpr int kPrelight = 1 << 1; // GTK_STATE_FLAG_PRELIGHT
-    void *widget = item.GetMenuItem();
-    return widget && stateOf && (stateOf(widget) & kPrelight) != 0;
-}
-
 constexpr char kSavedText[] =
     "서버에 저장하였습니다.\n(저장된 데이터는 '가져오기'를 이용하여 다시 불러올 수 있습니다)";
 constexpr char kConsentQuestion[] =
@@ -252,70 +206,13 @@ protected:
             SaveWindowScreenshot(m_dlg->GetScreenRect().Union(box.GetScreenRect()),
                                  TestOutputFolder() + "/" + shot + "_" + std::to_string(++nBox) + ".png");
         };
-        // How far the choice came, for the message of a failure.
-        std::string strStage = "right click";
-        bool bChosen = false;
-        bool bMenuGiven = false;
-        int nMoves = 0;
-        std::optional<std::chrono::steady_clock::time_point> menuSeen;
-        const auto started = std::chrono::steady_clock::now();
-        wxTimer poll;
-        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-            const auto now = std::chrono::steady_clock::now();
-            // Stuck long after (a menu or a box the clicks never reached):
-            // closed, so that the test fails instead of hanging.
-            if (now - started > 40s) {
-                poll.Stop();
-                strStage += " (given up)";
-                DismissPopupMenus();
-                if (wxDialog *box = InnermostModalWindow())
-                    box->EndModal(wxID_CANCEL);
-                return;
-            }
-            wxMenu *menu = OpenPopupMenu();
-            wxMenuItem *item = menu && !bChosen && !bMenuGiven ? menu->FindItem(AbCmd::kBackupNow) : nullptr;
-            const wxRect entry = item ? MenuEntryOnScreen(*item) : wxRect();
-            if (entry.IsEmpty())
-                return;
-            if (!menuSeen)
-                menuSeen = now;
-            // The pointer goes onto the entry, a pixel to and fro, until the
-            // menu shows the entry selected. On a busy display the first
-            // menu after the login may take no pointer move at all: it is
-            // closed and opened again.
-            wxUIActionSimulator sim;
-            if (!IsMenuEntrySelected(*item)) {
-                strStage = "pointer going onto the entry";
-                if (now - *menuSeen > 3s) {
-                    strStage = "menu closed, the entry never selected";
-                    bMenuGiven = true;
-                    DismissPopupMenus();
-                    return;
-                }
-                sim.MouseMove(entry.x + entry.width / 2 + (++nMoves % 2), entry.y + entry.height / 2);
-                return;
-            }
-            bChosen = true;
-            strStage = "entry clicked";
-            sim.MouseClick();
-        });
-        poll.Start(50);
         const size_t nBefore = BackupsRun();
-        for (int nOpen = 0; nOpen < 3 && !bChosen; ++nOpen) {
-            bMenuGiven = false;
-            menuSeen.reset();
-            wxUIActionSimulator sim;
-            sim.MouseMove(at);
-            PumpUntil([&] { return wxGetMousePosition() == at; }, 10s);
-            sim.MouseClick(wxMOUSE_BTN_RIGHT);
-            PumpUntil([&] { return bChosen || (bMenuGiven && !InsideNestedLoop()); }, 20s);
-        }
+        const MenuChoice choice = RightClickMenu(at, EntryWithId(AbCmd::kBackupNow));
         // The backup has run and the command has come to its end: no menu
         // and no box left open.
-        EXPECT_TRUE(PumpUntil([&] { return bChosen && BackupsRun() > nBefore && !InsideNestedLoop(); }, 40s))
-            << strStage << ", menu open " << (OpenPopupMenu() != nullptr) << ", backups run "
+        EXPECT_TRUE(PumpUntil([&] { return choice.bChosen && BackupsRun() > nBefore && !InsideNestedLoop(); }, 40s))
+            << choice.stage << ", menu open " << (OpenPopupMenu() != nullptr) << ", backups run "
             << BackupsRun() - nBefore;
-        poll.Stop();
         return answerer.boxes;
     }
 

@@ -4,6 +4,7 @@
 #include "CHoverButton.h"
 #include "CQListDlg.h"
 #include "CQListPageDlg.h"
+#include "ModalWindows.h"
 #include "CSmsLogMngDlg.h"
 #include "CSmsLogViewDlg.h"
 #include "ISmsLogService.h"
@@ -15,6 +16,7 @@
 #include "gui_test_support.h"
 #include "quiet_history_host.h"
 #include "list_row_layout.h"
+#include "popup_menu_probe.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
@@ -43,6 +45,25 @@ class FakeHost final : public QuietHistoryHost {
 public:
     using QuietHistoryHost::QuietHistoryHost;
     std::vector<HistoryLine> Lines() override { return {{kLine, "07011110000", 0, 0}, {kLine2, "07022220000", 0, 0}}; }
+    std::vector<std::string> ThankSubjects() override { return {"감사 인사", "방문 감사", ""}; }
+    // The windows a row command asked for, in order.
+    void Dial(const std::string &peer) override { commands.push_back("dial " + peer); }
+    void SendSms(const std::string &label, const std::string &peer) override
+    {
+        commands.push_back("sms " + label + " " + peer);
+    }
+    void SendThankSms(int nIndex, const std::string &peer) override
+    {
+        commands.push_back("thank " + std::to_string(nIndex) + " " + peer);
+    }
+    void ThankSmsSetting() override { commands.push_back("thank setting"); }
+    void OpenProfile(int nAgType, int64_t llArNo) override
+    {
+        commands.push_back("profile " + std::to_string(nAgType) + " " + std::to_string(llArNo));
+    }
+    void AddFriend(const std::string &peer) override { commands.push_back("friend " + peer); }
+    void BlockNumber(const std::string &peer) override { commands.push_back("block " + peer); }
+    std::vector<std::string> commands;
 };
 
 // The service: each download brings one message more, so a reload after it
@@ -490,4 +511,112 @@ TEST_F(SmsLogGuiTest, EnterInTheSearchBoxSearchesAndEscapeGoesBackToAll)
     EXPECT_EQ(m_page->View().List().CurPageNo(), 1);
     EXPECT_EQ(Shown().size(), 6u);
     EXPECT_EQ(m_host.boxes.size(), 1u);
+}
+
+// A right click on a message row, through the display server, opens the
+// row's menu (on 전체 and 차단 alike), and each of its entries asks the
+// program for its window with the message's other party: the callee of a
+// sent message, the caller of a received one.
+TEST_F(SmsLogGuiTest, ARowsMenuAsksForEachCommandWithTheMessagesOtherParty)
+{
+    using namespace popup_menu_probe;
+    WatchModalWindows();
+    // One received message from an address-book entry, on the second line.
+    CSmsLogTbData known = Msg(30, 3, "2026-12-06 10:00:00", "01012120000", "거래처 문자");
+    known.m_nAgType = 2;
+    known.m_llArNo = 41;
+    known.m_strPeerName = "거래처";
+    ASSERT_EQ(m_db.SmsLog_Add(known), DBRET_OK);
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CSmsLogViewDlg &view = m_page->View();
+    CQListPageDlg &page = view.List().Page();
+    // The rows of the list shown: a tab makes them anew.
+    const auto indexOf = [&](int64_t no) {
+        CSmsLogRowSource &rows = view.Rows();
+        for (int i = rows.FirstShown(); i < rows.FirstShown() + rows.ShownCount(); ++i)
+            if (rows.Record(i)->m_llSmsLogNo == no)
+                return i;
+        return -1;
+    };
+    const std::vector<std::string> thanks = {"땡큐 문자 보내기 > 감사 인사", "땡큐 문자 보내기 > 방문 감사",
+                                             "땡큐 문자 보내기 > 없음 [off]", "땡큐 문자 보내기 > -",
+                                             "땡큐 문자 보내기 > 땡큐 문자 설정"};
+    const auto menuOf = [&](bool bHasEntry) {
+        std::vector<std::string> out = {"전화걸기", "문자 보내기", "문자 내용 전달하기", "땡큐 문자 보내기"};
+        out.insert(out.end(), thanks.begin(), thanks.end());
+        out.insert(out.end(), {"-", bHasEntry ? "프로필 보기/수정" : "프로필 보기/수정 [off]",
+                               bHasEntry ? "친구 추가 [off]" : "친구 추가", "-", "통화/문자 수신 차단"});
+        return out;
+    };
+    struct TabCase {
+        const char *caption;
+        int nKind;
+        int64_t no;
+        bool bHasEntry;
+    };
+    const TabCase tabs[] = {{"전체", 0, 30, true}, {"전체", 0, 3000000000LL, false}, {"차단", 5, 9, false}};
+    wxUIActionSimulator sim;
+    for (const TabCase &t : tabs) {
+        SCOPED_TRACE(std::string(t.caption) + " " + std::to_string(t.no));
+        CHoverButton *tab = Tab(t.caption);
+        ASSERT_NE(tab, nullptr);
+        sim.MouseMove(tab->GetScreenRect().GetPosition() + wxPoint(20, 10));
+        sim.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return m_page->LogKind() == t.nKind && indexOf(t.no) >= 0; }));
+        const int nIndex = indexOf(t.no);
+        ASSERT_TRUE(PumpUntil([&] { return !page.RowArea(nIndex).IsEmpty(); }));
+        const wxRect row = page.RowArea(nIndex);
+        const RowRect peer = LayoutListRow(view.Rows().Row(nIndex), row.width).peer;
+        const wxPoint at = page.ClientToScreen(row.GetPosition() + wxPoint(peer.x + peer.w / 2, peer.y + peer.h / 2));
+        // Pictured while it is open, without a loop of the test's own
+        // inside the menu's.
+        const MenuChoice menu = RightClickMenu(at, {}, [&](wxMenu &) {
+            if (t.nKind != 5)
+                return;
+            SyncWithDisplay();
+            wxYield();
+            EXPECT_TRUE(SaveWindowScreenshot(m_frame->GetScreenRect(), TestOutputFolder() + "/smslog_row_menu.png"));
+        });
+        ASSERT_TRUE(menu.bChosen) << menu.stage;
+        EXPECT_EQ(menu.entries, menuOf(t.bHasEntry));
+    }
+
+    // Each command of the menu, on a sent, a received and a blocked message.
+    struct Case {
+        int nTab;
+        int64_t no;
+        int nCommand;
+        std::string done; // what the program was asked for
+    };
+    const Case cases[] = {
+        {0, 1, 32810, "dial 01011112222"},
+        {0, 1, 32811, "sms 010-1111-2222 01011112222"},
+        {0, 1, 32837, "reuse 1"},
+        {0, 1, 32875, "thank 0 01011112222"},
+        {0, 1, 32877, "thank 2 01011112222"},
+        {0, 1, 32874, "thank setting"},
+        {0, 1, 32815, "friend 01011112222"},
+        {0, 1, 32872, "block 01011112222"},
+        {0, 2, 32810, "dial 01033334444"},
+        {0, 2, 32872, "block 01033334444"},
+        {0, 30, 32811, "sms 거래처(010-1212-0000) 01012120000"},
+        {0, 30, 32814, "profile 2 41"},
+        {5, 9, 32810, "dial 01099999999"},
+        {5, 9, 32815, "friend 01099999999"},
+        {5, 9, 32872, "block 01099999999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.no) + " " + std::to_string(c.nCommand));
+        CHoverButton *tab = Tab(c.nTab == 0 ? "전체" : "차단");
+        sim.MouseMove(tab->GetScreenRect().GetPosition() + wxPoint(20, 10));
+        sim.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return m_page->LogKind() == c.nTab && indexOf(c.no) >= 0; }));
+        m_host.commands.clear();
+        m_service.done.clear();
+        view.RunRowCommand(indexOf(c.no), c.nCommand);
+        std::vector<std::string> done = m_host.commands;
+        done.insert(done.end(), m_service.done.begin(), m_service.done.end());
+        EXPECT_EQ(done, std::vector<std::string>{c.done});
+    }
 }

@@ -137,6 +137,16 @@ TEST_F(HvsimCallSettings, BlockListRequestsAnswerThePartsCodes)
     EXPECT_EQ(client.Call("GetBlockList", Args({1, 1, kOffice})).Result().size(), 1u);
     EXPECT_EQ(client.Call("GetBlockList", Args({1, 1, kMobile})).Result(), Json::Value());
     EXPECT_EQ(client.Call("GetBlockList", Args({2, 1, kMobile})).Result().size(), 1u);
+    // The admin's listing shows what the requests left, line by line.
+    const Answer listed = admin.Admin("block-list", Body({}));
+    ASSERT_EQ(listed.status, 200) << listed.body;
+    std::vector<std::string> entries;
+    for (const Json::Value &e : listed.body["entries"])
+        entries.push_back(e["line"].asString() + " " + e["kind"].asString() + " " + e["mode"].asString() + " " +
+                          e["number"].asString());
+    EXPECT_EQ(entries, (std::vector<std::string>{std::string(kMobile) + " 2 1 01099998888",
+                                                 std::string(kOffice) + " 1 1 01099998888"}));
+    EXPECT_EQ(admin.Admin("block-list", Json::Value(Json::objectValue)).status, 400);
 }
 
 TEST_F(HvsimCallSettings, TheArmedFaultFailsTheNextSettingsRequestsOnly)
