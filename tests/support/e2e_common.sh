@@ -86,6 +86,17 @@ click() {
   xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
 }
 
+# log_in_as_demo <login window>: the demo account's identifier and password
+# typed into the login window, then its login button, once it is drawn.
+log_in_as_demo() {
+  sleep 0.5
+  click "$1" 120 122
+  xdotool type --delay 20 "demo01"
+  click "$1" 120 145
+  xdotool type --delay 20 'demo1234!'
+  click "$1" 240 133
+}
+
 # Whether a process id is still a child of this shell: an id whose process
 # ended may already belong to another program (ids wrap around quickly on a
 # busy machine), which must never get our signals.
