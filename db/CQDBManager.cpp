@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
@@ -17,55 +18,93 @@ uint32_t ReadBigEndian32(const unsigned char* p)
 
 enum class FileCheck { Ok, Unreadable, Truncated };
 
-// The file must exist and be readable; when its header states a size, the
-// file must hold that many bytes (a copy cut short is refused here rather
-// than failing later in the middle of the user's work).
-FileCheck CheckDatabaseFileOnce(const std::string& path)
+// The file must exist and be readable. Nothing here opens a descriptor of
+// it (stat and access take none): closing one would drop every POSIX lock
+// the process holds on the file, those of the program's other connections
+// to it included.
+FileCheck CheckDatabaseFileBeforeOpen(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return FileCheck::Unreadable;
     struct stat st {};
-    unsigned char header[100];
-    const bool statOk = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const ssize_t n = statOk ? ::pread(fd, header, sizeof(header), 0) : -1;
-    ::close(fd);
-    if (!statOk)
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0)
         return FileCheck::Unreadable;
-    if (n < static_cast<ssize_t>(sizeof(header)))
+    return FileCheck::Ok;
+}
+
+// The main file as it lies on disk (not as the write-ahead log shows it):
+// its size and up to `amount` of its first bytes, read through the engine's
+// own descriptor of the file and never one of ours (see above). False when
+// the engine cannot say.
+bool ReadMainFileHead(sqlite3* db, int amount, int64_t& size, std::string& bytes)
+{
+    // Held so that no statement of another thread moves the file meanwhile.
+    sqlite3_mutex* mutex = sqlite3_db_mutex(db);
+    sqlite3_mutex_enter(mutex);
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 fileSize = 0;
+    bool read = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+                file->pMethods && file->pMethods->xFileSize(file, &fileSize) == SQLITE_OK && fileSize >= 0;
+    if (read) {
+        size = fileSize;
+        bytes.assign(static_cast<size_t>(std::min<sqlite3_int64>(amount, fileSize)), '\0');
+        // A file that shrank since its size was read reads short, the
+        // missing bytes as zeros.
+        const int rc =
+            bytes.empty() ? SQLITE_OK : file->pMethods->xRead(file, bytes.data(), static_cast<int>(bytes.size()), 0);
+        read = rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ;
+    }
+    sqlite3_mutex_leave(mutex);
+    return read;
+}
+
+// When the header of the file the engine opened states a size, the file
+// must hold that many bytes (a copy cut short is refused here rather than
+// failing later in the middle of the user's work).
+FileCheck CheckOpenedDatabaseFileOnce(sqlite3* db)
+{
+    int64_t size = 0;
+    std::string head;
+    if (!ReadMainFileHead(db, 100, size, head))
+        return FileCheck::Unreadable;
+    if (head.size() < 100)
         return FileCheck::Ok;  // empty or foreign: the engine decides
-    if (std::string_view(reinterpret_cast<const char*>(header), 16) != std::string_view("SQLite format 3\0", 16))
+    const auto* header = reinterpret_cast<const unsigned char*>(head.data());
+    if (std::string_view(head.data(), 16) != std::string_view("SQLite format 3\0", 16))
         return FileCheck::Ok;
     uint32_t pageSize = (uint32_t{header[16]} << 8) | header[17];
     if (pageSize == 1)
         pageSize = 65536;
     const uint32_t pages = ReadBigEndian32(header + 28);
     const bool sizeValid = ReadBigEndian32(header + 24) == ReadBigEndian32(header + 92) && pages > 0;
-    if (sizeValid && static_cast<uint64_t>(st.st_size) < static_cast<uint64_t>(pages) * pageSize)
+    if (sizeValid && static_cast<uint64_t>(size) < static_cast<uint64_t>(pages) * pageSize)
         return FileCheck::Truncated;
     return FileCheck::Ok;
 }
 
-bool HasJournalBeside(const std::string& path)
+// A write under way keeps its journal, or frames in the write-ahead log,
+// beside the file. The log alone says nothing: the engine makes an empty one
+// beside a file in that mode as soon as it reads it.
+bool WriteUnderWayBeside(const std::string& path)
 {
     struct stat st {};
-    return ::stat((path + "-wal").c_str(), &st) == 0 || ::stat((path + "-journal").c_str(), &st) == 0;
+    return (::stat((path + "-wal").c_str(), &st) == 0 && st.st_size > 0) ||
+           ::stat((path + "-journal").c_str(), &st) == 0;
 }
 
 // Another connection growing the file (the program's own, its index worker,
 // the add-in) writes the first page, which states the new size, before the
 // pages past the old end, so the file looks cut short for a moment. Such a
-// write always has its journal or write-ahead log beside the file, and the
-// engine then reads the file under its own locks; once no journal is left
-// the write has ended, so a file still short is cut indeed.
-FileCheck CheckDatabaseFile(const std::string& path)
+// write always has its journal, or frames in the write-ahead log, beside the
+// file, and the engine then reads the file under its own locks; once none is
+// left the write has ended, so a file still short is cut indeed.
+FileCheck CheckOpenedDatabaseFile(sqlite3* db, const std::string& path)
 {
     constexpr int kLooks = 3;
     for (int look = 0; look < kLooks; ++look) {
-        const FileCheck check = CheckDatabaseFileOnce(path);
+        const FileCheck check = CheckOpenedDatabaseFileOnce(db);
         if (check != FileCheck::Truncated)
             return check;
-        if (HasJournalBeside(path))
+        if (WriteUnderWayBeside(path))
             return FileCheck::Ok;
     }
     return FileCheck::Truncated;
@@ -87,12 +126,28 @@ bool CQDBManager::OpenDB(const std::string& folder, const std::string& fileName,
     m_strFilePath = path;
     m_pendingWriteFault = DbWriteFault::None;
 
-    switch (CheckDatabaseFile(path)) {
-    case FileCheck::Unreadable:
+    const auto refuseUnreadable = [&] {
         strError = StringFormat("파일이 존재하지 않거나 다른 프로그램에서 사용 중 입니다.\n(%s)", path.c_str());
         WriteLog("CQDBManager::OpenDB() DB Open ERROR. strDBFilePath=%s", path.c_str());
         return false;
+    };
+    if (CheckDatabaseFileBeforeOpen(path) == FileCheck::Unreadable)
+        return refuseUnreadable();
+
+    try {
+        m_db.open(path, CppSQLite3DB::OpenMode::ReadWrite);
+    } catch (const CppSQLite3Exception& e) {
+        strError = StringFormat("%s\n파일 위치=%s", e.errorMessage(), path.c_str());
+        WriteLog("CQDBManager::OpenDB() ERROR. eNo=%d, eMsg=%s\n파일 위치=%s", e.errorCode(), e.errorMessage(),
+                 path.c_str());
+        return false;
+    }
+    switch (CheckOpenedDatabaseFile(m_db.handle(), path)) {
+    case FileCheck::Unreadable:
+        m_db.close();
+        return refuseUnreadable();
     case FileCheck::Truncated:
+        m_db.close();
         strError = StringFormat("database disk image is malformed\n파일 위치=%s", path.c_str());
         WriteLog("CQDBManager::OpenDB() ERROR. eNo=%d, eMsg=%s\n파일 위치=%s", 11, "database disk image is malformed",
                  path.c_str());
@@ -100,17 +155,8 @@ bool CQDBManager::OpenDB(const std::string& folder, const std::string& fileName,
     case FileCheck::Ok:
         break;
     }
-
-    try {
-        m_db.open(path, CppSQLite3DB::OpenMode::ReadWrite);
-        m_bOpen = true;
-        return true;
-    } catch (const CppSQLite3Exception& e) {
-        strError = StringFormat("%s\n파일 위치=%s", e.errorMessage(), path.c_str());
-        WriteLog("CQDBManager::OpenDB() ERROR. eNo=%d, eMsg=%s\n파일 위치=%s", e.errorCode(), e.errorMessage(),
-                 path.c_str());
-        return false;
-    }
+    m_bOpen = true;
+    return true;
 }
 
 void CQDBManager::CloseDB()

@@ -33,6 +33,23 @@ TEST_F(DbCoreTest, OpenRefusesBadFilesWithAReasonAndNoCrash)
              fs::resize_file(p, fs::file_size(p) / 2);
          },
          "\n파일 위치="},
+        // Cut inside its last page, which the engine itself does not see
+        // at its opening. It leaves an empty write-ahead log beside such a
+        // file as soon as it reads it; that is no write under way.
+        {"cut inside its last page, in write-ahead-log mode",
+         [&](const fs::path& p) {
+             fs::copy_file(m_dir / "Halvick.dat", p);
+             {
+                 CppSQLite3DB db;
+                 db.open(p.string());
+                 db.execQuery("PRAGMA journal_mode = WAL");
+                 db.execDML("CREATE TABLE Filler(v)");
+                 for (int i = 0; i < 20; ++i)
+                     db.execDML("INSERT INTO Filler VALUES(randomblob(4000))");
+             }
+             fs::resize_file(p, fs::file_size(p) - 100);
+         },
+         "\n파일 위치="},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); },
          "파일이 존재하지 않거나 다른 프로그램에서 사용 중 입니다.\n("},
     };

@@ -77,17 +77,6 @@ protected:
     }
 };
 
-template <class Condition> bool WaitFor(Condition done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
 TEST_F(TextIndexWorkerTest, TheProgramsWritesGetThroughWhileTheIndexesAreBuiltBesideThem)
 {
     SeedOlderHistory();

@@ -131,3 +131,60 @@ start_display() {
   wait_until 100 test -s "$work/display" || fail "no virtual display: $(cat "$work/xvfb.err")"
   export DISPLAY=":$(head -1 "$work/display")"
 }
+
+# install_program <build folder> <source folder>: lays out the program folder
+# $prefix from the build and sets $token, the launcher's token the program
+# takes on its command line.
+install_program() {
+  cmake --install "$1" --prefix "$prefix" >/dev/null
+  token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' "$2/common/ServiceSettings.h")
+  [ -n "$token" ] || fail "launcher token not found"
+}
+
+# start_simulator <build folder>: the simulator with the demo account on a
+# free port, its state in $work/sim.db; sets $port.
+start_simulator() {
+  "$1/tools/hvsim/hvsim" serve --port 0 --db "$work/sim.db" --seed --quiet >"$work/sim.out" 2>&1 &
+  started+=("$!")
+  sim_port() { sed -n 's/^hvsim listening on 127\.0\.0\.1:\([0-9]\+\)$/\1/p' "$work/sim.out"; }
+  port_known() { [ -n "$(sim_port)" ]; }
+  wait_until 100 port_known || fail "simulator did not start"
+  port=$(sim_port)
+}
+
+# halvick_log_has <text> <count>: whether the program's daily logs hold the
+# text in at least that many lines.
+halvick_log_has() {
+  cat "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | grep -c -F -- "$1" | awk -v n="$2" '{ exit !($1 >= n) }'
+}
+
+# run_program <name> <loadings ended before>: starts the installed program
+# against the simulator at $port, logs in as the demo account by the login
+# window when it shows one, and waits for the loading after the login. Sets
+# $hpid and $main (the main window).
+run_program() {
+  "$prefix/Halvick" "[VerChk=$token]" "[LogEnable=Y]" "[VerSrvIpPort=127.0.0.1:$port]" \
+    "[TellaneSim=127.0.0.1:$port]" >"$work/$1.out" 2>&1 &
+  hpid=$!
+  started+=("$hpid")
+  local loaded=$(($2 + 1))
+  for _ in $(seq 1 300); do
+    halvick_log_has "CHalvickDlg::LoadData() End." "$loaded" && break
+    if has_window_of_size "$hpid" 328 260 && ! halvick_log_has "CHalvickDlg::LoadData() Start" "$loaded"; then
+      local login
+      login=$(window_of_size "$hpid" 328 260)
+      sleep 0.5
+      click "$login" 120 122
+      xdotool type --delay 20 "demo01"
+      click "$login" 120 145
+      xdotool type --delay 20 'demo1234!'
+      click "$login" 240 133
+      wait_until 100 halvick_log_has "CHalvickDlg::LoadData() Start" "$loaded" || true
+    fi
+    sleep 0.1
+  done
+  halvick_log_has "CHalvickDlg::LoadData() End." "$loaded" ||
+    fail "$1: the loading after the login did not end: $(tail -5 "$work/$1.out")"
+  wait_until 100 has_window_of_size "$hpid" 637 610 || fail "$1: no main window"
+  main=$(window_of_size "$hpid" 637 610)
+}

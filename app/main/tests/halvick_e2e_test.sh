@@ -52,17 +52,10 @@ start_halvick() { # <name> <args...>; sets $hpid
 start_display
 
 step "install"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' "$source_dir/common/ServiceSettings.h")
-[ -n "$token" ] || fail "launcher token not found"
+install_program "$build" "$source_dir"
 
 step "simulator"
-"$build/tools/hvsim/hvsim" serve --port 0 --db "$work/sim.db" --seed --quiet >"$work/sim.out" 2>&1 &
-started+=("$!")
-sim_port() { sed -n 's/^hvsim listening on 127\.0\.0\.1:\([0-9]\+\)$/\1/p' "$work/sim.out"; }
-port_known() { [ -n "$(sim_port)" ]; }
-wait_until 100 port_known || fail "simulator did not start"
-port=$(sim_port)
+start_simulator "$build"
 hvsim() { "$build/tools/hvsim/hvsim" "$1" --port "$port" "${@:2}"; }
 tokens=("[VerChk=$token]" "[LogEnable=Y]" "[VerSrvIpPort=127.0.0.1:$port]" "[TellaneSim=127.0.0.1:$port]")
 

@@ -26,7 +26,6 @@ fail() {
   exit 1
 }
 
-log_has() { cat "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | grep -c -F -- "$1" | awk -v n="$2" '{ exit !($1 >= n) }'; }
 sql() { sqlite3 -cmd ".timeout 5000" "$1" "$2"; }
 program_count() { sql "$prefix/Halvick.dat" "$1"; }
 service_count() { sql "$state" "$1"; }
@@ -76,33 +75,6 @@ stop_serving() {
 }
 hvsim() { "$build/tools/hvsim/hvsim" "$1" --port "$port" --user demo01 "${@:2}" >/dev/null; }
 
-# Starts the installed program, logs in (by the login window when it shows
-# one) and waits for the loading after the login; sets $hpid and $main.
-run_program() { # <name> <loadings ended before>
-  "$prefix/Halvick" "[VerChk=$token]" "[LogEnable=Y]" "[VerSrvIpPort=127.0.0.1:$port]" \
-    "[TellaneSim=127.0.0.1:$port]" >"$work/$1.out" 2>&1 &
-  hpid=$!
-  started+=("$hpid")
-  local loaded=$(($2 + 1))
-  for _ in $(seq 1 300); do
-    log_has "CHalvickDlg::LoadData() End." "$loaded" && break
-    if has_window_of_size "$hpid" 328 260 && ! log_has "CHalvickDlg::LoadData() Start" "$loaded"; then
-      local login
-      login=$(window_of_size "$hpid" 328 260)
-      sleep 0.5
-      click "$login" 120 122
-      xdotool type --delay 20 "demo01"
-      click "$login" 120 145
-      xdotool type --delay 20 'demo1234!'
-      click "$login" 240 133
-      wait_until 100 log_has "CHalvickDlg::LoadData() Start" "$loaded" || true
-    fi
-    sleep 0.1
-  done
-  log_has "CHalvickDlg::LoadData() End." "$loaded" || fail "$1: the loading after the login did not end: $(tail -5 "$work/$1.out")"
-  wait_until 100 has_window_of_size "$hpid" 637 610 || fail "$1: no main window"
-  main=$(window_of_size "$hpid" 637 610)
-}
 # SIGTERM ends the program as a close does (Escape would only clear the
 # address book's search box once that has the focus).
 end_program() {
@@ -114,9 +86,7 @@ end_program() {
 start_display
 
 step "install"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' "$source_dir/common/ServiceSettings.h")
-[ -n "$token" ] || fail "launcher token not found"
+install_program "$build" "$source_dir"
 state="$work/hvsim-state.db"
 
 step "first run: the simulator makes the demo account, which gathers calls, messages, memos and a book"
