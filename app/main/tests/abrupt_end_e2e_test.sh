@@ -7,10 +7,9 @@
 # again logs in (pushing out its old login, as its question offers) and,
 # since its last run did not end in order, reads the time since the newest
 # record it had stored again: afterwards it holds exactly the numbers the
-# service holds, none missing and none twice. The program's file is read
-# only while no program runs (its own end, or the kill, has ended it), with
-# a busy timeout; everything else waits on the daily log. Windows are found
-# by the program's process id; every wait is bounded.
+# service holds, none missing and none twice, also once it has ended. The
+# program's file is read with a busy timeout. Windows are found by the
+# program's process id; every wait is bounded.
 #
 #   abrupt_end_e2e_test.sh <build folder> <source folder> [screenshot folder]
 set -euo pipefail
@@ -21,8 +20,6 @@ shots=${3:-$build/app/main}
 # shellcheck source=../../../tests/support/e2e_common.sh
 source "$source_dir/tests/support/e2e_common.sh"
 begin_work_folder "$shots"
-# shellcheck source=../../../scripts/run-simulator.sh
-source "$source_dir/scripts/run-simulator.sh"
 
 burst_pid=""
 cleanup() {
@@ -41,9 +38,7 @@ fail() {
 
 count_in_log() { cat "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | grep -c -F -- "$1" || true; }
 loadings() { count_in_log "CHalvickDlg::LoadData() End."; }
-heals() { count_in_log "CHalvickDlg::ReadAgainWhatWasMissed() 끝."; }
-more_than() { [ "$("$1")" -gt "$2" ]; }
-# Read while no program runs; the busy timeout covers one still ending.
+# The program writes its file meanwhile: each read waits for its lock.
 sql() { sqlite3 -cmd ".timeout 10000" "$1" "$2"; }
 program() { sql "$prefix/Halvick.dat" "$1"; }
 service() { sql "$work/sim.db" "$1"; }
@@ -68,53 +63,11 @@ program_count() { program_numbers "$1" | wc -l; }
 service_count() { service_numbers "$1" | wc -l; }
 same_numbers() { [ "$(program_numbers "$1")" = "$(service_numbers "$1")" ]; }
 
-# Starts the installed program; it logs in by the login window on its first
-# start (which saves the password), by itself later. The question whether to
-# push out the login the killed program left is answered 예. Waits for the
-# loading after the login; sets $hpid.
-push_out_question="상대방을 강제 로그아웃시키고 로그인하겠습니까?"
-run_program() { # <name>
-  local before typed="" answered=0 box id width height
-  before=$(loadings)
-  "$prefix/Halvick" "[VerChk=$token]" "[LogEnable=Y]" "[VerSrvIpPort=127.0.0.1:$port]" \
-    "[TellaneSim=127.0.0.1:$port]" >"$work/$1.out" 2>&1 &
-  hpid=$!
-  started+=("$hpid")
-  for _ in $(seq 1 300); do
-    more_than loadings "$before" && break
-    kill -0 "$hpid" 2>/dev/null || fail "$1: the program ended"
-    if [ -z "$typed" ] && has_window_of_size "$hpid" 328 260; then
-      log_in_as_demo "$(window_of_size "$hpid" 328 260)"
-      typed=1
-    fi
-    if [ "$(grep -cF "$push_out_question" "$work/$1.out" || true)" -gt "$answered" ]; then
-      box=$(visible_windows "$hpid" | awk '!($2 == 328 && $3 == 260) { print $1, $2, $3; exit }')
-      if [ -n "$box" ]; then
-        read -r id width height <<<"$box"
-        sleep 0.3
-        [ -f "$shots/abrupt_end_push_out_question.png" ] || import -window "$id" "$shots/abrupt_end_push_out_question.png"
-        # 예 is the right-hand button.
-        click "$id" $((width - 65)) $((height - 24))
-        answered=$((answered + 1))
-      fi
-    fi
-    sleep 0.1
-  done
-  more_than loadings "$before" || fail "$1: the loading after the login did not end"
-  wait_until 100 has_window_of_size "$hpid" 637 610 || fail "$1: no main window"
-}
-
-# SIGTERM ends the program as its close does.
-end_program() {
-  kill -TERM "$hpid"
-  wait_exit "$hpid" 300
-  [ "$code" = 0 ] || fail "the program ended with $code"
-}
 
 # A burst of 100 deliveries of the kind, sent one after the other on one
 # connection as the operator's admin commands (those of `hvsim message` and
-# `hvsim call`); the program is killed once it has handled the first of them
-# and begun the next, while the rest still come or wait in its queue.
+# `hvsim call`); the program is killed once it has stored the first of them,
+# while the rest still come or wait in its queue.
 burst_requests() { # <messages|calls>: curl's configuration of the 100 requests
   local i
   for i in $(seq 1 100); do
@@ -131,20 +84,14 @@ burst_requests() { # <messages|calls>: curl's configuration of the 100 requests
   done
 }
 burst_and_kill() { # <messages|calls>
-  local kind=$1 event first service_before events_before
-  # A call comes with two events (ringing, then missed).
-  if [ "$kind" = messages ]; then
-    event="CHalvickDlg::OnEvent_Tellane_MMS() sCaller=" first=1
-  else
-    event="CHalvickDlg::OnEvent_Tellane_CID() sCaller=" first=2
-  fi
-  events_before=$(count_in_log "$event")
+  local kind=$1 stored_before service_before
+  stored_before=$(program_count "$kind")
   service_before=$(service_count "$kind")
   burst_requests "$kind" >"$work/burst-$kind.curl"
   curl -sS -K "$work/burst-$kind.curl" >/dev/null &
   burst_pid=$!
-  handling_second() { [ "$(count_in_log "$event")" -gt $((events_before + first)) ]; }
-  wait_until 300 handling_second || fail "$kind: the program handled none of the burst"
+  first_stored() { [ "$(program_count "$kind")" -gt "$stored_before" ]; }
+  wait_until 300 first_stored || fail "$kind: the program stored none of the burst"
   kill -KILL "$hpid"
   wait_exit "$hpid" 100
   wait_exit "$burst_pid" 600
@@ -159,32 +106,26 @@ burst_and_kill() { # <messages|calls>
 start_display
 
 step "install and the simulator"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-token=$(sed -n 's/.*kDefaultLauncherToken = "\([0-9A-Fa-f-]\{36\}\)".*/\1/p' "$source_dir/common/ServiceSettings.h")
-[ -n "$token" ] || fail "launcher token not found"
-mkdir -p "$work/sim"
-start_run_simulator "$build/tools/hvsim/hvsim" "$work/sim.db" "$work/sim" || fail "the simulator did not start"
-started+=("$sim_pid")
-port=$sim_port
+install_program "$build" "$source_dir"
+start_simulator "$build"
 
 step "the first login copies the account"
-run_program first
-end_program
-same_numbers messages || fail "the first login did not copy the messages"
+run_program first 0
+wait_until 300 same_numbers messages || fail "the first login did not copy the messages"
 same_numbers calls || fail "the first login did not copy the calls"
 
 for kind in messages calls; do
   step "$kind: a burst of 100, the program killed while it stores them"
-  run_program "before-$kind"
   burst_and_kill "$kind"
   step "$kind: started again, it reads the time since its newest record again"
-  healed=$(heals)
-  run_program "after-$kind"
-  # Its file is compared once it has ended; the reading again comes first.
-  wait_until 300 more_than heals "$healed" || echo "   the start after the kill read nothing again"
-  end_program
-  same_numbers "$kind" || fail "$kind: the program holds $(program_count "$kind"), the service $(service_count "$kind")"
-  same_numbers messages || fail "$kind: the messages differ from the service's"
+  run_program "after-$kind" "$(loadings)"
+  wait_until 300 same_numbers "$kind" ||
+    fail "$kind: the program holds $(program_count "$kind"), the service $(service_count "$kind")"
 done
+
+step "what it read again stays after its end"
+end_program
+same_numbers messages || fail "the messages differ from the service's after the end"
+same_numbers calls || fail "the calls differ from the service's after the end"
 
 echo "abrupt end end-to-end: ok"
