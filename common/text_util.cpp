@@ -93,6 +93,20 @@ std::string LfLineBreaks(std::string_view text)
     return WithLineBreaks(text, "\n");
 }
 
+std::string ReplaceCrLf(std::string_view text, std::string_view with)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0;;) {
+        const size_t found = text.find("\r\n", pos);
+        out.append(text.substr(pos, found - pos));
+        if (found == std::string_view::npos)
+            return out;
+        out.append(with);
+        pos = found + 2;
+    }
+}
+
 std::string Int64ToString(int64_t value)
 {
     return std::to_string(value);

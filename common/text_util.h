@@ -35,6 +35,10 @@ int GetValidPhonePriority(int preferred, const std::string& mobile, const std::s
 std::string CrLfLineBreaks(std::string_view text);
 std::string LfLineBreaks(std::string_view text);
 
+// The text with each CR LF pair replaced by `with`: how a list row or a
+// window's one-line field shows a stored multi-line text.
+std::string ReplaceCrLf(std::string_view text, std::string_view with);
+
 std::string Int64ToString(int64_t value);
 std::string IntToString(int value);
 

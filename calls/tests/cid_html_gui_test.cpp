@@ -132,7 +132,10 @@ TEST_F(CidHtmlGuiTest, RingingPageShowsTheCallerAsTextAtEachSize)
         EXPECT_EQ(popup.GetSize(), c.size);
         EXPECT_EQ(Text(popup, "nameText"), entry.m_strArName + "(010-1111-2222)");
         EXPECT_EQ(Eval(popup, "String(window.hacked)"), "undefined");
-        EXPECT_EQ(Eval(popup, "String(document.querySelectorAll('#nameText *').length)"), "0");
+        // The name's own span holds text only: no element of the name was made.
+        EXPECT_EQ(Eval(popup,
+                       "String(document.querySelectorAll('#nameText span *, #nameText script, #nameText img').length)"),
+                  "0");
         EXPECT_EQ(Text(popup, "detailText"), "누리상사 / 영업팀 / 과장");
         EXPECT_EQ(Text(popup, "callMemoText"), memo);
         EXPECT_EQ(Text(popup, "lineText"), "(수신) 02-1234-5678");

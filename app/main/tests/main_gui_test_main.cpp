@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/image.h>
 #include <wx/log.h>
 
 #include <cstdio>
@@ -68,6 +69,9 @@ int main(int argc, char **argv)
             delete wxLog::SetActiveTarget(new wxLogStderr);
             // The controls at the sizes the program draws them.
             const CToolkitStyle style;
+            // The picture readers and writers, as the program installs them
+            // at its start ("PC에 저장" writes a JPEG).
+            wxInitAllImageHandlers();
             result = RUN_ALL_TESTS();
             wxEntryCleanup();
         }
