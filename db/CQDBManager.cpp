@@ -397,6 +397,23 @@ int CQDBManager::GetInt64_ByQuery(const std::string& sql, const DbParams& params
     return DBRET_OK;
 }
 
+int CQDBManager::GetText_ByQuery(const std::string& sql, const DbParams& params, std::string& value)
+{
+    value.clear();
+    CppSQLite3Query q;
+    if (!ExecSelect(q, sql, params))
+        return DBRET_SQL_ERROR;
+    try {
+        if (!q.eof())
+            value = q.getStringField(0, "");
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::GetText_ByQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
+                 e.errorMessage(), sql.c_str());
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}
+
 // ---- transactions ----------------------------------------------------------
 //
 // The outermost begin opens the batch. A begin inside it opens a savepoint:

@@ -71,6 +71,8 @@ public:
     int GetCount_ByQuery(const std::string& sql, int* count);
     int GetCount_ByQuery(const std::string& sql, const DbParams& params, int* count);
     int GetInt64_ByQuery(const std::string& sql, const DbParams& params, int64_t* value);
+    // Column 0 of the first row as text (NULL or no row: "").
+    int GetText_ByQuery(const std::string& sql, const DbParams& params, std::string& value);
 
     // The outermost begin opens a batch; a begin inside it opens a step (a
     // savepoint). A step's rollback undoes only that step, so a batch keeps
@@ -248,6 +250,8 @@ public:
     int CallLog_Get_MemoLink(int64_t llCallLogNo, CCallLogTbData& rec);
     int CallLog_Get_CallIdForRecord(int64_t llCallLogNo, std::string& strCallId);
     int CallLog_GetCount(int& nCount);
+    // The time of the user's newest call ("" when none has one).
+    int CallLog_GetNewestTime(std::string& strTime);
     // Neighbours among the user's transcribed calls between the same two
     // numbers, newest first: *pllPrev the next newer, *pllNext the next
     // older (-1 when none).
@@ -404,6 +408,8 @@ public:
     int SmsLog_DelAll(int nSmsKind);
     int SmsLog_Get(int64_t llSmsLogNo, CSmsLogTbData& smsLog);
     int SmsLog_GetCount(int& nCount);
+    // The time of the user's newest message ("" when there is none).
+    int SmsLog_GetNewestTime(std::string& strTime);
     int SmsLog_GetCount_SendWait(int& nCount);
     int SmsLog_GetList_BySmsKind(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
                                  CSmsLogTbDataList& list);

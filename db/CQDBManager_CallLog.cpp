@@ -300,6 +300,11 @@ int CQDBManager::CallLog_GetCount(int& nCount)
     return GetCount_ByQuery("SELECT COUNT(*) FROM CallLog WHERE szUserID = ?", {GetUserID()}, &nCount);
 }
 
+int CQDBManager::CallLog_GetNewestTime(std::string& strTime)
+{
+    return GetText_ByQuery("SELECT MAX(dtCallTime) FROM CallLog WHERE szUserID = ?", {GetUserID()}, strTime);
+}
+
 int CQDBManager::CallLog_GetCallLogNo_AIRecordPrevNext(int64_t llCallLogNo, int64_t* pllPrev, int64_t* pllNext)
 {
     static const char kQuery[] =

@@ -320,6 +320,11 @@ int CQDBManager::SmsLog_GetCount(int& nCount)
     return GetCount_ByQuery("SELECT COUNT(*) FROM SmsLog WHERE szUserID = ?", {GetUserID()}, &nCount);
 }
 
+int CQDBManager::SmsLog_GetNewestTime(std::string& strTime)
+{
+    return GetText_ByQuery("SELECT MAX(dtSmsTime) FROM SmsLog WHERE szUserID = ?", {GetUserID()}, strTime);
+}
+
 int CQDBManager::SmsLog_GetCount_SendWait(int& nCount)
 {
     return GetCount_ByQuery(

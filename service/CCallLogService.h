@@ -5,7 +5,8 @@
 // request. It owns the call-memo synchronisation, which the memo requests
 // feed. The operations keep the system's names; their definitions are split:
 // CCallLogService_Requests.cpp (reading the control's lists and objects),
-// CCallLogService_Downloads.cpp, CCallLogService_Memos.cpp.
+// CCallLogService_Downloads.cpp, CCallLogService_Heal.cpp,
+// CCallLogService_Memos.cpp.
 //
 // Main thread only. Every list record belongs to the caller's list.
 #pragma once
@@ -81,6 +82,12 @@ public:
     bool Download_SmsLogAll(int nSmsKind);
     bool Download_SmsLogOffline();
     bool Download_CallMemoAll_Public();
+    // The calls (messages) of every kind whose time is strFrom or later, read
+    // from the newest a page at a time (CCallLogService_Heal.cpp): those not
+    // stored are stored, by their numbers; those stored keep what they have.
+    // False, with nothing stored, when a page could not be read.
+    bool Download_CallLogSince(const std::string &strFrom);
+    bool Download_SmsLogSince(const std::string &strFrom);
     // The applying step of the full call download: the kind's calls (but the
     // recorded ones) give way to the list's, in one transaction; false, with
     // the earlier history whole, when that could not be done.
@@ -135,7 +142,10 @@ private:
     bool CommitDownload(CDbTransaction &tx, uint64_t nFaultsBefore);
     void StoreCalls(const char *where, CCallLogTbDataList &list);
     void StoreSms(const char *where, CSmsLogTbDataList &list);
-    bool FetchSms(const char *where, int nSmsKind, int nCount, CSmsLogTbDataList &list);
+    bool FetchSms(const char *where, int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list);
+    // Runs storeMissing (which answers how many records it stored) in one
+    // transaction of a heal's download that read nRead records.
+    bool StoreWindow(const char *where, int nRead, const std::function<int()> &storeMissing);
     void ApplyPrivateMemoDelete(const CCallMemoTbData &memo, int64_t llCallMemoNo);
     // The request just made failed because the link is gone.
     bool LinkLost();

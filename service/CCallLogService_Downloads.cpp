@@ -151,11 +151,11 @@ bool CCallLogService::Download_CallLogOffline()
     return false;
 }
 
-bool CCallLogService::FetchSms(const char *where, int nSmsKind, int nCount, CSmsLogTbDataList &list)
+bool CCallLogService::FetchSms(const char *where, int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list)
 {
     int nErrDetail = 0;
     try {
-        m_smsList(nSmsKind, 0, nCount, list, &nErrDetail);
+        m_smsList(nSmsKind, nStartIdx, nCount, list, &nErrDetail);
     } catch (const std::exception &e) {
         WriteLog("[ERROR] CHalvickDlg::%s() Tellane_GetSmsList() 예외. %s", where, e.what());
         return false;
@@ -216,7 +216,7 @@ bool CCallLogService::Download_SmsLog(int nSmsKind, int nCount)
     CSmsLogTbDataList list;
     // Messages the service holds but this fetch could not bring are owed:
     // they are fetched again once the link is back.
-    if (!FetchSms("Download_SmsLog", nSmsKind, nCount, list)) {
+    if (!FetchSms("Download_SmsLog", nSmsKind, 0, nCount, list)) {
         m_owner.Gaps().OweMessages(nSmsKind, nCount);
         return false;
     }
@@ -248,7 +248,7 @@ bool CCallLogService::Download_SmsLogAll(int nSmsKind)
         WriteLog("CHalvickDlg::Download_SmsLogAll() 문자내역 관리 개수 제한 초과. %d 개만 조회 요청.", nCount);
     }
     CSmsLogTbDataList list;
-    if (!FetchSms("Download_SmsLogAll", nSmsKind, nCount, list)) {
+    if (!FetchSms("Download_SmsLogAll", nSmsKind, 0, nCount, list)) {
         WriteLog("[WARN] CHalvickDlg::Download_SmsLogAll() 기존 문자내역 유지.");
         return false;
     }

@@ -34,6 +34,7 @@
 #include "ITellaneEvents.h"
 #include "RecordUiSlot.h"
 #include "ServiceSettings.h"
+#include "HistoryHeal.h"
 #include "SessionGaps.h"
 #include "WriteFaultRetry.h"
 #include "UserPhoneInfo.h"
@@ -224,6 +225,13 @@ public:
     // Reads each gap again; the bits of SessionGap read whole, which the
     // windows are told of.
     unsigned ReadAgainWhatWasMissed();
+    // At the loading's start, the database's user set: the histories that a
+    // run that did not end in order may have lost (HistoryHeal.h) are gaps
+    // of this session, their windows fixed before the loading stores
+    // anything. The loading's end asks for TIMER_READ_AGAIN_HISTORIES, whose
+    // handler calls ReadAgainHistoriesSinceAbruptEnd.
+    void NoteHistoryHealDue();
+    void ReadAgainHistoriesSinceAbruptEnd();
 
     // ---- writes of the database that failed ----
     // A write failed for a cause the user can act on (a full disk, a file
@@ -303,6 +311,8 @@ private:
     void SetConnectStatusButton();
     void OnLinkBack();
     void StoreFirstLoginMark(const std::string &strUserID);
+    // Reads a history's owed window again; true once nothing is owed of it.
+    bool ReadAgainOwedHistory(HealHistory history);
     void ForgetSessionGaps();
     // Reads again what failed writes lost, when it is due.
     void RetryAfterWriteFault();

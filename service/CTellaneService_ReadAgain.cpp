@@ -2,11 +2,17 @@
 // again once the link is back: the login's loading notes its failed reads in
 // the session's gaps, a Connect event that reports the link up again reads
 // each of them anew, and the first-login mark waits until the first loading
-// is whole.
+// is whole. The histories a run that did not end in order may have lost are
+// read the same way, right after the loading.
 #include "CTellaneService.h"
 
 #include "CQDBManager.h"
+#include "ServiceUiIds.h"
 #include "daily_log.h"
+
+namespace {
+constexpr int kReadAgainHistoriesDelayMs = 100;
+} // namespace
 
 void CTellaneService::BeginSessionLoading()
 {
@@ -30,6 +36,44 @@ void CTellaneService::EndSessionLoading(const std::string &strUserID)
     // A link that came back while the loading ran reported it already.
     if (m_bLinkBackWhileLoading)
         ReadAgainWhatWasMissed();
+    else if (m_gaps.Has(SessionGap::CallsSinceAbruptEnd) || m_gaps.Has(SessionGap::MessagesSinceAbruptEnd))
+        // Not now: the window the loading brought up is drawn and takes the
+        // user's input first.
+        m_ui.SetTimer(TIMER_READ_AGAIN_HISTORIES, kReadAgainHistoriesDelayMs);
+}
+
+void CTellaneService::NoteHistoryHealDue()
+{
+    const HistoryHealWindows due = FixHistoryHealWindows(m_db);
+    if (!due.calls && !due.messages)
+        return;
+    WriteLog("CHalvickDlg::NoteHistoryHealDue() 이전 실행이 정상 종료되지 않음. 다시 읽을 통화내역=%s~, 문자내역=%s~",
+             due.calls.value_or("없음").c_str(), due.messages.value_or("없음").c_str());
+    if (due.calls)
+        m_gaps.Note(SessionGap::CallsSinceAbruptEnd, false);
+    if (due.messages)
+        m_gaps.Note(SessionGap::MessagesSinceAbruptEnd, false);
+}
+
+void CTellaneService::ReadAgainHistoriesSinceAbruptEnd()
+{
+    // A round under way, or the next Connect event, reads them.
+    if (!IsLogined() || m_bSessionLoading || m_bReadingAgain)
+        return;
+    if (m_gaps.Has(SessionGap::CallsSinceAbruptEnd) || m_gaps.Has(SessionGap::MessagesSinceAbruptEnd))
+        ReadAgainWhatWasMissed();
+}
+
+bool CTellaneService::ReadAgainOwedHistory(HealHistory history)
+{
+    const std::optional<std::string> from = OwedHistoryHealStart(m_db, history);
+    if (!from)
+        return true;
+    const bool bWhole = history == HealHistory::Calls ? m_pCallLog->Download_CallLogSince(*from)
+                                                      : m_pCallLog->Download_SmsLogSince(*from);
+    if (bWhole)
+        HistoryHealDone(m_db, history);
+    return bWhole;
 }
 
 void CTellaneService::StoreFirstLoginMark(const std::string &strUserID)
@@ -76,7 +120,7 @@ unsigned CTellaneService::ReadAgainWhatWasMissed()
         return 0;
     m_bReadingAgain = true;
     const unsigned before = m_gaps.Bits();
-    WriteLog("CHalvickDlg::ReadAgainWhatWasMissed() 연결 복구. 다시 읽을 자료=%s", m_gaps.Describe().c_str());
+    WriteLog("CHalvickDlg::ReadAgainWhatWasMissed() 다시 읽을 자료=%s", m_gaps.Describe().c_str());
 
     unsigned read = 0;
     const auto attempt = [&](SessionGap gap, const std::function<bool()> &readIt) {
@@ -102,6 +146,8 @@ unsigned CTellaneService::ReadAgainWhatWasMissed()
     attempt(SessionGap::CallHistoryAbsent, [&] { return m_pCallLog->Download_CallLogOffline(); });
     attempt(SessionGap::SmsHistoryAll, [&] { return m_pCallLog->Download_SmsLogAll(1); });
     attempt(SessionGap::SmsHistoryAbsent, [&] { return m_pCallLog->Download_SmsLogOffline(); });
+    attempt(SessionGap::CallsSinceAbruptEnd, [&] { return ReadAgainOwedHistory(HealHistory::Calls); });
+    attempt(SessionGap::MessagesSinceAbruptEnd, [&] { return ReadAgainOwedHistory(HealHistory::Messages); });
     attempt(SessionGap::CallMemos, [&] {
         m_db.CallLog_Reset_PublicCallMemoNo();
         if (!m_pCallLog->Download_CallMemoAll_Public())

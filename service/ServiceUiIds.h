@@ -20,6 +20,9 @@ inline constexpr int TIMER_LOGIN_EVENT_WAIT = 40;
 // This platform's own: the completion notice of a reserved send, shown 2 s
 // after the request without blocking the window meanwhile.
 inline constexpr int TIMER_SMS_RESERVE_DONE = 41;
+// This platform's own: the histories a run that did not end in order may
+// have lost are read again once the loading has ended, the window shown.
+inline constexpr int TIMER_READ_AGAIN_HISTORIES = 42;
 
 inline constexpr int kAutoReloginDelayMs = 1000;
 

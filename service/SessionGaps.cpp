@@ -75,6 +75,8 @@ std::string CSessionGaps::Describe() const
         {SessionGap::CallMemos, "call-memos"},
         {SessionGap::SentMessages, "sent-messages"},
         {SessionGap::MadeCalls, "made-calls"},
+        {SessionGap::CallsSinceAbruptEnd, "calls-since-abrupt-end"},
+        {SessionGap::MessagesSinceAbruptEnd, "messages-since-abrupt-end"},
     };
     std::string text;
     for (const auto &[gap, name] : names) {

@@ -2,7 +2,8 @@
 // once the link is back. The login's loading notes each of its reads here; a
 // read that failed leaves its gap until a later read of the same thing is
 // whole. Sent messages and made calls whose fetch failed are owed per kind,
-// with the largest count asked for.
+// with the largest count asked for. The histories a run that did not end in
+// order may have lost are gaps too (HistoryHeal.h).
 #pragma once
 
 #include <map>
@@ -19,6 +20,8 @@ enum class SessionGap : unsigned {
     CallMemos = 1u << 7,
     SentMessages = 1u << 8,
     MadeCalls = 1u << 9,
+    CallsSinceAbruptEnd = 1u << 10,
+    MessagesSinceAbruptEnd = 1u << 11,
 };
 
 class CSessionGaps {

@@ -1,6 +1,7 @@
 #include "ProgramRunMark.h"
 
 #include "CQDBManager.h"
+#include "HistoryHeal.h"
 
 namespace {
 
@@ -13,8 +14,16 @@ bool MarkProgramStart(CQDBManager &db)
 {
     std::string previous;
     db.SysConfig_Get("", kGroup, kName, previous);
+    const bool bAbruptEnd = !previous.empty() && previous != "END";
+    if (bAbruptEnd) {
+        // Every login's loading stores its user here before it reads the
+        // histories.
+        std::string strLastUserID;
+        db.SysConfig_Get("", "AUTO_LOGIN", "USER_ID", strLastUserID);
+        OweHistoryHeal(db, strLastUserID);
+    }
     db.SysConfig_Set("", kGroup, kName, "START");
-    return !previous.empty() && previous != "END";
+    return bAbruptEnd;
 }
 
 void MarkProgramEnd(CQDBManager &db)

@@ -70,6 +70,9 @@ void CHalvickDlg::LoadData()
     // back; the first-login mark waits for them.
     CSessionGaps &gaps = m_pService->Gaps();
     m_pService->BeginSessionLoading();
+    // Before the loading stores anything: what a run that did not end in
+    // order lost lies after the newest record it had stored.
+    m_pService->NoteHistoryHealDue();
 
     int nTodoMigrationFlag = 0;
     m_QDBManager.SysConfig_GetInt(strUserID, "MIGRATION", "TODO_MIGRATION", &nTodoMigrationFlag);

@@ -173,13 +173,14 @@ void CHalvickDlg::SessionDataReadAgain(unsigned readKinds)
         if (CAddressbookMngDlg *page = AddressbookPage())
             page->Addressbook_Reload(false);
     if (has(SessionGap::CallHistoryAll) || has(SessionGap::CallHistoryAbsent) || has(SessionGap::CallMemos) ||
-        has(SessionGap::MadeCalls))
+        has(SessionGap::MadeCalls) || has(SessionGap::CallsSinceAbruptEnd))
         if (CCallLogMngDlg *page = FindCallLogPage())
             page->View().ReloadData(false);
     if (has(SessionGap::CallMemos))
         if (CCallMemoMngDlg *page = FindCallMemoPage())
             page->View().ReloadData();
-    if (has(SessionGap::SmsHistoryAll) || has(SessionGap::SmsHistoryAbsent) || has(SessionGap::SentMessages))
+    if (has(SessionGap::SmsHistoryAll) || has(SessionGap::SmsHistoryAbsent) || has(SessionGap::SentMessages) ||
+        has(SessionGap::MessagesSinceAbruptEnd))
         ReloadSmsLogPage(false);
 }
 

@@ -80,6 +80,9 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
     case TIMER_SMS_RESERVE_DONE:
         m_pService->SmsSend().OnTimer_ReserveSendDone();
         break;
+    case TIMER_READ_AGAIN_HISTORIES:
+        m_pService->ReadAgainHistoriesSinceAbruptEnd();
+        break;
     case TIMER_USERDATA_SYNCCHECK:
         UserDataServer_SyncCheck();
         break;

@@ -149,17 +149,46 @@ halvick_log_has() {
 
 # run_program <name> <loadings ended before>: starts the installed program
 # against the simulator at $port, logs in as the demo account by the login
-# window when it shows one, and waits for the loading after the login. Sets
-# $hpid and $main (the main window).
+# window when the program shows it (it has no saved password to log in by
+# itself with), and waits for the loading after the login. A
+# program killed while logged in left its login at the service: the question
+# whether to push that login out is answered 예. Sets $hpid and $main (the
+# main window).
 run_program() {
+  local by_hand
+  by_hand=$(cat "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | grep -c -F "m_pLoginDlg->m_bAutoLogin=0" || true)
   "$prefix/Halvick" "[VerChk=$token]" "[LogEnable=Y]" "[VerSrvIpPort=127.0.0.1:$port]" \
     "[TellaneSim=127.0.0.1:$port]" >"$work/$1.out" 2>&1 &
   hpid=$!
   started+=("$hpid")
-  local loaded=$(($2 + 1))
+  local loaded=$(($2 + 1)) asked answered=0 box="" id width height clicked_at=0 typed=""
+  local out="$work/$1.out" question="상대방을 강제 로그아웃시키고 로그인하겠습니까?"
+  login_went_on() { halvick_log_has "CHalvickDlg::LoadData() Start" "$loaded" || grep -qF "$question" "$out"; }
   for _ in $(seq 1 300); do
     halvick_log_has "CHalvickDlg::LoadData() End." "$loaded" && break
-    if has_window_of_size "$hpid" 328 260 && ! halvick_log_has "CHalvickDlg::LoadData() Start" "$loaded"; then
+    # The box is the one window besides the login window when it is asked;
+    # a click that came before it took input is given again to that box.
+    asked=$(grep -cF "$question" "$out" || true)
+    if [ "$asked" -gt "$answered" ]; then
+      box=$(visible_windows "$hpid" | awk '!($2 == 328 && $3 == 260) { print $1, $2, $3; exit }')
+      [ -n "$box" ] && answered=$asked && clicked_at=0
+    elif [ -n "$box" ] && ! visible_windows "$hpid" | grep -q "^${box%% *} "; then
+      box=""
+    fi
+    if [ -n "$box" ] && [ $((SECONDS - clicked_at)) -ge 2 ]; then
+      read -r id width height <<<"$box"
+      sleep 0.3
+      # 예 is the right-hand button at the box's bottom. The pointer leaves
+      # it: a synced move to where it already is waits for a motion that
+      # never comes, and the next start's box is at the same place.
+      click "$id" $((width - 65)) $((height - 24))
+      xdotool mousemove 0 0
+      clicked_at=$SECONDS
+    fi
+    # A login already asked for (the box, a refusal) is not typed again.
+    if [ -z "$typed" ] && [ "$asked" = 0 ] && halvick_log_has "m_pLoginDlg->m_bAutoLogin=0" $((by_hand + 1)) &&
+      has_window_of_size "$hpid" 328 260 && ! halvick_log_has "CHalvickDlg::LoadData() Start" "$loaded"; then
+      typed=1
       local login
       login=$(window_of_size "$hpid" 328 260)
       sleep 0.5
@@ -168,7 +197,7 @@ run_program() {
       click "$login" 120 145
       xdotool type --delay 20 'demo1234!'
       click "$login" 240 133
-      wait_until 100 halvick_log_has "CHalvickDlg::LoadData() Start" "$loaded" || true
+      wait_until 100 login_went_on || true
     fi
     sleep 0.1
   done
@@ -176,4 +205,13 @@ run_program() {
     fail "$1: the loading after the login did not end: $(tail -5 "$work/$1.out")"
   wait_until 100 has_window_of_size "$hpid" 637 610 || fail "$1: no main window"
   main=$(window_of_size "$hpid" 637 610)
+}
+
+# end_program: SIGTERM ends the program $hpid as its close does (Escape would
+# only clear the address book's search box once that has the focus); fails
+# the test unless it ends in time with status 0.
+end_program() {
+  kill -TERM "$hpid"
+  wait_exit "$hpid" 300
+  [ "$code" = 0 ] || fail "the program ended with $code; windows: $(visible_windows "$hpid" | tr '\n' ';')"
 }

@@ -75,14 +75,6 @@ stop_serving() {
 }
 hvsim() { "$build/tools/hvsim/hvsim" "$1" --port "$port" --user demo01 "${@:2}" >/dev/null; }
 
-# SIGTERM ends the program as a close does (Escape would only clear the
-# address book's search box once that has the focus).
-end_program() {
-  kill -TERM "$hpid"
-  wait_exit "$hpid" 100
-  [ "$code" = 0 ] || fail "the program ended with $code; windows: $(visible_windows "$hpid" | tr '\n' ';')"
-}
-
 start_display
 
 step "install"

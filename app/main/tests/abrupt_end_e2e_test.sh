@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# What the service delivered around an abrupt end is not lost: a burst of 100
+# received messages (then of 100 calls) reaches the logged-in program, which
+# is killed with SIGKILL once it has begun to store them, while the rest still
+# come. The service still holds the killed program's login, so what it pushed
+# is on no list of things received while logged out. The program started
+# again logs in (pushing out its old login, as its question offers) and,
+# since its last run did not end in order, reads the time since the newest
+# record it had stored again: afterwards it holds exactly the numbers the
+# service holds, none missing and none twice, also once it has ended. The
+# program's file is read with a busy timeout. Windows are found by the
+# program's process id; every wait is bounded.
+#
+#   abrupt_end_e2e_test.sh <build folder> <source folder> [screenshot folder]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+shots=${3:-$build/app/main}
+
+# shellcheck source=../../../tests/support/e2e_common.sh
+source "$source_dir/tests/support/e2e_common.sh"
+begin_work_folder "$shots"
+
+burst_pid=""
+cleanup() {
+  if [ -n "$burst_pid" ]; then kill "$burst_pid" 2>/dev/null || true; fi
+  end_started
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$work"/*.out; do
+    [ -f "$f" ] && { echo "== $f" >&2; tail -5 "$f" >&2; }
+  done
+  exit 1
+}
+
+count_in_log() { cat "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | grep -c -F -- "$1" || true; }
+loadings() { count_in_log "CHalvickDlg::LoadData() End."; }
+# The program writes its file meanwhile: each read waits for its lock.
+sql() { sqlite3 -cmd ".timeout 10000" "$1" "$2"; }
+program() { sql "$prefix/Halvick.dat" "$1"; }
+service() { sql "$work/sim.db" "$1"; }
+
+# The numbers of the account's messages or calls, one a line, on each side.
+program_numbers() { # <messages|calls>
+  if [ "$1" = messages ]; then
+    program "SELECT nSmsLogNo FROM SmsLog WHERE szUserID = 'demo01' UNION ALL
+             SELECT nSmsLogNo FROM SmsBlockedLog WHERE szUserID = 'demo01' ORDER BY 1"
+  else
+    program "SELECT nCallLogNo FROM CallLog WHERE szUserID = 'demo01' ORDER BY 1"
+  fi
+}
+service_numbers() { # <messages|calls>
+  if [ "$1" = messages ]; then
+    service "SELECT id FROM messages WHERE account = 'demo01' ORDER BY 1"
+  else
+    service "SELECT id FROM call_history WHERE account = 'demo01' ORDER BY 1"
+  fi
+}
+program_count() { program_numbers "$1" | wc -l; }
+service_count() { service_numbers "$1" | wc -l; }
+same_numbers() { [ "$(program_numbers "$1")" = "$(service_numbers "$1")" ]; }
+
+
+# A burst of 100 deliveries of the kind, sent one after the other on one
+# connection as the operator's admin commands (those of `hvsim message` and
+# `hvsim call`); the program is killed once it has stored the first of them,
+# while the rest still come or wait in its queue.
+burst_requests() { # <messages|calls>: curl's configuration of the 100 requests
+  local i
+  for i in $(seq 1 100); do
+    [ "$i" = 1 ] || echo "next"
+    if [ "$1" = messages ]; then
+      echo "url = \"http://127.0.0.1:$port/admin/message\""
+      printf 'data = "{\\"user\\":\\"demo01\\",\\"from\\":\\"0107000%04d\\",\\"to\\":\\"07045671001\\",\\"text\\":\\"폭주 %d\\"}"\n' "$i" "$i"
+    else
+      echo "url = \"http://127.0.0.1:$port/admin/call\""
+      printf 'data = "{\\"user\\":\\"demo01\\",\\"from\\":\\"0106000%04d\\",\\"to\\":\\"07045671001\\",\\"outcome\\":\\"missed\\"}"\n' "$i"
+    fi
+    echo 'header = "Content-Type: application/json"'
+    echo "fail"
+  done
+}
+burst_and_kill() { # <messages|calls>
+  local kind=$1 stored_before service_before
+  stored_before=$(program_count "$kind")
+  service_before=$(service_count "$kind")
+  burst_requests "$kind" >"$work/burst-$kind.curl"
+  curl -sS -K "$work/burst-$kind.curl" >/dev/null &
+  burst_pid=$!
+  first_stored() { [ "$(program_count "$kind")" -gt "$stored_before" ]; }
+  wait_until 300 first_stored || fail "$kind: the program stored none of the burst"
+  kill -KILL "$hpid"
+  wait_exit "$hpid" 100
+  wait_exit "$burst_pid" 600
+  burst_pid=""
+  [ "$code" = 0 ] || fail "$kind: the burst ended with $code"
+  [ "$(service_count "$kind")" = $((service_before + 100)) ] || fail "$kind: the service does not hold the burst"
+  local lost=$(($(service_count "$kind") - $(program_count "$kind")))
+  [ "$lost" -gt 0 ] || fail "$kind: the killed program had stored everything; nothing was cut"
+  echo "   the killed program lacks $lost of the service's $((service_before + 100)) $kind"
+}
+
+start_display
+
+step "install and the simulator"
+install_program "$build" "$source_dir"
+start_simulator "$build"
+
+step "the first login copies the account"
+run_program first 0
+wait_until 300 same_numbers messages || fail "the first login did not copy the messages"
+same_numbers calls || fail "the first login did not copy the calls"
+
+for kind in messages calls; do
+  step "$kind: a burst of 100, the program killed while it stores them"
+  burst_and_kill "$kind"
+  step "$kind: started again, it reads the time since its newest record again"
+  run_program "after-$kind" "$(loadings)"
+  wait_until 300 same_numbers "$kind" ||
+    fail "$kind: the program holds $(program_count "$kind"), the service $(service_count "$kind")"
+done
+
+step "what it read again stays after its end"
+end_program
+same_numbers messages || fail "the messages differ from the service's after the end"
+same_numbers calls || fail "the calls differ from the service's after the end"
+
+echo "abrupt end end-to-end: ok"
