@@ -6,6 +6,21 @@ if(HALVICK_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# Test code is built without optimisation: it compiles a good deal faster (the
+# suite's programs are most of the build), and what the tests drive, the
+# program's own libraries, keeps the build type's optimisation. The test
+# programs, each of which links most of the program, link with lld, a few
+# times faster than the system's linker; the programs themselves keep it.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld HALVICK_TESTS_LINK_WITH_LLD)
+function(halvick_test_code target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  get_target_property(type ${target} TYPE)
+  if(HALVICK_TESTS_LINK_WITH_LLD AND type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
 function(halvick_add_test)
   if(NOT HALVICK_BUILD_TESTS)
     return()
@@ -15,6 +30,7 @@ function(halvick_add_test)
     set(T_TIMEOUT 60)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  halvick_test_code(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Helpers every test may use (a temporary folder of its own).
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

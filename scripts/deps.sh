@@ -8,6 +8,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
+  # The test programs link with lld, a few times faster.
+  lld
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libsqlite3-dev sqlite3 libjsoncpp-dev libcurl4-openssl-dev
   libbotan-2-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev libminizip-dev

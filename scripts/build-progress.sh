@@ -1,0 +1,64 @@
+# shellcheck shell=bash
+# Builds a configured build folder and tells the user how far it is: before
+# the build, how many steps are left and, for a first build, how long one
+# takes; during it, one line with the step count that updates in place (a
+# line at every tenth of the steps where the output is no terminal); the
+# compiler's warnings and errors in full. Sourced by ./run.
+#
+#   build_with_progress <build folder> <jobs>
+#
+# Returns the build's status.
+
+# A first build of the programs and the simulator, measured from a fresh
+# clone on a machine of two cores.
+BUILD_MINUTES_TWO_CORES=19
+
+build_with_progress() {
+  local build=$1 jobs=$2
+  local steps
+  steps=$(ninja -C "$build" -n 2>/dev/null | grep -c '^\[' || true)
+  if [ "$steps" -eq 0 ]; then
+    echo "Build: up to date."
+    return 0
+  fi
+  if [ "$steps" -gt 200 ]; then
+    echo "Build: $steps steps. A first build takes a while: about $BUILD_MINUTES_TWO_CORES minutes on a machine" \
+      "of two cores, less with more (this one has $(nproc)); later runs build only what changed."
+  else
+    echo "Build: $steps steps."
+  fi
+  local tty=0
+  [ -t 1 ] && tty=1
+  # Ninja's own status line, marked so that it can be told from what the
+  # compiler says.
+  NINJA_STATUS='@@[%f/%t] ' cmake --build "$build" -j"$jobs" 2>&1 | show_build_progress "$tty"
+  return "${PIPESTATUS[0]}"
+}
+
+# Reads the build's output: the status lines become the one line of
+# progress, every other line is passed on whole.
+show_build_progress() {
+  local tty=$1 line done_steps total shown=0 open=0
+  while IFS= read -r line; do
+    if [[ $line =~ ^@@\[([0-9]+)/([0-9]+)\]\  ]]; then
+      done_steps=${BASH_REMATCH[1]}
+      total=${BASH_REMATCH[2]}
+      if [ "$tty" -eq 1 ]; then
+        printf '\r\033[KBuilding: step %d of %d' "$done_steps" "$total"
+        open=1
+      elif [ $((done_steps * 10 / total)) -gt "$shown" ]; then
+        shown=$((done_steps * 10 / total))
+        echo "Building: step $done_steps of $total"
+      fi
+    else
+      if [ "$open" -eq 1 ]; then
+        printf '\r\033[K'
+        open=0
+      fi
+      printf '%s\n' "$line"
+    fi
+  done
+  if [ "$open" -eq 1 ]; then
+    echo
+  fi
+}
