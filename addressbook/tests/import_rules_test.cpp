@@ -214,7 +214,6 @@ TEST(ImportRoad, EveryCsvReaderEndsAFieldAtItsNul)
 // both imports find nothing to import, wherever on the sheet the value is.
 TEST(ImportRoad, ASheetOfASingleValueGivesNoRows)
 {
-    using Rows = std::vector<std::vector<std::string>>;
     TempFolder folder;
     CDailyLog log{"", "test"};
     struct Case {
@@ -240,10 +239,11 @@ TEST(ImportRoad, ASheetOfASingleValueGivesNoRows)
         for (const MemoImportKind kind : {MemoImportKind::CallMemo, MemoImportKind::TodoMemo}) {
             const MemoImportRead memo = ReadMemoImport(kind, file.string(), log);
             EXPECT_EQ(memo.rows.size(), c.nRows) << c.what;
-            if (c.nRows == 0)
+            if (c.nRows == 0) {
                 EXPECT_EQ(memo.strMessage, kind == MemoImportKind::TodoMemo ? "불러올 Todo메모 데이터가 없습니다."
                                                                              : "불러올 통화메모 데이터가 없습니다.")
                     << c.what;
+            }
         }
     }
 }
