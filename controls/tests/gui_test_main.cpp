@@ -30,11 +30,6 @@
 
 #include <unistd.h>
 
-// Binaries whose cases start a web engine allow more.
-#ifndef HV_GUI_TEST_WATCHDOG_SECONDS
-#define HV_GUI_TEST_WATCHDOG_SECONDS 60
-#endif
-
 namespace {
 
 } // namespace
@@ -113,7 +108,12 @@ int main(int argc, char **argv)
     int result = 1;
     std::atomic<bool> assertedOutsideTests{false};
     {
+        // A binary may set a bound of its own.
+#ifdef HV_GUI_TEST_WATCHDOG_SECONDS
         CTestWatchdog watchdog(std::chrono::seconds(HV_GUI_TEST_WATCHDOG_SECONDS), "window");
+#else
+        CTestWatchdog watchdog(WatchdogBoundOfTheRun(std::chrono::seconds(60)), "window");
+#endif
         wxApp::SetInstance(new CAssertingTestApp(assertedOutsideTests));
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);

@@ -110,10 +110,12 @@ TEST(MessageBox, ButtonsReadKoreanWhateverTheLocale)
             EXPECT_EQ(buttons, c.buttons.size()) << "only the buttons the style asks for";
             for (const Button &b : c.buttons)
                 EXPECT_EQ(Label(shown.FindWindow(b.id)), b.label) << "button " << b.id;
-            const wxRect rect = shown.GetScreenRect();
-            PumpUntil([&] { return ScreenPixel(wxPoint(rect.x + 5, rect.y + 5)) != *wxBLACK; }); // painted
-            SaveWindowScreenshot(rect,
-                                 TestOutputFolder() + "/screenshots/message_box_" + c.what + ".png");
+            // The box of the case before stood at the same place.
+            const wxImage painted =
+                PaintedCapture(shown, [](const std::function<bool()> &done) { return PumpUntil(done); });
+            ASSERT_TRUE(painted.IsOk());
+            painted.SaveFile(wxString::FromUTF8(TestOutputFolder() + "/screenshots/message_box_" + c.what + ".png"),
+                             wxBITMAP_TYPE_PNG);
         });
     }
 }

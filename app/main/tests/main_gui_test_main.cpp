@@ -23,11 +23,6 @@
 
 #include <unistd.h>
 
-// A binary whose windows load web pages may set a longer bound.
-#ifndef HV_MAIN_GUI_TEST_WATCHDOG_SECONDS
-#define HV_MAIN_GUI_TEST_WATCHDOG_SECONDS 60
-#endif
-
 std::string TestOutputFolder()
 {
     return HALVICK_TEST_OUTPUT_DIR;
@@ -60,7 +55,12 @@ int main(int argc, char **argv)
     int result = 1;
     std::atomic<bool> assertedOutsideTests{false};
     {
+        // A binary may set a bound of its own.
+#ifdef HV_MAIN_GUI_TEST_WATCHDOG_SECONDS
         CTestWatchdog watchdog(std::chrono::seconds(HV_MAIN_GUI_TEST_WATCHDOG_SECONDS), "main window");
+#else
+        CTestWatchdog watchdog(WatchdogBoundOfTheRun(std::chrono::seconds(60)), "main window");
+#endif
         wxApp::SetInstance(new CAssertingTestApp(assertedOutsideTests));
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);

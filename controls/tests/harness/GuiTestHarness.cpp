@@ -11,6 +11,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+std::chrono::seconds WatchdogBoundOfTheRun(std::chrono::seconds fallback)
+{
+    const char *text = std::getenv("HV_TEST_TIMEOUT_SECONDS");
+    if (text == nullptr)
+        return fallback;
+    char *end = nullptr;
+    const long seconds = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || seconds <= 0 || seconds > 24 * 3600)
+        return fallback;
+    return std::chrono::seconds(seconds * 17 / 20);
+}
+
 CTestWatchdog::CTestWatchdog(std::chrono::seconds bound, const char* what)
     : m_thread([this, bound, what] {
           std::unique_lock lock(m_mutex);
