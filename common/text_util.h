@@ -44,7 +44,8 @@ std::string IntToString(int value);
 
 // Reads the next record of a comma-separated file, byte by byte and without
 // any conversion of the bytes. Quoted sections may hold separators, line
-// breaks and doubled quotes. A line break ends the record only once it has at
+// breaks and doubled quotes. A field's text ends at a NUL byte: what follows
+// it up to the field's end is dropped. A line break ends the record only once it has at
 // least minFields fields; before that it stays in the current field. Returns
 // an empty list when the stream is not good on entry or ends inside a record
 // (too few fields, or a quote still open).

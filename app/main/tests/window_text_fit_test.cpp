@@ -33,6 +33,8 @@
 #include "CTodoMemoMngDlg.h"
 #include "CTellaneMyInfoDlg.h"
 #include "CTodoMemoViewDlg.h"
+#include "CWriteFaultNoticeDlg.h"
+#include "db_write_fault.h"
 #include "CCallMemoInputDlg.h"
 #include "MarkOnScreen.h"
 #include "cid_popup_fixture.h"
@@ -458,6 +460,13 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              dlg->Show();
              dlg->ShowCtcInfo();
              return dlg;
+         },
+         Destroy},
+        {"write_fault_notice",
+         [this]() -> wxWindow * {
+             auto *notice = new CWriteFaultNoticeDlg(m_dlg.get());
+             notice->Tell(WriteFaultMessage(DbWriteFault::NoSpace, m_dlg->GetDB().FilePath()));
+             return notice;
          },
          Destroy},
         {"message_box",

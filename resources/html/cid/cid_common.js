@@ -98,10 +98,10 @@ var Cid = (function () {
         var h = Math.floor(seconds / 3600), m = Math.floor(seconds / 60) % 60, s = seconds % 60;
         return h > 0 ? two(h) + ':' + two(m) + ':' + two(s) : two(m) + ':' + two(s);
     }
-    // The frame of the state panel pulses once a second.
+    // The frame of the state panel pulses once a second (cid.css).
     function pulseStatePanel() {
-        var $p = $('#statePanel');
-        setInterval(function () { $p.fadeTo(500, 0.6).fadeTo(500, 1); }, 1000);
+        var panel = byId('statePanel');
+        if (panel) panel.classList.add('pulse');
     }
     function blink($e, times, ms) {
         for (var i = 0; i < times; i += 1) $e.fadeOut(ms).fadeIn(ms);
