@@ -77,7 +77,12 @@ wxColour ScreenPixel(const wxPoint &at)
 
 bool ScreenShows(const wxPoint &at, const wxColour &colour)
 {
-    return PumpUntil([&] { return ScreenPixel(at) == colour; }, std::chrono::seconds(3));
+    return PumpUntil([&] { return ScreenPixel(at) == colour; }, std::chrono::seconds(20));
+}
+
+bool ScreenNeverShows(const wxPoint &at, const wxColour &colour)
+{
+    return !PumpUntil([&] { return ScreenPixel(at) == colour; }, std::chrono::seconds(3));
 }
 
 int main(int argc, char **argv)
@@ -87,8 +92,10 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS(); // test discovery at build time has no display
 
     CPrivateXServer xserver;
-    if (!xserver.Start() && std::getenv("DISPLAY") == nullptr) {
-        std::fputs("the window tests need Xvfb (package xvfb) or a display\n", stderr);
+    // Never the display the run was started on: under ctest -j other test
+    // processes share it, and their pointer moves and focus would cross ours.
+    if (!xserver.Start()) {
+        std::fputs("the window tests could not start their virtual display (Xvfb, package xvfb)\n", stderr);
         return 1;
     }
     // A private runtime folder: the font alias writes its file there.

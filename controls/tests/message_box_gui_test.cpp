@@ -115,9 +115,7 @@ TEST(MessageBox, ButtonsReadKoreanWhateverTheLocale)
             // The box of the case before stood at the same place.
             const wxImage painted =
                 PaintedCapture(shown, [](const std::function<bool()> &done) { return PumpUntil(done); });
-            ASSERT_TRUE(painted.IsOk());
-            painted.SaveFile(wxString::FromUTF8(TestOutputFolder() + "/screenshots/message_box_" + c.what + ".png"),
-                             wxBITMAP_TYPE_PNG);
+            EXPECT_TRUE(SavePicture(painted, TestOutputFolder() + "/screenshots/message_box_" + c.what + ".png"));
         });
     }
 }
@@ -149,7 +147,7 @@ TEST(MessageBox, StaysAboveItsOwnerWhenTheOwnerIsShownAgain)
             if (c.boxCovered) // given all the time a busy machine may need to repaint
                 EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(centre) == kOwnerColour; }));
             else
-                EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
+                EXPECT_TRUE(ScreenNeverShows(centre, kOwnerColour));
         });
     }
 }
@@ -168,7 +166,7 @@ TEST(ModalWindows, WindowsThatStayOnTopStayAboveAWindowShownAgain)
     // A busy machine may take a while to map and paint it.
     ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(centre) == onTopColour; }));
     ShowAndRaise(owner.get());
-    EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
+    EXPECT_TRUE(ScreenNeverShows(centre, kOwnerColour));
     EXPECT_TRUE(ScreenShows(centre, onTopColour));
 }
 

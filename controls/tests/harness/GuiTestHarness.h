@@ -43,9 +43,12 @@ public:
     CPrivateXServer& operator=(const CPrivateXServer&) = delete;
 
     // Sets DISPLAY to the new server, whose screen is WIDTHxHEIGHTxDEPTH;
-    // false when none could be started.
+    // false when none could be started (DISPLAY is then left as it was).
     bool Start(const char *screen = "1280x1024x24");
 
 private:
+    bool StartOnce(const char *screen, std::chrono::seconds bound);
+    void Stop();
+
     pid_t m_pid = -1;
 };

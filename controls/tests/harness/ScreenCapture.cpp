@@ -3,6 +3,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/imagpng.h>
+#include <wx/toplevel.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -144,24 +145,31 @@ wxImage SettledCapture(const wxRect &rect, const ScreenPump &pump, const SamePic
 
 wxImage PaintedCapture(wxWindow &window, const ScreenPump &pump)
 {
+    // The top-level window paints with its children (a native control
+    // sends no paint event of its own).
+    wxWindow &top = *wxGetTopLevelParent(&window);
     bool painted = false;
     const auto onPaint = [&painted](wxPaintEvent &event) {
         painted = true;
         event.Skip();
     };
-    window.Bind(wxEVT_PAINT, onPaint);
-    window.Refresh();
+    top.Bind(wxEVT_PAINT, onPaint);
+    top.Refresh();
     const bool bPainted = pump([&] { return painted; });
-    window.Unbind(wxEVT_PAINT, onPaint);
+    top.Unbind(wxEVT_PAINT, onPaint);
     return bPainted ? SettledCapture(window.GetScreenRect(), pump) : wxImage();
+}
+
+bool SavePicture(const wxImage &image, const std::string &path)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    return image.IsOk() && image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
 bool SaveWindowScreenshot(const wxRect &screenRect, const std::string &path)
 {
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxImage::AddHandler(new wxPNGHandler);
-    const wxImage image = CaptureScreen(screenRect);
-    return image.IsOk() && image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    return SavePicture(CaptureScreen(screenRect), path);
 }
 
 wxColour ImagePixel(const wxImage &image, int x, int y)

@@ -22,10 +22,13 @@ wxImage CaptureScreen(const wxRect &rect);
 using ScreenPump = std::function<bool(const std::function<bool()> &)>;
 using SamePictures = std::function<bool(const wxImage &, const wxImage &)>;
 wxImage SettledCapture(const wxRect &rect, const ScreenPump &pump, const SamePictures &same = {});
-// The window's own picture on the screen: the window is painted anew (one
-// just shown where another stood shows that one's pixels until it paints)
-// and read once the screen has come to rest. Invalid when it did not.
+// The window's own picture on the screen: its top-level window is painted
+// anew (one just shown where another stood shows that one's pixels until it
+// paints) and the window read once the screen has come to rest. Invalid
+// when it did not.
 wxImage PaintedCapture(wxWindow &window, const ScreenPump &pump);
+// A picture saved as a PNG file; false when nothing was saved.
+bool SavePicture(const wxImage &image, const std::string &path);
 // The screen inside a window's outer rectangle, saved as a PNG file (the
 // screenshots left in the build folder). False when nothing was saved.
 bool SaveWindowScreenshot(const wxRect &screenRect, const std::string &path);
