@@ -64,9 +64,10 @@ bool CPrivateXServer::Start(const char *screen)
 {
     // On a busy machine a server can take long to come up, or fail to (a
     // display number taken between its choice and its bind); a few tries,
-    // each with a generous bound, before the tests give up.
+    // each with more time than the single one that used to run out, all
+    // within the shortest timeout of a window test binary (a minute).
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (StartOnce(screen, std::chrono::seconds(60)))
+        if (StartOnce(screen, std::chrono::seconds(15)))
             return true;
         Stop();
     }
