@@ -40,7 +40,9 @@ function(halvick_add_test)
   if(T_RUN_SERIAL)
     set(T_SERIAL TRUE)
   endif()
+  # The window tests' watchdog reads the timeout: it ends a hung case with a
+  # word of its own a little before CTest would end it without one.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 30
-    PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${T_SERIAL})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${T_SERIAL} ENVIRONMENT HV_TEST_TIMEOUT_SECONDS=${T_TIMEOUT})
 endfunction()

@@ -15,6 +15,8 @@ PACKAGES=(
   libbotan-2-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev libminizip-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-nanum imagemagick lame
+  # The window tests read the screen through Xlib.
+  libx11-dev
   libreoffice-calc libreoffice-dev
   # The toolkit's look: the theme's icons and the SVG loader for them (a
   # recommendation of GTK that --no-install-recommends leaves out; without

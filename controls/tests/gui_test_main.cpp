@@ -30,11 +30,6 @@
 
 #include <unistd.h>
 
-// Binaries whose cases start a web engine allow more.
-#ifndef HV_GUI_TEST_WATCHDOG_SECONDS
-#define HV_GUI_TEST_WATCHDOG_SECONDS 60
-#endif
-
 namespace {
 
 } // namespace
@@ -82,7 +77,12 @@ wxColour ScreenPixel(const wxPoint &at)
 
 bool ScreenShows(const wxPoint &at, const wxColour &colour)
 {
-    return PumpUntil([&] { return ScreenPixel(at) == colour; }, std::chrono::seconds(3));
+    return PumpUntil([&] { return ScreenPixel(at) == colour; }, std::chrono::seconds(20));
+}
+
+bool ScreenNeverShows(const wxPoint &at, const wxColour &colour)
+{
+    return !PumpUntil([&] { return ScreenPixel(at) == colour; }, std::chrono::seconds(3));
 }
 
 int main(int argc, char **argv)
@@ -92,8 +92,10 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS(); // test discovery at build time has no display
 
     CPrivateXServer xserver;
-    if (!xserver.Start() && std::getenv("DISPLAY") == nullptr) {
-        std::fputs("the window tests need Xvfb (package xvfb) or a display\n", stderr);
+    // Never the display the run was started on: under ctest -j other test
+    // processes share it, and their pointer moves and focus would cross ours.
+    if (!xserver.Start()) {
+        std::fputs("the window tests could not start their virtual display (Xvfb, package xvfb)\n", stderr);
         return 1;
     }
     // A private runtime folder: the font alias writes its file there.
@@ -113,7 +115,12 @@ int main(int argc, char **argv)
     int result = 1;
     std::atomic<bool> assertedOutsideTests{false};
     {
+        // A binary may set a bound of its own.
+#ifdef HV_GUI_TEST_WATCHDOG_SECONDS
         CTestWatchdog watchdog(std::chrono::seconds(HV_GUI_TEST_WATCHDOG_SECONDS), "window");
+#else
+        CTestWatchdog watchdog(WatchdogBoundOfTheRun(std::chrono::seconds(60)), "window");
+#endif
         wxApp::SetInstance(new CAssertingTestApp(assertedOutsideTests));
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);

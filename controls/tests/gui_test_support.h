@@ -22,8 +22,12 @@ std::string TestOutputFolder();
 // One pixel of the screen as it shows now.
 wxColour ScreenPixel(const wxPoint &at);
 // Whether the screen comes to show that colour at that point (painting
-// follows the state change a moment later, more so on a loaded machine).
+// follows the state change a moment later, more so on a loaded machine:
+// the bound is generous, and reached only when the colour never comes).
 bool ScreenShows(const wxPoint &at, const wxColour &colour);
+// Whether the screen keeps from showing that colour at that point for the
+// few seconds a repaint that would show it takes.
+bool ScreenNeverShows(const wxPoint &at, const wxColour &colour);
 
 // Moves the pointer to a point of the screen until reached() holds. A move
 // to where the pointer already is makes no motion, and one the server takes

@@ -317,7 +317,7 @@ TEST_F(CheckListWindow, ShiftChecksARangeAndCheckedRowsAreColoured)
     EXPECT_TRUE(SaveWindowScreenshot(m_frame->GetScreenRect(), Shot("check_list.png")));
     const wxColour checked(kCheckedRowRed, kCheckedRowGreen, kCheckedRowBlue);
     EXPECT_TRUE(ScreenShows(CellPoint(2, 3, 100), checked)) << "checked rows are coloured in every column";
-    EXPECT_FALSE(ScreenShows(CellPoint(5, 3, 100), checked));
+    EXPECT_TRUE(ScreenNeverShows(CellPoint(5, 3, 100), checked));
 }
 
 TEST_F(CheckListWindow, ShiftOnEmptySpaceChecksFromTheRememberedRowToTheLast)

@@ -112,10 +112,10 @@ TEST(MessageBox, ButtonsReadKoreanWhateverTheLocale)
             EXPECT_EQ(buttons, c.buttons.size()) << "only the buttons the style asks for";
             for (const Button &b : c.buttons)
                 EXPECT_EQ(Label(shown.FindWindow(b.id)), b.label) << "button " << b.id;
-            const wxRect rect = shown.GetScreenRect();
-            PumpUntil([&] { return ScreenPixel(wxPoint(rect.x + 5, rect.y + 5)) != *wxBLACK; }); // painted
-            SaveWindowScreenshot(rect,
-                                 TestOutputFolder() + "/screenshots/message_box_" + c.what + ".png");
+            // The box of the case before stood at the same place.
+            const wxImage painted =
+                PaintedCapture(shown, [](const std::function<bool()> &done) { return PumpUntil(done); });
+            EXPECT_TRUE(SavePicture(painted, TestOutputFolder() + "/screenshots/message_box_" + c.what + ".png"));
         });
     }
 }
@@ -147,7 +147,7 @@ TEST(MessageBox, StaysAboveItsOwnerWhenTheOwnerIsShownAgain)
             if (c.boxCovered) // given all the time a busy machine may need to repaint
                 EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(centre) == kOwnerColour; }));
             else
-                EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
+                EXPECT_TRUE(ScreenNeverShows(centre, kOwnerColour));
         });
     }
 }
@@ -166,7 +166,7 @@ TEST(ModalWindows, WindowsThatStayOnTopStayAboveAWindowShownAgain)
     // A busy machine may take a while to map and paint it.
     ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(centre) == onTopColour; }));
     ShowAndRaise(owner.get());
-    EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
+    EXPECT_TRUE(ScreenNeverShows(centre, kOwnerColour));
     EXPECT_TRUE(ScreenShows(centre, onTopColour));
 }
 

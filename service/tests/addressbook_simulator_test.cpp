@@ -19,11 +19,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TellaneSimOptions FastOptions(CDailyLog &log)
+TellaneSimOptions FastOptions(CDailyLog &log, std::chrono::milliseconds readTimeout)
 {
     TellaneSimOptions o;
     o.connectTimeout = 1000ms;
-    o.readTimeout = 3000ms;
+    o.readTimeout = readTimeout;
     o.eventWait = 200ms;
     o.retryDelay = 100ms;
     o.log = TellaneLogToDailyLog(log);
@@ -32,8 +32,8 @@ TellaneSimOptions FastOptions(CDailyLog &log)
 
 // One running program logged in as `user`, with the real retry and pacing.
 struct Program {
-    Program(int port, const std::string &user)
-        : sim("127.0.0.1", port, events, FastOptions(prog.log)), svc(sim, ui, prog.db, prog.log, Env())
+    Program(int port, const std::string &user, std::chrono::milliseconds readTimeout = 3000ms)
+        : sim("127.0.0.1", port, events, FastOptions(prog.log, readTimeout)), svc(sim, ui, prog.db, prog.log, Env())
     {
         ui.userId = user;
         svc.Addressbook().SetAddressbookUi(&abUi);
@@ -66,6 +66,33 @@ struct Program {
     {
         return static_cast<int>(std::count_if(ui.timersSet.begin(), ui.timersSet.end(),
                                               [](const auto &t) { return t.first == TIMER_SYNC_ADDRESSBOOK; }));
+    }
+    // The address-book timer as the main window runs it: each time the
+    // program arms it, it comes after the delay the program asked for, while
+    // the events go on arriving. True once done() holds.
+    bool RunSyncTimerUntil(const std::function<bool()> &done, std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        constexpr auto kUnarmed = std::chrono::steady_clock::time_point::max();
+        std::size_t nextSet = 0;
+        auto due = kUnarmed;
+        for (;;) {
+            events.Pump(svc);
+            if (done())
+                return true;
+            const auto now = std::chrono::steady_clock::now();
+            if (now > deadline)
+                return false;
+            for (; due == kUnarmed && nextSet < ui.timersSet.size(); ++nextSet)
+                if (ui.timersSet[nextSet].first == TIMER_SYNC_ADDRESSBOOK)
+                    due = now + std::chrono::milliseconds(ui.timersSet[nextSet].second);
+            if (now >= due) {
+                due = kUnarmed;
+                svc.Addressbook().Sync().OnTimer_SyncAddressbook();
+                continue;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
     }
     int Count(int kind)
     {
@@ -259,20 +286,23 @@ TEST_F(AddressSimulator, ResendStreamsTheWholeBookAsEvents)
     seed["user"] = hvsim::kDemoUser;
     seed["count"] = 5000;
     ASSERT_EQ(AdminCommand("seed-addresses", seed), 200);
-    Program first(server.Port(), hvsim::kDemoUser);
+    // The service sends the whole book's events before it answers the
+    // request, and the program counts the service's book with requests of
+    // the whole book: on a busy machine either takes seconds, more than the
+    // short waits of the other cases.
+    Program first(server.Port(), hvsim::kDemoUser, 30000ms);
     ASSERT_EQ(first.svc.Addressbook().Tellane_ReSyncAddress(2, false), 0);
-    ASSERT_TRUE(first.PumpUntil([&] { return first.svc.Addressbook().Sync().QueuedCount() == 5000; }));
+    ASSERT_TRUE(first.PumpUntil([&] { return first.svc.Addressbook().Sync().QueuedCount() == 5000; }, 60s));
     EXPECT_EQ(first.SyncTimersArmed(), 1);
-    // The first turn gathers the stream aside; the next finds it quiet and
-    // whole against the service's book, and only then replaces the stored one.
-    // (On a busy machine the count of the service's book may run past the
-    // test's short timeouts: the program then counts again at a later turn.)
+    // The first turn gathers the stream aside and leaves the stored book.
     first.svc.Addressbook().Sync().OnTimer_SyncAddressbook();
     EXPECT_EQ(first.Count(2), 0);
-    for (int turn = 0; turn < 2 && first.Count(2) == 0; ++turn)
-        first.svc.Addressbook().Sync().OnTimer_SyncAddressbook();
+    // The timer comes again until a turn finds the stream quiet and the
+    // gathered book whole against the service's; only then does the stored
+    // book make way for it, and the re-download ends.
+    EXPECT_TRUE(first.RunSyncTimerUntil([&] { return !first.svc.Addressbook().IsRedownloadPending(2); }, 120s));
     EXPECT_EQ(first.Count(2), 5000);
-    EXPECT_FALSE(first.svc.Addressbook().IsRedownloadPending(2));
+    EXPECT_TRUE(first.ui.boxes.empty()) << first.ui.boxes.front().text;
 }
 
 } // namespace

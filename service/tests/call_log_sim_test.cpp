@@ -24,8 +24,10 @@ protected:
         PrepareDatabaseAtStart(prog.db);
         TellaneSimOptions o;
         o.connectTimeout = 1000ms;
-        // A page of 30,000 calls takes the simulator a while on a busy machine.
-        o.readTimeout = 30000ms;
+        // A page of 30,000 calls takes the simulator a while, and on a
+        // machine busy with three times as many processes as it has cores
+        // well over half a minute: a bound, never reached by a sound answer.
+        o.readTimeout = 120000ms;
         o.eventWait = 200ms;
         o.retryDelay = 100ms;
         o.log = TellaneLogToDailyLog(prog.log);

@@ -15,7 +15,9 @@ begin_work_folder() {
   started=()
 }
 
-step() { echo "-- $*"; }
+# Each step says when it began (seconds into the script), so that a run
+# that ran out of its time shows where the time went.
+step() { echo "-- $* (at ${SECONDS}s)"; }
 
 # wait_until <tenths of a second> <command...>: true once the command
 # succeeds, false when the bound passes first.

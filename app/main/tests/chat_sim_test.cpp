@@ -318,13 +318,11 @@ TEST_F(ChatSimTest, TheConversationIsWholeAgainAfterAMessageBoxOverIt)
     };
     const auto client = [&] { return CaptureScreen(wxRect(chat->ClientToScreen(wxPoint(0, 0)), chat->GetClientSize())); };
     away();
-    wxImage before;
-    ASSERT_TRUE(PumpUntil([&] {
-        const wxImage next = client();
-        const bool settled = differing(before, next) == 0;
-        before = next;
-        return settled;
-    }, 30s));
+    const wxImage before =
+        SettledCapture(wxRect(chat->ClientToScreen(wxPoint(0, 0)), chat->GetClientSize()),
+                       [](const std::function<bool()> &settled) { return PumpUntil(settled, 30s); },
+                       [&](const wxImage &a, const wxImage &b) { return differing(a, b) == 0; });
+    ASSERT_TRUE(before.IsOk());
 
     struct Case {
         const char *name;

@@ -24,11 +24,6 @@
 
 #include <unistd.h>
 
-// A binary whose windows load web pages may set a longer bound.
-#ifndef HV_MAIN_GUI_TEST_WATCHDOG_SECONDS
-#define HV_MAIN_GUI_TEST_WATCHDOG_SECONDS 60
-#endif
-
 // A binary may ask for another screen than the virtual display's usual one.
 #ifndef HV_MAIN_GUI_TEST_SCREEN
 #define HV_MAIN_GUI_TEST_SCREEN "1280x1024x24"
@@ -66,7 +61,12 @@ int main(int argc, char **argv)
     int result = 1;
     std::atomic<bool> assertedOutsideTests{false};
     {
+        // A binary may set a bound of its own.
+#ifdef HV_MAIN_GUI_TEST_WATCHDOG_SECONDS
         CTestWatchdog watchdog(std::chrono::seconds(HV_MAIN_GUI_TEST_WATCHDOG_SECONDS), "main window");
+#else
+        CTestWatchdog watchdog(WatchdogBoundOfTheRun(std::chrono::seconds(60)), "main window");
+#endif
         wxApp::SetInstance(new CAssertingTestApp(assertedOutsideTests));
         if (!wxEntryStart(argc, argv)) {
             std::fputs("wx could not start\n", stderr);

@@ -42,11 +42,13 @@ using namespace std::chrono_literals;
 inline void Shot(wxWindow &window, const std::string &name)
 {
     PumpUntil([&] { return window.IsShownOnScreen(); });
-    // Paint what changed just now before the screen is read.
-    window.Refresh();
-    window.Update();
-    wxYield();
-    EXPECT_TRUE(SaveWindowScreenshot(window.GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
+    // Painted anew, what changed just now included, before the screen is
+    // read. A window that moves by itself (a page's pulse) never comes to
+    // rest: it is taken as it stands after a few seconds.
+    wxImage picture = PaintedCapture(window, [](const std::function<bool()> &done) { return PumpUntil(done, 5s); });
+    if (!picture.IsOk())
+        picture = CaptureScreen(window.GetScreenRect());
+    EXPECT_TRUE(SavePicture(picture, TestOutputFolder() + "/" + name + ".png")) << name;
 }
 
 // A real click through the display server on a point of the screen, as the

@@ -3,7 +3,7 @@
 // extent in its control's font with the room the control gives it, and a
 // check box's (and a radio button's) two states must differ on the screen.
 // Each window leaves a screenshot in the test output folder. A new window is
-// covered by adding its opener to the table.
+// covered by adding its opener to the table of its group (one case each).
 #include "CAddressGroupInputDlg.h"
 #include "CAddressInputDlg.h"
 #include "CAddressbookMngDlg.h"
@@ -42,6 +42,7 @@
 #include "main_window_fixture.h"
 #include "text_fit_walker.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -159,15 +160,7 @@ private:
         // stand over the one looked at in its picture.
         for (int nRaise = 0; nRaise < 2; ++nRaise) {
             wxGetTopLevelParent(&window)->Raise();
-            wxImage last;
-            PumpUntil([&] {
-                wxImage next = CaptureScreen(window.GetScreenRect());
-                const bool settled = last.IsOk() && next.IsOk() && next.GetSize() == last.GetSize() &&
-                                     std::equal(next.GetData(), next.GetData() + next.GetWidth() * next.GetHeight() * 3,
-                                                last.GetData());
-                last = next;
-                return settled;
-            });
+            SettledCapture(window.GetScreenRect(), kPump);
         }
         // A window the user cannot see whole is a fault of its own.
         const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
@@ -322,56 +315,78 @@ TEST_F(LoginTextFitTest, TheLoginWindowAndTheControlsWindowsShowTheirTextsWhole)
     EXPECT_TRUE(looker.Clips().empty()) << looker.Clips().size() << " texts do not fit:\n" << looker.Report();
 }
 
-class WindowTextFitTest : public CidPopupTest {};
+// The program's windows, looked at in a few cases by group so that each case
+// stays short. A new window goes into the table of its group.
+class WindowTextFitTest : public CidPopupTest {
+protected:
+    void SetUp() override
+    {
+        CidPopupTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->AddressbookPage() != nullptr; }, 30s));
+        UsePopupClass(1);
+        // A call whose popup stays, with an eleven-digit number in the lists.
+        m_call = Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "answered"}, {"record", true}, {"end", false}});
+        ASSERT_TRUE(PumpUntil([&] {
+            CCidDlg *popup = NativePopupOf(m_call);
+            return popup && popup->IsShownOnScreen();
+        }));
+        std::filesystem::create_directories(m_folder.Path() / "pictures");
+        m_pictures = ThreePictures(m_folder.Path() / "pictures");
+        ASSERT_EQ(m_pictures.size(), 3u);
+    }
 
-TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
-{
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->AddressbookPage() != nullptr; }, 30s));
-    UsePopupClass(1);
-    // A call whose popup stays, with an eleven-digit number in the lists.
-    const std::string call =
-        Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "answered"}, {"record", true}, {"end", false}});
-    ASSERT_TRUE(PumpUntil([&] {
-        CCidDlg *popup = NativePopupOf(call);
-        return popup && popup->IsShownOnScreen();
-    }));
+    // Looks at every window of a group, in order.
+    void LookAtEach(const std::vector<Opener> &openers)
+    {
+        TextFitLooker looker(*m_dlg);
+        looker.Run(openers);
+        EXPECT_EQ(looker.Windows(), static_cast<int>(openers.size()));
+        EXPECT_TRUE(looker.Clips().empty()) << looker.Clips().size() << " texts do not fit:\n" << looker.Report();
+    }
 
-    ThreeHundredPages pages(10);
-    std::filesystem::create_directories(m_folder.Path() / "pictures");
-    const std::vector<std::string> pictures = ThreePictures(m_folder.Path() / "pictures");
-    ASSERT_EQ(pictures.size(), 3u);
-    const auto page = [this](int tab) {
+    // A page of the main window, shown by its tab.
+    std::function<wxWindow *()> Page(int tab)
+    {
         return [this, tab]() -> wxWindow * {
             m_dlg->MainArea()->ShowTab(tab);
             return m_dlg.get();
         };
-    };
-    const auto myInfo = [this]() -> wxWindow * {
-        m_dlg->Popup_SetMyInfo(kMyInfoPageGeneral);
-        return nullptr;
-    };
-    const auto myInfoTab = [](MyInfoSection section) {
-        return [section](wxWindow &window) {
-            if (auto *dlg = dynamic_cast<CTellaneMyInfoDlg *>(&window))
-                dlg->SelectSection(section);
-        };
-    };
-    const std::vector<Opener> openers = {
-        {"caller_popup", [&]() -> wxWindow * { return NativePopupOf(call); }, nullptr},
+    }
+    // Shows the tabs, and runs what showing them queued (the list's focus).
+    void ShowTabs(std::initializer_list<int> tabs)
+    {
+        for (int tab : tabs)
+            m_dlg->MainArea()->ShowTab(tab);
+        bool bRan = false;
+        wxTheApp->CallAfter([&bRan] { bRan = true; });
+        ASSERT_TRUE(PumpUntil([&] { return bRan; }));
+    }
+
+    std::string m_call;
+    ThreeHundredPages m_pages{10};
+    std::vector<std::string> m_pictures;
+};
+
+TEST_F(WindowTextFitTest, TheMainWindowsPagesAndTheCallersPopupShowTheirTextsWhole)
+{
+    LookAtEach({
+        {"caller_popup", [&]() -> wxWindow * { return NativePopupOf(m_call); }, nullptr},
         {"call_memo_editor",
          [&] {
              return NewTopLevel([&] {
-                 CCidDlg *popup = NativePopupOf(call);
+                 CCidDlg *popup = NativePopupOf(m_call);
                  if (popup)
                      Press(*popup, IDC_CID_MEMO_WRITE);
              });
          },
          Hide},
-        {"addressbook", page(MAINTAB_ADDRESSBOOK), nullptr},
-        {"call_log", page(MAINTAB_CALLLOG), nullptr},
-        {"sms_log", page(MAINTAB_SMSLOG), nullptr},
-        {"call_memo", page(MAINTAB_CALLMEMO), nullptr},
-        {"todo_memo", page(MAINTAB_TODOMEMO), nullptr},
+        {"addressbook", Page(MAINTAB_ADDRESSBOOK), nullptr},
+        {"call_log", Page(MAINTAB_CALLLOG), nullptr},
+        {"sms_log", Page(MAINTAB_SMSLOG), nullptr},
+        {"call_memo", Page(MAINTAB_CALLMEMO), nullptr},
+        {"todo_memo", Page(MAINTAB_TODOMEMO), nullptr},
         {"dial_pad",
          [this]() -> wxWindow * {
              m_dlg->DeviceArea()->OnBnClicked_btnPhone();
@@ -384,6 +399,50 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              return m_dlg.get();
          },
          nullptr},
+        {"compose_three_pictures",
+         [&]() -> wxWindow * {
+             if (!m_dlg->DeviceArea()->IsSmsPanelVisible())
+                 m_dlg->DeviceArea()->OnBnClicked_btnSms();
+             CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg);
+             if (panel == nullptr)
+                 return nullptr;
+             MessageBoxAnswerer answer;
+             panel->AttachFiles(m_pictures);
+             EXPECT_EQ(answer.boxes, std::vector<std::string>{});
+             return panel->AttachmentCount() == 3 ? m_dlg.get() : nullptr;
+         },
+         [this](wxWindow &) {
+             if (CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg))
+                 panel->ClearAttachments(true);
+         }},
+        {"mini_bar",
+         [this]() -> wxWindow * {
+             m_dlg->ShowMiniMode();
+             // Pinned, so that it stays in sight while it is looked at
+             // (unpinned, it slides up out of the screen).
+             if (CMiniModeDlg *bar = m_dlg->MiniModeBar()) {
+                 bar->SetPin(true);
+                 bar->RestorePos();
+             }
+             return m_dlg->MiniModeBar();
+         },
+         [this](wxWindow &) { m_dlg->OnMenu_NormalMode(); }},
+    });
+}
+
+TEST_F(WindowTextFitTest, TheSettingsWindowsShowTheirTextsWhole)
+{
+    const auto myInfo = [this]() -> wxWindow * {
+        m_dlg->Popup_SetMyInfo(kMyInfoPageGeneral);
+        return nullptr;
+    };
+    const auto myInfoTab = [](MyInfoSection section) {
+        return [section](wxWindow &window) {
+            if (auto *dlg = dynamic_cast<CTellaneMyInfoDlg *>(&window))
+                dlg->SelectSection(section);
+        };
+    };
+    LookAtEach({
         {"options_cid",
          [this]() -> wxWindow * {
              m_dlg->Popup_ProgramUserOpt(1);
@@ -407,10 +466,18 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
         {"my_info_general", myInfo, nullptr, true},
         {"my_info_thank_templates", myInfo, nullptr, true, myInfoTab(MyInfoSection::ThankTemplates)},
         {"my_info_password", myInfo, nullptr, true, myInfoTab(MyInfoSection::Password)},
+    });
+}
+
+TEST_F(WindowTextFitTest, TheWindowsOfThePagesAndTheBoxesShowTheirTextsWhole)
+{
+    // The pages whose buttons open windows here, shown before as the user
+    // would have; the windows open from the page as it stands (a tab shown
+    // just then would take the focus back to the main window a moment
+    // later, raising it over the new window).
+    ShowTabs({MAINTAB_CALLLOG, MAINTAB_TODOMEMO});
+    LookAtEach({
         {"period_delete",
-         // From the page as it stands: a tab shown just now would take the
-         // focus back to the main window a moment later, raising it over
-         // the new window.
          [] { return NewTopLevel([] { FindCallLogPage()->View().OnBnClicked_btnDateDelete(); }); },
          Destroy},
         {"record_sync",
@@ -483,27 +550,17 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              auto *frame = new wxFrame(m_dlg.get(), wxID_ANY, "pages", wxPoint(0, 0), wxSize(420, 200));
              auto *list = new CQListDlg(frame, 10);
              list->SetSize(frame->GetClientSize());
-             list->Init(&pages, 299);
+             list->Init(&m_pages, 299);
              frame->Show();
              return frame;
          },
          Destroy},
-        {"compose_three_pictures",
-         [&]() -> wxWindow * {
-             if (!m_dlg->DeviceArea()->IsSmsPanelVisible())
-                 m_dlg->DeviceArea()->OnBnClicked_btnSms();
-             CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg);
-             if (panel == nullptr)
-                 return nullptr;
-             MessageBoxAnswerer answer;
-             panel->AttachFiles(pictures);
-             EXPECT_EQ(answer.boxes, std::vector<std::string>{});
-             return panel->AttachmentCount() == 3 ? m_dlg.get() : nullptr;
-         },
-         [this](wxWindow &) {
-             if (CSmsDeviceDlg *panel = SmsDeviceOf(*m_dlg))
-                 panel->ClearAttachments(true);
-         }},
+    });
+}
+
+TEST_F(WindowTextFitTest, TheConversationTheDownloadAndTheWebPopupShowTheirTextsWhole)
+{
+    LookAtEach({
         {"conversation",
          [&]() -> wxWindow * {
              const std::string id = Sim("message", {{"from", kPeer}, {"to", kLine}, {"text", "내일 오전 방문 가능할까요?"}});
@@ -541,7 +598,7 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
                  EXPECT_EQ(from, to) << search->GetValue().utf8_string();
              }
              MessageBoxAnswerer answer;
-             chat->AttachDroppedFiles(pictures);
+             chat->AttachDroppedFiles(m_pictures);
              EXPECT_EQ(answer.boxes, std::vector<std::string>{});
              return chat;
          },
@@ -553,7 +610,7 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
                                          [this] { return m_dlg->LoginDlg_GetUserID(); });
              CRecordDownloadDlg download(m_dlg.get(), svc);
              download.AddDownloadItem("20240501_102030_01077778888", "010-7777-8888", "2024-05-01(수) 10:20:30",
-                                      call, 0);
+                                      m_call, 0);
              download.AddDownloadItem("", "010-1234-5678", "2024-05-01(수) 11:05:09", "1", -1);
              download.m_strTargetFolder = (m_folder.Path() / "saved").string() + "/";
              std::filesystem::create_directories(m_folder.Path() / "saved");
@@ -562,18 +619,6 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              return nullptr;
          },
          nullptr, true},
-        {"mini_bar",
-         [this]() -> wxWindow * {
-             m_dlg->ShowMiniMode();
-             // Pinned, so that it stays in sight while it is looked at
-             // (unpinned, it slides up out of the screen).
-             if (CMiniModeDlg *bar = m_dlg->MiniModeBar()) {
-                 bar->SetPin(true);
-                 bar->RestorePos();
-             }
-             return m_dlg->MiniModeBar();
-         },
-         [this](wxWindow &) { m_dlg->OnMenu_NormalMode(); }},
         {"caller_popup_html",
          // The page is looked at by its own test; here the window around it.
          [&]() -> wxWindow * {
@@ -588,11 +633,7 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              return popup;
          },
          nullptr},
-    };
-    TextFitLooker looker(*m_dlg);
-    looker.Run(openers);
-    EXPECT_EQ(looker.Windows(), static_cast<int>(openers.size()));
-    EXPECT_TRUE(looker.Clips().empty()) << looker.Clips().size() << " texts do not fit:\n" << looker.Report();
+    });
 }
 
 } // namespace

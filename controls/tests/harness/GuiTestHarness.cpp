@@ -1,5 +1,7 @@
 #include "GuiTestHarness.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,18 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+std::chrono::seconds WatchdogBoundOfTheRun(std::chrono::seconds fallback)
+{
+    const char *text = std::getenv("HV_TEST_TIMEOUT_SECONDS");
+    if (text == nullptr)
+        return fallback;
+    char *end = nullptr;
+    const long seconds = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || seconds <= 0 || seconds > 24 * 3600)
+        return fallback;
+    return std::chrono::seconds(seconds * 17 / 20);
+}
 
 CTestWatchdog::CTestWatchdog(std::chrono::seconds bound, const char* what)
     : m_thread([this, bound, what] {
@@ -34,13 +48,33 @@ CTestWatchdog::~CTestWatchdog()
 
 CPrivateXServer::~CPrivateXServer()
 {
+    Stop();
+}
+
+void CPrivateXServer::Stop()
+{
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
     }
+    m_pid = -1;
 }
 
 bool CPrivateXServer::Start(const char *screen)
+{
+    // On a busy machine a server can take long to come up, or fail to (a
+    // display number taken between its choice and its bind); a few tries,
+    // each with more time than the single one that used to run out, all
+    // within the shortest timeout of a window test binary (a minute).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (StartOnce(screen, std::chrono::seconds(15)))
+            return true;
+        Stop();
+    }
+    return false;
+}
+
+bool CPrivateXServer::StartOnce(const char *screen, std::chrono::seconds bound)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -67,9 +101,20 @@ bool CPrivateXServer::Start(const char *screen)
         ::close(fds[0]);
         return false;
     }
+    // The server writes its number once it accepts connections; it closes
+    // the pipe when it dies first.
     std::string number;
-    pollfd pfd{fds[0], POLLIN, 0};
-    while (::poll(&pfd, 1, 10000) > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd pfd{fds[0], POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
         char c = 0;
         if (::read(fds[0], &c, 1) != 1 || c == '\n')
             break;

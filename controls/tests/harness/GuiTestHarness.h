@@ -8,6 +8,13 @@
 #include <sys/types.h>
 #include <thread>
 
+// The watchdog's bound for a binary that sets none of its own: a little
+// before the timeout ctest gives the case (HV_TEST_TIMEOUT_SECONDS, set by
+// halvick_add_test), since the start of the process and of its display come
+// before the watchdog and take seconds on a busy machine; fallback when
+// the binary runs without it.
+std::chrono::seconds WatchdogBoundOfTheRun(std::chrono::seconds fallback);
+
 // Ends the process when the tests have not finished within the bound.
 class CTestWatchdog {
 public:
@@ -36,9 +43,12 @@ public:
     CPrivateXServer& operator=(const CPrivateXServer&) = delete;
 
     // Sets DISPLAY to the new server, whose screen is WIDTHxHEIGHTxDEPTH;
-    // false when none could be started.
+    // false when none could be started (DISPLAY is then left as it was).
     bool Start(const char *screen = "1280x1024x24");
 
 private:
+    bool StartOnce(const char *screen, std::chrono::seconds bound);
+    void Stop();
+
     pid_t m_pid = -1;
 };

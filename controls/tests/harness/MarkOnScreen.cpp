@@ -21,28 +21,6 @@ bool ClearlyDifferent(const wxImage &a, const wxImage &b, int x, int y)
     return d >= 96;
 }
 
-bool SamePicture(const wxImage &a, const wxImage &b)
-{
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
-        return false;
-    const size_t bytes = static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3;
-    return std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
-}
-
-// What the screen shows once painting has come to rest: two reads in a row,
-// with the event loop run between them, that agree.
-wxImage SettledCapture(const wxRect &rect, const std::function<bool(const std::function<bool()> &)> &pump)
-{
-    wxImage last;
-    pump([&] {
-        wxImage next = CaptureScreen(rect);
-        const bool settled = last.IsOk() && SamePicture(next, last);
-        last = next;
-        return settled;
-    });
-    return last;
-}
-
 } // namespace
 
 MarkChange CompareMarks(const wxImage &chosen, const wxImage &notChosen)

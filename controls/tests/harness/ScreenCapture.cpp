@@ -1,36 +1,175 @@
 #include "ScreenCapture.h"
+#include "gtk_symbols.h"
 
+#include <wx/dcclient.h>
 #include <wx/imagpng.h>
-#include <wx/log.h>
+#include <wx/toplevel.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// The toolkit's own connection to the display. A read through it comes after
+// everything the toolkit has sent before (a paint, a raise), in order.
+Display *ToolkitDisplay(void **gdkDisplay)
+{
+    using DefaultDisplayFn = void *(*)();
+    using XDisplayFn = Display *(*)(void *display);
+    static const auto defaultDisplay = gtk_symbols::Lookup<DefaultDisplayFn>("gdk_display_get_default");
+    static const auto xdisplay = gtk_symbols::Lookup<XDisplayFn>("gdk_x11_display_get_xdisplay");
+    *gdkDisplay = defaultDisplay ? defaultDisplay() : nullptr;
+    return *gdkDisplay && xdisplay ? xdisplay(*gdkDisplay) : nullptr;
+}
+
+// An error of the read (the screen changed its size meanwhile) is the
+// toolkit's to ignore, not a reason to end the process as it does with
+// errors nobody expected.
+class CTrappedErrors {
+public:
+    explicit CTrappedErrors(void *gdkDisplay) : m_display(gdkDisplay)
+    {
+        if (s_push && s_pop)
+            s_push(m_display);
+    }
+    ~CTrappedErrors()
+    {
+        if (s_push && s_pop)
+            s_pop(m_display);
+    }
+    CTrappedErrors(const CTrappedErrors &) = delete;
+    CTrappedErrors &operator=(const CTrappedErrors &) = delete;
+
+private:
+    using PushFn = void (*)(void *display);
+    using PopFn = int (*)(void *display);
+    static inline const PushFn s_push = gtk_symbols::Lookup<PushFn>("gdk_x11_display_error_trap_push");
+    static inline const PopFn s_pop = gtk_symbols::Lookup<PopFn>("gdk_x11_display_error_trap_pop");
+    void *m_display;
+};
+
+struct ImageDeleter {
+    void operator()(XImage *image) const { XDestroyImage(image); }
+};
+
+// One colour channel of a pixel, scaled to eight bits.
+class CChannel {
+public:
+    explicit CChannel(unsigned long mask) : m_mask(mask)
+    {
+        while (mask != 0 && (mask & 1) == 0) {
+            mask >>= 1;
+            ++m_shift;
+        }
+        m_max = mask;
+    }
+    unsigned char Of(unsigned long pixel) const
+    {
+        if (m_max == 0)
+            return 0;
+        return static_cast<unsigned char>(((pixel & m_mask) >> m_shift) * 255 / m_max);
+    }
+
+private:
+    unsigned long m_mask;
+    int m_shift = 0;
+    unsigned long m_max = 0;
+};
+
+} // namespace
 
 wxImage CaptureScreen(const wxRect &rect)
 {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("hv_capture_" + std::to_string(::getpid()) + ".png")).string();
-    const std::string command = "import -silent -window root -crop " + std::to_string(rect.width) + "x" +
-                                std::to_string(rect.height) + "+" + std::to_string(rect.x) + "+" +
-                                std::to_string(rect.y) + " +repage '" + file + "'";
+    void *gdkDisplay = nullptr;
+    Display *display = ToolkitDisplay(&gdkDisplay);
+    if (display == nullptr)
+        return wxImage();
+    const Window root = DefaultRootWindow(display);
+    const int screen = DefaultScreen(display);
+    // Only what lies on the screen, as a crop of the whole screen gives it.
+    const wxRect shown =
+        rect.Intersect(wxRect(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)));
+    if (shown.IsEmpty())
+        return wxImage();
+    std::unique_ptr<XImage, ImageDeleter> pixels;
+    {
+        const CTrappedErrors trap(gdkDisplay);
+        pixels.reset(XGetImage(display, root, shown.x, shown.y, static_cast<unsigned>(shown.width),
+                               static_cast<unsigned>(shown.height), AllPlanes, ZPixmap));
+    }
+    if (!pixels)
+        return wxImage();
+    const CChannel red(pixels->red_mask), green(pixels->green_mask), blue(pixels->blue_mask);
+    wxImage image(shown.width, shown.height, false);
+    unsigned char *out = image.GetData();
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const unsigned long pixel = XGetPixel(pixels.get(), x, y);
+            *out++ = red.Of(pixel);
+            *out++ = green.Of(pixel);
+            *out++ = blue.Of(pixel);
+        }
+    }
+    return image;
+}
+
+wxImage SettledCapture(const wxRect &rect, const ScreenPump &pump, const SamePictures &same)
+{
+    // GTK paints on its frame clock, a frame or more after a change: the
+    // picture counts as settled once the screen has shown it unchanged for
+    // several frames, with the event loop run between the reads.
+    constexpr auto kRest = std::chrono::milliseconds(250);
+    wxImage last;
+    auto since = std::chrono::steady_clock::now();
+    const bool settled = pump([&] {
+        wxImage next = CaptureScreen(rect);
+        const auto now = std::chrono::steady_clock::now();
+        const bool agree = last.IsOk() && next.IsOk() && next.GetSize() == last.GetSize() &&
+                           (same ? same(last, next)
+                                 : std::equal(next.GetData(), next.GetData() + next.GetWidth() * next.GetHeight() * 3,
+                                              last.GetData()));
+        if (!agree) {
+            last = next;
+            since = now;
+            return false;
+        }
+        return now - since >= kRest;
+    });
+    return settled ? last : wxImage();
+}
+
+wxImage PaintedCapture(wxWindow &window, const ScreenPump &pump)
+{
+    // The top-level window paints with its children (a native control
+    // sends no paint event of its own).
+    wxWindow &top = *wxGetTopLevelParent(&window);
+    bool painted = false;
+    const auto onPaint = [&painted](wxPaintEvent &event) {
+        painted = true;
+        event.Skip();
+    };
+    top.Bind(wxEVT_PAINT, onPaint);
+    top.Refresh();
+    const bool bPainted = pump([&] { return painted; });
+    top.Unbind(wxEVT_PAINT, onPaint);
+    return bPainted ? SettledCapture(window.GetScreenRect(), pump) : wxImage();
+}
+
+bool SavePicture(const wxImage &image, const std::string &path)
+{
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
-    wxImage image;
-    if (std::system(command.c_str()) == 0) {
-        wxLogNull quiet;
-        image.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
-    }
-    std::remove(file.c_str());
-    return image;
+    return image.IsOk() && image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
 bool SaveWindowScreenshot(const wxRect &screenRect, const std::string &path)
 {
-    const wxImage image = CaptureScreen(screenRect);
-    return image.IsOk() && image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    return SavePicture(CaptureScreen(screenRect), path);
 }
 
 wxColour ImagePixel(const wxImage &image, int x, int y)

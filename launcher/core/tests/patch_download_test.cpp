@@ -1,7 +1,8 @@
 // The whole version-check road against the simulator on loopback: no update,
 // an update downloaded and verified, resumed after a cut or a stall, and the
 // roads on which a patch must never run. The test drives the watchdog's
-// ticks itself (faster than once a second) so every case stays short.
+// ticks itself: faster than once a second where stalls are the point, so
+// those cases stay short, and at the launcher's pace where none may come.
 #include "LauncherSettings.h"
 #include "PatchDownload.h"
 #include "SimTestServer.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -68,8 +70,15 @@ struct Recorder : IPatchDownloadEvents {
     bool Ended()
     {
         std::lock_guard lock(mutex);
-        return !exits.empty() || !errors.empty();
+        return EndedLocked();
     }
+    // Whether the run ended by then.
+    bool WaitForEnd(std::chrono::steady_clock::time_point until)
+    {
+        std::unique_lock lock(mutex);
+        return cv.wait_until(lock, until, [this] { return EndedLocked(); });
+    }
+    bool EndedLocked() const { return !exits.empty() || !errors.empty(); }
 };
 
 class PatchDownloadTest : public ::testing::Test {
@@ -78,7 +87,11 @@ protected:
 
     void SetVersion(const Json::Value &body) { ASSERT_EQ(m_admin.Admin("set-version", body).status, 200); }
 
-    // Runs one launcher run, ticking every 100 ms, until it ends (bounded).
+    // Runs one launcher run, ticking every `tick`, until it ends (bounded).
+    // Ticks ten times faster than the launcher's make the roads that stall
+    // on purpose short; a road that must not stall runs at the launcher's
+    // own pace (RunAtTheLaunchersPace), since on a busy machine a loopback
+    // transfer can well be silent for two fast ticks.
     void Run(const std::string &clientVersion = "100000001", std::chrono::milliseconds tick = 100ms,
              std::chrono::milliseconds restartDelay = 500ms, std::chrono::seconds bound = 20s)
     {
@@ -97,14 +110,21 @@ protected:
         m_download = std::make_unique<CPatchDownload>(s, m_rec, log);
         m_download->NewStartHTTPDown();
         const auto deadline = std::chrono::steady_clock::now() + bound;
-        while (!m_rec.Ended() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(tick);
+        auto nextTick = std::chrono::steady_clock::now() + tick;
+        while (!m_rec.WaitForEnd(std::min(nextTick, deadline)) && std::chrono::steady_clock::now() < deadline) {
+            if (std::chrono::steady_clock::now() < nextTick)
+                continue;
             m_download->TimerTick();
+            // As a window's timer: a late tick is not made up for.
+            nextTick = std::chrono::steady_clock::now() + tick;
         }
         m_texts = m_download->Texts();
         m_path = m_download->DownFilePath();
         m_download.reset();
     }
+
+    // The launcher's tick of a second and its two-second wait before a restart.
+    void RunAtTheLaunchersPace(std::chrono::seconds bound = 40s) { Run("100000001", 1000ms, 2000ms, bound); }
 
     std::vector<std::string> Requests(const char *kind)
     {
@@ -185,7 +205,7 @@ TEST_F(PatchDownloadTest, NoUpdateStartsTheMainProgramWithTheReplysTexts)
 TEST_F(PatchDownloadTest, UpdateIsDownloadedVerifiedAndRuns)
 {
     SetVersion(Update("none"));
-    Run();
+    RunAtTheLaunchersPace();
     EXPECT_EQ(m_rec.exits, std::vector<int>{kExitRunPatch});
     EXPECT_EQ(m_rec.shows, 1);
     EXPECT_EQ(m_rec.lastDone, 300000u);
@@ -228,7 +248,7 @@ TEST_F(PatchDownloadTest, ResumesAfterACutOrAStall)
 TEST_F(PatchDownloadTest, ResumesAfterAStallWithTheLaunchersTiming)
 {
     SetVersion(Update("stall-once", 64 * 1024));
-    Run("100000001", 1000ms, 2000ms, 40s);
+    RunAtTheLaunchersPace();
     EXPECT_EQ(m_rec.exits, std::vector<int>{kExitRunPatch});
     EXPECT_TRUE(m_rec.errors.empty());
     EXPECT_TRUE(IsTheTestPatch(m_path, 64 * 1024));
@@ -282,7 +302,7 @@ TEST_F(PatchDownloadTest, APatchThatFailsNeverRuns)
 TEST_F(PatchDownloadTest, ASlowVersionServerIsWaitedFor)
 {
     SetVersion(Update("slow-check"));
-    Run();
+    RunAtTheLaunchersPace();
     EXPECT_EQ(m_rec.exits, std::vector<int>{kExitRunPatch});
     EXPECT_TRUE(m_rec.errors.empty());
     EXPECT_TRUE(m_rec.retries.empty());

@@ -97,6 +97,8 @@ wait_main_window() { # <name> <loadings before>
   wait_until 150 main_window_listens || fail "$1: the main window never took copy-data"
 }
 
+question_gone() { ! has_window_of_size "$old" 298 119; }
+
 # ✕ → 예 on the main window; sets $old to the ending Halvick.
 end_by_close_button() { # <name> [screenshot]
   click "$main" 621 12
@@ -111,8 +113,13 @@ end_by_close_button() { # <name> [screenshot]
   sleep 0.3
   if [ -n "${2:-}" ]; then import -window root "$shots/$2"; fi
   old=$hpid
-  # 예 is the right-hand button.
-  click "$box" 233 95
+  # 예 is the right-hand button. On a busy machine a click that comes before
+  # the box takes input is lost: it is clicked again while the box stays.
+  local clicks=0
+  until click "$box" 233 95 && wait_until 50 question_gone; do
+    clicks=$((clicks + 1))
+    [ "$clicks" -lt 10 ] || fail "$1: the question stays after $clicks clicks on 예"
+  done
 }
 
 start_display
