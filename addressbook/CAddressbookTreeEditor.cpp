@@ -22,21 +22,7 @@ CAddressbookTreeModel::ItemList DataOf(const CAddressbookTreeModel::NodeList &no
 // order (the lists are head first, so that is their last item).
 std::string NamesText(const CAddressbookTreeModel::NodeList &nodes, const char *label, const char *more)
 {
-    if (nodes.empty())
-        return {};
-    std::string text = std::string("\n") + label + " : '" + nodes.back()->data.m_strItemName + "'";
-    if (nodes.size() > 1)
-        text += " 외 " + std::to_string(nodes.size() - 1) + more;
-    return text;
-}
-
-bool IsUnder(const AbTreeNode *pItem, const AbTreeNode *pAncestor)
-{
-    for (const AbTreeNode *p = pItem; p; p = p->pParent) {
-        if (p == pAncestor)
-            return true;
-    }
-    return false;
+    return nodes.empty() ? std::string() : NamedItemsText(nodes.back()->data.m_strItemName, nodes.size(), label, more);
 }
 
 } // namespace
@@ -316,10 +302,9 @@ void CAddressbookTreeEditor::Address_Del()
     m_model.CollectBookChecked(m_model.Root(pSel->data.m_nAgType == 2 ? 2 : 1), groups, entries);
     if (entries.empty())
         return;
-    const std::string question =
-        entries.size() == 1 ? "선택한 친구를 삭제 하겠습니까?\n\n친구 : '" + pSel->data.m_strItemName + "'"
-                            : "선택한 친구와 체크된 친구들을 모두 삭제 하겠습니까?" + std::string("\n") +
-                                  NamesText(entries, "친구", "건");
+    const std::string question = entries.size() == 1 ? EntryDeleteQuestion(pSel->data.m_strItemName)
+                                                     : "선택한 친구와 체크된 친구들을 모두 삭제 하겠습니까?" +
+                                                           std::string("\n") + NamesText(entries, "친구", "건");
     if (!m_host.MessageBox(question, IAddressbookTreeHost::Box::Question))
         return;
     int nDetail = 0;

@@ -80,7 +80,7 @@ AddressImportRead ReadAddressImportFile(const std::string &strPath, CDailyLog &l
             read.rows.clear();
         return read;
     }
-    SpreadsheetRows sheet = ReadSpreadsheet(std::filesystem::u8path(strPath));
+    SpreadsheetRows sheet = ReadImportSheet(std::filesystem::u8path(strPath));
     if (!sheet.Ok()) {
         read.nResult = -109;
         read.strReason = std::move(sheet.strError);

@@ -42,7 +42,8 @@ void CountImportedEntry(const CAddressTbData &entry, bool bOverwrite, AddressImp
 // as many fields as the header (20 at most), so a memo's unquoted line break
 // stays inside the memo of the program's own 20 columns and a user's file of
 // 10 columns reads row by row. Any other file goes to the spreadsheet
-// reader, which keeps the first row.
+// reader, which keeps the first row and gives none for a sheet of a single
+// value (ReadImportSheet).
 struct AddressImportRead {
     std::vector<std::vector<std::string>> rows;
     // 0, or the reader's result the failure box shows: -1 (the CSV cannot

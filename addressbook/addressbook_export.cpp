@@ -5,6 +5,7 @@
 #include "addressbook_labels.h"
 #include "app_titles.h"
 #include "daily_log.h"
+#include "korean_particle.h"
 #include "memo_backup_files.h"
 
 #include <cerrno>
@@ -109,7 +110,7 @@ std::string AddressbookExportDoneQuestion(const std::string &strBookName, const 
 
 std::string AddressbookExportFailedMessage(const std::string &strBookName, const std::string &strReason)
 {
-    return StringFormat("%s를 내보내지 못했습니다.\n\n%s", strBookName.c_str(), strReason.c_str());
+    return WithParticle(strBookName, KoreanParticle::EulReul) + " 내보내지 못했습니다.\n\n" + strReason;
 }
 
 AddressbookExportResult ExportAddressbook(CQDBManager &db, int nAgType, const std::string &path,

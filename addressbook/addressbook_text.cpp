@@ -1,5 +1,6 @@
 #include "addressbook_text.h"
 
+#include "bidi_isolate.h"
 #include "cp949.h"
 
 #include <cstdio>
@@ -18,8 +19,28 @@ std::string CheckGroupName(const std::string &strTrimmedName)
     if (strTrimmedName.empty())
         return "그룹명을 입력 하십시오.";
     if (Cp949ByteLength(strTrimmedName) > kGroupNameMaxBytes)
-        return "'" + strTrimmedName + "' 그룹명은 한글 15자, 영문은 30자까지만 가능합니다.";
+        return "'" + IsolateDirection(strTrimmedName) + "' 그룹명은 한글 15자, 영문은 30자까지만 가능합니다.";
     return {};
+}
+
+std::string NamedItemsText(const std::string &strFirstName, size_t nCount, const char *label, const char *more)
+{
+    if (nCount == 0)
+        return {};
+    std::string text = std::string("\n") + label + " : '" + IsolateDirection(strFirstName) + "'";
+    if (nCount > 1)
+        text += " 외 " + std::to_string(nCount - 1) + more;
+    return text;
+}
+
+std::string GroupInUseText(const std::string &strName)
+{
+    return "삭제하려는 '" + IsolateDirection(strName) + "' 그룹은 현재 사용(지정)하고 있어서 삭제할 수 없습니다.";
+}
+
+std::string EntryDeleteQuestion(const std::string &strName)
+{
+    return "선택한 친구를 삭제 하겠습니까?\n\n친구 : '" + IsolateDirection(strName) + "'";
 }
 
 FailureDetail DetailByRemainder(int nResult)

@@ -58,10 +58,16 @@ CCidHtmlPopups::Entry *CCidHtmlPopups::FindEarlierToCover(const Entry &placed)
     for (auto &e : m_popups) {
         if (e.get() == &placed)
             return nullptr;
-        if (CidMatchesForPlacement(keyOf(*e->data), key))
+        if (e->placed && CidMatchesForPlacement(keyOf(*e->data), key))
             return e.get();
     }
     return nullptr;
+}
+
+bool CCidHtmlPopups::AnyPlacedBesides(const Entry &entry) const
+{
+    return std::any_of(m_popups.begin(), m_popups.end(),
+                       [&](const std::unique_ptr<Entry> &e) { return e.get() != &entry && e->placed; });
 }
 
 CCidHtmlPopups::Entry *CCidHtmlPopups::FindByLogNo(int64_t llLogNo)
@@ -168,6 +174,13 @@ int CCidHtmlPopups::RecvCid_Call(const CidCallEvent &ev, const CidRecode &recode
     Entry *entry = FindSame(kind, ev.strCallerPhone, ev.strCalleePhone, result);
     const bool found = entry != nullptr;
     Log(StringFormat("CCidManagerDlg::RecvCid_Call() bFoundSameCid=%d", found ? 1 : 0));
+    if (!found && kind == CIDKIND_CALL_RECV && result == 291) {
+        // An end shows on the call's popup, whichever it is; a popup made
+        // for the end alone would never be placed or shown, yet hold its
+        // web view until the logout and count among the shown ones.
+        UpdateTerminated(ev.llLogNo);
+        return 0;
+    }
     if (!found) {
         entry = &Create(kind, ev.llLogNo, ev.strLogTime, result, ev.strCallerPhone, ev.strCalleePhone);
         Log(StringFormat("CCidManagerDlg::RecvCid_Call() m_listCidThankyouDlg.AddTail(pCidThankyouDlg=%llx), "
@@ -255,6 +268,7 @@ int CCidHtmlPopups::RecvCid_Call(const CidCallEvent &ev, const CidRecode &recode
         entry->view->ShowCidThankyouInfo(0);
     } else if (entry->view) {
         PlaceNew(*entry);
+        d.KeepPageState();
         entry->view->ShowCidThankyouInfo(1);
     }
     return 0;
@@ -278,6 +292,7 @@ int CCidHtmlPopups::RecvCid_Sms(int nCidKind, const std::string &strCallerPhone,
     ++d.nSameAlarmCount;
     if (entry.view) {
         PlaceNew(entry);
+        d.KeepPageState();
         entry.view->ShowCidThankyouInfo(1);
     }
     return 0;
@@ -303,6 +318,7 @@ void CCidHtmlPopups::Place(Entry &entry, bool first)
     if (opt.m_nCidDisplayMode == 2) {
         if (Entry *earlier = FindEarlierToCover(entry); earlier && earlier->view) {
             entry.view->ShowAt(earlier->view->GetPosition(), m_size);
+            entry.placed = true;
             return;
         }
     }
@@ -313,19 +329,24 @@ void CCidHtmlPopups::Place(Entry &entry, bool first)
         m_placement.Step(startPos, m_size);
     entry.view->ShowAt(m_placement.Next(), m_size);
     m_placement.MarkPlaced();
+    entry.placed = true;
 }
 
 void CCidHtmlPopups::PlaceNew(Entry &entry)
 {
-    Place(entry, GetCount() == 1);
+    // The run starts again at the corner when no other popup holds a place:
+    // entries of the list that were never placed do not count.
+    Place(entry, !AnyPlacedBesides(entry));
     m_nWorkingSetBase = m_host.GetWorkingSetSize();
 }
 
 void CCidHtmlPopups::ReplaceAll(bool refresh)
 {
+    // A popup whose page is still loading holds its place as a shown one
+    // does: left where it was, it would show on a place given since.
     bool first = true;
     for (auto &e : m_popups) {
-        if (!e->view || !e->view->IsVisible())
+        if (!e->view || !e->placed)
             continue;
         e->data->nCidSizeFlag = m_host.GetOptions().m_nCidSize - 1;
         Place(*e, first);

@@ -50,6 +50,9 @@ private:
     struct Entry {
         std::unique_ptr<CidHtmlPopupData> data;
         std::unique_ptr<ICidHtmlPopupView> view;
+        // Holds a place on the screen; its window shows there once its page
+        // has been filled, which may come after later popups were placed.
+        bool placed = false;
     };
 
     Entry *FindSame(int nCidKind, const std::string &caller, const std::string &callee, int nResult);
@@ -61,6 +64,7 @@ private:
     void DeleteCidWindow(int nKind, const std::string &caller, const std::string &callee, int nResult);
     void UpdateTerminated(int64_t llLogNo);
     void Place(Entry &entry, bool first);
+    bool AnyPlacedBesides(const Entry &entry) const;
     // Places a new popup and takes the memory it leaves as the baseline.
     void PlaceNew(Entry &entry);
     void ReplaceAll(bool refresh);

@@ -21,14 +21,7 @@ CCidThankyouDlg::CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, C
       m_timerAutoClose(this, TIMER_CID_AUTO_CLOSE), m_timerCountdown(this, TIMER_CALL_END_COUNTDOWN)
 {
     SetNeverActivated(*this);
-    CWebWindow::Policy policy;
-    policy.events = CidHtmlPageEvents();
-    m_web = new CWebWindow(this, policy);
-    auto *sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_web, 1, wxEXPAND);
-    SetSizer(sizer);
-    m_web->SetOnLoaded([this](const std::string &url) { OnDocumentComplete(url); });
-    m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
+    SetSizer(new wxBoxSizer(wxVERTICAL));
     Bind(wxEVT_TIMER, &CCidThankyouDlg::OnTimer, this);
     Bind(wxEVT_MOTION, [this](wxMouseEvent &) { FollowPointer(); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) { EndDrag(); });
@@ -38,7 +31,24 @@ CCidThankyouDlg::CCidThankyouDlg(CidHtmlPopupData &data, wxEvtHandler *notify, C
         else
             PostToManager(UM_CID_WINDOW_CLOSE);
     });
-    m_web->LoadUrl(OwnPageUrl(CidHtmlPagePath(104)));
+}
+
+void CCidThankyouDlg::LoadAlarmPage()
+{
+    m_bLoadAsked = false;
+    if (m_bReleased || m_bPageReady || m_strCidAlarmUrl.empty())
+        return;
+    if (m_web == nullptr) {
+        CWebWindow::Policy policy;
+        policy.events = CidHtmlPageEvents();
+        m_web = new CWebWindow(this, policy);
+        GetSizer()->Add(m_web, 1, wxEXPAND);
+        Layout();
+        m_web->SetOnLoaded([this](const std::string &url) { OnDocumentComplete(url); });
+        m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
+    }
+    if (!m_web->LoadUrl(m_strCidAlarmUrl))
+        OnFilled(-1);
 }
 
 CCidThankyouDlg::~CCidThankyouDlg()
@@ -67,6 +77,10 @@ void CCidThankyouDlg::Release()
 
 void CCidThankyouDlg::DestroyWhenIdle()
 {
+    if (m_web == nullptr) {
+        Destroy();
+        return;
+    }
     m_web->CallWhenNoScriptRuns([this] {
         m_web->SetOnLoaded(nullptr);
         m_web->SetOnRequest(nullptr);
@@ -105,8 +119,16 @@ void CCidThankyouDlg::ShowCidThankyouInfo(int bInit)
         const std::string path = CidHtmlPagePath(m_data.nPageId);
         m_strCidAlarmUrl = path.empty() ? std::string() : OwnPageUrl(path);
         // A popup without a page of its kind never shows: it asks to go.
-        if (m_strCidAlarmUrl.empty() || !m_web->LoadUrl(m_strCidAlarmUrl))
+        if (m_strCidAlarmUrl.empty()) {
             OnFilled(-1);
+        } else if (!m_bLoadAsked) {
+            // The web view, and the engine's process behind it, comes once
+            // the program is back in its loop: a call's events arrive
+            // together, and a ringing popup that the call's next event
+            // replaces at once never needs one.
+            m_bLoadAsked = true;
+            CallAfter(&CCidThankyouDlg::LoadAlarmPage);
+        }
     } else if (m_bPageReady) {
         SendPagePlan(false);
     } else {

@@ -51,7 +51,6 @@ public:
     void ShowCidThankyouInfo(int bInit) override;
     void ShowAt(CidPoint at, CidSize size) override;
     void BringToTop() override;
-    bool IsVisible() const override { return IsShown(); }
     CidPoint GetPosition() const override;
     void SetRecordButton(int nState) override;
     void StartRecordingGif() override;
@@ -69,13 +68,18 @@ public:
     // A click on a page element, as the page reports it.
     void OnPageClick(const std::string &id);
 
+    // The page area; only once the alarm page has been asked for.
     CWebWindow &Web() const { return *m_web; }
+    bool HasPageArea() const { return m_web != nullptr; }
     const std::string &CidAlarmUrl() const { return m_strCidAlarmUrl; }
     // The alarm page has loaded and its fill went out.
     bool IsPageFilled() const { return m_bPageReady; }
     const CCidCallEndWindows &CallEndWindows() const { return m_callEnd; }
 
 private:
+    // Makes the web view when the popup has none yet and loads the alarm
+    // page into it.
+    void LoadAlarmPage();
     void OnDocumentComplete(const std::string &url);
     // The page calls of one fill (init: the page has just loaded) from the
     // data as it is now; the fill's main call decides whether the window
@@ -128,8 +132,10 @@ private:
     CDailyLog &m_log;
     std::unique_ptr<CCidPopupCommands> m_pCommands;
     CCidCallEndWindows m_callEnd;
+    // Made when the alarm page is first loaded.
     CWebWindow *m_web = nullptr;
     std::string m_strCidAlarmUrl;
+    bool m_bLoadAsked = false;
     bool m_bPageReady = false;
     std::vector<PendingCall> m_afterFill;
     wxTimer m_timerAutoClose;
@@ -159,7 +165,6 @@ public:
     void ShowCidThankyouInfo(int bInit) override { m_dlg->ShowCidThankyouInfo(bInit); }
     void ShowAt(CidPoint at, CidSize size) override { m_dlg->ShowAt(at, size); }
     void BringToTop() override { m_dlg->BringToTop(); }
-    bool IsVisible() const override { return m_dlg->IsVisible(); }
     CidPoint GetPosition() const override { return m_dlg->GetPosition(); }
     void SetRecordButton(int nState) override { m_dlg->SetRecordButton(nState); }
     void StartRecordingGif() override { m_dlg->StartRecordingGif(); }

@@ -18,7 +18,6 @@ public:
     // closed).
     virtual void ShowAt(CidPoint at, CidSize size) = 0;
     virtual void BringToTop() = 0;
-    virtual bool IsVisible() const = 0;
     virtual CidPoint GetPosition() const = 0;
 
     virtual void SetRecordButton(int nState) = 0;

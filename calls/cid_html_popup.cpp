@@ -17,6 +17,12 @@ const std::string &CidHtmlPopupData::PeerPhone() const
     return IsOutgoing() ? strCalleePhone : strCallerPhone;
 }
 
+void CidHtmlPopupData::KeepPageState()
+{
+    strPageAlarmType = strAlarmType;
+    nPageCallResult = nCallResult;
+}
+
 std::string CidHtmlPagePath(int nPageId)
 {
     switch (nPageId) {
@@ -235,7 +241,20 @@ CidPagePlan PlanCidHtmlPage(const CidHtmlPopupData &d, bool init)
         plan.calls.push_back({"funcShowMmsIcon", {}});
     }
     plan.mainIndex = plan.calls.size();
-    plan.calls.push_back(BuildCidHtmlPageCall(d));
+    if (init && d.nCidKind == CIDKIND_CALL_RECV && !d.strPageAlarmType.empty() &&
+        d.strPageAlarmType != d.strAlarmType) {
+        // The unanswered-call pages show their panel only for the alarm
+        // they were loaded for and keep it through the end of the call.
+        CidHtmlPopupData loadedFor = d;
+        loadedFor.strAlarmType = d.strPageAlarmType;
+        loadedFor.nCallResult = d.nPageCallResult;
+        plan.calls.push_back(BuildCidHtmlPageCall(loadedFor));
+        CidHtmlPopupData since = d;
+        since.nIsInit = 0;
+        plan.calls.push_back(BuildCidHtmlPageCall(since));
+    } else {
+        plan.calls.push_back(BuildCidHtmlPageCall(d));
+    }
     if (d.IsOutgoing() || d.nCidKind == CIDKIND_CALL_RECV) {
         if (d.bCallTermActive && d.nCallResult == 200)
             plan.calls.push_back(

@@ -49,8 +49,14 @@ struct CidHtmlPopupData {
     int nCallTermNotiTime = 0;
     // 1 when the callee's line is in the absence announcement (state 3).
     int nCalleeLineAbsent = 0;
+    // The alarm and result the page was loaded for: its first fill shows
+    // them, later events change the page from there.
+    std::string strPageAlarmType;
+    int nPageCallResult = 0;
 
     bool IsOutgoing() const;
+    // The page is about to load for the popup as it is now.
+    void KeepPageState();
     const std::string &PeerPhone() const;
 };
 
@@ -102,7 +108,9 @@ void AdvanceCidHtmlAlarm(CidHtmlPopupData &data);
 // Every page call one fill or refresh of the popup makes, in order, from
 // the popup's data as it is now; the result of calls[mainIndex] decides
 // whether the page works. A fill made when the page has loaded late shows
-// every event that came before it.
+// every event that came before it: an incoming call's page that has moved
+// on since it was loaded (a missed call that ended meanwhile) is first
+// shown what it was loaded for, then what came since, as event by event.
 struct CidPagePlan {
     std::vector<CidPageCall> calls;
     size_t mainIndex = 0;

@@ -1,21 +1,9 @@
 #include "cid_peer_lookup.h"
 
 #include "CQDBManager.h"
+#include "bidi_isolate.h"
 #include "daily_log.h"
 #include "text_util.h"
-
-std::string JoinCompanyText(const std::string &company, const std::string &team, const std::string &title)
-{
-    std::string text;
-    for (const std::string *part : {&company, &team, &title}) {
-        if (part->empty())
-            continue;
-        if (!text.empty())
-            text += " / ";
-        text += *part;
-    }
-    return text;
-}
 
 CidPeerParts CidPeerLookup::FindNameParts(const std::string &peer, bool withCallerInfo, const std::string &spamDesc,
                                           const std::string &companyName, int spamCount) const
@@ -59,8 +47,11 @@ CidPeerName CidPeerLookup::FindName(const std::string &peer, bool withCallerInfo
     const std::string formatted = FormatPhoneNumber(peer);
     CidPeerName name;
     const bool named = parts.llArNo != 0 || parts.bFromCallerInfo || !parts.strName.empty();
-    name.strDisplay = named ? StringFormat("%s (%s)", parts.strName.c_str(), formatted.c_str()) : formatted;
-    name.strCompany = JoinCompanyText(parts.strCompany, parts.strTeam, parts.strTitle);
+    // The name is the address book's or the service's text: isolated, an
+    // override left open in it cannot turn the number shown after it.
+    name.strDisplay =
+        named ? StringFormat("%s (%s)", IsolateDirection(parts.strName).c_str(), formatted.c_str()) : formatted;
+    name.strCompany = JoinIsolated({parts.strCompany, parts.strTeam, parts.strTitle}, " / ");
     name.nAgType = parts.nAgType;
     name.llArNo = parts.llArNo;
     name.bFromCallerInfo = parts.bFromCallerInfo;

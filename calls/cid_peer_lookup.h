@@ -9,8 +9,8 @@
 class CQDBManager;
 
 struct CidPeerName {
-    std::string strDisplay;   // "name (number)", or the formatted number
-    std::string strCompany;   // company / team / title, or the spam description
+    std::string strDisplay; // "name (number)" with the name isolated, or the formatted number
+    std::string strCompany; // company / team / title, or the spam description, each isolated
     int nAgType = 0;
     int64_t llArNo = 0;
     int bFromCallerInfo = 0;
@@ -53,6 +53,3 @@ public:
 private:
     CQDBManager &m_db;
 };
-
-// "company / team / title", empty parts left out.
-std::string JoinCompanyText(const std::string &company, const std::string &team, const std::string &title);

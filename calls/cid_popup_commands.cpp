@@ -24,8 +24,7 @@ const std::string &CidPopupFacts::PeerPhone() const
 
 std::string CidPeerLabel(const std::string &strName, const std::string &strPeerPhone)
 {
-    const std::string dashed = FormatPhoneNumber(strPeerPhone);
-    return strName.empty() ? dashed : IsolateDirection(strName) + "(" + dashed + ")";
+    return IsolatedNameWithNumber(strName, FormatPhoneNumber(strPeerPhone));
 }
 
 CidHistorySearch CidRecordHistorySearch(const CidPopupFacts &facts)

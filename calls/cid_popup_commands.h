@@ -32,8 +32,8 @@ struct CidPopupFacts {
     const std::string &PeerPhone() const;
 };
 
-// The HTML popup's label of the party: "name(dashed number)", or the dashed
-// number alone without a name.
+// The HTML popup's label of the party: "name(dashed number)" with the name
+// isolated, or the dashed number alone without a name.
 std::string CidPeerLabel(const std::string &strName, const std::string &strPeerPhone);
 
 // Where a history button leads: the call-history page's log kind and the

@@ -102,6 +102,7 @@ CommandLineTokens ParseCommandLine(std::string_view line)
         tokens.nLoginNotiReq = ReadTokenInt(*v);
     tokens.bNoVersionServer = line.find(kNoVersionServerFlag) != std::string_view::npos;
     tokens.bMainRestartRequested = line.find(kMainRestartFlag) != std::string_view::npos;
+    tokens.bKeepUserDataFiles = line.find(kKeepUserDataFilesFlag) != std::string_view::npos;
     return tokens;
 }
 

@@ -41,6 +41,9 @@ bool IsAcceptableWebAddress(std::string_view url);
 inline constexpr int kAdvertisementHeightMax = 100;
 // The flag (no value) the launcher adds when it skipped the version check.
 inline constexpr std::string_view kNoVersionServerFlag = "[NO_VER_SRV]";
+// The diagnosis flag that keeps the files of the data server's operations
+// (downloaded and decrypted backups) instead of deleting them after use.
+inline constexpr std::string_view kKeepUserDataFilesFlag = "[UDBF_LOG]";
 // The flag the program appends to its command line when it asks the launcher
 // to restart it after registering the control again.
 inline constexpr std::string_view kMainRestartFlag = "[MAIN_RESTART_REQ]";
@@ -60,6 +63,7 @@ struct CommandLineTokens {
     std::optional<int> nLoginNotiReq;
     bool bNoVersionServer = false;
     bool bMainRestartRequested = false;
+    bool bKeepUserDataFiles = false;
     // Keys whose values were refused.
     std::vector<std::string> refusedKeys;
 

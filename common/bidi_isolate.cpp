@@ -100,3 +100,23 @@ std::string StripDirectionIsolate(std::string_view text)
         return std::string(text.substr(kFsi.size(), text.size() - kFsi.size() - kPdi.size()));
     return std::string(text);
 }
+
+std::string IsolatedNameWithNumber(std::string_view name, std::string_view number)
+{
+    if (name.empty())
+        return std::string(number);
+    return IsolateDirection(name) + "(" + std::string(number) + ")";
+}
+
+std::string JoinIsolated(std::initializer_list<std::string_view> texts, std::string_view separator)
+{
+    std::string joined;
+    for (const std::string_view text : texts) {
+        if (text.empty())
+            continue;
+        if (!joined.empty())
+            joined += separator;
+        joined += IsolateDirection(text);
+    }
+    return joined;
+}

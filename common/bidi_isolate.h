@@ -7,6 +7,7 @@
 // keep their bytes.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -23,3 +24,10 @@ std::string IsolateDirection(std::string_view text);
 // The text with the outer wrapping of IsolateDirection removed (a label
 // read back for its name).
 std::string StripDirectionIsolate(std::string_view text);
+
+// "name(number)" with the name isolated, or the number alone for no name.
+std::string IsolatedNameWithNumber(std::string_view name, std::string_view number);
+
+// The non-empty texts joined by the separator, each isolated ("company /
+// team / title"): one text's direction never reorders the ones after it.
+std::string JoinIsolated(std::initializer_list<std::string_view> texts, std::string_view separator);

@@ -93,6 +93,20 @@ std::string LfLineBreaks(std::string_view text)
     return WithLineBreaks(text, "\n");
 }
 
+std::string ReplaceCrLf(std::string_view text, std::string_view with)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0;;) {
+        const size_t found = text.find("\r\n", pos);
+        out.append(text.substr(pos, found - pos));
+        if (found == std::string_view::npos)
+            return out;
+        out.append(with);
+        pos = found + 2;
+    }
+}
+
 std::string Int64ToString(int64_t value)
 {
     return std::to_string(value);
@@ -123,10 +137,18 @@ CsvRecordRead ReadBoundedCsvRecord(std::istream& in, char separator, int minFiel
     size_t fieldCount = 1;
     const size_t minimum = minFields > 0 ? static_cast<size_t>(minFields) : 0;
     bool inQuotes = false;
+    // A field's text ends at a NUL, as every text the program holds does;
+    // the rest of the field is read over and dropped, its bytes counted
+    // against the bound all the same.
+    bool fieldEnded = false;
+    size_t fieldBytes = 0;
     const auto keep = [&](char c) {
-        if (field.size() >= bounds.nMaxFieldBytes)
+        if (fieldBytes >= bounds.nMaxFieldBytes)
             return false;
-        field += c;
+        ++fieldBytes;
+        fieldEnded = fieldEnded || c == '\0';
+        if (!fieldEnded)
+            field += c;
         return true;
     };
     const auto stop = [&](CsvRecordRead why) {
@@ -166,6 +188,8 @@ CsvRecordRead ReadBoundedCsvRecord(std::istream& in, char separator, int minFiel
             ++fieldCount;
             fields.push_back(std::move(field));
             field.clear();
+            fieldEnded = false;
+            fieldBytes = 0;
         } else if (c == '\r' || c == '\n' || c == end) {
             // A line break before the record has all its fields is part of
             // an unquoted field's text.

@@ -35,12 +35,17 @@ int GetValidPhonePriority(int preferred, const std::string& mobile, const std::s
 std::string CrLfLineBreaks(std::string_view text);
 std::string LfLineBreaks(std::string_view text);
 
+// The text with each CR LF pair replaced by `with`: how a list row or a
+// window's one-line field shows a stored multi-line text.
+std::string ReplaceCrLf(std::string_view text, std::string_view with);
+
 std::string Int64ToString(int64_t value);
 std::string IntToString(int value);
 
 // Reads the next record of a comma-separated file, byte by byte and without
 // any conversion of the bytes. Quoted sections may hold separators, line
-// breaks and doubled quotes. A line break ends the record only once it has at
+// breaks and doubled quotes. A field's text ends at a NUL byte: what follows
+// it up to the field's end is dropped. A line break ends the record only once it has at
 // least minFields fields; before that it stays in the current field. Returns
 // an empty list when the stream is not good on entry or ends inside a record
 // (too few fields, or a quote still open).

@@ -110,6 +110,28 @@ void PopDown(wxMenu *menu)
 #endif
 }
 
+// Raises a window that takes no keyboard (a caller popup, a notice) without
+// presenting it: presenting gives it the keyboard where no window manager
+// decides. Others are raised as wx raises them.
+void RaiseKeepingItsFocus(wxWindow *window)
+{
+#ifdef __WXGTK__
+    using GetBoolFn = int (*)(void *);
+    using GetWindowFn = void *(*)(void *);
+    using RaiseFn = void (*)(void *);
+    static const auto acceptsFocus = reinterpret_cast<GetBoolFn>(::dlsym(RTLD_DEFAULT, "gtk_window_get_accept_focus"));
+    static const auto getWindow = reinterpret_cast<GetWindowFn>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto raise = reinterpret_cast<RaiseFn>(::dlsym(RTLD_DEFAULT, "gdk_window_raise"));
+    if (acceptsFocus && getWindow && raise && window->GetHandle() && !acceptsFocus(window->GetHandle())) {
+        if (void *gdkWindow = getWindow(window->GetHandle())) {
+            raise(gdkWindow);
+            return;
+        }
+    }
+#endif
+    window->Raise();
+}
+
 } // namespace
 
 void WatchModalWindows()
@@ -165,12 +187,17 @@ void RaiseModalWindows()
 void ShowAndRaise(wxTopLevelWindow *window)
 {
     window->Show();
+    RaiseAndKeepAbove(window);
+}
+
+void RaiseAndKeepAbove(wxTopLevelWindow *window)
+{
     window->Raise();
     // What a window manager would keep above it: the windows that ask to
     // stay on top (the operator control's own boxes and windows among
     // them), then the running modal windows.
     for (wxWindow *other : wxTopLevelWindows)
         if (other != window && other->IsShown() && other->HasFlag(wxSTAY_ON_TOP))
-            other->Raise();
+            RaiseKeepingItsFocus(other);
     RaiseModalWindows();
 }

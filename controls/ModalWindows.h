@@ -55,3 +55,5 @@ void RaiseModalWindows();
 // Shows and raises a window, then keeps the shown stay-on-top windows and
 // the running modal windows above it.
 void ShowAndRaise(wxTopLevelWindow *window);
+// The same for a window that may be hidden, which stays so.
+void RaiseAndKeepAbove(wxTopLevelWindow *window);

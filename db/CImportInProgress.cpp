@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "daily_log.h"
+#include "korean_particle.h"
 
 #include <algorithm>
 #include <charconv>
@@ -173,7 +174,7 @@ std::string InterruptedImportMessage(const InterruptedImport &cut)
         advice = "같은 파일을 다시 가져오기 하면 이미 저장된 Todo메모는 제외하고 나머지만 가져옵니다.";
         break;
     }
-    return StringFormat("프로그램이 종료되어 %s가 끝나지 않았습니다.\n\n파일: %s\n시작: %s\n저장된 항목: %s\n\n%s",
-                        what.c_str(), cut.strFileName.c_str(), cut.strStartTime.c_str(), kept.c_str(),
-                        advice.c_str());
+    return StringFormat("프로그램이 종료되어 %s 끝나지 않았습니다.\n\n파일: %s\n시작: %s\n저장된 항목: %s\n\n%s",
+                        WithParticle(what, KoreanParticle::IGa).c_str(), cut.strFileName.c_str(),
+                        cut.strStartTime.c_str(), kept.c_str(), advice.c_str());
 }

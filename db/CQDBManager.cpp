@@ -309,17 +309,30 @@ DbWriteFault CQDBManager::ProbeWrite()
         return DbWriteFault::NotWritable;
     }
     try {
+        // Pages the file may not have yet, committed and copied into the data
+        // file. In the write-ahead log's mode a change that is rolled back
+        // writes nothing at all, and one the log still has room for says
+        // nothing of the data file: a full disk refuses the file's growth.
+        // The table goes in the same commit; its pages stay behind as free
+        // pages, which the next rows take.
         m_db.execDML("BEGIN IMMEDIATE;");
         try {
-            // A change of the schema's first page: the engine makes the
-            // journal beside the file and copies the page into it.
             m_db.execDML("CREATE TABLE hv_write_probe(x);");
+            {
+                CppSQLite3Statement fill = m_db.compileStatement("INSERT INTO hv_write_probe VALUES (randomblob(?));");
+                fill.bind(1, kWriteProbeBytes);
+                fill.execDML();
+            }
+            m_db.execDML("DROP TABLE hv_write_probe;");
+            m_db.execDML("COMMIT;");
         } catch (const CppSQLite3Exception&) {
             if (!m_db.isAutoCommit())
                 m_db.execDML("ROLLBACK;");
             throw;
         }
-        m_db.execDML("ROLLBACK;");
+        // A reader of an older state (another connection's search) may keep
+        // part of the log from the file: the commit then answers alone.
+        m_db.execDML("PRAGMA wal_checkpoint(PASSIVE);");
     } catch (const CppSQLite3Exception& e) {
         WriteLog("CQDBManager::ProbeWrite() ERROR. eNo=%d, eMsg=%s, strDBFilePath=%s", e.errorCode(), e.errorMessage(),
                  m_strFilePath.c_str());

@@ -49,11 +49,14 @@ public:
     // Failed writes of such causes so far: work that stores many rows compares
     // it before and after to know whether every row was stored.
     uint64_t WriteFaultCount() const { return m_nWriteFaults; }
-    // Whether the open file takes writes now: opened for writing, and a change
-    // reaches its journal (rolled back at once, nothing stays). Counts as a
-    // write: a failure is noted with its cause, a success ends the pending
-    // cause. Outside a batch only (inside one it answers the pending cause).
+    // Whether the open file takes writes now: opened for writing, and a
+    // change of kWriteProbeBytes in pages new to it is committed and copied
+    // into the file itself, not only into its write-ahead log (nothing of it
+    // stays but free pages). Counts as a write: a failure is noted with its
+    // cause, a success ends the pending cause. Outside a batch only (inside
+    // one it answers the pending cause).
     DbWriteFault ProbeWrite();
+    static constexpr int kWriteProbeBytes = 64 * 1024;
 
     void SetUserID(const std::string& userID);
     const std::string& GetUserID() const { return m_strUserID; }

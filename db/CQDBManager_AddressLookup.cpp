@@ -27,11 +27,11 @@ int CQDBManager::Address_LookupTyped(const std::string& strText, const std::stri
     *pnStep = 0;
     if (strText.empty())
         return DBRET_OK;
-    DbParams params{GetUserID(), strText, LikeContains(strText)};
-    params.push_back(strDigits.empty() ? DbValue() : DbValue(strDigits));
+    const DbValue digits = strDigits.empty() ? DbValue() : DbValue(strDigits);
     // The ending compared as the last characters, cheaper than a LIKE scan.
-    params.push_back(strDigits.size() >= 4 ? DbValue(strDigits) : DbValue());
-    params.push_back(-static_cast<int>(strDigits.size()));
+    const DbValue ending = strDigits.size() >= 4 ? DbValue(strDigits) : DbValue();
+    const DbParams params{GetUserID(), strText, LikeContains(strText), digits, ending,
+                          -static_cast<int>(strDigits.size())};
     return address_rows::ReadRows(*this, "CQDBManager::Address_LookupTyped()", kLookup, params,
                                   [&](const CppSQLite3Query& q) {
                                       address_rows::ReadAddressRow(q, GetUserID(), *pEntry);

@@ -14,6 +14,7 @@
 
 #include "CQDBManager.h"
 #include "daily_log.h"
+#include "text_util.h"
 
 #include "CHoverButton.h"
 #include "ScreenPlacement.h"
@@ -78,10 +79,7 @@ CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
         for (const int nIndex : m_pQListDlg->Page().CheckedIndices()) {
             const CCallLogTbData *call = m_rows->Record(nIndex);
             if (call) {
-                std::string label = m_rows->Row(nIndex).strPeerText;
-                for (size_t pos; (pos = label.find("\r\n")) != std::string::npos;)
-                    label.erase(pos, 2);
-                m_host.SendSms(label, CallPeerNumber(*call));
+                m_host.SendSms(ReplaceCrLf(m_rows->Row(nIndex).strPeerText, ""), CallPeerNumber(*call));
             }
         }
         SetCheckAll(false);
@@ -387,9 +385,7 @@ void CCallLogViewDlg::RunRowCommand(int nIndex, int nCommand)
     if (!call)
         return;
     const ListRowView &row = m_rows->Row(nIndex);
-    std::string label = row.strPeerText;
-    for (size_t pos; (pos = label.find("\r\n")) != std::string::npos;)
-        label.erase(pos, 2);
+    const std::string label = ReplaceCrLf(row.strPeerText, "");
     const std::string &peer = CallPeerNumber(*call);
     if (nCommand >= kMenuCallClassFirst && nCommand <= kMenuCallClassLast) {
         const CallClassChange change =

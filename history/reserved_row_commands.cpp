@@ -79,14 +79,12 @@ void EditReservedRow(const CSmsLogTbData &row, IReservedRowHost &host)
             return;
         members.insert(detail.m_llSmsLogNo);
         host.BeginReserveEdit(row.m_nSmsType, members, text);
-        const std::string label =
-            row.m_strPeerName.empty() ? row.m_strCalleePhone : IsolateDirection(row.m_strPeerName) + "(" + row.m_strCalleePhone + ")";
-        host.AddressOne(label, row.m_strCalleePhone);
+        host.AddressOne(IsolatedNameWithNumber(row.m_strPeerName, row.m_strCalleePhone), row.m_strCalleePhone);
         return;
     }
     host.BeginReserveEdit(row.m_nSmsType, members, text);
     std::vector<std::pair<std::string, std::string>> recipients;
     for (const auto &[number, name] : names) // in ascending order of the number text
-        recipients.emplace_back(name.empty() ? number : name + "(" + number + ")", number);
+        recipients.emplace_back(IsolatedNameWithNumber(name, number), number);
     host.AddressMembers(recipients);
 }

@@ -1,5 +1,6 @@
 #include "row_texts.h"
 
+#include "bidi_isolate.h"
 #include "text_util.h"
 
 #include <chrono>
@@ -96,7 +97,9 @@ std::string CallPeerText(const CCallLogTbData &call)
         return "발신번호 표시 제한된 전화";
     if (call.m_strPeerName.empty())
         return FormatPhoneNumber(peer);
-    return call.m_strPeerName + "\r\n(" + FormatPhoneNumber(peer) + ")";
+    // Isolated: the two lines become one where the text leaves the list
+    // (compose panel, memo editor, recording page).
+    return IsolateDirection(call.m_strPeerName) + "\r\n(" + FormatPhoneNumber(peer) + ")";
 }
 
 std::string SmsPeerText(const CSmsLogTbData &sms)
@@ -106,7 +109,7 @@ std::string SmsPeerText(const CSmsLogTbData &sms)
     const std::string others = n > 1 ? " 외 " + std::to_string(n - 1) + "명" : std::string();
     if (sms.m_strPeerName.empty())
         return shown + others;
-    return sms.m_strPeerName + "\r\n(" + shown + ")" + others;
+    return IsolateDirection(sms.m_strPeerName) + "\r\n(" + shown + ")" + others;
 }
 
 int CallKindBitmap(const CCallLogTbData &call)

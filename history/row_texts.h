@@ -33,7 +33,8 @@ const std::string &CallPeerNumber(const CCallLogTbData &call);
 // The user's line of a call as its row and the export name it: the caller of
 // an outgoing call (direction 1), else the callee.
 const std::string &CallOwnNumber(const CCallLogTbData &call);
-// "name\r\n(number)" or "number"; a withheld number ("0") says so.
+// "name\r\n(number)" with the name isolated, or "number"; a withheld number
+// ("0") says so.
 std::string CallPeerText(const CCallLogTbData &call);
 // The same for a message, with " 외 %d명" for a message to several numbers.
 std::string SmsPeerText(const CSmsLogTbData &sms);

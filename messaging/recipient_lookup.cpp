@@ -1,16 +1,12 @@
 #include "recipient_lookup.h"
 
 #include "CQDBManager.h"
+#include "bidi_isolate.h"
 #include "daily_log.h"
 #include "memo_message_queries.h"
 #include "text_util.h"
 
 namespace {
-
-std::string Labelled(const std::string &name, const std::string &number)
-{
-    return name + "(" + number + ")";
-}
 
 // Step 4's number: the first of mobile, office, home, fax that ends with the
 // digits.
@@ -39,7 +35,7 @@ RecipientPick FromHistory(int nDirect, const std::string &caller, const std::str
 {
     RecipientPick pick;
     pick.number = nDirect == 1 ? callee : caller;
-    pick.display = peerName.empty() ? FormatPhoneNumber(pick.number) : Labelled(peerName, pick.number);
+    pick.display = peerName.empty() ? FormatPhoneNumber(pick.number) : IsolatedNameWithNumber(peerName, pick.number);
     return pick;
 }
 
@@ -59,15 +55,15 @@ bool FromAddressBook(CQDBManager &db, const std::string &typed, const std::strin
     case 2:
         number = FirstNumber(entry);
         if (!number.empty())
-            pick = RecipientPick{number, Labelled(entry.m_strArName, FormatPhoneNumber(number))};
+            pick = RecipientPick{number, IsolatedNameWithNumber(entry.m_strArName, FormatPhoneNumber(number))};
         break;
     case 3:
-        pick = RecipientPick{digits, Labelled(entry.m_strArName, digits)};
+        pick = RecipientPick{digits, IsolatedNameWithNumber(entry.m_strArName, digits)};
         break;
     default:
         number = NumberEndingWith(entry, digits);
         if (!number.empty())
-            pick = RecipientPick{number, Labelled(entry.m_strArName, number)};
+            pick = RecipientPick{number, IsolatedNameWithNumber(entry.m_strArName, number)};
         break;
     }
     return true;

@@ -12,7 +12,7 @@ class CQDBManager;
 
 struct RecipientPick {
     std::string number;   // digits as stored
-    std::string display;  // the row's text
+    std::string display;  // the row's text, a name in it isolated
 };
 
 // nullopt when nothing matched and the text holds no digit: the panel then

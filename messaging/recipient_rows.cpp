@@ -85,7 +85,7 @@ std::string CRecipientRows::DisplayText(int nIndex) const
 {
     const CAddressbookTree_Item_Data &item = m_rows.at(nIndex);
     if (item.m_hItem != nullptr)
-        return IsolateDirection(item.m_strItemName) + "(" + Number(nIndex) + ")";
+        return IsolatedNameWithNumber(item.m_strItemName, Number(nIndex));
     return item.m_strItemName;
 }
 

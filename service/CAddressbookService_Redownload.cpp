@@ -16,6 +16,7 @@
 #include "TellaneResult.h"
 #include "app_titles.h"
 #include "daily_log.h"
+#include "korean_particle.h"
 
 #include <set>
 
@@ -226,12 +227,9 @@ void CAddressbookService::GiveUpRedownload(int nAgType, int nRet)
     rd.End();
     SetRedownloadPending(nAgType, false);
     const std::string strName = BookName(nAgType);
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "'%s 다시 내려받기'를 마치지 못했습니다.\n저장되어 있던 %s은 그대로 있습니다.\n\n주소록에서 '%s "
-                  "다시 내려받기'를 다시 해 주십시오.\n에러번호 = %d",
-                  strName.c_str(), strName.c_str(), strName.c_str(), nRet);
-    ShowMessage(text);
+    ShowMessage("'" + strName + " 다시 내려받기'를 마치지 못했습니다.\n저장되어 있던 " +
+                WithParticle(strName, KoreanParticle::EunNeun) + " 그대로 있습니다.\n\n주소록에서 '" + strName +
+                " 다시 내려받기'를 다시 해 주십시오.\n에러번호 = " + std::to_string(nRet));
 }
 
 void CAddressbookService::ReplaceWithRedownload()

@@ -257,11 +257,11 @@ int CCallLogService::Tellane_GetCallMemoList(int16_t nMemoType, int32_t nStartId
             if (rec->m_strPeerPhone.empty() && call.m_llCallLogNo > 0)
                 rec->m_strPeerPhone = call.m_nCallDirect == 1 ? call.m_strCalleePhone : call.m_strCallerPhone;
             if (!call.m_strPeerName.empty()) {
-                rec->m_strCallTitle = call.m_strPeerName + "\r\n(" + FormatPhoneNumber(rec->m_strPeerPhone) + ")";
+                rec->m_strCallTitle = CallMemoTitle(call.m_strPeerName, FormatPhoneNumber(rec->m_strPeerPhone));
             } else if (!rec->m_strPeerPhone.empty()) {
                 rec->m_strCallTitle = FormatPhoneNumber(rec->m_strPeerPhone);
                 if (const auto entry = FindAddressEntry(m_db, rec->m_strPeerPhone))
-                    rec->m_strCallTitle = entry->m_strArName + "\r\n(" + rec->m_strCallTitle + ")";
+                    rec->m_strCallTitle = CallMemoTitle(entry->m_strArName, rec->m_strCallTitle);
             } else {
                 rec->m_strCallTitle = "미 가입번호 내역";
             }
@@ -298,7 +298,6 @@ int CCallLogService::Tellane_GetCallMemo_Public(int64_t llCallMemoNo, CCallMemoT
     CCallLogTbData call;
     m_db.CallLog_Get(memo.m_llCallLogNo, call);
     memo.m_strCallTitle = FormatPhoneNumber(memo.m_strPeerPhone);
-    if (!call.m_strPeerName.empty())
-        memo.m_strCallTitle = call.m_strPeerName + "\r\n(" + memo.m_strCallTitle + ")";
+    memo.m_strCallTitle = CallMemoTitle(call.m_strPeerName, memo.m_strCallTitle);
     return 0;
 }

@@ -211,10 +211,9 @@ void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, b
     rec.m_strCallTitle = FormatPhoneNumber(strPeerPhone);
     const bool bCallStored = call.m_llCallLogNo > 0;
     if (bCallStored) {
-        if (!call.m_strPeerName.empty())
-            rec.m_strCallTitle = call.m_strPeerName + "\r\n(" + FormatPhoneNumber(strPeerPhone) + ")";
+        rec.m_strCallTitle = CallMemoTitle(call.m_strPeerName, rec.m_strCallTitle);
     } else if (const auto entry = FindAddressEntry(m_db, strPeerPhone)) {
-        rec.m_strCallTitle = entry->m_strArName + "\r\n(" + FormatPhoneNumber(strPeerPhone) + ")";
+        rec.m_strCallTitle = CallMemoTitle(entry->m_strArName, rec.m_strCallTitle);
     }
     rec.m_strUserID = m_db.GetUserID();
     const int nRet = m_db.CallMemo_Add(rec);

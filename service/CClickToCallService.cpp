@@ -4,6 +4,7 @@
 #include "ServiceUiIds.h"
 #include "TellaneResult.h"
 #include "app_titles.h"
+#include "bidi_isolate.h"
 #include "daily_log.h"
 #include "text_util.h"
 
@@ -72,13 +73,7 @@ CtcAnnouncement CClickToCallService::MakeAnnouncement(const std::string &strCall
     if (!book.IsEmpty()) {
         const CAddressTbData &entry = *book.m_listData.front();
         info.strCalleeName = entry.m_strArName;
-        for (const std::string *part : {&entry.m_strCompany, &entry.m_strTeam, &entry.m_strTitle}) {
-            if (part->empty())
-                continue;
-            if (!info.strOrgLine.empty())
-                info.strOrgLine += " / ";
-            info.strOrgLine += *part;
-        }
+        info.strOrgLine = JoinIsolated({entry.m_strCompany, entry.m_strTeam, entry.m_strTitle}, " / ");
     } else if (!strCalleePhone.empty()) {
         CQDBManager::CallLogSearch criteria;
         criteria.strPeerPhoneEndsWith = strCalleePhone;
@@ -88,9 +83,10 @@ CtcAnnouncement CClickToCallService::MakeAnnouncement(const std::string &strCall
         if (!calls.IsEmpty())
             info.strCalleeName = calls.m_listData.front()->m_strPeerName;
     }
-    info.strCalleeLine = info.strCalleeName.empty()
-                             ? info.strCalleePhone
-                             : StringFormat("%s (%s)", info.strCalleeName.c_str(), info.strCalleePhone.c_str());
+    info.strCalleeLine =
+        info.strCalleeName.empty()
+            ? info.strCalleePhone
+            : StringFormat("%s (%s)", IsolateDirection(info.strCalleeName).c_str(), info.strCalleePhone.c_str());
     return info;
 }
 

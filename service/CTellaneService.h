@@ -230,10 +230,14 @@ public:
     // that takes no write): while a user is logged in, the call and message
     // histories are owed and read again whole once writes work.
     void OnDataWriteFault();
-    // Writes work again, or a pause after a failed retry may be over: reads
-    // again what the faults lost, when it is due (see CWriteFaultRetry).
-    // bRoomAgain: the disk has room again, so no pause holds the retry back.
-    void RetryAfterWriteFault(bool bRoomAgain = false);
+    // A write of the data file works again after failed ones (called once
+    // the database call that worked has returned): reads again what the
+    // faults lost, when it is due (see CWriteFaultRetry).
+    void OnDataWritesWorkAgain();
+    // The scheduler's minute: while a cause is pending, a probe write of the
+    // data file tells whether writes work again; when they do, what the
+    // faults lost is read again, when it is due.
+    void OnWriteFaultMinute();
     bool OwesAfterWriteFault() const { return m_writeFaultRetry.Owed(); }
 
     // ---- the session events ----
@@ -300,6 +304,8 @@ private:
     void OnLinkBack();
     void StoreFirstLoginMark(const std::string &strUserID);
     void ForgetSessionGaps();
+    // Reads again what failed writes lost, when it is due.
+    void RetryAfterWriteFault();
     // The sending road and click-to-call (CTellaneService_Sending.cpp).
     void CreateSendingServices();
 

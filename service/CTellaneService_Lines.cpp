@@ -68,9 +68,7 @@ int CTellaneService::Reload_GetUserPhoneList()
     WriteLog("CHalvickDlg::Reload_GetUserPhoneList() strUserName=%s", strUserName.c_str());
 
     const int nCount = m_listUserPhone.GetCount();
-    m_ui.SetUserPhoneStatusText(strUserName.empty()
-                                    ? StringFormat("%d 개 회선 사용중", nCount)
-                                    : StringFormat("%s님  %d 개 회선 사용중", strUserName.c_str(), nCount));
+    m_ui.SetUserPhoneStatusText(UserPhoneStatusText(strUserName, nCount));
     m_ui.UserPhoneList_Changed();
     return 0;
 }

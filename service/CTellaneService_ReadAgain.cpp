@@ -147,17 +147,32 @@ void CTellaneService::OnDataWriteFault()
     m_writeFaultRetry.Owe();
 }
 
-void CTellaneService::RetryAfterWriteFault(bool bRoomAgain)
+void CTellaneService::OnDataWritesWorkAgain()
 {
-    if (bRoomAgain)
-        m_writeFaultRetry.RoomAgain();
+    RetryAfterWriteFault();
+}
+
+void CTellaneService::OnWriteFaultMinute()
+{
+    m_writeFaultRetry.NewMinute();
+    if (!m_writeFaultRetry.Owed())
+        return;
+    // What matters is whether the data file takes a write, not how much room
+    // the disk has: a probe that fails leaves it for the next minute.
+    if (m_db.PendingWriteFault() != DbWriteFault::None && m_db.ProbeWrite() != DbWriteFault::None)
+        return;
+    RetryAfterWriteFault();
+}
+
+void CTellaneService::RetryAfterWriteFault()
+{
     // The loading reads the histories itself; a round under way reads them.
-    if (!m_writeFaultRetry.Due(Now()) || !IsLogined() || m_bSessionLoading || m_bReadingAgain)
+    if (!m_writeFaultRetry.Due() || !IsLogined() || m_bSessionLoading || m_bReadingAgain)
         return;
     WriteLog("CHalvickDlg::RetryAfterWriteFault() 저장하지 못한 통화내역과 문자내역을 다시 읽음.");
     ReadAgainWhatWasMissed();
     const bool bWhole = !m_gaps.Has(SessionGap::CallHistoryAll) && !m_gaps.Has(SessionGap::SmsHistoryAll);
-    m_writeFaultRetry.Retried(bWhole, Now());
+    m_writeFaultRetry.Retried(bWhole);
     if (!bWhole)
-        WriteLog("[WARN] CHalvickDlg::RetryAfterWriteFault() 아직 저장하지 못함. 잠시 후 다시 시도.");
+        WriteLog("[WARN] CHalvickDlg::RetryAfterWriteFault() 아직 저장하지 못함. 다음 1분 안에 다시 시도.");
 }

@@ -1,5 +1,6 @@
 #include "HistoryRecords.h"
 
+#include "bidi_isolate.h"
 #include "cp949.h"
 #include "text_util.h"
 
@@ -110,4 +111,9 @@ const CAddressTbData *CAddressNumberMap::Find(const std::string &number) const
         return nullptr;
     const auto it = m_byNumber.find(number);
     return it == m_byNumber.end() ? nullptr : it->second;
+}
+
+std::string CallMemoTitle(const std::string &strName, const std::string &strDashedNumber)
+{
+    return strName.empty() ? strDashedNumber : IsolateDirection(strName) + "\r\n(" + strDashedNumber + ")";
 }

@@ -37,6 +37,10 @@ std::string MemoSecondNumber(const HVDCallMemoData &obj);
 // bytes, never half a two-byte character.
 std::string CutCallerInfoName(const std::string &name);
 
+// A call memo's title: "name\r\n(number)" with the name isolated (the memo
+// editor shows it on one line), or the number alone when the name is empty.
+std::string CallMemoTitle(const std::string &strName, const std::string &strDashedNumber);
+
 // The address-book entry of a number as the service gave it: personal before
 // shared before company, within a book the highest entry number. Null when
 // none (or the number is withheld, or the search failed).

@@ -7,8 +7,8 @@
 
 struct CtcAnnouncement {
     int nCidType = 0;            // 1 native window, 2 page window
-    std::string strCalleeLine;   // "name (02-1234-5678)" or the dashed number
-    std::string strOrgLine;      // company / team / title of the book entry
+    std::string strCalleeLine;   // "name (02-1234-5678)", the name isolated, or the dashed number
+    std::string strOrgLine;      // company / team / title of the book entry, each isolated
     std::string strCalleeName;   // the name alone, or ""
     std::string strCalleePhone;  // the dashed callee number
     std::string strMent;         // the announcement naming the caller line

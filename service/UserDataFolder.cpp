@@ -34,3 +34,10 @@ std::string SyncRecordDataFileOf(const std::string &dataHome)
         return {};
     return dataHome + "/" + std::string(kUserFolderName) + "/SyncRecordData.txt";
 }
+
+std::string ReceivedPictureFolderOf(const std::string &dataHome)
+{
+    if (dataHome.empty())
+        return {};
+    return dataHome + "/" + std::string(kUserFolderName) + "/MMS_Recv";
+}

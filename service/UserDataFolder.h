@@ -19,3 +19,7 @@ std::string BackupFolderOf(const std::string &dataHome);
 // user's data rather than in the program folder, which its user need not be
 // able to write.
 std::string SyncRecordDataFileOf(const std::string &dataHome);
+
+// <data home>/HV Halvick/MMS_Recv, where the operator control keeps the
+// pictures of received multimedia messages; empty when dataHome is.
+std::string ReceivedPictureFolderOf(const std::string &dataHome);

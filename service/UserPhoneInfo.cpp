@@ -1,5 +1,8 @@
 #include "UserPhoneInfo.h"
 
+#include "bidi_isolate.h"
+#include "daily_log.h"
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -116,4 +119,10 @@ std::string DescribeUserPhoneInfo(const CUserPhone_Info_Data &line)
             out += std::string("(") + StateLegend(value) + ")";
     }
     return out;
+}
+
+std::string UserPhoneStatusText(const std::string &strUserName, int nCount)
+{
+    return strUserName.empty() ? StringFormat("%d 개 회선 사용중", nCount)
+                               : StringFormat("%s님  %d 개 회선 사용중", IsolateDirection(strUserName).c_str(), nCount);
 }

@@ -53,3 +53,7 @@ CUserPhone_Info_Data ReadUserPhoneInfo(const HVDObject &line, const ServiceWarnF
 
 // Every field, "name=value" in field order, for the log.
 std::string DescribeUserPhoneInfo(const CUserPhone_Info_Data &line);
+
+// The main window's status line: "%s님  %d 개 회선 사용중" with the user's
+// name as the service gives it (isolated), "%d 개 회선 사용중" without one.
+std::string UserPhoneStatusText(const std::string &strUserName, int nCount);

@@ -1,29 +1,17 @@
 #include "WriteFaultRetry.h"
 
-#include <algorithm>
-
-void CWriteFaultRetry::Retried(bool bWhole, TimePoint now)
+void CWriteFaultRetry::Retried(bool bWhole)
 {
-    if (bWhole) {
+    // A try that stored everything says nothing of a disk that takes small
+    // writes only: a fault after it is tried at once again.
+    if (bWhole)
         Forget();
-        return;
-    }
-    ++m_nFailedRetries;
-    auto pause = kFirstPause;
-    for (int i = 1; i < m_nFailedRetries && pause < kLongestPause; ++i)
-        pause *= 2;
-    m_nextTry = now + std::min(pause, kLongestPause);
-}
-
-void CWriteFaultRetry::RoomAgain()
-{
-    m_nFailedRetries = 0;
-    m_nextTry = {};
+    else
+        m_bTriedThisMinute = true;
 }
 
 void CWriteFaultRetry::Forget()
 {
     m_bOwed = false;
-    m_nFailedRetries = 0;
-    m_nextTry = {};
+    m_bTriedThisMinute = false;
 }

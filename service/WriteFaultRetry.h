@@ -1,32 +1,27 @@
 // When the histories that failed writes of the database lost are read again
-// from the service: at once on the first sign that writes work, then, while
-// each retry fails again, after pauses that grow (a disk still nearly full
-// must not cost a whole download at every incoming call).
+// from the service: as soon as a write of the data file works again (the
+// first write that works, or the probe of the scheduler's minute), but at
+// most once in each of the scheduler's minutes, so that a disk on which
+// small writes work and a whole history does not costs one download a
+// minute, not one at every incoming call. The pause between two tries is
+// thus never longer than the minute, whatever room the disk has.
 #pragma once
-
-#include <chrono>
 
 class CWriteFaultRetry {
 public:
-    using TimePoint = std::chrono::system_clock::time_point;
-    static constexpr std::chrono::minutes kFirstPause{1};
-    static constexpr std::chrono::minutes kLongestPause{16};
-
     // A write failed: the histories are owed.
     void Owe() { m_bOwed = true; }
     bool Owed() const { return m_bOwed; }
-    // Owed, and no pause after a failed retry holds it back.
-    bool Due(TimePoint now) const { return m_bOwed && now >= m_nextTry; }
-    // A retry ran; bWhole: everything owed was read and stored.
-    void Retried(bool bWhole, TimePoint now);
-    // The disk has room again (more than the daily log keeps free): the pause
-    // after retries that failed on a nearly full disk holds nothing back.
-    void RoomAgain();
+    // Owed, and no try ran yet in this minute of the scheduler.
+    bool Due() const { return m_bOwed && !m_bTriedThisMinute; }
+    // The scheduler's minute began: the next try may run.
+    void NewMinute() { m_bTriedThisMinute = false; }
+    // A try ran; bWhole: everything owed was read and stored.
+    void Retried(bool bWhole);
     // Nothing owed any more (the user logged out: the next login reads it all).
     void Forget();
 
 private:
     bool m_bOwed = false;
-    int m_nFailedRetries = 0;
-    TimePoint m_nextTry{};
+    bool m_bTriedThisMinute = false;
 };

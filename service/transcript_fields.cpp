@@ -1,6 +1,6 @@
 #include "transcript_fields.h"
 
-#include "daily_log.h"
+#include "bidi_isolate.h"
 #include "text_util.h"
 
 #include <iterator>
@@ -23,9 +23,7 @@ AIScriptWindowFields MakeAIScriptFields(const CCallLogTbData &call, const CRecor
     fields.strPeerPhone = FormatPhoneNumber(outgoing ? call.m_strCalleePhone : call.m_strCallerPhone);
     fields.strUserPhone = FormatPhoneNumber(AIScriptUserLine(call));
     fields.nRecordPermission = recordPermission;
-    fields.strTitle = call.m_strPeerName.empty()
-                          ? fields.strPeerPhone
-                          : StringFormat("%s(%s)", call.m_strPeerName.c_str(), fields.strPeerPhone.c_str());
+    fields.strTitle = IsolatedNameWithNumber(call.m_strPeerName, fields.strPeerPhone);
     fields.nCallKind = call.m_nCallKind;
     fields.strCallTime = call.m_strCallTime;
     return fields;

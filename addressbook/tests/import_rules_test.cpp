@@ -3,10 +3,14 @@
 #include "address_import_rules.h"
 #include "cp949.h"
 #include "daily_log.h"
+#include "memo_import_flow.h"
+#include "text_util.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -131,6 +135,117 @@ TEST(ImportRoad, ACsvEntryEndsAtItsTwentiethFieldAndASheetKeepsItsFirstRow)
 
     EXPECT_FALSE(HasImportRows({{}}));
     EXPECT_FALSE(HasImportRows({}));
+}
+
+// A field that holds a NUL ends there, whichever reader of comma-separated
+// text meets it: the stored entry, memo or to-do gets the text before it,
+// and the fields after it are read as they are.
+TEST(ImportRoad, EveryCsvReaderEndsAFieldAtItsNul)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    TempFolder folder;
+    CDailyLog log{"", "test"};
+    const std::string nul(1, '\0');
+    struct File {
+        const char *what;
+        std::string line; // UTF-8, after the names line
+        std::vector<std::string> fields;
+        bool cp949;
+    };
+    const File files[] = {
+        {"unquoted", "앞" + nul + "뒤,01012345678,끝", {"앞", "01012345678", "끝"}, false},
+        {"unquoted CP949", "앞" + nul + "뒤,01012345678,끝", {"앞", "01012345678", "끝"}, true},
+        {"quoted, a comma after the NUL", "\"앞" + nul + "뒤,옆\",01012345678,끝", {"앞", "01012345678", "끝"}, false},
+        {"last field", "홍길동,01012345678,끝" + nul + "남음", {"홍길동", "01012345678", "끝"}, false},
+        {"a NUL first", nul + "뒤,01012345678,끝", {"", "01012345678", "끝"}, true},
+    };
+    struct Reader {
+        const char *name;
+        // The data rows the reader gives for the file (its names line left out).
+        std::function<Rows(const fs::path &)> read;
+    };
+    const auto fromStream = [](const fs::path &file, bool bounded) {
+        std::ifstream in(file, std::ios::binary);
+        Rows rows;
+        for (;;) {
+            std::vector<std::string> fields;
+            if (bounded && ReadBoundedCsvRecord(in, ',', 3, CsvRecordBounds{}, fields) != CsvRecordRead::Record)
+                break;
+            if (!bounded && (fields = ReadCsvRecord(in, ',', 3)).empty())
+                break;
+            rows.push_back(fields);
+        }
+        return rows.empty() ? rows : Rows(rows.begin() + 1, rows.end());
+    };
+    const Reader readers[] = {
+        {"ReadCsvRecord", [&](const fs::path &file) { return fromStream(file, false); }},
+        {"ReadBoundedCsvRecord", [&](const fs::path &file) { return fromStream(file, true); }},
+        {"sheet reader",
+         [](const fs::path &file) {
+             Rows rows = ReadSpreadsheet(file).rows;
+             return rows.empty() ? rows : Rows(rows.begin() + 1, rows.end());
+         }},
+        {"address-book import", [&](const fs::path &file) { return ReadAddressImportFile(file.string(), log).rows; }},
+        {"call-memo import",
+         [&](const fs::path &file) { return ReadMemoImport(MemoImportKind::CallMemo, file.string(), log).rows; }},
+        {"to-do import",
+         [&](const fs::path &file) { return ReadMemoImport(MemoImportKind::TodoMemo, file.string(), log).rows; }},
+    };
+    for (const File &f : files) {
+        const fs::path file = folder.Path() / "nul.csv";
+        {
+            const std::string text = "이름,휴대폰,메모\r\n" + f.line + "\r\n";
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << (f.cp949 ? Utf8ToCp949(text) : text);
+        }
+        for (const Reader &r : readers) {
+            Rows rows = r.read(file);
+            // A CP949 file is given as it is to the readers of bytes.
+            if (f.cp949 && std::string(r.name).starts_with("Read"))
+                for (auto &row : rows)
+                    for (std::string &field : row)
+                        field = Cp949ToUtf8(field).value_or(field);
+            EXPECT_EQ(rows, Rows{f.fields}) << f.what << ", " << r.name;
+        }
+    }
+}
+
+// A workbook whose first sheet holds a single value is a used range of one
+// cell: the spreadsheet program hands it over as a value, not as rows, so
+// both imports find nothing to import, wherever on the sheet the value is.
+TEST(ImportRoad, ASheetOfASingleValueGivesNoRows)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    TempFolder folder;
+    CDailyLog log{"", "test"};
+    struct Case {
+        const char *what;
+        SheetTable table;
+        size_t nRows; // what the imports read
+    };
+    const Case cases[] = {
+        {"A1 alone", {"S", {"홍길동"}, {}, {}}, 0},
+        {"C5 alone", {"S", {}, {{}, {}, {}, {"", "", "01012345678"}}, {}}, 0},
+        {"a number alone", {"S", {"3.7"}, {}, {}}, 0},
+        {"two values", {"S", {"홍길동", "01012345678"}, {}, {}}, 1},
+        {"two values apart", {"S", {"홍길동"}, {{}, {"", "01012345678"}}, {}}, 3},
+    };
+    for (const Case &c : cases) {
+        const fs::path file = folder.Path() / "one.xlsx";
+        std::string error;
+        ASSERT_TRUE(WriteXlsx(file, c.table, &error)) << error;
+        const AddressImportRead address = ReadAddressImportFile(file.string(), log);
+        EXPECT_EQ(address.nResult, 0) << c.what;
+        EXPECT_EQ(address.rows.size(), c.nRows) << c.what;
+        EXPECT_EQ(HasImportRows(address.rows), c.nRows > 0) << c.what;
+        for (const MemoImportKind kind : {MemoImportKind::CallMemo, MemoImportKind::TodoMemo}) {
+            const MemoImportRead memo = ReadMemoImport(kind, file.string(), log);
+            EXPECT_EQ(memo.rows.size(), c.nRows) << c.what;
+            if (c.nRows == 0)
+                EXPECT_EQ(memo.strMessage, kind == MemoImportKind::TodoMemo ? "불러올 Todo메모 데이터가 없습니다."
+                                                                             : "불러올 통화메모 데이터가 없습니다.")
+                    << c.what;
+        }
+    }
 }
 
 } // namespace

@@ -161,7 +161,12 @@ void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::s
         // one, so a hostile file imports nothing.
         read = ReadAddressImportFile(strFilePath, host.Log());
     }
-    if (bTempFile) {
+    // A download is removed whatever the reading gave, unless the diagnosis
+    // keeps it (its folder was kept for it as it was made).
+    if (bTempFile && host.KeepsUserDataFiles()) {
+        host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() [UDBF_LOG] 내려받은 파일을 남김. strFilePath=%s",
+                          strFilePath.c_str());
+    } else if (bTempFile) {
         std::error_code ignored;
         std::filesystem::remove(std::filesystem::u8path(strFilePath), ignored);
     }

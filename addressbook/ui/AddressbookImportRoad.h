@@ -20,6 +20,7 @@ void RunAddressbookImportFromChoice(wxWindow *page, IAddressbookPageHost &host, 
 // could not be read back; -202 when the import stopped before every group
 // and entry was made.
 int ImportWorkDatabaseQuietly(IAddressbookPageHost &host);
-// The whole road for one file; bTempFile: a download to remove after reading.
+// The whole road for one file; bTempFile: a download to remove after reading
+// (kept when the host keeps the data server's files).
 void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::string &strFilePath, bool bTempFile,
                         const std::function<void()> &reloadTree);

@@ -290,19 +290,13 @@ void CAddressGroupInputDlg::OnGroupDel()
     walk(subtree);
     for (const auto &g : groups) {
         if (g.m_llItemNo == m_llAgNo) {
-            Notice("삭제하려는 '" + g.m_strItemName + "' 그룹은 현재 사용(지정)하고 있어서 삭제할 수 없습니다.",
-                   wxOK | wxICON_QUESTION);
+            Notice(GroupInUseText(g.m_strItemName), wxOK | wxICON_QUESTION);
             return;
         }
     }
     if (!(groups.size() == 1 && entries.empty())) {
         auto names = [](const std::list<CAddressbookTree_Item_Data> &list, const char *label, const char *more) {
-            if (list.empty())
-                return std::string();
-            std::string text = std::string("\n") + label + " : '" + list.front().m_strItemName + "'";
-            if (list.size() > 1)
-                text += " 외 " + std::to_string(list.size() - 1) + more;
-            return text;
+            return list.empty() ? std::string() : NamedItemsText(list.front().m_strItemName, list.size(), label, more);
         };
         const std::string question =
             entries.empty()

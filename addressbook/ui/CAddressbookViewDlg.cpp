@@ -135,7 +135,7 @@ void CAddressbookViewDlg::OnTreeCommand(int nCommand)
         break;
     case AbCmd::kSms:
         if (entry)
-            m_page.PopupSmsDevice(IsolateDirection(sel->data.m_strItemName) + "(" + GetPriorityPhone(sel->data) + ")",
+            m_page.PopupSmsDevice(IsolatedNameWithNumber(sel->data.m_strItemName, GetPriorityPhone(sel->data)),
                                   GetPriorityPhone(sel->data));
         break;
     default:

@@ -71,6 +71,9 @@ public:
     // The import-source chooser: 0 a file of the PC, 1 the data server's
     // copy, -1 cancelled. Without a chooser every import reads a file.
     virtual int ChooseImportSource(wxWindow *, const std::string &) { return 0; }
+    // Whether the program's command line asks to keep what the data server's
+    // operations download ("[UDBF_LOG]").
+    virtual bool KeepsUserDataFiles() { return false; }
     // The kind's backup downloaded and decrypted into a file of `scratch`:
     // 0 and its path, or the failure and its detail.
     virtual int DownloadUserDataFile(const std::string &, CDecryptedBackupFolder &, std::string &strPath,

@@ -93,6 +93,7 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     TellaneSimOptions options;
     options.log = TellaneLogToDailyLog(m_log);
     options.controlFolder = m_values.strProgramFolder + kTellaneControlFolderName;
+    options.pictureFolder = ReceivedPictureFolderOf(DefaultUserDataHome());
     m_pTellane =
         std::make_unique<CTellaneSim>(m_values.tellaneSim.host, m_values.tellaneSim.port, m_dispatcher, options);
     m_pTellaneUi = std::make_unique<CTellaneWxUi>();

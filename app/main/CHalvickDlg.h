@@ -41,9 +41,11 @@
 #include "Registry.h"
 #include "StartValues.h"
 #include "TrayMenuState.h"
+#include "CWriteFaultNoticeDlg.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
@@ -308,9 +310,6 @@ private:
     void ShowWriteFaultNotice(DbWriteFault fault);
     // A notice held while the loading ran, shown once it has ended.
     void ShowWriteFaultNoticeHeldByLoading();
-    // The scheduler's minute: while a cause is pending, a probe write; then
-    // the service's retry when it is due.
-    void RetryAfterWriteFault();
     int Fix_OpenAPIVersion();
     void CreateLoginWindow();
     void CreateTrayIcon();
@@ -536,6 +535,8 @@ private:
     // over the toast when the loading ends.
     bool m_bLoadingData = false;
     DbWriteFault m_writeFaultHeldByLoading = DbWriteFault::None;
+    // The one notice of a failed write, while the user has not closed it.
+    wxWeakRef<CWriteFaultNoticeDlg> m_pWriteFaultNoticeDlg;
     bool m_bDestroyed = false;
     bool m_bEndPending = false;
     bool m_bStartFinished = false;

@@ -18,6 +18,7 @@
 #include "MessageBoxes.h"
 #include "ModalWindows.h"
 #include "ServiceUiIds.h"
+#include "TeamChangeNotice.h"
 #include "TrayMenuState.h"
 #include "daily_log.h"
 
@@ -114,16 +115,8 @@ void CHalvickDlg::OnUserTeam_Changed()
     m_QDBManager.SysConfig_Get(strUserID, "USER", "TEAM_NAME", strTeamName);
     WriteLog("CHalvick::OnUserTeam_Changed() llTeamCode=%lld, strTeamName=%s", static_cast<long long>(llTeamCode),
              strTeamName.c_str());
-    const char *tail = "이전 부서의 공유주소록은 사용할 수 없으며 변경된 부서(%s)의 공유주소록을 다시 내려받기 해야 "
-                       "합니다.\n('확인' 버튼을 누르면 '공유주소록 다시 내려받기'를 진행함)";
-    std::string text =
-        strName.empty()
-            ? StringFormat("관리자에 의해 사내주소록(조직도) 부서가 '%s'(부서코드 %lld)로 변경되었습니다.\n\n",
-                           strTeamName.c_str(), static_cast<long long>(llTeamCode))
-            : StringFormat("관리자에 의해 '%s'님의 사내주소록(조직도) 부서가 '%s'(부서코드 %lld)로 변경되었습니다.\n\n",
-                           strName.c_str(), strTeamName.c_str(), static_cast<long long>(llTeamCode));
-    text += StringFormat(tail, strTeamName.c_str());
-    ShowMessageBox(this, text, kProductTitle, wxOK | wxICON_INFORMATION);
+    ShowMessageBox(this, TeamChangeNoticeText(strName, strTeamName, llTeamCode), kProductTitle,
+                   wxOK | wxICON_INFORMATION);
     // The box promised it: the new team's shared book, without a question.
     m_pService->Addressbook().Tellane_ReSyncAddress(kSharedBook, false);
 }

@@ -6,6 +6,7 @@
 #include "CMainSmsChatHost.h"
 #include "CSmsChatDlg.h"
 #include "CSmsChatHtmlView.h"
+#include "ModalWindows.h"
 #include "text_util.h"
 
 CSmsChatDlg *CHalvickDlg::GetSmsChatDlg()
@@ -47,7 +48,7 @@ void CHalvickDlg::OpenSmsChatOfMessage(int64_t llSmsLogNo)
         return;
     }
     OpenSmsChat(rec, rec.m_nSmsDirect == 1 ? rec.m_strCallerPhone : rec.m_strCalleePhone);
-    Raise();
+    RaiseAndKeepAbove(this);
 }
 
 void CHalvickDlg::SmsChat_SetSmsMsg(const std::string &text)

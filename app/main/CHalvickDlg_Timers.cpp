@@ -106,7 +106,8 @@ void CHalvickDlg::OnTimer(wxTimerEvent &event)
 
 void CHalvickDlg::OnSchedulerMinute()
 {
-    RetryAfterWriteFault();
+    if (m_bDBOpened)
+        m_pService->OnWriteFaultMinute();
     switch (m_scheduler.OnMinute(IsLogined())) {
     case SchedulerAction::Backup:
         WriteLog("CHalvickDlg::OnTimer() TIMER_SCHEDUER_UINT_1MINUTE. uScheduerCounter=%u, "

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr std::string_view kKeepFilesFlag = "[UDBF_LOG]";
 constexpr int kCallMemoPageIndex = 3;
 constexpr int kTodoMemoPageIndex = 4;
 
@@ -54,7 +53,7 @@ UserDataClientSettings CHalvickDlg::UserDataSettings() const
 {
     UserDataClientSettings settings;
     settings.bNoVersionServer = m_values.tokens.bNoVersionServer;
-    settings.bKeepFiles = m_values.strCmdLine.find(kKeepFilesFlag) != std::string::npos;
+    settings.bKeepFiles = m_values.tokens.bKeepUserDataFiles;
     settings.strTempBase = UserDataTempBase();
     settings.strCipherIdentifier = std::string(kDefaultCipherIdentifier);
     return settings;

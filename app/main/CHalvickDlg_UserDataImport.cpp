@@ -36,3 +36,8 @@ int CMainAddressbookHost::DownloadUserDataFile(const std::string &strKind, CDecr
 {
     return m_dlg.UserDataServer_DownloadFile(strKind, scratch, strPath, nErrDetail);
 }
+
+bool CMainAddressbookHost::KeepsUserDataFiles()
+{
+    return m_dlg.StartValues().tokens.bKeepUserDataFiles;
+}

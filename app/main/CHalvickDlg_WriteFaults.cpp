@@ -4,16 +4,9 @@
 #include "CHalvickDlg.h"
 
 #include "CTellaneService.h"
-#include "daily_log.h"
+#include "CWriteFaultNoticeDlg.h"
 
 #include <utility>
-
-namespace {
-// Four lines of text, the path among them, for twenty seconds.
-constexpr int kWriteFaultNoticeWidth = 460;
-constexpr int kWriteFaultNoticeHeight = 84;
-constexpr int kWriteFaultNoticeMs = 20000;
-} // namespace
 
 void CHalvickDlg::OnDatabaseWriteFault(DbWriteFault fault)
 {
@@ -22,13 +15,8 @@ void CHalvickDlg::OnDatabaseWriteFault(DbWriteFault fault)
     if (fault == DbWriteFault::None) {
         m_writeFaultNotice.OnWriteSucceeded();
         CallAfter([this] {
-            if (m_bDestroyed)
-                return;
-            // Room freed on the disk (the user did as the notice asked): read
-            // again now, not after the pause of retries that failed while the
-            // disk was nearly full.
-            const std::optional<uint64_t> free = CDailyLog::FreeBytesOf(m_values.strProgramFolder);
-            m_pService->RetryAfterWriteFault(free && *free >= CDailyLog::kFreeSpaceReserveBytes);
+            if (!m_bDestroyed)
+                m_pService->OnDataWritesWorkAgain();
         });
         return;
     }
@@ -49,10 +37,13 @@ void CHalvickDlg::ShowWriteFaultNotice(DbWriteFault fault)
     }
     const std::string text = WriteFaultMessage(fault, m_QDBManager.FilePath());
     WriteLog("CHalvickDlg::ShowWriteFaultNotice() %s", text.c_str());
-    // The toast, not a modal box: the fault comes while calls and messages
-    // arrive and while the loading runs, and a box's loop would hold them
-    // up (and could be ended from inside a caller popup's own loop).
-    ShowUserMsg(text, kWriteFaultNoticeWidth, kWriteFaultNoticeHeight, kWriteFaultNoticeMs);
+    // A window without a loop of its own: the fault comes while calls and
+    // messages arrive and while the loading runs, and a box's loop would
+    // hold them up (and could be ended from inside a caller popup's own
+    // loop). It stays until the user has read it.
+    if (!m_pWriteFaultNoticeDlg)
+        m_pWriteFaultNoticeDlg = new CWriteFaultNoticeDlg(this);
+    m_pWriteFaultNoticeDlg->Tell(text);
 }
 
 void CHalvickDlg::ShowWriteFaultNoticeHeldByLoading()
@@ -60,17 +51,4 @@ void CHalvickDlg::ShowWriteFaultNoticeHeldByLoading()
     const DbWriteFault fault = std::exchange(m_writeFaultHeldByLoading, DbWriteFault::None);
     if (fault != DbWriteFault::None)
         CallAfter([this, fault] { ShowWriteFaultNotice(fault); });
-}
-
-void CHalvickDlg::RetryAfterWriteFault()
-{
-    if (!m_bDBOpened || !m_pService->OwesAfterWriteFault())
-        return;
-    // A probe that works ends the pending cause, which asks for the retry
-    // itself; one that fails leaves it for the next minute.
-    if (m_QDBManager.PendingWriteFault() != DbWriteFault::None) {
-        m_QDBManager.ProbeWrite();
-        return;
-    }
-    m_pService->RetryAfterWriteFault();
 }

@@ -43,6 +43,7 @@ public:
     void PopupAddressBlock(wxWindow *pEntryWindow, const std::string &strNumber) override;
     void GetBlockList(CAddressBlockDataList &list) override;
     int ChooseImportSource(wxWindow *page, const std::string &strServerItemText) override;
+    bool KeepsUserDataFiles() override;
     int DownloadUserDataFile(const std::string &strKind, CDecryptedBackupFolder &scratch, std::string &strPath,
                              int &nErrDetail) override;
 

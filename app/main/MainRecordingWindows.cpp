@@ -48,9 +48,7 @@ void CMainRecordingWindows::OpenRecordList(const CCallLogTbData &call, const std
             m_dlg.CallAfter([this] { CloseRecordList(); });
     };
     const bool bOut = call.m_nCallKind == 2;
-    std::string peer = strPeerText;
-    for (size_t pos; (pos = peer.find("\r\n")) != std::string::npos;)
-        peer.replace(pos, 2, " ");
+    const std::string peer = ReplaceCrLf(strPeerText, " ");
     m_pRecordListDlg = new CRecordListDlg(&m_dlg, m_svc, hooks, call.m_llCallLogNo,
                                           FormatPhoneNumber(bOut ? call.m_strCallerPhone : call.m_strCalleePhone),
                                           FormatPhoneNumber(bOut ? call.m_strCalleePhone : call.m_strCallerPhone),

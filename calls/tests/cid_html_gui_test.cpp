@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +45,8 @@ protected:
         m_options.m_nCidType = 2;
         m_owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(40, 40), wxSize(200, 100));
         m_owner->Show();
-        m_manager = new CCidManagerDlg(m_owner, m_options, m_db, *m_log, [](const std::string &number) {
-            return number == kHtmlLine ? std::optional<CidLineInfo>(CidLineInfo{0, 300, 60}) : std::nullopt;
+        m_manager = new CCidManagerDlg(m_owner, m_options, m_db, *m_log, [this](const std::string &number) {
+            return number == kHtmlLine ? std::optional<CidLineInfo>(CidLineInfo{m_nLineState, 300, 60}) : std::nullopt;
         });
         m_manager->ApplyCidOptions(2, 2, 1, 1, 1);
         m_manager->SetPopupActions(&m_actions);
@@ -98,6 +99,9 @@ protected:
     CProgramUserOptData m_options;
     wxFrame *m_owner = nullptr;
     CCidManagerDlg *m_manager = nullptr;
+    // The state of the user's line the calls come to (3: absence
+    // announcement).
+    int m_nLineState = 0;
 };
 
 } // namespace
@@ -132,7 +136,10 @@ TEST_F(CidHtmlGuiTest, RingingPageShowsTheCallerAsTextAtEachSize)
         EXPECT_EQ(popup.GetSize(), c.size);
         EXPECT_EQ(Text(popup, "nameText"), entry.m_strArName + "(010-1111-2222)");
         EXPECT_EQ(Eval(popup, "String(window.hacked)"), "undefined");
-        EXPECT_EQ(Eval(popup, "String(document.querySelectorAll('#nameText *').length)"), "0");
+        // The name's own span holds text only: no element of the name was made.
+        EXPECT_EQ(Eval(popup,
+                       "String(document.querySelectorAll('#nameText span *, #nameText script, #nameText img').length)"),
+                  "0");
         EXPECT_EQ(Text(popup, "detailText"), "누리상사 / 영업팀 / 과장");
         EXPECT_EQ(Text(popup, "callMemoText"), memo);
         EXPECT_EQ(Text(popup, "lineText"), "(수신) 02-1234-5678");
@@ -386,6 +393,85 @@ TEST_F(CidHtmlGuiTest, ACallThatEndedBeforeItsPageLoadedKeepsTheMemoAndTheGuideP
                                                                         std::to_string(cidSize) + ".png"));
         }
     }
+}
+
+// A call that was not answered and ended at once: its popup's page loads
+// after the end, yet shows the panel of the result it was made for, as it
+// does when it has loaded in between.
+TEST_F(CidHtmlGuiTest, AnUnansweredCallThatEndedBeforeItsPageLoadedShowsItsOwnPanel)
+{
+    m_nLineState = 3;
+    struct Case {
+        int result;
+        std::string panel;
+        std::string text;
+        bool normalButton;
+    } cases[] = {
+        {202, "panelAbsence", "부재중 안내 멘트가 나간 전화입니다.", true},
+        {405, "panelMissed", "받지 못한 전화입니다.", false},
+        {404, "panelBusy", "통화 중이어서 받지 못한 전화입니다.", false},
+    };
+    const auto popup = [&]() -> CCidThankyouDlg * {
+        CCidHtmlPopups &html = m_manager->Core().HtmlPopups();
+        return html.GetCount() == 1 && html.GetView(0) ? &Popup() : nullptr;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.result);
+        m_manager->CloseAllCidWindows();
+        // Rings, is not answered and ends before the program turns back to
+        // its loop: no page can have loaded in between.
+        Call(1, 201);
+        Call(1, c.result);
+        Call(1, 291);
+        ASSERT_NE(popup(), nullptr);
+        ASSERT_FALSE(popup()->IsPageFilled());
+        // It goes ten seconds after it has shown.
+        ASSERT_TRUE(
+            PumpUntil([&] { return popup() && popup()->IsShownOnScreen() && popup()->IsPageFilled(); }, kWebWait));
+        CCidThankyouDlg &shown = *popup();
+        // The fill's calls are answered in order: the end after the panel.
+        ASSERT_TRUE(PumpUntil([&] { return shown.Web().PendingPageCalls() == 0; }, kWebWait));
+        EXPECT_EQ(Eval(shown, "document.querySelector('#statePanel .panel.on').id"), c.panel);
+        EXPECT_EQ(Eval(shown, "document.querySelector('#statePanel .panel.on').firstChild.textContent.trim()"), c.text);
+        EXPECT_EQ(Eval(shown, "String(!document.getElementById('btnCallStatus_normalBtn').classList"
+                              ".contains('hidden'))"),
+                  c.normalButton ? "true" : "false");
+        PumpUntil([] { return false; }, std::chrono::milliseconds(300)); // let it paint
+        EXPECT_TRUE(SaveWindowScreenshot(shown.GetScreenRect(), TestOutputFolder() + "/html_popup_ended_unanswered_" +
+                                                                    std::to_string(c.result) + ".png"));
+    }
+    // The state panel pulses, out and back in (on a ringing popup, which
+    // stays for the minute of the option).
+    m_manager->CloseAllCidWindows();
+    Call(1, 201);
+    ASSERT_TRUE(PumpUntil([&] { return popup() && popup()->IsShownOnScreen() && popup()->IsPageFilled(); }, kWebWait));
+    CCidThankyouDlg &ringing = *popup();
+    const auto opacity = [&] {
+        return std::stod(Eval(ringing, "getComputedStyle(document.getElementById('statePanel')).opacity"));
+    };
+    EXPECT_TRUE(PumpUntil([&] { return opacity() < 0.8; }, kWebWait)) << "the state panel never fades";
+    EXPECT_TRUE(PumpUntil([&] { return opacity() > 0.95; }, kWebWait)) << "the state panel never comes back";
+}
+
+// The service reports a call's events together: the ringing popup that the
+// absence replaces at once never makes a web view, nor the engine's process
+// behind one; the absence's popup makes its own once the program is back in
+// its loop.
+TEST_F(CidHtmlGuiTest, ARingingPopupReplacedAtOnceMakesNoWebView)
+{
+    Call(1, 201);
+    ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+    const wxWeakRef<CCidThankyouDlg> ringing(&Popup());
+    Call(1, 202);
+    ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+    CCidThankyouDlg &absence = Popup();
+    ASSERT_NE(&absence, ringing.get());
+    ASSERT_TRUE(ringing); // goes when the loop is idle
+    EXPECT_FALSE(ringing->HasPageArea());
+    EXPECT_FALSE(absence.HasPageArea());
+    ASSERT_TRUE(PumpUntil([&] { return absence.IsShownOnScreen() && absence.IsPageFilled(); }, kWebWait));
+    EXPECT_TRUE(absence.HasPageArea());
+    EXPECT_FALSE(ringing);
 }
 
 namespace {

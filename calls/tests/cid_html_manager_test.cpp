@@ -17,14 +17,13 @@ struct FakeHtmlView : ICidHtmlPopupView {
         plans.push_back(PlanCidHtmlPage(data, bInit == 1));
         alarms.push_back(data.strAlarmType);
     }
+    // The window shows once its page has been filled (PageLoaded).
     void ShowAt(CidPoint at, CidSize s) override
     {
         pos = at;
         size = s;
-        visible = true;
     }
     void BringToTop() override {}
-    bool IsVisible() const override { return visible; }
     CidPoint GetPosition() const override { return pos; }
     void SetRecordButton(int n) override { recordButton = n; }
     void StartRecordingGif() override {}
@@ -40,7 +39,7 @@ struct FakeHtmlView : ICidHtmlPopupView {
     std::vector<std::string> alarms;
     CidPoint pos;
     CidSize size;
-    bool visible = false;
+    bool pageLoaded = false;
     int recordButton = 99;
     bool normalHidden = false;
 };
@@ -52,6 +51,18 @@ public:
         return std::make_unique<FakeHtmlView>(data);
     }
 };
+
+// Where the popup of a call was placed.
+struct Placed {
+    int call;
+    CidPoint at;
+    bool operator==(const Placed &) const = default;
+};
+
+void PrintTo(const Placed &p, std::ostream *out)
+{
+    *out << "call " << p.call << " at (" << p.at.x << ", " << p.at.y << ")";
+}
 
 std::vector<std::string> FunctionsOf(const CidPagePlan &plan)
 {
@@ -257,17 +268,18 @@ TEST_F(CidHtmlManagerTest, EventsThatShowNothing)
 TEST_F(CidHtmlManagerTest, OnlyTheResultsTheHtmlPopupShowsMakeOne)
 {
     // Every result the incoming-call event hands over, a few it does not,
-    // and the outgoing and AI-memo kinds.
+    // and the outgoing and AI-memo kinds. An end (291) with no popup of its
+    // call shows nothing and keeps nothing.
     struct Case {
         int kind, result, lineState;
         bool popup;
     } cases[] = {
-        {1, 201, 0, true},  {1, 202, 0, true},  {1, 203, 0, true},  {1, 204, 0, true},  {1, 404, 0, true},
-        {1, 405, 0, true},  {1, 407, 0, true},  {1, 200, 0, true},  {1, 291, 0, true},  {1, 201, 1, true},
-        {1, 200, 1, false}, {1, 291, 1, false}, {1, 101, 0, false}, {1, 102, 0, false}, {1, 111, 0, false},
-        {1, 112, 0, false}, {1, 209, 0, false}, {1, 401, 0, false}, {1, 406, 0, false}, {1, 408, 0, false},
-        {1, 421, 0, false}, {1, 700, 0, false}, {1, 701, 0, false}, {1, 205, 0, false}, {1, 206, 0, false},
-        {1, 410, 0, false}, {11, 201, 0, true}, {11, 200, 0, true}, {11, 291, 0, true}, {11, 202, 0, false},
+        {1, 201, 0, true},   {1, 202, 0, true},  {1, 203, 0, true},  {1, 204, 0, true},  {1, 404, 0, true},
+        {1, 405, 0, true},   {1, 407, 0, true},  {1, 200, 0, true},  {1, 291, 0, false}, {1, 201, 1, true},
+        {1, 200, 1, false},  {1, 291, 1, false}, {1, 101, 0, false}, {1, 102, 0, false}, {1, 111, 0, false},
+        {1, 112, 0, false},  {1, 209, 0, false}, {1, 401, 0, false}, {1, 406, 0, false}, {1, 408, 0, false},
+        {1, 421, 0, false},  {1, 700, 0, false}, {1, 701, 0, false}, {1, 205, 0, false}, {1, 206, 0, false},
+        {1, 410, 0, false},  {11, 201, 0, true}, {11, 200, 0, true}, {11, 291, 0, true}, {11, 202, 0, false},
         {11, 404, 0, false}, {4, 209, 0, true},
     };
     for (const Case &c : cases) {
@@ -282,7 +294,8 @@ TEST_F(CidHtmlManagerTest, OnlyTheResultsTheHtmlPopupShowsMakeOne)
 
 TEST_F(CidHtmlManagerTest, ResultsThatEndACallDeleteItsPopups)
 {
-    // A popup of the call with one result, then the event that may delete it.
+    // A popup of the call with one result (an ended incoming call's popup
+    // rang first), then the event that may delete it.
     struct Case {
         int kind, shownResult, endingResult;
         bool deleted;
@@ -295,8 +308,11 @@ TEST_F(CidHtmlManagerTest, ResultsThatEndACallDeleteItsPopups)
         SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.shownResult) + " then " +
                      std::to_string(c.endingResult));
         m_core.CloseAllCidWindows();
+        if (c.kind == 1 && c.shownResult == 291)
+            m_core.RecvCid_Call(Event(c.kind, 201));
         m_core.RecvCid_Call(Event(c.kind, c.shownResult));
         ASSERT_EQ(m_core.HtmlPopups().GetCount(), 1);
+        ASSERT_EQ(m_core.HtmlPopups().GetData(0).nCallResult, c.shownResult);
         m_core.RecvCid_Call(Event(c.kind, c.endingResult));
         EXPECT_EQ(m_core.HtmlPopups().GetCount(), c.deleted ? 0 : 1);
     }
@@ -361,5 +377,130 @@ TEST_F(CidHtmlManagerTest, DeletedPopupsGiveMemoryBackWhileOthersRemain)
         EXPECT_EQ(m_core.HtmlPopups().GetCount(), c.messageKept ? 1 : 0) << c.name;
         EXPECT_EQ(m_host.workingSetReads - readsBefore, c.reads) << c.name;
         EXPECT_EQ(m_host.trims, c.trims) << c.name;
+    }
+}
+
+TEST_F(CidHtmlManagerTest, ShownPopupsNeverShareAPlaceAndAnEmptyScreenStartsAtTheCorner)
+{
+    // The test display: 1280 x 1024 without a panel, popups 465 x 285 from
+    // the bottom right. Its six places in the order they are taken:
+    m_host.workArea = {0, 0, 1280, 1024};
+    m_host.options.m_nCidStartPos = 1;
+    const CidPoint S[] = {{815, 739}, {815, 454}, {815, 169}, {350, 739}, {350, 454}, {350, 169}};
+    // Each call has its own caller and record number. 'e' an event of the
+    // call, 'l' its popup's page has loaded, 'c' the user closes its popup.
+    struct Step {
+        char op;
+        int call;
+        int result = 0;
+    };
+    const auto missed = [](int call) {
+        return std::vector<Step>{{'e', call, 201}, {'e', call, 202}, {'e', call, 291}};
+    };
+    const auto join = [](std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto &p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        std::vector<Placed> expected; // every popup of the list, in its order
+    } cases[] = {
+        {"missed calls in a row stack up, one popup each",
+         join({missed(1), missed(2), missed(3)}),
+         {{1, S[0]}, {2, S[1]}, {3, S[2]}}},
+        {"with every shown popup closed the next call starts at the corner",
+         join({missed(1), missed(2), {{'l', 1}, {'l', 2}, {'c', 1}, {'c', 2}, {'e', 3, 201}}}),
+         {{3, S[0]}}},
+        {"after closes the next call takes the place after the last shown one",
+         join({missed(1), missed(2), missed(3), {{'c', 2}, {'e', 4, 201}}}),
+         {{1, S[0]}, {3, S[1]}, {4, S[2]}}},
+        {"a popup whose page still loads keeps a place of its own",
+         {{'e', 1, 201}, {'l', 1}, {'e', 2, 201}, {'e', 3, 201}, {'l', 3}, {'c', 1}, {'e', 4, 201}},
+         {{2, S[0]}, {3, S[1]}, {4, S[2]}}},
+        {"an end that finds no popup of its call keeps no entry",
+         {{'e', 1, 201}, {'c', 1}, {'e', 1, 291}, {'e', 2, 201}},
+         {{2, S[0]}}},
+        {"a full screen starts again at the corner",
+         join({missed(1), missed(2), missed(3), missed(4), missed(5), missed(6), missed(7)}),
+         {{1, S[0]}, {2, S[1]}, {3, S[2]}, {4, S[3]}, {5, S[4]}, {6, S[5]}, {7, S[0]}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_core.CloseAllCidWindows();
+        const auto indexOf = [&](int call) {
+            for (int i = 0; i < m_core.HtmlPopups().GetCount(); ++i)
+                if (m_core.HtmlPopups().GetData(i).llLogNo == 100 + call)
+                    return i;
+            return -1;
+        };
+        for (const Step &s : c.steps) {
+            if (s.op == 'e') {
+                CidCallEvent ev = Event(1, s.result);
+                ev.strCallerPhone = "0105555000" + std::to_string(s.call);
+                ev.llLogNo = 100 + s.call;
+                m_core.RecvCid_Call(ev);
+                continue;
+            }
+            const int i = indexOf(s.call);
+            ASSERT_GE(i, 0) << "call " << s.call;
+            if (s.op == 'l')
+                View(i).pageLoaded = true;
+            else
+                m_core.OnCidWindowClose(m_core.HtmlPopups().GetData(i).nPopupId, CID_CLASS_HTML);
+        }
+        std::vector<Placed> placed;
+        for (int i = 0; i < m_core.HtmlPopups().GetCount(); ++i)
+            placed.push_back({static_cast<int>(m_core.HtmlPopups().GetData(i).llLogNo - 100), View(i).pos});
+        EXPECT_EQ(placed, c.expected);
+    }
+}
+
+TEST_F(CidHtmlManagerTest, APageThatLoadsAfterItsMissedCallEndedShowsWhatItWasLoadedFor)
+{
+    // The page's fill as the popup holds it when its page comes: the main
+    // call and the alarm and result of every page function call.
+    struct Shown {
+        std::string alarm;
+        int64_t init;
+        bool operator==(const Shown &) const = default;
+    };
+    struct Case {
+        std::vector<int> results;
+        std::vector<Shown> fill;
+        int normalButton; // of the first call
+    } cases[] = {
+        // Absent with the line in its absence announcement: the panel and
+        // its back-to-normal button, then the end, which that page keeps.
+        {{201, 202, 291}, {{"call_absence", 1}, {"call_terminate", 0}}, 1},
+        {{201, 203, 291}, {{"call_absence", 1}, {"call_terminate", 0}}, 0},
+        {{201, 404, 291}, {{"call_onbusy", 1}, {"call_terminate", 0}}, 0},
+        {{201, 405, 291}, {{"call_missing", 1}, {"call_terminate", 0}}, 0},
+        // A page that loads before the end is filled as it is.
+        {{201, 202}, {{"call_absence", 1}}, 1},
+        {{201, 200}, {{"call_incomming", 1}, {"call_answer", 0}}, 0},
+        {{201, 200, 291}, {{"call_incomming", 1}, {"call_terminate", 0}}, 0},
+    };
+    m_host.lines["0212345678"] = CidLineInfo{3, 0, 0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.results));
+        m_core.CloseAllCidWindows();
+        for (const int result : c.results)
+            m_core.RecvCid_Call(Event(1, result));
+        ASSERT_EQ(m_core.HtmlPopups().GetCount(), 1);
+        CidHtmlPopupData data = m_core.HtmlPopups().GetData(0);
+        data.nIsInit = 1;
+        const CidPagePlan plan = PlanCidHtmlPage(data, true);
+        std::vector<Shown> fill;
+        for (const CidPageCall &call : plan.calls)
+            if (call.function == "funcShow_CallInfo")
+                fill.push_back({std::get<std::string>(call.args[2]), std::get<int64_t>(call.args[1])});
+        EXPECT_EQ(fill, c.fill);
+        ASSERT_LT(plan.mainIndex, plan.calls.size());
+        EXPECT_EQ(plan.calls[plan.mainIndex].function, "funcShow_CallInfo");
+        EXPECT_EQ(std::get<std::string>(plan.calls[plan.mainIndex].args[2]), c.fill.front().alarm);
+        EXPECT_EQ(std::get<int64_t>(plan.calls[plan.mainIndex].args[6]), c.normalButton);
     }
 }

@@ -45,9 +45,28 @@ TEST(IsolateDirection, WrapsOnlyTextsThatChangeDirection)
 
 TEST(IsolateDirection, StripGivesBackTheName)
 {
-    for (const std::string text : {std::string("홍길동"), "사진" + RLO + "gpj.exe", "a" + RLM + " (3)"})
+    for (const std::string &text : {std::string("홍길동"), "사진" + RLO + "gpj.exe", "a" + RLM + " (3)"})
         EXPECT_EQ(StripDirectionIsolate(IsolateDirection(text)), text) << text;
     EXPECT_EQ(StripDirectionIsolate(FSI), FSI);
+}
+
+TEST(IsolateDirection, JoinsIsolateEachTextAndLeaveOutEmptyOnes)
+{
+    const std::string name = "사진" + RLO + "gpj.exe";
+    struct Case {
+        std::string joined;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {IsolatedNameWithNumber(name, "010-7777-2360"), FSI + name + PDI + "(010-7777-2360)"},
+        {IsolatedNameWithNumber("홍길동", "010-1234-5678"), "홍길동(010-1234-5678)"},
+        {IsolatedNameWithNumber("", "010-1234-5678"), "010-1234-5678"},
+        {JoinIsolated({name, "영업팀", "과장"}, " / "), FSI + name + PDI + " / 영업팀 / 과장"},
+        {JoinIsolated({"", "영업팀", "", name}, " / "), "영업팀 / " + FSI + name + PDI},
+        {JoinIsolated({"", ""}, " / "), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.joined, c.expected);
 }
 
 } // namespace

@@ -131,13 +131,15 @@ TEST(CommandLineTokens, EveryToken)
     const CommandLineTokens t =
         ParseCommandLine("[VerChk=6F1C2A9E-3B47-4D85-9E0A-7C5B1D2E8F34] [Popups=<{NotiId=7}>] "
                          "[AdvertisementUrl=http://ad.example.com/a.jsp] [TellaneSim=127.0.0.1:4000] "
-                         "[Unknown=1] [MAIN_RESTART_REQ]");
+                         "[Unknown=1] [MAIN_RESTART_REQ] [UDBF_LOG]");
     EXPECT_EQ(t.strVerChk, "6F1C2A9E-3B47-4D85-9E0A-7C5B1D2E8F34");
     EXPECT_EQ(t.strPopups, "<{NotiId=7}>");
     EXPECT_EQ(t.strAdvertisementUrl, "http://ad.example.com/a.jsp");
     EXPECT_EQ(t.tellaneSim, (HostPort{"127.0.0.1", 4000}));
     EXPECT_FALSE(t.nIsNotiTest);
     EXPECT_TRUE(t.bMainRestartRequested);
+    EXPECT_TRUE(t.bKeepUserDataFiles);
+    EXPECT_FALSE(ParseCommandLine("[LogEnable=Y] [UDBF_LOG=1]").bKeepUserDataFiles);
     EXPECT_TRUE(t.refusedKeys.empty());
 }
 

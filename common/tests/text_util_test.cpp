@@ -165,6 +165,27 @@ TEST(ReadCsvRecord, ReadsOneRecordOfItsInput)
     }
 }
 
+TEST(LineBreaks, ARowShowsEachCrLfPairAsItsSeparator)
+{
+    struct Case {
+        std::string text;
+        std::string with;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"홍길동\r\n영업팀", " ", "홍길동 영업팀"},
+        {"\r\n\r\nx\r\n", " ", "  x "},
+        {"a\r\nb", "", "ab"},
+        // Only the pair: a lone CR or LF, or LF CR, is left to the caller.
+        {"a\nb\rc\n\rd", " ", "a\nb\rc\n\rd"},
+        {"", " ", ""},
+        // A pair that the replacement brings together stays.
+        {"\r\r\n\n", "", "\r\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReplaceCrLf(c.text, c.with), c.expected) << c.text;
+}
+
 TEST(ReadCsvRecord, StopsAfterTheLineBreakOfACompleteRecord)
 {
     std::istringstream in("1,2,3,4,5,6,7,8,9\r\nnext");

@@ -11,12 +11,14 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,8 +76,9 @@ std::string Label(const wxWindow *window)
 TEST(MessageBox, ButtonsReadKoreanWhateverTheLocale)
 {
     // Under the C locale the toolkit's own labels would be English.
-    if (const char *all = std::getenv("LC_ALL"); all != nullptr && std::string(all) == "C")
+    if (const char *all = std::getenv("LC_ALL"); all != nullptr && std::string(all) == "C") {
         EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "C");
+    }
 
     struct Button {
         int id;
@@ -165,6 +168,41 @@ TEST(ModalWindows, WindowsThatStayOnTopStayAboveAWindowShownAgain)
     ShowAndRaise(owner.get());
     EXPECT_FALSE(ScreenShows(centre, kOwnerColour));
     EXPECT_TRUE(ScreenShows(centre, onTopColour));
+}
+
+// A window on top that takes no keyboard (a notice the program shows while
+// the user types elsewhere) is kept above as a window manager keeps it: its
+// raise gives it no keyboard, where none decides.
+TEST(ModalWindows, AWindowOnTopThatTakesNoKeyboardStaysAboveWithoutTakingIt)
+{
+    // Windows with a button each, which takes the keys when its window has them.
+    std::unique_ptr<wxFrame, FrameDeleter> owner(
+        new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(100, 100), wxSize(500, 400), wxBORDER_NONE));
+    new wxButton(new wxPanel(owner.get()), wxID_ANY, "owner's", wxPoint(10, 10), wxSize(90, 30));
+    owner->Show();
+    ASSERT_TRUE(PumpUntil([&] { return owner->IsShownOnScreen(); }));
+    // A window without a loop of its own, as the program's notice of a
+    // failed write.
+    std::unique_ptr<wxDialog, FrameDeleter> onTop(new wxDialog(owner.get(), wxID_ANY, "on top", wxPoint(200, 200),
+                                                               wxSize(200, 100), wxBORDER_NONE | wxSTAY_ON_TOP));
+    using SetBoolFn = void (*)(void *, int);
+    const auto acceptFocus = reinterpret_cast<SetBoolFn>(::dlsym(RTLD_DEFAULT, "gtk_window_set_accept_focus"));
+    const auto focusOnMap = reinterpret_cast<SetBoolFn>(::dlsym(RTLD_DEFAULT, "gtk_window_set_focus_on_map"));
+    ASSERT_TRUE(acceptFocus && focusOnMap);
+    acceptFocus(onTop->GetHandle(), 0);
+    focusOnMap(onTop->GetHandle(), 0);
+    const wxColour onTopColour(0, 0, 255);
+    auto *panel = new wxPanel(onTop.get()); // fills the window: its only child
+    panel->SetBackgroundColour(onTopColour);
+    new wxButton(panel, wxID_OK, "OK", wxPoint(120, 60), wxSize(70, 30));
+    onTop->Show();
+    const wxPoint centre(300, 250);
+    ASSERT_TRUE(ScreenShows(centre, onTopColour));
+    ShowAndRaise(owner.get());
+    EXPECT_TRUE(ScreenShows(centre, onTopColour));
+    // The keyboard goes to one of them: the window raised.
+    ASSERT_TRUE(PumpUntil([] { return wxWindow::FindFocus() != nullptr; }));
+    EXPECT_EQ(wxGetTopLevelParent(wxWindow::FindFocus()), owner.get()) << "the window on top took the keyboard";
 }
 
 TEST(ModalWindows, NestedBoxesEndInnermostFirst)

@@ -214,6 +214,56 @@ TEST_F(WriteFaultTest, TheProbeTellsWhetherTheFileTakesWritesAndLeavesNothing)
     EXPECT_EQ(readOnly.ProbeWrite(), DbWriteFault::NotWritable);
 }
 
+// On a full disk a write that fits the write-ahead log's room still works,
+// and a change that is rolled back writes nothing in that mode: the probe
+// must need room in the data file itself, or it would call a full disk
+// writable and every minute would read the histories again in vain.
+TEST_F(WriteFaultTest, TheProbeNeedsRoomInTheDataFileItself)
+{
+    struct Case {
+        const char *journalMode;
+        int64_t room; // bytes the folder's files may still grow by
+        DbWriteFault expected;
+    };
+    const Case cases[] = {
+        {"wal", 0, DbWriteFault::NoSpace},
+        {"wal", CQDBManager::kWriteProbeBytes / 2, DbWriteFault::NoSpace},
+        {"wal", 4 * CQDBManager::kWriteProbeBytes, DbWriteFault::None},
+        {"delete", 0, DbWriteFault::NoSpace},
+        {"delete", 4 * CQDBManager::kWriteProbeBytes, DbWriteFault::None},
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::string(c.journalMode) + ", room " + std::to_string(c.room);
+        m_vfs->UnlimitRoom();
+        CQDBManager db;
+        Open(db);
+        CppSQLite3Query mode;
+        ASSERT_TRUE(db.ExecSelect(mode, std::string("PRAGMA journal_mode = ") + c.journalMode)) << name;
+        ASSERT_FALSE(mode.eof());
+        EXPECT_EQ(std::string(mode.getStringField(0)), c.journalMode);
+        mode = CppSQLite3Query();
+        // No free pages left by an earlier case; a log that has room for
+        // some pages once its content is in the file.
+        ASSERT_TRUE(db.ExecQuery("VACUUM")) << name;
+        ASSERT_EQ(db.SysConfig_Set("", "T", "FILL", std::string(256 * 1024, 'x')), DBRET_OK) << name;
+        ASSERT_TRUE(db.ExecQuery("PRAGMA wal_checkpoint(PASSIVE)")) << name;
+        const std::string schema = SchemaDump(db);
+
+        m_vfs->LimitRoom(c.room);
+        m_told.clear();
+        if (std::string(c.journalMode) == "wal") {
+            EXPECT_EQ(db.SysConfig_Set("", "T", "A", "small"), DBRET_OK) << name << ": the log's room takes it";
+        }
+        EXPECT_EQ(db.ProbeWrite(), c.expected) << name;
+        EXPECT_EQ(db.PendingWriteFault(), c.expected) << name;
+        EXPECT_EQ(SchemaDump(db), schema) << name;
+        m_vfs->UnlimitRoom();
+        EXPECT_EQ(db.ProbeWrite(), DbWriteFault::None) << name;
+        EXPECT_EQ(SchemaDump(db), schema) << name;
+        db.CloseDB();
+    }
+}
+
 TEST_F(WriteFaultTest, TheStartRefusesAFileThatOpensButTakesNoWrite)
 {
     m_vfs->OpenReadOnly(true);

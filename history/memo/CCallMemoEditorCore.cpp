@@ -89,10 +89,7 @@ CallMemoSaveResult CCallMemoEditorCore::Save(const CallMemoEditorInput &input)
     if (m_llCallMemoNo > 0) {
         const int nRet = m_requests.EditCallMemo(nKind, m_llCallMemoNo, in.strTitle, in.strText, &nDetail);
         if (nRet == 1) {
-            result.strMessage = StringFormat(
-                "서버에서 '%s' 통화메모 건을 찾을 수 없습니다.\n(이 통화메모 건이 필요하지 않을 경우 삭제 "
-                "하십시오)\n\n에러번호 = %d (%d)",
-                in.strTitle.c_str(), 1, nDetail);
+            result.strMessage = CallMemoNotFoundText(in.strTitle, nDetail);
             return result;
         }
         if (nRet != 0) {

@@ -5,6 +5,7 @@
 #include "CTodoNoteBook.h"
 #include "MenuEntryPicture.h"
 #include "app_titles.h"
+#include "bidi_isolate.h"
 #include "skin_bitmap.h"
 #include "text_util.h"
 #include "time_util.h"
@@ -56,10 +57,9 @@ CTodoMemoInputDlg::CTodoMemoInputDlg(wxWindow *pParent, CTodoNoteBook &book, Tod
     m_btnSms = new CHoverButton(this, IDC_BTN_SMS);
     m_btnSms->LoadBitmap("memo_note_sms.png");
 
-    std::string strLabel = FormatPhoneNumber(m_TodoMemoData.m_strPeerPhone);
-    if (!m_TodoMemoData.m_strCallTitle.empty())
-        strLabel = m_TodoMemoData.m_strCallTitle + "(" + strLabel + ")";
-    m_call = new wxStaticText(this, IDC_EDIT_CALL, U(strLabel));
+    m_call = new wxStaticText(
+        this, IDC_EDIT_CALL,
+        U(IsolatedNameWithNumber(m_TodoMemoData.m_strCallTitle, FormatPhoneNumber(m_TodoMemoData.m_strPeerPhone))));
     m_call->SetFont(SkinFont("돋움", 12, true));
     m_edit = new wxTextCtrl(this, IDC_EDIT_MEMO, U(LfLineBreaks(m_TodoMemoData.m_strTodoMemo)), wxDefaultPosition,
                             wxDefaultSize, wxTE_MULTILINE | wxBORDER_NONE | wxTE_NO_VSCROLL);
@@ -91,9 +91,7 @@ CTodoMemoInputDlg::CTodoMemoInputDlg(wxWindow *pParent, CTodoNoteBook &book, Tod
         if (!m_host.message)
             return;
         const std::string &phone = m_TodoMemoData.m_strPeerPhone;
-        m_host.message(phone, m_TodoMemoData.m_strCallTitle.empty()
-                                  ? phone
-                                  : m_TodoMemoData.m_strCallTitle + "(" + phone + ")");
+        m_host.message(phone, IsolatedNameWithNumber(m_TodoMemoData.m_strCallTitle, phone));
     });
     m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent &) { OnTextChanged(); });
     m_edit->Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent &) { ShowMenu(); });

@@ -1,7 +1,9 @@
 #include "call_memo_editor_rules.h"
 
 #include "CQDBManager.h"
+#include "bidi_isolate.h"
 #include "cp949.h"
+#include "daily_log.h"
 
 #include <algorithm>
 
@@ -35,6 +37,13 @@ std::optional<CallMemoRefusal> CheckCallMemoInput(const CallMemoInput &in)
         if (Cp949ByteLength(in.*rule.field) > rule.nMaxBytes)
             return CallMemoRefusal{rule.szMessage, rule.focus};
     return std::nullopt;
+}
+
+std::string CallMemoNotFoundText(const std::string &strTitle, int nDetail)
+{
+    return StringFormat("서버에서 '%s' 통화메모 건을 찾을 수 없습니다.\n(이 통화메모 건이 필요하지 않을 경우 삭제 "
+                        "하십시오)\n\n에러번호 = %d (%d)",
+                        IsolateDirection(strTitle).c_str(), 1, nDetail);
 }
 
 int InitialCallMemoKind(int nRecordKind, std::optional<int> lastUsingKind)

@@ -25,6 +25,10 @@ struct CallMemoRefusal {
 // The first failed check, or nullopt when the input may be saved.
 std::optional<CallMemoRefusal> CheckCallMemoInput(const CallMemoInput &in);
 
+// The box after the service found no memo to change, naming it by its
+// title (isolated).
+std::string CallMemoNotFoundText(const std::string &strTitle, int nDetail);
+
 // The kind a memo starts with: its own when 1 or 2, else the last kind sent,
 // else 2 (shared).
 int InitialCallMemoKind(int nRecordKind, std::optional<int> lastUsingKind);

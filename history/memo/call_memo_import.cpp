@@ -2,10 +2,11 @@
 
 #include "CImportInProgress.h"
 #include "CQDBManager.h"
-#include "import_duplicates.h"
+#include "bidi_isolate.h"
 #include "call_memo_editor_rules.h"
 #include "cp949.h"
 #include "daily_log.h"
+#include "import_duplicates.h"
 #include "text_util.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
         const std::string strUserPhone = GetDigitsOnly(cell("수신번호(내 번호)"));
         const std::string strPeerPhone = GetDigitsOnly(cell("발신번호"));
         const std::string strText = CrLfLineBreaks(cell("내용"));
-        std::string strCallNo = GetDigitsOnly(cell("통화내역번호"));
+        const std::string strCallNo = GetDigitsOnly(cell("통화내역번호"));
         // Lengths only: the memo's words stay out of the log.
         log.WriteF("CDataImportDlg::OnBnClicked_btnOk() row=%d, szPeerPhone=%s, szMemo(%zu), llCallLogNo=%s", nRowNo,
                    LogMask(strPeerPhone).c_str(), strText.size(), strCallNo.c_str());
@@ -66,6 +67,7 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
             continue;
         }
         const int64_t llAsked = strCallNo.size() > 18 ? 0 : std::stoll(strCallNo);
+        bool bLinked = true;
         if (llAsked <= 0 || service.GetCall(llAsked) == ICallMemoImportService::CallFound::No) {
             if (!bToldNoCall && llAsked > 0)
                 ui.Inform(StringFormat("%d 번째 열의 통화내역번호 %s 이(가) 통화내역에 없습니다.\n통화내역번호가 "
@@ -74,7 +76,7 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
                                        "계속 진행합니다.",
                                        nRowNo, strCallNo.c_str()));
             bToldNoCall = bToldNoCall || llAsked > 0;
-            strCallNo = "0";
+            bLinked = false;
         }
         const std::string strTitle = cell("제목");
         if (Cp949ByteLength(strUserPhone) > 13 || Cp949ByteLength(strPeerPhone) > 13 ||
@@ -90,11 +92,10 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
         }
         ImportRecord rec;
         CCallMemoTbData &memo = rec.memo;
-        const int64_t llCallNo = strCallNo == "0" ? 0 : llAsked;
+        const int64_t llCallNo = bLinked ? llAsked : 0;
         const std::string strName = cell("이름");
         memo.m_nMemoType = GetDigitsOnly(cell("종류(1 개인, 2 공유)")) == "2" && llCallNo > 0 ? 2 : 1;
-        memo.m_strCallTitle = strName.empty() ? FormatPhoneNumber(strPeerPhone)
-                                              : strName + "(" + FormatPhoneNumber(strPeerPhone) + ")";
+        memo.m_strCallTitle = IsolatedNameWithNumber(strName, FormatPhoneNumber(strPeerPhone));
         memo.m_strPeerPhone = strPeerPhone;
         memo.m_strMemoTitle = strTitle;
         memo.m_strMemo = strText;

@@ -149,16 +149,13 @@ int ReadImportFile(const std::string &path, int nRecordFields, ImportRows &rows,
 {
     if (ImportExtensionOf(path) == ".csv")
         return LoadFromCsv_Memo(path, nRecordFields, rows, log, limits, &strError);
-    SpreadsheetRows sheet = ReadSpreadsheet(path, limits);
+    SpreadsheetRows sheet = ReadImportSheet(path, limits);
     if (!sheet.Ok()) {
         // The reader's reason is for the log; the user is told in Korean.
         strError = "파일을 스프레드시트로 읽을 수 없습니다.";
         log.WriteF("GetExcelMemoData_excel() ERROR. strError=%s", sheet.strError.c_str());
         return -109;
     }
-    // A used range of one cell holds no rows.
-    if (sheet.rows.size() == 1 && sheet.rows.front().size() <= 1)
-        sheet.rows.clear();
     // Trailing blanks of texts go; a row of the sheet keeps its empty cells.
     for (auto &row : sheet.rows)
         for (std::string &cell : row)

@@ -51,7 +51,8 @@ inline constexpr char kCsvTooLargeText[] = "파일이 너무 크거나 형식이
 std::string ImportExtensionOf(const std::string &path);
 
 // What an import reads: a CSV by the backup reader, anything else by the
-// spreadsheet reader (every row, the first one included). 0, -1 (CSV not
+// spreadsheet reader (every row, the first one included; none for a sheet
+// of a single value, ReadImportSheet). 0, -1 (CSV not
 // opened), -3 (CSV over a limit or of another encoding) or -109, with the
 // reason for the user (Korean) in strError.
 int ReadImportFile(const std::string &path, int nRecordFields, ImportRows &rows, std::string &strError,

@@ -1,5 +1,6 @@
 #include "memo_list_rows.h"
 
+#include "bidi_isolate.h"
 #include "call_class_change.h"
 
 #include "text_util.h"
@@ -7,10 +8,9 @@
 namespace {
 
 // The rows show a memo on one line.
-std::string OneLine(std::string text)
+std::string OneLine(const std::string &memo)
 {
-    for (size_t pos; (pos = text.find("\r\n")) != std::string::npos;)
-        text.replace(pos, 2, " ");
+    std::string text = ReplaceCrLf(memo, " ");
     for (char &c : text) {
         if (c == '\n')
             c = ' ';
@@ -43,8 +43,9 @@ ListRowView BuildCallMemoRow(const CCallMemoTbData &memo, const std::map<int, st
     row.strPeerText = memo.m_strCallTitle;
     row.strTimeText = dayOfWeek.AddDayOfWeek(memo.m_strInsTime);
     row.strClockText = RowClockText(row.strTimeText);
-    row.strContentText =
-        OneLine(memo.m_strMemoTitle.empty() ? memo.m_strMemo : "[" + memo.m_strMemoTitle + "] " + memo.m_strMemo);
+    row.strContentText = OneLine(memo.m_strMemoTitle.empty() ? memo.m_strMemo
+                                                             : "[" + IsolateDirection(memo.m_strMemoTitle) + "] " +
+                                                                   IsolateDirection(memo.m_strMemo));
     row.nCallClass = memo.m_nClass;
     row.strClassText = CallClassText(memo.m_nClass, classNames);
     row.strProgressText = MemoProgressText(memo.m_nProgress);
@@ -60,7 +61,8 @@ ListRowView BuildTodoMemoRow(const CTodoMemoTbData &memo, CDayOfWeekText &dayOfW
     row.nType = QLISTITEM_TYPE_TODOMEMO;
     row.nHeadBitmap = 215;
     const std::string phone = FormatPhoneNumber(memo.m_strPeerPhone);
-    row.strPeerText = memo.m_strCallTitle.empty() ? phone : memo.m_strCallTitle + "\r\n(" + phone + ")";
+    row.strPeerText =
+        memo.m_strCallTitle.empty() ? phone : IsolateDirection(memo.m_strCallTitle) + "\r\n(" + phone + ")";
     row.strTimeText = dayOfWeek.AddDayOfWeek(memo.m_strInsTime);
     row.strClockText = RowClockText(row.strTimeText);
     row.strContentText = OneLine(memo.m_strTodoMemo);

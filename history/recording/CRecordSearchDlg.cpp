@@ -282,9 +282,7 @@ void CRecordSearchDlg::PlayRow(int nIndex)
         if (dlg == m_pRecordListDlg)
             CallAfter([this] { CloseRecordWindow(); });
     };
-    std::string peerText = m_rows->Row(nIndex).strPeerText;
-    for (size_t pos; (pos = peerText.find("\r\n")) != std::string::npos;)
-        peerText.replace(pos, 2, " ");
+    const std::string peerText = ReplaceCrLf(m_rows->Row(nIndex).strPeerText, " ");
     m_pRecordListDlg = new CRecordListDlg(
         GetParent() ? GetParent() : this, m_svc, hooks, call->m_llCallLogNo,
         FormatPhoneNumber(bOut ? call->m_strCallerPhone : call->m_strCalleePhone),

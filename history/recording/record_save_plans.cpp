@@ -1,5 +1,6 @@
 #include "record_save_plans.h"
 
+#include "bidi_isolate.h"
 #include "record_label.h"
 #include "text_util.h"
 #include "transcript_file.h"
@@ -7,13 +8,6 @@
 namespace {
 
 std::string CallNoText(int64_t llCallLogNo) { return std::to_string(llCallLogNo); }
-
-// "%s번과의" or "%s(%s)님과의".
-std::string PeerWording(const CCallLogTbData &call)
-{
-    const std::string &peer = call.m_nCallDirect == 1 ? call.m_strCalleePhone : call.m_strCallerPhone;
-    return call.m_strPeerName.empty() ? peer + "번과의" : call.m_strPeerName + "(" + peer + ")님과의";
-}
 
 } // namespace
 
@@ -89,7 +83,7 @@ TranscriptSaveResult SaveSearchTranscripts(IRecordingService &svc, const std::ve
     for (const CCallLogTbData *call : calls) {
         if (call->m_nAiRecord != 1)
             continue;
-        const std::string wording = PeerWording(*call);
+        const std::string wording = RecordPeerWording(*call);
         CRecordLogTbDataList records;
         if (svc.GetRecord(CallNoText(call->m_llCallLogNo), records) != 0 || records.m_listData.empty()) {
             result.strFailures += call->m_strCallTime + "의 " + wording + " 통화 전체,\n";
@@ -156,6 +150,12 @@ TranscriptSaveResult SavePageTranscripts(IRecordingService &svc, const CCallLogT
         }
     }
     return result;
+}
+
+std::string RecordPeerWording(const CCallLogTbData &call)
+{
+    const std::string &peer = call.m_nCallDirect == 1 ? call.m_strCalleePhone : call.m_strCallerPhone;
+    return call.m_strPeerName.empty() ? peer + "번과의" : IsolateDirection(call.m_strPeerName) + "(" + peer + ")님과의";
 }
 
 std::string SearchTranscriptFailureText(const TranscriptSaveResult &result)

@@ -64,6 +64,9 @@ TranscriptSaveResult SaveSearchTranscripts(IRecordingService &svc, const std::ve
 TranscriptSaveResult SavePageTranscripts(IRecordingService &svc, const CCallLogTbData &call,
                                          const std::string &strPeerName, const CRecordLogTbDataList &records,
                                          const std::filesystem::path &folder);
+// How the search's failure text names a call's other party: "%s번과의", or
+// "%s(%s)님과의" with the name isolated.
+std::string RecordPeerWording(const CCallLogTbData &call);
 // The boxes after a transcript save.
 std::string SearchTranscriptFailureText(const TranscriptSaveResult &result); // "" for none
 std::string PageTranscriptDoneText(const TranscriptSaveResult &result);

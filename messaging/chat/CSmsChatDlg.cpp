@@ -185,7 +185,7 @@ void CSmsChatDlg::ReleaseView()
 
 void CSmsChatDlg::SetChatTitle()
 {
-    const std::string title = m_strPeerName.empty() ? m_strPeerPhone : IsolateDirection(m_strPeerName) + "(" + m_strPeerPhone + ")";
+    const std::string title = IsolatedNameWithNumber(m_strPeerName, m_strPeerPhone);
     m_pTitle->SetLabel(wxString::FromUTF8(title));
 }
 

@@ -13,6 +13,7 @@
 
 #include "CQDBManager.h"
 #include "daily_log.h"
+#include "text_util.h"
 
 #include "CHoverButton.h"
 #include "skin_names.h"
@@ -28,11 +29,9 @@ wxString U(const std::string &text)
     return wxString::FromUTF8(text);
 }
 
-std::string OneLine(std::string text)
+std::string OneLine(const std::string &text)
 {
-    for (size_t pos; (pos = text.find("\r\n")) != std::string::npos;)
-        text.erase(pos, 2);
-    return text;
+    return ReplaceCrLf(text, "");
 }
 
 } // namespace

@@ -72,10 +72,14 @@ PrivateTempFile::PrivateTempFile(const std::string &path, std::string_view conte
 {
     UniqueFd fd(::mkostemp(m_strPath.data(), O_CLOEXEC));
     if (fd.get() < 0) {
+        m_nError = errno;
         m_strPath.clear(); // nothing was made, so nothing to remove
         return;
     }
+    m_bMade = true;
     m_bWritten = ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), contents) && ::fsync(fd.get()) == 0 && fd.Close();
+    if (!m_bWritten)
+        m_nError = errno;
 }
 
 PrivateTempFile::~PrivateTempFile()

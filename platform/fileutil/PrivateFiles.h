@@ -39,12 +39,18 @@ public:
     ~PrivateTempFile();
     // False when the file could not be made or written in full.
     bool Written() const { return m_bWritten; }
+    // Whether the file was made (it may still not hold all of contents).
+    bool Made() const { return m_bMade; }
+    // The system's error number of the failure; 0 when written.
+    int Error() const { return m_nError; }
     const std::string &Path() const { return m_strPath; }
     void Release() { m_strPath.clear(); }
 
 private:
     std::string m_strPath;
     bool m_bWritten = false;
+    bool m_bMade = false;
+    int m_nError = 0;
 };
 
 // Writes contents to a PrivateTempFile beside path (making the folders it

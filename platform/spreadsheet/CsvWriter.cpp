@@ -37,7 +37,10 @@ bool WriteCsvCp949(const std::filesystem::path &file, const SheetTable &table, s
 
     fileutil::PrivateTempFile temp(file.string(), Utf8ToCp949(text));
     if (!temp.Written()) {
-        SetSheetError(pstrError, "cannot write a temporary file beside " + file.filename().string());
+        SetSheetFailure(pstrError,
+                        temp.Made() ? WriteFailureOf(temp.Error(), file, SheetWriteFailure::CannotWrite)
+                                    : WriteFailureOf(temp.Error(), file, SheetWriteFailure::CannotMakeFile),
+                        file);
         return false;
     }
     return MoveSheetIntoPlace(temp, file, pstrError);

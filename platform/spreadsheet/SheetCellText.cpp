@@ -16,6 +16,10 @@ std::string SheetNumberText(double value)
 
 std::string SheetTextCell(std::string text)
 {
+    // A sheet may escape a NUL into its text ("_x0000_"); the text ends
+    // there, as every text the program holds does.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        text.erase(nul);
     const std::size_t end = text.find_last_not_of(" \t\r\n\v\f");
     text.erase(end == std::string::npos ? 0 : end + 1);
     return text;

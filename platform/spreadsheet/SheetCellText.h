@@ -1,8 +1,9 @@
 // The text a cell of a spreadsheet becomes, as the program has always read
 // sheets (the unformatted values of the used range): a number, a date or a
 // currency amount as "%1.0f" (no decimals, so 3.7 reads as 4 and a date as
-// its serial day number), a text without its trailing white space (leading
-// white space kept), and anything else (empty, boolean, error) as "".
+// its serial day number), a text up to a NUL it may hold and without its
+// trailing white space (leading white space kept), and anything else
+// (empty, boolean, error) as "".
 #pragma once
 
 #include <optional>

@@ -49,3 +49,20 @@ SpreadsheetRows ReadSpreadsheet(const std::filesystem::path &file, const Spreads
         return ReadXlsxSheet(file, limits);
     }
 }
+
+SpreadsheetRows ReadImportSheet(const std::filesystem::path &file, const SpreadsheetLimits &limits)
+{
+    SpreadsheetRows sheet = ReadSpreadsheet(file, limits);
+    // The readers place only cells that hold a text, so the values counted
+    // here are the cells of the used range.
+    std::size_t nValues = 0;
+    for (const auto &row : sheet.rows) {
+        for (const std::string &cell : row) {
+            if (!cell.empty() && ++nValues > 1)
+                return sheet;
+        }
+    }
+    if (nValues == 1)
+        sheet.rows.clear();
+    return sheet;
+}

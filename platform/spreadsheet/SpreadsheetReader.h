@@ -4,7 +4,7 @@
 // ReadCsvRecord (CsvFileRecords.h). Every cell comes back as UTF-8 text by the rules of
 // SheetCellText.h: numbers (dates too) as "%1.0f", texts without trailing
 // white space, booleans, errors and empty cells as "". A CSV field comes as
-// it was written. A file that breaks a limit is refused as soon as the
+// it was written, up to a NUL it may hold. A file that breaks a limit is refused as soon as the
 // reading reaches the breach, with a reason, and no rows come back; memory
 // stays within the limits below whatever the file holds.
 #pragma once
@@ -45,3 +45,9 @@ struct SpreadsheetRows {
 };
 
 SpreadsheetRows ReadSpreadsheet(const std::filesystem::path &file, const SpreadsheetLimits &limits = {});
+
+// The first sheet of a file the user picks for an import, as the program
+// has always taken it from the spreadsheet program: the used range's rows,
+// or none when that range is a single cell (a sheet that holds one value in
+// all), which comes as a lone value and not as a table.
+SpreadsheetRows ReadImportSheet(const std::filesystem::path &file, const SpreadsheetLimits &limits = {});

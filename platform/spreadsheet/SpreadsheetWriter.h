@@ -19,6 +19,21 @@ struct SheetTable {
     std::vector<double> columnWidths;   // optional, in characters; 0 keeps the default
 };
 
+// Why a writer failed. Its reason is the text the user's box shows
+// (SheetWriteFailureText): Korean, naming the file, with nothing of the
+// library's or the system's own words.
+enum class SheetWriteFailure {
+    CannotMakeFile,   // no new file in the target's folder
+    CannotWrite,      // the file was made but not written whole
+    DiskFull,         // the same, for want of room
+    CannotRename,     // the finished file could not take the target's name
+    NoWorkbookModule, // the workbook module is not installed
+    TooManyRows,      // more rows than a sheet holds
+    CellTooLong,      // a text longer than a cell holds
+    WorkbookRefused,  // the workbook library refused the sheet
+};
+std::string SheetWriteFailureText(SheetWriteFailure failure, const std::filesystem::path &target);
+
 // False, with a reason in *pstrError, when the file could not be written.
 bool WriteXlsx(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError);
 

@@ -9,7 +9,7 @@
 namespace {
 
 // Exports run on the main thread and on the backup's workers alike.
-const XlsxModuleFunctions *Module(std::string *pstrError)
+const XlsxModuleFunctions *Module(const std::filesystem::path &file, std::string *pstrError)
 {
     static std::mutex mutex;
     static const XlsxModuleFunctions *functions = nullptr;
@@ -20,7 +20,7 @@ const XlsxModuleFunctions *Module(std::string *pstrError)
             functions = entry();
     }
     if (functions == nullptr)
-        SetSheetError(pstrError, std::string("the workbook module ") + kXlsxModuleFileName + " is missing");
+        SetSheetFailure(pstrError, SheetWriteFailure::NoWorkbookModule, file);
     return functions;
 }
 
@@ -28,13 +28,13 @@ const XlsxModuleFunctions *Module(std::string *pstrError)
 
 bool WriteXlsx(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError)
 {
-    const XlsxModuleFunctions *module = Module(pstrError);
+    const XlsxModuleFunctions *module = Module(file, pstrError);
     return module != nullptr && module->writeXlsx(file, table, pstrError);
 }
 
 bool WriteXlsxRows(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
                    std::string *pstrError)
 {
-    const XlsxModuleFunctions *module = Module(pstrError);
+    const XlsxModuleFunctions *module = Module(file, pstrError);
     return module != nullptr && module->writeXlsxRows(file, head, produce, pstrError);
 }

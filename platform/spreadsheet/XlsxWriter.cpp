@@ -3,6 +3,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -14,9 +15,27 @@ struct WorkbookCloser {
 };
 using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookCloser>;
 
-std::string Reason(const char *what, lxw_error error)
+static_assert(LXW_ROW_MAX == 1048576, "the failure text names this limit");
+
+// What a refusal of the library means for the user.
+SheetWriteFailure FailureOf(lxw_error error, const std::filesystem::path &file)
 {
-    return std::string(what) + ": " + lxw_strerror(error);
+    switch (error) {
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return SheetWriteFailure::CellTooLong;
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return WriteFailureOf(errno, file, SheetWriteFailure::CannotMakeFile);
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return WriteFailureOf(errno, file, SheetWriteFailure::CannotWrite);
+    default:
+        return SheetWriteFailure::WorkbookRefused;
+    }
 }
 
 // Every cell goes in as a string: phone numbers with a leading 0 and codes
@@ -69,7 +88,7 @@ bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, co
 {
     fileutil::PrivateTempFile temp(file.string(), "");
     if (!temp.Written()) {
-        SetSheetError(pstrError, "cannot make a temporary file beside " + file.filename().string());
+        SetSheetFailure(pstrError, WriteFailureOf(temp.Error(), file, SheetWriteFailure::CannotMakeFile), file);
         return false;
     }
 
@@ -77,17 +96,17 @@ bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, co
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     WorkbookPtr workbook(workbook_new_opt(temp.Path().c_str(), &options));
     if (!workbook) {
-        SetSheetError(pstrError, "cannot start the workbook");
+        SetSheetFailure(pstrError, WriteFailureOf(errno, file, SheetWriteFailure::WorkbookRefused), file);
         return false;
     }
     lxw_error error = workbook_validate_sheet_name(workbook.get(), head.strSheetName.c_str());
     if (error != LXW_NO_ERROR) {
-        SetSheetError(pstrError, Reason("sheet name refused", error));
+        SetSheetFailure(pstrError, FailureOf(error, file), file);
         return false;
     }
     lxw_worksheet *sheet = workbook_add_worksheet(workbook.get(), head.strSheetName.c_str());
     if (sheet == nullptr) {
-        SetSheetError(pstrError, "cannot add the sheet");
+        SetSheetFailure(pstrError, SheetWriteFailure::WorkbookRefused, file);
         return false;
     }
     for (size_t col = 0; col < head.columnWidths.size(); ++col) {
@@ -96,7 +115,7 @@ bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, co
         const auto c = static_cast<lxw_col_t>(col);
         error = worksheet_set_column(sheet, c, c, head.columnWidths[col], nullptr);
         if (error != LXW_NO_ERROR) {
-            SetSheetError(pstrError, Reason("column width refused", error));
+            SetSheetFailure(pstrError, FailureOf(error, file), file);
             return false;
         }
     }
@@ -113,11 +132,11 @@ bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, co
         return !tooMany && error == LXW_NO_ERROR;
     });
     if (tooMany) {
-        SetSheetError(pstrError, "more rows than a sheet holds (" + std::to_string(LXW_ROW_MAX) + ")");
+        SetSheetFailure(pstrError, SheetWriteFailure::TooManyRows, file);
         return false;
     }
     if (error != LXW_NO_ERROR) {
-        SetSheetError(pstrError, Reason("cannot write a cell", error));
+        SetSheetFailure(pstrError, FailureOf(error, file), file);
         return false;
     }
     if (!produced)
@@ -125,7 +144,7 @@ bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, co
 
     error = workbook_close(workbook.release());
     if (error != LXW_NO_ERROR) {
-        SetSheetError(pstrError, Reason("cannot write the workbook", error));
+        SetSheetFailure(pstrError, FailureOf(error, file), file);
         return false;
     }
     return MoveSheetIntoPlace(temp, file, pstrError);

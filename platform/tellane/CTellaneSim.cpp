@@ -12,7 +12,22 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <optional>
 #include <random>
+
+namespace {
+
+// The MMS event's message type and direction.
+constexpr int16_t kMmsTypeShort = 1;
+constexpr int16_t kMmsModeReceived = 2;
+
+bool IsRecordNumber(const std::string &text)
+{
+    return !text.empty() && text.size() <= 19 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
 
 std::string MakeTellaneClientId()
 {
@@ -40,6 +55,12 @@ CTellaneSim::CTellaneSim(std::string host, int port, CTellaneEventDispatcher &di
     pollTarget.readTimeout = m_options.readTimeout + m_options.eventWait;
     pollTarget.maxReplyBytes = tellane_wire::kMaxEventsReplyBytes;
     m_pollClient = std::make_unique<CTellaneHttpClient>(pollTarget);
+    m_pictureTarget = m_target;
+    m_pictureTarget.maxReplyBytes = m_options.maxPictureBytes;
+    m_pictureClient = std::make_unique<CTellaneHttpClient>(m_pictureTarget);
+    if (!m_options.pictureFolder.empty())
+        m_pictures =
+            std::make_unique<CTellanePictureStore>(m_options.pictureFolder, LogHook(), m_options.maxPictureBytes);
     m_worker = std::thread([this] { PollLoop(); });
 }
 
@@ -73,6 +94,7 @@ void CTellaneSim::Stop()
     }
     m_waitCv.notify_all();
     m_pollClient->Abort();
+    m_pictureClient->Abort();
     if (m_worker.joinable())
         m_worker.join();
 }
@@ -195,9 +217,13 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
         return {false, {}, kTellaneErrRejected};
     }
 
-    CTellaneHttpClient client(m_target);
+    // The worker's calls go on its own client, which Stop can cut short.
+    std::optional<CTellaneHttpClient> own;
+    CTellaneHttpClient &client = OnWorker() ? *m_pollClient : own.emplace(m_target);
     const uint64_t ticket = LinkTicket();
     const TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, body);
+    if (!outcome.answered && OnWorker() && m_stop.load())
+        return {false, {}, kTellaneErrLinkDown};
     if (!outcome.answered) {
         TellaneWarn(LogHook(), name + ": no answer from the simulator (" + outcome.error + ")");
         ReportNoAnswer(ticket, outcome.error);
@@ -211,6 +237,7 @@ void CTellaneSim::PollLoop()
 {
     // A stack overflow in this thread must still leave its crash report.
     const CThreadCrashStack crashStack;
+    m_workerId.store(std::this_thread::get_id());
     while (!m_stop.load())
         PollOnce();
 }
@@ -241,6 +268,48 @@ void CTellaneSim::PollOnce()
         WaitBeforeRetry();
         return;
     }
-    for (TellaneEvent &event : events)
+    for (TellaneEvent &event : events) {
+        if (!m_stop.load())
+            FetchPicturesOf(event);
         m_dispatcher.Push(std::move(event));
+    }
+}
+
+void CTellaneSim::FetchPicturesOf(const TellaneEvent &event)
+{
+    if (!m_pictures || event.id != TellaneEventId::MMS || event.args.size() != 7)
+        return;
+    const auto *no = std::get_if<std::string>(&event.args[3]);
+    const auto *type = std::get_if<int16_t>(&event.args[4]);
+    const auto *mode = std::get_if<int16_t>(&event.args[6]);
+    if (!no || !type || !mode || *mode != kMmsModeReceived || *type == kMmsTypeShort || !IsRecordNumber(*no))
+        return;
+    MmsDataWithLocalPaths(
+        *no, [this](const std::string &servicePath) { return m_pictureClient->Exchange("GET", servicePath, {}); });
+}
+
+HVDList CTellaneSim::GetMmsData(const std::string &strSmsLogNo)
+{
+    return MmsDataWithLocalPaths(strSmsLogNo, [this](const std::string &servicePath) {
+        CTellaneHttpClient client(m_pictureTarget);
+        return client.Exchange("GET", servicePath, {});
+    });
+}
+
+HVDList CTellaneSim::MmsDataWithLocalPaths(const std::string &strSmsLogNo, const CTellanePictureStore::Fetch &fetch)
+{
+    HVDList list = CTellaneInvoker::GetMmsData(strSmsLogNo);
+    if (!list)
+        return list;
+    for (HVDObject &attachment : *list) {
+        const std::string servicePath = attachment.GetText("Path");
+        std::string local;
+        if (m_pictures)
+            local = m_pictures->LocalPath(servicePath, fetch);
+        else if (!servicePath.empty())
+            TellaneWarn(LogHook(),
+                        "GetMmsData: no folder for pictures; " + servicePath.substr(0, 200) + " shows as missing");
+        attachment.SetText("Path", std::move(local));
+    }
+    return list;
 }

@@ -22,6 +22,12 @@
 // the instance is gone: its destructor tells the simulator so (a request of
 // at most kTellaneLeaveTimeout for connecting and as much for the answer), so
 // the next start of the program is not asked to push out its own old login.
+//
+// The attachments of a multimedia message name their pictures by their paths
+// on the service; the client reports each as a file of the user's own
+// instead (TellanePictureStore.h), an empty path when the picture cannot be
+// had. The event worker fetches the pictures of a received message before it
+// hands the message's event on, so the main thread finds them stored.
 #pragma once
 
 #include "CTellaneEventDispatcher.h"
@@ -30,6 +36,7 @@
 #include "ITellaneUi.h"
 #include "TellaneHttp.h"
 #include "TellaneLog.h"
+#include "TellanePictureStore.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,6 +60,10 @@ struct TellaneSimOptions {
     // The control's own folder (its data files); empty: the stand-in keeps no
     // data file of its own.
     std::string controlFolder;
+    // Where the received pictures are kept (made private); empty: none is
+    // fetched and every attachment's path is reported empty.
+    std::string pictureFolder;
+    std::size_t maxPictureBytes = kTellaneMaxPictureBytes;
 };
 
 inline constexpr std::chrono::milliseconds kTellaneLeaveTimeout{1000};
@@ -88,6 +99,8 @@ public:
     // window then opens and the flags are its answer. Without a UI, or when
     // the request was not accepted, nothing opens and nothing changed.
     int32_t ShowMyInfo(int32_t nPage, int32_t nReserved) override;
+    // Each attachment's "Path" is the local file of its picture.
+    HVDList GetMmsData(const std::string &strSmsLogNo) override;
 
 protected:
     TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) override;
@@ -99,6 +112,13 @@ private:
     void Leave();
     void PollLoop();
     void PollOnce();
+    // Worker only: stores the pictures of a received multimedia message
+    // whose event is about to be handed on.
+    void FetchPicturesOf(const TellaneEvent &event);
+    // The attachments with their local paths; the pictures not stored yet
+    // come through fetch.
+    HVDList MmsDataWithLocalPaths(const std::string &strSmsLogNo, const CTellanePictureStore::Fetch &fetch);
+    bool OnWorker() const { return std::this_thread::get_id() == m_workerId.load(); }
     void WaitBeforeRetry();
     uint64_t LinkTicket();
     void ReportAnswer(uint64_t ticket);
@@ -115,8 +135,15 @@ private:
     std::mutex m_linkMutex;
     CTellaneLinkState m_link;
 
-    // The worker's; Stop aborts its exchange in progress.
+    // The worker's, for its polls and its calls; Stop aborts its exchange in
+    // progress.
     std::unique_ptr<CTellaneHttpClient> m_pollClient;
+    // The worker's, for the pictures it fetches; Stop aborts it too.
+    std::unique_ptr<CTellaneHttpClient> m_pictureClient;
+    TellaneHttpTarget m_pictureTarget;
+    // Null without a picture folder.
+    std::unique_ptr<CTellanePictureStore> m_pictures;
+    std::atomic<std::thread::id> m_workerId;
     // Worker only: the highest event seq delivered.
     int64_t m_lastSeq = 0;
 

@@ -1,15 +1,20 @@
 // A file layer for SQLite that makes writes fail on demand, as a full disk,
 // a file that refuses writes or a failing disk would, without a mount or a
-// root-only file attribute. While an object lives it is the engine's default
-// file layer: every connection opened from then on goes through it and
-// behaves as the system's own layer, except for the files under the folder
-// it was given while it is armed.
+// root-only file attribute; or that gives the files a disk with only so much
+// room, on which what fits within a file's present size is still written.
+// While an object lives it is the engine's default file layer: every
+// connection opened from then on goes through it and behaves as the
+// system's own layer, except for the files under the folder it was given
+// while it is armed.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 namespace test_support {
@@ -27,8 +32,11 @@ public:
         m_vfs.xOpen = &WriteFaultVfs::Open;
         // The system's layer keeps its own state behind its own object.
         m_vfs.xDelete = [](sqlite3_vfs *v, const char *name, int syncDir) {
-            sqlite3_vfs *real = static_cast<WriteFaultVfs *>(v->pAppData)->m_real;
-            return real->xDelete(real, name, syncDir);
+            auto *self = static_cast<WriteFaultVfs *>(v->pAppData);
+            const int rc = self->m_real->xDelete(self->m_real, name, syncDir);
+            if (rc == SQLITE_OK && self->InFolder(name))
+                self->Resized(name, 0);
+            return rc;
         };
         m_vfs.xAccess = [](sqlite3_vfs *v, const char *name, int flags, int *out) {
             sqlite3_vfs *real = static_cast<WriteFaultVfs *>(v->pAppData)->m_real;
@@ -44,14 +52,20 @@ public:
             return Real(p)->pMethods->xRead(Real(p), buf, n, at);
         };
         m_methods.xWrite = [](sqlite3_file *p, const void *buf, int n, sqlite3_int64 at) {
-            if (const int code = Of(p)->owner->Refusal(Of(p)); code != SQLITE_OK)
+            if (const int code = Of(p)->owner->Refusal(Of(p), at + n); code != SQLITE_OK)
                 return code;
-            return Real(p)->pMethods->xWrite(Real(p), buf, n, at);
+            const int rc = Real(p)->pMethods->xWrite(Real(p), buf, n, at);
+            if (rc == SQLITE_OK)
+                Of(p)->owner->Grown(Of(p), at + n);
+            return rc;
         };
         m_methods.xTruncate = [](sqlite3_file *p, sqlite3_int64 size) {
-            if (const int code = Of(p)->owner->Refusal(Of(p)); code != SQLITE_OK)
+            if (const int code = Of(p)->owner->Refusal(Of(p), size); code != SQLITE_OK)
                 return code;
-            return Real(p)->pMethods->xTruncate(Real(p), size);
+            const int rc = Real(p)->pMethods->xTruncate(Real(p), size);
+            if (rc == SQLITE_OK && Of(p)->inFolder)
+                Of(p)->owner->Resized(Of(p)->path, size);
+            return rc;
         };
         m_methods.xSync = [](sqlite3_file *p, int flags) { return Real(p)->pMethods->xSync(Real(p), flags); };
         m_methods.xFileSize = [](sqlite3_file *p, sqlite3_int64 *size) {
@@ -123,27 +137,75 @@ public:
         m_writeError.store(SQLITE_OK);
         m_readOnlyOpen.store(false);
     }
+    // The folder's files may grow by `bytes` in all from now on, as on a
+    // disk with that much free: a write that would grow a file beyond that
+    // fails as a full disk fails it, while one within the file's present
+    // size goes through. What a file gives back (shrunk or deleted) is free
+    // again.
+    void LimitRoom(int64_t bytes)
+    {
+        std::lock_guard lock(m_roomMutex);
+        m_room = bytes;
+    }
+    void UnlimitRoom() { LimitRoom(kUnlimited); }
+    int64_t RoomLeft() const
+    {
+        std::lock_guard lock(m_roomMutex);
+        return m_room;
+    }
     // Writes refused so far.
     int RefusedWrites() const { return m_refused.load(); }
 
 private:
+    static constexpr int64_t kUnlimited = -1;
+
     struct File {
         sqlite3_file base;  // must come first: the engine sees this
         WriteFaultVfs *owner;
         bool inFolder;
-        sqlite3_file *real;  // right behind this struct
+        const char *path;   // the engine keeps it until the file is closed
+        sqlite3_file *real; // right behind this struct
     };
 
     bool InFolder(const char *path) const
     {
         return path != nullptr && std::strncmp(path, m_folder.c_str(), m_folder.size()) == 0;
     }
-    int Refusal(const File *f)
+    // end: where the file would end after the write.
+    int Refusal(const File *f, sqlite3_int64 end)
     {
-        const int code = f->inFolder ? m_writeError.load() : SQLITE_OK;
+        int code = f->inFolder ? m_writeError.load() : SQLITE_OK;
+        if (code == SQLITE_OK && f->inFolder && f->path != nullptr) {
+            std::lock_guard lock(m_roomMutex);
+            const int64_t size = m_sizes[f->path];
+            if (m_room != kUnlimited && end > size && end - size > m_room)
+                code = SQLITE_FULL;
+        }
         if (code != SQLITE_OK)
             m_refused.fetch_add(1);
         return code;
+    }
+    void Grown(const File *f, sqlite3_int64 end)
+    {
+        if (!f->inFolder || f->path == nullptr)
+            return;
+        std::lock_guard lock(m_roomMutex);
+        int64_t &size = m_sizes[f->path];
+        if (end > size) {
+            if (m_room != kUnlimited)
+                m_room -= end - size;
+            size = end;
+        }
+    }
+    void Resized(const char *path, sqlite3_int64 now)
+    {
+        if (path == nullptr)
+            return;
+        std::lock_guard lock(m_roomMutex);
+        int64_t &size = m_sizes[path];
+        if (m_room != kUnlimited)
+            m_room += size - now;
+        size = now;
     }
     static File *Of(sqlite3_file *file) { return reinterpret_cast<File *>(file); }
     static sqlite3_file *Real(sqlite3_file *file) { return Of(file)->real; }
@@ -155,6 +217,7 @@ private:
         f->base.pMethods = nullptr;
         f->owner = self;
         f->inFolder = self->InFolder(name);
+        f->path = name;
         f->real = reinterpret_cast<sqlite3_file *>(f + 1);
         if (f->inFolder && self->m_readOnlyOpen.load() && (flags & SQLITE_OPEN_MAIN_DB) &&
             (flags & SQLITE_OPEN_READWRITE)) {
@@ -168,6 +231,12 @@ private:
         if (f->real->pMethods == nullptr)
             return rc;
         f->base.pMethods = &self->m_methods;
+        sqlite3_int64 size = 0;
+        if (rc == SQLITE_OK && f->inFolder && name != nullptr &&
+            f->real->pMethods->xFileSize(f->real, &size) == SQLITE_OK) {
+            std::lock_guard lock(self->m_roomMutex);
+            self->m_sizes[name] = size;
+        }
         return rc;
     }
     static int Close(sqlite3_file *p)
@@ -187,6 +256,10 @@ private:
     std::atomic<int> m_writeError{SQLITE_OK};
     std::atomic<bool> m_readOnlyOpen{false};
     std::atomic<int> m_refused{0};
+    mutable std::mutex m_roomMutex;
+    int64_t m_room = kUnlimited;
+    // The folder's files as they grew through this layer, by path.
+    std::map<std::string, int64_t> m_sizes;
 };
 
 } // namespace test_support

@@ -164,7 +164,7 @@ CallResult CallTerminateCancel(SimContext &ctx, const CallRequest &req)
 
 CallResult CallForceEnd(SimContext &ctx, const CallRequest &req)
 {
-    return ForCallTerm(ctx, req, [&](const std::string &a, CallSettingsStore &settings, const CallTermRow &term) {
+    return ForCallTerm(ctx, req, [&](const std::string &a, CallSettingsStore &, const CallTermRow &term) {
         const std::string mentId = req.Text(3);
         if (!mentId.empty()) {
             const auto ments = ctx.lines.Ments(a, term.line);

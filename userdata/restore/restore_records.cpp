@@ -1,5 +1,6 @@
 #include "restore_records.h"
 
+#include "HistoryRecords.h"
 #include "text_util.h"
 
 #include <limits>
@@ -43,8 +44,7 @@ int64_t ParseSignedNumber(const std::string &text)
 
 std::string RestoredCallTitle(const std::string &strName, const std::string &strPeerDigits)
 {
-    const std::string shown = FormatPhoneNumber(strPeerDigits);
-    return strName.empty() ? shown : strName + "\r\n(" + shown + ")";
+    return CallMemoTitle(strName, FormatPhoneNumber(strPeerDigits));
 }
 
 CCallMemoTbData CallMemoFromRecord(const RestoreFields &f)

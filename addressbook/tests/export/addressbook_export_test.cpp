@@ -131,6 +131,23 @@ TEST(AddressbookExportNames, FileNameLogPathAndQuestion)
               "공유주소록를 내보내기 완료하였습니다.\n\n/home/u/a.xlsx\n\na.xlsx 파일을 열어 보시겠습니까?");
 }
 
+// The program's own box of a failed export: the book's name takes the
+// particle its last syllable asks for.
+TEST(AddressbookExportNames, FailureNamesTheBookWithItsParticle)
+{
+    struct Case {
+        const char *book;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"개인주소록", "개인주소록을 내보내지 못했습니다.\n\n까닭"},
+        {"공유주소록", "공유주소록을 내보내지 못했습니다.\n\n까닭"},
+        {"주소", "주소를 내보내지 못했습니다.\n\n까닭"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AddressbookExportFailedMessage(c.book, "까닭"), c.expected) << c.book;
+}
+
 TEST_F(AddressbookExportTest, WorkbookOpensInTheReader)
 {
     FillPersonalBook("메모");
@@ -158,7 +175,7 @@ TEST_F(AddressbookExportTest, FailedWriteIsReportedAndLeavesItsReason)
     const std::string failLog = m_folder + "ExcelLog/AddressbookExport_x.txt";
     const AddressbookExportResult result = ExportAddressbook(m_db, 1, path, failLog, m_log);
     EXPECT_EQ(result.nRet, -2);
-    EXPECT_FALSE(result.strError.empty());
+    EXPECT_EQ(result.strError, SheetWriteFailureText(SheetWriteFailure::CannotMakeFile, path));
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(fs::exists(failLog));
     // The reason sits beside the user's numbers: private to the user.

@@ -7,8 +7,12 @@
 // with or without a line break inside a quoted memo: the book holds the 200
 // entries with their names and numbers. Under the program's Korean locale
 // the last step's list of groups to add (empty, or with a group) is drawn
-// whole each time the step comes up. Screenshots of every window on the way
+// whole each time the step comes up. A workbook whose sheet holds a single
+// value opens no wizard: the page says there is nothing to import. An
+// export into a folder that takes no new file says why in Korean, the
+// book's name with its particle. Screenshots of every window on the way
 // are left in the build folder.
+#include "CAddressbookExportDlg.h"
 #include "CDataListCtrl.h"
 #include "CFlatHeaderCtrl.h"
 #include "CMainAreaDlg.h"
@@ -18,9 +22,12 @@
 #include "ModalWindows.h"
 #include "ScreenCapture.h"
 #include "SorrelIds.h"
+#include "TestMount.h"
+#include "SpreadsheetWriter.h"
 #include "addressbook_page_fixture.h"
 #include "cp949.h"
 #include "gtk_symbols.h"
+#include "message_box_answerer.h"
 #include "module_folder.h"
 #include "text_util.h"
 
@@ -30,6 +37,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -131,6 +139,55 @@ CDataListCtrl *ListOf(wxWindow *step, int id = SorrelIds::kList)
     return step ? dynamic_cast<CDataListCtrl *>(step->FindWindow(id)) : nullptr;
 }
 
+// Gives the toolkit's file window a path by the keys, as the user types it,
+// and presses Return until the window has gone; Tick() is true from then on.
+class FileWindowTyper {
+public:
+    FileWindowTyper(std::string path, std::string shotPrefix)
+        : m_strPath(std::move(path)), m_strShot(std::move(shotPrefix))
+    {
+    }
+
+    bool Tick()
+    {
+        // The toolkit's own window is no top-level window of the program's
+        // list: it is found as the modal window that runs.
+        auto *files = dynamic_cast<wxFileDialog *>(InnermostModalWindow());
+        if (files == nullptr)
+            return m_nTicks > 0;
+        if (m_nTicks == 0)
+            files->Raise();
+        if (m_nTicks++ == 2) {
+            ShotOfScreen("file_window");
+            // Keys go to the window under the pointer without a window
+            // manager; a path typed there opens the window's location box,
+            // or replaces the name a save window offers.
+            wxUIActionSimulator sim;
+            sim.MouseMove(CentreOf(files->GetScreenRect()));
+            if (files->HasFdFlag(wxFD_SAVE))
+                sim.Char('a', wxMOD_CONTROL);
+            sim.Text(m_strPath.c_str());
+        } else if (m_nTicks % 10 == 4) {
+            // The first Return may only take the location box's completion.
+            ShotOfScreen("file_window_typed");
+            wxUIActionSimulator().Char(WXK_RETURN);
+        }
+        return false;
+    }
+
+private:
+    // The toolkit's file window does not tell wx where it is.
+    void ShotOfScreen(const std::string &name)
+    {
+        SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                             TestOutputFolder() + "/" + m_strShot + name + ".png");
+    }
+
+    const std::string m_strPath;
+    const std::string m_strShot;
+    int m_nTicks = 0;
+};
+
 // Plays the user from the import menu to the wizard's end: each tick does
 // the next thing the screen asks for. Every box is answered by a click on
 // its default button (yes to the duplicate test).
@@ -141,10 +198,14 @@ public:
     // departmentAsGroup: the file's 부서 column is named 그룹, so that its
     // one department becomes a group to add.
     ImportDriver(std::string path, std::string shotPrefix, int restarts = 0, bool departmentAsGroup = false)
-        : m_strPath(std::move(path)), m_strShot(std::move(shotPrefix)), m_nRestarts(restarts),
+        : m_files(path, shotPrefix), m_strShot(std::move(shotPrefix)), m_nRestarts(restarts),
           m_bDepartmentAsGroup(departmentAsGroup)
     {
     }
+
+    // The wizard is not expected: its first step is closed as soon as it
+    // shows, and the driver is done.
+    void StopAtTheWizard() { m_bStopAtWizard = true; }
 
     void Notify() override
     {
@@ -166,6 +227,7 @@ public:
     }
 
     std::vector<std::string> boxes;
+    bool bWizardOpened = false;
     // What the first step listed: its rows, and each row's cells.
     long nListed = -1;
     std::vector<std::vector<std::string>> listed;
@@ -183,13 +245,6 @@ private:
         window.Refresh();
         window.Update();
         SaveWindowScreenshot(window.GetScreenRect(), TestOutputFolder() + "/" + m_strShot + name + ".png");
-    }
-
-    // The toolkit's file window does not tell wx where it is.
-    void ShotOfScreen(const std::string &name)
-    {
-        SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
-                             TestOutputFolder() + "/" + m_strShot + name + ".png");
     }
 
     bool AnswerBox()
@@ -234,29 +289,8 @@ private:
             }
             return;
         case Phase::FileWindow:
-            // The toolkit's own window is no top-level window of the
-            // program's list: it is found as the modal window that runs.
-            if (auto *files = dynamic_cast<wxFileDialog *>(InnermostModalWindow())) {
-                if (m_nTicks == 0)
-                    files->Raise();
-                if (m_nTicks++ == 2) {
-                    ShotOfScreen("file_window");
-                    // Keys go to the window under the pointer without a
-                    // window manager; a path typed there opens the
-                    // window's location box.
-                    wxUIActionSimulator sim;
-                    sim.MouseMove(CentreOf(files->GetScreenRect()));
-                    sim.Text(m_strPath.c_str());
-                } else if (m_nTicks % 10 == 4) {
-                    // The first Return may only take the location box's
-                    // completion.
-                    ShotOfScreen("file_window_typed");
-                    wxUIActionSimulator().Char(WXK_RETURN);
-                }
-            } else if (m_nTicks > 0) {
-                m_nTicks = 0;
+            if (m_files.Tick())
                 m_phase = Phase::Step1;
-            }
             return;
         case Phase::Step1:
             Step1();
@@ -278,6 +312,15 @@ private:
     void Step1()
     {
         wxTopLevelWindow *step = ShownWindowTitled("주소록 가져오기 - 가져오기할 주소록 리스트 선택");
+        if (m_bStopAtWizard) {
+            if (step != nullptr) {
+                bWizardOpened = true;
+                Shot(*step, "step1");
+                step->Close();
+                m_phase = Phase::Done;
+            }
+            return;
+        }
         CDataListCtrl *list = ListOf(step);
         if (!list || !Seen("데이터 불러오기를 완료 했습니다."))
             return;
@@ -406,7 +449,7 @@ private:
         m_phase = Phase::Done;
     }
 
-    const std::string m_strPath;
+    FileWindowTyper m_files;
     const std::string m_strShot;
     const int m_nRestarts;
     const bool m_bDepartmentAsGroup;
@@ -416,6 +459,7 @@ private:
     int m_nTicks = 0;
     size_t m_nChoice = 0;
     bool m_bMenuAsked = false, m_bItemClicked = false;
+    bool m_bStopAtWizard = false;
     wxWindow *m_lastBox = nullptr;
     std::string m_strLastBox;
     int m_nBoxTicks = 0;
@@ -589,6 +633,92 @@ TEST_P(AddressImportLastStepTest, ListOfGroupsToAddIsDrawnEachTimeTheStepComesUp
         EXPECT_LT(LongestDarkRun(shown), 24) << "pass " << pass + 1 << ": a dark bar in the list of groups to add";
     }
     EXPECT_EQ(driver.nStep4Groups, c.nGroups);
+}
+
+class AddressSheetRoadsTest : public AddressbookPageFixture {};
+
+// A workbook whose first sheet holds a single value (a used range of one
+// cell), picked through 가져오기 → EXCEL 가져오기 and the file window: there
+// is nothing to import, the page says so and the wizard does not open.
+TEST_F(AddressSheetRoadsTest, AWorkbookOfASingleValueOpensNoWizard)
+{
+    const ScopedEnv settings("GSETTINGS_BACKEND", "memory");
+    const std::string path = ProgramFolder() + "one.xlsx";
+    std::string error;
+    ASSERT_TRUE(WriteXlsx(path, SheetTable{"Sheet1", {"홍길동"}, {}, {}}, &error)) << error;
+
+    CMainAreaDlg &area = *m_dlg->MainArea();
+    ClickOn(*area.FindWindow(IDC_MAINAREA_TAB_FIRST + *MainTabIndex(MAINTAB_ADDRESSBOOK)));
+    ASSERT_TRUE(PumpUntil([&] { return m_page->IsShownOnScreen(); }, 30s));
+    fs::create_directories(GetModuleFolder() + "Log");
+
+    ImportDriver driver(path, "address_import_one_cell_");
+    driver.StopAtTheWizard();
+    driver.Start(150);
+    wxWindow *importButton = m_page->FindWindow(wxString::FromUTF8("가져오기"));
+    ASSERT_NE(importButton, nullptr);
+    ClickOn(*importButton);
+    const std::string nothing = "불러올 주소록 데이터가 없습니다.";
+    EXPECT_TRUE(PumpUntil([&] { return (driver.Seen(nothing) || driver.Done()) && !InnermostModalWindow(); }, 120s))
+        << "the import did not end";
+    driver.Stop();
+    EXPECT_FALSE(driver.bWizardOpened) << "the wizard opened on a single value";
+    EXPECT_EQ(driver.boxes, std::vector<std::string>{nothing});
+    EXPECT_EQ(RootLabel(1), "개인주소록 (0)");
+}
+
+// 내보내기 → EXCEL 내보내기 → the export window's 내보내기 → a name in a
+// folder that takes no new file, typed into the file window: the box says
+// in Korean why the personal book was not exported, the book's name with
+// the particle its last syllable asks for.
+TEST_F(AddressSheetRoadsTest, AnExportThatCannotMakeItsFileSaysWhyInKorean)
+{
+    const ScopedEnv settings("GSETTINGS_BACKEND", "memory");
+    // A folder that takes no new file, not even from the administrator.
+    const TestMount folder(ProgramFolder() + "readonly", MS_RDONLY, "size=64k");
+    if (!folder.Mounted())
+        GTEST_SKIP() << "no read-only mount here: " << std::strerror(folder.Error());
+    const std::string path = ProgramFolder() + "readonly/book.xlsx";
+
+    CMainAreaDlg &area = *m_dlg->MainArea();
+    ClickOn(*area.FindWindow(IDC_MAINAREA_TAB_FIRST + *MainTabIndex(MAINTAB_ADDRESSBOOK)));
+    ASSERT_TRUE(PumpUntil([&] { return m_page->IsShownOnScreen(); }, 30s));
+
+    // The export menu's first item, then the file window, by the keys.
+    FileWindowTyper files(path, "addressbook_export_readonly_");
+    bool bMenuAnswered = false;
+    wxTimer keys;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (!bMenuAnswered && OpenPopupMenu() != nullptr) {
+            wxUIActionSimulator sim;
+            sim.Char(WXK_DOWN);
+            sim.Char(WXK_RETURN);
+            bMenuAnswered = true;
+        } else {
+            files.Tick();
+        }
+    });
+    keys.Start(150);
+    MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click);
+    answerer.onBox = [](CMessageBox &box) {
+        box.Update();
+        SaveWindowScreenshot(box.GetScreenRect(), TestOutputFolder() + "/addressbook_export_readonly_box.png");
+    };
+
+    wxWindow *exportButton = m_page->FindWindow(wxString::FromUTF8("내보내기"));
+    ASSERT_NE(exportButton, nullptr);
+    ClickOn(*exportButton);
+    ASSERT_TRUE(PumpUntil([&] { return m_page->ExportDlg() && m_page->ExportDlg()->IsShownOnScreen(); }, 30s));
+    CAddressbookExportDlg &exportDlg = *m_page->ExportDlg();
+    EXPECT_EQ(exportDlg.ChosenBook(), 1);
+    ClickPictureButton(exportDlg.ExportButton());
+    EXPECT_TRUE(PumpUntil([&] { return !answerer.boxes.empty() && !InnermostModalWindow(); }, 120s))
+        << "the export did not end";
+    keys.Stop();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0], "개인주소록을 내보내지 못했습니다.\n\n'book.xlsx' 파일을 저장할 폴더에 파일을 만들 수 "
+                                 "없습니다.\n폴더가 있는지, 파일을 쓸 수 있는 폴더인지 확인해 주십시오.");
+    EXPECT_FALSE(fs::exists(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, AddressImportLastStepTest,

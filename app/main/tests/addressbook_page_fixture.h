@@ -4,6 +4,7 @@
 
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
+#include "CHoverButton.h"
 #include "main_window_fixture.h"
 
 namespace main_window_test {
@@ -27,5 +28,30 @@ protected:
 
     CAddressbookMngDlg *m_page = nullptr;
 };
+
+// A real click on a picture button once it shows its hover face: the
+// press then finds the button armed, as under the user's hand.
+inline void ClickPictureButton(CHoverButton &button)
+{
+    wxUIActionSimulator sim;
+    const wxRect r = button.GetScreenRect();
+    // A window mapped under a resting pointer gets no motion: the pointer
+    // steps between two points inside until the button has seen it. Its
+    // window is kept in front meanwhile: the main window may come forward
+    // as the login's last work ends.
+    int nStep = 0;
+    const bool bHover = PumpUntil(
+        [&] {
+            if (button.IsHover())
+                return true;
+            wxGetTopLevelParent(&button)->Raise();
+            ++nStep;
+            sim.MouseMove(r.x + r.width / 2 + nStep % 2, r.y + r.height / 2);
+            return false;
+        },
+        30s);
+    ASSERT_TRUE(bHover) << button.GetBitmapName();
+    sim.MouseClick();
+}
 
 } // namespace main_window_test

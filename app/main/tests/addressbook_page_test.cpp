@@ -297,32 +297,8 @@ TEST_F(AddressbookPageTest, ExportWindowWritesTheChosenBookAndAsksOnlyOnSuccess)
     m_page->ShowExportWindow();
     exportDlg->OnBnClicked_btnExport();
     EXPECT_TRUE(strAsked.empty());
-    EXPECT_EQ(strNotice.rfind("공유주소록를 내보내지 못했습니다.", 0), 0u) << strNotice;
-}
-
-// A real click on a picture button once it shows its hover face: the
-// press then finds the button armed, as under the user's hand.
-void ClickPictureButton(CHoverButton &button)
-{
-    wxUIActionSimulator sim;
-    const wxRect r = button.GetScreenRect();
-    // A window mapped under a resting pointer gets no motion: the pointer
-    // steps between two points inside until the button has seen it. Its
-    // window is kept in front meanwhile: the main window may come forward
-    // as the login's last work ends.
-    int nStep = 0;
-    const bool bHover = PumpUntil(
-        [&] {
-            if (button.IsHover())
-                return true;
-            wxGetTopLevelParent(&button)->Raise();
-            ++nStep;
-            sim.MouseMove(r.x + r.width / 2 + nStep % 2, r.y + r.height / 2);
-            return false;
-        },
-        30s);
-    ASSERT_TRUE(bHover) << button.GetBitmapName();
-    sim.MouseClick();
+    EXPECT_EQ(strNotice, "공유주소록을 내보내지 못했습니다.\n\n'shared.xlsx' 파일을 저장할 폴더에 파일을 만들 수 "
+                         "없습니다.\n폴더가 있는지, 파일을 쓸 수 있는 폴더인지 확인해 주십시오.");
 }
 
 // Each row of the tree shows its picture of the address book's strip left

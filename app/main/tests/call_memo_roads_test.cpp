@@ -269,8 +269,9 @@ TEST_F(CallMemoRoadsTest, ATextPastedIntoTheEditorIsStoredWithCrLfLineBreaks)
         }, 30s));
         EXPECT_EQ(memo.m_strMemo, stored);
         EXPECT_EQ(memo.m_nMemoType, c.nKind);
-        if (c.nKind == 2)
+        if (c.nKind == 2) {
             EXPECT_EQ(ServiceMemo(memo.m_llCallMemoNo).m_strMemo, stored);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "CWebWindow.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
+#include "sms_log_row.h"
 #include "list_row_layout.h"
 #include "web_compositing.h"
 
@@ -166,19 +167,10 @@ TEST_F(ChatSimTest, TheMessageRowsConversationButtonOpensItsConversation)
     CSmsLogTbData stored;
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(llNo, stored) == 0 && stored.m_llSmsLogNo == llNo; },
                           30s));
-    m_dlg->MainArea()->ShowTab(MAINTAB_SMSLOG);
-    CSmsLogMngDlg *page = FindSmsLogPage();
-    ASSERT_NE(page, nullptr);
-    CSmsLogViewDlg &view = page->View();
+    const int nIndex = ShowSmsLogRowOf(*m_dlg, llNo);
+    ASSERT_GE(nIndex, 0);
+    CSmsLogViewDlg &view = FindSmsLogPage()->View();
     CQListPageDlg &list = view.List().Page();
-    int nIndex = -1;
-    ASSERT_TRUE(PumpUntil([&] {
-        view.ReloadData(false);
-        for (int i = list.FirstIndex(); i < list.FirstIndex() + list.Count(); ++i)
-            if (const CSmsLogTbData *sms = view.Rows().Record(i); sms && sms->m_llSmsLogNo == llNo)
-                nIndex = i;
-        return nIndex >= 0 && list.IsShownOnScreen() && !list.RowArea(nIndex).IsEmpty();
-    }, 30s));
     const wxRect area = list.RowArea(nIndex);
     const ListRowView &row = view.Rows().Row(nIndex);
     RowRect detail;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/image.h>
 #include <wx/log.h>
 
 #include <cstdio>
@@ -29,6 +30,11 @@
 #define HV_MAIN_GUI_TEST_WATCHDOG_SECONDS 60
 #endif
 
+// A binary may ask for another screen than the virtual display's usual one.
+#ifndef HV_MAIN_GUI_TEST_SCREEN
+#define HV_MAIN_GUI_TEST_SCREEN "1280x1024x24"
+#endif
+
 std::string TestOutputFolder()
 {
     return HALVICK_TEST_OUTPUT_DIR;
@@ -41,7 +47,7 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS(); // discovery at build time has no display
 
     CPrivateXServer display;
-    if (!display.Start()) {
+    if (!display.Start(HV_MAIN_GUI_TEST_SCREEN)) {
         std::fputs("the window tests could not start their virtual display (Xvfb)\n", stderr);
         return 1;
     }
@@ -70,6 +76,9 @@ int main(int argc, char **argv)
             delete wxLog::SetActiveTarget(new wxLogStderr);
             // The controls at the sizes the program draws them.
             const CToolkitStyle style;
+            // The picture readers and writers, as the program installs them
+            // at its start ("PC에 저장" writes a JPEG).
+            wxInitAllImageHandlers();
             result = RUN_ALL_TESTS();
             wxEntryCleanup();
         }

@@ -49,18 +49,23 @@ inline void Shot(wxWindow &window, const std::string &name)
     EXPECT_TRUE(SaveWindowScreenshot(window.GetScreenRect(), TestOutputFolder() + "/" + name + ".png")) << name;
 }
 
-// A real click through the display server on the middle of a window, as
-// the user's.
-inline void ClickOn(wxWindow &window)
+// A real click through the display server on a point of the screen, as the
+// user's.
+inline void ClickAt(const wxPoint &at)
 {
     wxUIActionSimulator sim;
-    const wxRect r = window.GetScreenRect();
-    const wxPoint at(r.x + r.width / 2, r.y + r.height / 2);
     sim.MouseMove(at);
     // On a busy machine the press could reach the server before the move:
     // it goes once the server has the pointer there.
     PumpUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(10));
     sim.MouseClick();
+}
+
+// The same on the middle of a window.
+inline void ClickOn(wxWindow &window)
+{
+    const wxRect r = window.GetScreenRect();
+    ClickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
 }
 
 class MainWindowLoginTest : public ::testing::Test {

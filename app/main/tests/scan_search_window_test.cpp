@@ -70,9 +70,10 @@ protected:
         }
         CSmsLogMngDlg *page = FindSmsLogPage();
         EXPECT_NE(page, nullptr);
-        if (page)
+        if (page) {
             EXPECT_TRUE(PumpUntil([&] { return page->IsShownOnScreen() && page->View().List().Page().Count() > 0; },
                                   60s));
+        }
         return page;
     }
 

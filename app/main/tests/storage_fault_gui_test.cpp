@@ -1,16 +1,20 @@
 // The data file cannot be written, or the disk is full: the program says so
-// in Korean, naming the file, goes on with what it has, and once the fault
+// in Korean, naming the file, in a notice that stays above the main window
+// until the user closes it, goes on with what it has, and once the fault
 // ends stores every call and message the service holds. The faults come
 // through a file layer of the database engine that fails writes on demand,
 // so that the cases run wherever the suite runs; where this machine lets the
 // test mount a small file system or mark the file immutable, the same roads
 // are played on the real thing too.
+#include "CCidManagerDlg.h"
 #include "CMessageBox.h"
-#include "CToastDlg.h"
+#include "CWriteFaultNoticeDlg.h"
+#include "MainWindowIds.h"
 #include "ModalWindows.h"
 #include "WriteFaultVfs.h"
 #include "db_write_fault.h"
 #include "main_window_process_fixture.h"
+#include "window_stacking_check.h"
 
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -34,6 +38,9 @@ using namespace main_window_test;
 
 constexpr int kSeededCalls = 20000;
 constexpr int kSeededMessages = 5000;
+// Minutes of the scheduler a disk stays full: fewer than twenty, so that the
+// automatic backup's minute does not come among them.
+constexpr int kMinutesFull = 15;
 
 // "[text] [text] " for a failure's message.
 std::string Bracketed(const std::vector<std::string> &texts)
@@ -91,34 +98,52 @@ private:
     wxTimer m_timer;
 };
 
-// Keeps each notice the main window's toast shows (a new text, or the toast
-// shown again).
-class ToastWatcher {
+// The notices of failed writes that are open (one at most).
+std::vector<CWriteFaultNoticeDlg *> OpenNotices()
+{
+    std::vector<CWriteFaultNoticeDlg *> open;
+    for (wxWindow *w : wxTopLevelWindows)
+        if (auto *notice = dynamic_cast<CWriteFaultNoticeDlg *>(w); notice && !notice->IsBeingDeleted())
+            open.push_back(notice);
+    return open;
+}
+
+CWriteFaultNoticeDlg *OpenNotice()
+{
+    const std::vector<CWriteFaultNoticeDlg *> open = OpenNotices();
+    return open.empty() ? nullptr : open.front();
+}
+
+// Keeps each text the notice of a failed write shows (a new notice, or a new
+// text in the one open), and how many were ever open at once.
+class NoticeWatcher {
 public:
-    explicit ToastWatcher(wxWeakRef<CHalvickDlg> &dlg) : m_dlg(dlg)
+    explicit NoticeWatcher(wxWeakRef<CHalvickDlg> &dlg) : m_dlg(dlg)
     {
         m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { Look(); });
         m_timer.Start(50);
     }
-    ~ToastWatcher() { m_timer.Stop(); }
+    ~NoticeWatcher() { m_timer.Stop(); }
     const std::vector<std::string> &Notices() const { return m_notices; }
     std::string All() const { return Bracketed(m_notices); }
-    // A screenshot of the toast as the user sees it: on screen, over the
-    // main window when that is shown.
+    size_t MostOpenAtOnce() const { return m_nMostOpen; }
+    // When the first notice showed.
+    std::chrono::steady_clock::time_point FirstShown() const { return m_firstShown; }
+    // A screenshot of the notice as the user sees it: over the main window
+    // when that is shown.
     void Shot(const std::string &name)
     {
-        CToastDlg *toast = m_dlg ? FindToast(m_dlg.get()) : nullptr;
-        ASSERT_TRUE(toast && toast->IsShownOnScreen()) << name;
-        toast->Refresh();
-        toast->Update();
+        CWriteFaultNoticeDlg *notice = OpenNotice();
+        ASSERT_TRUE(notice && notice->IsShownOnScreen()) << name;
+        notice->Refresh();
+        notice->Update();
         SyncWithDisplay();
-        wxRect seen = toast->GetScreenRect();
-        if (m_dlg->IsShownOnScreen())
+        wxRect seen = notice->GetScreenRect();
+        if (m_dlg && m_dlg->IsShownOnScreen())
             seen.Union(m_dlg->GetScreenRect());
         EXPECT_TRUE(SaveWindowScreenshot(seen, TestOutputFolder() + "/" + name + ".png")) << name;
     }
-    // The first notice that holds `part` is shot as soon as it shows (another
-    // notice, such as the link's, may take the toast over later).
+    // The first notice that holds `part` is shot as soon as it shows.
     void ShootWhenShown(std::string part, std::string name)
     {
         m_shootPart = std::move(part);
@@ -139,28 +164,39 @@ public:
 private:
     void Look()
     {
-        CToastDlg *toast = m_dlg ? FindToast(m_dlg.get()) : nullptr;
-        const bool shown = toast && toast->IsShownOnScreen();
-        if (shown && (!m_wasShown || toast->GetUserMsg() != m_lastText)) {
-            m_lastText = toast->GetUserMsg();
+        m_nMostOpen = std::max(m_nMostOpen, OpenNotices().size());
+        CWriteFaultNoticeDlg *notice = OpenNotice();
+        const bool shown = notice && notice->IsShownOnScreen();
+        if (shown && (!m_wasShown || notice->Text() != m_lastText)) {
+            if (m_notices.empty())
+                m_firstShown = std::chrono::steady_clock::now();
+            m_lastText = notice->Text();
             m_notices.push_back(m_lastText);
-            if (!m_bShot && !m_shootPart.empty() && m_lastText.find(m_shootPart) != std::string::npos) {
+            if (!m_bShot && m_nTicksToShot == 0 && !m_shootPart.empty() &&
+                m_lastText.find(m_shootPart) != std::string::npos) {
                 // Whether the user can see it: the loading's windows gone,
                 // the main window up.
-                m_bOwnerReadyWhenShown = m_dlg->IsShownOnScreen() && !m_dlg->GetService().IsSessionLoading();
-                m_bShot = true;
-                Shot(m_shootName);
+                m_bOwnerReadyWhenShown = m_dlg && m_dlg->IsShownOnScreen() && !m_dlg->GetService().IsSessionLoading();
+                // A few ticks on the screen first, so that the shot shows it drawn.
+                m_nTicksToShot = 4;
             }
         }
         m_wasShown = shown;
+        if (m_nTicksToShot > 0 && --m_nTicksToShot == 0 && shown) {
+            m_bShot = true;
+            Shot(m_shootName);
+        }
     }
 
     wxWeakRef<CHalvickDlg> &m_dlg;
     std::vector<std::string> m_notices;
     std::string m_lastText;
     bool m_wasShown = false;
+    size_t m_nMostOpen = 0;
+    std::chrono::steady_clock::time_point m_firstShown{};
     std::string m_shootPart;
     std::string m_shootName;
+    int m_nTicksToShot = 0;
     bool m_bShot = false;
     bool m_bOwnerReadyWhenShown = false;
     wxTimer m_timer;
@@ -216,10 +252,64 @@ protected:
             ++n;
         return n;
     }
-    std::string ToastText()
+    std::string NoticeText()
     {
-        CToastDlg *toast = FindToast(m_dlg.get());
-        return toast ? toast->GetUserMsg() : std::string();
+        CWriteFaultNoticeDlg *notice = OpenNotice();
+        return notice ? notice->Text() : std::string();
+    }
+    // The scheduler's minute, handled as the program's timer has it handled,
+    // with what it queued: the test's minutes come faster than the clock's.
+    void SchedulerMinute()
+    {
+        wxTimer minute(m_dlg.get(), TIMER_SCHEDUER_UINT_1MINUTE);
+        wxTimerEvent tick(minute);
+        m_dlg->GetEventHandler()->ProcessEvent(tick);
+        wxTheApp->ProcessPendingEvents();
+    }
+    // The notice stands above the main window on the display after the main
+    // window came to the front again (일반모드, as the tray's menu does it),
+    // stays past the time a toast would have ended it, and goes on a click
+    // on its 확인.
+    void ExpectTheNoticeStaysAboveUntilClosed(NoticeWatcher &notices, const std::string &shot)
+    {
+        CWriteFaultNoticeDlg *notice = OpenNotice();
+        ASSERT_NE(notice, nullptr) << "the notice went by itself";
+        m_dlg->OnMenu_NormalMode();
+        EXPECT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen() && notice->IsShownOnScreen(); }, 30s));
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                SyncWithDisplay();
+                return StackedAbove(*notice, *m_dlg);
+            },
+            30s))
+            << "the main window covers the notice";
+        // The toast went after twenty seconds; the notice waits for the user.
+        const auto toastTime = notices.FirstShown() + 25s;
+        EXPECT_FALSE(
+            PumpUntil([&] { return OpenNotice() == nullptr || !notice->IsShownOnScreen(); },
+                      std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+                          toastTime - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero()))))
+            << "the notice went by itself";
+        ASSERT_EQ(OpenNotice(), notice);
+        EXPECT_TRUE(StackedAbove(*notice, *m_dlg)) << "the main window covers the notice";
+        // It took no keys from where the user types.
+        wxWindow *focus = wxWindow::FindFocus();
+        EXPECT_TRUE(focus == nullptr || wxGetTopLevelParent(focus) != notice) << "the notice took the keyboard";
+        EXPECT_EQ(notices.MostOpenAtOnce(), 1u) << notices.All();
+
+        // Caller popups that came later may stand over it, as over every
+        // other window: brought forward as the user would.
+        notice->Raise();
+        SyncWithDisplay();
+        notices.Shot(shot);
+        wxWindow *ok = notice->FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return ok->IsShownOnScreen(); }, 30s));
+        const wxRect r = ok->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        sim.MouseClick();
+        EXPECT_TRUE(PumpUntil([&] { return OpenNotice() == nullptr; }, 30s)) << "확인 did not close the notice";
     }
     // The last call of a burst has ended and its last message has been
     // read: every event before them has been handled.
@@ -228,6 +318,20 @@ protected:
         const std::string log = LogText();
         return log.find("OnEvent_Tellane_CallTerminate() sDBID=" + callId + ",") != std::string::npos &&
                log.find("llSmsLogNo=" + messageId + ",") != std::string::npos;
+    }
+    // Whether the call's caller popup is up (a call is stored first, then
+    // its popup shows).
+    bool PopupOf(const std::string &id)
+    {
+        CCidManagerCore &core = m_dlg->CidManager()->Core();
+        for (int i = 0; i < core.GetCount(); ++i)
+            if (core.GetData(i).llLogNo == std::stoll(id))
+                return true;
+        CCidHtmlPopups &html = core.HtmlPopups();
+        for (int i = 0; i < html.GetCount(); ++i)
+            if (html.GetData(i).llLogNo == std::stoll(id))
+                return true;
+        return false;
     }
     // Ends the program as the user would and waits until it is gone.
     void EndProgram() { EndMainWindow(m_dlg); }
@@ -301,7 +405,7 @@ TEST_F(UnwritableAtStartTest, AnImmutableFileEndsTheStartWithTheReason)
 
 TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWritesWork)
 {
-    ToastWatcher toasts(m_dlg);
+    NoticeWatcher notices(m_dlg);
     StartProgram();
     ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && FirstLoginMarked(); }, 60s));
     const auto told = [&] { return static_cast<size_t>(LogLinesWith("CHalvickDlg::ShowWriteFaultNotice() ")); };
@@ -321,7 +425,8 @@ TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWr
         ++n;
         const size_t toldBefore = told();
         m_vfs->FailWrites(c.code);
-        // A burst while the file takes no write: one box for it all.
+        // A burst while the file takes no write: one notice for it all, in
+        // the one window the earlier cause's notice left open.
         std::vector<std::string> calls, messages;
         for (int i = 0; i < 3; ++i) {
             calls.push_back(Call("0105555" + std::to_string(1000 + n * 10 + i)));
@@ -332,12 +437,13 @@ TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWr
         ASSERT_TRUE(PumpUntil([&] { return told() > toldBefore && PopupsShowing(calls.back(), messages.back()); }, 30s))
             << c.code;
         EXPECT_EQ(told(), toldBefore + 1) << c.code;
-        const std::string text = ToastText();
+        const std::string text = NoticeText();
         EXPECT_NE(text.find(c.told), std::string::npos) << text;
         EXPECT_NE(text.find("(" + DataFile() + ")"), std::string::npos) << text;
         EXPECT_FALSE(Stored("CallLog", "nCallLogNo", calls.back()));
         EXPECT_TRUE(m_dlg->IsShown());
-        toasts.Shot("storage_write_refused_toast_" + std::to_string(n));
+        EXPECT_EQ(OpenNotices().size(), 1u);
+        notices.Shot("storage_write_refused_notice_" + std::to_string(n));
 
         // The fault ends; the next call's write works, and what the fault
         // lost is read again from the service.
@@ -360,8 +466,9 @@ TEST_F(StorageFaultTest, AWriteRefusedLaterIsToldOnceAndWhatItLostIsStoredOnceWr
         EXPECT_FALSE(m_dlg->GetService().OwesAfterWriteFault());
         EXPECT_EQ(told(), toldBefore + 1);
     }
-    EXPECT_EQ(toasts.Notices().size(), std::size(cases)) << toasts.All();
+    EXPECT_EQ(notices.Notices().size(), std::size(cases)) << notices.All();
     Shot(*m_dlg, "storage_write_refused_healed");
+    ExpectTheNoticeStaysAboveUntilClosed(notices, "storage_write_refused_notice_over_main");
 }
 
 // ---- a full disk ------------------------------------------------------------
@@ -375,37 +482,34 @@ protected:
         history["messages"] = kSeededMessages;
         AdminOk("seed-history", history);
     }
-    // The login on a disk that takes none of the histories, then the space
-    // back: every call and message ends up stored.
-    // bNoticeSeen: the disk's notice must be seen on the toast. On a real
-    // full file system the service's link may drop as well, and its notice
-    // then takes the one toast over (see the test below).
-    void PlayTheLoginOnAFullDisk(const std::function<void()> &fill, const std::function<void()> &freeSpace,
-                                 const std::string &shot, bool bNoticeSeen = true)
+    std::string DiskFullNotice() const
     {
-        const std::string told = "디스크 공간이 부족하여 데이터 파일에 저장하지 못했습니다.\n디스크 공간을 확보해 "
-                                 "주세요. 확보되면 서버의 내역을 다시 불러옵니다.\n(" +
-                                 DataFile() + ")";
-        ToastWatcher toasts(m_dlg);
-        toasts.ShootWhenShown(told, shot + "_toast");
+        return "디스크 공간이 부족하여 데이터 파일에 저장하지 못했습니다.\n디스크 공간을 확보해 "
+               "주세요. 확보되면 서버의 내역을 다시 불러옵니다.\n(" +
+               DataFile() + ")";
+    }
+    // The program logged in on a disk that takes none of the histories, and
+    // the disk's notice up once the loading has ended.
+    void LogInOnAFullDisk(NoticeWatcher &notices, const std::function<void()> &fill, const std::string &shot)
+    {
+        notices.ShootWhenShown(DiskFullNotice(), shot + "_notice");
         StartProgram();
         fill();
-        // Other notices may come too (under a heavy load the service's link
-        // may drop for a moment): the disk's is told once.
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                return LoggedInAndLoaded() &&
-                       (toasts.TookShot() || (!bNoticeSeen && m_dlg->GetService().OwesAfterWriteFault()));
-            },
-            120s))
-            << toasts.All();
-        if (bNoticeSeen || toasts.TookShot()) {
-            EXPECT_EQ(toasts.With("디스크 공간").size(), 1u) << toasts.All();
-            EXPECT_TRUE(toasts.OwnerReadyWhenShown()) << "told under the loading's windows";
-        } else {
-            std::cout << "the disk's notice was not seen on the toast: " << toasts.All() << "\n";
-        }
+        ASSERT_TRUE(PumpUntil([&] { return LoggedInAndLoaded() && notices.TookShot(); }, 120s)) << notices.All();
+        EXPECT_EQ(notices.With("디스크 공간").size(), 1u) << notices.All();
+        EXPECT_TRUE(notices.OwnerReadyWhenShown()) << "told under the loading's windows";
         EXPECT_LT(Rows("CallLog"), kSeededCalls);
+        EXPECT_TRUE(m_dlg->GetService().OwesAfterWriteFault());
+    }
+    // The login on a disk that takes none of the histories, then the space
+    // back: every call and message ends up stored.
+    void PlayTheLoginOnAFullDisk(const std::function<void()> &fill, const std::function<void()> &freeSpace,
+                                 const std::string &shot)
+    {
+        NoticeWatcher notices(m_dlg);
+        LogInOnAFullDisk(notices, fill, shot);
+        if (HasFatalFailure())
+            return;
         EXPECT_FALSE(FirstLoginMarked());
         EXPECT_TRUE(m_dlg->GetService().OwesAfterWriteFault());
         Shot(*m_dlg, shot + "_main");
@@ -419,6 +523,7 @@ protected:
         EXPECT_EQ(Rows("CallLog"), kSeededCalls + 1);
         EXPECT_EQ(Rows("SmsLog"), kSeededMessages);
         EXPECT_TRUE(m_dlg->GetService().Gaps().Empty()) << m_dlg->GetService().Gaps().Describe();
+        EXPECT_EQ(notices.MostOpenAtOnce(), 1u) << notices.All();
     }
 };
 
@@ -429,9 +534,7 @@ TEST_F(FullDiskTest, TheHistoriesAFullDiskRefusedAreStoredOnceThereIsSpace)
 }
 
 // The program folder on a small file system with little free: the daily log
-// leaves the space to the data, and the data comes once space is freed. The
-// notice itself is checked above: here the service's link may drop during
-// the loading as well, and its notice then takes the one toast over.
+// leaves the space to the data, and the data comes once space is freed.
 class SmallFileSystemTest : public FullDiskTest {
 protected:
     void SetUp() override
@@ -448,17 +551,27 @@ protected:
         FullDiskTest::TearDown();
         ::umount2(m_folder.Path().c_str(), MNT_DETACH);
     }
-    // Fills the file system up to `leave` bytes free.
+    // Fills the file system up to `leave` bytes free (to the last page for 0).
     void Fill(uint64_t leave)
     {
         const std::optional<uint64_t> free = CDailyLog::FreeBytesOf(ProgramFolder());
         ASSERT_TRUE(free.has_value());
         ASSERT_GT(*free, leave);
-        std::ofstream filler(m_folder.Path() / "filler", std::ios::binary);
+        std::ofstream filler(Filler(), std::ios::binary | std::ios::app);
         const std::string block(64 * 1024, 'x');
-        for (uint64_t left = *free - leave; left >= block.size(); left -= block.size())
-            filler << block;
+        for (uint64_t left = *free - leave; left > 0 && filler;) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
+            filler.write(block.data(), static_cast<std::streamsize>(n));
+            left -= n;
+        }
     }
+    // Gives `bytes` of the filler back to the file system.
+    void Free(uint64_t bytes)
+    {
+        const uintmax_t size = std::filesystem::file_size(Filler());
+        std::filesystem::resize_file(Filler(), size > bytes ? size - bytes : 0);
+    }
+    std::filesystem::path Filler() const { return m_folder.Path() / "filler"; }
 
     bool m_mounted = false;
 };
@@ -480,9 +593,66 @@ TEST_F(SmallFileSystemTest, TheLogLeavesTheSpaceToTheDataAndTheDataComesOnceSpac
         [&] {
             // Below the reserve the daily log wrote nothing of the login.
             EXPECT_EQ(logBytes(), logAtFill) << "the daily log took the data's space";
-            std::filesystem::remove(m_folder.Path() / "filler");
+            std::filesystem::remove(Filler());
         },
-        "storage_small_fs", false);
+        "storage_small_fs");
+}
+
+// The road of a program folder on a small file system kept full for a long
+// time while calls arrive, then given back less room than the daily log
+// keeps for the data: the histories are read again and stored at the first
+// minute of the scheduler after the space came back (its minutes come
+// faster here). The notice of the full disk stays above the main window
+// until the user closes it.
+TEST_F(SmallFileSystemTest, AfterALongFullDiskTheHistoriesAreStoredAtTheFirstMinuteThatCanWrite)
+{
+    NoticeWatcher notices(m_dlg);
+    LogInOnAFullDisk(
+        notices, [&] { Fill(0); }, "storage_long_full");
+    if (HasFatalFailure())
+        return;
+
+    // Calls while the disk is full: each is handled (its popup shows), and
+    // none is stored.
+    std::vector<std::string> calls;
+    for (int i = 0; i < 3; ++i)
+        calls.push_back(Call("0105555" + std::to_string(2000 + i)));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (const std::string &id : calls)
+                if (!Stored("CallLog", "nCallLogNo", id) && !PopupOf(id))
+                    return false;
+            return true;
+        },
+        60s));
+
+    // A long time full: the minutes' probes find no room in the data file,
+    // and nothing is read in vain. (A call's write may have gone into the
+    // room of the write-ahead log: that is a write that works, and the
+    // first minute tries the histories once.)
+    const int fetches = m_sim.LogLinesWith("GetCallList");
+    for (int minute = 0; minute < kMinutesFull; ++minute)
+        SchedulerMinute();
+    EXPECT_LE(m_sim.LogLinesWith("GetCallList") - fetches, 1) << "the histories were read again on a full disk";
+    EXPECT_LT(Rows("CallLog"), kSeededCalls);
+    EXPECT_TRUE(m_dlg->GetService().OwesAfterWriteFault());
+
+    // 27 MB back: less than the daily log keeps free, room enough for the
+    // data. The scheduler's next minute finds that the data file takes a
+    // write, and stores what is owed.
+    Free(27 * 1024 * 1024);
+    const std::optional<uint64_t> free = CDailyLog::FreeBytesOf(ProgramFolder());
+    ASSERT_TRUE(free.has_value());
+    EXPECT_LT(*free, CDailyLog::kFreeSpaceReserveBytes);
+    SchedulerMinute();
+    EXPECT_GT(m_sim.LogLinesWith("GetCallList"), fetches);
+    EXPECT_EQ(Rows("CallLog"), kSeededCalls + static_cast<int>(calls.size()));
+    EXPECT_EQ(Rows("SmsLog"), kSeededMessages);
+    for (const std::string &id : calls)
+        EXPECT_TRUE(Stored("CallLog", "nCallLogNo", id)) << id;
+    EXPECT_FALSE(m_dlg->GetService().OwesAfterWriteFault()) << m_dlg->GetService().Gaps().Describe();
+
+    ExpectTheNoticeStaysAboveUntilClosed(notices, "storage_long_full_notice_over_main");
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The main window's user-data operations against the simulator's data
 // server: a backup that reaches it once, its download, the call-setting data
 // and the my-info options.
+#include "AddressbookImportRoad.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
 #include "CDecryptedBackupFolder.h"
 #include "CHalvickDlg.h"
 #include "CMainAreaDlg.h"
 #include "CProgramUserOptDlg.h"
+#include "IAddressbookPageHost.h"
 #include "MainAreaTabs.h"
 #include "ModalWindows.h"
 #include "addressbook_menu_rules.h"
@@ -385,5 +387,39 @@ TEST_F(BackupNowNotAgreedTest, TheQuestionOpensTheOptionsDataTabOnYes)
     EXPECT_FALSE(Stored("_TodoMemo.dat"));
     EXPECT_FALSE(Stored("_PriAddress.dat"));
 }
+
+// The personal book's copy downloaded from the data server is read by the
+// import road and then deleted, even when it held nothing to import; with
+// "[UDBF_LOG]" on the program's command line it stays for the diagnosis.
+class DownloadedBookTest : public UserDataWindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void AdjustStartValues(HalvickStartValues &values) override
+    {
+        values.tokens.bKeepUserDataFiles = GetParam();
+    }
+};
+
+TEST_P(DownloadedBookTest, IsKeptOnlyWhenTheCommandLineAsks)
+{
+    CAddressbookMngDlg *page = m_dlg->AddressbookPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Host().KeepsUserDataFiles(), GetParam());
+    CDecryptedBackupFolder scratch(ProgramFolder());
+    ASSERT_TRUE(scratch.Ok());
+    // A backup of a book without entries: its names line alone.
+    const std::string path = scratch.NewFile(".csv");
+    ASSERT_FALSE(path.empty());
+    std::ofstream(path, std::ios::binary) << Utf8ToCp949("성명,그룹,휴대폰\r\n");
+
+    MessageBoxAnswerer answer;
+    Addressbook_Import(page, page->Host(), path, true, {});
+    EXPECT_EQ(answer.boxes, std::vector<std::string>{"불러올 주소록 데이터가 없습니다."});
+    EXPECT_EQ(std::filesystem::exists(path), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, DownloadedBookTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "WithUdbfLog" : "Plain");
+                         });
 
 } // namespace

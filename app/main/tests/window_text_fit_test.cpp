@@ -33,6 +33,8 @@
 #include "CTodoMemoMngDlg.h"
 #include "CTellaneMyInfoDlg.h"
 #include "CTodoMemoViewDlg.h"
+#include "CWriteFaultNoticeDlg.h"
+#include "db_write_fault.h"
 #include "CCallMemoInputDlg.h"
 #include "MarkOnScreen.h"
 #include "cid_popup_fixture.h"
@@ -89,7 +91,7 @@ public:
         bool bModal = false;
         // What is done to a modal window before it is looked at (the page
         // of it to show).
-        std::function<void(wxWindow &)> prepare;
+        std::function<void(wxWindow &)> prepare = {};
     };
 
     explicit TextFitLooker(wxWindow &parent) : m_padding(ControlPadding::Measure(parent)) {}
@@ -458,6 +460,13 @@ TEST_F(WindowTextFitTest, EveryWindowShowsItsTextsWhole)
              dlg->Show();
              dlg->ShowCtcInfo();
              return dlg;
+         },
+         Destroy},
+        {"write_fault_notice",
+         [this]() -> wxWindow * {
+             auto *notice = new CWriteFaultNoticeDlg(m_dlg.get());
+             notice->Tell(WriteFaultMessage(DbWriteFault::NoSpace, m_dlg->GetDB().FilePath()));
+             return notice;
          },
          Destroy},
         {"message_box",

@@ -40,7 +40,7 @@ CPrivateXServer::~CPrivateXServer()
     }
 }
 
-bool CPrivateXServer::Start()
+bool CPrivateXServer::Start(const char *screen)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -58,7 +58,7 @@ bool CPrivateXServer::Start()
             ::dup2(quiet, STDERR_FILENO);
         // -noreset: no reset (and no refused connections) when the last
         // client leaves between two windows.
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
                  static_cast<char *>(nullptr));
         ::_exit(127);
     }

@@ -35,8 +35,9 @@ public:
     CPrivateXServer(const CPrivateXServer&) = delete;
     CPrivateXServer& operator=(const CPrivateXServer&) = delete;
 
-    // Sets DISPLAY to the new server; false when none could be started.
-    bool Start();
+    // Sets DISPLAY to the new server, whose screen is WIDTHxHEIGHTxDEPTH;
+    // false when none could be started.
+    bool Start(const char *screen = "1280x1024x24");
 
 private:
     pid_t m_pid = -1;

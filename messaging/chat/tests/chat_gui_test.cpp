@@ -226,6 +226,38 @@ TEST_F(ChatWindowTest, ReceivedTextShowsLiterallyAndResultsUpdate)
     }
 }
 
+// A picture the PC could not get comes with no file: the row shows its
+// "not found" box without asking for it and offers no save, while the
+// message's other picture shows.
+TEST_F(ChatWindowTest, APictureWithoutAFileShowsAsNotFound)
+{
+    const std::string path = (m_data.Path() / "사진.png").string();
+    wxImage image(20, 20);
+    image.SetRGB(wxRect(0, 0, 20, 20), 0, 160, 80);
+    ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+    _MMS_DATA missing;
+    _MMS_DATA shown;
+    shown.strPath = path;
+    CSmsLogTbData received = Message(kBigNo, 2, "사진 두 장");
+    received.m_nSmsType = 2;
+    Store(received);
+    m_host.pictures[kBigNo] = {missing, shown};
+    Open(0);
+    const std::string row = "document.getElementById('" + std::to_string(kBigNo) + "')";
+    ASSERT_TRUE(PumpUntil([&] {
+        return Eval("String(Array.from(" + row + ".querySelectorAll('img')).every(function(i){return i.complete;}))") ==
+               "true";
+    }, kWebWait));
+    EXPECT_EQ(Eval("Array.from(" + row + ".querySelectorAll('.img')).map(function(b){return b.classList.contains("
+                   "'broken')+'/'+b.querySelector('img').naturalWidth+'/'+getComputedStyle(b.querySelector('.save'))"
+                   ".display;}).join()"),
+              "true/0/none,false/20/block");
+    EXPECT_EQ(Eval("String(" + row + ".querySelector('img').hasAttribute('src'))"), "false")
+        << "a picture without a file was asked for";
+    PumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(SaveWindowScreenshot(m_chat->GetScreenRect(), TestOutputFolder() + "/chat_picture_not_found.png"));
+}
+
 TEST_F(ChatWindowTest, ResendOfABigIdAttachesThreeOfFourPicturesAndSaysSo)
 {
     std::vector<_MMS_DATA> pictures;

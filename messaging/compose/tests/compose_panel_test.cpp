@@ -545,8 +545,6 @@ TEST_F(ComposePanelTest, EachPictureRowShowsItsRemoveMarkAndAClickOnItRemovesThe
     ASSERT_EQ(m_panel->AttachmentCount(), 3);
     auto *list = dynamic_cast<wxListCtrl *>(m_panel->FindWindow(IDC_LIST_ATTACH));
     ASSERT_NE(list, nullptr);
-    ASSERT_FALSE(list->GetChildren().empty());
-    wxWindow *rows = list->GetChildren().front();
     ShowAndSettle(m_frame);
     const wxImage markPicture = LoadSkinBitmap(kAttachRemoveSkin).ConvertToImage();
     ASSERT_TRUE(markPicture.IsOk());

@@ -157,6 +157,30 @@ TEST(SpreadsheetReadTest, XlsxCellsAsTheSheetsValuesWithBooleansAndErrorsEmpty)
     EXPECT_EQ(read.rows, expected);
 }
 
+// A sheet's text may carry a NUL: an .xlsx writes it "_x0000_", an .xls as a
+// character of its text. The cell's text ends there, as a field of a
+// comma-separated file does.
+TEST(SpreadsheetReadTest, ACellsTextEndsAtItsNul)
+{
+    TempFolder folder;
+    const std::string nul(1, '\0');
+    const fs::path xlsx = folder.Path() / "nul.xlsx";
+    const std::string strings = "<si><t>앞_x0000_뒤</t></si>";
+    const std::string sheet = R"(<row r="1"><c r="A1" t="s"><v>0</v></c>)"
+                              R"(<c r="B1" t="inlineStr"><is><t>_x0000_뒤</t></is></c>)"
+                              R"(<c r="C1" t="str"><f>A1</f><v>끝_x0000_ </v></c><c r="D1" t="s"><v>0</v></c></row>)";
+    ASSERT_TRUE(WriteTestZip(xlsx, TestWorkbook(sheet, strings)));
+    const SpreadsheetRows fromXlsx = ReadSpreadsheet(xlsx);
+    ASSERT_TRUE(fromXlsx.Ok()) << fromXlsx.strError;
+    EXPECT_EQ(fromXlsx.rows, (Rows{{"앞", "", "끝", "앞"}}));
+
+    const fs::path xls = folder.Path() / "nul.xls";
+    ASSERT_TRUE(WriteTestXls(xls, {{std::string("앞" + nul + "뒤"), std::string("옆")}}));
+    const SpreadsheetRows fromXls = ReadSpreadsheet(xls);
+    ASSERT_TRUE(fromXls.Ok()) << fromXls.strError;
+    EXPECT_EQ(fromXls.rows, (Rows{{"앞", "옆"}}));
+}
+
 TEST(SpreadsheetReadTest, XlsxPartsStreamWhateverTheirPiecesAndMarkup)
 {
     // Prefixed elements, comments, CDATA and references, and a declaration.

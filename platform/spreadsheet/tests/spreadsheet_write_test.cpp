@@ -1,15 +1,19 @@
 #include "SpreadsheetReader.h"
 #include "SpreadsheetWriter.h"
 #include "TempFolder.h"
+#include "TestMount.h"
 #include "XlsxArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <memory>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -204,4 +208,116 @@ TEST(SpreadsheetWriteTest, FailureKeepsTheOldFileAndLeavesNoTemporary)
     std::string error;
     EXPECT_FALSE(WriteCsvCp949(folder.Path() / "missing" / "x.csv", kTable, &error));
     EXPECT_FALSE(error.empty());
+}
+
+namespace {
+
+// Rows of texts that pack badly, far more than the small disk holds.
+SheetTable LargeTable()
+{
+    SheetTable table = kTable;
+    std::mt19937 random(7);
+    const char digits[] = "0123456789abcdef";
+    for (int r = 0; r < 2000; ++r) {
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += digits[random() % 16];
+        table.rows.push_back({text, text, text});
+    }
+    return table;
+}
+
+// The text without the file's quoted name: what is left must be Korean.
+bool NamesNothingInLatinLetters(std::string text, const std::string &fileName)
+{
+    const std::string quoted = "'" + fileName + "'";
+    if (const size_t at = text.find(quoted); at != std::string::npos)
+        text.erase(at, quoted.size());
+    for (char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Every reason a writer gives reaches the user's box: it says in Korean
+// what went wrong, naming the file, and nothing of the library's or the
+// system's English.
+TEST(SpreadsheetWriteTest, EachFailureIsToldInKorean)
+{
+    TempFolder folder;
+    const fs::path missing = folder.Path() / "missing" / "x.xlsx";
+    const fs::path aFolder = folder.Path() / "taken.xlsx";
+    fs::create_directories(aFolder);
+    SheetTable badName = kTable;
+    badName.strSheetName = "a/b";
+    SheetTable longCell = kTable;
+    longCell.rows[0][0] = std::string(40000, 'x');
+    const SheetRowProducer tooManyRows = [](const SheetRowSink &sink) {
+        for (int i = 0; i < 1048576; ++i)
+            if (!sink({}))
+                return true;
+        return true;
+    };
+    // A disk full after a few blocks.
+    const TestMount smallDisk(folder.Path() / "small", 0, "size=16k,mode=0700");
+    const TestMount readOnly(folder.Path() / "readonly", MS_RDONLY, "size=4k");
+    const fs::path refused = folder.Path() / "readonly" / "x.xlsx";
+    const fs::path full = folder.Path() / "small" / "full.xlsx";
+    const fs::path fullCsv = folder.Path() / "small" / "full.csv";
+
+    struct Case {
+        const char *what;
+        std::function<bool(std::string *)> write;
+        fs::path file;
+        SheetWriteFailure failure;
+        const TestMount *needs = nullptr;
+    };
+    const Case cases[] = {
+        {"workbook in a missing folder", [&](std::string *e) { return WriteXlsx(missing, kTable, e); }, missing,
+         SheetWriteFailure::CannotMakeFile},
+        {"CSV in a missing folder",
+         [&](std::string *e) { return WriteCsvCp949(missing.parent_path() / "x.csv", kTable, e); },
+         missing.parent_path() / "x.csv", SheetWriteFailure::CannotMakeFile},
+        {"workbook over a folder", [&](std::string *e) { return WriteXlsx(aFolder, kTable, e); }, aFolder,
+         SheetWriteFailure::CannotRename},
+        {"CSV over a folder", [&](std::string *e) { return WriteCsvCp949(aFolder, kTable, e); }, aFolder,
+         SheetWriteFailure::CannotRename},
+        {"a cell too long", [&](std::string *e) { return WriteXlsx(folder.Path() / "a.xlsx", longCell, e); },
+         folder.Path() / "a.xlsx", SheetWriteFailure::CellTooLong},
+        {"a sheet name refused", [&](std::string *e) { return WriteXlsx(folder.Path() / "b.xlsx", badName, e); },
+         folder.Path() / "b.xlsx", SheetWriteFailure::WorkbookRefused},
+        {"more rows than a sheet",
+         [&](std::string *e) { return WriteXlsxRows(folder.Path() / "c.xlsx", kTable, tooManyRows, e); },
+         folder.Path() / "c.xlsx", SheetWriteFailure::TooManyRows},
+        {"workbook on a full disk", [&](std::string *e) { return WriteXlsx(full, LargeTable(), e); }, full,
+         SheetWriteFailure::DiskFull, &smallDisk},
+        {"CSV on a full disk", [&](std::string *e) { return WriteCsvCp949(fullCsv, LargeTable(), e); }, fullCsv,
+         SheetWriteFailure::DiskFull, &smallDisk},
+        {"workbook in a read-only folder", [&](std::string *e) { return WriteXlsx(refused, kTable, e); }, refused,
+         SheetWriteFailure::CannotMakeFile, &readOnly},
+    };
+    for (const Case &c : cases) {
+        if (c.needs != nullptr && !c.needs->Mounted()) {
+            std::printf("no mount here (%s): %s left out\n", std::strerror(c.needs->Error()), c.what);
+            continue;
+        }
+        std::string error;
+        EXPECT_FALSE(c.write(&error)) << c.what;
+        EXPECT_EQ(error, SheetWriteFailureText(c.failure, c.file)) << c.what;
+    }
+
+    const SheetWriteFailure all[] = {
+        SheetWriteFailure::CannotMakeFile, SheetWriteFailure::CannotWrite,      SheetWriteFailure::DiskFull,
+        SheetWriteFailure::CannotRename,   SheetWriteFailure::NoWorkbookModule, SheetWriteFailure::TooManyRows,
+        SheetWriteFailure::CellTooLong,    SheetWriteFailure::WorkbookRefused,
+    };
+    for (const SheetWriteFailure failure : all) {
+        const std::string text = SheetWriteFailureText(failure, "/home/u/Book.xlsx");
+        EXPECT_FALSE(text.empty());
+        EXPECT_TRUE(NamesNothingInLatinLetters(text, "Book.xlsx")) << text;
+    }
+    EXPECT_NE(SheetWriteFailureText(SheetWriteFailure::CannotMakeFile, "/home/u/Book.xlsx").find("'Book.xlsx'"),
+              std::string::npos);
 }

@@ -2,7 +2,9 @@
 #include "CTellaneSim.h"
 #include "HVDTypes.h"
 #include "PeakMemory.h"
+#include "TempFolder.h"
 #include "TellaneJson.h"
+#include "TellanePictureStore.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
 #include "tellane_test_util.h"
@@ -15,11 +17,16 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,6 +91,7 @@ public:
                        [this](const httplib::Request &req, httplib::Response &res) { OnCall(req, res); });
         m_server->Get(tellane_wire::kEventsPath,
                       [this](const httplib::Request &req, httplib::Response &res) { OnEvents(req, res); });
+        m_server->Get(".*", [this](const httplib::Request &req, httplib::Response &res) { OnFile(req, res); });
         if (port == 0) {
             m_port = m_server->bind_to_any_port("127.0.0.1");
             if (m_port <= 0)
@@ -166,6 +174,36 @@ public:
         std::unique_lock lock(m_mutex);
         return m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_heldPolls > 0; });
     }
+    // When set, a file's GET is held until Stop instead of answered.
+    void HoldFiles(bool hold)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_holdFiles = hold;
+    }
+    bool WaitForHeldFile()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_heldFiles > 0; });
+    }
+
+    // What a GET of path answers; without it, 404.
+    void Serve(const std::string &path, std::string body, int status = 200)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_files[path] = {status, std::move(body)};
+    }
+    size_t GetCount(const std::string &path) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_gets.find(path);
+        return it == m_gets.end() ? 0 : it->second;
+    }
+    size_t CallCount(const std::string &method) const
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::count_if(m_calls.begin(), m_calls.end(),
+                             [&](const Json::Value &call) { return call["method"].asString() == method; });
+    }
 
     std::vector<Json::Value> Calls() const
     {
@@ -201,6 +239,24 @@ private:
         reply["result"] = it->second.first;
         reply["lastResult"] = it->second.second;
         res.set_content(WriteTellaneJson(reply), "application/json");
+    }
+
+    void OnFile(const httplib::Request &req, httplib::Response &res)
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_gets[req.path];
+        if (m_holdFiles) {
+            ++m_heldFiles;
+            m_cv.notify_all();
+            m_cv.wait(lock, [&] { return m_closing; });
+        }
+        const auto it = m_files.find(req.path);
+        if (it == m_files.end()) {
+            res.status = 404;
+            return;
+        }
+        res.status = it->second.first;
+        res.set_content(it->second.second, "application/octet-stream");
     }
 
     void OnEvents(const httplib::Request &req, httplib::Response &res)
@@ -249,6 +305,8 @@ private:
     bool m_closing = false;
     bool m_holdPolls = false;
     int m_heldPolls = 0;
+    bool m_holdFiles = false;
+    int m_heldFiles = 0;
     std::map<std::string, std::pair<Json::Value, int>> m_replies;
     std::vector<Json::Value> m_events;
     std::vector<std::string> m_rawReplies;
@@ -256,6 +314,8 @@ private:
     int64_t m_lastSeq = 0;
     std::vector<Json::Value> m_calls;
     std::vector<std::string> m_clientIds;
+    std::map<std::string, std::pair<int, std::string>> m_files;
+    std::map<std::string, size_t> m_gets;
 };
 
 TellaneSimOptions FastOptions(LogCollector &log)
@@ -628,6 +688,259 @@ TEST(CTellaneSim, StopEndsAPollInProgress)
     tellane.Stop();
     tellane.Stop();
     EXPECT_EQ(dispatcher.Pending(), 0u) << "stopping is not a lost link";
+}
+
+// ---- the pictures of multimedia messages ---------------------------------
+
+const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of a picture";
+const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "rest of a photo";
+
+TEST(TellanePictureStore, ServicePathsNamesAndKinds)
+{
+    struct PathCase {
+        std::string servicePath;
+        std::optional<std::string> relative;
+    };
+    const PathCase paths[] = {
+        {"/tellane/mms/picture.png", "tellane/mms/picture.png"},
+        {"/p.jpg", "p.jpg"},
+        {"/mms/get.php?id=7&s=%EC%82%AC", "mms/get.php?id=7&s=%EC%82%AC"},
+        {"", std::nullopt},
+        {"/", std::nullopt},
+        {"relative/picture.png", std::nullopt},
+        {"/a/../../etc/passwd", std::nullopt},
+        {"/a/./b.png", std::nullopt},
+        {"/a//b.png", std::nullopt},
+        {"/a/", std::nullopt},
+        {"/a b.png", std::nullopt},
+        {"/a\r\nX-Header: 1", std::nullopt},
+        {"/a\\b.png", std::nullopt},
+        {"/a#b.png", std::nullopt},
+        {"/사진.png", std::nullopt},
+        {"/" + std::string(128, 'a'), std::string(128, 'a')},
+        {"/" + std::string(129, 'a'), std::nullopt},
+        {"/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p", "a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p"},
+        {"/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q", std::nullopt},
+        {"/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c') + "/" +
+             std::string(100, 'd') + "/" + std::string(110, 'e'),
+         std::nullopt},
+    };
+    for (const PathCase &c : paths)
+        EXPECT_EQ(TellanePictureRelativePath(c.servicePath), c.relative) << c.servicePath;
+
+    struct KindCase {
+        std::string bytes;
+        const char *extension;
+    };
+    const KindCase kinds[] = {
+        {kPng, ".png"},          {kJpeg, ".jpg"},   {"GIF89a...", ".gif"}, {"GIF87a...", ".gif"},
+        {"BM6\x0c", ".bmp"},     {"BM", ""},        {"<html>", ""},        {"", ""},
+        {kPng.substr(0, 7), ""}, {"\xFF\xD8", ""},
+    };
+    for (const KindCase &c : kinds)
+        EXPECT_EQ(TellanePictureExtension(c.bytes), c.extension) << c.bytes;
+
+    struct NameCase {
+        const char *segment;
+        const char *extension;
+        const char *name;
+    };
+    const NameCase names[] = {
+        {"picture.png", ".png", "picture.png"}, {"PHOTO.JPG", ".jpg", "PHOTO.JPG"},
+        {"photo.jpeg", ".jpg", "photo.jpeg"},   {"photo.jpg", ".png", "photo.jpg.png"},
+        {"get.php?id=7", ".gif", "get.php?id=7.gif"},
+    };
+    for (const NameCase &c : names)
+        EXPECT_EQ(TellanePictureFileName(c.segment, c.extension), c.name) << c.segment;
+}
+
+class TellanePictureTest : public CTellaneSimTest {
+protected:
+    TellaneSimOptions Options(std::size_t maxPictureBytes = kTellaneMaxPictureBytes)
+    {
+        TellaneSimOptions options = FastOptions(m_log);
+        options.pictureFolder = Folder().string();
+        options.maxPictureBytes = maxPictureBytes;
+        return options;
+    }
+    std::filesystem::path Folder() const { return m_data.Path() / "HV Halvick" / "MMS_Recv"; }
+    // The service's answer to GetMmsData: one attachment per path.
+    void Attachments(const std::vector<std::string> &paths)
+    {
+        Json::Value list(Json::arrayValue);
+        for (size_t i = 0; i < paths.size(); ++i)
+            list.append(ValueObject("HVDMmsData", {{"DBID", std::to_string(7700 + i)},
+                                                   {"Index", static_cast<int>(i + 1)},
+                                                   {"Type", "image/png"},
+                                                   {"Name", "picture" + std::to_string(i + 1) + ".png"},
+                                                   {"Path", paths[i]}}));
+        m_sim.Reply("GetMmsData", list, 200);
+    }
+    static std::vector<std::string> Paths(const HVDList &list)
+    {
+        std::vector<std::string> out;
+        if (list)
+            for (const HVDObject &attachment : *list)
+                out.push_back(attachment.GetText("Path"));
+        return out;
+    }
+    static std::string Contents(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static unsigned Mode(const std::filesystem::path &path)
+    {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    TempFolder m_data;
+};
+
+// Each picture becomes a private file of the user's, named after the
+// service's path, fetched once: again in the same run and in the next run
+// the file is reported without a fetch.
+TEST_F(TellanePictureTest, EachPictureIsFetchedOnceIntoAPrivateFile)
+{
+    m_sim.Serve("/mms/2026/a.png", kPng);
+    m_sim.Serve("/mms/2026/photo.jpg", kPng);
+    m_sim.Serve("/mms/b/photo", kJpeg);
+    Attachments({"/mms/2026/a.png", "/mms/2026/photo.jpg", "/mms/b/photo"});
+    // The user's data folder exists already, open to others.
+    std::filesystem::create_directories(Folder());
+    std::filesystem::permissions(Folder(), std::filesystem::perms(0755));
+    const std::vector<std::string> expected = {(Folder() / "mms/2026/a.png").string(),
+                                               (Folder() / "mms/2026/photo.jpg.png").string(),
+                                               (Folder() / "mms/b/photo.jpg").string()};
+    {
+        CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, Options());
+        EXPECT_EQ(Paths(tellane.GetMmsData("77")), expected);
+        EXPECT_EQ(tellane.GetLastResult(), 200);
+        EXPECT_EQ(Paths(tellane.GetMmsData("77")), expected);
+    }
+    EXPECT_EQ(Contents(expected[0]), kPng);
+    EXPECT_EQ(Contents(expected[1]), kPng);
+    EXPECT_EQ(Contents(expected[2]), kJpeg);
+    for (const std::string &file : expected)
+        EXPECT_EQ(Mode(file), 0600u) << file;
+    for (const auto &folder : {Folder(), Folder() / "mms", Folder() / "mms/2026", Folder() / "mms/b"})
+        EXPECT_EQ(Mode(folder), 0700u) << folder;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(Folder()))
+        EXPECT_EQ(entry.path().string().find(".tmp."), std::string::npos) << "left behind: " << entry.path();
+
+    // The next run of the program.
+    CTellaneSim next("127.0.0.1", m_sim.Port(), m_dispatcher, Options());
+    EXPECT_EQ(Paths(next.GetMmsData("77")), expected);
+    for (const char *path : {"/mms/2026/a.png", "/mms/2026/photo.jpg", "/mms/b/photo"})
+        EXPECT_EQ(m_sim.GetCount(path), 1u) << path;
+    EXPECT_EQ(m_log.WarningCount(), 0u) << ::testing::PrintToString(m_log.Warnings());
+}
+
+// A picture that cannot be had is reported with an empty path and a WARN
+// that names it; one refused for what it is is not fetched again, one that
+// failed on the way is.
+TEST_F(TellanePictureTest, APictureThatCannotBeHadHasAnEmptyPathAndAWarning)
+{
+    constexpr std::size_t kCap = 4096;
+    struct Case {
+        const char *label;
+        std::string servicePath;
+        int status;
+        std::string body;
+        const char *warning;
+        size_t getsAfterTwoAsks;
+    };
+    const Case cases[] = {
+        {"over the cap", "/big.png", 200, kPng + std::string(kCap, 'x'), "refused: larger than 4096 bytes", 1},
+        {"just at the cap", "/full.png", 200, kPng + std::string(kCap - kPng.size(), 'x'), nullptr, 1},
+        {"no picture", "/page.png", 200, "<html>not found</html>", "bytes are no picture", 1},
+        {"empty", "/empty.png", 200, "", "bytes are no picture", 1},
+        {"missing on the service", "/gone.png", 404, "", "not fetched (HTTP 404)", 2},
+        {"a path that names no file", "/../../home/user/.ssh/id_rsa", 200, kPng, "names no file", 0},
+    };
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, Options(kCap));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        m_sim.Serve(c.servicePath, c.body, c.status);
+        Attachments({c.servicePath});
+        const size_t warningsBefore = m_log.WarningCount();
+        const std::vector<std::string> first = Paths(tellane.GetMmsData("78"));
+        const std::vector<std::string> second = Paths(tellane.GetMmsData("78"));
+        EXPECT_EQ(first, second);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(m_sim.GetCount(c.servicePath), c.getsAfterTwoAsks);
+        const auto warnings = m_log.Warnings();
+        if (!c.warning) {
+            EXPECT_EQ(Contents(first[0]), c.body);
+            EXPECT_EQ(warnings.size(), warningsBefore);
+            continue;
+        }
+        EXPECT_EQ(first[0], "");
+        ASSERT_GT(warnings.size(), warningsBefore);
+        EXPECT_NE(warnings[warningsBefore].find(c.warning), std::string::npos) << warnings[warningsBefore];
+        EXPECT_NE(warnings[warningsBefore].find(c.servicePath), std::string::npos) << warnings[warningsBefore];
+    }
+    // Nothing of the refused pictures was left on the disk.
+    size_t files = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(Folder()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+
+    // Without a folder for them, no picture is fetched.
+    TellaneSimOptions bare = FastOptions(m_log);
+    CTellaneSim without("127.0.0.1", m_sim.Port(), m_dispatcher, bare);
+    Attachments({"/mms/other.png"});
+    m_sim.Serve("/mms/other.png", kPng);
+    EXPECT_EQ(Paths(without.GetMmsData("79")), std::vector<std::string>{""});
+    EXPECT_EQ(m_sim.GetCount("/mms/other.png"), 0u);
+}
+
+// The event worker fetches a received message's pictures before it hands the
+// event on, so that the program's own ask finds them stored; a sent
+// message's result and a short message fetch nothing.
+TEST_F(TellanePictureTest, AReceivedMessagesPicturesAreStoredBeforeItsEventArrives)
+{
+    m_sim.Serve("/mms/in.png", kPng);
+    Attachments({"/mms/in.png"});
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, Options());
+    const std::vector<TellaneEvent> events = {
+        MakeTellaneEvent<&ITellaneEvents::OnMMS>("0101", "0212345678", "결과", "90", 2, "200", 1),
+        MakeTellaneEvent<&ITellaneEvents::OnMMS>("0101", "0212345678", "짧은 문자", "91", 1, "1200", 2),
+        MakeTellaneEvent<&ITellaneEvents::OnMMS>("0101", "0212345678", "사진 문자", "92", 2, "1200", 2),
+    };
+    for (const TellaneEvent &event : events)
+        m_sim.QueueEvent(event);
+    // Read as soon as the picture message's event is there.
+    std::optional<size_t> getsWhenDelivered;
+    ASSERT_TRUE(m_pump.PumpUntil(m_sink, [&] {
+        if (m_sink.Events().size() >= events.size() && !getsWhenDelivered)
+            getsWhenDelivered = m_sim.GetCount("/mms/in.png");
+        return getsWhenDelivered.has_value();
+    }));
+    EXPECT_EQ(m_sink.Events(), events);
+    EXPECT_EQ(getsWhenDelivered, 1u);
+    EXPECT_EQ(m_sim.CallCount("GetMmsData"), 1u) << "only the received picture message is asked for";
+    EXPECT_EQ(Paths(tellane.GetMmsData("92")), std::vector<std::string>{(Folder() / "mms/in.png").string()});
+    EXPECT_EQ(m_sim.GetCount("/mms/in.png"), 1u);
+}
+
+// Stop ends a picture fetch of the worker that the simulator holds open, as
+// it ends a held poll, and reports no lost link.
+TEST_F(TellanePictureTest, StopEndsAPictureFetchInProgress)
+{
+    Attachments({"/mms/slow.png"});
+    m_sim.QueueEvent(MakeTellaneEvent<&ITellaneEvents::OnMMS>("0101", "0212345678", "사진", "93", 2, "1200", 2));
+    TellaneSimOptions options = Options();
+    options.readTimeout = std::chrono::seconds(300);
+    m_sim.HoldFiles(true);
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, options);
+    ASSERT_TRUE(m_sim.WaitForHeldFile());
+    tellane.Stop();
+    EXPECT_EQ(m_sim.GetCount("/mms/slow.png"), 1u);
+    m_dispatcher.Pump(m_sink);
+    for (const TellaneEvent &event : m_sink.Events())
+        EXPECT_NE(event.id, TellaneEventId::Connect) << "stopping is not a lost link";
 }
 
 } // namespace

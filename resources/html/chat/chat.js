@@ -23,8 +23,10 @@ var SmsChat = (function () {
         var img = document.createElement('img');
         img.alt = '이미지를 찾을 수 없습니다.';
         img.addEventListener('error', function () { box.classList.add('broken'); });
-        // The program serves the pictures it handed over under our own scheme.
-        img.src = 'hvres://app/local/' + encodeURIComponent(String(path));
+        // The program serves the pictures it handed over under our own scheme;
+        // a picture the PC could not get has no file.
+        if (path) img.src = 'hvres://app/local/' + encodeURIComponent(String(path));
+        else box.classList.add('broken');
         frame.appendChild(img);
         var save = el('a', 'save', 'PC에 저장');
         // The program puts up the save dialog and writes the picture.

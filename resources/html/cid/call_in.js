@@ -120,7 +120,8 @@ function funcShow_CallInfo(cidSizeFlag, isInit, alarmType, sameAlarmCount, callT
         Cid.fillMemo(memoCaption, memoTime, listBtn, leftBtn, rightBtn, memo);
         Cid.setText('greetDept', dept || '(부서)');
         Cid.setText('greetName', userName || '(담당자)');
-        Cid.setText('greetText', (dept || '(부서)') + ' ' + (userName || '(담당자)') + '입니다. 반갑습니다.');
+        Cid.setPieces('greetText', [dept ? Cid.isolated(dept) : '(부서)', ' ',
+                                    userName ? Cid.isolated(userName) : '(담당자)', '입니다. 반갑습니다.']);
     }
     CallIn.animate(alarmType, nCallStepInterval, repeatGuide, repeatMent, repeatImage);
 }

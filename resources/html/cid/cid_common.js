@@ -1,14 +1,31 @@
 // What every caller popup page shares. Every text from the program is set
 // with textContent: names, memos and messages are never read as HTML. Each
 // such text is isolated, so a name that ends in an open right-to-left
-// override cannot reorder the number or label beside it.
+// override cannot reorder the number or label beside it; a line that joins
+// such a text with others isolates it in a span of its own.
 var Cid = (function () {
     'use strict';
     function byId(id) { return document.getElementById(id); }
+    function textOf(text) { return text === undefined || text === null ? '' : String(text); }
     function setText(id, text) {
         var e = byId(id);
         if (!e) return;
-        e.textContent = text === undefined || text === null ? '' : String(text);
+        e.textContent = textOf(text);
+        e.style.unicodeBidi = 'isolate';
+    }
+    function isolated(text) {
+        var s = document.createElement('span');
+        s.textContent = textOf(text);
+        s.style.unicodeBidi = 'isolate';
+        return s;
+    }
+    // The element's line from pieces: strings are the page's own text,
+    // other pieces the isolated spans of the texts it was handed.
+    function setPieces(id, pieces) {
+        var e = byId(id);
+        if (!e) return;
+        e.textContent = '';
+        pieces.forEach(function (p) { e.appendChild(typeof p === 'string' ? document.createTextNode(p) : p); });
         e.style.unicodeBidi = 'isolate';
     }
     function show(id, on) {
@@ -19,18 +36,23 @@ var Cid = (function () {
         byId('cid').classList.toggle('small', flag === 0);
     }
     function joinDetail(company, team, title) {
-        return [company, team, title].filter(function (p) { return p; }).join(' / ');
+        var pieces = [];
+        [company, team, title].filter(function (p) { return p; }).forEach(function (p) {
+            if (pieces.length) pieces.push(' / ');
+            pieces.push(isolated(p));
+        });
+        return pieces;
     }
     // The name line: name and dashed number in brackets, or the number alone.
     function nameLine(name, phone) {
-        return String(name || '').trim() ? name + '(' + phone + ')' : phone;
+        return String(name || '').trim() ? [isolated(name), '(' + textOf(phone) + ')'] : [textOf(phone)];
     }
     function fillInfo(time, linePrefix, line, icon, name, phone, company, team, title) {
         setText('callTime', time);
         setText('lineText', linePrefix + line);
         show('callerInfoIcon', icon === 1);
-        setText('nameText', nameLine(name, phone));
-        setText('detailText', joinDetail(company, team, title));
+        setPieces('nameText', nameLine(name, phone));
+        setPieces('detailText', joinDetail(company, team, title));
         posiTooltipDisable(byId('detailText'), [company, team, title].filter(function (p) { return p; }).join('\n'));
         marqueeText('#nameText');
     }
@@ -76,10 +98,10 @@ var Cid = (function () {
         var h = Math.floor(seconds / 3600), m = Math.floor(seconds / 60) % 60, s = seconds % 60;
         return h > 0 ? two(h) + ':' + two(m) + ':' + two(s) : two(m) + ':' + two(s);
     }
-    // The frame of the state panel pulses once a second.
+    // The frame of the state panel pulses once a second (cid.css).
     function pulseStatePanel() {
-        var $p = $('#statePanel');
-        setInterval(function () { $p.fadeTo(500, 0.6).fadeTo(500, 1); }, 1000);
+        var panel = byId('statePanel');
+        if (panel) panel.classList.add('pulse');
     }
     function blink($e, times, ms) {
         for (var i = 0; i < times; i += 1) $e.fadeOut(ms).fadeIn(ms);
@@ -99,10 +121,11 @@ var Cid = (function () {
             window.hvPost('cidWindowDrag');
         });
     }
-    return { byId: byId, setText: setText, show: show, setSize: setSize, fillInfo: fillInfo, fillMemo: fillMemo,
-             marqueeText: marqueeText, slimScrollbar: slimScrollbar, posiTooltipDisable: posiTooltipDisable,
-             startTicker: startTicker, stopTicker: stopTicker, stopAllTickers: stopAllTickers, clock: clock,
-             pulseStatePanel: pulseStatePanel, blink: blink, noKeys: noKeys, nameLine: nameLine, dragArea: dragArea };
+    return { byId: byId, setText: setText, isolated: isolated, setPieces: setPieces, show: show, setSize: setSize,
+             fillInfo: fillInfo, fillMemo: fillMemo, marqueeText: marqueeText, slimScrollbar: slimScrollbar,
+             posiTooltipDisable: posiTooltipDisable, startTicker: startTicker, stopTicker: stopTicker,
+             stopAllTickers: stopAllTickers, clock: clock, pulseStatePanel: pulseStatePanel, blink: blink,
+             noKeys: noKeys, nameLine: nameLine, dragArea: dragArea };
 }());
 
 document.addEventListener('DOMContentLoaded', function () { Cid.noKeys(); Cid.dragArea(); Cid.pulseStatePanel(); });

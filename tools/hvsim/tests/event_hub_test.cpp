@@ -48,8 +48,9 @@ TEST(EventHubTest, EachAnswerFitsThePollsBoundAndTheRestWaitsForTheNextPoll)
         ASSERT_FALSE(events.empty()) << "after " << after;
         EXPECT_EQ(events.front().seq, after + 1) << "events are answered in order, none skipped";
         EXPECT_LE(Answer(events).size(), tellane_wire::kMaxEventsReplyBytes);
-        if (events.back().seq < kEvents)
+        if (events.back().seq < kEvents) {
             EXPECT_GE(events.size(), 14u) << "an answer holds as many events as fit";
+        }
         for (const hvsim::WireEvent &e : events)
             EXPECT_LE(Answer({e}).size(), e.bytes + Answer({}).size()) << "an event's length is counted in full";
         after = events.back().seq;
