@@ -107,13 +107,8 @@ std::string FontConfigWrapperText(const std::string &baseConfig, const std::stri
 
 bool InstallFontAlias(const std::string &programFolder)
 {
-    std::string alias = programFolder;
-    if (!alias.empty() && alias.back() != '/')
-        alias.push_back('/');
-    alias += std::string("resources/") + kFontAliasFile;
-    if (!IsFile(alias))
-        alias = ResourcePath(kFontAliasFile);
-    if (!IsFile(alias))
+    std::string alias = ExistingResourcePath(programFolder, kFontAliasFile);
+    if (alias.empty())
         return false;
     std::error_code ec;
     alias = fs::absolute(alias, ec).lexically_normal().string();

@@ -67,6 +67,21 @@ std::string ResourcePath(std::string_view relative)
     return found.empty() ? programRoot + std::string(relative) : found;
 }
 
+std::string ExistingResourcePath(const std::string &programFolder, std::string_view relative)
+{
+    if (!IsPlainResourceName(relative))
+        return {};
+    const auto isFile = [](const std::string &path) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path, ec);
+    };
+    const std::string own = AsFolder(programFolder) + "resources/" + std::string(relative);
+    if (!programFolder.empty() && isFile(own))
+        return own;
+    const std::string found = ResourcePath(relative);
+    return isFile(found) ? found : std::string();
+}
+
 std::string SkinPath(std::string_view name)
 {
     if (!IsPlainResourceName(name))

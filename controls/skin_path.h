@@ -26,5 +26,9 @@ std::string ResolveResourcePath(std::string_view relative, const std::vector<std
 // names where the file belongs. "" for a name that leaves its folder.
 std::string ResourcePath(std::string_view relative);
 
+// The path of a resource file that is there: under programFolder's
+// "resources/" first, then where ResourcePath looks; "" when none holds it.
+std::string ExistingResourcePath(const std::string &programFolder, std::string_view relative);
+
 // The path of a skin bitmap: ResourcePath("skin/" + name).
 std::string SkinPath(std::string_view name);

@@ -22,6 +22,9 @@ PACKAGES=(
   # recommendation of GTK that --no-install-recommends leaves out; without
   # it GTK warns and falls back to pictures of its own).
   adwaita-icon-theme librsvg2-common
+  # The build compiles the data files' names for the file-type database
+  # with its update-mime-database (GTK depends on it anyway).
+  shared-mime-info
   # The toolkit's language: the Korean locale. GTK's Korean texts come with
   # GTK; Debian's wx3.2-i18n holds no Korean catalogue, so the programs give
   # wx its own texts in Korean from a table of theirs

@@ -17,6 +17,7 @@
 #include "UserDataFolder.h"
 #include "app_titles.h"
 #include "daily_log.h"
+#include "data_file_types.h"
 #include "module_folder.h"
 #include "scroll_bars_shown.h"
 #include "skin_fonts.h"
@@ -65,6 +66,10 @@ CHalvickApp::CHalvickApp() : m_strProgramFolder(GetModuleFolder())
     DrawWebViewsWithoutCompositing();
     // Read by GTK as it starts.
     KeepScrollBarsInSight();
+    // Read by the toolkit's file windows, the import wizard's included,
+    // which would otherwise open the data files to learn their type and,
+    // closing them, drop the engine's locks on them.
+    NameDataFileTypes(m_strProgramFolder);
 }
 
 CHalvickApp::~CHalvickApp() = default;

@@ -7,6 +7,7 @@
 #include "AssertingTestApp.h"
 #include "GuiTestHarness.h"
 
+#include "data_file_types.h"
 #include "module_folder.h"
 #include "scroll_bars_shown.h"
 #include "skin_fonts.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     InstallFontAlias(GetModuleFolder());
     // As the program starts the toolkit.
     KeepScrollBarsInSight();
+    NameDataFileTypes(GetModuleFolder());
 
     int result = 1;
     std::atomic<bool> assertedOutsideTests{false};

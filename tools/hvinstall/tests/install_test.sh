@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lays out a program folder with `cmake --install` and checks what the
 # installation delivers: the two database files with their base tables, the
-# log folders and the install key.
+# log folders, the data files' type cache and the install key.
 set -euo pipefail
 build_dir=$1
 work=$(mktemp -d)
@@ -23,6 +23,13 @@ done
 for f in Halvick.dat AddressbookImport.dat; do
   [ "$(stat -c %a "$prefix/$f")" = 600 ] || fail "$f is mode $(stat -c %a "$prefix/$f"), not 600"
 done
+
+# The programs' file windows take the data files' types from this cache,
+# never from the files' bytes; the program looks for it in its own folder
+# (./run lays that folder out the same way).
+cache=resources/file-types/mime/mime.cache
+[ -f "$prefix/$cache" ] || fail "the data files' type cache is missing"
+cmp -s "$prefix/$cache" "$build_dir/$cache" || fail "the installed type cache is not the one the build compiled"
 
 tables=$(sqlite3 "$prefix/Halvick.dat" "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE type='table' ORDER BY name)")
 [ "$tables" = "Address AddressGroup AddressGroup_Backup_LocalOption Address_Backup_LocalOption CallLog CallMemo SmsLog SysConfig TodoMemo" ] \
