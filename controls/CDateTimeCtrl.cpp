@@ -5,6 +5,7 @@
 #include <wx/calctrl.h>
 #include <wx/combo.h>
 #include <wx/dateevt.h>
+#include <wx/dcclient.h>
 #include <wx/generic/calctrlg.h>
 
 // The drop-down month calendar. The generic calendar, not GTK's: it keeps to
@@ -28,6 +29,13 @@ public:
             wxDateTime day;
             if (HitTest(e.GetPosition(), &day) == wxCAL_HITTEST_DAY)
                 CallAfter([this] { Dismiss(); });
+        });
+        // The calendar writes its heading month first ("12월 2026"), with
+        // no way to change its form: it draws as it does, then the heading
+        // is written again as Korean writes it.
+        Bind(wxEVT_PAINT, [this](wxPaintEvent &e) {
+            SearchEventTable(const_cast<wxEventTable &>(*wxGenericCalendarCtrl::GetEventTable()), e);
+            PaintHeading();
         });
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &e) {
             if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER || e.GetKeyCode() == WXK_ESCAPE)
@@ -60,6 +68,41 @@ public:
     }
 
 private:
+    // The heading's height and a column's width are not told: the first is
+    // where the weekdays' row begins, the second where its second day does.
+    void PaintHeading()
+    {
+        const wxSize size = GetClientSize();
+        int headingHeight = 0;
+        for (int y = 0; y < size.y && headingHeight == 0; ++y)
+            if (HitTest(wxPoint(size.x / 2, y)) == wxCAL_HITTEST_HEADER)
+                headingHeight = y - 1;
+        int column = 0;
+        for (int x = 1; x < size.x && column == 0; ++x) {
+            wxDateTime::WeekDay weekDay = wxDateTime::Inv_WeekDay;
+            if (HitTest(wxPoint(x, headingHeight + 1), nullptr, &weekDay) == wxCAL_HITTEST_HEADER &&
+                weekDay != wxDateTime::Sun) // the calendar begins its weeks on Sunday
+                column = x;
+        }
+        if (headingHeight <= 0 || column == 0)
+            return;
+        const wxDateTime shown = GetDate();
+        const CalendarDay month{shown.GetYear(), static_cast<int>(shown.GetMonth()) + 1, 1};
+        const wxString heading = wxString::FromUTF8(FormatCalendarDay(month, kCalendarHeadingFormat));
+
+        wxPaintDC dc(this);
+        dc.SetFont(GetFont());
+        // Between the month arrows, which keep their place.
+        const wxColour background = GetHeaderColourBg().IsOk() ? GetHeaderColourBg() : GetBackgroundColour();
+        dc.SetBrush(wxBrush(background));
+        dc.SetPen(wxPen(background));
+        dc.DrawRectangle(column, 0, column * 5, headingHeight);
+        const wxSize extent = dc.GetTextExtent(heading);
+        dc.SetTextForeground(GetHeaderColourFg().IsOk() ? GetHeaderColourFg() : GetForegroundColour());
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText(heading, (column * 7 - extent.x) / 2, (headingHeight - extent.y) / 2);
+    }
+
     CDateTimeCtrl &m_owner;
 };
 

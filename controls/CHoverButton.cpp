@@ -203,6 +203,11 @@ void CHoverButton::OnPaint(wxPaintEvent &)
     wxPaintDC dc(this);
     if (m_cellSize.x <= 0)
         return;
+    // A click that hid the window (or raised a box over it) took the
+    // pointer away without a leave event; the window drawn again must not
+    // show a hover the pointer has long left.
+    if (m_state.hover && !m_capture.IsHeld() && !GetScreenRect().Contains(wxGetMousePosition()))
+        ApplyHoverInput(m_state, HoverInput::Leave);
     if (!m_strip.IsOk() && !m_stripName.empty()) {
         m_strip = LoadSkinBitmap(m_stripName);
         // A file that cannot be decoded is not tried at every paint.

@@ -1,6 +1,6 @@
 // A message box of the suite's programs. It is owned by the window that
 // raises it, stays above it (wxSTAY_ON_TOP keeps it above every window),
-// and its buttons read "예", "아니요", "확인" and "취소" whatever the
+// and its buttons read "예", "아니오", "확인" and "취소" whatever the
 // machine's language: the toolkit's own box would take them from the
 // locale. Drawn by wx rather than by the toolkit's native box, so that it
 // runs a wx modal loop that ending the program can cancel (ModalWindows.h).

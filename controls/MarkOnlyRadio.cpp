@@ -29,6 +29,12 @@ void MakeRadioMarkOnly(wxRadioButton &radio)
     if (void *label = widget ? childOf(widget) : nullptr) {
         hide(label);
         AddWidgetStyle(widget, kSheet, kRadioPriority);
+        // Asked now, GTK takes the mark alone as the radio's request; left
+        // to the first layout, that layout still weighs the request of the
+        // radio with its text and finds the small box too small for it.
+        // What it answers before the new sheet counts is not kept.
+        radio.InvalidateBestSize();
+        radio.GetBestSize();
         radio.InvalidateBestSize();
     }
 }

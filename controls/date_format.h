@@ -10,6 +10,9 @@
 // The form the programs' date pickers show unless told otherwise: the
 // Korean short date.
 inline constexpr char kDefaultDayFormat[] = "yyyy-MM-dd";
+// A month calendar's heading: the year before the month, as Korean writes
+// them ("2026년 12월").
+inline constexpr char kCalendarHeadingFormat[] = "yyyy년 M월";
 
 struct CalendarDay {
     int year = 0;

@@ -239,7 +239,7 @@ void CHalvickDlg::HideMainWindow()
     // Without a tray icon nothing could bring a hidden window back, and a
     // desktop without a notification area may have no task bar for a
     // minimised one either: the user is asked, as the tray's 종료 asks,
-    // whether to end the program; 아니요 leaves the window as it is. Asked
+    // whether to end the program; 아니오 leaves the window as it is. Asked
     // once the close or click that came here has been handled.
     WriteLog("CHalvickDlg::HideMainWindow() 트레이 영역 없음. 메인창을 숨기지 않고 종료 여부를 물음.");
     CallAfter(&CHalvickDlg::OnMenu_Try_Exit);

@@ -28,6 +28,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 #include <wx/button.h>
 #include <wx/uiaction.h>
 
@@ -186,6 +187,35 @@ TEST_F(HoverButtonWindow, PointerHoverPressAndClickShowTheirCellsAndSendTheId)
     ASSERT_TRUE(MovePointerUntil(Centre(m_join), [&] { return !m_login->IsHover() && m_join->IsHover(); }));
     EXPECT_EQ(m_login->GetCurrentCell(), HoverCell::Normal);
     EXPECT_TRUE(ScreenShows(probe, StripPixel(HoverCell::Normal, 4, 22))) << Describe(ScreenPixel(probe));
+}
+
+// A click that asks first (a box over a disabled window: a disabled window
+// hears no leave) and then hides the button's window, as 로그아웃 does:
+// shown again with the pointer elsewhere, the button shows its normal face.
+TEST_F(HoverButtonWindow, AButtonShownAgainAwayFromThePointerIsNotHovered)
+{
+    const wxPoint away = m_frame->GetScreenPosition() + wxPoint(20, 60);
+    wxUIActionSimulator sim;
+    m_frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent &event) {
+        if (event.GetId() == kIdLogin) {
+            {
+                wxWindowDisabler box;
+                sim.MouseMove(away);
+                PumpUntil([&] { return wxGetMousePosition() == away; });
+            }
+            m_frame->Hide();
+        }
+        event.Skip();
+    });
+    const wxPoint probe = m_login->GetScreenPosition() + wxPoint(4, 22);
+    ASSERT_TRUE(MovePointerUntil(Centre(m_login), [&] { return m_login->IsHover(); }));
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return !m_frame->IsShown(); }));
+    ShowAndSettle(m_frame.get());
+    EXPECT_TRUE(PumpUntil([&] { return ScreenShows(probe, StripPixel(HoverCell::Normal, 4, 22)); }))
+        << Describe(ScreenPixel(probe));
+    EXPECT_FALSE(m_login->IsHover());
+    SaveWindowScreenshot(m_frame->GetScreenRect(), TestOutputFolder() + "/hover_button_shown_again.png");
 }
 
 TEST_F(HoverButtonWindow, ReleasingAwayFromTheButtonDoesNotClick)

@@ -21,6 +21,8 @@ TEST(DateFormat, WritesEachFieldInItsWidth)
         {{2026, 3, 7}, "yyyy년 M월 d일", "2026년 3월 7일"},
         {{2026, 3, 7}, "yyyy--MM", "2026--03"},
         {{2026, 3, 7}, "", ""},
+        {{2026, 12, 1}, kCalendarHeadingFormat, "2026년 12월"},
+        {{2027, 1, 1}, kCalendarHeadingFormat, "2027년 1월"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatCalendarDay(c.day, c.format), c.expected) << c.format;

@@ -92,10 +92,10 @@ TEST(MessageBox, ButtonsReadKoreanWhateverTheLocale)
     const Case cases[] = {
         {"ok", wxOK | wxICON_INFORMATION, {{wxID_OK, "확인"}}},
         {"ok_cancel", wxOK | wxCANCEL | wxICON_INFORMATION, {{wxID_OK, "확인"}, {wxID_CANCEL, "취소"}}},
-        {"yes_no", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, {{wxID_YES, "예"}, {wxID_NO, "아니요"}}},
+        {"yes_no", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, {{wxID_YES, "예"}, {wxID_NO, "아니오"}}},
         {"yes_no_cancel",
          wxYES_NO | wxCANCEL | wxICON_QUESTION,
-         {{wxID_YES, "예"}, {wxID_NO, "아니요"}, {wxID_CANCEL, "취소"}}},
+         {{wxID_YES, "예"}, {wxID_NO, "아니오"}, {wxID_CANCEL, "취소"}}},
     };
     auto owner = MakeOwner();
     std::filesystem::create_directories(TestOutputFolder() + "/screenshots");

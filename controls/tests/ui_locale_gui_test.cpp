@@ -234,6 +234,7 @@ TEST(UiLocale, WxsOwnTextsAreKoreanUnderTheCLocale)
             {wxGetStockLabel(wxID_OK), "확인(&O)"},
             {wxGetStockLabel(wxID_OPEN, wxSTOCK_FOR_BUTTON), "열기(&O)"},
             {wxGetStockLabel(wxID_SAVE), "저장(&S)"},
+            {wxGetStockLabel(wxID_NO), "아니오(&N)"},
         };
         for (const Case &c : cases)
             EXPECT_EQ(c.shown.utf8_string(), c.korean);

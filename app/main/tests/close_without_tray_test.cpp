@@ -44,7 +44,7 @@ TEST_F(CloseWithoutTrayTest, TheCloseButtonAsksAndNoKeepsTheWindowShown)
         ASSERT_TRUE(PumpUntil([&] { return !answer.boxes.empty() && InnermostModalWindow() == nullptr; }, 30s));
         EXPECT_EQ(answer.boxes, std::vector<std::string>{kEndQuestion});
     }
-    // 아니요: the window stays where the user can reach it.
+    // 아니오: the window stays where the user can reach it.
     ASSERT_TRUE(m_dlg);
     EXPECT_TRUE(m_dlg->IsShown());
     EXPECT_FALSE(m_dlg->IsIconized());

@@ -146,9 +146,16 @@ TEST_F(MyInfoGuiTest, TheSettingsButtonOpensItAndTheNewMainNumberIsPreselected)
         EXPECT_EQ(dlg.MainNumberChoice()->GetSelection(), 0) << "the office line is the main number";
         EXPECT_EQ(TextOf(dlg.ForwardBox(1)), "02-1234-5678");
         dlg.MainNumberChoice()->SetSelection(1);
+        // Choosing a tab keeps the window's size.
+        ASSERT_TRUE(PumpUntil([&] { return dlg.PagesMeasured(); }));
+        const wxSize size = dlg.GetSize();
         Shot(dlg, "my_info_general");
         ShotSection(dlg, MyInfoSection::ThankTemplates, "my_info_thank_templates");
+        EXPECT_EQ(dlg.GetSize(), size);
         ShotSection(dlg, MyInfoSection::Password, "my_info_password");
+        EXPECT_EQ(dlg.GetSize(), size);
+        ShotSection(dlg, MyInfoSection::General, "my_info_general_again");
+        EXPECT_EQ(dlg.GetSize(), size);
         dlg.OnSave();
     });
     ClickSettings();

@@ -261,7 +261,7 @@ TEST_F(BackupNowTest, EachOutcomeOfTheBackupHasItsBox)
     EXPECT_EQ(m_dlg->ProgramUserOptWindow(), nullptr);
 }
 
-// Without the agreement the command asks for it: 아니요 leaves it there, 예
+// Without the agreement the command asks for it: 아니오 leaves it there, 예
 // opens the options on their data-backup tab.
 class BackupNowNotAgreedTest : public BackupNowTest {
 protected:

@@ -119,6 +119,31 @@ CTellaneMyInfoDlg::CTellaneMyInfoDlg(CTellaneMyInfo &model, bool loaded, MyInfoS
         if (wxWindow *page = m_pBook->GetCurrentPage())
             RemeasureShownPage(*this, *page);
     });
+    // GTK measures the text boxes of a page that has never been drawn by a
+    // style older than their font, lower than they draw: the window grew
+    // under the user's pointer when a tab first brought such a page forward.
+    // Once the first page has been drawn, its one-line box tells every
+    // one-line box its height, and the window takes the room of the largest
+    // page before a tab is chosen.
+    const auto measureAll = [this](wxPaintEvent &event) {
+        event.Skip();
+        if (m_bPagesMeasuring)
+            return;
+        m_bPagesMeasuring = true;
+        CallAfter([this] {
+            GiveOneLineBoxesTheirDrawnHeight(*m_pBook->GetCurrentPage(), *this);
+            const int shown = m_pBook->GetSelection();
+            for (size_t page = 0; page < m_pBook->GetPageCount(); ++page) {
+                m_pBook->ChangeSelection(page);
+                RemeasureShownPage(*this, *m_pBook->GetPage(page));
+            }
+            m_pBook->ChangeSelection(static_cast<size_t>(shown));
+            RemeasureShownPage(*this, *m_pBook->GetCurrentPage());
+            m_bPagesMeasured = true;
+        });
+    };
+    for (size_t page = 0; page < m_pBook->GetPageCount(); ++page)
+        m_pBook->GetPage(page)->Bind(wxEVT_PAINT, measureAll);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent &) { OnSave(); }, IDC_SAVE);
     Bind(

@@ -39,6 +39,8 @@ public:
     wxTextCtrl *PasswordBox(MyInfoField field) const;
     wxButton *SaveButton() const { return m_pSave; }
     std::string StatusText() const;
+    // Every page has been measured in view: the window has its final size.
+    bool PagesMeasured() const { return m_bPagesMeasured; }
 
     // What "저장" does.
     void OnSave();
@@ -56,6 +58,8 @@ private:
 
     CTellaneMyInfo &m_model;
     wxNotebook *m_pBook = nullptr;
+    bool m_bPagesMeasuring = false;
+    bool m_bPagesMeasured = false;
     wxChoice *m_pMainNumber = nullptr;
     std::vector<wxTextCtrl *> m_forwardBoxes;
     std::array<wxTextCtrl *, kTellaneThankSlots> m_subjectBoxes{};

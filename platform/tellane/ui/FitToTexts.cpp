@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -14,6 +15,17 @@ void ForgetBestSizes(wxWindow &window)
             continue;
         child->InvalidateBestSize();
         ForgetBestSizes(*child);
+    }
+}
+
+template <class Visit> void ForEachOneLineBox(wxWindow &window, const Visit &visit)
+{
+    for (wxWindow *child : window.GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (auto *box = dynamic_cast<wxTextCtrl *>(child); box != nullptr && !box->IsMultiLine())
+            visit(*box);
+        ForEachOneLineBox(*child, visit);
     }
 }
 
@@ -54,4 +66,19 @@ void RemeasureShownPage(wxWindow &top, wxWindow &page)
         top.SetSize(wxSize(std::max(best.x, size.x), std::max(best.y, size.y)));
     top.Layout();
     page.Layout();
+}
+
+void GiveOneLineBoxesTheirDrawnHeight(wxWindow &drawn, wxWindow &top)
+{
+    int height = 0;
+    ForEachOneLineBox(drawn, [&height](wxTextCtrl &box) {
+        box.InvalidateBestSize();
+        height = std::max(height, box.GetBestSize().y);
+    });
+    if (height <= 0)
+        return;
+    ForEachOneLineBox(top, [height](wxTextCtrl &box) {
+        const wxSize min = box.GetMinSize();
+        box.SetMinSize(wxSize(min.x, std::max(min.y, height)));
+    });
 }

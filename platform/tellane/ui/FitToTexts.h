@@ -16,3 +16,8 @@ void FitLabelsToTheirTexts(wxWindow &window);
 // lets top grow when the page needs more room than it was given; call when
 // a notebook has just brought page forward.
 void RemeasureShownPage(wxWindow &top, wxWindow &page);
+
+// Gives every one-line text box under top at least the height a one-line
+// box of drawn (a page that has been drawn) asks for; does nothing when
+// drawn holds none.
+void GiveOneLineBoxesTheirDrawnHeight(wxWindow &drawn, wxWindow &top);

@@ -9,6 +9,7 @@
 #include "MarkOnScreen.h"
 #include "Q_Edit.h"
 #include "ScreenCapture.h"
+#include "ToolkitCriticals.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
 #include "options_test_support.h"
@@ -95,6 +96,10 @@ protected:
 
 TEST_F(OptionsGuiTest, EveryPageAsTheUserSeesIt)
 {
+    // Every page laid out in the room it is given: GTK finds no widget
+    // squeezed below its least size.
+    const ToolkitCriticals criticals;
+    ASSERT_TRUE(criticals.Listening());
     StoreItems(5, 1);
     Open(1);
     Screenshot("options_tab1_top.png");
@@ -117,6 +122,7 @@ TEST_F(OptionsGuiTest, EveryPageAsTheUserSeesIt)
     page->ScrollBy(ScrollStep::Bottom);
     EXPECT_EQ(page->ScrollMax(), 873 + 209 * 5 - page->GetClientSize().y);
     Screenshot("options_tab3_bottom.png");
+    EXPECT_TRUE(criticals.Messages().empty()) << criticals.Messages().front();
 }
 
 // The two popup samples of the popup page show whole before the page is
