@@ -57,21 +57,31 @@ void CStartDatabase::Begin(const std::string &programFolder, bool log)
 
 void CStartDatabase::Run(std::string programFolder)
 {
+    Open(programFolder);
+    const bool probe = m_bOpened && !m_bReadOnly;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_bOpeningDone = true;
+    }
+    m_openingDone.notify_all();
+    // m_db is the main thread's from here on.
+    if (probe)
+        m_bProbeClean = ProbeWrites(programFolder);
+}
+
+void CStartDatabase::Open(const std::string &programFolder)
+{
     try {
         m_strPath = programFolder + kFileName;
         m_bOpened = m_db.OpenDB(programFolder, kFileName, m_strError);
         if (!m_bOpened)
             return;
-        // A file that opens but takes no write would lose every call and
-        // message of the run without a word: refused as one that cannot be
-        // opened. A full disk is not refused: the program runs on what it
-        // has and says so when a write fails.
-        if (m_db.ProbeWrite() == DbWriteFault::NotWritable) {
-            m_bOpened = false;
-            m_strError = NotWritableAtStartMessage(m_db.FilePath());
-            m_db.WriteLog("CStartDatabase::Run() ERROR. 데이터 파일에 쓸 수 없음. strDBFilePath=%s",
-                          m_db.FilePath().c_str());
-            m_db.CloseDB();
+        // A file opened for reading only is refused at once (its probe
+        // writes nothing); the others are tried after the opening.
+        if (m_db.Connection().isReadOnly()) {
+            m_bReadOnly = true;
+            m_db.ProbeWrite();
+            RefuseNotWritable();
             return;
         }
         WaitForLocksMarkingTurns(m_db, m_turns);
@@ -88,17 +98,65 @@ void CStartDatabase::Run(std::string programFolder)
     }
 }
 
+bool CStartDatabase::ProbeWrites(const std::string &programFolder)
+{
+    // Its failures are logged once, by the program's connection trying
+    // again (WaitWriteProbe).
+    CQDBManager probe;
+    probe.SetLogEnable(false);
+    std::string error;
+    if (!probe.OpenDB(programFolder, kFileName, error))
+        return false;
+    WaitForLocksMarkingTurns(probe, m_turns);
+    return probe.ProbeWrite() == DbWriteFault::None;
+}
+
+void CStartDatabase::RefuseNotWritable()
+{
+    // A file that opens but takes no write would lose every call and
+    // message of the run without a word: refused as one that cannot be
+    // opened.
+    m_bOpened = false;
+    m_bTextIndexesMissing = false;
+    m_strError = NotWritableAtStartMessage(m_db.FilePath());
+    m_db.WriteLog("CStartDatabase::Run() ERROR. 데이터 파일에 쓸 수 없음. strDBFilePath=%s", m_db.FilePath().c_str());
+    m_db.CloseDB();
+}
+
 bool CStartDatabase::Wait(std::string &strError)
 {
     if (!m_bBegun) {
         strError = "데이터 파일을 열지 않았습니다.";
         return false;
     }
-    if (m_thread.joinable())
-        m_thread.join();
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_openingDone.wait(lock, [this] { return m_bOpeningDone; });
+    }
     if (!m_bOpened)
         strError = m_strError;
     return m_bOpened;
+}
+
+bool CStartDatabase::WaitWriteProbe(std::string &strError)
+{
+    if (!Wait(strError))
+        return false;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_bProbeWaited)
+        return m_bOpened;
+    m_bProbeWaited = true;
+    // The program's own connection tries again where the other's try
+    // failed, or could not be made: its answer is the one the run keeps. A
+    // full disk is not refused: the program runs on what it has and says so
+    // when a write fails.
+    if (!m_bProbeClean && m_db.ProbeWrite() == DbWriteFault::NotWritable) {
+        RefuseNotWritable();
+        strError = m_strError;
+        return false;
+    }
+    return true;
 }
 
 void CStartDatabase::BeginTextIndexBuild(std::function<void()> onEnd)

@@ -9,6 +9,12 @@
 // uses the database. The main window waits for the work where its start
 // comes to the database.
 //
+// Whether the file takes writes is tried after the opening, on a connection
+// of its own: the try waits for the disk to flush the file twice or three
+// times, longer than the rest of the opening, and the main window's start
+// reads the database meanwhile. The start waits for its answer before it
+// shows its first window (WaitWriteProbe).
+//
 // Nobody touches DB() between Begin and Wait; every member is called on one
 // thread.
 #pragma once
@@ -16,8 +22,10 @@
 #include "CQDBManager.h"
 #include "write_turns.h"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -43,10 +51,15 @@ public:
     void Begin(const std::string &programFolder, bool log);
     bool HasBegun() const { return m_bBegun; }
 
-    // Waits for the work: true when the database is open and up to date;
+    // Waits for the opening: true when the database is open and up to date;
     // false with the reason (the text OpenDB gives) when it could not be
     // opened, or when nothing was begun.
     bool Wait(std::string &strError);
+    // Once Wait has said true: waits for the try of a write and says whether
+    // the file takes writes; false with the reason when it takes none (DB()
+    // is closed then). A full or failing disk is not refused: DB() keeps it
+    // noted (PendingWriteFault) for the run to tell when a write fails.
+    bool WaitWriteProbe(std::string &strError);
 
     CQDBManager &DB() { return m_db; }
     // Once Wait has said true: whether a text index is missing (or was left
@@ -60,16 +73,28 @@ public:
 
 private:
     void Run(std::string programFolder);
+    void Open(const std::string &programFolder);
+    // On the thread, after the opening, through a connection of its own:
+    // whether a write went through.
+    bool ProbeWrites(const std::string &programFolder);
+    void RefuseNotWritable();
 
     // Before the connection that marks it, which goes before it.
     CWriteTurns m_turns;
     CQDBManager m_db;
     bool m_bBegun = false;
     std::string m_strPath;
-    // Written by the thread, read after the join.
+    // Written by the thread before it tells the opening done, read after.
     bool m_bOpened = false;
     std::string m_strError;
     bool m_bTextIndexesMissing = false;
+    bool m_bReadOnly = false;
+    std::mutex m_mutex;
+    std::condition_variable m_openingDone;
+    bool m_bOpeningDone = false;
+    // Written by the thread, read after the join.
+    bool m_bProbeClean = false;
+    bool m_bProbeWaited = false;
     std::thread m_thread;
     // Goes first: it writes through a connection of its own on m_strPath.
     std::unique_ptr<CTextIndexWorker> m_pTextIndexWorker;

@@ -199,7 +199,7 @@ void CHalvickDlg::Start(const std::function<void()> &beforeLoginWindow)
     if (Fix_OpenAPIVersion() == 1)
         return;
 
-    const bool bOpenDB = OpenDatabase();
+    bool bOpenDB = OpenDatabase();
 
     SetPosition(wxPoint(0, 0));
     SetSize(kMainWindowWidth, kMainWindowHeight);
@@ -214,7 +214,9 @@ void CHalvickDlg::Start(const std::function<void()> &beforeLoginWindow)
         CreateCidManager();
         if (beforeLoginWindow)
             beforeLoginWindow();
-        CreateLoginWindow();
+        bOpenDB = DatabaseTakesWrites();
+        if (bOpenDB)
+            CreateLoginWindow();
     }
 
     WriteLog("CHalvickDlg::OnInitDialog() Debug 1.");
@@ -334,6 +336,20 @@ bool CHalvickDlg::OpenDatabase()
     // The text indexes come later (FinishStartAfterLoginShown), built on a
     // thread of their own: on a long history they take long, and the
     // searches use LIKE until they are whole.
+    return true;
+}
+
+bool CHalvickDlg::DatabaseTakesWrites()
+{
+    // The try of a write ran beside the start's reading of the database.
+    std::string strError;
+    m_bDBOpened = m_pDatabase->WaitWriteProbe(strError);
+    if (!m_bDBOpened) {
+        ShowMessageBox(this, "데이터 파일 연결에 실패 했습니다.\n\n" + strError, kProductTitle,
+                       wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    // A full disk the try met is told when a write of the run fails.
     m_QDBManager.SetWriteFaultHandler([this](DbWriteFault fault) { OnDatabaseWriteFault(fault); });
     return true;
 }

@@ -303,6 +303,9 @@ private:
 
     // ---- life cycle (CHalvickDlg.cpp) ----
     bool OpenDatabase();
+    // Once the start has read what it needs: whether the file takes writes
+    // (refused with a box when it takes none).
+    bool DatabaseTakesWrites();
     // ---- writes of the database that fail (CHalvickDlg_WriteFaults.cpp) ----
     // Called by the database right after a failed write (or the first that
     // works again): notes what is owed and queues what the user is told.

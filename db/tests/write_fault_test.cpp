@@ -266,15 +266,25 @@ TEST_F(WriteFaultTest, TheProbeNeedsRoomInTheDataFileItself)
 
 TEST_F(WriteFaultTest, TheStartRefusesAFileThatOpensButTakesNoWrite)
 {
-    m_vfs->OpenReadOnly(true);
-    CStartDatabase start;
-    start.Begin(m_folder, true);
-    std::string error;
-    EXPECT_FALSE(start.Wait(error));
-    EXPECT_EQ(error, NotWritableAtStartMessage(m_folder + "Halvick.dat"));
-    EXPECT_FALSE(start.DB().IsOpen());
-    EXPECT_FALSE(start.TextIndexesMissing());
-    EXPECT_NE(ReadLogFile().find("CStartDatabase::Run() ERROR. 데이터 파일에 쓸 수 없음."), std::string::npos);
+    // Opened for reading only: refused with the opening. Opened for writing
+    // but refusing the writes: refused once the try of a write has ended.
+    for (const bool readOnlyOpen : {true, false}) {
+        SCOPED_TRACE(readOnlyOpen ? "opened for reading only" : "writes refused");
+        m_vfs->Disarm();
+        m_vfs->OpenReadOnly(readOnlyOpen);
+        if (!readOnlyOpen)
+            m_vfs->FailWrites(SQLITE_READONLY);
+        CStartDatabase start;
+        start.Begin(m_folder, true);
+        std::string error;
+        EXPECT_EQ(start.Wait(error), !readOnlyOpen);
+        EXPECT_FALSE(start.WaitWriteProbe(error));
+        EXPECT_FALSE(start.WaitWriteProbe(error)) << "asked again";
+        EXPECT_EQ(error, NotWritableAtStartMessage(m_folder + "Halvick.dat"));
+        EXPECT_FALSE(start.DB().IsOpen());
+        EXPECT_FALSE(start.TextIndexesMissing());
+        EXPECT_NE(ReadLogFile().find("CStartDatabase::Run() ERROR. 데이터 파일에 쓸 수 없음."), std::string::npos);
+    }
 }
 
 TEST_F(WriteFaultTest, TheStartKeepsAFileOnAFullDiskThatTheRunSaysSoLater)
@@ -284,7 +294,41 @@ TEST_F(WriteFaultTest, TheStartKeepsAFileOnAFullDiskThatTheRunSaysSoLater)
     start.Begin(m_folder, false);
     std::string error;
     EXPECT_TRUE(start.Wait(error)) << error;
+    EXPECT_TRUE(start.WaitWriteProbe(error)) << error;
     EXPECT_EQ(start.DB().PendingWriteFault(), DbWriteFault::NoSpace);
+}
+
+// The try of a write waits for the disk; the start reads the database
+// meanwhile. Here another program writes the file all through the opening:
+// the opening is handed over all the same, and the try goes through once
+// the other has ended its write, without a failure in the log.
+TEST_F(WriteFaultTest, TheStartReadsTheDatabaseWhileItsTryOfAWriteWaits)
+{
+    {
+        // Brought up to date and into its write-ahead log once.
+        CStartDatabase first;
+        first.Begin(m_folder, false);
+        std::string error;
+        ASSERT_TRUE(first.Wait(error)) << error;
+        ASSERT_TRUE(first.WaitWriteProbe(error)) << error;
+    }
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((m_folder + "Halvick.dat").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    CStartDatabase start;
+    start.Begin(m_folder, true);
+    std::string error;
+    ASSERT_TRUE(start.Wait(error)) << error;
+    int n = -1;
+    EXPECT_EQ(start.DB().GetCount_ByQuery("SELECT COUNT(*) FROM SysConfig", &n), DBRET_OK);
+    EXPECT_GE(n, 0);
+
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(start.WaitWriteProbe(error)) << error;
+    EXPECT_EQ(start.DB().PendingWriteFault(), DbWriteFault::None);
+    EXPECT_EQ(ReadLogFile().find("ProbeWrite() ERROR"), std::string::npos);
 }
 
 } // namespace
