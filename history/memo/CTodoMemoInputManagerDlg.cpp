@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -65,7 +66,23 @@ CTodoMemoInputManagerDlg::CTodoMemoInputManagerDlg(wxWindow *pNotesParent, CQDBM
     };
 }
 
-CTodoMemoInputManagerDlg::~CTodoMemoInputManagerDlg() { m_book->CloseAllTodoMemo(); }
+CTodoMemoInputManagerDlg::~CTodoMemoInputManagerDlg()
+{
+    // The windows go only at the next idle time, after this manager and its
+    // book: each stores its text now (which also ends its pending save) and
+    // no longer reports its end here.
+    std::vector<wxWeakRef<CTodoMemoInputDlg>> notes;
+    for (const auto &view : m_views)
+        notes.emplace_back(static_cast<CTodoMemoInputDlg *>(view.first));
+    for (const auto &note : notes)
+        if (note)
+            note->TodoMemoSave();
+    for (const auto &note : notes)
+        if (note)
+            note->Unbind(wxEVT_DESTROY, &CTodoMemoInputManagerDlg::OnNoteDestroyed, this);
+    m_views.clear();
+    m_book->CloseAllTodoMemo();
+}
 
 std::unique_ptr<ITodoNoteView> CTodoMemoInputManagerDlg::MakeNote(const CTodoMemoTbData &memo,
                                                                   const TodoNoteRect &rect)
@@ -79,12 +96,15 @@ std::unique_ptr<ITodoNoteView> CTodoMemoInputManagerDlg::MakeNote(const CTodoMem
     note->Raise();
     auto handle = std::make_unique<NoteHandle>(note);
     m_views[note] = handle.get();
-    note->Bind(wxEVT_DESTROY, [this, note](wxWindowDestroyEvent &event) {
-        if (event.GetEventObject() == note)
-            m_views.erase(note);
-        event.Skip();
-    });
+    note->Bind(wxEVT_DESTROY, &CTodoMemoInputManagerDlg::OnNoteDestroyed, this);
     return handle;
+}
+
+void CTodoMemoInputManagerDlg::OnNoteDestroyed(wxWindowDestroyEvent &event)
+{
+    // Only the notes themselves are kept; a child's end erases nothing.
+    m_views.erase(dynamic_cast<wxWindow *>(event.GetEventObject()));
+    event.Skip();
 }
 
 CTodoMemoInputDlg *CTodoMemoInputManagerDlg::FindNoteWindow(int nTodoMemoNo) const

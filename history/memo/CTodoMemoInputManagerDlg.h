@@ -27,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<ITodoNoteView> MakeNote(const CTodoMemoTbData &memo, const TodoNoteRect &rect);
+    void OnNoteDestroyed(wxWindowDestroyEvent &event);
 
     wxWindow *m_pNotesParent;
     TodoNoteHost m_host;

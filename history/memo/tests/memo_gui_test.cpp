@@ -13,6 +13,7 @@
 #include "image_combo_probe.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
+#include "todo_note_rules.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -23,6 +24,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -171,6 +173,32 @@ TEST_F(MemoGuiTest, NoteStoresItsFirstCharacterAndKeepsItsMinimumSize)
     EXPECT_EQ(gone.m_nTodoMemoNo, 0);
 }
 
+// A manager that ends while its notes are open (the main window closing)
+// stores what was typed into them and leaves nothing behind that still
+// refers to it: neither the notes' pending saves nor their last events.
+TEST_F(MemoGuiTest, NotesOutlivingTheirManagerStoreTheirTextAndGoQuietly)
+{
+    auto manager = std::make_unique<CTodoMemoInputManagerDlg>(m_main, m_db, m_log, TodoNoteHost{});
+    manager->OpenTodoMemo(0, 0);
+    CTodoMemoInputDlg *note = OpenedNote();
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return note->IsShownOnScreen(); }));
+    note->MemoEdit()->AppendText(wxString::FromUTF8("가"));
+    ASSERT_TRUE(PumpUntil([&] { return note->m_TodoMemoData.m_nTodoMemoNo > 0; }));
+    const int nNo = note->m_TodoMemoData.m_nTodoMemoNo;
+    // Typed within the delay of the next save, which is still pending.
+    note->MemoEdit()->AppendText(wxString::FromUTF8("나"));
+    wxWeakRef<CTodoMemoInputDlg> weak(note);
+    manager.reset();
+    ASSERT_TRUE(PumpUntil([&] { return !weak; }));
+    // Past the pending save's delay: nothing fires into the manager's remains.
+    PumpFor(std::chrono::milliseconds(TodoSaveDelayMs(nNo) + 500));
+    CTodoMemoTbData stored;
+    ASSERT_EQ(m_db.TodoMemo_Get(nNo, stored), 0);
+    EXPECT_EQ(stored.m_strTodoMemo, "가나");
+    EXPECT_EQ(stored.m_nIsPopup, 1);
+}
+
 // The user's right click on the note's text opens its menu, whose colour
 // entries show their colour's sample one under the other in the menu's
 // order 파랑, 녹색, 분홍, 자주, 회색, 노랑; a click on 분홍's sample recolours
@@ -197,7 +225,12 @@ TEST_F(MemoGuiTest, NoteMenuShowsEachColoursSampleAndAClickOnOneRecolours)
     const wxRect around = wxRect(at.x - 250, at.y - 350, 500, 700).Intersect(wxRect(screen));
     std::vector<std::optional<wxPoint>> found(std::size(samples));
     bool bBusy = false, bClicked = false, bShot = false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // Only the bound of a menu that never shows: on a loaded machine the
+    // menu and the probe's screen reads take many seconds, and a give-up
+    // that comes first fails the case. It stays inside the watchdog's bound
+    // (a little under the case's 120 s) with the start and the end around it.
+    const auto waitForMenu = std::chrono::seconds(70);
+    const auto giveUp = std::chrono::steady_clock::now() + waitForMenu;
     wxTimer probe;
     probe.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
         if (bBusy || bClicked)
@@ -224,9 +257,7 @@ TEST_F(MemoGuiTest, NoteMenuShowsEachColoursSampleAndAClickOnOneRecolours)
     });
     probe.Start(200);
     wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-    EXPECT_TRUE(PumpUntil([&] { return bClicked; }, std::chrono::seconds(60)));
-    EXPECT_TRUE(PumpUntil([&] { return note->m_TodoMemoData.m_nBgColorIdx == 4; }, std::chrono::seconds(20)))
-        << note->m_TodoMemoData.m_nBgColorIdx;
+    EXPECT_TRUE(PumpUntil([&] { return bClicked; }, waitForMenu + std::chrono::seconds(5)));
     probe.Stop();
     for (size_t i = 0; i < found.size(); ++i) {
         ASSERT_TRUE(found[i].has_value()) << "sample " << samples[i] << " not on the screen";
@@ -235,6 +266,8 @@ TEST_F(MemoGuiTest, NoteMenuShowsEachColoursSampleAndAClickOnOneRecolours)
         EXPECT_EQ(found[i]->x, found[0]->x) << samples[i];
         EXPECT_GT(found[i]->y, found[i - 1]->y) << samples[i] << " below " << samples[i - 1];
     }
+    EXPECT_TRUE(PumpUntil([&] { return note->m_TodoMemoData.m_nBgColorIdx == 4; }, std::chrono::seconds(20)))
+        << note->m_TodoMemoData.m_nBgColorIdx;
     const wxPoint inside = note->ClientToScreen(wxPoint(60, 8));
     EXPECT_TRUE(ScreenShows(inside, wxColour(255, 234, 228)));
     wxWeakRef<CTodoMemoInputDlg> weak(note);
