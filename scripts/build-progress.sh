@@ -11,7 +11,7 @@
 
 # A first build of the programs and the simulator, measured from a fresh
 # clone on a machine of two cores.
-BUILD_MINUTES_TWO_CORES=19
+BUILD_MINUTES_TWO_CORES=15
 
 build_with_progress() {
   local build=$1 jobs=$2
