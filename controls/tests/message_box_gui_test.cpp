@@ -240,6 +240,28 @@ TEST(ModalWindows, NestedBoxesEndInnermostFirst)
     EXPECT_FALSE(InsideNestedLoop());
 }
 
+// A wait whose condition comes true while a box runs inside it ends once the
+// box has ended (both timers may come in one turn of a busy machine's loop).
+TEST(ModalWindows, AWaitThatComesTrueInsideABoxEndsAfterTheBox)
+{
+    auto owner = MakeOwner();
+    CMessageBox box(owner.get(), "아이디를 입력하십시오.", "HV 누리벨 Plus", wxOK | wxICON_INFORMATION);
+    bool done = false;
+    int result = wxID_NONE;
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent &) { box.EndModal(wxID_OK); });
+    owner->CallAfter([&] {
+        box.CallAfter([&] {
+            done = true;
+            end.StartOnce(300);
+        });
+        result = box.ShowModal();
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done; }, 20s));
+    EXPECT_EQ(result, wxID_OK) << "the wait ended before the box";
+    EXPECT_FALSE(box.IsModal());
+}
+
 // A popup menu runs the toolkit's loop inside its caller: while it is open
 // nothing may be destroyed, and the end of the program closes it as Escape
 // would, choosing nothing.

@@ -1,10 +1,10 @@
 #include "CWebPageView.h"
 
 #include "CWebSchemeKeeper.h"
+#include "gtk_symbols.h"
 #include "web_navigation.h"
 #include "web_shim.h"
 
-#include <wx/evtloop.h>
 #include <wx/webview.h>
 
 namespace {
@@ -116,8 +116,6 @@ void CWebPageView::OnScriptResult(wxWebViewEvent &event)
     const CallDone done = std::move(it->second);
     m_pending.erase(it);
     const int nResult = !event.IsError() && event.GetString().utf8_string() == "0" ? 0 : -202;
-    if (m_pending.empty() && m_pDrainLoop)
-        m_pDrainLoop->ScheduleExit();
     if (done)
         done(nResult);
     RunAfterScriptsWhenIdle();
@@ -137,11 +135,16 @@ bool CWebPageView::RunPageScript(const std::string &script, std::string *result)
 {
     // The engine hands a waiting script the first result that comes back:
     // the calls made without waiting are answered first.
-    if (!m_pending.empty() && !m_pDrainLoop) {
-        wxGUIEventLoop drain;
-        m_pDrainLoop = &drain;
-        drain.Run();
-        m_pDrainLoop = nullptr;
+    if (!m_pending.empty() && !m_bDraining) {
+        // Waited for as the engine waits for a script: through the toolkit's
+        // own loop, not a loop of wx. A window's modal loop that an answer
+        // ends must still be wx's running loop then, or it would never end.
+        using IterateFn = int (*)(void *context, int mayBlock);
+        static const auto iterate = gtk_symbols::Lookup<IterateFn>("g_main_context_iteration");
+        m_bDraining = true;
+        while (!m_pending.empty() && iterate)
+            iterate(nullptr, 1);
+        m_bDraining = false;
     }
     wxString output;
     ++m_scriptDepth;

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class wxEventLoopBase;
 class wxWebView;
 class wxWebViewEvent;
 
@@ -63,7 +62,7 @@ private:
     std::map<uint64_t, CallDone> m_pending;
     // A script that waits runs only once those are answered: the engine
     // would hand it one of their results.
-    wxEventLoopBase *m_pDrainLoop = nullptr;
+    bool m_bDraining = false;
     // Page events that arrived while a script of ours was waiting: handled
     // once it has returned, never inside it.
     std::vector<std::function<void()>> m_deferred;

@@ -15,7 +15,7 @@ bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limi
     wxTimer check;
     check.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
         if (pred() || std::chrono::steady_clock::now() >= deadline)
-            loop.Exit();
+            loop.ScheduleExit();
         else
             // Armed again only once the check is done: a check slower than
             // the interval (a screen read on a busy machine) would otherwise

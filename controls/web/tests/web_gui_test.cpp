@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 
 #include <csignal>
@@ -176,6 +177,22 @@ TEST_F(WebWindowTest, CallsWithoutWaitingAnswerLaterInTheirOrder)
     EXPECT_EQ(results, (std::vector<int>{0, -202, 0}));
     EXPECT_TRUE(gone);
     EXPECT_EQ(m_web->PendingPageCalls(), 0u);
+}
+
+// A script that waits for the answers of calls made without waiting waits
+// inside a box's own loop: an answer that ends the box ends it, and the
+// script still gets its result.
+TEST_F(WebWindowTest, AnAnswerThatEndsABoxWhileAScriptWaitsEndsIt)
+{
+    ASSERT_TRUE(LoadPage());
+    wxDialog box(m_frame, wxID_ANY, "box");
+    std::string out;
+    box.CallAfter([&] {
+        m_web->CallPageFunctionAsync("setName", {std::string("first")}, [&](int r) { box.EndModal(r == 0 ? wxID_OK : wxID_ABORT); });
+        out = Eval("document.getElementById('name').textContent");
+    });
+    EXPECT_EQ(box.ShowModal(), wxID_OK);
+    EXPECT_EQ(out, "first");
 }
 
 // A new web window is ready at once: making it runs no nested loop, and
