@@ -1,4 +1,4 @@
-# halvick_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [RUN_SERIAL])
+# halvick_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [ONE_AT_A_TIME])
 # One GoogleTest executable; every discovered case gets a CTest timeout so a
 # hung test never hangs CI.
 if(HALVICK_BUILD_TESTS)
@@ -25,7 +25,7 @@ function(halvick_add_test)
   if(NOT HALVICK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "RUN_SERIAL" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ONE_AT_A_TIME" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -34,15 +34,17 @@ function(halvick_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Helpers every test may use (a temporary folder of its own).
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  # RUN_SERIAL: cases that cannot share the machine with others (media
-  # playback of the web engine).
-  set(T_SERIAL FALSE)
-  if(T_RUN_SERIAL)
-    set(T_SERIAL TRUE)
+  # ONE_AT_A_TIME: cases that each start web engines or a whole main
+  # window; two of them at once starve each other on a small machine. They
+  # run one at a time among themselves, beside the other tests (each window
+  # test has a display of its own).
+  set(T_LOCK "")
+  if(T_ONE_AT_A_TIME)
+    set(T_LOCK RESOURCE_LOCK halvick_one_at_a_time)
   endif()
   # The window tests' watchdog reads the timeout: it ends a hung case with a
   # word of its own a little before CTest would end it without one.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 30
-    PROPERTIES TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${T_SERIAL} ENVIRONMENT HV_TEST_TIMEOUT_SECONDS=${T_TIMEOUT})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${T_LOCK} ENVIRONMENT HV_TEST_TIMEOUT_SECONDS=${T_TIMEOUT})
 endfunction()
