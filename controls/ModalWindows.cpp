@@ -168,6 +168,11 @@ bool InsideNestedLoop()
     return main != nullptr && wxEventLoopBase::GetActive() != main;
 }
 
+int OpenLoopScopes()
+{
+    return Stack().OpenLoopScopes();
+}
+
 CNestedLoopScope::CNestedLoopScope()
 {
     ++Stack().OpenLoopScopes();

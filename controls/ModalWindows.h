@@ -49,6 +49,11 @@ public:
     CNestedLoopScope &operator=(const CNestedLoopScope &) = delete;
 };
 
+// How many CNestedLoopScope are open (a page script waiting for its answer
+// is one): a script run on that page now would be handed the waiting one's
+// answer.
+int OpenLoopScopes();
+
 // Raises the running modal windows, outermost first, above every other
 // window of the program.
 void RaiseModalWindows();

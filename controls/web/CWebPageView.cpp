@@ -142,8 +142,11 @@ bool CWebPageView::RunPageScript(const std::string &script, std::string *result)
         using IterateFn = int (*)(void *context, int mayBlock);
         static const auto iterate = gtk_symbols::Lookup<IterateFn>("g_main_context_iteration");
         m_bDraining = true;
-        while (!m_pending.empty() && iterate)
-            iterate(nullptr, 1);
+        {
+            CScriptWait waiting(m_handlers);
+            while (!m_pending.empty() && iterate)
+                iterate(nullptr, 1);
+        }
         m_bDraining = false;
     }
     wxString output;

@@ -1,4 +1,5 @@
 #include "EventPump.h"
+#include "ModalWindows.h"
 #include "gtk_symbols.h"
 
 #include <wx/evtloop.h>
@@ -11,10 +12,14 @@ bool PumpUntil(const std::function<bool()> &pred, std::chrono::milliseconds limi
     // A real nested loop: GTK hands pointer motion over on its frame clock,
     // which only a running loop drives.
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    // A page script of the program that waits for its answer inside this
+    // wait is no time to check: a check that runs a script on that page
+    // would be handed the waiting one's answer, and it the check's.
+    const int nScopesOutside = OpenLoopScopes();
     wxGUIEventLoop loop;
     wxTimer check;
     check.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
-        if (pred() || std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline || (OpenLoopScopes() <= nScopesOutside && pred()))
             loop.ScheduleExit();
         else
             // Armed again only once the check is done: a check slower than

@@ -12,6 +12,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <cstdlib>
@@ -193,6 +194,31 @@ TEST_F(WebWindowTest, AnAnswerThatEndsABoxWhileAScriptWaitsEndsIt)
     });
     EXPECT_EQ(box.ShowModal(), wxID_OK);
     EXPECT_EQ(out, "first");
+}
+
+// A test's wait checks its condition only while no page script of the
+// program waits for its answer: a script the check ran then would be handed
+// the waiting one's answer.
+TEST_F(WebWindowTest, AWaitChecksOnlyWhileNoPageScriptWaits)
+{
+    ASSERT_TRUE(LoadPage());
+    std::string slow;
+    bool started = false;
+    std::vector<std::string> checks;
+    m_frame->CallAfter([&] {
+        started = true;
+        slow = Eval("(function(){var t=Date.now();while(Date.now()-t<500){}return 'slow';})()");
+    });
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            if (!started)
+                return false;
+            checks.push_back(Eval("'check'"));
+            return !slow.empty();
+        },
+        kWebWait));
+    EXPECT_EQ(slow, "slow");
+    EXPECT_EQ(std::count(checks.begin(), checks.end(), "check"), static_cast<long>(checks.size()));
 }
 
 // A new web window is ready at once: making it runs no nested loop, and
