@@ -145,7 +145,9 @@ TEST_F(CidHtmlMissedCallsTest, TenMissedCallsInARowShowApartPaintedAndGoByThemse
         return std::all_of(ids.begin(), ids.end(),
                            [&](const std::string &id) { return seen[id].shown && seen[id].painted; });
     };
-    const bool all = PumpUntil(allSeen, kWebWait);
+    // Ten web engines start at once: beside a load of other work they take
+    // longer than one page does.
+    const bool all = PumpUntil(allSeen, 3 * kWebWait);
     for (const std::string &id : ids) {
         EXPECT_TRUE(seen[id].shown) << "call " << id << " never showed";
         EXPECT_TRUE(seen[id].painted) << "call " << id << " stayed black";

@@ -646,6 +646,9 @@ TEST_F(SmallFileSystemTest, AfterALongFullDiskTheHistoriesAreStoredAtTheFirstMin
     EXPECT_LT(*free, CDailyLog::kFreeSpaceReserveBytes);
     SchedulerMinute();
     EXPECT_GT(m_sim.LogLinesWith("GetCallList"), fetches);
+    // The reading comes page by page from the service: its end is awaited.
+    EXPECT_TRUE(PumpUntil([&] { return !m_dlg->GetService().OwesAfterWriteFault(); }, 120s))
+        << m_dlg->GetService().Gaps().Describe() << " calls=" << Rows("CallLog");
     EXPECT_EQ(Rows("CallLog"), kSeededCalls + static_cast<int>(calls.size()));
     EXPECT_EQ(Rows("SmsLog"), kSeededMessages);
     for (const std::string &id : calls)
