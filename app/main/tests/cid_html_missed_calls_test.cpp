@@ -48,8 +48,11 @@ WebProcesses WebEngineProcesses()
         const std::string pid = e->d_name;
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
+        // One line; a process that ends meanwhile gives an empty one (its
+        // read fails, which an iterator over the stream would throw).
         std::ifstream stat("/proc/" + pid + "/stat");
-        const std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::string all;
+        std::getline(stat, all);
         const size_t open = all.find('('), close = all.rfind(')');
         if (open == std::string::npos || close == std::string::npos || close + 2 > all.size())
             continue;
