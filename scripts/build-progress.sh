@@ -15,18 +15,28 @@ BUILD_MINUTES_TWO_CORES=15
 
 build_with_progress() {
   local build=$1 jobs=$2
+  # The globbed source lists are checked (and the build files made again
+  # where they changed) before anything is counted, as the build would
+  # first do it, so that the count is that of the build that follows.
+  local check
+  if ! check=$(ninja -C "$build" build.ninja 2>&1); then
+    printf '%s\n' "$check"
+    return 1
+  fi
   local steps
-  steps=$(ninja -C "$build" -n 2>/dev/null | grep -c '^\[' || true)
-  if [ "$steps" -eq 0 ]; then
-    echo "Build: up to date."
-    return 0
+  if steps=$(count_build_steps "$build"); then
+    if [ "$steps" -eq 0 ]; then
+      echo "Build: up to date."
+      return 0
+    fi
+    if [ "$steps" -gt 200 ]; then
+      echo "Build: $steps steps. A first build takes a while: about $BUILD_MINUTES_TWO_CORES minutes on a machine" \
+        "of two cores, less with more (this one has $(nproc)); later runs build only what changed."
+    else
+      echo "Build: $steps steps."
+    fi
   fi
-  if [ "$steps" -gt 200 ]; then
-    echo "Build: $steps steps. A first build takes a while: about $BUILD_MINUTES_TWO_CORES minutes on a machine" \
-      "of two cores, less with more (this one has $(nproc)); later runs build only what changed."
-  else
-    echo "Build: $steps steps."
-  fi
+  # Where nothing could be counted the build runs anyway and says why.
   local tty=0
   [ -t 1 ] && tty=1
   # Ninja's own status line, marked so that it can be told from what the
@@ -35,11 +45,27 @@ build_with_progress() {
   return "${PIPESTATUS[0]}"
 }
 
+# Prints how many steps a build of the folder would make; fails when ninja
+# cannot tell. A dry run of the build file under its usual name lists only
+# the glob check that CONFIGURE_DEPENDS makes due at every run (a dry run
+# never runs it, so it never sees that the build file stays as it is);
+# named by its full path the build file is no output of that check, and the
+# dry run lists the build's own steps.
+count_build_steps() {
+  local build=$1 plan
+  plan=$(NINJA_STATUS='[%f/%t] ' ninja -C "$build" -f "$(cd "$build" && pwd)/build.ninja" -n 2>&1) || return 1
+  grep -c '^\[' <<<"$plan" || true
+}
+
 # Reads the build's output: the status lines become the one line of
-# progress, every other line is passed on whole.
+# progress, every other line is passed on whole. The glob check that opens
+# every build counts steps of its own ("0 of 2"), which are not the build's.
 show_build_progress() {
   local tty=$1 line done_steps total shown=0 open=0
   while IFS= read -r line; do
+    if [[ $line =~ ^@@\[[0-9]+/[0-9]+\]\ (Re-checking\ globbed\ directories|Re-running\ CMake)\.\.\.$ ]]; then
+      continue
+    fi
     if [[ $line =~ ^@@\[([0-9]+)/([0-9]+)\]\  ]]; then
       done_steps=${BASH_REMATCH[1]}
       total=${BASH_REMATCH[2]}

@@ -61,11 +61,50 @@ fi
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
+# How long to wait for another installation (a fresh machine updating
+# itself, another terminal) to release the package manager's lock.
+LOCK_WAIT_SECONDS=${HALVICK_PACKAGE_LOCK_WAIT:-600}
+case "$LOCK_WAIT_SECONDS" in
+  '' | *[!0-9]*) echo "deps: HALVICK_PACKAGE_LOCK_WAIT must be a number of seconds" >&2; exit 2 ;;
+esac
+
+# Runs apt-get with the arguments given. While another installation holds
+# the package manager's lock it tries again every few seconds, says once
+# that it waits, and gives up after LOCK_WAIT_SECONDS. Any other failure
+# ends it at once with apt-get's own words.
+apt_get() {
+  local errors status said=0 start=$SECONDS
+  errors=$(mktemp)
+  while :; do
+    status=0
+    # apt-get's messages in English, so that a lock can be told from
+    # whatever else failed; through env, since sudo passes on only what it
+    # is given on its command line.
+    $SUDO env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" >/dev/null 2>"$errors" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -qE 'Could not get lock|Unable to lock|Unable to acquire the dpkg frontend lock' "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    if [ $((SECONDS - start)) -ge "$LOCK_WAIT_SECONDS" ]; then
+      echo "deps: the package manager is still busy with another installation after $LOCK_WAIT_SECONDS seconds;" \
+        "run this again once it has ended (apt-get said: $(grep -m1 'Could not get lock\|Unable to' "$errors"))" >&2
+      rm -f "$errors"
+      return 1
+    fi
+    if [ "$said" -eq 0 ]; then
+      echo "deps: waiting for the package manager: another installation holds its lock" \
+        "(at most $LOCK_WAIT_SECONDS seconds) ..." >&2
+      said=1
+    fi
+    sleep 2
+  done
+}
+
 if [ ${#missing[@]} -ne 0 ]; then
   echo "deps: installing ${missing[*]}" >&2
-  $SUDO apt-get update -qq >/dev/null
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 if korean_locale_missing; then
   echo "deps: generating the locale ko_KR.UTF-8" >&2

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # The build's output as ./run shows it: the step count as one line (a line
 # at each tenth of the steps where the output is no terminal), everything
-# else the build says (warnings, errors) whole and in order.
+# else the build says (warnings, errors) whole and in order. Then what ./run
+# says before it builds, on this project's own build folders: a fresh one
+# as ./run configures it (the step count and the first build's notice) and
+# the test's own, built (up to date, nothing built).
+#
+#   build_progress_test.sh [the tests' own build folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+own_build=${1:-}
 # shellcheck source=scripts/build-progress.sh
 source "$here/build-progress.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 build_output() {
+  # Every build opens with the glob check's steps of its own.
+  echo "@@[0/2] Re-checking globbed directories..."
   for i in $(seq 1 40); do
     echo "@@[$i/40] Building CXX object x$i.o"
     if [ "$i" -eq 17 ]; then
@@ -27,6 +35,7 @@ grep -qxF '    3 |     int n;' <<<"$out" || fail "the warning's source line is l
 [ "$(grep -n 'warning' <<<"$out" | cut -d: -f1)" -gt "$(grep -n 'step 16 of' <<<"$out" | cut -d: -f1 || echo 0)" ] \
   || fail "the warning is out of order: $out"
 grep -q '@@\[' <<<"$out" && fail "ninja's raw status lines show: $out"
+grep -q 'of 2$' <<<"$out" && fail "the glob check's steps show as the build's: $out"
 
 # On a terminal: one line rewritten in place, cleared before the warning and
 # ended by a line break at the end.
@@ -35,4 +44,35 @@ out=$(build_output | show_build_progress 1)
 printf '%s' "$out" | tr '\r' '\n' | grep -qx $'\033\\[KBuilding: step 40 of 40' || fail "the last step is not shown on the terminal"
 grep -q "warning: unused variable" <<<"$out" || fail "the warning is lost on the terminal"
 [ "$(printf '%s\n' "$out" | grep -c '')" -le 4 ] || fail "more than the progress line and the warning: $out"
+grep -q 'of 2' <<<"$out" && fail "the glob check's steps show on the terminal: $out"
+
+# The project's own build folders. Nothing is built: the build itself is
+# stood in for, and what it was asked is kept.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake() {
+  if [ "${1:-}" = --build ]; then
+    echo "$*" >>"$work/builds"
+  else
+    command cmake "$@"
+  fi
+}
+
+# A fresh clone's first run: the real count of steps, and the notice.
+cmake -S "$here/.." -B "$work/fresh" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVICK_BUILD_TESTS=OFF \
+  -DHALVICK_BUILD_BENCH=OFF >/dev/null
+out=$(build_with_progress "$work/fresh" 2)
+first=$(head -n1 <<<"$out")
+[[ $first =~ ^Build:\ ([0-9]+)\ steps\.\ A\ first\ build\ takes\ a\ while:\ about\ 15\ minutes ]] \
+  || fail "a first build is not announced with its time: $out"
+[ "${BASH_REMATCH[1]}" -gt 200 ] || fail "not the build's own steps: $out"
+[ "$(cat "$work/builds" 2>/dev/null)" = "--build $work/fresh -j2" ] || fail "the first build was not started: $out"
+
+# A run with nothing to build says so and builds nothing.
+if [ -n "$own_build" ] && [ -f "$own_build/build.ninja" ]; then
+  rm -f "$work/builds"
+  out=$(build_with_progress "$own_build" 2)
+  [ "$out" = "Build: up to date." ] || fail "the built folder $own_build is not called up to date: $out"
+  [ ! -e "$work/builds" ] || fail "a build ran with nothing to build: $(cat "$work/builds")"
+fi
 echo "ok"

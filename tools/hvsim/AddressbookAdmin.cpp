@@ -62,6 +62,7 @@ HttpAnswer SeedAddresses(SimContext &ctx, const Json::Value &body)
     OptionalBool(body, "notify", notify);
     SimTransaction tx(ctx.storage.Db());
     std::vector<SimAddressEntry> added;
+    ctx.progress.SetTotal(count);
     for (int i = 1; i <= count; ++i) {
         SimAddressEntry e;
         e.group = group;
@@ -70,6 +71,7 @@ HttpAnswer SeedAddresses(SimContext &ctx, const Json::Value &body)
         e.idate = e.udate = SimNowText();
         ctx.addressBooks.AddEntry(book.owner, book.kind, e);
         added.push_back(e);
+        ctx.progress.Advance();
     }
     tx.Commit();
     if (notify)

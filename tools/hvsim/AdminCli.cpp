@@ -1,13 +1,17 @@
 #include "AdminCli.h"
 
 #include "AdminCommands.h"
+#include "JobProgress.h"
 #include "SimError.h"
 #include "TellaneWire.h"
 #include "WireJson.h"
 
 #include <httplib.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
+#include <string_view>
 
 namespace hvsim {
 
@@ -48,9 +52,68 @@ Json::Value ValueOf(const AdminParam &p, const std::string &text)
     }
     return Json::Value();
 }
+
+std::string DurationText(std::chrono::milliseconds span)
+{
+    return span.count() % 1000 == 0 ? std::to_string(span.count() / 1000) + " s"
+                                    : std::to_string(span.count()) + " ms";
+}
+
+// What the client says of a running command; empty when there is nothing to say.
+std::string DescribeProgress(const Json::Value &report, std::string_view ownCommand)
+{
+    const std::string running = report["command"].asString();
+    const int64_t total = report["total"].asInt64();
+    const std::string counts = std::to_string(report["done"].asInt64()) + " of " + std::to_string(total);
+    const std::string head = "hvsim " + std::string(ownCommand) + ": ";
+    if (running != ownCommand)
+        return head + "waiting for " + running + " to end" + (total > 0 ? " (" + counts + ")" : "");
+    return total > 0 ? head + counts : std::string();
+}
+
+// Waits for the command's answer for as long as the simulator answers how
+// far it is, saying so. Returns why it gave up; empty once the answer is
+// there.
+std::string AwaitAnswer(std::future<httplib::Result> &answer, int port, std::string_view ownCommand,
+                        const AdminCliTiming &timing, std::ostream &err)
+{
+    httplib::Client progress("127.0.0.1", port);
+    progress.set_connection_timeout(5);
+    progress.set_read_timeout(timing.progressBound);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    // Once a command ran, the answer is on its way or behind that command.
+    bool ranOne = false;
+    std::string shown;
+    while (answer.wait_for(timing.pollEvery) != std::future_status::ready) {
+        const httplib::Result res = progress.Get(kAdminProgressPath);
+        if (!res)
+            return "no simulator answers on 127.0.0.1:" + std::to_string(port) + " (" +
+                   httplib::to_string(res.error()) + ")";
+        Json::Value report;
+        if (res->status == 200) {
+            try {
+                report = ParseJsonBody(res->body);
+            } catch (const SimError &) {
+            }
+        }
+        if (report.isObject() && report["running"].asBool()) {
+            ranOne = true;
+            const std::string text = DescribeProgress(report, ownCommand);
+            if (!text.empty() && text != shown)
+                err << text << std::endl;
+            shown = text;
+        } else if (!ranOne && Clock::now() - start > timing.startBound) {
+            return "no answer from the simulator on 127.0.0.1:" + std::to_string(port) + " within " +
+                   DurationText(timing.startBound) + ", and no command ran";
+        }
+    }
+    return {};
+}
 } // namespace
 
-int RunAdminCli(const AdminCommand &command, const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int RunAdminCli(const AdminCommand &command, const std::vector<std::string> &args, std::ostream &out, std::ostream &err,
+                const AdminCliTiming &timing)
 {
     std::optional<int> port;
     Json::Value body(Json::objectValue);
@@ -82,10 +145,23 @@ int RunAdminCli(const AdminCommand &command, const std::vector<std::string> &arg
 
     httplib::Client client("127.0.0.1", *port);
     client.set_connection_timeout(5);
-    client.set_read_timeout(15);
+    // The answer's wait is bounded by what the simulator says of the command
+    // (AwaitAnswer), not by a read timeout that a long command would outlast.
+    client.set_read_timeout(std::chrono::hours(24));
     client.set_write_timeout(15);
     const std::string path = std::string(tellane_wire::kAdminPrefix) + std::string(command.name);
-    const httplib::Result res = client.Post(path, WriteJson(body), "application/json");
+    const std::string bodyText = WriteJson(body);
+    std::future<httplib::Result> answer =
+        std::async(std::launch::async, [&] { return client.Post(path, bodyText, "application/json"); });
+    const std::string givenUp = AwaitAnswer(answer, *port, command.name, timing, err);
+    if (!givenUp.empty()) {
+        // stop() ends only a request under way: asked until the request ends.
+        while (answer.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            client.stop();
+        err << "hvsim " << command.name << ": " << givenUp << "\n";
+        return 1;
+    }
+    const httplib::Result res = answer.get();
     if (!res) {
         err << "hvsim " << command.name << ": no simulator answers on 127.0.0.1:" << *port << " ("
             << httplib::to_string(res.error()) << ")\n";

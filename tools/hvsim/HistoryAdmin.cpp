@@ -175,6 +175,7 @@ HttpAnswer SeedHistory(SimContext &ctx, const Json::Value &body)
     CallHistoryStore callStore(ctx.storage.Db());
     MessageHistoryStore messageStore(ctx.storage.Db());
     SimTransaction tx(ctx.storage.Db());
+    ctx.progress.SetTotal(int64_t(calls) + messages);
     for (int i = 0; i < calls; ++i) {
         CallRow r;
         r.time = SeedTime(i);
@@ -185,6 +186,7 @@ HttpAnswer SeedHistory(SimContext &ctx, const Json::Value &body)
         r.callee = outgoing ? peer : "0212345678";
         r.result = r.kind == 4 ? 202 : (r.kind == 5 ? 404 : 200);
         callStore.AddCall(user, r);
+        ctx.progress.Advance();
     }
     for (int i = 0; i < messages; ++i) {
         MessageRow r;
@@ -196,6 +198,7 @@ HttpAnswer SeedHistory(SimContext &ctx, const Json::Value &body)
         r.callee = r.kind == 2 ? peer : "0212345678";
         r.message = "메시지 " + std::to_string(i);
         messageStore.Add(user, r);
+        ctx.progress.Advance();
     }
     tx.Commit();
     Json::Value out(Json::objectValue);

@@ -7,6 +7,7 @@
 #include "UserDataServer.h"
 #include "WebPages.h"
 #include "EmoticonPage.h"
+#include "JobProgress.h"
 #include "WireJson.h"
 #include "WorkerPool.h"
 
@@ -129,8 +130,10 @@ std::string Guarded(httplib::Response &res, const std::function<std::string()> &
 }
 } // namespace
 
-HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests, ServerLimits limits)
-    : m_sim(std::make_unique<Simulator>(options)), m_log(logRequests), m_server(std::make_unique<WideQueueServer>())
+HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests, ServerLimits limits,
+                         RequestLog::Sink logSink)
+    : m_sim(std::make_unique<Simulator>(options)), m_log(logRequests, std::move(logSink)),
+      m_server(std::make_unique<WideQueueServer>())
 {
     m_server->new_task_queue = [max = limits.maxWorkers] { return new WorkerPool(max); };
     // The data server's uploads may be larger than the wire's bodies; every
@@ -161,7 +164,14 @@ HvSimServer::~HvSimServer()
 
 void HvSimServer::Routes()
 {
+    // Every answer the server writes ends here: a request whose handler
+    // wrote no line of its own (a page, a picture) gets one all the same.
+    m_server->set_logger([this](const httplib::Request &req, const httplib::Response &res) {
+        m_log.EndRequest(req.method + " " + req.path.substr(0, 100) + " -> " + std::to_string(res.status) + " " +
+                         std::to_string(res.body.size()) + " bytes");
+    });
     m_server->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        m_log.BeginRequest();
         if (RefuseUnreadable(req, res))
             return httplib::Server::HandlerResponse::Handled;
         if (req.path == kUserDataUploadPath)
@@ -172,6 +182,10 @@ void HvSimServer::Routes()
     m_server->Get(tellane_wire::kEventsPath, [this](const auto &req, auto &res) { HandleEvents(req, res); });
     PostWithBody(tellane_wire::kLeavePath, &HvSimServer::HandleLeave);
     PostWithBody(std::string(tellane_wire::kAdminPrefix) + "(.*)", &HvSimServer::HandleAdmin);
+    // Read while a long admin command holds the simulator's lock.
+    m_server->Get(kAdminProgressPath, [this](const httplib::Request &, httplib::Response &res) {
+        Send(res, {200, m_sim->AdminProgress()});
+    });
     PostWithBody(kLoginLogPath, &HvSimServer::HandleLoginLog);
     PostWithBody(kVersionCheckPath, &HvSimServer::HandleVersionCheck);
     m_server->Get(kPatchPath, [this](const auto &req, auto &res) { HandlePatch(req, res); });

@@ -33,8 +33,10 @@ struct ServerLimits {
 
 class HvSimServer {
 public:
-    // Opens the simulator's database (throws CppSQLite3Exception when it cannot).
-    HvSimServer(const SimulatorOptions &options, bool logRequests, ServerLimits limits = {});
+    // Opens the simulator's database (throws CppSQLite3Exception when it
+    // cannot). The request log goes to stderr unless a sink takes it.
+    HvSimServer(const SimulatorOptions &options, bool logRequests, ServerLimits limits = {},
+                RequestLog::Sink logSink = {});
     ~HvSimServer();
     HvSimServer(const HvSimServer &) = delete;
     HvSimServer &operator=(const HvSimServer &) = delete;

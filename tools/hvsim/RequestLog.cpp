@@ -8,9 +8,44 @@ void RequestLog::Write(std::string_view line)
 {
     if (!m_bEnabled)
         return;
-    const std::string text = "hvsim: " + Printable(line) + "\n";
+    {
+        std::lock_guard lock(m_mutex);
+        m_written.insert(std::this_thread::get_id());
+    }
+    Emit(line);
+}
+
+void RequestLog::BeginRequest()
+{
+    if (!m_bEnabled)
+        return;
     std::lock_guard lock(m_mutex);
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    m_written.erase(std::this_thread::get_id());
+}
+
+void RequestLog::EndRequest(std::string_view fallback)
+{
+    if (!m_bEnabled)
+        return;
+    bool written = false;
+    {
+        std::lock_guard lock(m_mutex);
+        written = m_written.erase(std::this_thread::get_id()) > 0;
+    }
+    if (!written)
+        Emit(fallback);
+}
+
+void RequestLog::Emit(std::string_view line)
+{
+    const std::string text = Printable(line);
+    std::lock_guard lock(m_mutex);
+    if (m_sink) {
+        m_sink(text);
+        return;
+    }
+    const std::string withEnd = "hvsim: " + text + "\n";
+    std::fwrite(withEnd.data(), 1, withEnd.size(), stderr);
     std::fflush(stderr);
 }
 

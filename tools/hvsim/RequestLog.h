@@ -5,17 +5,32 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_set>
 
 namespace hvsim {
 
 class RequestLog {
 public:
-    explicit RequestLog(bool enabled) : m_bEnabled(enabled) {}
+    // Takes each line, control bytes escaped, without its line end.
+    using Sink = std::function<void(std::string_view line)>;
 
+    // Without a sink the lines go to stderr, each after "hvsim: ".
+    explicit RequestLog(bool enabled, Sink sink = {}) : m_bEnabled(enabled), m_sink(std::move(sink)) {}
+
+    // A handler's line for the request its thread serves.
     void Write(std::string_view line);
+    // A request is served from start to end on one thread, so whether its
+    // handler wrote a line is kept per thread. BeginRequest forgets what an
+    // earlier request of the thread left; EndRequest, called once the
+    // answer is written, writes `fallback` for a request that got no line of
+    // its own, so that no request goes unlogged.
+    void BeginRequest();
+    void EndRequest(std::string_view fallback);
 
     // Quoted parts of an error text ("demo01" -> "de~", or the length when
     // short), since errors quote identifiers the request carried.
@@ -29,8 +44,13 @@ public:
     static std::string Summary(const Json::Value &result);
 
 private:
+    void Emit(std::string_view line);
+
     const bool m_bEnabled;
-    std::mutex m_mutex; // keeps lines from interleaving
+    const Sink m_sink;
+    std::mutex m_mutex; // keeps lines from interleaving; guards m_written
+    // The threads whose request has its line already.
+    std::unordered_set<std::thread::id> m_written;
 };
 
 } // namespace hvsim

@@ -6,6 +6,7 @@
 #include "AddressBooks.h"
 #include "Environment.h"
 #include "EventHub.h"
+#include "JobProgress.h"
 #include "Lines.h"
 #include "LoginLog.h"
 #include "Sessions.h"
@@ -37,6 +38,8 @@ struct SimContext {
     std::function<int64_t()> nowMs;
     // The data server's files and my-info options.
     UserDataServerStore &userData;
+    // How far the running admin command is (a long one counts its steps).
+    JobProgress &progress;
 
     // The account the client is logged in as, if any.
     std::optional<std::string> SessionAccount(const std::string &clientId) const

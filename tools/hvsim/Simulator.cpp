@@ -68,7 +68,7 @@ Simulator::Simulator(const SimulatorOptions &options)
       m_versionServer(m_storage.Db()), m_addressBooks(m_storage.Db()),
       m_userData(m_storage.Db()),
       m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, m_versionServer,
-            options.modulePath, m_addressBooks, options.clockMs ? options.clockMs : WallClockMs, m_userData},
+            options.modulePath, m_addressBooks, options.clockMs ? options.clockMs : WallClockMs, m_userData, m_progress},
       m_loginIdleBound(options.loginIdleBound)
 {
     RegisterSessionMethods(m_methods);
@@ -199,6 +199,7 @@ HttpAnswer Simulator::Admin(const std::string &command, const Json::Value &body)
         throw NotFound("unknown admin command \"" + command + "\"");
     CheckAdminBody(*c, body);
     std::lock_guard lock(m_mutex);
+    const JobProgress::Job job(m_progress, c->name);
     EndSilentLogins();
     return c->handler(m_ctx, body);
 }

@@ -64,6 +64,8 @@ public:
     bool Leave(const std::string &clientId);
     // POST /admin/<command>.
     HttpAnswer Admin(const std::string &command, const Json::Value &body);
+    // How far the admin command that runs now is (JobProgress.h); needs no lock.
+    Json::Value AdminProgress() const { return m_progress.Report(); }
     // POST /rUvoDer/loginLog/loginLog.jsp (the version server's login log).
     HttpAnswer LoginLog(const Json::Value &body);
     // The version server's check, patch and signature (VersionServer.h).
@@ -100,6 +102,7 @@ private:
     VersionServerStore m_versionServer;
     AddressBookStore m_addressBooks;
     UserDataServerStore m_userData;
+    JobProgress m_progress;
     SimContext m_ctx;
     MethodTable m_methods;
     const std::chrono::milliseconds m_loginIdleBound;

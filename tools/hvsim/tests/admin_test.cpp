@@ -1,12 +1,21 @@
-// Admin commands: what each injects, and how bad ones are refused.
+// Admin commands: what each injects, and how bad ones are refused; the
+// command-line client's wait for a long command.
+#include "AdminCli.h"
+#include "AdminCommands.h"
 #include "DemoSeed.h"
 #include "SimTestServer.h"
 #include "WireJson.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -159,6 +168,60 @@ TEST_F(HvsimAdmin, BadCommandsAreRefusedWithAClearError)
         EXPECT_NE(r.body["error"].asString().find(c.errorPart), std::string::npos) << hvsim::WriteJson(r.body);
     }
     EXPECT_EQ(a.Login("x", "y"), 401) << "a refused add-account adds nothing";
+}
+
+TEST_F(HvsimAdmin, TheCliWaitsForALongCommandPastItsBoundAndSaysHowFarItIs)
+{
+    // A seed that takes longer than the client's bound on a silent wait: the
+    // client once gave up at its read bound though the seed went on and
+    // completed.
+    const hvsim::AdminCliTiming timing{std::chrono::milliseconds(10), std::chrono::milliseconds(15000),
+                                       std::chrono::milliseconds(100)};
+    std::ostringstream out;
+    std::ostringstream err;
+    const auto start = std::chrono::steady_clock::now();
+    const int code = hvsim::RunAdminCli(*hvsim::FindAdminCommand("seed-history"),
+                                        {"--port", std::to_string(server.Port()), "--user", hvsim::kDemoUser,
+                                         "--calls", "30000", "--messages", "30000"},
+                                        out, err, timing);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_NE(out.str().find(R"("calls":30000)"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find(" of 60000\n"), std::string::npos) << "no progress said: " << err.str();
+    EXPECT_EQ(err.str().find("hvsim seed-history: no"), std::string::npos) << err.str();
+    EXPECT_GT(took, timing.startBound) << "the seed did not outlast the bound, which this test is about";
+}
+
+TEST(HvsimAdminCli, GivesUpOnASimulatorThatAnswersNothing)
+{
+    // Takes connections (the kernel queues them) and never answers.
+    struct SilentListener {
+        SilentListener()
+        {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+                ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+                throw std::runtime_error("no listening socket");
+            port = ntohs(address.sin_port);
+        }
+        ~SilentListener() { ::close(fd); }
+        SilentListener(const SilentListener &) = delete;
+        SilentListener &operator=(const SilentListener &) = delete;
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        int port = 0;
+    } silent;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = hvsim::RunAdminCli(*hvsim::FindAdminCommand("login-logs"), {"--port", std::to_string(silent.port)},
+                                        out, err,
+                                        {std::chrono::milliseconds(20), std::chrono::milliseconds(300),
+                                         std::chrono::milliseconds(300)});
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.str().find("hvsim login-logs: no simulator answers on 127.0.0.1:"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
 }
 
 } // namespace
