@@ -28,8 +28,8 @@ int64_t ParseSignedNumber(const std::string &text);
 // The personal call memo of a record; the call number is 0 when the record
 // names none. strNowText fills nothing here: times stay as written.
 CCallMemoTbData CallMemoFromRecord(const RestoreFields &fields);
-// The call memo's title: "%s\r\n(%s)" with the (isolated) name and the
-// peer's display form, or the display form alone.
+// The call memo's title: "%s\r\n(%s)" with the name and the peer's display
+// form, or the display form alone.
 std::string RestoredCallTitle(const std::string &strName, const std::string &strPeerDigits);
 
 struct TodoRestoreScreen {
