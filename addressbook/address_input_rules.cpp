@@ -2,6 +2,7 @@
 
 #include "addressbook_labels.h"
 #include "addressbook_text.h"
+#include "bidi_isolate.h"
 #include "cp949.h"
 #include "text_util.h"
 
@@ -101,6 +102,18 @@ std::string AddressInputTitle(const CAddressTbData &record)
     else if (record.m_nAgType == 3)
         mode = "보기 (사내주소록은 수정할 수 없습니다)";
     return BookName(record.m_nAgType) + " " + mode;
+}
+
+std::string AddressInputGroupPath(const std::optional<std::vector<std::string>> &names)
+{
+    if (!names)
+        return {};
+    if (names->empty())
+        return "/";
+    std::string path;
+    for (const std::string &name : *names)
+        path += "/" + IsolateDirection(name);
+    return path;
 }
 
 std::string BlockButtonMessage(int nPhone, const std::string &strFieldText, const std::string &strStoredNumber)

@@ -5,7 +5,9 @@
 
 #include "address_records.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The fields as typed.
 struct AddressInputFields {
@@ -31,6 +33,12 @@ AddressInputCheck ValidateAddressInput(const AddressInputFields &fields, CAddres
 
 // The window's title for a record: the book's name, a blank and the mode.
 std::string AddressInputTitle(const CAddressTbData &record);
+
+// The group path as the window's group field shows it: "/" for the book's
+// root, otherwise each name from the top down after a "/", every name
+// isolated so that one holding right-to-left text cannot reorder the "/"
+// and the names after it; empty when the group is not stored (no names).
+std::string AddressInputGroupPath(const std::optional<std::vector<std::string>> &names);
 
 // Block buttons: the message when the field's digits cannot be blocked yet;
 // empty when the block window may open. nPhone 1 mobile .. 4 fax.

@@ -101,6 +101,22 @@ std::string StripDirectionIsolate(std::string_view text)
     return std::string(text);
 }
 
+bool IsOneIsolate(std::string_view text)
+{
+    size_t len = 0;
+    if (text.empty() || !IsIsolateOpener(Decode(text, 0, len)))
+        return false;
+    int open = 1;
+    for (size_t i = len; i < text.size(); i += len) {
+        const char32_t cp = Decode(text, i, len);
+        if (IsIsolateOpener(cp))
+            ++open;
+        else if (cp == 0x2069 && --open == 0)
+            return i + len == text.size();
+    }
+    return false;
+}
+
 std::string IsolatedNameWithNumber(std::string_view name, std::string_view number)
 {
     if (name.empty())

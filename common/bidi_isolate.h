@@ -25,6 +25,11 @@ std::string IsolateDirection(std::string_view text);
 // read back for its name).
 std::string StripDirectionIsolate(std::string_view text);
 
+// True when the whole text is one isolate: it opens with LRI, RLI or FSI and
+// the PDI that closes that isolate is its last character. Wrapping such a
+// text again changes nothing of how it shows.
+bool IsOneIsolate(std::string_view text);
+
 // "name(number)" with the name isolated, or the number alone for no name.
 std::string IsolatedNameWithNumber(std::string_view name, std::string_view number);
 

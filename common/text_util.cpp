@@ -29,6 +29,21 @@ std::string GetDigitsOnly(const std::string& text)
     return digits;
 }
 
+int64_t DigitsNumber(std::string_view text)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            continue;
+        const int digit = c - '0';
+        if (value > (kMax - digit) / 10)
+            return kMax;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 std::string FormatPhoneNumber(const std::string& number)
 {
     if (number == kWithheldNumberText || number == kNoNumberText)

@@ -13,6 +13,10 @@
 
 // The bytes '0' to '9' of the text, in order; everything else is dropped.
 std::string GetDigitsOnly(const std::string& text);
+// Those digits read as one decimal number: 0 when there are none, the int64
+// maximum when they pass it. A minus sign is dropped with the other
+// non-digits, so "-1" reads as 1.
+int64_t DigitsNumber(std::string_view text);
 
 // The display form of a digits-only phone number: 0212345678 -> 02-1234-5678,
 // 01012345678 -> 010-1234-5678, 12345678 -> 1234-5678. The two fixed texts

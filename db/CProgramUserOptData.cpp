@@ -247,8 +247,9 @@ int CProgramUserOptData::Save_toDB(IUserOptHost& host)
 
 namespace {
 
-// The launcher's quoted path, with the start token for the current user's
-// entry; removing an entry that is not there leaves the wanted state.
+// On: the launcher's quoted path, with the start token for the current
+// user's entry; true when written. Off: true when an entry was there and is
+// gone; false when there was none to remove or it stayed.
 bool WriteRunEntry(IUserOptHost& host, RegistryRoot root, bool on, const char* token)
 {
     CRegistry& registry = host.GetRegistry();
@@ -256,9 +257,6 @@ bool WriteRunEntry(IUserOptHost& host, RegistryRoot root, bool on, const char* t
         const std::string text = "\"" + host.GetModuleFolder() + kLauncherProgramFileName + "\"" + token;
         return registry.SetString(root, kRunKey, kRunValue, text);
     }
-    std::string current;
-    if (!registry.GetString(root, kRunKey, kRunValue, current))
-        return true;
     return registry.DeleteValue(root, kRunKey, kRunValue);
 }
 

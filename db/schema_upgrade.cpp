@@ -1,7 +1,9 @@
 #include "schema_upgrade.h"
 
 #include "CQDBManager.h"
+#include "bidi_isolate.h"
 #include "call_peer_key.h"
+#include "call_title.h"
 #include "halvick_schema.h"
 #include "text_index.h"
 
@@ -10,11 +12,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 const char kWhere[] = "CHalvickDlg::Fix_Halvick_Table()";
+constexpr std::string_view kFsi = "\xE2\x81\xA8"; // FIRST STRONG ISOLATE
 
 std::vector<std::string> ColumnsOf(CQDBManager& db, const std::string& table)
 {
@@ -300,6 +304,69 @@ void RecordLogUserAsText(CQDBManager& db)
     db.WriteLog("CHalvickDlg::Fix_Halvick_Table() RecordLog 사용자 열 텍스트 변경 완료. 숫자로 저장된 행=%d", numeric);
 }
 
+// The previous version wrapped the name of a call-memo title ("name\r\n
+// (number)", and the memo import's "name(number)") in FSI ... PDI before
+// storing it, when the name held right-to-left text or direction marks.
+// Titles keep the name as typed now and the windows isolate it where they
+// draw it; the stored rows lose that pair: a title whose name begins with
+// FSI and is wholly that one isolate. Marks inside the name stay. Once
+// unwrapped, a name the user typed inside an isolate of its own looks like a
+// wrapped one, so the step runs once: while the file's data version (PRAGMA
+// user_version, 0 in every earlier file) is below its own, which it writes
+// in the same transaction.
+std::optional<std::string> CallTitleWithoutAddedIsolate(std::string_view title)
+{
+    const CallTitleSplit parts = SplitCallTitle(title);
+    const bool bStoredForm = parts.tail.substr(0, 3) == "\r\n(" || parts.tail.substr(0, 1) == "(";
+    if (!bStoredForm || parts.name.substr(0, kFsi.size()) != kFsi || !IsOneIsolate(parts.name))
+        return std::nullopt;
+    return StripDirectionIsolate(parts.name) + std::string(parts.tail);
+}
+
+void UnwrapStoredCallTitles(CQDBManager& db)
+{
+    constexpr int kVersion = 1;
+    int version = 0;
+    if (db.GetCount_ByQuery("PRAGMA user_version", &version) != DBRET_OK || version >= kVersion)
+        return;
+
+    struct Stored {
+        std::string strUserID;
+        int64_t llCallMemoNo;
+        std::string strPlain;
+    };
+    std::vector<Stored> rows;
+    CDbTransaction tx(db, kWhere);
+    {
+        CppSQLite3Query q;
+        if (!db.ExecSelect(
+                q, "SELECT szUserID, nCallMemoNo, szCallTitle FROM CallMemo WHERE substr(szCallTitle, 1, 1) = ?",
+                {std::string(kFsi)})) {
+            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 통화메모 제목 조회 실패.");
+            return;
+        }
+        for (; !q.eof(); q.nextRow())
+            if (std::optional<std::string> plain = CallTitleWithoutAddedIsolate(q.getStringField(2)))
+                rows.push_back({q.getStringField(0), q.getInt64Field(1), std::move(*plain)});
+    }
+    for (const Stored& row : rows) {
+        const int ret = db.ExecQuery_Ret("UPDATE CallMemo SET szCallTitle = ? WHERE szUserID = ? AND nCallMemoNo = ?",
+                                         {row.strPlain, row.strUserID, row.llCallMemoNo});
+        if (ret != DBRET_OK) {
+            db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 통화메모 제목 변경 실패. nRet=%d, llCallMemoNo=%lld",
+                        ret, static_cast<long long>(row.llCallMemoNo));
+            return;
+        }
+    }
+    const int ret = db.ExecQuery_Ret("PRAGMA user_version = " + std::to_string(kVersion));
+    if (ret != DBRET_OK) {
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 데이터 버전 기록 실패. nRet=%d", ret);
+        return;
+    }
+    if (Committed(db, tx))
+        db.WriteLog("CHalvickDlg::Fix_Halvick_Table() 통화메모 제목에 덧붙인 방향 표시 제거 완료. 행=%zu", rows.size());
+}
+
 }  // namespace
 
 void Fix_Halvick_Table(CQDBManager& db)
@@ -344,6 +411,7 @@ void Fix_Halvick_Table(CQDBManager& db)
              "SELECT count(sql) FROM sqlite_master WHERE name='CallMemoData';", HalvickSchema::kCallMemoDataCreate);
     AddTable(db, "CHalvickDlg::Fix_Halvick_Table() Add CallMemoOwnSide m_QDBManager.GetCount_ByQuery() nRet=%d, nFieldCount=%d, strQuery=%s",
              "SELECT count(sql) FROM sqlite_master WHERE name='CallMemoOwnSide';", HalvickSchema::kCallMemoOwnSideCreate);
+    UnwrapStoredCallTitles(db);
 }
 
 void Create_LookupIndexes(CQDBManager& db)

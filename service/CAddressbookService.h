@@ -75,6 +75,9 @@ public:
     int Tellane_DelAddressGroup_Bulk(const ItemList &items, int *pnResult);
     bool Check_Addressbook_MaxCount(int nAgType, int nAddCount);
     std::string GetAddressGroupPath(int nAgType, int64_t llAgNo);
+    // The names GetAddressGroupPath joins, from the top down: none for the
+    // book's root (0), nullopt when the group is not stored.
+    std::optional<std::vector<std::string>> GetAddressGroupNames(int nAgType, int64_t llAgNo);
     static bool AddressTreeInfo_FindGroup(const CAddressbookTreeInfo *pNode, int nAgType, int64_t llAgNo);
 
     // ---- reload and import ----

@@ -12,6 +12,7 @@
 #include "daily_log.h"
 #include "text_util.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -487,14 +488,15 @@ bool CAddressbookService::Check_Addressbook_MaxCount(int nAgType, int nAddCount)
     return false;
 }
 
-std::string CAddressbookService::GetAddressGroupPath(int nAgType, int64_t llAgNo)
+std::optional<std::vector<std::string>> CAddressbookService::GetAddressGroupNames(int nAgType, int64_t llAgNo)
 {
+    std::vector<std::string> names;
     if (llAgNo == 0)
-        return "/";
+        return names;
     CAddressGroupTbData group;
     if (m_db.AddressGroup_Get(nAgType, llAgNo, &group) != DBRET_OK || group.m_llAgNo < 1)
-        return "";
-    std::string strPath = "/" + group.m_strAgName;
+        return std::nullopt;
+    names.push_back(group.m_strAgName);
     // Stored parents form a tree; a damaged table that loops stops the walk
     // at the first group seen twice.
     std::set<int64_t> seen{group.m_llAgNo};
@@ -502,9 +504,23 @@ std::string CAddressbookService::GetAddressGroupPath(int nAgType, int64_t llAgNo
         CAddressGroupTbData parent;
         if (m_db.AddressGroup_Get(nAgType, group.m_llAgParentNo, &parent) != DBRET_OK || parent.m_llAgNo < 1)
             break;
-        strPath = "/" + parent.m_strAgName + strPath;
+        names.push_back(parent.m_strAgName);
         group = parent;
     }
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+std::string CAddressbookService::GetAddressGroupPath(int nAgType, int64_t llAgNo)
+{
+    const auto names = GetAddressGroupNames(nAgType, llAgNo);
+    if (!names)
+        return "";
+    if (names->empty())
+        return "/";
+    std::string strPath;
+    for (const std::string &name : *names)
+        strPath += "/" + name;
     return strPath;
 }
 

@@ -1,6 +1,5 @@
 #include "HistoryRecords.h"
 
-#include "bidi_isolate.h"
 #include "cp949.h"
 #include "text_util.h"
 
@@ -115,5 +114,5 @@ const CAddressTbData *CAddressNumberMap::Find(const std::string &number) const
 
 std::string CallMemoTitle(const std::string &strName, const std::string &strDashedNumber)
 {
-    return strName.empty() ? strDashedNumber : IsolateDirection(strName) + "\r\n(" + strDashedNumber + ")";
+    return strName.empty() ? strDashedNumber : strName + "\r\n(" + strDashedNumber + ")";
 }

@@ -37,8 +37,9 @@ std::string MemoSecondNumber(const HVDCallMemoData &obj);
 // bytes, never half a two-byte character.
 std::string CutCallerInfoName(const std::string &name);
 
-// A call memo's title: "name\r\n(number)" with the name isolated (the memo
-// editor shows it on one line), or the number alone when the name is empty.
+// A call memo's title: "name\r\n(number)", or the number alone when the name
+// is empty. The name is stored as it is; windows isolate it where they draw
+// the title (IsolatedCallTitle).
 std::string CallMemoTitle(const std::string &strName, const std::string &strDashedNumber);
 
 // The address-book entry of a number as the service gave it: personal before

@@ -188,6 +188,13 @@ void CAddressInputDlg::Message(const std::string &text)
     box.ShowModal();
 }
 
+void CAddressInputDlg::ShowGroupPath()
+{
+    const CAddressTbData &r = m_objAddressData;
+    Field(IDC_EDIT_GROUP)
+        ->ChangeValue(W(AddressInputGroupPath(m_page.Facade().GetAddressGroupNames(r.m_nAgType, r.m_llAgNo))));
+}
+
 void CAddressInputDlg::ShowAddressData()
 {
     const CAddressTbData &r = m_objAddressData;
@@ -205,7 +212,7 @@ void CAddressInputDlg::ShowAddressData()
     const std::string title = AddressInputTitle(r);
     SetTitle(W(title));
     m_pTitle->SetLabel(W(title));
-    Field(IDC_EDIT_GROUP)->ChangeValue(W(m_page.Facade().GetAddressGroupPath(r.m_nAgType, r.m_llAgNo)));
+    ShowGroupPath();
     m_pBookLabel->SetLabel(W("/" + BookName(r.m_nAgType)));
     const std::pair<int, const std::string *> plain[] = {
         {IDC_EDIT_NAME, &r.m_strArName},     {IDC_EDIT_COMPANY, &r.m_strCompany},
@@ -359,7 +366,7 @@ void CAddressInputDlg::OnBnClicked_btnGroupChange()
         return;
     r.m_nAgType = dlg.m_nAgType;
     r.m_llAgNo = dlg.m_llAgNo;
-    Field(IDC_EDIT_GROUP)->ChangeValue(W(m_page.Facade().GetAddressGroupPath(r.m_nAgType, r.m_llAgNo)));
+    ShowGroupPath();
     const std::string title = U(m_pTitle->GetLabel());
     if (title == "개인주소록 추가" && r.m_nAgType == 2) {
         m_pTitle->SetLabel(W("공유주소록 추가"));

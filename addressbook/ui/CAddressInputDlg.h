@@ -65,6 +65,7 @@ private:
     void OnCharHook(wxKeyEvent &event);
     void OnPaint(wxPaintEvent &event);
     void Message(const std::string &text);
+    void ShowGroupPath();
     void OnLeftDown(wxMouseEvent &event);
 
     CAddressbookTree &m_tree;

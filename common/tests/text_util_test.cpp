@@ -63,6 +63,29 @@ TEST(GetDigitsOnly, KeepsOnlyTheDigitsInOrder)
         EXPECT_EQ(GetDigitsOnly(c.text), c.expected) << "text: " << c.text;
 }
 
+TEST(DigitsNumber, ReadsTheDigitsAloneAndStopsAtTheLargestValue)
+{
+    struct Case {
+        std::string text;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"없음", 0},
+        {"12", 12},
+        {"-1", 1}, // a minus sign is no digit
+        {" -20 px", 20},
+        {"1,234", 1234},
+        {"3-4", 34},
+        {"007", 7},
+        {"9223372036854775807", std::numeric_limits<int64_t>::max()},
+        {"9223372036854775808", std::numeric_limits<int64_t>::max()},
+        {"-99999999999999999999", std::numeric_limits<int64_t>::max()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DigitsNumber(c.text), c.expected) << "text: " << c.text;
+}
+
 TEST(GetValidPhonePriority, PrefersTheChosenNumberWhenItIsThere)
 {
     struct Case {

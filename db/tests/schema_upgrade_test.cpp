@@ -327,4 +327,82 @@ TEST_F(SchemaUpgradeTest, EveryTextColumnKeepsItsText)
     check(import, "AddressbookImport.dat", 20);
 }
 
+// Call-memo titles an earlier version stored with the name wrapped in FSI
+// ... PDI: the upgrade takes off only that outer pair, from every user's
+// rows, once. Marks the user typed inside the name stay, and so does a title
+// the earlier version did not wrap.
+TEST_F(SchemaUpgradeTest, StoredCallTitlesLoseOnlyThePairAnEarlierVersionAdded)
+{
+    const std::string FSI = "\xE2\x81\xA8", PDI = "\xE2\x81\xA9", RLO = "\xE2\x80\xAE", RLI = "\xE2\x81\xA7";
+    const std::string name = "사진" + RLO + "gpj.exe";
+    const std::string number = "\r\n(010-7777-2360)";
+    // The file as the earlier version left it: the current layout with its
+    // text indexes, and no data version yet.
+    PrepareDatabaseAtStart(m_db);
+    ASSERT_TRUE(m_db.ExecQuery("PRAGMA user_version = 0"));
+    struct Row {
+        const char* user;
+        int64_t no;
+        std::string stored, upgraded;
+    };
+    const Row rows[] = {
+        {"u1", 801, FSI + name + PDI + number, name + number},
+        {"u2", 801, FSI + name + PDI + number, name + number},
+        {"u1", 500001, FSI + name + PDI + "(010-7777-2360)", name + "(010-7777-2360)"}, // the memo import's form
+        // The user's own isolate around the whole name keeps the user's pair.
+        {"u1", 802, FSI + FSI + "홍길동" + PDI + PDI + number, FSI + "홍길동" + PDI + number},
+        // The user's isolates inside the name, opened and closed by the name.
+        {"u1", 803, FSI + RLI + "a" + PDI + "b" + PDI + number, RLI + "a" + PDI + "b" + number},
+        // Not wrapped whole: the first isolate ends inside the name.
+        {"u1", 804, FSI + "a" + PDI + "b" + number, FSI + "a" + PDI + "b" + number},
+        {"u1", 805, "홍길동" + number, "홍길동" + number},
+        {"u1", 806, name + number, name + number},
+        {"u1", 807, "010-7777-2360", "010-7777-2360"},
+        {"u1", 808, FSI + name + PDI, FSI + name + PDI}, // no number: no title the program made
+        {"u1", 809, FSI + name + PDI + " (010)", FSI + name + PDI + " (010)"}, // nor with a blank
+    };
+    for (const Row& r : rows)
+        ASSERT_EQ(m_db.ExecQuery_Ret("INSERT INTO CallMemo(szUserID, nCallMemoNo, nMemoType, szCallTitle, "
+                                     "szPeerPhone, szMemo, nCallLogNo) VALUES(?, ?, 2, ?, '01077772360', '메모', 0)",
+                                     {std::string(r.user), r.no, r.stored}),
+                  DBRET_OK);
+    const auto titles = [&] {
+        std::vector<std::string> out;
+        for (const Row& r : rows) {
+            std::string title;
+            m_db.GetText_ByQuery("SELECT szCallTitle FROM CallMemo WHERE szUserID = ? AND nCallMemoNo = ?",
+                                 {std::string(r.user), r.no}, title);
+            out.push_back(title);
+        }
+        return out;
+    };
+    const std::vector<std::string> before = titles();
+
+    // A refused change leaves every row and the version as they were.
+    ASSERT_TRUE(m_db.ExecQuery("CREATE TRIGGER refuse_title BEFORE UPDATE OF szCallTitle ON CallMemo WHEN "
+                               "OLD.nCallMemoNo = 500001 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    PrepareDatabaseAtStart(m_db);
+    EXPECT_EQ(titles(), before);
+    int version = -1;
+    m_db.GetCount_ByQuery("PRAGMA user_version", &version);
+    EXPECT_EQ(version, 0);
+
+    ASSERT_TRUE(m_db.ExecQuery("DROP TRIGGER refuse_title"));
+    for (int run = 0; run < 2; ++run) {
+        PrepareDatabaseAtStart(m_db);
+        const std::vector<std::string> after = titles();
+        for (size_t i = 0; i < std::size(rows); ++i)
+            EXPECT_EQ(after[i], rows[i].upgraded) << "run " << run << ", row " << i;
+        m_db.GetCount_ByQuery("PRAGMA user_version", &version);
+        EXPECT_EQ(version, 1);
+    }
+    // The text index follows the rows: the name and the number found
+    // together, with no mark between them any more.
+    m_db.SetUserID("u2");
+    CCallMemoTbDataList found;
+    ASSERT_EQ(m_db.CallMemo_SearchList(0, "gpj.exe\r\n(010", 0, 0, found), DBRET_OK);
+    ASSERT_EQ(found.GetCount(), 1);
+    EXPECT_EQ(found.m_listData.front()->m_strCallTitle, name + number);
+}
+
 }  // namespace

@@ -230,14 +230,43 @@ TEST_F(UserOptionsTest, SaveReportsTheFirstFailedStore)
     EXPECT_EQ(opt.Save_toDB(*m_host), -1 - 1 * 10000);  // the delete step of the first store failed
 }
 
-TEST_F(UserOptionsTest, TurningStartOffWhenItIsAlreadyOffSucceeds)
+// Turning start off reports whether an entry was removed: with none there
+// it is FALSE, as a failed delete. Turning it on writes the entry either way.
+TEST_F(UserOptionsTest, StartEntryResultsFollowWhetherTheEntryWasThere)
 {
-    EXPECT_TRUE(CProgramUserOptData::SetAutoRun(*m_host, false));
-    EXPECT_TRUE(CProgramUserOptData::SetAutoRun_AllUsers(*m_host, false));
-    EXPECT_TRUE(CProgramUserOptData::SetAutoRun(*m_host, true));
-    EXPECT_TRUE(fs::exists(Autostart()));
-    EXPECT_TRUE(CProgramUserOptData::SetAutoRun(*m_host, false));
-    EXPECT_FALSE(fs::exists(Autostart()));
+    struct Case {
+        const char *name;
+        bool bAllUsers;
+        bool bPresent;
+        bool bOn;
+        bool bExpected;
+    };
+    const Case cases[] = {
+        {"current user, absent, off", false, false, false, false},
+        {"current user, present, off", false, true, false, true},
+        {"current user, absent, on", false, false, true, true},
+        {"current user, present, on", false, true, true, true},
+        {"all users, absent, off", true, false, false, false},
+        {"all users, present, off", true, true, false, true},
+        {"all users, absent, on", true, false, true, true},
+        {"all users, present, on", true, true, true, true},
+    };
+    const std::string_view key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RegistryRoot root = c.bAllUsers ? RegistryRoot::HKEY_LOCAL_MACHINE : RegistryRoot::HKEY_CURRENT_USER;
+        const auto set = c.bAllUsers ? &CProgramUserOptData::SetAutoRun_AllUsers : &CProgramUserOptData::SetAutoRun;
+        std::string value;
+        m_host->GetRegistry().DeleteValue(root, key, "HV Halvick");
+        if (c.bPresent) {
+            ASSERT_TRUE(set(*m_host, true));
+        }
+        EXPECT_EQ(set(*m_host, c.bOn), c.bExpected);
+        EXPECT_EQ(m_host->GetRegistry().GetString(root, key, "HV Halvick", value), c.bOn);
+        if (!c.bAllUsers) {
+            EXPECT_EQ(fs::exists(Autostart()), c.bOn);
+        }
+    }
 }
 
 }  // namespace

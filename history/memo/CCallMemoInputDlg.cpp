@@ -5,6 +5,7 @@
 #include "CMessageBox.h"
 #include "MemoWindowPlacement.h"
 #include "app_titles.h"
+#include "call_title.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 #include "text_util.h"
@@ -115,7 +116,11 @@ bool CCallMemoInputDlg::OpenMemo(int64_t llCallMemoNo, int64_t llCallLogNo, cons
         Raise();
         return false;
     }
-    m_title->SetLabel(U(strCallTitle));
+    // One line, as the history rows hand it on: a stored title puts the
+    // number on a second line, which this field's height cuts into the time
+    // below. The name is stored as typed and isolated here, so that a name
+    // with right-to-left text leaves the number after it as it was dialled.
+    m_title->SetLabel(U(ReplaceCrLf(IsolatedCallTitle(strCallTitle), "")));
     m_time->SetLabel(U(strCallTime));
     Fill(m_core.SetCallMemoData(llCallMemoNo, llCallLogNo, pRecord));
     Show();

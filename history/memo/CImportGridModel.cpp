@@ -7,6 +7,7 @@
 #include "text_util.h"
 #include "todo_note_rules.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -34,15 +35,7 @@ const std::vector<std::string> &TodoMemoImportFields()
 
 int DigitsValue(const std::string &text)
 {
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            continue;
-        value = value * 10 + (c - '0');
-        if (value > INT_MAX)
-            return INT_MAX;
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(std::min<int64_t>(DigitsNumber(text), INT_MAX));
 }
 
 CImportGridModel::CImportGridModel(int nDataType, ImportRows rows)

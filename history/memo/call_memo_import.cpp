@@ -2,7 +2,6 @@
 
 #include "CImportInProgress.h"
 #include "CQDBManager.h"
-#include "bidi_isolate.h"
 #include "call_memo_editor_rules.h"
 #include "cp949.h"
 #include "daily_log.h"
@@ -95,7 +94,9 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
         const int64_t llCallNo = bLinked ? llAsked : 0;
         const std::string strName = cell("이름");
         memo.m_nMemoType = GetDigitsOnly(cell("종류(1 개인, 2 공유)")) == "2" && llCallNo > 0 ? 2 : 1;
-        memo.m_strCallTitle = IsolatedNameWithNumber(strName, FormatPhoneNumber(strPeerPhone));
+        // Stored as the name was typed; the list and the editor isolate it.
+        memo.m_strCallTitle =
+            strName.empty() ? FormatPhoneNumber(strPeerPhone) : strName + "(" + FormatPhoneNumber(strPeerPhone) + ")";
         memo.m_strPeerPhone = strPeerPhone;
         memo.m_strMemoTitle = strTitle;
         memo.m_strMemo = strText;

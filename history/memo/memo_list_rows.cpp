@@ -2,6 +2,7 @@
 
 #include "bidi_isolate.h"
 #include "call_class_change.h"
+#include "call_title.h"
 
 #include "text_util.h"
 
@@ -40,7 +41,7 @@ ListRowView BuildCallMemoRow(const CCallMemoTbData &memo, const std::map<int, st
     ListRowView row;
     row.nType = QLISTITEM_TYPE_CALLMEMO;
     row.nHeadBitmap = memo.m_nMemoType == 2 ? 268 : 269;
-    row.strPeerText = memo.m_strCallTitle;
+    row.strPeerText = IsolatedCallTitle(memo.m_strCallTitle);
     row.strTimeText = dayOfWeek.AddDayOfWeek(memo.m_strInsTime);
     row.strClockText = RowClockText(row.strTimeText);
     row.strContentText = OneLine(memo.m_strMemoTitle.empty() ? memo.m_strMemo

@@ -3,6 +3,7 @@
 #include "HistoryRecords.h"
 #include "text_util.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -20,28 +21,6 @@ const std::string &RestoreField(const RestoreFields &fields, int i)
     return i >= 0 && i < static_cast<int>(fields.size()) ? fields[static_cast<size_t>(i)] : empty;
 }
 
-int64_t ParseSignedNumber(const std::string &text)
-{
-    bool bNegative = false;
-    bool bDigits = false;
-    uint64_t value = 0;
-    constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-    for (const char c : text) {
-        if (c == '-' && !bDigits) {
-            bNegative = true;
-        } else if (c >= '0' && c <= '9') {
-            bDigits = true;
-            const uint64_t digit = static_cast<uint64_t>(c - '0');
-            value = value > (kMax - digit) / 10 ? kMax + 1 : value * 10 + digit;
-            if (value > kMax + 1)
-                value = kMax + 1;
-        }
-    }
-    if (bNegative)
-        return value > kMax ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(value);
-    return value > kMax ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(value);
-}
-
 std::string RestoredCallTitle(const std::string &strName, const std::string &strPeerDigits)
 {
     return CallMemoTitle(strName, FormatPhoneNumber(strPeerDigits));
@@ -57,22 +36,22 @@ CCallMemoTbData CallMemoFromRecord(const RestoreFields &f)
     memo.m_strProgStatus = Field(f, 4);
     memo.m_strInsTime = Field(f, 5);
     memo.m_strMemo = CrLfLineBreaks(Field(f, 6));
-    const int64_t llCallLogNo = ParseSignedNumber(Field(f, 8));
-    memo.m_llCallLogNo = llCallLogNo > 0 ? llCallLogNo : 0;
+    memo.m_llCallLogNo = DigitsNumber(Field(f, 8));
     return memo;
 }
 
 CTodoMemoTbData TodoMemoFromRecord(const RestoreFields &f, const TodoRestoreScreen &screen)
 {
-    const auto clampInt = [](int64_t v) {
-        return static_cast<int>(std::max<int64_t>(std::numeric_limits<int>::min(),
-                                                  std::min<int64_t>(std::numeric_limits<int>::max(), v)));
+    // Each number is its digits alone: a minus sign goes with the other
+    // non-digits ("-1" is 1), and more than an int holds reads as the most.
+    const auto number = [&](int i) {
+        return static_cast<int>(std::min<int64_t>(DigitsNumber(Field(f, i)), std::numeric_limits<int>::max()));
     };
-    int x = clampInt(ParseSignedNumber(Field(f, 1)));
-    int y = clampInt(ParseSignedNumber(Field(f, 2)));
-    int w = clampInt(ParseSignedNumber(Field(f, 3)));
-    int h = clampInt(ParseSignedNumber(Field(f, 4)));
-    int c = clampInt(ParseSignedNumber(Field(f, 5)));
+    int x = number(1);
+    int y = number(2);
+    int w = number(3);
+    int h = number(4);
+    int c = number(5);
     if (c < 0 || c > 5)
         c = static_cast<int>(screen.now % 6);
     if (w < 200 || w > screen.nWidth)

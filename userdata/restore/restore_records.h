@@ -20,16 +20,12 @@ const std::string &RestoreField(const RestoreFields &fields, int i);
 inline constexpr int kCallMemoFieldCount = 9;
 inline constexpr int kTodoFieldCount = 7;
 
-// A number written with or without separators: its digits, negative when a
-// minus sign comes before the first digit. Empty or digitless text reads as
-// 0; values beyond 64 bits read as the nearest bound.
-int64_t ParseSignedNumber(const std::string &text);
-
-// The personal call memo of a record; the call number is 0 when the record
-// names none. strNowText fills nothing here: times stay as written.
+// The personal call memo of a record: the peer number and the call number
+// are the digits of their fields (the call number 0 when the record names
+// none). Times stay as written.
 CCallMemoTbData CallMemoFromRecord(const RestoreFields &fields);
-// The call memo's title: "%s\r\n(%s)" with the (isolated) name and the
-// peer's display form, or the display form alone.
+// The call memo's title: "%s\r\n(%s)" with the name and the peer's display
+// form, or the display form alone.
 std::string RestoredCallTitle(const std::string &strName, const std::string &strPeerDigits);
 
 struct TodoRestoreScreen {

@@ -1,24 +1,33 @@
 // Every place that joins a stored name, memo or message text with other text
 // (a number, a count, a quoted sentence), walked with a name that leaves a
 // right-to-left override open ("사진\u202Egpj.exe"): each one isolates the text
-// (FSI ... PDI), so the number or words after it keep the order they were
-// typed in.
+// (FSI ... PDI) where it is shown, so the number or words after it keep the
+// order they were typed in; and every place that stores such a joined text
+// keeps the name as it came, without a mark that nobody typed.
 #include "call_log_test_util.h"
 
+#include "CAddressbookService.h"
 #include "CQDBManager.h"
+#include "CUserData_GetImportList.h"
 #include "HistoryRecords.h"
+#include "IUserDataRestoreHost.h"
+#include "MemoServiceRequests.h"
 #include "TeamChangeNotice.h"
 #include "UserPhoneInfo.h"
+#include "address_input_rules.h"
 #include "addressbook_labels.h"
 #include "addressbook_menu_rules.h"
 #include "addressbook_text.h"
 #include "ai_script_text.h"
 #include "bidi_isolate.h"
 #include "call_memo_editor_rules.h"
+#include "call_memo_import.h"
 #include "cid_peer_lookup.h"
 #include "cid_popup_commands.h"
 #include "cid_popup_data.h"
+#include "cp949.h"
 #include "import_notices.h"
+#include "memo_backup_files.h"
 #include "memo_list_rows.h"
 #include "recipient_lookup.h"
 #include "recipient_rows.h"
@@ -28,7 +37,10 @@
 #include "row_texts.h"
 #include "transcript_fields.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -82,6 +94,41 @@ public:
     std::set<int64_t> members;
     std::map<std::string, std::string> names;
     std::vector<std::string> labels;
+};
+
+// The main window's side of the restores: memos go through the facade's
+// memo requests; no call of a backup is known to the service.
+class ServiceRestoreHost final : public IUserDataRestoreHost {
+public:
+    ServiceRestoreHost(CQDBManager &db, CMemoServiceRequests &requests) : m_db(db), m_requests(requests) {}
+    CDailyLog &Log() override { return m_log; }
+    CQDBManager &Db() override { return m_db; }
+    std::string WorkDbPath() override { return {}; }
+    int ImportWorkDatabase() override { return 0; }
+    bool CallKnown(int64_t) override { return false; }
+    int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo) override
+    {
+        int nDetail = 0;
+        return m_requests.NewCallMemo(memo.m_nMemoType, memo.m_llCallLogNo, memo.m_strMemoTitle, memo.m_strMemo,
+                                      pllNewNo, &nDetail);
+    }
+    void AddLocalCallMemo(const CCallMemoTbData &memo) override { m_requests.SyncAddPrivateMemo(memo); }
+    int WorkAreaWidth() override { return 1000; }
+    int WorkAreaHeight() override { return 700; }
+    std::time_t Now() override { return 0; }
+    std::string NowText() override { return "2026-01-02 09:00:00.000"; }
+
+private:
+    CQDBManager &m_db;
+    CMemoServiceRequests &m_requests;
+    CDailyLog m_log{"", "test"};
+};
+
+// The import grid's questions, all answered yes.
+class YesUi final : public IImportGridUi {
+public:
+    void Inform(const std::string &) override {}
+    bool Ask(const std::string &, bool) override { return true; }
 };
 
 class TurnedNameJoins : public CallLogTest {
@@ -145,6 +192,12 @@ TEST_F(TurnedNameJoins, EveryJoinIsolatesTheTextAndKeepsWhatFollowsAsTyped)
         std::string name = kName;
     };
     const std::string longGroup = kName + " 고객지원 제2영업본부";
+    // A stored call-memo title as the memo list draws it.
+    const auto listed = [&](const std::string &title) {
+        CCallMemoTbData memo;
+        memo.m_strCallTitle = title;
+        return OneLine(BuildCallMemoRow(memo, {}, days).strPeerText);
+    };
     const Place places[] = {
         {"native popup's name line, from the address book",
          [&] { return lookup.FindName(kMobile, true, "", "", 0).strDisplay; }, "", " (" + kDashed + ")"},
@@ -197,8 +250,8 @@ TEST_F(TurnedNameJoins, EveryJoinIsolatesTheTextAndKeepsWhatFollowsAsTyped)
              return OneLine(BuildTodoMemoRow(todo, days).strPeerText);
          },
          "", "(" + kDashed + ")"},
-        {"to-do note's party, imported memo's title, conversation caption",
-         [&] { return IsolatedNameWithNumber(kName, kDashed); }, "", "(" + kDashed + ")"},
+        {"to-do note's party, conversation caption", [&] { return IsolatedNameWithNumber(kName, kDashed); }, "",
+         "(" + kDashed + ")"},
         {"call memo title of a memo the service adds",
          [&] {
              FireAndPump<&ITellaneEvents::OnSyncCallMemo>(
@@ -206,7 +259,7 @@ TEST_F(TurnedNameJoins, EveryJoinIsolatesTheTextAndKeepsWhatFollowsAsTyped)
                  std::string("메모"), std::string("그룹"), std::string("진행"), std::string("내용"),
                  std::string("2026-01-01 10:00:00"), std::string("2026-01-01 10:00:00"));
              CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
-             return OneLine(Memo(801).m_strCallTitle);
+             return listed(Memo(801).m_strCallTitle);
          },
          "", "(" + kDashed + ")"},
         {"call memo titles of the service's memo list",
@@ -216,13 +269,27 @@ TEST_F(TurnedNameJoins, EveryJoinIsolatesTheTextAndKeepsWhatFollowsAsTyped)
              CCallMemoTbDataList list;
              int detail = 0;
              CallLog().Tellane_GetCallMemoList(2, 0, 10, list, &detail);
-             return list.IsEmpty() ? std::string() : OneLine(list.m_listData.front()->m_strCallTitle);
+             return list.IsEmpty() ? std::string() : listed(list.m_listData.front()->m_strCallTitle);
          },
          "", "(" + kDashed + ")"},
-        {"restored call memo title", [&] { return OneLine(RestoredCallTitle(kName, kMobile)); }, "",
+        {"restored call memo title", [&] { return listed(RestoredCallTitle(kName, kMobile)); }, "",
          "(" + kDashed + ")"},
-        {"call memo title of an entry", [&] { return OneLine(CallMemoTitle(kName, kDashed)); }, "",
-         "(" + kDashed + ")"},
+        {"call memo title of an entry", [&] { return listed(CallMemoTitle(kName, kDashed)); }, "", "(" + kDashed + ")"},
+        {"imported call memo title", [&] { return listed(kName + "(" + kDashed + ")"); }, "", "(" + kDashed + ")"},
+        {"entry window's group path",
+         [&] {
+             for (const auto &[no, parent, name] : {std::tuple{int64_t{71}, int64_t{0}, kName},
+                                                    std::tuple{int64_t{72}, int64_t{71}, std::string("영업")}}) {
+                 CAddressGroupTbData group;
+                 group.m_nAgType = 1;
+                 group.m_llAgNo = no;
+                 group.m_llAgParentNo = parent;
+                 group.m_strAgName = name;
+                 Db().AddressGroup_Add(group);
+             }
+             return AddressInputGroupPath(m_svc->Addressbook().GetAddressGroupNames(1, 72));
+         },
+         "/", "/영업"},
         {"typed recipient from the address book", [&] { return LookupTypedRecipient(Db(), "2360")->display; }, "",
          "(" + kMobile + ")"},
         {"typed recipient from the call history", [&] { return LookupTypedRecipient(Db(), "3333")->display; }, "",
@@ -306,6 +373,105 @@ TEST_F(TurnedNameJoins, EveryJoinIsolatesTheTextAndKeepsWhatFollowsAsTyped)
         for (size_t at = text.find(p.name); at != std::string::npos; at = text.find(p.name, at + 1))
             EXPECT_TRUE(at >= kFsi.size() && text.compare(at - kFsi.size(), kFsi.size(), kFsi) == 0) << text;
     }
+}
+
+// Every road that stores a call-memo title stores "name\r\n(number)" (the
+// memo import "name(number)") with the name as it came: the memo of a call
+// written in the editor, the service's memos (added, added again, listed
+// and downloaded), the restore and the import. The call-memo backup, a CP949
+// file, holds the name as stored: CP949 has no direction marks, so an added
+// pair would come out as '?' around the name.
+TEST_F(TurnedNameJoins, StoredCallTitlesKeepTheNameAsItCame)
+{
+    CMemoServiceRequests requests(CallLog());
+    const std::string byLine = kName + "\r\n(" + kDashed + ")";
+    const auto serviceAdds = [&](const char *memoNo, const char *callNo) {
+        FireAndPump<&ITellaneEvents::OnSyncCallMemo>(
+            0, int16_t{2}, std::string(memoNo), std::string(callNo), kMobile, std::string("0212345678"),
+            std::string("메모"), std::string("그룹"), std::string("진행"), std::string("내용"),
+            std::string("2026-01-01 10:00:00"), std::string("2026-01-01 10:00:00"));
+        CallLog().MemoSync().CallMemo_SyncData_BatchProcess();
+        return std::stoll(memoNo);
+    };
+    // The memo of the user's that carries the title.
+    const auto memoTitled = [&](const std::string &strMemoTitle) {
+        CCallMemoTbDataList all;
+        Db().CallMemo_GetList_ByMemoType(0, CallMemoOrder::None, 0, all);
+        for (const auto &memo : all.m_listData)
+            if (memo->m_strMemoTitle == strMemoTitle)
+                return memo->m_llCallMemoNo;
+        return int64_t{0};
+    };
+    TempDir dir;
+    struct Store {
+        const char *where;
+        std::function<int64_t()> store; // the memo's number
+        std::string title;
+    };
+    const Store stores[] = {
+        {"memo written in the editor for a call",
+         [&] {
+             int64_t no = 0;
+             int nDetail = 0;
+             return requests.NewCallMemo(1, 72, "편집기", "내용", &no, &nDetail) == 0 ? no : 0;
+         },
+         kName + "\r\n(031-222-3333)"},
+        {"memo the service adds for a stored call", [&] { return serviceAdds("801", "71"); }, byLine},
+        {"memo the service adds for a number the address book names", [&] { return serviceAdds("802", "99"); }, byLine},
+        {"memo the service adds again",
+         [&] {
+             Db().CallMemo_Mod_CallTitle(801, "다른 제목");
+             return serviceAdds("801", "71");
+         },
+         byLine},
+        {"memo downloaded from the service's list",
+         [&] {
+             m_fake.Script(tellane_method::GetCallMemoCount, TellaneValue::Number(1));
+             m_fake.Script(tellane_method::GetCallMemoList,
+                           TellaneValue::List({MemoObject(811, 71, kMobile, "07045671001", "목록")}));
+             return CallLog().Download_CallMemoAll_Public() ? int64_t{811} : 0;
+         },
+         byLine},
+        {"memo restored from a backup",
+         [&] {
+             const std::filesystem::path csv = dir.Path() / "memo.csv";
+             std::ofstream(csv, std::ios::binary)
+                 << "수신번호(내 번호),발신번호,이름,통화메모,진행상태,등록일시,내용,"
+                    "종류(1 개인, 2 공유),통화내역번호\r\n"
+                 << "0212345678," << kDashed << "," << kName << ",복원,,2026-01-01 11:00:00,내용,1,\r\n";
+             ServiceRestoreHost host(Db(), requests);
+             CUserData_GetImportList(host).Import_PriCallMemo(csv.string());
+             return memoTitled("복원");
+         },
+         byLine},
+        {"memo imported from a file",
+         [&] {
+             CImportGridModel grid(kImportCallMemo, {{"1", "", "0212345678", kMobile, kName, "", "", "", "", "가져오기",
+                                                      "내용", "1", "0"}});
+             grid.SetAllTicked(true);
+             YesUi ui;
+             CDailyLog log("", "test");
+             ImportCallMemos(grid, Db(), ui, requests, log, {}, "2026-01-02 09:00:00.000");
+             return memoTitled("가져오기");
+         },
+         kName + "(" + kDashed + ")"},
+    };
+    for (const Store &st : stores) {
+        SCOPED_TRACE(st.where);
+        const int64_t no = st.store();
+        ASSERT_GT(no, 0);
+        EXPECT_EQ(Memo(no).m_strCallTitle, st.title);
+    }
+
+    CDailyLog log("", "test");
+    const std::string backup = (dir.Path() / "backup.csv").string();
+    ASSERT_EQ(SaveAsCsv_PriCallMemo(backup, Db(), log), 0);
+    std::stringstream bytes;
+    bytes << std::ifstream(backup, std::ios::binary).rdbuf();
+    const std::optional<std::string> text = Cp949ToUtf8(bytes.str());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find(",사진?gpj.exe,"), std::string::npos) << *text;
+    EXPECT_EQ(text->find("?사진"), std::string::npos) << *text;
 }
 
 } // namespace

@@ -397,6 +397,37 @@ TEST_F(AddressbookPageTest, ANameThatTurnsItsTextLeavesTheNumberAfterItInOrder)
     Shot(*m_dlg, "addressbook_tree_turned_name");
 }
 
+// The entry window's group field shows the path of an entry's group with
+// each group's name isolated: a name that leaves a right-to-left override
+// open turns neither the "/" nor the group named after it.
+TEST_F(AddressbookPageTest, TheEntryWindowsGroupPathKeepsTheGroupsAfterATurnedName)
+{
+    const std::string fsi = "\xE2\x81\xA8", pdi = "\xE2\x81\xA9";
+    const std::string turned = "사진\xE2\x80\xAEgpj.exe";
+    CAddressbookTreeModel &model = Tree().Model();
+    AbTreeNode *parent = model.Root(1);
+    for (const std::string &name : {turned, std::string("영업")}) {
+        model.Select(parent);
+        Tree().Editor().AddressGroup_Add();
+        ASSERT_TRUE(Tree().IsEditingLabel());
+        Tree().LabelEditor()->SetValue(wxString::FromUTF8(name));
+        Tree().EndLabelEditNow(true);
+        ASSERT_FALSE(parent->children.empty());
+        parent = parent->children.back().get();
+        ASSERT_EQ(parent->data.m_strItemName, name);
+    }
+    Tree().OpenAddressInputDlg_Add(parent, 1, parent->data.m_llItemNo, "", "", "", "");
+    ASSERT_EQ(Tree().InputDlgCount(), 1u);
+    CAddressInputDlg &entry = *Tree().InputDlgs().front();
+    ASSERT_TRUE(PumpUntil([&] { return entry.IsShownOnScreen(); }, 20s));
+    EXPECT_EQ(entry.Field(CAddressInputDlg::IDC_EDIT_GROUP)->GetValue().utf8_string(),
+              "/" + fsi + turned + pdi + "/영업");
+    // The stored groups and the path the facade gives stay as typed.
+    EXPECT_EQ(m_dlg->GetService().Addressbook().GetAddressGroupPath(1, parent->data.m_llItemNo),
+              "/" + turned + "/영업");
+    Shot(entry, "addressbook_entry_turned_group_path");
+}
+
 // The export window is its body picture with the title, over the violet,
 // and its two picture buttons at their boxes; the user's real click on
 // each does its command: export asks for the file, cancel hides.

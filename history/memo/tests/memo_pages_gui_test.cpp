@@ -1,6 +1,7 @@
 // The call-memo and to-do pages on a display of their own: the rows shown
 // through the paged list, a checked delete, the filters and the export
 // read back. Screenshots are left in the build folder.
+#include "CCallMemoInputDlg.h"
 #include "CCallMemoMngDlg.h"
 #include "CCallMemoViewDlg.h"
 #include "CQListDlg.h"
@@ -20,7 +21,11 @@
 #include "skin_names.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -44,7 +49,12 @@ public:
     void ProgressSetPos(int) override {}
     void ProgressEnd() override {}
     int CallMemoDel(int64_t llCallMemoNo) override { return m_db.CallMemo_Del(llCallMemoNo); }
-    void CallMemoEdit(const CCallMemoTbData &memo) override { edited.push_back(memo.m_llCallMemoNo); }
+    void CallMemoEdit(const CCallMemoTbData &memo) override
+    {
+        edited.push_back(memo.m_llCallMemoNo);
+        if (onEdit)
+            onEdit(memo);
+    }
     void CallMemoResync(const CCallMemoTbDataList &all) override { resynced = all.GetCount(); }
     void CallLogReload() override { ++callLogReloads; }
     void TodoMemoOpen(int nTodoMemoNo) override { opened.push_back(nTodoMemoNo); }
@@ -56,6 +66,8 @@ public:
     std::vector<std::string> boxes;
     std::vector<int> opened;
     std::vector<int64_t> edited;
+    // What the main window does with an edit: its memo editor.
+    std::function<void(const CCallMemoTbData &)> onEdit;
     bool answer = true;
     int resynced = -1;
     int callLogReloads = 0;
@@ -91,6 +103,29 @@ protected:
         memo.m_strInsTime = time;
         memo.m_strModTime = time;
         ASSERT_EQ(m_db.CallMemo_AddPrivate(memo), 0);
+    }
+    // The call-memo page over the main window, filled and shown.
+    CCallMemoMngDlg *ShowCallMemoPage(CRefreshGate::Clock clock)
+    {
+        auto *page = new CCallMemoMngDlg(m_main, m_host, std::move(clock));
+        page->SetSize(m_main->GetClientSize());
+        page->Show();
+        page->InitData();
+        ShowAndSettle(m_main);
+        return page;
+    }
+    // The place of a button of a shown row, on the screen; empty when the
+    // row has no such button.
+    static wxRect RowButtonOnScreen(CCallMemoViewDlg &view, int nIndex, RowHit hit)
+    {
+        CQListPageDlg &list = view.List().Page();
+        const wxRect area = list.RowArea(nIndex);
+        for (const RowButton &b :
+             RowButtons(view.Rows().Row(nIndex), LayoutListRow(view.Rows().Row(nIndex), area.width)))
+            if (b.hit == hit)
+                return wxRect(list.ClientToScreen(area.GetPosition() + wxPoint(b.rect.x, b.rect.y)),
+                              wxSize(b.rect.w, b.rect.h));
+        return wxRect();
     }
     CQDBManager m_db;
     CDailyLog m_log{"", "test"};
@@ -320,26 +355,14 @@ TEST_F(MemoPagesGuiTest, MemoRowButtonsShowTheirPicturesAndDeleteOrEdit)
     AddCallMemo(1, "배송", "긴 메모가 버튼 밑으로 흘러가지 않고 버튼 앞에서 끊겨 보이는지 확인하는 아주 긴 통화메모 내용입니다",
                 "2026-12-11 09:00:00");
     auto now = std::chrono::steady_clock::now();
-    auto *page = new CCallMemoMngDlg(m_main, m_host, [&now] { return now; });
-    page->SetSize(m_main->GetClientSize());
-    page->Show();
-    page->InitData();
-    ShowAndSettle(m_main);
+    CCallMemoMngDlg *page = ShowCallMemoPage([&now] { return now; });
     CCallMemoViewDlg &view = page->View();
     CQListPageDlg &list = view.List().Page();
     ASSERT_EQ(list.Count(), 2);
     const int first = list.FirstIndex();
     const int64_t llFirstNo = view.Rows().RecordAt(first)->m_llCallMemoNo;
     const int64_t llSecondNo = view.Rows().RecordAt(first + 1)->m_llCallMemoNo;
-    // The place of a button of a shown row, on the screen.
-    auto place = [&](int nIndex, RowHit hit) {
-        const wxRect area = list.RowArea(nIndex);
-        for (const RowButton &b : RowButtons(view.Rows().Row(nIndex), LayoutListRow(view.Rows().Row(nIndex), area.width)))
-            if (b.hit == hit)
-                return wxRect(list.ClientToScreen(area.GetPosition() + wxPoint(b.rect.x, b.rect.y)),
-                              wxSize(b.rect.w, b.rect.h));
-        return wxRect();
-    };
+    const auto place = [&](int nIndex, RowHit hit) { return RowButtonOnScreen(view, nIndex, hit); };
     for (const int nIndex : {first, first + 1}) {
         for (const auto &[hit, id] : {std::pair{RowHit::MemoDelete, IDB_ROW_MEMO_DELETE},
                                       std::pair{RowHit::MemoEdit, IDB_ROW_MEMO_EDIT}}) {
@@ -375,4 +398,55 @@ TEST_F(MemoPagesGuiTest, MemoRowButtonsShowTheirPicturesAndDeleteOrEdit)
     EXPECT_EQ(view.Rows().RecordAt(list.FirstIndex())->m_llCallMemoNo, llSecondNo);
     EXPECT_NE(llFirstNo, llSecondNo);
     EXPECT_EQ(m_host.callLogReloads, reloads + 1);
+}
+
+// A memo of a party whose name leaves a right-to-left override open is
+// stored with the name as typed; the list row and the editor that its edit
+// button opens isolate the name, so the number after it keeps its order.
+TEST_F(MemoPagesGuiTest, ATurnedNameLeavesTheNumberInOrderInTheRowAndTheEditor)
+{
+    const std::string fsi = "\xE2\x81\xA8", pdi = "\xE2\x81\xA9";
+    const std::string name = "사진\xE2\x80\xAEgpj.exe";
+    CCallMemoTbData memo;
+    memo.m_nMemoType = 1;
+    memo.m_strCallTitle = name + "\r\n(010-7777-2360)";
+    memo.m_strPeerPhone = "01077772360";
+    memo.m_strMemo = "견적서 회신";
+    memo.m_strInsTime = memo.m_strModTime = "2026-12-11 09:00:00";
+    ASSERT_EQ(m_db.CallMemo_AddPrivate(memo), 0);
+
+    class NoRequests : public ICallMemoRequests {
+    public:
+        int EditCallMemo(int, int64_t, const std::string &, const std::string &, int *) override { return 0; }
+        int NewCallMemo(int, int64_t, const std::string &, const std::string &, int64_t *, int *) override { return 0; }
+    } requests;
+    CCallMemoInputDlg *editor = nullptr;
+    m_host.onEdit = [&](const CCallMemoTbData &edited) {
+        if (!editor)
+            editor = new CCallMemoInputDlg(m_main, m_db, m_log, requests);
+        editor->OpenMemo(edited.m_llCallMemoNo, edited.m_llCallLogNo, edited.m_strCallTitle, edited.m_strInsTime,
+                         &edited);
+    };
+    CCallMemoViewDlg &view = ShowCallMemoPage([] { return std::chrono::steady_clock::now(); })->View();
+    CQListPageDlg &list = view.List().Page();
+    ASSERT_EQ(list.Count(), 1);
+    const int first = list.FirstIndex();
+    EXPECT_EQ(view.Rows().Row(first).strPeerText, fsi + name + pdi + "\r\n(010-7777-2360)");
+    list.Refresh();
+    PumpFor(std::chrono::milliseconds(300));
+    SaveWindowScreenshot(m_main->GetScreenRect(), Shot("memo_turned_name_row.png"));
+
+    // The row's edit button, pressed as the user presses it.
+    const wxRect edit = RowButtonOnScreen(view, first, RowHit::MemoEdit);
+    ASSERT_FALSE(edit.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(edit.GetPosition() + wxPoint(6, 6));
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return editor && editor->IsShownOnScreen(); }));
+    const auto *header = dynamic_cast<wxStaticText *>(editor->FindWindow(1129));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetLabel().utf8_string(), fsi + name + pdi + "(010-7777-2360)");
+    PumpFor(std::chrono::milliseconds(300));
+    SaveWindowScreenshot(editor->GetScreenRect(), Shot("memo_turned_name_editor.png"));
+    editor->Destroy();
 }

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -39,17 +40,37 @@ protected:
     std::unique_ptr<FakeRestoreHost> m_host;
 };
 
-TEST(RestoreRecords, SignedNumbersKeepTheirSign)
+// Every number field the restores read is its digits alone: a minus sign
+// goes with the other non-digits, so "-1" reads as 1.
+TEST(RestoreRecords, EveryNumberFieldIsReadFromItsDigitsAlone)
 {
+    const TodoRestoreScreen screen{1000, 700, 6 * 1000 + 4, "now"};
+    const auto todo = [&](const char *x, const char *y, const char *w, const char *h, const char *c) {
+        return TodoMemoFromRecord({"m", x, y, w, h, c, "t"}, screen);
+    };
+    const auto memo = [](const char *peer, const char *call) {
+        return CallMemoFromRecord({"0701", peer, "", "", "", "", "", "1", call});
+    };
     struct Case {
-        const char *text;
+        const char *field;
+        std::function<int64_t()> read;
         int64_t expected;
     };
-    const Case cases[] = {{"", 0},       {"abc", 0},   {"12", 12},   {"-1", -1},
-                          {"1,234", 1234}, {" -20 px", -20}, {"3-4", 34}, {"99999999999999999999", std::numeric_limits<int64_t>::max()},
-                          {"-99999999999999999999", std::numeric_limits<int64_t>::min()}};
+    const Case cases[] = {
+        {"X 좌표", [&] { return todo("-1", "20", "300", "250", "1").m_nPosX; }, 1},
+        {"Y 좌표", [&] { return todo("10", "-5", "300", "250", "1").m_nPosY; }, 5},
+        {"너비", [&] { return todo("10", "20", "-300", "250", "1").m_nWidth; }, 300},
+        {"높이", [&] { return todo("10", "20", "300", "-250", "1").m_nHeight; }, 250},
+        {"색상", [&] { return todo("10", "20", "300", "250", "-1").m_nBgColorIdx; }, 1},
+        {"색상 beyond 5, from the clock", [&] { return todo("10", "20", "300", "250", "-6").m_nBgColorIdx; }, 4},
+        {"X 좌표 beyond an int", [&] { return todo("99999999999", "20", "300", "250", "1").m_nPosX; }, 700},
+        {"통화내역번호", [&] { return memo("0212345678", "-5").m_llCallLogNo; }, 5},
+        {"통화내역번호 with separators", [&] { return memo("0212345678", "1,234").m_llCallLogNo; }, 1234},
+        {"통화내역번호 without digits", [&] { return memo("0212345678", "없음").m_llCallLogNo; }, 0},
+    };
     for (const Case &c : cases)
-        EXPECT_EQ(ParseSignedNumber(c.text), c.expected) << c.text;
+        EXPECT_EQ(c.read(), c.expected) << c.field;
+    EXPECT_EQ(memo("-010-7777-2360", "").m_strPeerPhone, "01077772360");
 }
 
 TEST(RestoreRecords, ToDoMemosAreKeptInsideTheWorkArea)
@@ -65,12 +86,12 @@ TEST(RestoreRecords, ToDoMemosAreKeptInsideTheWorkArea)
         {"as written", {"m", "10", "20", "300", "250", "5", "2024-01-01 10:00:00"}, 10, 20, 300, 250, 5, "2024-01-01 10:00:00"},
         {"colour 0 stays", {"m", "10", "20", "300", "250", "0", "t"}, 10, 20, 300, 250, 0, "t"},
         {"colour 6 from the clock", {"m", "10", "20", "300", "250", "6", "t"}, 10, 20, 300, 250, 4, "t"},
-        {"colour -1 from the clock", {"m", "10", "20", "300", "250", "-1", "t"}, 10, 20, 300, 250, 4, "t"},
+        {"colour 7 from the clock", {"m", "10", "20", "300", "250", "7", "t"}, 10, 20, 300, 250, 4, "t"},
         {"narrow becomes 200", {"m", "10", "20", "150", "150", "1", "t"}, 10, 20, 200, 200, 1, "t"},
         {"wider than the screen", {"m", "10", "20", "1200", "900", "1", "t"}, 10, 20, 200, 200, 1, "t"},
         {"beyond the right edge", {"m", "900", "20", "300", "250", "1", "t"}, 700, 20, 300, 250, 1, "t"},
         {"below the bottom", {"m", "10", "600", "300", "250", "1", "t"}, 10, 0, 300, 250, 1, "t"},
-        {"negative x to the right edge", {"m", "-1", "-5", "300", "250", "1", "t"}, 700, 0, 300, 250, 1, "t"},
+        {"minus signs dropped", {"m", "-1", "-5", "300", "250", "1", "t"}, 1, 5, 300, 250, 1, "t"},
         {"empty time is now", {"m", "10", "20", "300", "250", "1", ""}, 10, 20, 300, 250, 1, "2026-12-13 08:00:00.000"},
         {"short record", {"m"}, 0, 0, 200, 200, 0, "2026-12-13 08:00:00.000"},
     };
@@ -95,7 +116,7 @@ TEST(RestoreRecords, CallMemoFieldsAndTitle)
     EXPECT_EQ(memo.m_strCallTitle, "홍길동\r\n(" + FormatPhoneNumber("01012345678") + ")");
     EXPECT_EQ(memo.m_strMemo, "a\r\nb\r\nc");
     EXPECT_EQ(memo.m_llCallLogNo, 77);
-    EXPECT_EQ(CallMemoFromRecord({"", "0212345678", "", "", "", "", "", "", "-5"}).m_llCallLogNo, 0);
+    EXPECT_EQ(CallMemoFromRecord({"", "0212345678", "", "", "", "", "", "", ""}).m_llCallLogNo, 0);
     EXPECT_EQ(RestoredCallTitle("", "0212345678"), FormatPhoneNumber("0212345678"));
 }
 
