@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CQDBManager {
 public:
@@ -301,6 +302,7 @@ public:
         bool bWithoutRecordFile = false;   // only calls without a recording file
         std::string strCallTimeAfter;      // only calls later than this time plus nAfterSeconds
         int nAfterSeconds = 0;
+        std::vector<int> results;          // only calls of one of these results; empty: any
         int nLimit = 0;  // at most this many rows; 0: all
     };
     enum class CallLogOrder { None, CallTimeDesc, CallTimeAsc };

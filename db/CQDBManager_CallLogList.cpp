@@ -323,6 +323,12 @@ int CQDBManager::CallLog_Search(const CallLogSearch& c, CallLogOrder order, CCal
     if (!c.strCallTimeAfter.empty())
         st.And("CallLog.dtCallTime > DATETIME(%, %)", c.strCallTimeAfter,
                (c.nAfterSeconds < 0 ? "" : "+") + std::to_string(c.nAfterSeconds) + " seconds");
+    if (!c.results.empty()) {
+        std::string in;
+        for (const int result : c.results)
+            in += (in.empty() ? "" : ", ") + st.Bind(result);
+        st.And("CallLog.nCallResult IN (" + in + ")");
+    }
 
     const std::string select =
         std::string("SELECT ") + CallLogRow::kQualifiedColumns + " FROM CallLog WHERE" + st.Where().substr(4);

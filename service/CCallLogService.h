@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDailyLog;
 class CDbTransaction;
@@ -85,7 +86,10 @@ public:
     // The calls (messages) of every kind whose time is strFrom or later, read
     // from the newest a page at a time (CCallLogService_Heal.cpp): those not
     // stored are stored, by their numbers; those stored keep what they have.
-    // False, with nothing stored, when a page could not be read.
+    // False, with nothing stored, when a page could not be read. The calls
+    // also bring every stored call left unended (HistoryHeal.h), whenever it
+    // rang, to the service's record, with the recording columns and the memo
+    // stored here; false too when one of them got no answer.
     bool Download_CallLogSince(const std::string &strFrom);
     bool Download_SmsLogSince(const std::string &strFrom);
     // The applying step of the full call download: the kind's calls (but the
@@ -146,6 +150,17 @@ private:
     // Runs storeMissing (which answers how many records it stored) in one
     // transaction of a heal's download that read nRead records.
     bool StoreWindow(const char *where, int nRead, const std::function<int()> &storeMissing);
+    // A stored call left unended as the service holds it now, and the result
+    // it was stored with when it was read.
+    struct EndedCall {
+        CCallLogTbData rec;
+        int nStoredResult = 0;
+    };
+    // The service's records of the stored calls left unended; false when
+    // one got no answer (the rest are then not asked for).
+    bool ReadUnendedCalls(std::vector<EndedCall> &ended);
+    // Stores them inside the heal's transaction; answers how many.
+    int StoreEndedCalls(const std::vector<EndedCall> &ended);
     void ApplyPrivateMemoDelete(const CCallMemoTbData &memo, int64_t llCallMemoNo);
     // The request just made failed because the link is gone.
     bool LinkLost();

@@ -2,7 +2,9 @@
 // every kind, newest first, a page at a time back to the window's start. The
 // window's records are stored in one transaction, each only when its number
 // is not stored yet: a stored record keeps what it has (a private memo
-// linked here, a peer named here).
+// linked here, a peer named here). The stored calls the killed run did not
+// see end are asked for one by one and take the service's record in the
+// same transaction, as the end of the call would have stored it.
 #include "CCallLogService.h"
 
 #include "CQDBManager.h"
@@ -55,7 +57,9 @@ bool CCallLogService::Download_CallLogSince(const std::string &strFrom)
     const auto timeOf = [](const CCallLogTbData &rec) { return rec.m_strCallTime; };
     if (!ReadWindow(strFrom, fetch, timeOf, window))
         return false;
-    return StoreWindow("Download_CallLogSince", window.GetCount(), [&] {
+    std::vector<EndedCall> ended;
+    const bool bAllAnswered = ReadUnendedCalls(ended);
+    const bool bStored = StoreWindow("Download_CallLogSince", window.GetCount(), [&] {
         int nAdded = 0;
         for (const auto &rec : window.m_listData) {
             CCallLogTbData stored;
@@ -71,8 +75,70 @@ bool CCallLogService::Download_CallLogSince(const std::string &strFrom)
                 WriteLog("CHalvickDlg::Download_CallLogSince() DB ERROR. nRet=%d, llCallLogNo=%lld", nRet,
                          static_cast<long long>(rec->m_llCallLogNo));
         }
-        return nAdded;
+        return nAdded + StoreEndedCalls(ended);
     });
+    return bStored && bAllAnswered;
+}
+
+bool CCallLogService::ReadUnendedCalls(std::vector<EndedCall> &ended)
+{
+    CQDBManager::CallLogSearch criteria;
+    criteria.results = UnendedCallResults();
+    CCallLogTbDataList stored;
+    if (m_db.CallLog_Search(criteria, CQDBManager::CallLogOrder::CallTimeDesc, stored) != DBRET_OK)
+        return false;
+    WriteLog("CHalvickDlg::Download_CallLogSince() 끝나지 않은 채 저장된 통화=%d", stored.GetCount());
+    for (const auto &row : stored.m_listData) {
+        EndedCall call;
+        call.nStoredResult = row->m_nCallResult;
+        std::string strCompany, strSpamDesc;
+        int nSpamCount = 0;
+        int nErrDetail = 0;
+        const int nRet = Tellane_GetCall(row->m_llCallLogNo, call.rec, strCompany, strSpamDesc, &nSpamCount, &nErrDetail);
+        switch (HealOfUnendedCall(row->m_llCallLogNo, nRet, call.rec.m_llCallLogNo, nRet == 0 ? 0 : FailedDetail())) {
+        case UnendedCallHeal::Store:
+            ended.push_back(std::move(call));
+            break;
+        case UnendedCallHeal::Leave:
+            WriteLog("[WARN] CHalvickDlg::Download_CallLogSince() 서비스에 없는 통화라 저장된 대로 둠. llCallLogNo=%lld, "
+                     "nCallResult=%d",
+                     static_cast<long long>(row->m_llCallLogNo), row->m_nCallResult);
+            break;
+        case UnendedCallHeal::Retry:
+            WriteLog("[WARN] CHalvickDlg::Download_CallLogSince() 통화 조회 실패. 다시 읽을 자료로 남김. llCallLogNo=%lld",
+                     static_cast<long long>(row->m_llCallLogNo));
+            return false;
+        }
+    }
+    return true;
+}
+
+int CCallLogService::StoreEndedCalls(const std::vector<EndedCall> &ended)
+{
+    int nStored = 0;
+    for (const EndedCall &call : ended) {
+        CCallLogTbData stored;
+        m_db.CallLog_Get(call.rec.m_llCallLogNo, stored);
+        // A call that an event of this run stored since it was read holds
+        // what that event brought, which is newer.
+        if (stored.m_llCallLogNo <= 0 || stored.m_nCallResult != call.nStoredResult) {
+            WriteLog("CHalvickDlg::Download_CallLogSince() 그 사이에 저장된 통화라 그대로 둠. llCallLogNo=%lld",
+                     static_cast<long long>(call.rec.m_llCallLogNo));
+            continue;
+        }
+        // The recording and transcript columns stay as the recording events
+        // and their synchronisation set them; the memo stays linked.
+        CCallLogTbData rec = call.rec;
+        rec.m_llCallMemoNo = stored.m_llCallMemoNo;
+        const int nRet = m_db.CallLog_Mod_WithoutRecord(rec);
+        if (nRet == DBRET_OK)
+            ++nStored;
+        else
+            WriteLog("CHalvickDlg::Download_CallLogSince() DB ERROR. nRet=%d, llCallLogNo=%lld", nRet,
+                     static_cast<long long>(rec.m_llCallLogNo));
+    }
+    WriteLog("CHalvickDlg::Download_CallLogSince() 끝난 통화 반영=%d", nStored);
+    return nStored;
 }
 
 bool CCallLogService::Download_SmsLogSince(const std::string &strFrom)

@@ -1,5 +1,6 @@
 #include "HistoryHeal.h"
 
+#include "CCallEventHandler.h"
 #include "CQDBManager.h"
 #include "ServiceDates.h"
 
@@ -74,6 +75,19 @@ bool HistoryHealPagingDone(const std::vector<std::string> &pageTimes, int nAsked
         if (!InHistoryHealWindow(time, strFrom))
             return true;
     return false;
+}
+
+const std::vector<int> &UnendedCallResults()
+{
+    static const std::vector<int> results{0, 120, kCallResultInProgress, kCallResultNoForceEnd, 422, 423, 424};
+    return results;
+}
+
+UnendedCallHeal HealOfUnendedCall(int64_t llAskedNo, int nRet, int64_t llAnsweredNo, int nFailDetail)
+{
+    if (nRet == 0)
+        return llAnsweredNo == llAskedNo ? UnendedCallHeal::Store : UnendedCallHeal::Leave;
+    return nFailDetail == 0 ? UnendedCallHeal::Leave : UnendedCallHeal::Retry;
 }
 
 void OweHistoryHeal(CQDBManager &db, const std::string &strUserID)

@@ -6,7 +6,11 @@
 // open. So the next login of the user who was logged in reads again, through
 // the road that heals the session's gaps, both histories of the time since
 // the newest call and message it had stored (less an overlap), newest first,
-// and stores only the records it lacks, by their numbers.
+// and stores only the records it lacks, by their numbers. A call keeps the
+// time it rang, so one that rang long before the window and ended around the
+// abrupt end is not in it: every stored call the killed run did not see end
+// is asked for by its number, however long ago it rang, and stored as the
+// service holds it now.
 //
 // What is owed is kept in the settings table (group HISTORY_HEAL of the
 // user, one row per history), so that a heal cut by another abrupt end is
@@ -16,6 +20,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +49,23 @@ bool InHistoryHealWindow(const std::string &strTime, const std::string &strFrom)
 // a page of nAsked rows with these times: the page came short (the list's
 // end), or it reaches back before the window.
 bool HistoryHealPagingDone(const std::vector<std::string> &pageTimes, int nAsked, const std::string &strFrom);
+
+// The stored results a call has only until its end: in progress (201, and
+// 206 of a call the line may not end by force), a dialled call answered (its
+// 200 is stored as 0) and the recording states of a live call (120, 422 to
+// 424), which the recording's number brings into the call's row.
+const std::vector<int> &UnendedCallResults();
+
+// What the service's answer for a stored call left unended makes of it.
+enum class UnendedCallHeal {
+    Store,  // the service's record of the call
+    Leave,  // the service knows no such call, or answered another one
+    Retry,  // no answer: owed until one comes
+};
+// nRet is the call request's result (0 done), llAnsweredNo the answered
+// call's number, nFailDetail the control's detail of a request that failed
+// (0 when the service answered).
+UnendedCallHeal HealOfUnendedCall(int64_t llAskedNo, int nRet, int64_t llAnsweredNo, int nFailDetail);
 
 // The user's histories are owed a reading again; a window already fixed (a
 // heal cut) is kept. Nothing for an empty user.

@@ -1,7 +1,8 @@
 // The calls and messages a run that did not end in order may have lost: the
 // window read again (from the newest record stored, less an overlap), the
-// paging of the service's lists, what is owed in the settings table, and the
-// reading through the session-gap road after the loading.
+// paging of the service's lists, what is owed in the settings table, the
+// reading through the session-gap road after the loading, and the stored
+// calls the killed run did not see end.
 #include "call_log_test_util.h"
 
 #include "HistoryHeal.h"
@@ -71,6 +72,28 @@ TEST(HistoryHeal, PagingStopsAtTheListsEndOrOnceAPageReachesBeforeTheWindow)
         EXPECT_EQ(HistoryHealPagingDone(c.times, c.asked, from), c.done) << c.times.size();
 }
 
+TEST(HistoryHeal, AnUnendedCallTakesOnlyTheServicesRecordOfItAndWaitsForAnAnswer)
+{
+    struct Case {
+        const char *what;
+        int nRet;
+        int64_t llAnsweredNo;
+        int nFailDetail;
+        UnendedCallHeal heal;
+    };
+    const Case cases[] = {
+        {"the call", 0, 5, 0, UnendedCallHeal::Store},
+        {"another call", 0, 6, 0, UnendedCallHeal::Leave},
+        {"no such call", -1, 0, 0, UnendedCallHeal::Leave},
+        {"an object of another kind", -2, 0, 0, UnendedCallHeal::Leave},
+        {"no answer", -1, 0, kTellaneErrLinkDown, UnendedCallHeal::Retry},
+        {"an answer that cannot be read", -1, 0, kTellaneErrBadReply, UnendedCallHeal::Retry},
+        {"not logged in", -1, 0, 2000, UnendedCallHeal::Retry},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(HealOfUnendedCall(5, c.nRet, c.llAnsweredNo, c.nFailDetail), c.heal) << c.what;
+}
+
 class HistoryHealTest : public CallLogTest {
 protected:
     HistoryHealTest()
@@ -113,6 +136,23 @@ protected:
         m_svc->BeginSessionLoading();
         m_svc->NoteHistoryHealDue();
         m_svc->EndSessionLoading("demo01");
+    }
+    void StoreCallWithResult(CCallLogTbData call, int result)
+    {
+        call.m_nCallResult = result;
+        ASSERT_EQ(Db().CallLog_Add(call), DBRET_OK);
+    }
+    CCallLogTbData Stored(int64_t id)
+    {
+        CCallLogTbData c;
+        Db().CallLog_Get(id, c);
+        return c;
+    }
+    // The window holds the newest stored call alone.
+    void ScriptWindow()
+    {
+        m_fake.Script(tellane_method::GetCallList,
+                      TellaneValue::List({CallObject(10, "2026-01-02 09:00:00", "01022220000", "0212345678", 3)}));
     }
     std::string StoredText(int64_t id)
     {
@@ -257,6 +297,98 @@ TEST_F(HistoryHealTest, AReadThatFailsStaysOwedForTheLinkAndForTheNextLogin)
     EXPECT_EQ(CountRows("SmsLog"), 3);
     EXPECT_TRUE(m_svc->Gaps().Empty());
     EXPECT_TRUE(FirstLoginMarked());
+}
+
+TEST_F(HistoryHealTest, StoredCallsLeftUnendedTakeTheServicesRecordHoweverLongAgoTheyRang)
+{
+    StoreCall(10, "2026-01-02 09:00:00");
+    // Rang a day before the window, recorded, with a memo linked here.
+    CCallLogTbData ringing = StoredCall(5, "2026-01-01 08:00:00", "01055550001", "0212345678");
+    ringing.m_strCallIdForRecord = "sim-5";
+    ringing.m_nRecordFlag = 1;
+    ringing.m_nRecordUsed = 1;
+    ringing.m_bIsRecordFile = 1;
+    ringing.m_nAiRecord = 1;
+    ringing.m_llCallMemoNo = 500001;
+    StoreCallWithResult(ringing, 201);
+    // A dialled call answered, a call the line may not end by force, and a
+    // call whose recording's number came.
+    StoreCallWithResult(StoredCall(6, "2026-01-01 07:00:00", "0212345678", "01066660001", 2), 0);
+    StoreCallWithResult(StoredCall(7, "2026-01-01 06:00:00", "01077770001", "0212345678"), 206);
+    StoreCallWithResult(StoredCall(8, "2026-01-01 05:00:00", "01088880001", "0212345678"), 120);
+    // Ended calls and a recording's placeholder are not asked for.
+    StoreCallWithResult(StoredCall(9, "2025-12-31 10:00:00", "01099990001", "0212345678", 4), 202);
+    ASSERT_EQ(Db().CallLog_Mod_RecordFile(11, 1), DBRET_OK);
+    OweHistoryHeal(Db(), "demo01");
+    Load();
+
+    ScriptWindow();
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(5, "2026-01-01 08:00:00", "01055550001", "0212345678", 3, 200)));
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(6, "2026-01-01 07:00:00", "0212345678", "01066660001", 2, 291)));
+    m_fake.Script(tellane_method::GetCall, TellaneValue());
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(8, "2026-01-01 05:00:00", "01088880001", "0212345678", 3, 200)));
+    m_svc->ReadAgainHistoriesSinceAbruptEnd();
+
+    std::vector<std::string> asked;
+    for (const auto &call : m_fake.CallsOf(tellane_method::GetCall))
+        asked.push_back(std::get<std::string>(call.args[0]));
+    EXPECT_EQ(asked, (std::vector<std::string>{"5", "6", "7", "8"}));
+
+    const CCallLogTbData healed = Stored(5);
+    EXPECT_EQ(healed.m_nCallResult, 200);
+    EXPECT_EQ(healed.m_strCallTime, "2026-01-01 08:00:00");
+    EXPECT_EQ(healed.m_nCallKind, 3);
+    EXPECT_EQ(healed.m_strCallIdForRecord, "sim-5") << "the recording columns stay";
+    EXPECT_EQ(healed.m_nRecordFlag, 1);
+    EXPECT_EQ(healed.m_nRecordUsed, 1);
+    EXPECT_EQ(healed.m_bIsRecordFile, 1);
+    EXPECT_EQ(healed.m_nAiRecord, 1) << "the service's 0 does not undo the transcript";
+    EXPECT_EQ(healed.m_llCallMemoNo, 500001);
+    EXPECT_EQ(Stored(6).m_nCallResult, 291);
+    EXPECT_EQ(Stored(7).m_nCallResult, 206) << "a call the service does not know is left as stored";
+    EXPECT_EQ(Stored(8).m_nCallResult, 200);
+    EXPECT_EQ(Stored(9).m_nCallResult, 202);
+    EXPECT_EQ(Stored(11).m_nCallResult, -1);
+    EXPECT_NE(Log().find("서비스에 없는 통화라 저장된 대로 둠. llCallLogNo=7"), std::string::npos);
+
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_EQ(OwedHistoryHealStart(Db(), HealHistory::Calls), std::nullopt);
+}
+
+TEST_F(HistoryHealTest, AnUnendedCallThatGotNoAnswerStaysOwedForTheNextLogin)
+{
+    StoreCall(10, "2026-01-02 09:00:00");
+    StoreCallWithResult(StoredCall(5, "2026-01-01 08:00:00", "01055550001", "0212345678"), 201);
+    StoreCallWithResult(StoredCall(4, "2026-01-01 07:00:00", "01044440001", "0212345678"), 201);
+    OweHistoryHeal(Db(), "demo01");
+    Load();
+    ScriptWindow();
+    m_fake.ScriptLinkDown(tellane_method::GetCall);
+    m_svc->ReadAgainHistoriesSinceAbruptEnd();
+    EXPECT_EQ(m_fake.CallsOf(tellane_method::GetCall).size(), 1u) << "the link is gone: the rest wait too";
+    EXPECT_EQ(Stored(5).m_nCallResult, 201);
+    EXPECT_EQ(m_svc->Gaps().Describe(), "calls-since-abrupt-end");
+
+    // Another abrupt end before the link came back: the next login heals it.
+    FireAndPump<&ITellaneEvents::OnLogin>(300);
+    FireAndPump<&ITellaneEvents::OnLogin>(200);
+    OweHistoryHeal(Db(), "demo01");
+    Load();
+    EXPECT_EQ(OwedHistoryHealStart(Db(), HealHistory::Calls), "2026-01-02 08:50:00");
+    ScriptWindow();
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(5, "2026-01-01 08:00:00", "01055550001", "0212345678", 3, 200)));
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(4, "2026-01-01 07:00:00", "01044440001", "0212345678", 4, 202)));
+    m_svc->ReadAgainHistoriesSinceAbruptEnd();
+    EXPECT_EQ(Stored(5).m_nCallResult, 200);
+    EXPECT_EQ(Stored(4).m_nCallResult, 202);
+    EXPECT_EQ(Stored(4).m_nCallKind, 4);
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_EQ(OwedHistoryHealStart(Db(), HealHistory::Calls), std::nullopt);
 }
 
 } // namespace

@@ -121,6 +121,8 @@ HttpAnswer Call(SimContext &ctx, const Json::Value &body)
         row.caller = RequiredText(body, "from");
         row.callee = RequiredText(body, "to");
         row.time = SimNowText();
+        // A call that rang long ago and goes on (step by step, with --id).
+        OptionalText(body, "time", row.time);
         row.kind = oneResult ? kCallKindIncoming : outcome.kind;
         row.result = oneResult ? result : outcome.finalResult;
         row.recorded = recorded ? 1 : 0;
@@ -246,6 +248,7 @@ std::vector<AdminCommand> CallEventAdminCommands()
           {"aiMemo", K::Int, false, "1: the call has a transcript memo"},
           {"callerInfoName", K::Text, false, "the caller-information name of the number"},
           {"spamDesc", K::Text, false, "the caller-information spam description"},
+          {"time", K::Text, false, "when a new call rang, YYYY-MM-DD HH:MM:SS (default now)"},
           {"id", K::Int64, false, "the call's number (default: the next); a call of the account goes on"}},
          "an incoming call on a line: stored in the account's call history, then CID events and its end "
          "(CallTerminate) to the logged-in client; answers its number",

@@ -7,9 +7,13 @@
 # again logs in (pushing out its old login, as its question offers) and,
 # since its last run did not end in order, reads the time since the newest
 # record it had stored again: afterwards it holds exactly the numbers the
-# service holds, none missing and none twice, also once it has ended. The
-# program's file is read with a busy timeout. Windows are found by the
-# program's process id; every wait is bounded.
+# service holds, none missing and none twice, also once it has ended. A
+# recorded call that rang half an hour before the burst was stored while in
+# progress, and the service answered and ended it while the program was
+# gone: the program started again holds it as the service does, its ring
+# time and its recording details kept. The program's file is read with a busy
+# timeout. Windows are found by the program's process id; every wait is
+# bounded.
 #
 #   abrupt_end_e2e_test.sh <build folder> <source folder> [screenshot folder]
 set -euo pipefail
@@ -59,6 +63,13 @@ service_numbers() { # <messages|calls>
     service "SELECT id FROM call_history WHERE account = 'demo01' ORDER BY 1"
   fi
 }
+hvsim() { "$build/tools/hvsim/hvsim" "$@" --port "$port"; }
+# A call's result, time and recording details, as "|" separated columns.
+program_call() {
+  program "SELECT nCallResult, dtCallTime, szCallIdForRecord, nRecordFlag, nRecordUsed FROM CallLog
+           WHERE szUserID = 'demo01' AND nCallLogNo = $1"
+}
+service_result() { service "SELECT result FROM call_history WHERE account = 'demo01' AND id = $1"; }
 program_count() { program_numbers "$1" | wc -l; }
 service_count() { service_numbers "$1" | wc -l; }
 same_numbers() { [ "$(program_numbers "$1")" = "$(service_numbers "$1")" ]; }
@@ -114,18 +125,43 @@ run_program first 0
 wait_until 300 same_numbers messages || fail "the first login did not copy the messages"
 same_numbers calls || fail "the first login did not copy the calls"
 
+# The call that rang long before the burst: ten minutes before its calls
+# are all that the read of the newest time takes in.
+rang=$(date -d '-30 minutes' '+%Y-%m-%d %H:%M:%S')
+long_call=""
+in_progress() { [ "$(program_call "$long_call")" = "201|$rang|sim-$long_call|1|1" ]; }
+as_the_service() {
+  [ "$(service_result "$long_call")" = 200 ] &&
+    [ "$(program_call "$long_call")" = "200|$rang|sim-$long_call|1|1" ]
+}
+
 for kind in messages calls; do
+  if [ "$kind" = calls ]; then
+    step "calls: a recorded call that rang half an hour ago is stored in progress"
+    long_call=$(hvsim call --user demo01 --from 01055550001 --to 07045671001 --outcome ringing --record true \
+      --time "$rang" | sed -n 's/.*"id" *: *"\([0-9]*\)".*/\1/p') || true
+    [ -n "$long_call" ] || fail "the simulator did not ring the call"
+    wait_until 300 in_progress || fail "the ringing call is stored as: $(program_call "$long_call")"
+  fi
   step "$kind: a burst of 100, the program killed while it stores them"
   burst_and_kill "$kind"
+  if [ "$kind" = calls ]; then
+    step "calls: the service answers and ends the call while the program is gone"
+    hvsim call --user demo01 --id "$long_call" --result 200 >/dev/null || fail "the call was not answered"
+    hvsim call --user demo01 --id "$long_call" --end true >/dev/null || fail "the call was not ended"
+  fi
   step "$kind: started again, it reads the time since its newest record again"
   run_program "after-$kind" "$(loadings)"
   wait_until 300 same_numbers "$kind" ||
     fail "$kind: the program holds $(program_count "$kind"), the service $(service_count "$kind")"
 done
+wait_until 300 as_the_service ||
+  fail "the call ended while the program was gone is stored as: $(program_call "$long_call")"
 
 step "what it read again stays after its end"
 end_program
 same_numbers messages || fail "the messages differ from the service's after the end"
 same_numbers calls || fail "the calls differ from the service's after the end"
+as_the_service || fail "the call ended while the program was gone is stored as: $(program_call "$long_call")"
 
 echo "abrupt end end-to-end: ok"
