@@ -1,8 +1,10 @@
 // Preparing the largest pictures a user may attach to a multimedia message,
 // 32767 x 32767 (each side less than 32768), in each format: the time the
 // compose panel shows its wait cursor for, and the growth of the peak
-// memory (which stays that of the picture as it is sent, about 25 MB,
-// whatever the source's size). Writing the pictures first takes a minute.
+// memory (which stays that of the picture as it is sent, about 30 MB,
+// whatever the source's size). Writing the pictures first takes a few
+// minutes. On a busy machine of 8 cores: a JPEG 1 s of processor time (2 s
+// progressive), the others decoding all their billion pixels 6 to 12 s.
 #include "large_test_pictures.h"
 #include "mms_picture.h"
 #include "mms_picture_codec.h"

@@ -140,8 +140,13 @@ void BmpPictureReader::Deliver(int line)
 
 void BmpPictureReader::PaletteRow(const std::uint8_t *indices)
 {
-    for (int x = 0; x < m_size.width; ++x)
-        std::copy_n(m_palette.data() + 3 * indices[x], 3, m_rgb.data() + 3 * x);
+    std::uint8_t *out = m_rgb.data();
+    for (int x = 0; x < m_size.width; ++x, out += 3) {
+        const std::uint8_t *colour = m_palette.data() + 3 * indices[x];
+        out[0] = colour[0];
+        out[1] = colour[1];
+        out[2] = colour[2];
+    }
 }
 
 void BmpPictureReader::Unpacked(const std::uint8_t *row)

@@ -9,6 +9,10 @@
 namespace {
 
 constexpr std::size_t kInputChunk = 64 * 1024;
+// Every scan of a progressive picture passes over all its blocks again (and
+// through the scratch file): a few bytes a scan could make a small file
+// take hours. Encoders write about ten.
+constexpr int kMaxScans = 100;
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 // The smallest scale in eighths whose output still covers the target:
@@ -37,12 +41,21 @@ JpegPictureReader::JpegPictureReader(PictureInput &input, const std::string &scr
     m_source.manager.skip_input_data = &JpegPictureReader::SkipInput;
     m_source.manager.resync_to_restart = &jpeg_resync_to_restart;
     m_source.manager.term_source = &JpegPictureReader::TermSource;
+    m_scans.manager.progress_monitor = &JpegPictureReader::CountScans;
 }
 
 JpegPictureReader::~JpegPictureReader()
 {
     if (m_bCreated)
         jpeg_destroy_decompress(&m_cinfo);
+}
+
+void JpegPictureReader::CountScans(j_common_ptr cinfo)
+{
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        reinterpret_cast<ScanCounter *>(cinfo->progress)->tooMany = true;
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+    }
 }
 
 void JpegPictureReader::InitSource(j_decompress_ptr) {}
@@ -88,6 +101,7 @@ bool JpegPictureReader::Header()
     jpeg_create_decompress(&m_cinfo);
     m_bCreated = true;
     m_cinfo.src = &m_source.manager;
+    m_cinfo.progress = &m_scans.manager;
     jpeg_read_header(&m_cinfo, TRUE);
     return true;
 }
@@ -160,7 +174,8 @@ bool JpegPictureReader::ReadHeader(std::string &reason)
 MmsDecodeResult JpegPictureReader::Decode(PictureSize target, RgbPicture &out, std::string &reason)
 {
     if (!Start(target)) {
-        reason = std::string("JPEG: ") + m_trap.message;
+        reason = m_scans.tooMany ? "JPEG: more than " + std::to_string(kMaxScans) + " scans"
+                                 : std::string("JPEG: ") + m_trap.message;
         return MmsDecodeResult::Failed;
     }
     const PictureSize scaled{static_cast<int>(m_cinfo.output_width), static_cast<int>(m_cinfo.output_height)};

@@ -35,6 +35,7 @@ private:
     static boolean FillInput(j_decompress_ptr cinfo);
     static void SkipInput(j_decompress_ptr cinfo, long bytes);
     static void TermSource(j_decompress_ptr);
+    static void CountScans(j_common_ptr cinfo);
 
     bool Header();
     bool Start(PictureSize target);
@@ -45,6 +46,11 @@ private:
     JpegErrorTrap m_trap;
     jpeg_decompress_struct m_cinfo{};
     Source m_source;
+    struct ScanCounter {
+        jpeg_progress_mgr manager{};
+        bool tooMany = false;
+    };
+    ScanCounter m_scans;
     JpegCoefficientStore m_store;
     bool m_bCreated = false;
     PictureSize m_size;

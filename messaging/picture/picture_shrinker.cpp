@@ -35,18 +35,32 @@ void PictureShrinker::AddPixels(int y, int x0, int step, const std::uint8_t *rgb
     const long long last = x0 + static_cast<long long>(step) * (count - 1);
     if (x0 < 0 || x0 >= m_source.width || last < 0 || last >= m_source.width)
         return;
+    // Neighbouring pixels mostly fall into the same target pixel: their
+    // shares are summed here and added to the row once it changes.
     float *row = m_row.data();
+    int current = m_columns[static_cast<std::size_t>(x0)].first;
+    float near[3] = {0, 0, 0}, far[3] = {0, 0, 0};
+    const auto flush = [&] {
+        float *p = row + 3 * current;
+        for (int k = 0; k < 3; ++k) {
+            p[k] += near[k];
+            p[3 + k] += far[k];
+            near[k] = far[k] = 0;
+        }
+    };
     int x = x0;
     for (int i = 0; i < count; ++i, x += step, rgb += 3) {
-        const Share &c = m_columns[static_cast<std::size_t>(x)];
-        float *p = row + 3 * c.first;
-        p[0] += c.near * rgb[0];
-        p[1] += c.near * rgb[1];
-        p[2] += c.near * rgb[2];
-        p[3] += c.far * rgb[0];
-        p[4] += c.far * rgb[1];
-        p[5] += c.far * rgb[2];
+        const Share &s = m_columns[static_cast<std::size_t>(x)];
+        if (s.first != current) {
+            flush();
+            current = s.first;
+        }
+        for (int k = 0; k < 3; ++k) {
+            near[k] += s.near * rgb[k];
+            far[k] += s.far * rgb[k];
+        }
     }
+    flush();
     const int a = m_columns[static_cast<std::size_t>(x0)].first;
     const int b = m_columns[static_cast<std::size_t>(last)].first;
     const int from = 3 * std::min(a, b), to = 3 * (std::max(a, b) + 2);

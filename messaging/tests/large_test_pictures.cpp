@@ -135,7 +135,7 @@ bool WriteJpeg(const fs::path &path, int width, int height, bool progressive)
     return CompressRows(c, out.get(), width, height, progressive, row);
 }
 
-bool WriteJpegOfAverages(const fs::path &path, int width, int height)
+bool WriteJpegOfAverages(const fs::path &path, int width, int height, int scans)
 {
     File file = Open(path);
     if (!file)
@@ -156,7 +156,6 @@ bool WriteJpegOfAverages(const fs::path &path, int width, int height)
     for (std::uint8_t size = 0; size < 12; ++size)
         dht.push_back(size);
     Segment(out, 0xC4, dht);
-    Segment(out, 0xDA, {3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
     const auto luma = [](const Rgb &c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
     std::array<std::array<int, 3>, 4> averages{};
     for (std::size_t q = 0; q < 4; ++q) {
@@ -166,24 +165,27 @@ bool WriteJpegOfAverages(const fs::path &path, int width, int height)
         for (int k = 0; k < 3; ++k)
             averages[q][std::size_t(k)] = int(8 * (values[k] - 128) + (values[k] >= 128 ? 0.5 : -0.5));
     }
-    BitWriter bits(out);
-    int previous[3] = {0, 0, 0};
-    const int blocksWide = (width + 7) / 8, blocksHigh = (height + 7) / 8;
-    for (int by = 0; by < blocksHigh; ++by)
-        for (int bx = 0; bx < blocksWide; ++bx) {
-            const int q = QuadrantOf(bx * 8 + 4, by * 8 + 4, width, height);
-            for (int k = 0; k < 3; ++k) {
-                const int diff = averages[std::size_t(q)][std::size_t(k)] - previous[k];
-                previous[k] = averages[std::size_t(q)][std::size_t(k)];
-                int size = 0;
-                for (int magnitude = diff < 0 ? -diff : diff; magnitude > 0; magnitude >>= 1)
-                    ++size;
-                bits.Put(unsigned(size), 4);
-                if (size > 0)
-                    bits.Put(unsigned(diff < 0 ? diff - 1 : diff) & ((1u << size) - 1), size);
+    for (int scan = 0; scan < scans; ++scan) {
+        Segment(out, 0xDA, {3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
+        BitWriter bits(out);
+        int previous[3] = {0, 0, 0};
+        const int blocksWide = (width + 7) / 8, blocksHigh = (height + 7) / 8;
+        for (int by = 0; by < blocksHigh; ++by)
+            for (int bx = 0; bx < blocksWide; ++bx) {
+                const int q = QuadrantOf(bx * 8 + 4, by * 8 + 4, width, height);
+                for (int k = 0; k < 3; ++k) {
+                    const int diff = averages[std::size_t(q)][std::size_t(k)] - previous[k];
+                    previous[k] = averages[std::size_t(q)][std::size_t(k)];
+                    int size = 0;
+                    for (int magnitude = diff < 0 ? -diff : diff; magnitude > 0; magnitude >>= 1)
+                        ++size;
+                    bits.Put(unsigned(size), 4);
+                    if (size > 0)
+                        bits.Put(unsigned(diff < 0 ? diff - 1 : diff) & ((1u << size) - 1), size);
+                }
             }
-        }
-    bits.Finish();
+        bits.Finish();
+    }
     std::fputc(0xFF, out);
     std::fputc(0xD9, out);
     return std::ferror(out) == 0;

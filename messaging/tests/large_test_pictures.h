@@ -28,8 +28,9 @@ int QuadrantOf(long long x, long long y, long long width, long long height);
 // coefficients while it writes: only for moderate sizes.
 bool WriteJpeg(const std::filesystem::path &path, int width, int height, bool progressive);
 // A progressive JPEG of any size written by hand: only the scan of each
-// block's average (which is all quadrants need), 4:4:4, a few bits a block.
-bool WriteJpegOfAverages(const std::filesystem::path &path, int width, int height);
+// block's average (which is all quadrants need), 4:4:4, a few bits a block;
+// `scans` times over (decoders warn of the repeats and read them).
+bool WriteJpegOfAverages(const std::filesystem::path &path, int width, int height, int scans = 1);
 
 // transparentCorner: the bottom right quadrant fully transparent.
 bool WritePng(const std::filesystem::path &path, int width, int height, bool interlaced, bool transparentCorner);

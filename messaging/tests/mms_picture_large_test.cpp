@@ -164,6 +164,23 @@ TEST(MmsPictureLarge, AProgressiveJpegKeepsOnlyWhatItsScaleUses)
     }
 }
 
+// Each scan passes over every block again: a picture of more scans than
+// any encoder writes is not read.
+TEST(MmsPictureLarge, AJpegOfMoreThanAHundredScansIsNotRead)
+{
+    TempFolder folder;
+    const std::string mms = (folder.Path() / "MMS").string();
+    for (const int scans : {100, 101}) {
+        SCOPED_TRACE(std::to_string(scans) + " scans");
+        const fs::path source = folder.Path() / "scans.jpg";
+        ASSERT_TRUE(WriteJpegOfAverages(source, 64, 64, scans));
+        MmsPictureCodec codec(mms);
+        const MmsPrepareResult result = MmsPicturePreparer(codec, mms).Prepare(source.string());
+        EXPECT_EQ(result.error, scans <= 100 ? MmsPrepareError::None : MmsPrepareError::WriteFailed);
+        EXPECT_EQ(codec.Failure(), scans <= 100 ? "" : "JPEG: more than 100 scans");
+    }
+}
+
 TEST(MmsPictureLarge, OnlyASideOf32768OrMoreIsRefusedForItsSize)
 {
     struct Sides {
