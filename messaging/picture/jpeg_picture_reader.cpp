@@ -32,7 +32,7 @@ int EighthsFor(PictureSize source, PictureSize target)
 } // namespace
 
 JpegPictureReader::JpegPictureReader(PictureInput &input, const std::string &scratchFolder)
-    : m_input(input), m_store(scratchFolder)
+    : m_store(scratchFolder)
 {
     m_source.input = &input;
     m_source.buffer.resize(kInputChunk);

@@ -42,7 +42,6 @@ private:
     bool ReadRows();
     void ToRgb(const JSAMPLE *samples, int width);
 
-    PictureInput &m_input;
     JpegErrorTrap m_trap;
     jpeg_decompress_struct m_cinfo{};
     Source m_source;
