@@ -1,41 +1,26 @@
 // A picture the user attaches to a multimedia message (messaging/): the
 // whole preparation as the compose panel runs it, over the panel's own
-// codec. A prepared picture must keep the sending limits.
+// codec and its readers of each format. A prepared picture must keep the
+// sending limits.
 #include "FuzzInput.h"
 #include "FuzzScratch.h"
-#include "WxMmsPictureCodec.h"
 #include "mms_picture.h"
-
-#include <wx/init.h>
+#include "mms_picture_codec.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-// wx's image handlers, once per process: the codec decodes through them.
-void InitialiseWxOnce()
-{
-    static const bool ready = [] {
-        wxInitialize();
-        wxInitAllImageHandlers();
-        return true;
-    }();
-    (void)ready;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    InitialiseWxOnce();
     CDailyLog &log = fuzz::Scratch().Log();
     const std::string source = fuzz::Scratch().WriteFile("picture", data, size);
     const std::string folder = fuzz::Scratch().PathOf("mms");
 
-    WxMmsPictureCodec codec;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    MmsPictureCodec codec(folder);
     const auto when = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
     MmsPicturePreparer preparer(codec, folder, &log, [when] { return when; });
     const MmsPrepareResult result = preparer.Prepare(source);

@@ -9,15 +9,17 @@ constexpr unsigned kStackSize = kMaxCodes + 1;
 
 } // namespace
 
-GifLzwCheck::GifLzwCheck(unsigned minCodeSize, std::uint64_t pixels)
-    : m_nMinCodeSize(minCodeSize), m_nPixels(pixels)
+GifLzwCheck::GifLzwCheck(unsigned minCodeSize, std::uint64_t pixels, Sink *sink)
+    : m_nMinCodeSize(minCodeSize), m_nPixels(pixels), m_sink(sink)
 {
     if (minCodeSize < 2 || minCodeSize > kMaxCodeBits - 1 || pixels == 0) {
         m_state = State::Broken;
         return;
     }
-    for (unsigned code = 0; code < (1u << minCodeSize); ++code)
+    for (unsigned code = 0; code < (1u << minCodeSize); ++code) {
         m_length[code] = 1;
+        m_last[code] = m_first[code] = static_cast<unsigned char>(code);
+    }
     Reset();
 }
 
@@ -50,6 +52,17 @@ GifLzwCheck::State GifLzwCheck::Finish()
     return m_state;
 }
 
+void GifLzwCheck::Emit(unsigned code)
+{
+    // The string is built from its end, along its prefixes.
+    const unsigned length = m_length[code];
+    for (unsigned at = length; at-- > 0;) {
+        m_string[at] = m_last[code];
+        code = m_prefix[code];
+    }
+    m_sink->Indices(m_string, length);
+}
+
 GifLzwCheck::State GifLzwCheck::Code(unsigned code)
 {
     const unsigned clear = 1u << m_nMinCodeSize;
@@ -72,11 +85,18 @@ GifLzwCheck::State GifLzwCheck::Code(unsigned code)
         if (m_nNextFree >= kMaxCodes)
             return State::Broken;
         m_length[m_nNextFree] = static_cast<std::uint16_t>(m_length[m_nLastCode] + 1u);
+        m_prefix[m_nNextFree] = static_cast<std::uint16_t>(m_nLastCode);
+        m_first[m_nNextFree] = m_first[m_nLastCode];
+        // The new string ends with the first index of the code read, which
+        // for the next free code itself is its prefix's first.
+        m_last[m_nNextFree] = code == m_nNextFree ? m_first[m_nLastCode] : m_first[code];
         ++m_nNextFree;
         if (m_nNextFree == (1u << m_nCodeBits) && m_nCodeBits < kMaxCodeBits)
             ++m_nCodeBits;
     }
     m_nLastCode = static_cast<int>(code);
+    if (m_sink != nullptr)
+        Emit(code);
     // The decoder stops once the frame is full; what follows is never read.
     m_nWritten += length;
     return m_nWritten >= m_nPixels ? State::Done : State::Reading;

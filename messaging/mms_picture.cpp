@@ -281,6 +281,10 @@ std::string MmsPrepareErrorText(const MmsPrepareResult& result, std::string_view
         return with("첨부한 '%s' 파일을 임시 사진 파일을 첨부 가능한 용량으로 조절하는데 실패했습니다.");
     case MmsPrepareError::StatFailed:
         return with("첨부한 '%s' 파일의 임시 사진 파일 상태 확인에 실패했습니다.");
+    case MmsPrepareError::PieceTooLarge:
+        return StringFormat("첨부한 '%s' 파일의 타일 또는 스트립 크기가\n리사이즈할 수 있는 최대 크기를 벗어났습니다.\n\n"
+                            "리사이즈 가능 최대 타일/스트립 크기: %lld픽셀",
+                            name.c_str(), kMaxPicturePiecePixels);
     }
     return {};
 }
@@ -327,8 +331,7 @@ MmsPrepareResult MmsPicturePreparer::Prepare(const std::string& sourcePath)
     const std::optional<PictureHeader> header = ReadPictureHeader(sourcePath);
     if (!header) return Fail(MmsPrepareError::WriteFailed, kNotAPicture);
     const auto overLimits = [](PictureSize size) {
-        return size.width >= kMmsMaxSourceSide || size.height >= kMmsMaxSourceSide ||
-               uint64_t(size.width) * uint64_t(size.height) > kMmsMaxSourcePixels;
+        return size.width >= kMmsMaxSourceSide || size.height >= kMmsMaxSourceSide;
     };
     if (overLimits(header->size)) return Fail(MmsPrepareError::ResolutionTooLarge);
     // Every length the file states is checked against it, and the decoder
@@ -351,13 +354,27 @@ MmsPrepareResult MmsPicturePreparer::Prepare(const std::string& sourcePath)
     const std::optional<std::string> prepared = FreePictureName(m_strMmsFolder, MmsTimeStamp(m_clock()), 99);
     if (!prepared) return Fail(MmsPrepareError::NoFreeName);
 
-    if (!m_codec.Load(sourcePath, *layout)) return Fail(MmsPrepareError::WriteFailed, kCodecFailed);
+    const auto codecFailed = [&] {
+        if (m_log)
+            m_log->WriteF("CSmsDeviceDlg::CheckMmsFile() 그림 해독 실패. file=%s, reason=%s",
+                          PictureFileName(sourcePath).c_str(), m_codec.Failure().c_str());
+    };
+    if (!m_codec.Load(sourcePath, *layout)) {
+        codecFailed();
+        return Fail(MmsPrepareError::WriteFailed, kCodecFailed);
+    }
     const PictureSize decoded = m_codec.Size();
     // The decoder's own size rules what is scaled, should the header have lied.
-    if (decoded.width >= kMmsMaxSourceSide || decoded.height >= kMmsMaxSourceSide)
-        return Fail(MmsPrepareError::ResolutionTooLarge);
-    const PictureSize target = ScaledMmsSize(decoded);
-    if (!(target == decoded)) m_codec.Scale(target);
+    if (overLimits(decoded)) return Fail(MmsPrepareError::ResolutionTooLarge);
+    switch (m_codec.Decode(ScaledMmsSize(decoded))) {
+    case MmsDecodeResult::Decoded: break;
+    case MmsDecodeResult::PieceTooLarge:
+        codecFailed();
+        return Fail(MmsPrepareError::PieceTooLarge);
+    case MmsDecodeResult::Failed:
+        codecFailed();
+        return Fail(MmsPrepareError::WriteFailed, kCodecFailed);
+    }
 
     if (m_log) m_log->WriteF("CSmsDeviceDlg::CheckMmsFile() 변환 파일=%s", prepared->c_str());
     FittedJpeg fitted = FitJpegQuality([this](int quality) { return m_codec.EncodeJpeg(quality); }, 0, 100);

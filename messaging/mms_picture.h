@@ -2,7 +2,7 @@
 // keep, the size a source is read as from its header before anything decodes
 // it, the scaling, the search for the highest JPEG quality that fits, the
 // file names, and the whole preparation over an injected codec (the windows
-// give it one over wxImage). No wx here.
+// give it MmsPictureCodec, picture/mms_picture_codec.h). No wx here.
 #pragma once
 
 #include <chrono>
@@ -18,9 +18,11 @@ struct PictureLayout;
 inline constexpr int kMmsMaxPictures = 3;
 inline constexpr uint64_t kMmsMaxSourceBytes = 104857600;  // 100 MB
 inline constexpr int kMmsMaxSourceSide = 32768;            // each side less than this
-// A source decodes into memory as a whole; more pixels than this would take
-// hundreds of megabytes, so such a picture is refused before decoding.
-inline constexpr uint64_t kMmsMaxSourcePixels = 100000000;
+// A picture is decoded straight at the size it is sent at, row by row, so
+// any size within the limits above is prepared in bounded memory. Only a
+// TIFF whose pixels lie in separate planes, or in tiles, is read a strip or
+// a tile at a time: at most this many pixels of one.
+inline constexpr long long kMaxPicturePiecePixels = 8 * 1024 * 1024;
 inline constexpr int kMmsMaxWidth = 1500;   // prepared: width less than this
 inline constexpr int kMmsMaxHeight = 1440;  // prepared: height less than this
 inline constexpr int kMmsFitWidth = 1488;
@@ -76,17 +78,31 @@ std::string MmsTimeStamp(std::chrono::system_clock::time_point when);
 // maxCounter tries without bound.
 std::optional<std::string> FreePictureName(const std::string& folder, const std::string& stamp, int maxCounter);
 
+enum class MmsDecodeResult {
+    Decoded,
+    // The file cannot be read as a picture, or the decoder's scratch file
+    // cannot be written.
+    Failed,
+    // A strip or tile holds more than kMaxPicturePiecePixels pixels.
+    PieceTooLarge,
+};
+
 // What the preparation needs of an image library.
 class IMmsPictureCodec {
 public:
     virtual ~IMmsPictureCodec() = default;
-    // Decodes the picture from the parts of the file the layout names
-    // (mms_picture_scan.h), as one stream of the layout's format; only called
-    // once the file's structure and sizes passed the checks.
+    // Opens the picture in the parts of the file the layout names
+    // (mms_picture_scan.h), as one stream of the layout's format, and reads
+    // its size; only called once the file's structure and sizes passed the
+    // checks.
     virtual bool Load(const std::string& path, const PictureLayout& layout) = 0;
     virtual PictureSize Size() const = 0;
-    virtual void Scale(PictureSize size) = 0;
+    // Decodes the picture straight at `size` (at most its own on each side),
+    // never holding it whole at its own size.
+    virtual MmsDecodeResult Decode(PictureSize size) = 0;
     virtual std::optional<std::string> EncodeJpeg(int quality) = 0;
+    // Why Load or Decode failed, for the log.
+    virtual std::string Failure() const { return {}; }
 };
 
 enum class MmsPrepareError {
@@ -99,6 +115,7 @@ enum class MmsPrepareError {
     WriteFailed,
     FitFailed,
     StatFailed,
+    PieceTooLarge,
 };
 
 struct MmsPrepareResult {
@@ -114,8 +131,9 @@ std::string MmsPrepareErrorText(const MmsPrepareResult& result, std::string_view
 // Prepares one picture for sending: refuses by the source's file size, by
 // the size its header states and by its structure (a file whose blocks run
 // past its end or whose data cannot hold its pixels is a picture that cannot
-// be read), decodes only the parts that make the picture, scales, and writes
-// the JPEG of the highest quality that fits into "<mmsFolder>/<stamp>_NN.jpg".
+// be read), decodes only the parts that make the picture straight at the
+// size it is sent at, and writes the JPEG of the highest quality that fits
+// into "<mmsFolder>/<stamp>_NN.jpg".
 class MmsPicturePreparer {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;

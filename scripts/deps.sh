@@ -14,6 +14,9 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libjsoncpp-dev libcurl4-openssl-dev
   libbotan-2-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev libminizip-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # The pictures of a multimedia message are decoded at the size they are
+  # sent at, through these libraries themselves.
+  libjpeg-dev libpng-dev libtiff-dev
   xvfb xauth xdotool fonts-nanum imagemagick lame
   # The window tests read the screen through Xlib.
   libx11-dev

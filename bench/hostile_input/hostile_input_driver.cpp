@@ -15,16 +15,14 @@
 #include "TellaneJson.h"
 #include "TellaneWire.h"
 #include "TestZip.h"
-#include "WxMmsPictureCodec.h"
 #include "daily_log.h"
 #include "memo_backup_files.h"
 #include "mms_picture.h"
+#include "mms_picture_codec.h"
 #include "test_pictures.h"
 
 #include <httplib.h>
 #include <json/value.h>
-#include <wx/image.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <atomic>
@@ -114,10 +112,9 @@ bool MakeInputs(const fs::path &folder)
 
 std::string PreparePicture(const fs::path &source, const fs::path &folder)
 {
-    wxInitializer wx;
-    wxInitAllImageHandlers();
-    WxMmsPictureCodec codec;
-    MmsPicturePreparer preparer(codec, (folder / "MMS").string());
+    const std::string mms = (folder / "MMS").string();
+    MmsPictureCodec codec(mms);
+    MmsPicturePreparer preparer(codec, mms);
     const MmsPrepareResult result = preparer.Prepare(source.string());
     if (result.error == MmsPrepareError::None)
         return "attached (" + std::to_string(fs::file_size(result.preparedPath)) + " bytes of JPEG)";

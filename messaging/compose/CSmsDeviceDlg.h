@@ -6,7 +6,6 @@
 
 #include "CMainAreaPage.h"
 #include "ISmsDeviceHost.h"
-#include "WxMmsPictureCodec.h"
 #include "message_edit_target.h"
 #include "pending_send_results.h"
 #include "recipient_rows.h"
@@ -210,7 +209,6 @@ private:
     MessageKind m_currentKind = MessageKind::Sms;
     CPendingSendResults m_pending;
     wxTimer m_sendTimer;
-    WxMmsPictureCodec m_codec;
     ReserveTimeRunner m_runReserveTime;
     std::vector<std::string> m_signatures;
     std::vector<std::string> m_recentShown;

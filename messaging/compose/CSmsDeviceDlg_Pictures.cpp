@@ -3,9 +3,11 @@
 #include "CSmsDeviceDlg.h"
 
 #include "FileDialogs.h"
+#include "PastedPictureFile.h"
 
 #include "daily_log.h"
 #include "mms_picture.h"
+#include "mms_picture_codec.h"
 
 #include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
@@ -75,7 +77,9 @@ void CSmsDeviceDlg::AttachFile(const std::string &strSourcePath)
             m_host->SmsDevice_ShowBox(MmsAlreadyAttachedText(PictureFileName(strSourcePath)));
             return;
         }
-    MmsPicturePreparer preparer(m_codec, m_host->SmsDevice_MmsFolder(), &m_host->SmsDevice_Log());
+    const std::string folder = m_host->SmsDevice_MmsFolder();
+    MmsPictureCodec codec(folder);
+    MmsPicturePreparer preparer(codec, folder, &m_host->SmsDevice_Log());
     const MmsPrepareResult result = preparer.Prepare(strSourcePath);
     if (result.preparedPath.empty()) {
         m_host->SmsDevice_ShowBox(MmsPrepareErrorText(result, PictureFileName(strSourcePath)));

@@ -350,10 +350,11 @@ public:
         return true;
     }
     PictureSize Size() const override { return size; }
-    void Scale(PictureSize to) override
+    MmsDecodeResult Decode(PictureSize to) override
     {
-        scaledTo = to;
+        decodedAt = to;
         size = to;
+        return decodeResult;
     }
     std::optional<std::string> EncodeJpeg(int quality) override
     {
@@ -362,7 +363,8 @@ public:
 
     PictureSize decodedSize{3000, 2000};
     PictureSize size;
-    std::optional<PictureSize> scaledTo;
+    std::optional<PictureSize> decodedAt;
+    MmsDecodeResult decodeResult = MmsDecodeResult::Decoded;
     bool loadOk = true;
     int loads = 0;
     uint64_t loadedBytes = 0;
@@ -380,7 +382,9 @@ TEST(MmsPicture, PreparationRefusesBeforeDecoding)
     const Case cases[] = {
         {"over 100 MB", PngHeader(100, 100), kMmsMaxSourceBytes + 1, MmsPrepareError::FileTooLarge},
         {"side of 32768", PngHeader(32768, 10), 0, MmsPrepareError::ResolutionTooLarge},
-        {"too many pixels", PngHeader(20000, 20000), 0, MmsPrepareError::ResolutionTooLarge},
+        {"height of 32768", PngHeader(10, 32768), 0, MmsPrepareError::ResolutionTooLarge},
+        // Within the limits, but no data for its pixels.
+        {"20000 x 20000 of a header alone", PngHeader(20000, 20000), 0, MmsPrepareError::WriteFailed},
         {"not a picture", "plain text pretending to be a png", 0, MmsPrepareError::WriteFailed},
         // 86 bytes whose text chunk claims 2 GB: a picture that cannot be read.
         {"text chunk past the file",
@@ -426,8 +430,8 @@ TEST(MmsPicture, PreparationScalesAndFits)
     MmsPicturePreparer preparer(codec, mms, nullptr, fixedNow);
     const MmsPrepareResult first = preparer.Prepare(source.string());
     ASSERT_EQ(first.error, MmsPrepareError::None);
-    ASSERT_TRUE(codec.scaledTo);
-    EXPECT_EQ(codec.scaledTo->height, 992);
+    ASSERT_TRUE(codec.decodedAt);
+    EXPECT_EQ(codec.decodedAt->height, 992);
     EXPECT_EQ(first.quality, 76);  // 1000 + 4000 * 76 <= 307200 < 1000 + 4000 * 77
     EXPECT_EQ(fs::file_size(first.preparedPath), 1000u + 4000u * 76u);
     EXPECT_EQ(first.preparedPath, mms + "/" + MmsTimeStamp(fixedNow()) + "_00.jpg");
@@ -436,10 +440,10 @@ TEST(MmsPicture, PreparationScalesAndFits)
     // A small picture is still encoded again, at 99, under the next free name.
     codec.decodedSize = {640, 480};
     codec.bytesPerQuality = 10;
-    codec.scaledTo.reset();
+    codec.decodedAt.reset();
     const MmsPrepareResult second = preparer.Prepare(source.string());
     ASSERT_EQ(second.error, MmsPrepareError::None);
-    EXPECT_FALSE(codec.scaledTo);
+    EXPECT_EQ(codec.decodedAt, PictureSize(640, 480)) << "decoded at its own size";
     EXPECT_EQ(second.quality, 99);
     EXPECT_EQ(second.preparedPath, mms + "/" + MmsTimeStamp(fixedNow()) + "_01.jpg");
 

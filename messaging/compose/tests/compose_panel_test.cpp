@@ -3,6 +3,7 @@
 #include "CMyLmsMsgDlg.h"
 #include "CMyLmsMsgItemDlg.h"
 #include "CSmsReserveTimeDlg.h"
+#include "ModalWindows.h"
 #include "CDateTimeCtrl.h"
 #include "CHoverButton.h"
 #include "CSmsSymbolsDlg.h"
@@ -13,6 +14,8 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
+#include "large_test_pictures.h"
+#include "mms_picture.h"
 #include "recent_recipients.h"
 #include "recipient_lookup.h"
 #include "test_pictures.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -461,6 +465,62 @@ TEST_F(ComposePanelTest, PicturesMakeMmsAndStayWhenTheSendFails)
     EXPECT_EQ(m_panel->AttachmentCount(), 0);
     EXPECT_TRUE(fs::exists(prepared)) << "the sent picture's file is kept";
     EXPECT_EQ(m_panel->KindText(), "SMS");
+}
+
+// A photo of 12000 x 9000 (a size the user may attach) picked in the
+// toolkit's file window after a click on 그림첨부: it is attached, prepared
+// at the size it is sent at with its colours.
+TEST_F(ComposePanelTest, ALargePhotoPickedInTheFileWindowIsAttached)
+{
+    const fs::path photo = m_data.Path() / "large.jpg";
+    ASSERT_TRUE(large_pictures::WriteJpeg(photo, 12000, 9000, false));
+    wxWindow *attach = m_panel->FindWindow(IDC_BTN_ATTACH_FILE);
+    ASSERT_NE(attach, nullptr);
+
+    // The file window runs modally inside the click: the timer types the
+    // path into it, as the user would, and presses Return until it goes.
+    int ticks = 0;
+    wxTimer typist;
+    typist.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        auto *files = dynamic_cast<wxFileDialog *>(InnermostModalWindow());
+        if (files == nullptr)
+            return;
+        const std::string screen = TestOutputFolder() + "/compose_panel_file_window";
+        if (ticks++ == 2) {
+            SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), screen + ".png");
+            // Keys go to the window under the pointer; a path typed there
+            // opens its location box.
+            wxUIActionSimulator keys;
+            keys.MouseMove(files->GetScreenRect().GetPosition() + files->GetSize() / 2);
+            keys.Text(photo.c_str());
+        } else if (ticks % 10 == 4) {
+            SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), screen + "_typed.png");
+            wxUIActionSimulator().Char(WXK_RETURN);
+        }
+    });
+    typist.Start(200);
+    ClickAtScreen(attach->GetScreenRect().GetPosition() + attach->GetSize() / 2);
+    const bool attached = PumpUntil([&] { return m_panel->AttachmentCount() == 1 || !m_state.boxes.empty(); },
+                                    std::chrono::seconds(60));
+    typist.Stop();
+    ASSERT_TRUE(attached) << "the file window never took the path";
+    ASSERT_TRUE(m_state.boxes.empty()) << m_state.boxes.front();
+    EXPECT_EQ(m_panel->KindText(), "MMS");
+    EXPECT_EQ(m_state.toasts.back(), kMmsSwitchNotice);
+
+    const std::string prepared = m_panel->GetAttachmentPaths().at(0);
+    EXPECT_LE(fs::file_size(prepared), kMmsMaxFileBytes);
+    const std::optional<RgbPicture> picture = large_pictures::ReadJpeg(prepared);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size, ScaledMmsSize({12000, 9000}));
+    const large_pictures::Rgb topLeft = large_pictures::PixelAt(*picture, picture->size.width / 4,
+                                                                picture->size.height / 4);
+    EXPECT_NEAR(topLeft.r, large_pictures::kQuadrants[0].r, 12);
+    EXPECT_NEAR(topLeft.g, large_pictures::kQuadrants[0].g, 12);
+    auto *list = dynamic_cast<wxListCtrl *>(m_panel->FindWindow(IDC_LIST_ATTACH));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemText(0, 1), "large.jpg");
+    Shot(m_frame, "compose_panel_large_photo.png");
 }
 
 TEST_F(ComposePanelTest, AtMostThreePicturesAndTheirLayout)

@@ -1,5 +1,5 @@
-#include "WxMmsPictureCodec.h"
 #include "mms_picture.h"
+#include "mms_picture_codec.h"
 
 #include "PeakMemory.h"
 #include "TempFolder.h"
@@ -44,8 +44,9 @@ TEST(ComposePicture, LargePhotoIsScaledAndFitted)
     const std::string source = (folder.Path() / "photo.png").string();
     ASSERT_TRUE(GeneratedPhoto(3000, 2000).SaveFile(wxString::FromUTF8(source), wxBITMAP_TYPE_PNG));
 
-    WxMmsPictureCodec codec;
-    MmsPicturePreparer preparer(codec, (folder.Path() / "MMS").string());
+    const std::string mms = (folder.Path() / "MMS").string();
+    MmsPictureCodec codec(mms);
+    MmsPicturePreparer preparer(codec, mms);
     const MmsPrepareResult result = preparer.Prepare(source);
     ASSERT_EQ(result.error, MmsPrepareError::None);
     EXPECT_LE(fs::file_size(result.preparedPath), kMmsMaxFileBytes);
@@ -94,8 +95,9 @@ TEST(ComposePicture, SmallPictureEndsAtTheTopQuality)
             picture = reduced;
         }
         ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(source), c.type));
-        WxMmsPictureCodec codec;
-        MmsPicturePreparer preparer(codec, (folder.Path() / "MMS").string());
+        const std::string mms = (folder.Path() / "MMS").string();
+        MmsPictureCodec codec(mms);
+        MmsPicturePreparer preparer(codec, mms);
         const MmsPrepareResult result = preparer.Prepare(source);
         ASSERT_EQ(result.error, MmsPrepareError::None);
         EXPECT_EQ(result.quality, 99);
@@ -151,8 +153,9 @@ TEST(ComposePicture, PicturesWithMetadataDecodeAsWithout)
         }
         bytes.insert(c.at(bytes), c.metadata);
         WriteProduced(source, [&bytes](const Emit& emit) { emit(bytes); });
-        WxMmsPictureCodec codec;
-        MmsPicturePreparer preparer(codec, (folder.Path() / "MMS").string());
+        const std::string mms = (folder.Path() / "MMS").string();
+        MmsPictureCodec codec(mms);
+        MmsPicturePreparer preparer(codec, mms);
         const MmsPrepareResult result = preparer.Prepare(source);
         ASSERT_EQ(result.error, MmsPrepareError::None);
         EXPECT_EQ(result.quality, 99);
@@ -208,8 +211,9 @@ TEST(ComposePicture, HostilePicturesAreRefusedCheaplyAndAHugeCommentIsLeftOut)
             GifWithComment(source, 64u << 20);
         else
             PngWithTextClaiming2Gb(source);
-        WxMmsPictureCodec codec;
-        MmsPicturePreparer preparer(codec, (folder.Path() / "MMS").string());
+        const std::string mms = (folder.Path() / "MMS").string();
+        MmsPictureCodec codec(mms);
+        MmsPicturePreparer preparer(codec, mms);
         ASSERT_TRUE(ResetPeakMemory());
         const long before = PeakMemoryKb();
         const MmsPrepareResult result = preparer.Prepare(source.string());
