@@ -3,6 +3,7 @@
 #include "CQDBManager.h"
 #include "CTellaneService.h"
 #include "CallEventSupport.h"
+#include "OwedReceivedMessages.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
 #include "text_util.h"
@@ -20,6 +21,12 @@ constexpr int kSmsKindReceived = 3;
 constexpr int16_t kMmsModeSent = 1;
 constexpr int16_t kMmsModeReceived = 2;
 constexpr int kSmsTypeLong = 2;
+
+bool InHistory(CQDBManager &db, int64_t llNo)
+{
+    CSmsLogTbData stored;
+    return db.SmsLog_Get(llNo, stored) == DBRET_OK && stored.m_llSmsLogNo == llNo;
+}
 
 bool EqualsIgnoringCase(const std::string &a, const std::string &b)
 {
@@ -107,24 +114,22 @@ void CSmsEventHandler::Event_Tellane_RecvMsg(const std::string &sCaller, const s
     }
 
     CSmsLogTbData rec;
-    const int nRet = m_owner.SmsRetrieval().Tellane_GetSms_forRecvSms(llNo, rec);
-    WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() Tellane_GetSms_forRecvSms()=%d, llSmsLogNo=%lld, nBlock=%d", nRet,
-             static_cast<long long>(rec.m_llSmsLogNo), rec.m_nBlock);
+    int nErrDetail = 0;
+    const int nRet = m_owner.SmsRetrieval().Tellane_GetSms_forRecvSms(llNo, rec, &nErrDetail);
+    WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() Tellane_GetSms_forRecvSms()=%d, nErrDetail=%d, llSmsLogNo=%lld, "
+             "nBlock=%d",
+             nRet, nErrDetail, static_cast<long long>(rec.m_llSmsLogNo), rec.m_nBlock);
 
     std::string strSmsTime;
     if (rec.m_llSmsLogNo == 0) {
         m_owner.CallLog().Download_SmsLogAll(kSmsKindReceived);
-    } else if (rec.m_nBlock > 0) {
-        const int nAdd = m_db.SmsBlockedLog_Add(rec);
-        if (nAdd != DBRET_OK)
-            WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() SmsBlockedLog_Add() 실패(-10 차단문자아님, -100 SQL에러). "
-                     "nRet=%d",
-                     nAdd);
-        return;
+        // A service that answered holds no such message: nothing is owed.
+        if (nErrDetail != 0)
+            OweUnlessStored(llNo);
     } else {
-        const int nAdd = m_db.SmsLog_Add(rec);
-        if (nAdd != DBRET_OK)
-            WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() SmsLog_Add() 실패. nRet=%d", nAdd);
+        StoreReceived(rec);
+        if (rec.m_nBlock > 0)
+            return;
         strSmsTime = rec.m_strSmsTime;
     }
 
@@ -141,6 +146,61 @@ void CSmsEventHandler::Event_Tellane_RecvMsg(const std::string &sCaller, const s
     m_popups->RecvCid_Sms(bPictures ? CIDKIND_MMS : CIDKIND_SMS, strCaller, strCallee, llNo, strSmsTime, sMessage,
                           nUserPhoneState, strForwardPhone, &rec);
     m_ui.SetTimer(TIMER_REFRESH_SMSLOG, kSmsLogRefreshMs);
+}
+
+void CSmsEventHandler::StoreReceived(const CSmsLogTbData &rec)
+{
+    if (rec.m_nBlock > 0) {
+        const int nAdd = m_db.SmsBlockedLog_Add(rec);
+        if (nAdd != DBRET_OK)
+            WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() SmsBlockedLog_Add() 실패(-10 차단문자아님, -100 SQL에러). "
+                     "nRet=%d",
+                     nAdd);
+        return;
+    }
+    const int nAdd = m_db.SmsLog_Add(rec);
+    if (nAdd != DBRET_OK)
+        WriteLog("CHalvickDlg::Event_Tellane_RecvMsg() SmsLog_Add() 실패. nRet=%d", nAdd);
+}
+
+void CSmsEventHandler::OweUnlessStored(int64_t llNo)
+{
+    if (InHistory(m_db, llNo))
+        return;
+    if (OweReceivedMessage(m_db, llNo)) {
+        WriteLog("[WARN] CHalvickDlg::Event_Tellane_RecvMsg() 문자를 받지 못함. 서비스가 응답하면 다시 읽음. "
+                 "llSmsLogNo=%lld",
+                 static_cast<long long>(llNo));
+        m_owner.Gaps().Note(SessionGap::ReceivedMessages, false);
+        return;
+    }
+    // Too many to keep one by one: the whole history is read again.
+    WriteLog("[WARN] CHalvickDlg::Event_Tellane_RecvMsg() 문자를 받지 못함. 서비스가 응답하면 문자내역 전체를 다시 "
+             "읽음. llSmsLogNo=%lld",
+             static_cast<long long>(llNo));
+    m_owner.Gaps().Note(SessionGap::SmsHistoryAll, false);
+}
+
+bool CSmsEventHandler::ReadAgainOwedMessages()
+{
+    for (const int64_t llNo : OwedReceivedMessages(m_db)) {
+        if (InHistory(m_db, llNo)) {
+            ReceivedMessageSettled(m_db, llNo);
+            continue;
+        }
+        CSmsLogTbData rec;
+        int nErrDetail = 0;
+        m_owner.SmsRetrieval().Tellane_GetSms_forRecvSms(llNo, rec, &nErrDetail);
+        WriteLog("CHalvickDlg::ReadAgainOwedMessages() llSmsLogNo=%lld, nErrDetail=%d, nBlock=%d",
+                 static_cast<long long>(llNo), nErrDetail, rec.m_nBlock);
+        if (rec.m_llSmsLogNo == 0 && nErrDetail != 0)
+            // The service is away again: the rest waits for its return.
+            return false;
+        if (rec.m_llSmsLogNo != 0)
+            StoreReceived(rec);
+        ReceivedMessageSettled(m_db, llNo);
+    }
+    return OwedReceivedMessages(m_db).empty();
 }
 
 void CSmsEventHandler::Event_Tellane_SendMsg(const std::string &sCaller, const std::string &sCallee,

@@ -40,7 +40,18 @@ public:
     void Event_Tellane_SendMsg(const std::string &sCaller, const std::string &sCallee, const std::string &sSlSeqno,
                                int16_t nType, const std::string &sMessage, const std::string &sResult);
 
+    // Fetches again each received message that is owed (a popup showed it,
+    // but neither its fetch nor the reload after it was answered) and
+    // stores it as its event would have. True once none is owed; a message
+    // the service answers it does not hold is owed no longer.
+    bool ReadAgainOwedMessages();
+
 private:
+    // Among the blocked messages when the service blocked it.
+    void StoreReceived(const CSmsLogTbData &rec);
+    // The service did not answer for the message, and the reload did not
+    // bring it: it is owed (the session's gap ReceivedMessages).
+    void OweUnlessStored(int64_t llNo);
     // The open conversation window shows this peer on this line (or on any
     // line) and is not showing search results.
     bool ChatShows(const std::string &strPeer, const std::string &strUserPhone);

@@ -107,9 +107,9 @@ int CSmsRetrievalService::Tellane_GetSms(int64_t llSmsLogNo, CSmsLogTbData &rec,
     return GetOneSms("Tellane_GetSms", llSmsLogNo, rec, false, pnErrDetail);
 }
 
-int CSmsRetrievalService::Tellane_GetSms_forRecvSms(int64_t llSmsLogNo, CSmsLogTbData &rec)
+int CSmsRetrievalService::Tellane_GetSms_forRecvSms(int64_t llSmsLogNo, CSmsLogTbData &rec, int *pnErrDetail)
 {
-    return GetOneSms("Tellane_GetSms_forRecvSms", llSmsLogNo, rec, true);
+    return GetOneSms("Tellane_GetSms_forRecvSms", llSmsLogNo, rec, true, pnErrDetail);
 }
 
 int CSmsRetrievalService::GetOneSms(const char *where, int64_t llSmsLogNo, CSmsLogTbData &rec, bool bReceived,

@@ -35,7 +35,7 @@ public:
     int Tellane_GetSms(int64_t llSmsLogNo, CSmsLogTbData &rec, int *pnErrDetail = nullptr);
     // The same for a message just received: direction 2, kind 3, and the
     // record's status stays as the caller set it.
-    int Tellane_GetSms_forRecvSms(int64_t llSmsLogNo, CSmsLogTbData &rec);
+    int Tellane_GetSms_forRecvSms(int64_t llSmsLogNo, CSmsLogTbData &rec, int *pnErrDetail = nullptr);
     // Kind 1 all, 2 sent, 3 received, 5 failed, 6 scheduled; appends the page
     // in the service's order (newest first). Always 0; an empty answer leaves
     // the list as it was. *pnErrDetail (when given): 0, or the control's detail

@@ -228,8 +228,10 @@ public:
     // At the loading's start, the database's user set: the histories that a
     // run that did not end in order may have lost (HistoryHeal.h) are gaps
     // of this session, their windows fixed before the loading stores
-    // anything. The loading's end asks for TIMER_READ_AGAIN_HISTORIES, whose
-    // handler calls ReadAgainHistoriesSinceAbruptEnd.
+    // anything, and so are received messages an earlier run still owed
+    // (OwedReceivedMessages.h). The loading's end asks for
+    // TIMER_READ_AGAIN_HISTORIES, whose handler calls
+    // ReadAgainHistoriesSinceAbruptEnd.
     void NoteHistoryHealDue();
     void ReadAgainHistoriesSinceAbruptEnd();
 
@@ -313,6 +315,9 @@ private:
     void StoreFirstLoginMark(const std::string &strUserID);
     // Reads a history's owed window again; true once nothing is owed of it.
     bool ReadAgainOwedHistory(HealHistory history);
+    // Gaps an earlier run may have left: the histories of a run that did
+    // not end in order, received messages owed when it ended.
+    bool OwedByEarlierRuns() const;
     void ForgetSessionGaps();
     // Reads again what failed writes lost, when it is due.
     void RetryAfterWriteFault();

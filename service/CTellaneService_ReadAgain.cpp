@@ -7,6 +7,7 @@
 #include "CTellaneService.h"
 
 #include "CQDBManager.h"
+#include "OwedReceivedMessages.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
 
@@ -36,14 +37,24 @@ void CTellaneService::EndSessionLoading(const std::string &strUserID)
     // A link that came back while the loading ran reported it already.
     if (m_bLinkBackWhileLoading)
         ReadAgainWhatWasMissed();
-    else if (m_gaps.Has(SessionGap::CallsSinceAbruptEnd) || m_gaps.Has(SessionGap::MessagesSinceAbruptEnd))
+    else if (OwedByEarlierRuns())
         // Not now: the window the loading brought up is drawn and takes the
         // user's input first.
         m_ui.SetTimer(TIMER_READ_AGAIN_HISTORIES, kReadAgainHistoriesDelayMs);
 }
 
+bool CTellaneService::OwedByEarlierRuns() const
+{
+    return m_gaps.Has(SessionGap::CallsSinceAbruptEnd) || m_gaps.Has(SessionGap::MessagesSinceAbruptEnd) ||
+           m_gaps.Has(SessionGap::ReceivedMessages);
+}
+
 void CTellaneService::NoteHistoryHealDue()
 {
+    // Messages whose popup showed while the service stopped answering,
+    // before the last run ended.
+    if (!OwedReceivedMessages(m_db).empty())
+        m_gaps.Note(SessionGap::ReceivedMessages, false);
     const HistoryHealWindows due = FixHistoryHealWindows(m_db);
     if (!due.calls && !due.messages)
         return;
@@ -60,7 +71,7 @@ void CTellaneService::ReadAgainHistoriesSinceAbruptEnd()
     // A round under way, or the next Connect event, reads them.
     if (!IsLogined() || m_bSessionLoading || m_bReadingAgain)
         return;
-    if (m_gaps.Has(SessionGap::CallsSinceAbruptEnd) || m_gaps.Has(SessionGap::MessagesSinceAbruptEnd))
+    if (OwedByEarlierRuns())
         ReadAgainWhatWasMissed();
 }
 
@@ -146,6 +157,7 @@ unsigned CTellaneService::ReadAgainWhatWasMissed()
     attempt(SessionGap::CallHistoryAbsent, [&] { return m_pCallLog->Download_CallLogOffline(); });
     attempt(SessionGap::SmsHistoryAll, [&] { return m_pCallLog->Download_SmsLogAll(1); });
     attempt(SessionGap::SmsHistoryAbsent, [&] { return m_pCallLog->Download_SmsLogOffline(); });
+    attempt(SessionGap::ReceivedMessages, [&] { return m_pSmsEvents->ReadAgainOwedMessages(); });
     attempt(SessionGap::CallsSinceAbruptEnd, [&] { return ReadAgainOwedHistory(HealHistory::Calls); });
     attempt(SessionGap::MessagesSinceAbruptEnd, [&] { return ReadAgainOwedHistory(HealHistory::Messages); });
     attempt(SessionGap::CallMemos, [&] {

@@ -77,6 +77,7 @@ std::string CSessionGaps::Describe() const
         {SessionGap::MadeCalls, "made-calls"},
         {SessionGap::CallsSinceAbruptEnd, "calls-since-abrupt-end"},
         {SessionGap::MessagesSinceAbruptEnd, "messages-since-abrupt-end"},
+        {SessionGap::ReceivedMessages, "received-messages"},
     };
     std::string text;
     for (const auto &[gap, name] : names) {

@@ -22,6 +22,8 @@ enum class SessionGap : unsigned {
     MadeCalls = 1u << 9,
     CallsSinceAbruptEnd = 1u << 10,
     MessagesSinceAbruptEnd = 1u << 11,
+    // Received messages announced but not stored (OwedReceivedMessages.h).
+    ReceivedMessages = 1u << 12,
 };
 
 class CSessionGaps {

@@ -180,7 +180,7 @@ void CHalvickDlg::SessionDataReadAgain(unsigned readKinds)
         if (CCallMemoMngDlg *page = FindCallMemoPage())
             page->View().ReloadData();
     if (has(SessionGap::SmsHistoryAll) || has(SessionGap::SmsHistoryAbsent) || has(SessionGap::SentMessages) ||
-        has(SessionGap::MessagesSinceAbruptEnd))
+        has(SessionGap::MessagesSinceAbruptEnd) || has(SessionGap::ReceivedMessages))
         ReloadSmsLogPage(false);
 }
 

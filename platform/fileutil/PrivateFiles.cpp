@@ -101,15 +101,15 @@ bool ReplaceFile(const std::string &path, std::string_view contents)
     return true;
 }
 
-ReadResult ReadWholeFile(const std::string &path, std::string &contents)
+namespace {
+
+// The rest of an open file, which may grow while it is read: Failed (errno
+// EFBIG) as soon as more than maxBytes came.
+ReadResult ReadToEnd(int fd, std::size_t maxBytes, std::string &contents)
 {
-    contents.clear();
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     char buffer[8192];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -118,8 +118,40 @@ ReadResult ReadWholeFile(const std::string &path, std::string &contents)
         }
         if (n == 0)
             return ReadResult::Read;
-        contents.append(buffer, static_cast<size_t>(n));
+        if (contents.size() + static_cast<std::size_t>(n) > maxBytes) {
+            contents.clear();
+            errno = EFBIG;
+            return ReadResult::Failed;
+        }
+        contents.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+} // namespace
+
+ReadResult ReadWholeFile(const std::string &path, std::string &contents)
+{
+    contents.clear();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    return ReadToEnd(fd.get(), contents.max_size(), contents);
+}
+
+ReadResult ReadBoundedFile(const std::string &path, std::size_t maxBytes, std::string &contents)
+{
+    contents.clear();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return ReadResult::Failed;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return ReadResult::Failed;
+    }
+    return ReadToEnd(fd.get(), maxBytes, contents);
 }
 
 RemoveResult RemoveFile(const std::string &path)

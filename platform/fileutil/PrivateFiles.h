@@ -4,6 +4,7 @@
 // either.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ bool ReplaceFile(const std::string &path, std::string_view contents);
 
 enum class ReadResult { Read, Missing, Failed };
 ReadResult ReadWholeFile(const std::string &path, std::string &contents);
+// A file read back that someone else may have put there: only a regular
+// file, not reached through a symbolic link, and of at most maxBytes (a
+// longer one is Failed with errno EFBIG and is not read on past the bound).
+ReadResult ReadBoundedFile(const std::string &path, std::size_t maxBytes, std::string &contents);
 
 enum class RemoveResult { Removed, Missing, Failed };
 RemoveResult RemoveFile(const std::string &path);

@@ -21,12 +21,6 @@ namespace {
 constexpr int16_t kMmsTypeShort = 1;
 constexpr int16_t kMmsModeReceived = 2;
 
-bool IsRecordNumber(const std::string &text)
-{
-    return !text.empty() && text.size() <= 19 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 } // namespace
 
 std::string MakeTellaneClientId()
@@ -58,9 +52,11 @@ CTellaneSim::CTellaneSim(std::string host, int port, CTellaneEventDispatcher &di
     m_pictureTarget = m_target;
     m_pictureTarget.maxReplyBytes = m_options.maxPictureBytes;
     m_pictureClient = std::make_unique<CTellaneHttpClient>(m_pictureTarget);
-    if (!m_options.pictureFolder.empty())
+    if (!m_options.pictureFolder.empty()) {
         m_pictures =
             std::make_unique<CTellanePictureStore>(m_options.pictureFolder, LogHook(), m_options.maxPictureBytes);
+        m_mmsLists = std::make_unique<CTellaneMmsListStore>(m_options.pictureFolder, LogHook());
+    }
     m_worker = std::thread([this] { PollLoop(); });
 }
 
@@ -282,7 +278,7 @@ void CTellaneSim::FetchPicturesOf(const TellaneEvent &event)
     const auto *no = std::get_if<std::string>(&event.args[3]);
     const auto *type = std::get_if<int16_t>(&event.args[4]);
     const auto *mode = std::get_if<int16_t>(&event.args[6]);
-    if (!no || !type || !mode || *mode != kMmsModeReceived || *type == kMmsTypeShort || !IsRecordNumber(*no))
+    if (!no || !type || !mode || *mode != kMmsModeReceived || *type == kMmsTypeShort || !IsTellaneRecordNumber(*no))
         return;
     MmsDataWithLocalPaths(
         *no, [this](const std::string &servicePath) { return m_pictureClient->Exchange("GET", servicePath, {}); });
@@ -299,8 +295,20 @@ HVDList CTellaneSim::GetMmsData(const std::string &strSmsLogNo)
 HVDList CTellaneSim::MmsDataWithLocalPaths(const std::string &strSmsLogNo, const CTellanePictureStore::Fetch &fetch)
 {
     HVDList list = CTellaneInvoker::GetMmsData(strSmsLogNo);
-    if (!list)
+    if (!list) {
+        if (GetLastResult() == kTellaneErrLinkDown)
+            return KeptMmsData(strSmsLogNo);
+        if (GetLastResult() == kTellaneResultOk && m_mmsLists)
+            m_mmsLists->Forget(strSmsLogNo);
         return list;
+    }
+    if (m_mmsLists) {
+        // Kept with the service's paths, before they become the PC's.
+        if (list->empty())
+            m_mmsLists->Forget(strSmsLogNo);
+        else
+            m_mmsLists->Keep(strSmsLogNo, *list);
+    }
     for (HVDObject &attachment : *list) {
         const std::string servicePath = attachment.GetText("Path");
         std::string local;
@@ -311,5 +319,26 @@ HVDList CTellaneSim::MmsDataWithLocalPaths(const std::string &strSmsLogNo, const
                         "GetMmsData: no folder for pictures; " + servicePath.substr(0, 200) + " shows as missing");
         attachment.SetText("Path", std::move(local));
     }
+    return list;
+}
+
+HVDList CTellaneSim::KeptMmsData(const std::string &strSmsLogNo)
+{
+    if (!m_mmsLists)
+        return std::nullopt;
+    HVDList list = m_mmsLists->Find(strSmsLogNo);
+    if (!list)
+        return list;
+    for (HVDObject &attachment : *list) {
+        const std::string servicePath = attachment.GetText("Path");
+        std::string local = m_pictures->StoredPath(servicePath);
+        if (local.empty() && !servicePath.empty())
+            TellaneWarn(LogHook(), "GetMmsData(" + strSmsLogNo + "): picture " + servicePath.substr(0, 200) +
+                                       " is not stored on this PC; it shows as missing");
+        attachment.SetText("Path", std::move(local));
+    }
+    TellaneLog(LogHook(), TellaneLogLevel::Info,
+               "GetMmsData(" + strSmsLogNo + "): the simulator does not answer; answered with the " +
+                   std::to_string(list->size()) + " attachment(s) kept for it");
     return list;
 }

@@ -28,6 +28,11 @@
 // instead (TellanePictureStore.h), an empty path when the picture cannot be
 // had. The event worker fetches the pictures of a received message before it
 // hands the message's event on, so the main thread finds them stored.
+// Beside the pictures it keeps each message's list of attachments
+// (TellaneMmsListStore.h): while the simulator does not answer, GetMmsData
+// answers with the list kept for the message, each picture's path the file
+// stored for it or empty when that is gone; a message without a kept list
+// gets no answer, as before.
 #pragma once
 
 #include "CTellaneEventDispatcher.h"
@@ -36,6 +41,7 @@
 #include "ITellaneUi.h"
 #include "TellaneHttp.h"
 #include "TellaneLog.h"
+#include "TellaneMmsListStore.h"
 #include "TellanePictureStore.h"
 
 #include <atomic>
@@ -118,6 +124,9 @@ private:
     // The attachments with their local paths; the pictures not stored yet
     // come through fetch.
     HVDList MmsDataWithLocalPaths(const std::string &strSmsLogNo, const CTellanePictureStore::Fetch &fetch);
+    // The attachments kept for the message with the pictures stored for
+    // them; no list when none is kept.
+    HVDList KeptMmsData(const std::string &strSmsLogNo);
     bool OnWorker() const { return std::this_thread::get_id() == m_workerId.load(); }
     void WaitBeforeRetry();
     uint64_t LinkTicket();
@@ -141,8 +150,9 @@ private:
     // The worker's, for the pictures it fetches; Stop aborts it too.
     std::unique_ptr<CTellaneHttpClient> m_pictureClient;
     TellaneHttpTarget m_pictureTarget;
-    // Null without a picture folder.
+    // Both null without a picture folder.
     std::unique_ptr<CTellanePictureStore> m_pictures;
+    std::unique_ptr<CTellaneMmsListStore> m_mmsLists;
     std::atomic<std::thread::id> m_workerId;
     // Worker only: the highest event seq delivered.
     int64_t m_lastSeq = 0;

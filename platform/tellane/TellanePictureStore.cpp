@@ -129,6 +129,21 @@ std::string CTellanePictureStore::LocalPath(const std::string &servicePath, cons
     return local;
 }
 
+std::string CTellanePictureStore::StoredPath(const std::string &servicePath)
+{
+    const std::optional<std::string> relative = TellanePictureRelativePath(servicePath);
+    if (!relative)
+        return {};
+    const std::lock_guard lock(m_mutex);
+    std::string local = FindStored(*relative);
+    // A file someone removed is fetched again once the service answers.
+    if (local.empty())
+        m_known.erase(servicePath);
+    else
+        m_known.insert_or_assign(servicePath, local);
+    return local;
+}
+
 std::string CTellanePictureStore::FindStored(const std::string &relative) const
 {
     const auto [folders, segment] = SplitLast(relative);

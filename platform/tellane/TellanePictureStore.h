@@ -55,6 +55,9 @@ public:
     // had. A picture refused for its size or its bytes is not asked again in
     // this run; one that failed on the way is, the next time.
     std::string LocalPath(const std::string &servicePath, const Fetch &fetch);
+    // The local file an earlier fetch left for the picture at servicePath,
+    // without asking the service; empty when there is none (any more).
+    std::string StoredPath(const std::string &servicePath);
 
     std::size_t MaxBytes() const { return m_maxBytes; }
 

@@ -3,6 +3,7 @@
 // again, and the first-login mark that waits for the loading to be whole.
 #include "call_log_test_util.h"
 
+#include "ServiceUiIds.h"
 #include "SessionGaps.h"
 
 namespace {
@@ -217,6 +218,86 @@ TEST_F(SessionReadAgainTest, ACallWhoseFetchFailedIsFetchedWhenTheLinkIsBack)
     m_fake.Script(tellane_method::GetCallList, TellaneValue::List({}));
     EXPECT_TRUE(CallLog().Download_CallLog(2, 1));
     EXPECT_TRUE(m_svc->Gaps().Empty());
+}
+
+// A received message whose popup showed while the service stopped
+// answering: neither its fetch nor the reload of the received messages
+// after it was answered. It is owed by its number, in this run and the next,
+// and stored once the service answers again; a message the service says it
+// does not hold is owed nothing.
+TEST_F(SessionReadAgainTest, AReceivedMessageTheServiceDidNotAnswerIsStoredOnceItAnswersAgain)
+{
+    const auto receive = [&](int64_t no) {
+        FireAndPump<&ITellaneEvents::OnMMS>(std::string("01022220000"), std::string("07045671001"),
+                                            std::string("사진 보냅니다"), std::to_string(no), int16_t{2},
+                                            std::string("1200"), int16_t{2});
+    };
+    const auto stored = [&](int64_t no) {
+        CSmsLogTbData rec;
+        Db().SmsLog_Get(no, rec);
+        return rec.m_llSmsLogNo == no;
+    };
+    const auto owedRow = [&] {
+        std::string row;
+        Db().SysConfig_Get("demo01", "OWED_RECV_SMS", "NUMBERS", row);
+        return row;
+    };
+    const unsigned received = static_cast<unsigned>(SessionGap::ReceivedMessages);
+
+    // Answered: the service holds no such message.
+    receive(60);
+    EXPECT_TRUE(m_svc->Gaps().Empty()) << m_svc->Gaps().Describe();
+    EXPECT_EQ(owedRow(), "");
+
+    struct Case {
+        const char *label;
+        int64_t no;
+        // The program ended while the service was away.
+        bool nextRun;
+        // The service still holds it once it answers.
+        bool held;
+    };
+    const Case cases[] = {
+        {"back in the same run", 61, false, true},
+        {"back in the next run", 62, true, true},
+        {"gone from the service meanwhile", 63, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        m_ui.readAgain.clear();
+        for (const TellaneMethod &m : {tellane_method::GetSms, tellane_method::GetSmsCount})
+            m_fake.ScriptLinkDown(m);
+        receive(c.no);
+        EXPECT_FALSE(stored(c.no));
+        EXPECT_EQ(m_svc->Gaps().Describe(), "received-messages");
+        EXPECT_EQ(owedRow(), std::to_string(c.no));
+        FireAndPump<&ITellaneEvents::OnConnect>(0);
+
+        if (c.held) {
+            HVDObject sms = SmsObject(c.no, "2026-01-02 09:05:00", "01022220000", "0212345678", "사진 보냅니다");
+            sms.SetNumber("Type", 2);
+            m_fake.Script(tellane_method::GetSms, TellaneValue::Object(sms));
+        }
+        if (c.nextRun) {
+            Restart();
+            m_fake.Script(tellane_method::GetCallMemoCount, TellaneValue::Number(0));
+            FireAndPump<&ITellaneEvents::OnLogin>(200);
+            m_svc->BeginSessionLoading();
+            m_svc->NoteHistoryHealDue();
+            EXPECT_EQ(m_svc->Gaps().Describe(), "received-messages");
+            m_svc->EndSessionLoading("demo01");
+            ASSERT_FALSE(m_ui.timersSet.empty());
+            EXPECT_EQ(m_ui.timersSet.back().first, TIMER_READ_AGAIN_HISTORIES);
+            m_svc->ReadAgainHistoriesSinceAbruptEnd();
+        } else {
+            FireAndPump<&ITellaneEvents::OnConnect>(1);
+        }
+        EXPECT_EQ(stored(c.no), c.held);
+        EXPECT_TRUE(m_svc->Gaps().Empty()) << m_svc->Gaps().Describe();
+        EXPECT_EQ(owedRow(), "");
+        EXPECT_EQ(m_ui.readAgain, std::vector<unsigned>{received});
+    }
+    EXPECT_EQ(CountRows("SmsLog"), 2);
 }
 
 // A new shared memo the service took just before the link went, whose

@@ -27,6 +27,17 @@ inline constexpr const char *kOwnLine = "0212345678";
 // that never comes waits this long.
 inline constexpr std::chrono::seconds kWebWait{90};
 
+// The native popup of a call or message (record number), null while there
+// is none.
+inline CCidDlg *NativePopupIn(CHalvickDlg &dlg, const std::string &id)
+{
+    CCidManagerCore &core = dlg.CidManager()->Core();
+    for (int i = 0; i < core.GetCount(); ++i)
+        if (core.GetData(i).llLogNo == std::stoll(id))
+            return &static_cast<CCidDlgView &>(core.GetView(i)).Dlg();
+    return nullptr;
+}
+
 class CidPopupTest : public MainWindowAutoLoginTest {
 protected:
     void SetUp() override
@@ -65,16 +76,7 @@ protected:
 
     CCidManagerCore &Popups() { return m_dlg->CidManager()->Core(); }
 
-    // The native popup of a call or message (record number), null while
-    // there is none.
-    CCidDlg *NativePopupOf(const std::string &id)
-    {
-        CCidManagerCore &core = Popups();
-        for (int i = 0; i < core.GetCount(); ++i)
-            if (core.GetData(i).llLogNo == std::stoll(id))
-                return &static_cast<CCidDlgView &>(core.GetView(i)).Dlg();
-        return nullptr;
-    }
+    CCidDlg *NativePopupOf(const std::string &id) { return NativePopupIn(*m_dlg, id); }
     // A click on one of its buttons, as the button hands it on.
     static void Press(CCidDlg &popup, int id)
     {

@@ -5,16 +5,11 @@
 // mark, "PC에 저장" in the conversation, the history's 문자전달 into the
 // compose panel, and the history's export.
 #include "CMainSmsDeviceHost.h"
-#include "CSmsChatDlg.h"
-#include "CSmsChatHtmlView.h"
 #include "CSmsDeviceDlg.h"
-#include "SimAssets.h"
-#include "cid_popup_fixture.h"
 #include "list_row_layout.h"
 #include "message_box_answerer.h"
+#include "received_picture_checks.h"
 #include "sms_log_row.h"
-
-#include <wx/mstream.h>
 
 #include <cstdlib>
 #include <optional>
@@ -25,53 +20,6 @@ namespace {
 using namespace cid_popup_test;
 
 constexpr char kText[] = "현장 사진 보냅니다";
-
-wxImage SimulatorPicture()
-{
-    wxMemoryInputStream in(kHvsimPicturePng, kHvsimPicturePngSize);
-    wxImage picture;
-    picture.LoadFile(in, wxBITMAP_TYPE_PNG);
-    return picture;
-}
-
-// Whether `shown` holds the picture at its own size with its top-left corner
-// at (left, top): nearly all of its pixels within a small distance of the
-// picture's (a page may place it between two pixels, a JPEG copy blurs its
-// seam a little).
-bool ShowsPictureAt(const wxImage &shown, const wxImage &picture, int left, int top)
-{
-    constexpr int kTolerance = 48;
-    const int total = picture.GetWidth() * picture.GetHeight();
-    int differ = 0;
-    for (int y = 0; y < picture.GetHeight(); ++y)
-        for (int x = 0; x < picture.GetWidth(); ++x) {
-            const unsigned char *a = shown.GetData() + 3 * ((top + y) * shown.GetWidth() + left + x);
-            const unsigned char *b = picture.GetData() + 3 * (y * picture.GetWidth() + x);
-            if (std::abs(a[0] - b[0]) > kTolerance || std::abs(a[1] - b[1]) > kTolerance ||
-                std::abs(a[2] - b[2]) > kTolerance) {
-                if (++differ * 20 > total)
-                    return false;
-            }
-        }
-    return true;
-}
-
-// The first place, row by row, where `shown` holds the picture.
-std::optional<wxPoint> FindPicture(const wxImage &shown, const wxImage &picture)
-{
-    if (!shown.IsOk() || !picture.IsOk())
-        return std::nullopt;
-    for (int top = 0; top + picture.GetHeight() <= shown.GetHeight(); ++top)
-        for (int left = 0; left + picture.GetWidth() <= shown.GetWidth(); ++left)
-            if (ShowsPictureAt(shown, picture, left, top))
-                return wxPoint(left, top);
-    return std::nullopt;
-}
-
-bool IsThePicture(const wxImage &image, const wxImage &picture)
-{
-    return image.IsOk() && image.GetSize() == picture.GetSize() && ShowsPictureAt(image, picture, 0, 0);
-}
 
 class ReceivedPictureTest : public CidPopupTest {
 protected:
@@ -91,49 +39,9 @@ protected:
         ASSERT_EQ(left, wxColour(0xFF, 0x00, 0x99));
         ASSERT_EQ(right, wxColour(0x00, 0xCC, 0x00));
     }
-    static std::string Eval(CSmsChatDlg &chat, const std::string &script)
-    {
-        std::string out;
-        if (!chat.m_pHtmlView || !chat.m_pHtmlView->Web().RunPageScript(script, &out))
-            return "-";
-        return out;
-    }
-    // The natural width of the conversation's picture once the page has it
-    // (0 when it could not load), empty before.
-    static std::string PictureWidth(CSmsChatDlg &chat)
-    {
-        return Eval(chat, "(function(){var i=document.querySelector('.sms_item img');"
-                          "return i&&i.complete?String(i.naturalWidth):'';})()");
-    }
-    // The conversation window shown with its picture handled, null when it
-    // does not come.
-    static CSmsChatDlg *ShownConversation()
-    {
-        CSmsChatDlg *chat = nullptr;
-        PumpUntil(
-            [&] {
-                chat = ShownWindow<CSmsChatDlg>();
-                return chat && !PictureWidth(*chat).empty();
-            },
-            kWebWait);
-        return chat && !PictureWidth(*chat).empty() ? chat : nullptr;
-    }
-    // Where the screen shows the simulator's picture inside the
-    // conversation's page, once it has painted it.
     std::optional<wxPoint> PictureOnScreen(CSmsChatDlg &chat)
     {
-        std::optional<wxPoint> at;
-        PumpUntil(
-            [&] {
-                // Nothing keeps the conversation in front on a display without
-                // a window manager.
-                chat.Raise();
-                SyncWithDisplay();
-                at = FindPicture(CaptureScreen(chat.m_pHtmlView->GetScreenRect()), m_picture);
-                return at.has_value();
-            },
-            30s);
-        return at;
+        return cid_popup_test::PictureOnScreen(chat, m_picture);
     }
     static wxImage Load(const std::string &path)
     {
@@ -177,9 +85,9 @@ TEST_F(ReceivedPictureTest, ThePictureShowsAndIsSavedWhereverTheProgramShowsIt)
         offered.push_back(name);
         return saved.string();
     });
-    const std::string link = Eval(*chat, "(function(){var r=document.querySelector('.sms_item .save')"
-                                         ".getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
-                                         "Math.round(r.top+r.height/2);})()");
+    const std::string link = ChatEval(*chat, "(function(){var r=document.querySelector('.sms_item .save')"
+                                             ".getBoundingClientRect();return Math.round(r.left+r.width/2)+','+"
+                                             "Math.round(r.top+r.height/2);})()");
     const size_t comma = link.find(',');
     ASSERT_NE(comma, std::string::npos) << link;
     chat->Raise();

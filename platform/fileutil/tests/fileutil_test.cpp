@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -79,6 +80,46 @@ TEST_F(FileutilTest, AReplaceThatFailsLeavesWhatWasThereAndNoTemporaryFile)
         EXPECT_EQ(Read(old), "old");
         fs::remove_all(path);
     }
+}
+
+// A file read back that someone else may have put in place: only a regular
+// file of at most the bound, never through a link.
+TEST_F(FileutilTest, ABoundedReadTakesOnlyARegularFileWithinItsBound)
+{
+    ASSERT_TRUE(fileutil::ReplaceFile((m_folder / "small").string(), "12345"));
+    ASSERT_TRUE(fileutil::ReplaceFile((m_folder / "large").string(), std::string(20000, 'x')));
+    fs::create_symlink(m_folder / "small", m_folder / "link");
+    ASSERT_EQ(::mkfifo((m_folder / "fifo").c_str(), 0600), 0);
+    fs::create_directory(m_folder / "folder");
+    struct Case {
+        const char *name;
+        size_t maxBytes;
+        fileutil::ReadResult result;
+        const char *contents;
+        int error;
+    };
+    const Case cases[] = {
+        {"small", 5, fileutil::ReadResult::Read, "12345", 0},
+        {"small", 4, fileutil::ReadResult::Failed, "", EFBIG},
+        {"large", 19999, fileutil::ReadResult::Failed, "", EFBIG},
+        {"missing", 5, fileutil::ReadResult::Missing, "", ENOENT},
+        {"link", 5, fileutil::ReadResult::Failed, "", ELOOP},
+        {"fifo", 5, fileutil::ReadResult::Failed, "", EINVAL},
+        {"folder", 5, fileutil::ReadResult::Failed, "", EINVAL},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " within " + std::to_string(c.maxBytes));
+        std::string contents = "before";
+        errno = 0;
+        EXPECT_EQ(fileutil::ReadBoundedFile((m_folder / c.name).string(), c.maxBytes, contents), c.result);
+        if (c.result != fileutil::ReadResult::Read) {
+            EXPECT_EQ(errno, c.error);
+        }
+        EXPECT_EQ(contents, c.contents);
+    }
+    std::string whole;
+    EXPECT_EQ(fileutil::ReadBoundedFile((m_folder / "large").string(), 20000, whole), fileutil::ReadResult::Read);
+    EXPECT_EQ(whole.size(), 20000u);
 }
 
 TEST_F(FileutilTest, ATemporaryFileIsRemovedUnlessReleased)

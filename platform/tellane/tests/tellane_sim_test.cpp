@@ -4,6 +4,7 @@
 #include "PeakMemory.h"
 #include "TempFolder.h"
 #include "TellaneJson.h"
+#include "TellaneMmsListStore.h"
 #include "TellanePictureStore.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
@@ -884,7 +885,7 @@ TEST_F(TellanePictureTest, APictureThatCannotBeHadHasAnEmptyPathAndAWarning)
     // Nothing of the refused pictures was left on the disk.
     size_t files = 0;
     for (const auto &entry : std::filesystem::recursive_directory_iterator(Folder()))
-        files += entry.is_regular_file();
+        files += entry.is_regular_file() && entry.path().parent_path().filename() != kTellaneMmsListFolderName;
     EXPECT_EQ(files, 1u);
 
     // Without a folder for them, no picture is fetched.
@@ -923,6 +924,133 @@ TEST_F(TellanePictureTest, AReceivedMessagesPicturesAreStoredBeforeItsEventArriv
     EXPECT_EQ(m_sim.CallCount("GetMmsData"), 1u) << "only the received picture message is asked for";
     EXPECT_EQ(Paths(tellane.GetMmsData("92")), std::vector<std::string>{(Folder() / "mms/in.png").string()});
     EXPECT_EQ(m_sim.GetCount("/mms/in.png"), 1u);
+}
+
+// While the service does not answer, a message whose attachments the
+// control was told keeps them, with the pictures it stored: in the same run
+// and in the next. A picture whose file is gone has an empty path; a
+// message it was told nothing of, or told has no pictures, gets no answer.
+TEST_F(TellanePictureTest, WhileTheServiceIsAwayTheKeptAttachmentsAnswerWithTheStoredPictures)
+{
+    m_sim.Serve("/mms/a.png", kPng);
+    m_sim.Serve("/mms/b", kJpeg);
+    m_sim.Serve("/mms/gone.png", kPng);
+    const std::string a = (Folder() / "mms/a.png").string();
+    const std::string b = (Folder() / "mms/b.jpg").string();
+    std::map<std::string, HVDList> answered;
+    auto first = std::make_unique<CTellaneSim>("127.0.0.1", m_sim.Port(), m_dispatcher, Options());
+    const auto ask = [&](const std::string &no) { answered[no] = first->GetMmsData(no); };
+    Attachments({"/mms/a.png", "/mms/b"});
+    ask("77");
+    Attachments({"/mms/gone.png"});
+    ask("78");
+    // Told pictures once, then that it has none any more.
+    ask("80");
+    m_sim.Reply("GetMmsData", Json::Value(), 200);
+    ask("80");
+    EXPECT_EQ(Paths(answered["77"]), (std::vector<std::string>{a, b}));
+    ASSERT_EQ(Paths(answered["78"]), std::vector<std::string>{(Folder() / "mms/gone.png").string()});
+    std::filesystem::remove(Folder() / "mms/gone.png");
+
+    m_sim.Stop();
+    struct Case {
+        const char *label;
+        std::string no;
+        std::optional<std::vector<std::string>> paths;
+    };
+    const Case cases[] = {
+        {"pictures stored", "77", std::vector<std::string>{a, b}},
+        {"a picture's file gone", "78", std::vector<std::string>{""}},
+        {"never told", "79", std::nullopt},
+        {"told it has none", "80", std::nullopt},
+        {"no message number", "../77", std::nullopt},
+    };
+    // The same run knew the gone file from its fetch.
+    for (const char *run : {"the same run", "the next run"}) {
+        SCOPED_TRACE(run);
+        if (std::string(run) == "the next run")
+            first = std::make_unique<CTellaneSim>("127.0.0.1", m_sim.Port(), m_dispatcher, Options());
+        CTellaneSim &tellane = *first;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.label);
+            const HVDList list = tellane.GetMmsData(c.no);
+            EXPECT_EQ(tellane.GetLastResult(), kTellaneErrLinkDown);
+            ASSERT_EQ(list.has_value(), c.paths.has_value());
+            if (!list)
+                continue;
+            EXPECT_EQ(Paths(list), *c.paths);
+            // Everything else as the service answered it.
+            ASSERT_EQ(list->size(), answered[c.no]->size());
+            for (size_t i = 0; i < list->size(); ++i) {
+                HVDObject kept = (*list)[i];
+                HVDObject service = (*answered[c.no])[i];
+                kept.SetText("Path", "");
+                service.SetText("Path", "");
+                EXPECT_EQ(kept, service);
+            }
+        }
+    }
+    const auto warnings = m_log.Warnings();
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string &w) {
+        return w.find("/mms/gone.png is not stored") != std::string::npos;
+    })) << ::testing::PrintToString(warnings);
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(Folder()))
+        EXPECT_EQ(Mode(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
+}
+
+// A kept list is read back as input from the disk: only the kept form of
+// that message's attachments, within its bounds, is answered.
+TEST(TellaneMmsList, OnlyAKeptListOfThatMessageWithinItsBoundsIsReadBack)
+{
+    const auto attachment = [](const std::string &path) {
+        HVDObject obj(std::string(HVDMmsData::kTypeName));
+        obj.SetText("DBID", "7700").SetNumber("Index", 1).SetText("Type", "image/png");
+        obj.SetText("Name", "사진.png").SetText("Path", path);
+        return obj;
+    };
+    const std::vector<HVDObject> two = {attachment("/mms/a.png"), attachment("")};
+    const std::string kept = FormatKeptMmsList("8000000001", two);
+    std::string error;
+    EXPECT_EQ(ParseKeptMmsList(kept, "8000000001", error), std::optional(two)) << error;
+
+    const auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string text = kept;
+        const size_t at = text.find(from);
+        return at == std::string::npos ? std::string("(no ") + from + ")" : text.replace(at, from.size(), to);
+    };
+    const auto many = [&](size_t n) {
+        return FormatKeptMmsList("8000000001", std::vector<HVDObject>(n, attachment("/mms/a.png")));
+    };
+    HVDObject crowded = attachment("/mms/a.png");
+    for (int i = 0; i < 12; ++i)
+        crowded.SetNumber("extra" + std::to_string(i), i);
+    struct Case {
+        const char *label;
+        std::string text;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"another message's", kept, "another message"},
+        {"a climbing path", replaced("/mms/a.png", "/../../.ssh/id_rsa"), "names no picture"},
+        {"a relative path", replaced("/mms/a.png", "mms/a.png"), "names no picture"},
+        {"a path that is a number", replaced("\"/mms/a.png\"", "7"), "no \"Path\" text"},
+        {"another kind of object", replaced("HVDMmsData", "HVDSmsData"), "not an HVDMmsData"},
+        {"a property of another kind", replaced("\"Index\":1", "\"Index\":[1]"), "neither a text nor a number"},
+        {"too many attachments", many(kTellaneMaxKeptAttachments + 1), "more than 32 attachments"},
+        {"too many properties", FormatKeptMmsList("8000000001", {crowded}), "more than 16 properties"},
+        {"no list", R"({"no":"8000000001"})", "not a kept list"},
+        {"not JSON", kept.substr(0, kept.size() / 2), ""},
+        {"too long", kept + std::string(kTellaneMaxKeptListBytes, ' '), ""},
+    };
+    EXPECT_TRUE(ParseKeptMmsList(many(kTellaneMaxKeptAttachments), "8000000001", error)) << error;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        error.clear();
+        const std::string no = std::string(c.label) == "another message's" ? "8000000002" : "8000000001";
+        EXPECT_EQ(ParseKeptMmsList(c.text, no, error), std::nullopt);
+        EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
 }
 
 // Stop ends a picture fetch of the worker that the simulator holds open, as
