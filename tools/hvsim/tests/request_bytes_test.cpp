@@ -133,8 +133,9 @@ TEST(RequestLogLines, EveryRequestGetsOneLineWhateverItsRoute)
         lines.clear();
         server.ServeRequestBytes(c.request);
         EXPECT_EQ(lines.size(), 1u) << c.what << ": " << ::testing::PrintToString(lines);
-        if (!lines.empty())
+        if (!lines.empty()) {
             EXPECT_NE(lines[0].find(c.inLine), std::string::npos) << c.what << ": " << lines[0];
+        }
     }
 }
 
