@@ -157,7 +157,8 @@ int SaveAsCsv_PriAddress(const std::string &path, CQDBManager &db, CDailyLog &lo
     return 0;
 }
 
-int LoadFromCsv_Addressbook(const std::string &path, std::vector<std::vector<std::string>> &rows, CDailyLog &log)
+int LoadFromCsv_Addressbook(const std::string &path, std::vector<std::vector<std::string>> &rows, CDailyLog &log,
+                            const SpreadsheetLimits &limits)
 {
-    return LoadFromCsv_Memo(path, kAddressbookCsvFieldCount, rows, log);
+    return LoadFromCsv_Memo(path, kAddressbookCsvFieldCount, rows, log, limits);
 }

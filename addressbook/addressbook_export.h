@@ -4,6 +4,7 @@
 // the same 20 columns, one entry per row, in the order of the book's tree.
 #pragma once
 
+#include "SpreadsheetReader.h"
 #include "SpreadsheetWriter.h"
 #include "address_records.h"
 
@@ -56,5 +57,7 @@ int SaveAsCsv_PriAddress(const std::string &path, CQDBManager &db, CDailyLog &lo
 // The records of such a file (or of any CSV the user picks) after its header
 // row, as UTF-8, a record ending at a line break once it is as wide as the
 // header or has its 20 fields. 0, -1 when the
-// file cannot be opened (rows untouched), -3 when it breaks a reading limit.
-int LoadFromCsv_Addressbook(const std::string &path, std::vector<std::vector<std::string>> &rows, CDailyLog &log);
+// file cannot be opened (rows untouched), -3 when it breaks a reading limit
+// (a user's file the import's, a backup of the data server's its own).
+int LoadFromCsv_Addressbook(const std::string &path, std::vector<std::vector<std::string>> &rows, CDailyLog &log,
+                            const SpreadsheetLimits &limits = {});

@@ -10,3 +10,5 @@
 // characters as \b, \f, \n, \r, \t or \u00XX; every other byte (UTF-8 and
 // code page 949 alike) as it is.
 std::string JsonEscape(std::string_view text);
+// The same, appended to out (long answers are written in one string).
+void AppendJsonEscaped(std::string &out, std::string_view text);

@@ -28,8 +28,10 @@ constexpr char kPendingGroup[] = "ADDRESSBOOK_RESYNC";
 // Quiet turns with a copy that does not match before the book is asked for
 // again (another client's change may still be on its way for a turn).
 constexpr int kQuietTurnsBeforeAskingAgain = 3;
-// Requests answered by the service, per attempt of the user's, before the
-// program gives up and tells the user.
+// Requests made, per attempt of the user's (or per login that takes up an
+// unfinished one), before the program gives up and tells the user. A request
+// asked again after an outage counts too: a book whose every request ends in
+// a lost link is not asked for again and again.
 constexpr int kMaxRequests = 3;
 // Deeper group chains than this are not walked when counting.
 constexpr int kMaxGroupDepth = 64;
@@ -105,9 +107,11 @@ int CAddressbookService::RequestWholeBook(int nAgType)
     } catch (const std::exception &) {
         nRet = kTellaneErrBadReply;
     }
+    // Counted whatever came of it: the service may have taken it.
+    if (IsGatheredBook(nAgType))
+        rd.NoteRequest();
     if (nRet != kTellaneResultOk || !IsGatheredBook(nAgType))
         return nRet;
-    rd.NoteRequest();
     SetRedownloadPending(nAgType, true);
     WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 다시 내려받기 시작. 저장된 주소록은 새 주소록을 다 받을 때까지 "
              "그대로 둠. nAgType=%d, 요청=%d",
@@ -280,7 +284,6 @@ void CAddressbookService::OnRedownloadLinkBack()
         return;
     }
     // What came before the outage may lack events that were lost with it.
-    rd.ResetRequests();
     AskForBookAgain(rd.Kind());
 }
 

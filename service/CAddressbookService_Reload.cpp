@@ -18,6 +18,9 @@
 namespace {
 constexpr int kBookPersonal = 1;
 constexpr int kBookShared = 2;
+constexpr int kBookCompany = 3;
+// Entries stored between two repaints of the progress window.
+constexpr int kEntriesPerProgressPoll = 500;
 } // namespace
 
 bool CAddressbookService::FetchList(bool bGroups, int nAgType, int64_t llAgNo, HVDList &list, const char *where)
@@ -52,10 +55,14 @@ void CAddressbookService::AddrMng_ReGet_UserAddress(int nAgType, int64_t llAgNo)
     HVDList list;
     if (!FetchList(false, nAgType, llAgNo, list, "AddrMng_ReGet_UserAddress"))
         return;
+    int nStored = 0;
     for (const HVDObject &element : *list) {
         const auto item = HVDAs<HVDAddressData>(element);
         if (!item)
             continue;
+        // A running progress window repaints between the entries of a long list.
+        if (++nStored % kEntriesPerProgressPoll == 0)
+            m_pAbUi->Progress_PollCancel();
         const CAddressTbData record = AddressFromItem(*item, nAgType, llAgNo, UserID(), m_env.nowText());
         WriteLog("CHalvickDlg::AddrMng_ReGet_UserAddress() strUserID=%s, nAgType=%d, llAgNo=%lld, llArNo=%lld, "
                  "strArName=%s",
@@ -283,7 +290,13 @@ void CAddressbookService::Load_ServiceBook(int nAgType)
 
 int CAddressbookService::Tellane_ReGetAddress(int nAgType)
 {
+    // A company book of 50000 entries takes the service seconds to send and
+    // the program seconds to store: the progress window shows meanwhile and
+    // keeps the other windows from taking input.
+    const char *book = nAgType == kBookShared ? "공유주소록" : nAgType == kBookCompany ? "사내주소록" : "주소록";
+    m_pAbUi->Progress_Start(0, std::string(book) + " 새로고침 중 ... 기다려 주십시오.", false);
     Load_ServiceBook(nAgType);
+    m_ui.Progress_End();
     m_pAbUi->Addressbook_Reload(false);
     WriteLog("CHalvickDlg::Tellane_ReGetAddress() 주소록트리 재로딩 완료. nAgType=%d", nAgType);
     return 0;

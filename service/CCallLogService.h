@@ -72,7 +72,10 @@ public:
 
     // ---- downloads ----
     // Each but the first answers whether the service's rows were read and
-    // stored whole; a false one left the stored rows as they were.
+    // stored whole; a false one left the stored rows as they were. Each also
+    // answers true when the service's answer could not be used
+    // (ReadAgainMayHelp): that is logged, and reading it again after every
+    // outage would only fetch it again, so nothing of it is owed.
     // False when the fetch failed: the calls are then owed (read again once
     // the link is back).
     bool Download_CallLog(int nCallKind, int nCount);
@@ -146,7 +149,14 @@ private:
     bool CommitDownload(CDbTransaction &tx, uint64_t nFaultsBefore);
     void StoreCalls(const char *where, CCallLogTbDataList &list);
     void StoreSms(const char *where, CSmsLogTbDataList &list);
-    bool FetchSms(const char *where, int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list);
+    // pnErrDetail, when given, receives the failure's detail (0 when the
+    // fetch threw).
+    bool FetchSms(const char *where, int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list,
+                  int *pnErrDetail = nullptr);
+    // After a failed fetch of a download: true when what it should have
+    // brought stays owed; false, with a log line, when asking again would
+    // only bring the same answer.
+    bool OwedAfterFailure(const char *where, int nErrDetail);
     // Runs storeMissing (which answers how many records it stored) in one
     // transaction of a heal's download that read nRead records.
     bool StoreWindow(const char *where, int nRead, const std::function<int()> &storeMissing);

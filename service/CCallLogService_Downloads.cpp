@@ -7,6 +7,7 @@
 
 #include "CQDBManager.h"
 #include "CTellaneService.h"
+#include "SessionGaps.h"
 #include "cp949.h"
 #include "daily_log.h"
 
@@ -19,6 +20,16 @@ std::string DownloadName(const char *name)
     return std::string("CHalvickDlg::") + name + "()";
 }
 } // namespace
+
+bool CCallLogService::OwedAfterFailure(const char *where, int nErrDetail)
+{
+    if (ReadAgainMayHelp(nErrDetail))
+        return true;
+    WriteLog("[WARN] CHalvickDlg::%s() 서버 응답을 쓸 수 없음. nErrDetail=%d. 다시 조회해도 같은 응답이므로 연결 "
+             "복구 후 다시 조회하지 않음.",
+             where, nErrDetail);
+    return false;
+}
 
 bool CCallLogService::CommitDownload(CDbTransaction &tx, uint64_t nFaultsBefore)
 {
@@ -52,6 +63,8 @@ bool CCallLogService::Download_CallLog(int nCallKind, int nCount)
     int nErrDetail = 0;
     Tellane_GetCallList(static_cast<int16_t>(nCallKind), 0, nCount, list, &nErrDetail);
     if (nErrDetail != 0) {
+        if (!OwedAfterFailure("Download_CallLog", nErrDetail))
+            return true;
         // The call the service keeps would otherwise be missing here until
         // the next login: it is fetched again once the link is back.
         WriteLog("[WARN] CHalvickDlg::Download_CallLog() 통화내역 조회 실패. nErrDetail=%d. 연결 복구 후 다시 조회.",
@@ -79,7 +92,7 @@ bool CCallLogService::Download_CallLogAll(int nCallKind)
     if (const int nDetail = FailedDetail(); nDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::Download_CallLogAll() GetCallCount() 실패. nErrDetail=%d. 기존 통화내역 유지.",
                  nDetail);
-        return false;
+        return !OwedAfterFailure("Download_CallLogAll", nDetail);
     }
     WriteLog("CHalvickDlg::Download_CallLogAll() m_ctlTellane.GetCallCount() nCallKind=%d, nCallLogCount=%d", nCallKind,
              nCount);
@@ -93,7 +106,7 @@ bool CCallLogService::Download_CallLogAll(int nCallKind)
     if (nErrDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::Download_CallLogAll() 통화내역 조회 실패. nErrDetail=%d. 기존 통화내역 유지.",
                  nErrDetail);
-        return false;
+        return !OwedAfterFailure("Download_CallLogAll", nErrDetail);
     }
     return ReplaceCallLog(nCallKind, list);
 }
@@ -122,7 +135,7 @@ bool CCallLogService::Download_CallLogOffline()
     Tellane_GetAbsenceCallList(list, &nErrDetail);
     if (nErrDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::Download_CallLogOffline() 부재중 통화내역 조회 실패. nErrDetail=%d", nErrDetail);
-        return false;
+        return !OwedAfterFailure("Download_CallLogOffline", nErrDetail);
     }
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_CallLogOffline"));
@@ -151,9 +164,12 @@ bool CCallLogService::Download_CallLogOffline()
     return false;
 }
 
-bool CCallLogService::FetchSms(const char *where, int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list)
+bool CCallLogService::FetchSms(const char *where, int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list,
+                               int *pnErrDetail)
 {
     int nErrDetail = 0;
+    if (pnErrDetail)
+        *pnErrDetail = 0;
     try {
         m_smsList(nSmsKind, nStartIdx, nCount, list, &nErrDetail);
     } catch (const std::exception &e) {
@@ -162,6 +178,8 @@ bool CCallLogService::FetchSms(const char *where, int nSmsKind, int nStartIdx, i
     }
     if (nErrDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::%s() 문자내역 조회 실패. nErrDetail=%d", where, nErrDetail);
+        if (pnErrDetail)
+            *pnErrDetail = nErrDetail;
         return false;
     }
     return true;
@@ -216,7 +234,10 @@ bool CCallLogService::Download_SmsLog(int nSmsKind, int nCount)
     CSmsLogTbDataList list;
     // Messages the service holds but this fetch could not bring are owed:
     // they are fetched again once the link is back.
-    if (!FetchSms("Download_SmsLog", nSmsKind, 0, nCount, list)) {
+    int nErrDetail = 0;
+    if (!FetchSms("Download_SmsLog", nSmsKind, 0, nCount, list, &nErrDetail)) {
+        if (!OwedAfterFailure("Download_SmsLog", nErrDetail))
+            return true;
         m_owner.Gaps().OweMessages(nSmsKind, nCount);
         return false;
     }
@@ -239,7 +260,7 @@ bool CCallLogService::Download_SmsLogAll(int nSmsKind)
     if (const int nDetail = FailedDetail(); nDetail != 0) {
         WriteLog("[WARN] CHalvickDlg::Download_SmsLogAll() GetSmsCount() 실패. nErrDetail=%d. 기존 문자내역 유지.",
                  nDetail);
-        return false;
+        return !OwedAfterFailure("Download_SmsLogAll", nDetail);
     }
     WriteLog("CHalvickDlg::Download_SmsLogAll() m_ctlTellane.GetSmsCount() nSmsKind=%d, nSmsLogCount=%d", nSmsKind,
              nCount);
@@ -248,9 +269,10 @@ bool CCallLogService::Download_SmsLogAll(int nSmsKind)
         WriteLog("CHalvickDlg::Download_SmsLogAll() 문자내역 관리 개수 제한 초과. %d 개만 조회 요청.", nCount);
     }
     CSmsLogTbDataList list;
-    if (!FetchSms("Download_SmsLogAll", nSmsKind, 0, nCount, list)) {
+    int nErrDetail = 0;
+    if (!FetchSms("Download_SmsLogAll", nSmsKind, 0, nCount, list, &nErrDetail)) {
         WriteLog("[WARN] CHalvickDlg::Download_SmsLogAll() 기존 문자내역 유지.");
-        return false;
+        return !OwedAfterFailure("Download_SmsLogAll", nErrDetail);
     }
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_SmsLogAll"));
@@ -273,7 +295,7 @@ bool CCallLogService::Download_SmsLogOffline()
     Tellane_GetAbsenceSmsList(list, &nErrDetail);
     if (list.IsEmpty()) {
         WriteLog("CHalvickDlg::Download_SmsLogOffline() (nRet != 0) || (listSmsLog.GetCount() == 0) return.");
-        return nErrDetail == 0;
+        return nErrDetail == 0 || !OwedAfterFailure("Download_SmsLogOffline", nErrDetail);
     }
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_SmsLogOffline"));
@@ -301,7 +323,7 @@ bool CCallLogService::Download_CallMemoAll_Public()
         WriteLog("[WARN] CHalvickDlg::Download_CallMemoAll_Public() GetCallMemoCount() 실패. nErrDetail=%d. 기존 "
                  "공유메모 유지.",
                  nDetail);
-        return false;
+        return !OwedAfterFailure("Download_CallMemoAll_Public", nDetail);
     }
     WriteLog("CHalvickDlg::Download_CallMemoAll_Public() nCallMemoCount=%d", nCount);
     CCallMemoTbDataList list;
@@ -311,7 +333,7 @@ bool CCallLogService::Download_CallMemoAll_Public()
         WriteLog("[WARN] CHalvickDlg::Download_CallMemoAll_Public() 공유메모 조회 실패. nErrDetail=%d. 기존 공유메모 "
                  "유지.",
                  nErrDetail);
-        return false;
+        return !OwedAfterFailure("Download_CallMemoAll_Public", nErrDetail);
     }
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_CallMemoAll_Public"));

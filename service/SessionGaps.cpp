@@ -1,7 +1,14 @@
 #include "SessionGaps.h"
 
+#include "TellaneResult.h"
+
 #include <algorithm>
 #include <utility>
+
+bool ReadAgainMayHelp(int nErrDetail)
+{
+    return nErrDetail != kTellaneErrBadReply && nErrDetail != kTellaneErrRejected;
+}
 
 void CSessionGaps::Note(SessionGap gap, bool bReadWhole)
 {

@@ -9,6 +9,12 @@
 #include <map>
 #include <string>
 
+// Whether reading again may bring what a failed request to the service did
+// not: not when the service's answer could not be used (longer than the
+// control takes, or not of the answer's form) or the control would not send
+// the request; asked again, it would come out the same.
+bool ReadAgainMayHelp(int nErrDetail);
+
 enum class SessionGap : unsigned {
     Lines = 1u << 0,
     Rights = 1u << 1,

@@ -7,6 +7,7 @@
 
 #include "CurlGlobal.h"
 #include "IUserDataTransport.h"
+#include "UserDataBackupSizes.h"
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +17,7 @@ struct UserDataHttpOptions {
     // A transfer that moves fewer than 1 byte a second for this long ends.
     std::chrono::seconds lowSpeedTime{60};
     // A downloaded file past this size is refused rather than filling the disk.
-    uint64_t maxDownloadBytes = 256ull * 1024 * 1024;
+    uint64_t maxDownloadBytes = kUserDataMaxFileBytes;
     size_t maxUploadReplyBytes = 64 * 1024;
     std::string caInfoPath; // "" for the system's trusted certificates
 };

@@ -45,6 +45,7 @@
 #include "TrayIconState.h"
 #include "text_index_builder.h"
 #include "UserDataFolder.h"
+#include "WindowEventsYield.h"
 #include "app_titles.h"
 #include "daily_log.h"
 #include "skin_bitmap.h"
@@ -98,6 +99,10 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
         std::make_unique<CTellaneSim>(m_values.tellaneSim.host, m_values.tellaneSim.port, m_dispatcher, options);
     m_pTellaneUi = std::make_unique<CTellaneWxUi>();
     m_pTellane->SetUi(m_pTellaneUi.get());
+    // The windows repaint while a call waits for the service (a company book
+    // takes it seconds to send) but take no input: whoever called is in the
+    // middle of its work.
+    m_pTellane->SetWaitHook([] { YieldToWindows(wxEVT_CATEGORY_UI); });
     // The service finds the control's files in the program folder this window runs for.
     CTellaneService::Environment env = CTellaneService::Environment::Default(m_log);
     env.strProgramFolder = m_values.strProgramFolder;

@@ -1,11 +1,11 @@
 #include "CProgressDlg.h"
 
 #include "CHoverButton.h"
+#include "WindowEventsYield.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/evtloop.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -150,20 +150,8 @@ void CProgressDlg::Poll()
 {
     if (!m_bRunning)
         return;
-    // Only what the system sends the windows (painting, input): the program's
-    // own queued events wait in wx's queue, which YieldFor leaves alone for
-    // any filter but "all", so no handler of the program runs in the middle
-    // of the operation.
-    constexpr long kWindowEvents = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT;
-    if (wxEventLoopBase *loop = wxEventLoopBase::GetActive()) {
-        loop->YieldFor(kWindowEvents);
-        return;
-    }
-    // No loop runs yet (the program's start, or a test): a loop made for the
-    // moment does the same.
-    wxGUIEventLoop loop;
-    wxEventLoopActivator activate(&loop);
-    loop.YieldFor(kWindowEvents);
+    // Painting and input: the other windows are disabled meanwhile.
+    YieldToWindows(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
 }
 
 void CProgressDlg::OnPaint(wxPaintEvent &)

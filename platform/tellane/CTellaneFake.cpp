@@ -34,8 +34,13 @@ void CTellaneFake::Script(const TellaneMethod &method, TellaneValue result, int3
 
 void CTellaneFake::ScriptLinkDown(const TellaneMethod &method)
 {
+    ScriptFailure(method, kTellaneErrLinkDown);
+}
+
+void CTellaneFake::ScriptFailure(const TellaneMethod &method, int32_t nDetail)
+{
     const std::lock_guard lock(m_mutex);
-    m_scripted[std::string(method.name)].push_back({false, TellaneValue(), kTellaneErrLinkDown});
+    m_scripted[std::string(method.name)].push_back({false, TellaneValue(), nDetail});
 }
 
 void CTellaneFake::SetDefault(const TellaneMethod &method, TellaneValue result, int32_t lastResult)

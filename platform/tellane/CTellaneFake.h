@@ -37,6 +37,9 @@ public:
     void Script(const TellaneMethod &method, TellaneValue result, int32_t lastResult = kTellaneResultOk);
     // The next call fails as an unreachable simulator's would.
     void ScriptLinkDown(const TellaneMethod &method);
+    // The next call fails with this detail (kTellaneErrBadReply: an answer
+    // the control could not use).
+    void ScriptFailure(const TellaneMethod &method, int32_t nDetail);
     // What the method answers when its queue is empty.
     void SetDefault(const TellaneMethod &method, TellaneValue result, int32_t lastResult = kTellaneResultOk);
 

@@ -215,7 +215,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
 
     // The worker's calls go on its own client, which Stop can cut short.
     std::optional<CTellaneHttpClient> own;
-    CTellaneHttpClient &client = OnWorker() ? *m_pollClient : own.emplace(m_target);
+    CTellaneHttpClient &client = OnWorker() ? *m_pollClient : own.emplace(CallTarget(method));
     const uint64_t ticket = LinkTicket();
     const TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, body);
     if (!outcome.answered && OnWorker() && m_stop.load())
@@ -227,6 +227,24 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
     }
     ReportAnswer(ticket);
     return DecodeTellaneCallAnswer(name, outcome, LogHook());
+}
+
+void CTellaneSim::SetWaitHook(std::function<void()> hook)
+{
+    m_waitHook = std::move(hook);
+    m_waitHookThread = std::this_thread::get_id();
+}
+
+TellaneHttpTarget CTellaneSim::CallTarget(const TellaneMethod &method) const
+{
+    TellaneHttpTarget target = m_target;
+    if (method.bBulk) {
+        target.readTimeout = std::max(m_options.readTimeout, m_options.bulkReadTimeout);
+        target.maxReplyBytes = tellane_wire::kMaxBulkReplyBytes;
+    }
+    if (m_waitHook && std::this_thread::get_id() == m_waitHookThread)
+        target.onWait = m_waitHook;
+    return target;
 }
 
 void CTellaneSim::PollLoop()

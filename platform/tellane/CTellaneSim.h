@@ -48,6 +48,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,12 @@ struct TellaneSimOptions {
     std::chrono::milliseconds connectTimeout{3000};
     // For a call's answer; the event poll waits eventWait longer.
     std::chrono::milliseconds readTimeout{5000};
+    // For the answer of a bulk call (TellaneMethods.h): the service goes over
+    // a whole book or history before it sends the first byte. hvsim prepares
+    // the largest (a company book of 50000 entries with every text at its
+    // limit) in about 3 seconds beside other work on the machine; twenty
+    // times that leaves room for a machine under heavy load.
+    std::chrono::milliseconds bulkReadTimeout{60000};
     // How long one event poll may wait on the simulator. It also bounds how
     // long Stop can take, so keep it short.
     std::chrono::milliseconds eventWait{1000};
@@ -95,6 +102,11 @@ public:
     // it on the thread that makes the calls below, before them; ui outlives
     // its use here.
     void SetUi(ITellaneUi *ui) { m_ui = ui; }
+    // Called about every kTellaneWaitHookInterval while a call made on the
+    // thread that sets it waits for its answer (the main thread's windows
+    // repaint meanwhile); empty (the default) calls nothing. Set it before
+    // the calls; the hook must not call the control.
+    void SetWaitHook(std::function<void()> hook);
 
     int32_t Login(int32_t nServerType, const std::string &strAuthKey, const std::string &strUserID,
                   const std::string &strUserPassword) override;
@@ -136,8 +148,13 @@ private:
     // Shows a window when the call went through.
     void ShowWindowIfAccepted(ITellaneUi::Window window);
 
+    // The target of a call of this method made on the calling thread.
+    TellaneHttpTarget CallTarget(const TellaneMethod &method) const;
+
     CTellaneEventDispatcher &m_dispatcher;
     ITellaneUi *m_ui = nullptr;
+    std::function<void()> m_waitHook;
+    std::thread::id m_waitHookThread;
     TellaneSimOptions m_options;
     TellaneHttpTarget m_target;
 

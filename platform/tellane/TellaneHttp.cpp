@@ -29,19 +29,56 @@ constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
 enum class Waited { Ready, Aborted, TimedOut, Failed };
 
-// Waits until fd is ready for events, Abort has come, or timeout has passed.
-Waited WaitFor(int fd, short events, int abortFd, std::chrono::milliseconds timeout)
+// Lets the exchange's owner know, at most every kTellaneWaitHookInterval,
+// that the exchange still waits or takes the reply in.
+class CWaitTicker {
+public:
+    explicit CWaitTicker(const std::function<void()> &hook) : m_hook(hook) {}
+    bool Hooked() const { return static_cast<bool>(m_hook); }
+    void Tick()
+    {
+        if (!m_hook)
+            return;
+        const Clock::time_point now = Clock::now();
+        if (now < m_next)
+            return;
+        m_next = now + kTellaneWaitHookInterval;
+        m_hook();
+    }
+
+private:
+    const std::function<void()> &m_hook;
+    Clock::time_point m_next = Clock::now() + kTellaneWaitHookInterval;
+};
+
+// How an exchange waits on its socket: for how long at most, and whom it
+// lets know meanwhile.
+struct WaitRules {
+    int abortFd = -1;
+    std::chrono::milliseconds timeout{0};
+    CWaitTicker *ticker = nullptr;
+};
+
+// Waits until fd is ready for events, Abort has come, or the timeout has
+// passed, ticking the wait hook between slices of the wait.
+Waited WaitFor(int fd, short events, const WaitRules &rules)
 {
-    const Clock::time_point deadline = Clock::now() + timeout;
+    const Clock::time_point deadline = Clock::now() + rules.timeout;
+    const bool hooked = rules.ticker && rules.ticker->Hooked();
     for (;;) {
-        pollfd fds[2] = {{fd, events, 0}, {abortFd, POLLIN, 0}};
+        pollfd fds[2] = {{fd, events, 0}, {rules.abortFd, POLLIN, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const int n = ::poll(fds, 2, static_cast<int>(std::max<long long>(left, 0)));
+        long long slice = std::max<long long>(left, 0);
+        if (hooked)
+            slice = std::min<long long>(slice, kTellaneWaitHookInterval.count());
+        const int n = ::poll(fds, 2, static_cast<int>(slice));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return Waited::Failed;
         }
+        if (hooked)
+            rules.ticker->Tick();
         if ((fds[1].revents & POLLIN) != 0)
             return Waited::Aborted;
         // An error or a hang-up too: the next call on the socket tells which.
@@ -70,7 +107,7 @@ std::string WaitText(Waited waited, const char *what)
 }
 
 // A connected socket, or the reason there is none.
-UniqueFd Connect(const TellaneHttpTarget &target, int abortFd, std::string &error)
+UniqueFd Connect(const TellaneHttpTarget &target, const WaitRules &rules, std::string &error)
 {
     if (target.port <= 0 || target.port > 65535) {
         error = "no such port: " + std::to_string(target.port);
@@ -100,7 +137,7 @@ UniqueFd Connect(const TellaneHttpTarget &target, int abortFd, std::string &erro
             error = ErrnoText("connect", errno);
             continue;
         }
-        const Waited waited = WaitFor(fd.get(), POLLOUT, abortFd, target.connectTimeout);
+        const Waited waited = WaitFor(fd.get(), POLLOUT, {rules.abortFd, target.connectTimeout, rules.ticker});
         if (waited == Waited::Aborted) {
             error = "aborted";
             return UniqueFd(-1);
@@ -120,19 +157,21 @@ UniqueFd Connect(const TellaneHttpTarget &target, int abortFd, std::string &erro
     return UniqueFd(-1);
 }
 
-bool SendAll(int fd, const std::string &bytes, int abortFd, std::chrono::milliseconds timeout, std::string &error)
+bool SendAll(int fd, std::string_view bytes, const WaitRules &rules, std::string &error)
 {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
+            if (rules.ticker)
+                rules.ticker->Tick();
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const Waited waited = WaitFor(fd, POLLOUT, abortFd, timeout);
+            const Waited waited = WaitFor(fd, POLLOUT, rules);
             if (waited != Waited::Ready) {
                 error = WaitText(waited, "send");
                 return false;
@@ -177,10 +216,7 @@ struct ReplyHead {
 // length, its chunks or up to the end of the connection, within the cap.
 class CReplyReader {
 public:
-    CReplyReader(int fd, int abortFd, std::chrono::milliseconds timeout, std::size_t cap)
-        : m_fd(fd), m_abortFd(abortFd), m_timeout(timeout), m_cap(cap)
-    {
-    }
+    CReplyReader(int fd, const WaitRules &rules, std::size_t cap) : m_fd(fd), m_rules(rules), m_cap(cap) {}
 
     TellaneHttpOutcome Read();
 
@@ -201,8 +237,7 @@ private:
     std::size_t Available() const { return m_buffer.size() - m_nPos; }
 
     int m_fd;
-    int m_abortFd;
-    std::chrono::milliseconds m_timeout;
+    WaitRules m_rules;
     std::size_t m_cap;
     std::string m_buffer;
     std::size_t m_nPos = 0;
@@ -221,6 +256,8 @@ bool CReplyReader::Fill()
         const ssize_t n = ::recv(m_fd, block, sizeof block, 0);
         if (n > 0) {
             m_buffer.append(block, static_cast<std::size_t>(n));
+            if (m_rules.ticker)
+                m_rules.ticker->Tick();
             return true;
         }
         if (n == 0) {
@@ -233,7 +270,7 @@ bool CReplyReader::Fill()
             m_error = ErrnoText("recv", errno);
             return false;
         }
-        const Waited waited = WaitFor(m_fd, POLLIN, m_abortFd, m_timeout);
+        const Waited waited = WaitFor(m_fd, POLLIN, m_rules);
         if (waited != Waited::Ready) {
             m_error = WaitText(waited, "read");
             return false;
@@ -519,20 +556,22 @@ TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const
         }
     } const end{*this};
 
-    const UniqueFd fd = Connect(m_target, m_abortFd, outcome.error);
+    CWaitTicker ticker(m_target.onWait);
+    const WaitRules rules{m_abortFd, m_target.readTimeout, &ticker};
+    const UniqueFd fd = Connect(m_target, rules, outcome.error);
     if (fd.get() < 0)
         return outcome;
 
-    std::string request = method + " " + path + " HTTP/1.1\r\nHost: " + m_target.host + ":" +
-                          std::to_string(m_target.port) + "\r\n" + tellane_wire::kClientHeader + ": " +
-                          m_target.clientId + "\r\nConnection: close\r\n";
+    std::string head = method + " " + path + " HTTP/1.1\r\nHost: " + m_target.host + ":" +
+                       std::to_string(m_target.port) + "\r\n" + tellane_wire::kClientHeader + ": " + m_target.clientId +
+                       "\r\nConnection: close\r\n";
     if (method == "POST")
-        request += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-    request += "\r\n";
-    if (method == "POST")
-        request += body;
-    if (!SendAll(fd.get(), request, m_abortFd, m_target.readTimeout, outcome.error))
+        head += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    head += "\r\n";
+    // The body goes by itself: a backup document is far too long to copy.
+    if (!SendAll(fd.get(), head, rules, outcome.error) ||
+        (method == "POST" && !SendAll(fd.get(), body, rules, outcome.error)))
         return outcome;
 
-    return CReplyReader(fd.get(), m_abortFd, m_target.readTimeout, m_target.maxReplyBytes).Read();
+    return CReplyReader(fd.get(), rules, m_target.maxReplyBytes).Read();
 }

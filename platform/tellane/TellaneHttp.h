@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 
 // A reply larger than this is not read to the end; no answer of the service
-// comes near it (a recording travels inside one).
+// but those of the bulk calls (tellane_wire::kMaxBulkReplyBytes) comes near
+// it.
 inline constexpr std::size_t kTellaneMaxReplyBytes = 64u << 20;
 // The status line and headers of a reply; the simulator's are a few lines.
 inline constexpr std::size_t kTellaneMaxReplyHeadBytes = 8192;
@@ -26,7 +28,13 @@ struct TellaneHttpTarget {
     std::chrono::milliseconds readTimeout{5000};
     // A longer reply is cut off while it arrives, never held whole.
     std::size_t maxReplyBytes = kTellaneMaxReplyBytes;
+    // Called on the exchanging thread about every kTellaneWaitHookInterval
+    // while the exchange waits for the peer (to connect, to take the
+    // request, to send more); empty: nothing is called.
+    std::function<void()> onWait;
 };
+
+inline constexpr std::chrono::milliseconds kTellaneWaitHookInterval{100};
 
 struct TellaneHttpOutcome {
     // False when no HTTP answer came: refused, reset, timed out, aborted,

@@ -25,7 +25,18 @@ struct TellaneMethod {
     // code, which is negative. Methods whose long is not a status (bits, an id)
     // name a value that their callers read as "nothing".
     std::optional<int32_t> failedResult = std::nullopt;
+    // Bulk: the call carries a whole book, a history or a recording, or has
+    // the service go over one; its answer may take the service seconds to
+    // prepare and be far longer than any other (TellaneWire.h).
+    bool bBulk = false;
 };
+
+// A descriptor of a bulk method.
+constexpr TellaneMethod Bulk(TellaneMethod method)
+{
+    method.bBulk = true;
+    return method;
+}
 
 namespace tellane_method {
 
@@ -34,8 +45,8 @@ inline constexpr TellaneMethod LoginKickOut{"LoginKickOut", 2, "", TellaneResult
 inline constexpr TellaneMethod Logout{"Logout", 3, "", TellaneResultKind::None};
 inline constexpr TellaneMethod SendCTC{"SendCTC", 5, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetUserPhoneList{"GetUserPhoneList", 6, "", TellaneResultKind::List};
-inline constexpr TellaneMethod GetAbsenceCallList{"GetAbsenceCallList", 7, "", TellaneResultKind::List};
-inline constexpr TellaneMethod GetAbsenceSmsList{"GetAbsenceSmsList", 8, "", TellaneResultKind::List};
+inline constexpr TellaneMethod GetAbsenceCallList = Bulk({"GetAbsenceCallList", 7, "", TellaneResultKind::List});
+inline constexpr TellaneMethod GetAbsenceSmsList = Bulk({"GetAbsenceSmsList", 8, "", TellaneResultKind::List});
 inline constexpr TellaneMethod SetRecvPhone{"SetRecvPhone", 12, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetRecvPhone{"GetRecvPhone", 13, "", TellaneResultKind::List};
 inline constexpr TellaneMethod RemoveAllRecvPhone{"RemoveAllRecvPhone", 15, "", TellaneResultKind::Long};
@@ -46,8 +57,8 @@ inline constexpr TellaneMethod EditCallMemo{"EditCallMemo", 19, "sttttt", Tellan
 inline constexpr TellaneMethod DelCallMemo{"DelCallMemo", 20, "st", TellaneResultKind::Long};
 inline constexpr TellaneMethod SendReserveSMS{"SendReserveSMS", 21, "tttt", TellaneResultKind::Text};
 inline constexpr TellaneMethod CancelReserveSMS{"CancelReserveSMS", 23, "tt", TellaneResultKind::Long};
-inline constexpr TellaneMethod GetAddressGroupList{"GetAddressGroupList", 24, "st", TellaneResultKind::List};
-inline constexpr TellaneMethod GetAddressDataList{"GetAddressDataList", 25, "st", TellaneResultKind::List};
+inline constexpr TellaneMethod GetAddressGroupList = Bulk({"GetAddressGroupList", 24, "st", TellaneResultKind::List});
+inline constexpr TellaneMethod GetAddressDataList = Bulk({"GetAddressDataList", 25, "st", TellaneResultKind::List});
 inline constexpr TellaneMethod NewAddressData{"NewAddressData", 26, "stttttttttttttttstttt", TellaneResultKind::Text};
 inline constexpr TellaneMethod EditAddressData{"EditAddressData", 27, "sttttttttttttttttstttt",
                                                TellaneResultKind::Long};
@@ -55,15 +66,15 @@ inline constexpr TellaneMethod DelAddressData{"DelAddressData", 28, "stt", Tella
 inline constexpr TellaneMethod NewAddressGroup{"NewAddressGroup", 30, "stt", TellaneResultKind::Text};
 inline constexpr TellaneMethod EditAddressGroup{"EditAddressGroup", 31, "sttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod DelAddressGroup{"DelAddressGroup", 32, "st", TellaneResultKind::Long};
-inline constexpr TellaneMethod GetCallList{"GetCallList", 34, "sll", TellaneResultKind::List};
-inline constexpr TellaneMethod GetSmsList{"GetSmsList", 35, "sll", TellaneResultKind::List};
+inline constexpr TellaneMethod GetCallList = Bulk({"GetCallList", 34, "sll", TellaneResultKind::List});
+inline constexpr TellaneMethod GetSmsList = Bulk({"GetSmsList", 35, "sll", TellaneResultKind::List});
 // Counts: a failed call counts nothing, so no caller mistakes its detail code
 // for a number of rows.
 inline constexpr TellaneMethod GetCallCount{"GetCallCount", 36, "s", TellaneResultKind::Long, 0};
 inline constexpr TellaneMethod GetSmsCount{"GetSmsCount", 37, "s", TellaneResultKind::Long, 0};
 inline constexpr TellaneMethod GetCall{"GetCall", 38, "t", TellaneResultKind::Object};
 inline constexpr TellaneMethod GetSms{"GetSms", 39, "t", TellaneResultKind::Object};
-inline constexpr TellaneMethod GetCallMemoList{"GetCallMemoList", 40, "sll", TellaneResultKind::List};
+inline constexpr TellaneMethod GetCallMemoList = Bulk({"GetCallMemoList", 40, "sll", TellaneResultKind::List});
 inline constexpr TellaneMethod GetCallMemoCount{"GetCallMemoCount", 41, "s", TellaneResultKind::Long, 0};
 inline constexpr TellaneMethod GetCallMemo{"GetCallMemo", 42, "st", TellaneResultKind::Object};
 inline constexpr TellaneMethod DelSms{"DelSms", 46, "t", TellaneResultKind::Long};
@@ -83,11 +94,11 @@ inline constexpr TellaneMethod GetReserveSMS{"GetReserveSMS", 97, "t", TellaneRe
 // Flags of what the user changed (TellaneMyInfo.h): a control that could not
 // open its window changed nothing.
 inline constexpr TellaneMethod ShowMyInfo{"ShowMyInfo", 100, "ll", TellaneResultKind::Long, 0};
-inline constexpr TellaneMethod ReSyncAddress{"ReSyncAddress", 101, "s", TellaneResultKind::Long};
+inline constexpr TellaneMethod ReSyncAddress = Bulk({"ReSyncAddress", 101, "s", TellaneResultKind::Long});
 inline constexpr TellaneMethod ChangePasswdRequest{"ChangePasswdRequest", 103, "tt", TellaneResultKind::Long};
 inline constexpr TellaneMethod ChangePasswdLater{"ChangePasswdLater", 104, "", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetRecord{"GetRecord", 105, "t", TellaneResultKind::List};
-inline constexpr TellaneMethod GetRecordFile{"GetRecordFile", 106, "tl", TellaneResultKind::Text};
+inline constexpr TellaneMethod GetRecordFile = Bulk({"GetRecordFile", 106, "tl", TellaneResultKind::Text});
 inline constexpr TellaneMethod DelRecord{"DelRecord", 107, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod SendReserveLMS{"SendReserveLMS", 110, "tttt", TellaneResultKind::Long};
 inline constexpr TellaneMethod RecordStart{"RecordStart", 108, "ttl", TellaneResultKind::Long};
@@ -101,7 +112,7 @@ inline constexpr TellaneMethod DelBlockList{"DelBlockList", 116, "sstt", Tellane
 inline constexpr TellaneMethod GetBlockList{"GetBlockList", 117, "sst", TellaneResultKind::List};
 inline constexpr TellaneMethod GetSmsThankList{"GetSmsThankList", 120, "", TellaneResultKind::List};
 inline constexpr TellaneMethod GetRecordText{"GetRecordText", 122, "tl", TellaneResultKind::List};
-inline constexpr TellaneMethod FindRecordText{"FindRecordText", 123, "ttttt", TellaneResultKind::List};
+inline constexpr TellaneMethod FindRecordText = Bulk({"FindRecordText", 123, "ttttt", TellaneResultKind::List});
 inline constexpr TellaneMethod GetRecordSummary{"GetRecordSummary", 124, "t", TellaneResultKind::List};
 inline constexpr TellaneMethod GetRecordSummaryRequest{"GetRecordSummaryRequest", 125, "t", TellaneResultKind::Long};
 inline constexpr TellaneMethod GetCallTerminateMent{"GetCallTerminateMent", 127, "t", TellaneResultKind::List};
@@ -109,10 +120,11 @@ inline constexpr TellaneMethod CallExtend{"CallExtend", 128, "ttss", TellaneResu
 inline constexpr TellaneMethod CallTerminateCancel{"CallTerminateCancel", 129, "tts", TellaneResultKind::Long};
 inline constexpr TellaneMethod CallForceEnd{"CallForceEnd", 130, "ttst", TellaneResultKind::Long};
 inline constexpr TellaneMethod SyncRecordData{"SyncRecordData", 131, "t", TellaneResultKind::Long};
-inline constexpr TellaneMethod AddressRemoteBackup{"AddressRemoteBackup", 132, "s", TellaneResultKind::Long};
-inline constexpr TellaneMethod AddressRemoteRecover{"AddressRemoteRecover", 133, "sd", TellaneResultKind::Long};
+inline constexpr TellaneMethod AddressRemoteBackup = Bulk({"AddressRemoteBackup", 132, "s", TellaneResultKind::Long});
+inline constexpr TellaneMethod AddressRemoteRecover =
+    Bulk({"AddressRemoteRecover", 133, "sd", TellaneResultKind::Long});
 inline constexpr TellaneMethod AddressRemoteBackupInfo{"AddressRemoteBackupInfo", 134, "s", TellaneResultKind::Object};
-inline constexpr TellaneMethod AddressXmlImport{"AddressXmlImport", 135, "st", TellaneResultKind::Long};
+inline constexpr TellaneMethod AddressXmlImport = Bulk({"AddressXmlImport", 135, "st", TellaneResultKind::Long});
 // The control's own my-information window stores what the user changed
 // through these; the program never calls them itself.
 inline constexpr TellaneMethod SetMainNum{"SetMainNum", 140, "t", TellaneResultKind::Long};

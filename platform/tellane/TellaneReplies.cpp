@@ -16,7 +16,8 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, const TellaneHtt
     }
     Json::Value reply;
     std::string error;
-    const bool parsed = ParseTellaneJson(outcome.body, reply, error, kTellaneMaxReplyBytes);
+    // The exchange has held the reply to its call's own bound already.
+    const bool parsed = ParseTellaneJson(outcome.body, reply, error, tellane_wire::kMaxBulkReplyBytes);
     if (outcome.status != 200) {
         const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
                                                                                            : std::string("no detail");

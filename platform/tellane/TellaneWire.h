@@ -67,9 +67,57 @@ inline constexpr const char* kCallPath = "/tellane/call";
 inline constexpr const char* kEventsPath = "/tellane/events";
 inline constexpr const char* kLeavePath = "/tellane/leave";
 inline constexpr const char* kAdminPrefix = "/admin/";
-inline constexpr std::size_t kMaxBodyBytes = 1 << 20;
+
+// The bounds below are derived from the largest data the service's requests
+// and answers carry at the counts and lengths the program allows, with room:
+// what passes one is a peer's fault, never too much of the user's data.
+//
+// The counts: a personal book holds up to 30000 groups and entries, a
+// company book 50000 (the largest book; one group may hold every entry, and
+// a book list carries one group's entries); a history download asks for up
+// to 30000 rows; the service keeps a recording's audio up to 64 MiB.
+inline constexpr std::size_t kPersonalBookMaxItems = 30000;
+inline constexpr std::size_t kCompanyBookMaxItems = 50000;
+inline constexpr std::size_t kHistoryMaxRows = 30000;
+inline constexpr std::size_t kRecordingMaxAudioBytes = 64u << 20;
+// An entry's texts at the longest the entry window and the import take them,
+// in code-page-949 bytes: name 30, four numbers 13 each, company and team
+// 100 each, title 50, business 100, postal code 6, address and e-mail 100
+// each, memo 256, birthday 8, related name 50, how known 256, recommender 100,
+// favourite 256.
+inline constexpr std::size_t kAddressTextsMaxBytes = 1564;
+// A long message's text, in the same bytes.
+inline constexpr std::size_t kLongMessageMaxBytes = 2000;
+// On the wire a code-page byte takes at most two: a Korean syllable's two
+// bytes take three in UTF-8, a quote, a backslash or a line end two once
+// escaped. The room for an entry's or a row's names, numbers and times is
+// counted on top.
+inline constexpr std::size_t kWireBytesPerTextByte = 2;
+// One entry of a book list (an HVDAddressData result object).
+inline constexpr std::size_t kBookEntryMaxWireBytes = kWireBytesPerTextByte * kAddressTextsMaxBytes + 512;
+// One entry of the personal backup document (its item, its four numbers'
+// items and its link item, as XML inside the request's JSON text).
+inline constexpr std::size_t kBackupEntryMaxWireBytes = kWireBytesPerTextByte * kAddressTextsMaxBytes + 2048;
+// One message of a history list (an HVDSmsData result object).
+inline constexpr std::size_t kMessageRowMaxWireBytes = kWireBytesPerTextByte * kLongMessageMaxBytes + 1024;
+
+// A request: the largest is the personal backup document of a whole personal
+// book (the service itself refuses more than 10000 entries, and says so).
+inline constexpr std::size_t kMaxBodyBytes = kPersonalBookMaxItems * kBackupEntryMaxWireBytes;
+// The answer to a call that carries a book, a history or a recording: the
+// largest is one group's entries of a company book. (A shared book that the
+// setting MAX_COUNT lets grow past 50000 fits as long as its entries' texts
+// are not all at their limits.)
+inline constexpr std::size_t kMaxBulkReplyBytes = kCompanyBookMaxItems * kBookEntryMaxWireBytes;
+static_assert(kMaxBulkReplyBytes >= kHistoryMaxRows * kMessageRowMaxWireBytes);
+// A recording travels as Base64 text.
+static_assert(kMaxBulkReplyBytes >= (kRecordingMaxAudioBytes + (1u << 20)) / 3 * 4);
 inline constexpr int kMaxEventWaitMs = 30000;
+// A poll's answer: a whole book sent again comes in many answers.
 inline constexpr std::size_t kMaxEventsReplyBytes = 4u << 20;
+// One event: the longest carries an entry or a long message, a few
+// kilobytes at most.
 inline constexpr std::size_t kMaxEventBytes = 256u << 10;
+static_assert(kMaxEventBytes >= 16 * kMessageRowMaxWireBytes);
 
 }  // namespace tellane_wire

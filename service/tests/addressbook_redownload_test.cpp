@@ -213,6 +213,28 @@ TEST_F(AddressRedownload, ARequestAgainWithoutALinkWaitsForTheLink)
     EXPECT_FALSE(Sync().Redownload().LinkLost());
 }
 
+// A request whose answer never comes in time (a service that takes longer
+// than the program waits) ends every time in a lost link and a link back:
+// the book is not asked for again and again, the user is told after the
+// third request.
+TEST_F(AddressRedownload, ABookWhoseEveryRequestLosesTheLinkIsAskedForThreeTimesThenGivenUp)
+{
+    for (int i = 0; i < 10; ++i)
+        m_fake.ScriptLinkDown(tellane_method::ReSyncAddress);
+    EXPECT_EQ(m_ab->Tellane_ReSyncAddress(2, false), kTellaneErrLinkDown);
+    for (int nBack = 0; nBack < 6; ++nBack) {
+        m_ab->OnRedownloadLinkLost();
+        m_ab->OnRedownloadLinkBack();
+    }
+    EXPECT_EQ(CountOf(tellane_method::ReSyncAddress), 3);
+    ASSERT_EQ(m_ui.boxes.size(), 2u);
+    EXPECT_EQ(m_ui.boxes[1].text,
+              "'공유주소록 다시 내려받기'를 마치지 못했습니다.\n저장되어 있던 공유주소록은 그대로 "
+              "있습니다.\n\n주소록에서 '공유주소록 다시 내려받기'를 다시 해 주십시오.\n에러번호 = 0");
+    EXPECT_FALSE(m_ab->IsRedownloadPending(2));
+    ExpectOldBookStored();
+}
+
 TEST_F(AddressRedownload, ARequestWhoseAnswerWasLostIsToldAndAskedForAgainWhenTheLinkIsBack)
 {
     m_fake.ScriptLinkDown(tellane_method::ReSyncAddress);

@@ -7,6 +7,7 @@
 #include "CTellaneSim.h"
 #include "DemoSeed.h"
 #include "HttpServer.h"
+#include "SeedTexts.h"
 #include "ServiceUiIds.h"
 #include "SimTestServer.h"
 #include "TellaneDailyLog.h"
@@ -231,6 +232,101 @@ TEST_F(AddressSimulator, PersonalBackupGoesToTheServiceAndComesBack)
     EXPECT_EQ(restored.m_strArName, "엄마");
     EXPECT_EQ(restored.m_llAgNo, 3);
     EXPECT_EQ(restored.m_strMobilePhone, "01099998888");
+}
+
+// The personal book's entries, nGroups groups shared out among them; with
+// bFull every text at the entry window's limit (Korean, the kind that takes
+// the most room in the backup document).
+void FillPersonalBook(CQDBManager &db, int nEntries, int nGroups, bool bFull)
+{
+    CDbTransaction tx(db, "FillPersonalBook");
+    for (int g = 1; g <= nGroups; ++g) {
+        CAddressGroupTbData group;
+        group.m_nAgType = 1;
+        group.m_llAgNo = g;
+        group.m_strAgName = hvsim::KoreanSeedText(30, g);
+        ASSERT_EQ(db.AddressGroup_Add(group), 0);
+    }
+    for (int i = 1; i <= nEntries; ++i) {
+        CAddressTbData e;
+        e.m_nAgType = 1;
+        e.m_llAgNo = nGroups == 0 ? 0 : 1 + i % nGroups;
+        e.m_llArNo = i;
+        const std::string number = std::to_string(i);
+        e.m_strMobilePhone = "010" + std::string(10 - number.size(), '0') + number;
+        if (!bFull) {
+            e.m_strArName = "연락처 " + number;
+            ASSERT_EQ(db.Address_Add(e), 0);
+            continue;
+        }
+        e.m_strArName = hvsim::KoreanSeedText(30 - number.size(), i) + number;
+        e.m_strOfficePhone = e.m_strHomePhone = e.m_strFaxPhone = e.m_strMobilePhone;
+        e.m_strCompany = hvsim::KoreanSeedText(100, i);
+        e.m_strTeam = hvsim::KoreanSeedText(100, i + 1);
+        e.m_strTitle = hvsim::KoreanSeedText(50, i + 2);
+        e.m_strBusiness = hvsim::KoreanSeedText(100, i + 3);
+        e.m_strZipCode = "123456";
+        e.m_strAddress = hvsim::KoreanSeedText(100, i + 4);
+        e.m_strEMail = hvsim::KoreanSeedText(100, i + 5);
+        e.m_strMemo = hvsim::KoreanSeedText(256, i + 6);
+        e.m_strBirthday = "19800101";
+        e.m_strRelatedName = hvsim::KoreanSeedText(50, i + 7);
+        e.m_strHowKnow = hvsim::KoreanSeedText(256, i + 8);
+        e.m_strRecommender = hvsim::KoreanSeedText(100, i + 9);
+        e.m_strFavority = hvsim::KoreanSeedText(256, i + 10);
+        ASSERT_EQ(db.Address_Add(e), 0);
+    }
+    ASSERT_TRUE(tx.Commit());
+}
+
+// The largest book the service backs up, every text at its limit: the
+// backup document travels whole, and the restore brings every entry back
+// with its texts.
+TEST_F(AddressSimulator, APersonalBookOfTenThousandEntriesIsBackedUpAndRestoredWhole)
+{
+    Program first(server.Port(), hvsim::kDemoUser);
+    ASSERT_NO_FATAL_FAILURE(FillPersonalBook(first.prog.db, 10000, 10, true));
+    CAddressTbData before;
+    ASSERT_EQ(first.prog.db.Address_Get(1, 9999, &before), 0);
+
+    first.svc.Addressbook().AddMng_Address_ExportToCloud();
+    ASSERT_TRUE(first.abUi.confirm);
+    first.abUi.confirm(1);
+    EXPECT_EQ(first.ui.boxes.back().text, "개인 주소록 백업을 완료하였습니다.");
+
+    ASSERT_EQ(first.prog.db.Address_DelAll(1), 0);
+    first.abUi.confirm = nullptr;
+    first.svc.Addressbook().AddMng_Address_ImportFromCloud();
+    ASSERT_TRUE(first.abUi.confirm);
+    EXPECT_EQ(first.abUi.shown.back().rfind("restore 10000 hvsim ", 0), 0u) << first.abUi.shown.back();
+    first.abUi.confirm(1);
+    EXPECT_EQ(first.ui.boxes.back().text, "개인 주소록 복원을 완료하였습니다.");
+    EXPECT_EQ(first.Count(1), 10000);
+    CAddressTbData after;
+    ASSERT_EQ(first.prog.db.Address_Get(1, 9999, &after), 0);
+    EXPECT_EQ(after.m_llAgNo, before.m_llAgNo);
+    for (const auto &[text, restored] : {std::pair{before.m_strArName, after.m_strArName},
+                                         {before.m_strFaxPhone, after.m_strFaxPhone},
+                                         {before.m_strCompany, after.m_strCompany},
+                                         {before.m_strMemo, after.m_strMemo},
+                                         {before.m_strHowKnow, after.m_strHowKnow},
+                                         {before.m_strFavority, after.m_strFavority}})
+        EXPECT_EQ(restored, text);
+}
+
+// A personal book at its own limit goes to the service, which refuses to
+// keep more than 10000 entries and says so; the program does not refuse the
+// document as too long.
+TEST_F(AddressSimulator, APersonalBookAtItsLimitIsRefusedByTheServiceWithItsOwnWord)
+{
+    Program first(server.Port(), hvsim::kDemoUser);
+    ASSERT_NO_FATAL_FAILURE(FillPersonalBook(first.prog.db, 30000, 0, false));
+    first.svc.Addressbook().AddMng_Address_ExportToCloud();
+    ASSERT_TRUE(first.abUi.confirm);
+    first.abUi.confirm(1);
+    EXPECT_EQ(first.ui.boxes.back().text,
+              "개인 주소록 백업을 실패하였습니다.\n개인주소록은 최대 10000건까지 백업이 가능합니다.\n\n오류 코드: "
+              "400(400)");
 }
 
 TEST_F(AddressSimulator, HostileOrMalformedCopiesAreRefusedAndChangeNothing)

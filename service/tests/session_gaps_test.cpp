@@ -146,6 +146,33 @@ TEST_F(SessionReadAgainTest, WhatStillFailsStaysOwedForTheNextReturnOfTheLink)
     EXPECT_TRUE(FirstLoginMarked());
 }
 
+// A download whose answer the control could not use (longer than it takes,
+// or not of an answer's form) is logged and left: read again at every
+// return of the link, it would only fetch the same answer again.
+TEST_F(SessionReadAgainTest, ADownloadWhoseAnswerCannotBeUsedIsNotFetchedAgainAtEveryReturnOfTheLink)
+{
+    m_fake.Script(tellane_method::GetCallCount, TellaneValue::Number(30000));
+    m_fake.ScriptFailure(tellane_method::GetCallList, kTellaneErrBadReply);
+    m_fake.Script(tellane_method::GetSmsCount, TellaneValue::Number(30000));
+    m_fake.ScriptFailure(tellane_method::GetSmsList, kTellaneErrBadReply);
+    m_svc->BeginSessionLoading();
+    m_svc->Gaps().Note(SessionGap::CallHistoryAll, CallLog().Download_CallLogAll(1));
+    m_svc->Gaps().Note(SessionGap::SmsHistoryAll, CallLog().Download_SmsLogAll(1));
+    m_svc->EndSessionLoading("demo01");
+    EXPECT_TRUE(m_svc->Gaps().Empty()) << m_svc->Gaps().Describe();
+    EXPECT_NE(Log().find("CHalvickDlg::Download_SmsLogAll() 문자내역 조회 실패. nErrDetail=-1002"), std::string::npos);
+    EXPECT_NE(Log().find("[WARN] CHalvickDlg::Download_SmsLogAll() 서버 응답을 쓸 수 없음. nErrDetail=-1002."),
+              std::string::npos);
+
+    m_fake.ClearCalls();
+    for (int nReturn = 0; nReturn < 3; ++nReturn) {
+        FireAndPump<&ITellaneEvents::OnConnect>(0);
+        FireAndPump<&ITellaneEvents::OnConnect>(1);
+    }
+    EXPECT_TRUE(m_fake.CallsOf(tellane_method::GetCallList).empty());
+    EXPECT_TRUE(m_fake.CallsOf(tellane_method::GetSmsList).empty());
+}
+
 TEST_F(SessionReadAgainTest, ALinkBackDuringTheLoadingIsActedOnWhenItEnds)
 {
     m_fake.ScriptLinkDown(tellane_method::GetCallCount);

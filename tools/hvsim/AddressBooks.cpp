@@ -12,6 +12,9 @@ namespace hvsim {
 namespace {
 constexpr int64_t kFirstGroupNo = 1001;
 constexpr int64_t kFirstEntryNo = 100001;
+constexpr const char *kPutEntrySql =
+    "INSERT OR REPLACE INTO address_entries (owner, kind, grp, no, fields, idate, udate)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?)";
 
 // The entry's fields travel in one JSON text column: the simulator only
 // stores and returns them.
@@ -37,9 +40,7 @@ std::string FieldsToJson(const TellaneAddressFields &f)
     v["howKnow"] = f.szHowKnow;
     v["recommender"] = f.szRecommender;
     v["favorite"] = f.szFavority;
-    Json::StreamWriterBuilder w;
-    w["indentation"] = "";
-    return Json::writeString(w, v);
+    return WriteJson(v);
 }
 
 // A column that is not such a text (damaged, or written by hand) reads as
@@ -204,11 +205,26 @@ void AddressBookStore::PutGroup(const std::string &owner, int kind, const SimAdd
     st.execDML();
 }
 
+void AddressBookStore::AddEntries(const std::string &owner, int kind, std::vector<SimAddressEntry> &entries)
+{
+    int64_t no = NextNo("address_entries", owner, kind, kFirstEntryNo);
+    CppSQLite3Statement st = m_db.compileStatement(kPutEntrySql);
+    for (SimAddressEntry &entry : entries) {
+        entry.no = no++;
+        PutEntry(st, owner, kind, entry);
+        st.reset();
+    }
+}
+
 void AddressBookStore::PutEntry(const std::string &owner, int kind, const SimAddressEntry &entry)
 {
-    CppSQLite3Statement st =
-        m_db.compileStatement("INSERT OR REPLACE INTO address_entries (owner, kind, grp, no, fields, idate, udate)"
-                              " VALUES (?, ?, ?, ?, ?, ?, ?)");
+    CppSQLite3Statement st = m_db.compileStatement(kPutEntrySql);
+    PutEntry(st, owner, kind, entry);
+}
+
+void AddressBookStore::PutEntry(CppSQLite3Statement &st, const std::string &owner, int kind,
+                                const SimAddressEntry &entry)
+{
     st.bind(1, owner);
     st.bind(2, kind);
     st.bind(3, static_cast<int64_t>(entry.group));

@@ -65,6 +65,8 @@ public:
     // Give the stored row its service number (no is set on return).
     void AddGroup(const std::string &owner, int kind, SimAddressGroup &group);
     void AddEntry(const std::string &owner, int kind, SimAddressEntry &entry);
+    // Many at once, numbered one after another (a seeded book of 50000).
+    void AddEntries(const std::string &owner, int kind, std::vector<SimAddressEntry> &entries);
     void PutGroup(const std::string &owner, int kind, const SimAddressGroup &group);
     void PutEntry(const std::string &owner, int kind, const SimAddressEntry &entry);
     bool DeleteGroup(const std::string &owner, int kind, int64_t no);
@@ -86,6 +88,7 @@ public:
 
 private:
     int64_t NextNo(const char *table, const std::string &owner, int kind, int64_t base);
+    void PutEntry(CppSQLite3Statement &st, const std::string &owner, int kind, const SimAddressEntry &entry);
 
     CppSQLite3DB &m_db;
     std::map<std::string, int> m_refusals;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
+#include <string_view>
 
 namespace hvsim {
 
@@ -14,11 +16,16 @@ namespace {
 // The document node, contact, a list, an item, a value and its text.
 constexpr int kMaxDepth = 5;
 
+// Searched in place: a backup document is tens of megabytes.
 bool HasDeclarations(const std::string &xml)
 {
-    std::string upper(xml.size(), '\0');
-    std::transform(xml.begin(), xml.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    return upper.find("<!DOCTYPE") != std::string::npos || upper.find("<!ENTITY") != std::string::npos;
+    const auto sameLetter = [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    };
+    for (const std::string_view declaration : {"<!DOCTYPE", "<!ENTITY"})
+        if (std::search(xml.begin(), xml.end(), declaration.begin(), declaration.end(), sameLetter) != xml.end())
+            return true;
+    return false;
 }
 
 // Depth, attributes and value sizes over the whole tree, iteratively so that
@@ -139,10 +146,10 @@ std::optional<SimBook> ParseBackupXml(const std::string &xml, std::string &why)
         e.udate = Text(item, "ad_udate");
         book.entries.push_back(std::move(e));
     }
-    const auto knownGroup = [&](int64_t no) {
-        return no == 0 || std::any_of(book.groups.begin(), book.groups.end(),
-                                      [no](const SimAddressGroup &g) { return g.no == no; });
-    };
+    std::set<int64_t> groupNumbers;
+    for (const SimAddressGroup &g : book.groups)
+        groupNumbers.insert(g.no);
+    const auto knownGroup = [&](int64_t no) { return no == 0 || groupNumbers.count(no) > 0; };
     for (const SimAddressGroup &g : book.groups)
         ok = ok && g.no > 0 && knownGroup(g.parent);
     for (const SimAddressEntry &e : book.entries)

@@ -1,9 +1,12 @@
 #include "AddressbookAdmin.h"
 
 #include "AddressbookMethods.h"
+#include "SeedTexts.h"
 #include "SimContext.h"
 #include "SimError.h"
 #include "WireJson.h"
+
+#include <algorithm>
 
 namespace hvsim {
 
@@ -40,6 +43,28 @@ int64_t Int64Param(const Json::Value &body, const char *name, int64_t fallback)
     return value;
 }
 
+// Every text at the longest the program's entry window takes it.
+void FillToTheLimits(TellaneAddressFields &f, int i)
+{
+    const std::string number = std::to_string(i);
+    f.szArName = KoreanSeedText(30 - number.size(), i) + number;
+    for (std::string *phone : {&f.szMobilePhone, &f.szOfficePhone, &f.szHomePhone, &f.szFaxPhone})
+        *phone = "010" + std::string(10 - std::min<std::size_t>(10, number.size()), '0') + number;
+    f.szCompany = KoreanSeedText(100, i);
+    f.szTeam = KoreanSeedText(100, i + 1);
+    f.szTitle = KoreanSeedText(50, i + 2);
+    f.szBusiness = KoreanSeedText(100, i + 3);
+    f.szZipCode = "123456";
+    f.szAddress = KoreanSeedText(100, i + 4);
+    f.szEMail = KoreanSeedText(100, i + 5);
+    f.szMemo = KoreanSeedText(256, i + 6);
+    f.szBirthday = "19800101";
+    f.szRelatedName = KoreanSeedText(50, i + 7);
+    f.szHowKnow = KoreanSeedText(256, i + 8);
+    f.szRecommender = KoreanSeedText(100, i + 9);
+    f.szFavority = KoreanSeedText(256, i + 10);
+}
+
 int Mode(const Json::Value &body)
 {
     const int mode = RequiredInt(body, "mode");
@@ -60,19 +85,25 @@ HttpAnswer SeedAddresses(SimContext &ctx, const Json::Value &body)
         throw NotFound("no group " + std::to_string(group));
     bool notify = false;
     OptionalBool(body, "notify", notify);
-    SimTransaction tx(ctx.storage.Db());
-    std::vector<SimAddressEntry> added;
+    bool full = false;
+    OptionalBool(body, "full", full);
+    std::vector<SimAddressEntry> added(static_cast<std::size_t>(count));
+    const std::string now = SimNowText();
     ctx.progress.SetTotal(count);
     for (int i = 1; i <= count; ++i) {
-        SimAddressEntry e;
+        SimAddressEntry &e = added[static_cast<std::size_t>(i - 1)];
         e.group = group;
-        e.fields.szArName = "연락처 " + std::to_string(i);
-        e.fields.szMobilePhone = "010" + std::to_string(10000000 + i);
-        e.idate = e.udate = SimNowText();
-        ctx.addressBooks.AddEntry(book.owner, book.kind, e);
-        added.push_back(e);
+        if (full) {
+            FillToTheLimits(e.fields, i);
+        } else {
+            e.fields.szArName = "연락처 " + std::to_string(i);
+            e.fields.szMobilePhone = "010" + std::to_string(10000000 + i);
+        }
+        e.idate = e.udate = now;
         ctx.progress.Advance();
     }
+    SimTransaction tx(ctx.storage.Db());
+    ctx.addressBooks.AddEntries(book.owner, book.kind, added);
     tx.Commit();
     if (notify)
         for (const SimAddressEntry &e : added)

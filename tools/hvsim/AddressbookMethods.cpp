@@ -4,7 +4,9 @@
 #include "MethodTable.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
+#include "TellaneWire.h"
 #include "WireJson.h"
+#include "json_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -112,36 +114,47 @@ Json::Value GroupObject(int kind, const SimAddressGroup &g)
     props["ag_seqno"] = std::to_string(g.no);
     props["ag_parent"] = std::to_string(g.parent);
     props["ag_name"] = g.name;
-    return ResultObject("HVDAddressGroupData", props);
+    return ResultObject("HVDAddressGroupData", std::move(props));
 }
 
-Json::Value EntryObject(int kind, const SimAddressEntry &e)
+// One text member, its name in the program's own spelling.
+void AppendMember(std::string &out, const char *name, std::string_view text)
+{
+    out += '"';
+    out += name;
+    out += "\":\"";
+    AppendJsonEscaped(out, text);
+    out += "\",";
+}
+
+// One entry as an HVDAddressData result object, written straight into the
+// answer: a company book of 50000 entries is too long to build as a JSON
+// value first.
+void AppendEntryObject(std::string &out, int kind, const SimAddressEntry &e)
 {
     const TellaneAddressFields &f = e.fields;
-    Json::Value p(Json::objectValue);
-    p["ad_type"] = kind;
-    p["ad_parent"] = std::to_string(e.group);
-    p["ad_seqno"] = std::to_string(e.no);
-    p["ad_name"] = f.szArName;
-    p["ad_mnumber"] = f.szMobilePhone;
-    p["ad_onumber"] = f.szOfficePhone;
-    p["ad_hnumber"] = f.szHomePhone;
-    p["ad_fnumber"] = f.szFaxPhone;
-    p["ad_company"] = f.szCompany;
-    p["ad_team"] = f.szTeam;
-    p["ad_title"] = f.szTitle;
-    p["ad_business"] = f.szBusiness;
-    p["ad_zipcode"] = f.szZipCode;
-    p["ad_address"] = f.szAddress;
-    p["ad_email"] = f.szEMail;
-    p["ad_memo"] = f.szMemo;
-    p["ad_birthday"] = f.szBirthday;
-    p["ad_birth_type"] = f.nBirthdayType;
-    p["ng_name"] = f.szRelatedName;
-    p["ad_met_chance"] = f.szHowKnow;
-    p["ad_keyman"] = f.szRecommender;
-    p["ad_favorite"] = f.szFavority;
-    return ResultObject("HVDAddressData", p);
+    out += "{\"props\":{\"ad_type\":" + std::to_string(kind) + ",";
+    AppendMember(out, "ad_parent", std::to_string(e.group));
+    AppendMember(out, "ad_seqno", std::to_string(e.no));
+    AppendMember(out, "ad_name", f.szArName);
+    AppendMember(out, "ad_mnumber", f.szMobilePhone);
+    AppendMember(out, "ad_onumber", f.szOfficePhone);
+    AppendMember(out, "ad_hnumber", f.szHomePhone);
+    AppendMember(out, "ad_fnumber", f.szFaxPhone);
+    AppendMember(out, "ad_company", f.szCompany);
+    AppendMember(out, "ad_team", f.szTeam);
+    AppendMember(out, "ad_title", f.szTitle);
+    AppendMember(out, "ad_business", f.szBusiness);
+    AppendMember(out, "ad_zipcode", f.szZipCode);
+    AppendMember(out, "ad_address", f.szAddress);
+    AppendMember(out, "ad_email", f.szEMail);
+    AppendMember(out, "ad_memo", f.szMemo);
+    AppendMember(out, "ad_birthday", f.szBirthday);
+    AppendMember(out, "ng_name", f.szRelatedName);
+    AppendMember(out, "ad_met_chance", f.szHowKnow);
+    AppendMember(out, "ad_keyman", f.szRecommender);
+    AppendMember(out, "ad_favorite", f.szFavority);
+    out += "\"ad_birth_type\":" + std::to_string(f.nBirthdayType) + "},\"type\":\"HVDAddressData\"}";
 }
 
 CallResult GetAddressGroupList(SimContext &ctx, const CallRequest &req)
@@ -156,7 +169,7 @@ CallResult GetAddressGroupList(SimContext &ctx, const CallRequest &req)
     Json::Value list(Json::arrayValue);
     for (const SimAddressGroup &g : groups)
         list.append(GroupObject(c->kind, g));
-    return {list, kResultOk};
+    return {std::move(list), kResultOk};
 }
 
 CallResult GetAddressDataList(SimContext &ctx, const CallRequest &req)
@@ -168,10 +181,17 @@ CallResult GetAddressDataList(SimContext &ctx, const CallRequest &req)
     const auto entries = ctx.addressBooks.Entries(c->owner, c->kind, NumberArg(req, 1));
     if (entries.empty())
         return {Json::Value(), kResultOk};
-    Json::Value list(Json::arrayValue);
-    for (const SimAddressEntry &e : entries)
-        list.append(EntryObject(c->kind, e));
-    return {list, kResultOk};
+    CallResult r{Json::Value(), kResultOk};
+    // Grown once it would be copied whole: the bound of an entry holds it.
+    r.writtenList.reserve(entries.size() * tellane_wire::kBookEntryMaxWireBytes);
+    r.writtenList += '[';
+    for (const SimAddressEntry &e : entries) {
+        AppendEntryObject(r.writtenList, c->kind, e);
+        r.writtenList += ',';
+    }
+    r.writtenList.back() = ']';
+    r.writtenItems = entries.size();
+    return r;
 }
 
 CallResult NewAddressData(SimContext &ctx, const CallRequest &req)
@@ -279,13 +299,17 @@ CallResult DelAddressGroup(SimContext &ctx, const CallRequest &req)
     return Code(kResultOk);
 }
 
-// Parents before children, so a client can apply the adds in order.
+Json::Value GroupEventArgs(int kind, int mode, const SimAddressGroup &g);
+Json::Value EntryEventArgs(int kind, int mode, const SimAddressEntry &e);
+
+// Parents before children, so a client can apply the adds in order. The
+// caller owns the book: its events go straight to it.
 void ResendTree(SimContext &ctx, const Caller &c, int64_t parent, const std::string &client)
 {
     for (const SimAddressEntry &e : ctx.addressBooks.Entries(c.owner, c.kind, parent))
-        RaiseSyncEntry(ctx, c.owner, c.kind, kSyncAdd, e, client);
+        ctx.events.Push(client, kEventSyncEntry, kDispidSyncEntry, EntryEventArgs(c.kind, kSyncAdd, e));
     for (const SimAddressGroup &g : ctx.addressBooks.Groups(c.owner, c.kind, parent)) {
-        RaiseSyncGroup(ctx, c.owner, c.kind, kSyncAdd, g, client);
+        ctx.events.Push(client, kEventSyncGroup, kDispidSyncGroup, GroupEventArgs(c.kind, kSyncAdd, g));
         ResendTree(ctx, c, g.no, client);
     }
 }
@@ -299,6 +323,14 @@ CallResult ReSyncAddress(SimContext &ctx, const CallRequest &req)
         return refusal;
     if (kind != kBookShared && kind != kBookCompany)
         return Code(kRequestError);
+    // What the client has not read yet of the book's changes, or of an
+    // earlier resend, is the book as it was: the resend carries it as it is.
+    // Kept, a second resend before the client drained the first would pass
+    // the queue's bound and push out events of the new one.
+    ctx.events.Drop(req.clientId, [kind](const WireEvent &e) {
+        return (e.name == kEventSyncEntry || e.name == kEventSyncGroup) && e.args.isArray() && e.args.size() > 1 &&
+               e.args[1].isInt() && e.args[1].asInt() == kind;
+    });
     ResendTree(ctx, *c, 0, req.clientId);
     return Code(kResultOk);
 }

@@ -31,7 +31,9 @@ CallResult GetBlockList(SimContext &ctx, const CallRequest &req)
     if (!IsAccountLine(ctx, *account, req.Text(2)))
         return {Json::Value(), kBlockLineUnknown};
     Json::Value list = BlockListStore(ctx.storage.Db()).Numbers(*account, req.Text(2), req.Long(0), req.Long(1));
-    return {list.empty() ? Json::Value() : list, kResultOk};
+    if (list.empty())
+        return {Json::Value(), kResultOk};
+    return {std::move(list), kResultOk};
 }
 
 CallResult DelBlockList(SimContext &ctx, const CallRequest &req)

@@ -66,6 +66,16 @@ bool EventHub::Push(const std::string &clientId, std::string name, int dispid, J
     return true;
 }
 
+void EventHub::Drop(const std::string &clientId, const std::function<bool(const WireEvent &)> &superseded)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_queues.find(clientId);
+    if (it == m_queues.end())
+        return;
+    std::deque<WireEvent> &events = it->second->events;
+    events.erase(std::remove_if(events.begin(), events.end(), superseded), events.end());
+}
+
 std::vector<WireEvent> EventHub::Wait(const std::string &clientId, int64_t after, std::chrono::milliseconds wait)
 {
     std::unique_lock lock(m_mutex);

@@ -42,6 +42,11 @@ public:
     // tellane_wire::kMaxEventBytes: the control would drop it.
     bool Push(const std::string &clientId, std::string name, int dispid, Json::Value args);
 
+    // Drops the client's queued events that `superseded` picks (an answer
+    // being sent now carries what they would). Their numbers stay given
+    // out: the client sees a gap, as after events it acknowledged.
+    void Drop(const std::string &clientId, const std::function<bool(const WireEvent &)> &superseded);
+
     // Events above `after`, at once when there are some, otherwise the first
     // that arrive within `wait`, otherwise none. Events up to `after` are
     // acknowledged and dropped. The events returned fit one answer of at

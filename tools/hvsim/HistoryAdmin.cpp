@@ -4,6 +4,8 @@
 
 #include "MessageHistory.h"
 #include "RequestFaults.h"
+#include "SeedTexts.h"
+#include "Sending.h"
 #include "SimContext.h"
 #include "SimError.h"
 #include "WireJson.h"
@@ -168,8 +170,10 @@ HttpAnswer SeedHistory(SimContext &ctx, const Json::Value &body)
     const std::string user = RequireUser(ctx, body);
     int calls = 100000;
     int messages = 100000;
+    bool longMessages = false;
     OptionalInt(body, "calls", calls);
     OptionalInt(body, "messages", messages);
+    OptionalBool(body, "long", longMessages);
     if (calls < 0 || messages < 0 || calls > 1000000 || messages > 1000000)
         throw BadRequest("calls and messages must lie within 0..1000000");
     CallHistoryStore callStore(ctx.storage.Db());
@@ -196,7 +200,14 @@ HttpAnswer SeedHistory(SimContext &ctx, const Json::Value &body)
         const std::string peer = "010" + std::to_string(30000000 + i % 5000);
         r.caller = r.kind == 2 ? "0212345678" : peer;
         r.callee = r.kind == 2 ? peer : "0212345678";
-        r.message = "메시지 " + std::to_string(i);
+        const std::string number = std::to_string(i);
+        r.message = "메시지 " + number;
+        if (longMessages) {
+            // A long message at its 2000 code-page bytes ("메시지 " takes 7).
+            const std::size_t rest = kLongMessageBytes - 7 - number.size();
+            r.type = 2;
+            r.message += std::string(rest % 2, ' ') + KoreanSeedText(rest, i);
+        }
         messageStore.Add(user, r);
         ctx.progress.Advance();
     }
@@ -285,7 +296,8 @@ std::vector<AdminCommand> HistoryAdminCommands()
         {"seed-history",
          {user,
           {"calls", K::Int, false, "calls to add (default 100000)"},
-          {"messages", K::Int, false, "messages to add (default 100000)"}},
+          {"messages", K::Int, false, "messages to add (default 100000)"},
+          {"long", K::Bool, false, "each message a long one of 2000 bytes (default false)"}},
          "add a large call and message history (for benchmarks)",
          SeedHistory},
     };

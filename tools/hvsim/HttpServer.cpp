@@ -81,11 +81,42 @@ private:
 
 // The largest `after` a client may send (leaves room to count on).
 constexpr int64_t kMaxAfter = int64_t(1) << 62;
+// The body of a route that carries none of the user's books: leaving, the
+// login record, the version check.
+constexpr std::size_t kMaxPlainBodyBytes = 1u << 20;
+// What httplib reads at most of a body it takes for a route; each route
+// bounds its own below this.
+constexpr std::size_t kMaxAnyBodyBytes = std::max(tellane_wire::kMaxBodyBytes, kMaxUserDataUploadBytes);
+
+std::string OverText(std::size_t maxBytes)
+{
+    return "the body is over " + std::to_string(maxBytes) + " bytes";
+}
+
+// The body is moved in: the library's own setter copies it, and an answer
+// may be a book or a backup of a hundred megabytes.
+void SendBody(httplib::Response &res, int status, std::string body, const std::string &contentType)
+{
+    res.status = status;
+    res.body = std::move(body);
+    res.headers.erase("Content-Type");
+    res.set_header("Content-Type", contentType);
+}
 
 void Send(httplib::Response &res, const HttpAnswer &answer)
 {
-    res.status = answer.status;
-    res.set_content(WriteJson(answer.body), kJsonType);
+    SendBody(res, answer.status, WriteJson(answer.body), kJsonType);
+}
+
+// {"lastResult": n, "result": value}, the members in the order the JSON
+// writer gives them. A written list becomes the body where it lies.
+void SendCallAnswer(httplib::Response &res, CallResult &r)
+{
+    const std::string head = "{\"lastResult\":" + std::to_string(r.lastResult) + ",\"result\":";
+    std::string body = r.writtenList.empty() ? WriteJson(r.result) : std::move(r.writtenList);
+    body.insert(0, head);
+    body += '}';
+    SendBody(res, 200, std::move(body), kJsonType);
 }
 
 std::string ClientIdOf(const httplib::Request &req)
@@ -136,9 +167,9 @@ HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests, Serv
       m_server(std::make_unique<WideQueueServer>())
 {
     m_server->new_task_queue = [max = limits.maxWorkers] { return new WorkerPool(max); };
-    // The data server's uploads may be larger than the wire's bodies; every
-    // other route keeps the wire's bound (RefuseUnreadable, PostWithBody).
-    m_server->set_payload_max_length(kMaxUserDataUploadBytes);
+    // Each route keeps its own bound (RefuseUnreadable, PostWithBody, the
+    // data server's upload).
+    m_server->set_payload_max_length(kMaxAnyBodyBytes);
     // One request per connection. A connection holds a worker for as long as
     // it lasts, and an answer that leaves a body unread (refused, over the
     // limit) must end it: httplib closes only a connection that is not kept
@@ -178,16 +209,18 @@ void HvSimServer::Routes()
             KeepUploadBodyRaw(const_cast<httplib::Request &>(req));
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    PostWithBody(tellane_wire::kCallPath, &HvSimServer::HandleCall);
+    PostWithBody(tellane_wire::kCallPath, &HvSimServer::HandleCall, tellane_wire::kMaxBodyBytes);
     m_server->Get(tellane_wire::kEventsPath, [this](const auto &req, auto &res) { HandleEvents(req, res); });
-    PostWithBody(tellane_wire::kLeavePath, &HvSimServer::HandleLeave);
-    PostWithBody(std::string(tellane_wire::kAdminPrefix) + "(.*)", &HvSimServer::HandleAdmin);
+    PostWithBody(tellane_wire::kLeavePath, &HvSimServer::HandleLeave, kMaxPlainBodyBytes);
+    // An admin command may hand over what a call would (a backup document).
+    PostWithBody(std::string(tellane_wire::kAdminPrefix) + "(.*)", &HvSimServer::HandleAdmin,
+                 tellane_wire::kMaxBodyBytes);
     // Read while a long admin command holds the simulator's lock.
     m_server->Get(kAdminProgressPath, [this](const httplib::Request &, httplib::Response &res) {
         Send(res, {200, m_sim->AdminProgress()});
     });
-    PostWithBody(kLoginLogPath, &HvSimServer::HandleLoginLog);
-    PostWithBody(kVersionCheckPath, &HvSimServer::HandleVersionCheck);
+    PostWithBody(kLoginLogPath, &HvSimServer::HandleLoginLog, kMaxPlainBodyBytes);
+    PostWithBody(kVersionCheckPath, &HvSimServer::HandleVersionCheck, kMaxPlainBodyBytes);
     m_server->Get(kPatchPath, [this](const auto &req, auto &res) { HandlePatch(req, res); });
     m_server->Get(kPatchSignaturePath, [this](const auto &req, auto &res) { HandlePatchSignature(req, res); });
     m_server->Post(kUserDataUploadPath, [this](const httplib::Request &req, httplib::Response &res,
@@ -219,7 +252,7 @@ void HvSimServer::Routes()
                 return httplib::Server::HandlerResponse::Unhandled;
             std::string message;
             if (res.status == 413)
-                message = "the body is over " + std::to_string(tellane_wire::kMaxBodyBytes) + " bytes";
+                message = OverText(kMaxAnyBodyBytes);
             else if (res.status == 404)
                 message = "no such path: " + req.method + " " + req.path.substr(0, 100);
             else
@@ -234,16 +267,16 @@ void HvSimServer::Routes()
     });
 }
 
-void HvSimServer::PostWithBody(const std::string &pattern, BodyHandler handler)
+void HvSimServer::PostWithBody(const std::string &pattern, BodyHandler handler, std::size_t maxBytes)
 {
-    m_server->Post(pattern, [this, handler](const httplib::Request &req, httplib::Response &res,
-                                            const httplib::ContentReader &reader) {
+    m_server->Post(pattern, [this, handler, maxBytes](const httplib::Request &req, httplib::Response &res,
+                                                      const httplib::ContentReader &reader) {
         // httplib bounds only a body with Content-Length; a chunked one is
         // bounded here as it arrives.
         std::string body;
         bool over = false;
         const bool whole = reader([&](const char *data, std::size_t length) {
-            over = body.size() + length > tellane_wire::kMaxBodyBytes;
+            over = body.size() + length > maxBytes;
             if (!over)
                 body.append(data, length);
             return !over;
@@ -255,9 +288,7 @@ void HvSimServer::PostWithBody(const std::string &pattern, BodyHandler handler)
         // What is left of the body is not read: the connection cannot carry another request.
         res.set_header("Connection", "close");
         const int status = over || res.status == 413 ? 413 : 400;
-        const std::string message = status == 413
-                                        ? "the body is over " + std::to_string(tellane_wire::kMaxBodyBytes) + " bytes"
-                                        : std::string("the body could not be read");
+        const std::string message = status == 413 ? OverText(maxBytes) : std::string("the body could not be read");
         Send(res, {status, ErrorBody(message)});
         m_log.Write(req.method + " " + req.path.substr(0, 100) + " -> " + std::to_string(status) + " " + message);
     });
@@ -312,9 +343,19 @@ void HvSimServer::HandleCall(const httplib::Request &req, const std::string &bod
     const std::string outcome = Guarded(res, [&] {
         const std::string id = ClientIdOf(req);
         client = RequestLog::ShortClient(id);
-        const HttpAnswer answer = m_sim->Call(id, ParseJsonBody(body), method);
-        Send(res, answer);
-        return RequestLog::Summary(answer.body["result"]) + " last=" + answer.body["lastResult"].asString();
+        const Json::Value request = ParseJsonBody(body);
+        CallGate gate;
+        {
+            const std::lock_guard lock(m_gateMutex);
+            gate = m_callGate;
+        }
+        if (gate && request.isObject() && request["method"].isString())
+            gate(request["method"].asString(), request["args"]);
+        CallResult answer = m_sim->Call(id, request, method);
+        const std::string summary = answer.writtenList.empty() ? RequestLog::Summary(answer.result)
+                                                               : "list(" + std::to_string(answer.writtenItems) + ")";
+        SendCallAnswer(res, answer);
+        return summary + " last=" + std::to_string(answer.lastResult);
     });
     m_log.Write("call " + method.substr(0, 64) + " client=" + client + " -> " + outcome);
 }
@@ -502,12 +543,16 @@ void HvSimServer::HandleUserData(const httplib::Request &req, httplib::Response 
         answer = what == 0 ? m_sim->UserDataDownload(query) : m_sim->UserMyInfo(what == 2, query);
         return std::to_string(answer.status) + " " + std::to_string(answer.body.size()) + " bytes";
     });
-    if (res.body.empty()) {
-        res.status = answer.status;
-        res.set_content(answer.body, answer.contentType.c_str());
-    }
+    if (res.body.empty())
+        SendBody(res, answer.status, std::move(answer.body), answer.contentType);
     static const char *const kNames[] = {"userdata download", "getUserMyInfo", "setUserMyInfo"};
     m_log.Write(std::string(kNames[what]) + " -> " + outcome);
+}
+
+void HvSimServer::SetCallGate(CallGate gate)
+{
+    const std::lock_guard lock(m_gateMutex);
+    m_callGate = std::move(gate);
 }
 
 int HvSimServer::Start(int port)

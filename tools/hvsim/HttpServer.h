@@ -8,7 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -52,6 +54,12 @@ public:
 
     Simulator &Sim() { return *m_sim; }
 
+    // For tests: called with a call's method and arguments before the
+    // simulator takes it, on the thread that serves it (a test holds a call
+    // there to look at the program while it waits). Empty: none.
+    using CallGate = std::function<void(const std::string &method, const Json::Value &args)>;
+    void SetCallGate(CallGate gate);
+
     // Answers one request given as the bytes a client sends, through the
     // routes and checks of a connection but without a socket, and returns
     // the bytes of the answer. Needs no Start; after Stop nothing waits (no
@@ -64,8 +72,8 @@ private:
                                               httplib::Response &);
     void Routes();
     // Serves POSTs whose body the handler gets only once it is whole and
-    // within the wire's limit, however it was sent.
-    void PostWithBody(const std::string &pattern, BodyHandler handler);
+    // within maxBytes, however it was sent.
+    void PostWithBody(const std::string &pattern, BodyHandler handler, std::size_t maxBytes);
     // Refuses, before any body is read, what no route would read safely.
     bool RefuseUnreadable(const httplib::Request &req, httplib::Response &res);
     void HandleCall(const httplib::Request &req, const std::string &body, httplib::Response &res);
@@ -90,6 +98,8 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_bListenEnded{false};
     std::atomic<bool> m_bStopping{false};
+    std::mutex m_gateMutex;
+    CallGate m_callGate;
 };
 
 } // namespace hvsim

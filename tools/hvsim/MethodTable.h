@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hvsim {
@@ -31,8 +32,15 @@ struct CallRequest {
 };
 
 struct CallResult {
+    CallResult(Json::Value r = Json::Value(), int last = 200) : result(std::move(r)), lastResult(last) {}
+
     Json::Value result; // number, string, null, result object or list
-    int lastResult = 200;
+    int lastResult;
+    // A long list of result objects written as JSON text already, in place
+    // of result (a whole book is written several times faster so), and how
+    // many it holds.
+    std::string writtenList;
+    std::size_t writtenItems = 0;
 };
 
 using MethodHandler = std::function<CallResult(SimContext &, const CallRequest &)>;

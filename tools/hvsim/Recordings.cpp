@@ -8,6 +8,7 @@
 #include "SimContext.h"
 #include "SimError.h"
 #include "SimStorage.h"
+#include "TellaneWire.h"
 #include "WireJson.h"
 #include "base64_text.h"
 
@@ -293,7 +294,9 @@ CallResult FindRecordText(SimContext &ctx, const CallRequest &req)
         return {Json::Value(), kNotLoggedIn};
     Json::Value list = RecordingStore(ctx.storage.Db())
                            .FindCalls(*account, req.Text(0), req.Text(1), req.Text(2), req.Text(3), req.Text(4));
-    return {list.empty() ? Json::Value() : list, kResultOk};
+    if (list.empty())
+        return {Json::Value(), kResultOk};
+    return {std::move(list), kResultOk};
 }
 
 CallResult GetRecordSummary(SimContext &ctx, const CallRequest &req)
@@ -377,7 +380,8 @@ HttpAnswer AdminAddRecording(SimContext &ctx, const Json::Value &body)
     OptionalInt(body, "aiMemo", r.aiMemo);
     const bool resultGiven = OptionalInt(body, "callResult", r.callResult);
     OptionalInt64(body, "audioBytes", r.audioBytes);
-    if (r.recordingId < 0 || r.audioBytes < 0 || r.audioBytes > (64 << 20))
+    if (r.recordingId < 0 || r.audioBytes < 0 ||
+        r.audioBytes > static_cast<int64_t>(tellane_wire::kRecordingMaxAudioBytes))
         throw BadRequest("\"recordingId\" and \"audioBytes\" must be from 0 (audio at most 64 MiB)");
 
     // The recording of a call with a transcript memo carries that memo, and

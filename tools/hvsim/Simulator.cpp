@@ -19,6 +19,7 @@
 #include "SessionMethods.h"
 #include "SimError.h"
 #include "SimTime.h"
+#include "TellaneWire.h"
 #include "WireJson.h"
 
 #include <condition_variable>
@@ -28,8 +29,10 @@ namespace hvsim {
 namespace {
 // Bounds that keep a misbehaving client from growing the simulator without end.
 // A whole-book resend queues one event per group and entry at once (a
-// company book holds up to 50000), so a queue holds that many.
-constexpr std::size_t kMaxQueuedEvents = 60000;
+// company book holds up to 50000), so a queue holds that many, and room for
+// the calls, messages and changes that come meanwhile. A resend drops what
+// an earlier one left unread, so one resend at a time fills it.
+constexpr std::size_t kMaxQueuedEvents = tellane_wire::kCompanyBookMaxItems + 10000;
 constexpr std::size_t kMaxClients = 256;
 constexpr std::chrono::milliseconds kDeliveryTick{100};
 
@@ -126,7 +129,7 @@ void Simulator::EndSilentLogins()
     }
 }
 
-HttpAnswer Simulator::Call(const std::string &clientId, const Json::Value &body, std::string &method)
+CallResult Simulator::Call(const std::string &clientId, const Json::Value &body, std::string &method)
 {
     if (!body.isObject())
         throw BadRequest("the body must be a JSON object");
@@ -145,11 +148,7 @@ HttpAnswer Simulator::Call(const std::string &clientId, const Json::Value &body,
         throw SimError(503, "too many clients");
     m_sessions.Heard(clientId);
     EndSilentLogins();
-    const CallResult r = entry->handler(m_ctx, CallRequest{clientId, args});
-    Json::Value out(Json::objectValue);
-    out["result"] = r.result;
-    out["lastResult"] = r.lastResult;
-    return {200, out};
+    return entry->handler(m_ctx, CallRequest{clientId, args});
 }
 
 HttpAnswer Simulator::Events(const std::string &clientId, int64_t after, std::chrono::milliseconds wait)

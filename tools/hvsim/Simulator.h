@@ -56,7 +56,7 @@ public:
 
     // POST /tellane/call: {"method": name, "args": [...]}. `method` receives
     // the method name once it is known (for the request log).
-    HttpAnswer Call(const std::string &clientId, const Json::Value &body, std::string &method);
+    CallResult Call(const std::string &clientId, const Json::Value &body, std::string &method);
     // GET /tellane/events.
     HttpAnswer Events(const std::string &clientId, int64_t after, std::chrono::milliseconds wait);
     // POST /tellane/leave: the client goes away with its program; its login

@@ -2,6 +2,7 @@
 
 #include "BoundedJson.h"
 #include "SimError.h"
+#include "json_text.h"
 
 #include <charconv>
 #include <limits>
@@ -61,12 +62,81 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+namespace {
+
+void AppendQuoted(std::string &out, const char *begin, const char *end)
+{
+    out += '"';
+    AppendJsonEscaped(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
+    out += '"';
+}
+
+// What the library's compact writer writes, without its stream: a book or a
+// history of a hundred megabytes is written several times faster.
+void AppendJson(std::string &out, const Json::Value &value)
+{
+    switch (value.type()) {
+    case Json::nullValue:
+        out += "null";
+        return;
+    case Json::intValue:
+        out += std::to_string(value.asLargestInt());
+        return;
+    case Json::uintValue:
+        out += std::to_string(value.asLargestUInt());
+        return;
+    case Json::realValue:
+        out += Json::valueToString(value.asDouble());
+        return;
+    case Json::booleanValue:
+        out += value.asBool() ? "true" : "false";
+        return;
+    case Json::stringValue: {
+        const char *begin = nullptr;
+        const char *end = nullptr;
+        value.getString(&begin, &end);
+        AppendQuoted(out, begin, end);
+        return;
+    }
+    case Json::arrayValue: {
+        out += '[';
+        bool first = true;
+        for (const Json::Value &element : value) {
+            if (!first)
+                out += ',';
+            first = false;
+            AppendJson(out, element);
+        }
+        out += ']';
+        return;
+    }
+    case Json::objectValue: {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first)
+                out += ',';
+            first = false;
+            const char *end = nullptr;
+            const char *name = it.memberName(&end);
+            AppendQuoted(out, name, end);
+            out += ':';
+            AppendJson(out, *it);
+        }
+        out += '}';
+        return;
+    }
+    }
+}
+
+} // namespace
+
 std::string WriteJson(const Json::Value &value)
 {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    builder["emitUTF8"] = true;
-    return Json::writeString(builder, value);
+    std::string out;
+    out.reserve(JsonWrittenBytes(value));
+    AppendJson(out, value);
+    return out;
 }
 
 Json::Value ErrorBody(const std::string &message)

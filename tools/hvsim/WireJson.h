@@ -2,6 +2,8 @@
 // strict parsing of request bodies, compact UTF-8 output, result objects.
 #pragma once
 
+#include "TellaneWire.h"
+
 #include <json/json.h>
 
 #include <cstddef>
@@ -11,9 +13,10 @@
 
 namespace hvsim {
 
-// Request bodies are capped by the server before this; texts the simulator
-// stored itself (transcripts) stay far below it too.
-inline constexpr std::size_t kMaxJsonBodyBytes = 16u << 20;
+// Request bodies are capped by the server before this (the largest carries
+// a whole personal backup document); texts the simulator stored itself
+// (transcripts, an entry's fields) stay far below it too.
+inline constexpr std::size_t kMaxJsonBodyBytes = tellane_wire::kMaxBodyBytes;
 
 // Parses a request body; throws SimError 400 with a clear message when the
 // text is not UTF-8 or not one well-formed JSON value (duplicate keys, trailing text

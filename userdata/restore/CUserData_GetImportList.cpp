@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "IUserDataRestoreHost.h"
+#include "UserDataBackupSizes.h"
 #include "addressbook_export.h"
 #include "daily_log.h"
 #include "memo_backup_files.h"
@@ -23,7 +24,7 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
     CDailyLog &log = m_host.Log();
     std::vector<std::vector<std::string>> records;
     // A file that cannot be read leaves the book with its root only.
-    LoadFromCsv_Addressbook(strFilePath, records, log);
+    LoadFromCsv_Addressbook(strFilePath, records, log, UserDataBackupReadLimits());
     const int nWritten = WritePriAddressWorkDb(m_host.WorkDbPath(), strUserID, records, log);
     log.WriteF("%s 작업 DB 기록 nRet=%d, 레코드=%zu", kPriAddressWhere, nWritten, records.size());
     if (nWritten != kRestoreOk)
@@ -45,7 +46,7 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
 {
     CDailyLog &log = m_host.Log();
     ImportRows records;
-    if (LoadFromCsv_Memo(strFilePath, kCallMemoFieldCount, records, log) != 0)
+    if (LoadFromCsv_Memo(strFilePath, kCallMemoFieldCount, records, log, UserDataBackupReadLimits()) != 0)
         return kRestoreFileUnread;
     CQDBManager &db = m_host.Db();
     int nLost = 0;
@@ -88,7 +89,7 @@ int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
 {
     CDailyLog &log = m_host.Log();
     ImportRows records;
-    if (LoadFromCsv_Memo(strFilePath, kTodoFieldCount, records, log) != 0)
+    if (LoadFromCsv_Memo(strFilePath, kTodoFieldCount, records, log, UserDataBackupReadLimits()) != 0)
         return kRestoreFileUnread;
     const TodoRestoreScreen screen{m_host.WorkAreaWidth(), m_host.WorkAreaHeight(), m_host.Now(), m_host.NowText()};
     int nLost = 0;

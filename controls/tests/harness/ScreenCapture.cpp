@@ -81,27 +81,22 @@ private:
     unsigned long m_max = 0;
 };
 
-} // namespace
-
-wxImage CaptureScreen(const wxRect &rect)
+// Only what lies on the screen, as a crop of the whole screen gives it.
+wxRect OnScreen(Display *display, const wxRect &rect)
 {
-    void *gdkDisplay = nullptr;
-    Display *display = ToolkitDisplay(&gdkDisplay);
-    if (display == nullptr)
-        return wxImage();
-    const Window root = DefaultRootWindow(display);
     const int screen = DefaultScreen(display);
-    // Only what lies on the screen, as a crop of the whole screen gives it.
-    const wxRect shown =
-        rect.Intersect(wxRect(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)));
-    if (shown.IsEmpty())
-        return wxImage();
-    std::unique_ptr<XImage, ImageDeleter> pixels;
-    {
-        const CTrappedErrors trap(gdkDisplay);
-        pixels.reset(XGetImage(display, root, shown.x, shown.y, static_cast<unsigned>(shown.width),
-                               static_cast<unsigned>(shown.height), AllPlanes, ZPixmap));
-    }
+    return rect.Intersect(wxRect(0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)));
+}
+
+std::unique_ptr<XImage, ImageDeleter> ReadRoot(Display *display, const wxRect &shown)
+{
+    return std::unique_ptr<XImage, ImageDeleter>(XGetImage(display, DefaultRootWindow(display), shown.x, shown.y,
+                                                           static_cast<unsigned>(shown.width),
+                                                           static_cast<unsigned>(shown.height), AllPlanes, ZPixmap));
+}
+
+wxImage ImageOf(const std::unique_ptr<XImage, ImageDeleter> &pixels, const wxRect &shown)
+{
     if (!pixels)
         return wxImage();
     const CChannel red(pixels->red_mask), green(pixels->green_mask), blue(pixels->blue_mask);
@@ -116,6 +111,42 @@ wxImage CaptureScreen(const wxRect &rect)
         }
     }
     return image;
+}
+
+struct DisplayCloser {
+    void operator()(Display *display) const { XCloseDisplay(display); }
+};
+
+} // namespace
+
+wxImage CaptureScreen(const wxRect &rect)
+{
+    void *gdkDisplay = nullptr;
+    Display *display = ToolkitDisplay(&gdkDisplay);
+    if (display == nullptr)
+        return wxImage();
+    const wxRect shown = OnScreen(display, rect);
+    if (shown.IsEmpty())
+        return wxImage();
+    std::unique_ptr<XImage, ImageDeleter> pixels;
+    {
+        const CTrappedErrors trap(gdkDisplay);
+        pixels = ReadRoot(display, shown);
+    }
+    return ImageOf(pixels, shown);
+}
+
+wxImage CaptureScreenFromAnyThread(const wxRect &rect)
+{
+    // A rectangle inside the screen is all a read of the root needs to be
+    // free of errors, which on this connection would end the process.
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    if (!display)
+        return wxImage();
+    const wxRect shown = OnScreen(display.get(), rect);
+    if (shown.IsEmpty())
+        return wxImage();
+    return ImageOf(ReadRoot(display.get(), shown), shown);
 }
 
 wxImage SettledCapture(const wxRect &rect, const ScreenPump &pump, const SamePictures &same)

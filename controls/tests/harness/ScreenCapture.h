@@ -14,6 +14,10 @@
 
 // The screen inside a rectangle; an invalid image when it cannot be read.
 wxImage CaptureScreen(const wxRect &rect);
+// The same through a connection of its own to the display: for a thread of
+// the test's while the main thread is held in the program's work (what the
+// user sees meanwhile). Any thread.
+wxImage CaptureScreenFromAnyThread(const wxRect &rect);
 // The screen inside a rectangle once its painting has come to rest: the same
 // picture in reads a few frames apart (same, when given, tells whether two
 // reads agree; by default every pixel must). pump runs the event loop until

@@ -187,6 +187,28 @@ public:
         return m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_heldFiles > 0; });
     }
 
+    // When set, a call of the method is held until ReleaseCalls (or Stop)
+    // before it is answered, as a service that prepares a long answer.
+    void HoldCalls(const std::string &method)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_heldMethod = method;
+        m_bCallsReleased = false;
+    }
+    bool WaitForHeldCall()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::seconds(20), [this] { return m_heldCalls > 0; });
+    }
+    void ReleaseCalls()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bCallsReleased = true;
+        }
+        m_cv.notify_all();
+    }
+
     // What a GET of path answers; without it, 404.
     void Serve(const std::string &path, std::string body, int status = 200)
     {
@@ -222,7 +244,7 @@ private:
     {
         Json::Value body;
         std::string error;
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_clientIds.push_back(req.get_header_value(tellane_wire::kClientHeader));
         if (!ParseTellaneJson(req.body, body, error, tellane_wire::kMaxBodyBytes) || !body["method"].isString()) {
             res.status = 400;
@@ -230,6 +252,11 @@ private:
             return;
         }
         m_calls.push_back(body);
+        if (body["method"].asString() == m_heldMethod) {
+            ++m_heldCalls;
+            m_cv.notify_all();
+            m_cv.wait(lock, [&] { return m_closing || m_bCallsReleased; });
+        }
         const auto it = m_replies.find(body["method"].asString());
         if (it == m_replies.end()) {
             res.status = 400;
@@ -308,6 +335,9 @@ private:
     int m_heldPolls = 0;
     bool m_holdFiles = false;
     int m_heldFiles = 0;
+    std::string m_heldMethod;
+    int m_heldCalls = 0;
+    bool m_bCallsReleased = false;
     std::map<std::string, std::pair<Json::Value, int>> m_replies;
     std::vector<Json::Value> m_events;
     std::vector<std::string> m_rawReplies;
@@ -569,6 +599,59 @@ TEST_F(CTellaneSimTest, LostLinkFailsCallsCleanlyAndIsReportedOnceUntilItComesBa
     EXPECT_EQ(CountConnect(m_sink, kTellaneConnectNotConnected), 1u);
     EXPECT_EQ(m_sink.Events()[1], MakeTellaneEvent<&ITellaneEvents::OnConnect>(kTellaneConnectConnected))
         << "connected again must come before the events that follow it";
+}
+
+// A call that carries a book or a history waits while the service prepares
+// its answer, longer than any other call would; the thread that set the
+// wait hook has it called meanwhile (its windows repaint), another thread
+// not. A plain call still gives up after the short wait.
+TEST_F(CTellaneSimTest, ABulkCallWaitsWhileTheServicePreparesItsAnswerAndTheHookRunsMeanwhile)
+{
+    Json::Value entries(Json::arrayValue);
+    entries.append(ValueObject("HVDAddressData", {{"ad_seqno", "7"}, {"ad_name", "홍길동"}}));
+    m_sim.Reply("GetAddressDataList", entries, 200);
+    m_sim.Reply("GetEnv", "1234", 200);
+    TellaneSimOptions options = FastOptions(m_log);
+    options.readTimeout = std::chrono::milliseconds(300);
+    options.bulkReadTimeout = std::chrono::seconds(30);
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, options);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> hooked{0};
+    std::atomic<bool> hookedElsewhere{false};
+    tellane.SetWaitHook([&] {
+        if (std::this_thread::get_id() != caller)
+            hookedElsewhere = true;
+        ++hooked;
+    });
+
+    m_sim.HoldCalls("GetAddressDataList");
+    // Released once the call has waited several times the short wait.
+    std::thread service([&] {
+        if (!m_sim.WaitForHeldCall())
+            return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (hooked < 10 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m_sim.ReleaseCalls();
+    });
+    const HVDList list = tellane.GetAddressDataList(3, "0");
+    service.join();
+    ASSERT_TRUE(list.has_value()) << tellane.GetLastResult();
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0].GetText("ad_name"), "홍길동");
+    EXPECT_GE(hooked.load(), 10);
+    EXPECT_TRUE(m_log.Warnings().empty()) << ::testing::PrintToString(m_log.Warnings());
+
+    // A call from another thread lets the hook be.
+    const int before = hooked;
+    std::thread([&] { EXPECT_EQ(tellane.GetEnv("AUTH", "SEQNO"), "1234"); }).join();
+    EXPECT_EQ(hooked.load(), before);
+    EXPECT_FALSE(hookedElsewhere.load());
+
+    m_sim.HoldCalls("GetEnv");
+    EXPECT_EQ(tellane.GetEnv("AUTH", "SEQNO"), "");
+    EXPECT_EQ(tellane.GetLastResult(), kTellaneErrLinkDown);
+    m_sim.ReleaseCalls();
 }
 
 // What the control showed its user.

@@ -84,6 +84,22 @@ TEST_F(HvsimAddressbook, ChangesReachEveryProgramOfTheCompany)
     EXPECT_TRUE(b.Call("GetAddressDataList", Args({1, "0"})).Result().isNull());
 }
 
+// A program that asks for the whole book again before it read the first
+// resend gets the book once: what it had not read is the book as it was,
+// and kept it would take the queue's room from the new resend. Another
+// program's events stay.
+TEST_F(HvsimAddressbook, ABookAskedForAgainBeforeTheFirstResendWasReadComesOnce)
+{
+    ASSERT_EQ(admin.Admin("seed-addresses", UserBody(hvsim::kDemoUser, {{"count", 3}})).status, 200);
+    EXPECT_EQ(b.Call("NewAddressData", NewEntryArgs(2, "0", "새")).Result().asString(), "100004");
+    EXPECT_EQ(a.Call("ReSyncAddress", Args({2})).Result().asInt(), 200);
+    EXPECT_EQ(a.Call("ReSyncAddress", Args({2})).Result().asInt(), 200);
+    const std::vector<std::string> book{"SyncAddressData 0 100001", "SyncAddressData 0 100002",
+                                        "SyncAddressData 0 100003", "SyncAddressData 0 100004"};
+    EXPECT_EQ(Sync(a.Events(500)), book);
+    EXPECT_EQ(Sync(b.Events(500)), std::vector<std::string>{"SyncAddressData 0 100004"});
+}
+
 TEST_F(HvsimAddressbook, RightsRefusalsAndNoLogin)
 {
     Json::Value rights(Json::objectValue);
