@@ -1,5 +1,6 @@
 #include "CHoverButton.h"
 
+#include "ModalWindows.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
@@ -26,6 +27,9 @@ bool CHoverButton::Create(wxWindow *parent, wxWindowID id, const wxPoint &pos, c
     if (!wxControl::Create(parent, id, pos, size, style | wxBORDER_NONE, wxDefaultValidator, "CHoverButton"))
         return false;
     BindHandlers();
+    // A window under a box takes no input, and shows no tooltip either.
+    WatchModalWindows();
+    m_tooltipGate = std::make_unique<CTooltipGate>(*this, [this] { return !IsUnderModalWindow(*this); });
     return true;
 }
 
@@ -168,6 +172,11 @@ void CHoverButton::Apply(HoverInput input)
     const bool click = ApplyHoverInput(m_state, input);
     if (before.hover != m_state.hover || before.pressed != m_state.pressed)
         Refresh();
+    if (m_state.hover && !m_bWatchesPointer) {
+        m_bWatchesPointer = true;
+        m_bTookInput = !IsUnderModalWindow(*this);
+        Bind(wxEVT_IDLE, &CHoverButton::OnIdle, this);
+    }
     if (click) {
         wxCommandEvent event(wxEVT_BUTTON, GetId());
         event.SetEventObject(this);
@@ -203,10 +212,9 @@ void CHoverButton::OnPaint(wxPaintEvent &)
     wxPaintDC dc(this);
     if (m_cellSize.x <= 0)
         return;
-    // A click that hid the window (or raised a box over it) took the
-    // pointer away without a leave event; the window drawn again must not
-    // show a hover the pointer has long left.
-    if (m_state.hover && !m_capture.IsHeld() && !GetScreenRect().Contains(wxGetMousePosition()))
+    // A window drawn again (shown after a click hid it) must not show a
+    // hover the pointer has long left.
+    if (PointerLeftUnheard())
         ApplyHoverInput(m_state, HoverInput::Leave);
     if (!m_strip.IsOk() && !m_stripName.empty()) {
         m_strip = LoadSkinBitmap(m_stripName);
@@ -222,6 +230,32 @@ void CHoverButton::OnPaint(wxPaintEvent &)
     }
     if (!m_strText.empty())
         DrawCaption(dc);
+}
+
+bool CHoverButton::PointerLeftUnheard() const
+{
+    return m_state.hover && !m_capture.IsHeld() &&
+           !(IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition()));
+}
+
+void CHoverButton::OnIdle(wxIdleEvent &event)
+{
+    event.Skip();
+    if (!m_state.hover) {
+        m_bWatchesPointer = false;
+        Unbind(wxEVT_IDLE, &CHoverButton::OnIdle, this);
+        return;
+    }
+    // A box that opened while the pointer rested here took the window's
+    // input without a word to the button: a tooltip shown before must go.
+    const bool takesInput = !IsUnderModalWindow(*this);
+    if (m_bTookInput && !takesInput && m_tooltipGate)
+        m_tooltipGate->Recheck();
+    m_bTookInput = takesInput;
+    // A window under a box or disabled hears no leave, nor does a hidden
+    // one: the pointer is looked at instead.
+    if (PointerLeftUnheard())
+        Apply(HoverInput::Leave);
 }
 
 void CHoverButton::ShowHandCursor()
