@@ -4,6 +4,10 @@
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
+#ifdef __WXGTK__
+#include "gtk_symbols.h"
+#endif
+
 #include <wx/dcclient.h>
 #include <wx/tooltip.h>
 
@@ -335,6 +339,28 @@ void CHoverButton::OnKeyUp(wxKeyEvent &event)
     }
     event.Skip();
 }
+
+#ifdef __WXGTK__
+void CHoverButton::GTKHandleRealized()
+{
+    wxControl::GTKHandleRealized();
+    // The toolkit gives every window of wx's own an input method whose
+    // window is the button's. The X input method (the one a Korean desktop
+    // uses) asks the display for a window of its own for it at the first
+    // focus, and such a window is painted over an unpainted back: the
+    // strip's transparent corners then show black, or whatever stood there
+    // before. The button takes no text, so its method gets no window.
+    using SetClientWindowFn = void (*)(GtkIMContext *, void *);
+    static const auto setClientWindow = gtk_symbols::Lookup<SetClientWindowFn>("gtk_im_context_set_client_window");
+    if (m_imContext != nullptr && setClientWindow != nullptr)
+        setClientWindow(m_imContext, nullptr);
+}
+
+int CHoverButton::GTKIMFilterKeypress(GdkEventKey *) const
+{
+    return 0;
+}
+#endif
 
 const std::string &CHoverButton::GetShownBitmapName() const
 {

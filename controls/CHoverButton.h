@@ -94,6 +94,12 @@ public:
 
 protected:
     wxSize DoGetBestClientSize() const override { return m_cellSize; }
+#ifdef __WXGTK__
+    // The button takes no text: it gives the toolkit's input method no
+    // window (see the .cpp) and passes it no key.
+    void GTKHandleRealized() override;
+    int GTKIMFilterKeypress(GdkEventKey *event) const override;
+#endif
 
 private:
     void BindHandlers();

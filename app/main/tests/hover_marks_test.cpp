@@ -1,10 +1,13 @@
 // The skinned buttons of the program's windows as the user's pointer meets
 // them against the simulator: a button that opened a box, a menu or a
-// window shows its normal face again once the pointer has gone elsewhere,
-// and a button's tooltip never stands above the box it opened.
+// window shows its normal face again once the pointer has gone elsewhere; a
+// button's tooltip never stands above the box it opened; and the corners of
+// the curved buttons show the window behind them, also with the X input
+// method of a Korean desktop in use.
 #include "CCallSettingDlg.h"
 #include "CDateDeleteDlg.h"
 #include "CHoverButton.h"
+#include "CLoginDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMiniModeDlg.h"
 #include "CProgramUserOptDlg.h"
@@ -18,6 +21,7 @@
 #include "message_box_answerer.h"
 #include "skin_path.h"
 
+#include <wx/frame.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -111,6 +115,38 @@ int ShownTooltips()
     freeList(all);
     return n;
 }
+
+// The X input method for the windows made while it lives, as a Korean
+// desktop chooses it, whatever method the process has used so far.
+class ScopedXimInputMethod {
+public:
+    ScopedXimInputMethod()
+    {
+        using namespace gtk_symbols;
+        const auto settings = Lookup<SettingsFn>("gtk_settings_get_default");
+        const auto set = Lookup<ObjectSetFn>("g_object_set");
+        if (!settings || !set || !m_reset)
+            return;
+        m_pSettings = settings();
+        if (m_pSettings != nullptr)
+            set(m_pSettings, kProperty, "xim", nullptr);
+    }
+    ~ScopedXimInputMethod()
+    {
+        if (m_pSettings != nullptr)
+            m_reset(m_pSettings, kProperty);
+    }
+    ScopedXimInputMethod(const ScopedXimInputMethod &) = delete;
+    ScopedXimInputMethod &operator=(const ScopedXimInputMethod &) = delete;
+
+    bool IsSet() const { return m_pSettings != nullptr; }
+
+private:
+    static constexpr char kProperty[] = "gtk-im-module";
+    using ResetPropertyFn = void (*)(void *settings, const char *name);
+    const ResetPropertyFn m_reset = gtk_symbols::Lookup<ResetPropertyFn>("gtk_settings_reset_property");
+    void *m_pSettings = nullptr;
+};
 
 void MovePointerTo(const wxPoint &at)
 {
@@ -384,6 +420,131 @@ TEST_F(HoverMarksTest, EveryButtonFollowsThePointerAfterWhatItOpened)
             row.finish();
     }
     Shot(*m_dlg, "hover_marks_main_window");
+}
+
+// The window behind shows at each corner of a curved button (where its
+// picture is transparent): the colour just outside the corner. Looked at
+// once the button's window has the keyboard focus (the pointer rests on a
+// plain spot of it, where no window manager decides), so that the focus
+// has met the first of its buttons, and once another window has stood over
+// the button and gone (as the progress window does after the login): the
+// button is then drawn anew over what its window paints behind it.
+void ExpectCornersShowTheWindowBehind(CHoverButton &button, const std::string &name, const wxPoint &plainSpot)
+{
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(PumpUntil([&] { return button.IsShownOnScreen(); }, 20s));
+    wxWindow *top = wxGetTopLevelParent(&button);
+    // Where an earlier window of the same run took the display's focus for
+    // good, the window may never get it; its corners are looked at all the
+    // same.
+    MovePointerTo(plainSpot);
+    PumpUntil(
+        [&] {
+            const wxWindow *focus = wxWindow::FindFocus();
+            return focus != nullptr && wxGetTopLevelParent(const_cast<wxWindow *>(focus)) == top;
+        },
+        10s);
+    const wxColour green(0, 255, 0);
+    auto *cover = new wxFrame(nullptr, wxID_ANY, "cover", wxDefaultPosition, wxDefaultSize,
+                              wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
+    cover->SetBackgroundColour(green);
+    cover->SetSize(button.GetScreenRect().Inflate(3));
+    cover->Show();
+    EXPECT_TRUE(PumpUntil([&] { return ScreenColour(button.GetScreenPosition()) == green; }, 20s));
+    cover->Hide();
+    cover->Destroy();
+    const wxPoint beside = button.GetScreenPosition() - wxPoint(1, 1);
+    EXPECT_TRUE(PumpUntil([&] { return ScreenColour(beside) != green; }, 20s)) << "the cover never went";
+
+    const wxImage strip = StripPicture(button);
+    const wxSize cell = button.GetCellSize();
+    const wxRect r = button.GetScreenRect();
+    struct Corner {
+        wxPoint inCell;
+        wxPoint outside;
+    };
+    const Corner corners[] = {{{0, 0}, {-1, -1}},
+                              {{cell.x - 1, 0}, {cell.x, -1}},
+                              {{0, cell.y - 1}, {-1, cell.y}},
+                              {{cell.x - 1, cell.y - 1}, {cell.x, cell.y}}};
+    const auto differing = [&] {
+        const wxImage shown = CaptureScreen(wxRect(r.x - 1, r.y - 1, r.width + 2, r.height + 2));
+        std::string faults;
+        for (const Corner &c : corners) {
+            if (ImagePixel(strip, c.inCell.x, c.inCell.y) != wxColour(255, 0, 255))
+                continue; // the picture covers that corner itself
+            const wxColour at = ImagePixel(shown, c.inCell.x + 1, c.inCell.y + 1);
+            const wxColour behind = ImagePixel(shown, c.outside.x + 1, c.outside.y + 1);
+            if (at != behind)
+                faults += " (" + std::to_string(c.inCell.x) + "," + std::to_string(c.inCell.y) + ") shows " +
+                          Describe(at) + " beside " + Describe(behind);
+        }
+        return faults;
+    };
+    std::string faults;
+    EXPECT_TRUE(PumpUntil([&] { return (faults = differing()).empty(); }, 5s)) << faults;
+    const wxImage shown = CaptureScreen(wxRect(r.x - 4, r.y - 4, r.width + 8, r.height + 8));
+    SavePicture(shown.Scale(shown.GetWidth() * 6, shown.GetHeight() * 6, wxIMAGE_QUALITY_NEAREST),
+                TestOutputFolder() + "/hover_marks_corners_" + name + ".png");
+}
+
+class CurvedButtonCornersTest : public MainWindowLoginTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_inputMethod.IsSet());
+        MainWindowLoginTest::SetUp();
+    }
+
+    ScopedXimInputMethod m_inputMethod;
+};
+
+// The buttons that the windows focus first as they show: the input method
+// met them first, and gave them a display window of their own whose
+// unpainted back showed black, or what stood there before, at the corners.
+TEST_F(CurvedButtonCornersTest, TheWindowShowsAroundTheCornersOfTheFirstFocusedButtons)
+{
+    LogIn(hvsim::kDemoUser, hvsim::kDemoPassword);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShownOnScreen(); }, 30s));
+    const wxPoint statusLine = Centre(*m_dlg->FindWindow(IDC_STATIC_USERPHONE_INFO));
+    ExpectCornersShowTheWindowBehind(*ChildButton(*m_dlg, IDC_BTN_HELP), "도움말 after the login", statusLine);
+
+    // The options window closed by its 취소 and opened again.
+    for (int nOpen = 0; nOpen < 2; ++nOpen) {
+        ClickPictureButton(*ChildButton(*m_dlg, IDC_BTN_OPTIONS));
+        CProgramUserOptDlg *options = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (options = m_dlg->ProgramUserOptWindow()) && options->IsShownOnScreen(); }));
+        const wxPoint body = options->GetScreenPosition() + wxPoint(20, 60);
+        if (nOpen == 1) {
+            ExpectCornersShowTheWindowBehind(*ChildButton(*options, CProgramUserOptDlg::IDC_CANCEL),
+                                             "옵션 취소 reopened", body);
+            ExpectCornersShowTheWindowBehind(*ChildButton(*options, CProgramUserOptDlg::IDC_CLOSE),
+                                             "옵션 닫기 reopened", body);
+        }
+        ClickPictureButton(*ChildButton(*options, CProgramUserOptDlg::IDC_CANCEL));
+        ASSERT_TRUE(PumpUntil([&] { return !options->IsShown(); }));
+    }
+
+    ClickPictureButton(*ChildButton(*m_dlg, IDC_BTN_MINIMODE));
+    CMiniModeDlg *bar = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (bar = m_dlg->MiniModeBar()) && bar->IsShownOnScreen(); }, 20s));
+    constexpr int kMiniBarPhone = 1000; // the bar's 전화, its first button
+    ExpectCornersShowTheWindowBehind(*ChildButton(*bar, kMiniBarPhone), "미니바 전화",
+                                     bar->GetScreenPosition() + wxPoint(20, bar->GetSize().y / 2));
+    ClickPictureButton(*ChildButton(*bar, CMiniModeDlg::IDC_BTN_NORMAL_MODE));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsShownOnScreen(); }, 20s));
+
+    {
+        MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click, wxID_YES);
+        ClickPictureButton(*ChildButton(*m_dlg, IDC_BTN_LOGOUT));
+        ASSERT_TRUE(PumpUntil([&] { return Login().IsShownOnScreen() && !m_dlg->IsShown(); }, 30s));
+    }
+    const wxPoint loginBody = Login().GetScreenPosition() + wxPoint(20, 100);
+    ExpectCornersShowTheWindowBehind(*ChildButton(Login(), CLoginDlg::IDC_BTN_LINE_JOIN),
+                                     "로그인 회선청약 after the logout", loginBody);
+    ExpectCornersShowTheWindowBehind(*ChildButton(Login(), CLoginDlg::IDC_BTN_CLOSE), "로그인 닫기 after the logout",
+                                     loginBody);
+    Shot(Login(), "hover_marks_login_after_logout");
 }
 
 } // namespace
