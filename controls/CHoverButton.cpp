@@ -1,7 +1,12 @@
 #include "CHoverButton.h"
 
+#include "ModalWindows.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+
+#ifdef __WXGTK__
+#include "gtk_symbols.h"
+#endif
 
 #include <wx/dcclient.h>
 #include <wx/tooltip.h>
@@ -26,6 +31,9 @@ bool CHoverButton::Create(wxWindow *parent, wxWindowID id, const wxPoint &pos, c
     if (!wxControl::Create(parent, id, pos, size, style | wxBORDER_NONE, wxDefaultValidator, "CHoverButton"))
         return false;
     BindHandlers();
+    // A window under a box takes no input, and shows no tooltip either.
+    WatchModalWindows();
+    m_tooltipGate = std::make_unique<CTooltipGate>(*this, [this] { return !IsUnderModalWindow(*this); });
     return true;
 }
 
@@ -168,6 +176,11 @@ void CHoverButton::Apply(HoverInput input)
     const bool click = ApplyHoverInput(m_state, input);
     if (before.hover != m_state.hover || before.pressed != m_state.pressed)
         Refresh();
+    if (m_state.hover && !m_bWatchesPointer) {
+        m_bWatchesPointer = true;
+        m_bTookInput = !IsUnderModalWindow(*this);
+        Bind(wxEVT_IDLE, &CHoverButton::OnIdle, this);
+    }
     if (click) {
         wxCommandEvent event(wxEVT_BUTTON, GetId());
         event.SetEventObject(this);
@@ -203,10 +216,9 @@ void CHoverButton::OnPaint(wxPaintEvent &)
     wxPaintDC dc(this);
     if (m_cellSize.x <= 0)
         return;
-    // A click that hid the window (or raised a box over it) took the
-    // pointer away without a leave event; the window drawn again must not
-    // show a hover the pointer has long left.
-    if (m_state.hover && !m_capture.IsHeld() && !GetScreenRect().Contains(wxGetMousePosition()))
+    // A window drawn again (shown after a click hid it) must not show a
+    // hover the pointer has long left.
+    if (PointerLeftUnheard())
         ApplyHoverInput(m_state, HoverInput::Leave);
     if (!m_strip.IsOk() && !m_stripName.empty()) {
         m_strip = LoadSkinBitmap(m_stripName);
@@ -222,6 +234,32 @@ void CHoverButton::OnPaint(wxPaintEvent &)
     }
     if (!m_strText.empty())
         DrawCaption(dc);
+}
+
+bool CHoverButton::PointerLeftUnheard() const
+{
+    return m_state.hover && !m_capture.IsHeld() &&
+           !(IsShownOnScreen() && GetScreenRect().Contains(wxGetMousePosition()));
+}
+
+void CHoverButton::OnIdle(wxIdleEvent &event)
+{
+    event.Skip();
+    if (!m_state.hover) {
+        m_bWatchesPointer = false;
+        Unbind(wxEVT_IDLE, &CHoverButton::OnIdle, this);
+        return;
+    }
+    // A box that opened while the pointer rested here took the window's
+    // input without a word to the button: a tooltip shown before must go.
+    const bool takesInput = !IsUnderModalWindow(*this);
+    if (m_bTookInput && !takesInput && m_tooltipGate)
+        m_tooltipGate->Recheck();
+    m_bTookInput = takesInput;
+    // A window under a box or disabled hears no leave, nor does a hidden
+    // one: the pointer is looked at instead.
+    if (PointerLeftUnheard())
+        Apply(HoverInput::Leave);
 }
 
 void CHoverButton::ShowHandCursor()
@@ -301,6 +339,28 @@ void CHoverButton::OnKeyUp(wxKeyEvent &event)
     }
     event.Skip();
 }
+
+#ifdef __WXGTK__
+void CHoverButton::GTKHandleRealized()
+{
+    wxControl::GTKHandleRealized();
+    // The toolkit gives every window of wx's own an input method whose
+    // window is the button's. The X input method (the one a Korean desktop
+    // uses) asks the display for a window of its own for it at the first
+    // focus, and such a window is painted over an unpainted back: the
+    // strip's transparent corners then show black, or whatever stood there
+    // before. The button takes no text, so its method gets no window.
+    using SetClientWindowFn = void (*)(GtkIMContext *, void *);
+    static const auto setClientWindow = gtk_symbols::Lookup<SetClientWindowFn>("gtk_im_context_set_client_window");
+    if (m_imContext != nullptr && setClientWindow != nullptr)
+        setClientWindow(m_imContext, nullptr);
+}
+
+int CHoverButton::GTKIMFilterKeypress(GdkEventKey *) const
+{
+    return 0;
+}
+#endif
 
 const std::string &CHoverButton::GetShownBitmapName() const
 {

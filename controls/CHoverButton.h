@@ -10,6 +10,7 @@
 #pragma once
 
 #include "CMouseCapture.h"
+#include "CTooltipGate.h"
 #include "hover_button_state.h"
 
 #include <wx/bitmap.h>
@@ -17,6 +18,7 @@
 #include <wx/control.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,7 +50,8 @@ public:
     int GetCheckArgument() const { return m_checkArgument; }
 
     // The tooltip: nothing when text is null; otherwise its text, shown when
-    // activate is set and withdrawn (text kept) when it is not.
+    // activate is set and withdrawn (text kept) when it is not. It never
+    // shows while a box runs over the button's window.
     void SetToolTipText(const std::string *text, bool activate = true);
     void SetToolTipText(const std::string &text, bool activate = true) { SetToolTipText(&text, activate); }
     const std::string &GetToolTipTextUtf8() const { return m_toolTip; }
@@ -91,6 +94,12 @@ public:
 
 protected:
     wxSize DoGetBestClientSize() const override { return m_cellSize; }
+#ifdef __WXGTK__
+    // The button takes no text: it gives the toolkit's input method no
+    // window (see the .cpp) and passes it no key.
+    void GTKHandleRealized() override;
+    int GTKIMFilterKeypress(GdkEventKey *event) const override;
+#endif
 
 private:
     void BindHandlers();
@@ -108,7 +117,11 @@ private:
     void OnKeyDown(wxKeyEvent &event);
     void OnKeyUp(wxKeyEvent &event);
     void OnBlinkTimer(wxTimerEvent &event);
+    void OnIdle(wxIdleEvent &event);
     void ShowHandCursor();
+    // Whether the pointer is away from the button while it shows the hover
+    // face without having heard the pointer leave.
+    bool PointerLeftUnheard() const;
 
     HoverButtonState m_state;
     int m_checkArgument = 0;
@@ -130,6 +143,14 @@ private:
     bool m_bHandCursor = false;
     // Held from a press to its release.
     CMouseCapture m_capture{this, [this] { OnCaptureLost(); }};
+    // While the hover face shows, every idle time looks where the pointer
+    // is: a box or window the click opened, a window hidden or disabled
+    // under the pointer, take the pointer away without a leave.
+    bool m_bWatchesPointer = false;
+    // Whether the button took input at the last look (no box over its
+    // window).
+    bool m_bTookInput = true;
+    std::unique_ptr<CTooltipGate> m_tooltipGate;
 };
 
 // A button showing the strip of a resource number, for windows that build

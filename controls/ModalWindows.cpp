@@ -145,6 +145,17 @@ wxDialog *InnermostModalWindow()
     return running.empty() ? nullptr : running.back();
 }
 
+bool IsUnderModalWindow(const wxWindow &window)
+{
+    const wxDialog *modal = InnermostModalWindow();
+    if (modal == nullptr)
+        return false;
+    for (const wxWindow *w = &window; w != nullptr; w = w->GetParent())
+        if (w == modal)
+            return false;
+    return true;
+}
+
 wxMenu *OpenPopupMenu()
 {
     const std::vector<wxMenu *> open = Stack().OpenMenus();

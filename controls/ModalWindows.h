@@ -24,6 +24,11 @@ void WatchModalWindows();
 // The modal window that runs innermost; null when none runs.
 wxDialog *InnermostModalWindow();
 
+// Whether a modal window runs that the window is not part of (the window
+// is neither the modal one nor inside it): the window's input goes to the
+// box meanwhile, although the window itself stays enabled.
+bool IsUnderModalWindow(const wxWindow &window);
+
 // The popup menu opened last of those still open; null when none is.
 wxMenu *OpenPopupMenu();
 

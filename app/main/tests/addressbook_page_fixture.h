@@ -29,9 +29,9 @@ protected:
     CAddressbookMngDlg *m_page = nullptr;
 };
 
-// A real click on a picture button once it shows its hover face: the
-// press then finds the button armed, as under the user's hand.
-inline void ClickPictureButton(CHoverButton &button)
+// Brings the pointer over a picture button until the button shows its
+// hover face; false when it never does.
+inline bool PointerOverPictureButton(CHoverButton &button)
 {
     wxUIActionSimulator sim;
     const wxRect r = button.GetScreenRect();
@@ -50,8 +50,15 @@ inline void ClickPictureButton(CHoverButton &button)
             return false;
         },
         30s);
-    ASSERT_TRUE(bHover) << button.GetBitmapName();
-    sim.MouseClick();
+    return bHover;
+}
+
+// A real click on a picture button once it shows its hover face: the
+// press then finds the button armed, as under the user's hand.
+inline void ClickPictureButton(CHoverButton &button)
+{
+    ASSERT_TRUE(PointerOverPictureButton(button)) << button.GetBitmapName();
+    wxUIActionSimulator().MouseClick();
 }
 
 } // namespace main_window_test

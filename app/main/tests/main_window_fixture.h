@@ -33,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 
 namespace main_window_test {
 
@@ -49,6 +50,16 @@ inline void Shot(wxWindow &window, const std::string &name)
     if (!picture.IsOk())
         picture = CaptureScreen(window.GetScreenRect());
     EXPECT_TRUE(SavePicture(picture, TestOutputFolder() + "/" + name + ".png")) << name;
+}
+
+// The shown top-level windows.
+inline std::set<wxWindow *> ShownTopLevels()
+{
+    std::set<wxWindow *> shown;
+    for (wxWindow *w : wxTopLevelWindows)
+        if (w->IsShown())
+            shown.insert(w);
+    return shown;
 }
 
 // A real click through the display server on a point of the screen, as the

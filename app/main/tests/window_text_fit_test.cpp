@@ -59,16 +59,6 @@ using namespace cid_popup_test;
 
 const auto kPump = [](const std::function<bool()> &pred) { return PumpUntil(pred, 20s); };
 
-// The shown top-level windows.
-std::set<wxWindow *> ShownTopLevels()
-{
-    std::set<wxWindow *> shown;
-    for (wxWindow *w : wxTopLevelWindows)
-        if (w->IsShown())
-            shown.insert(w);
-    return shown;
-}
-
 // A radio button of the same group as radio, to choose instead of it.
 wxRadioButton *GroupPeer(wxRadioButton &radio)
 {
