@@ -100,9 +100,10 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     m_pTellaneUi = std::make_unique<CTellaneWxUi>();
     m_pTellane->SetUi(m_pTellaneUi.get());
     // The windows repaint while a call waits for the service (a company book
-    // takes it seconds to send) but take no input: whoever called is in the
-    // middle of its work.
-    m_pTellane->SetWaitHook([] { YieldToWindows(wxEVT_CATEGORY_UI); });
+    // takes it seconds to send), and nothing else runs: whoever called is in
+    // the middle of its work, and a timer or a page that asked the control
+    // for something meanwhile would wait for the very call it interrupted.
+    m_pTellane->SetWaitHook([] { RepaintWindowsOnly(); });
     // The service finds the control's files in the program folder this window runs for.
     CTellaneService::Environment env = CTellaneService::Environment::Default(m_log);
     env.strProgramFolder = m_values.strProgramFolder;

@@ -3,7 +3,9 @@
 // of the test reads the screen: the progress window stands drawn with the
 // book's text meanwhile, the main window's work holding the main thread.
 // Then the tree names the book with its count. The screen while the answer
-// is awaited and the page afterwards are left as screenshots.
+// is awaited and the page afterwards are left as screenshots. No timer runs
+// in the middle of the request meanwhile: one that asked the control for
+// something then would wait for the very call it interrupted.
 #include "CMainAreaDlg.h"
 #include "MainWindowIds.h"
 #include "ModalWindows.h"
@@ -13,6 +15,7 @@
 #include "popup_menu_probe.h"
 
 #include <wx/display.h>
+#include <wx/timer.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -44,6 +47,16 @@ public:
     {
         std::unique_lock lock(m_mutex);
         return m_cv.wait_for(lock, std::chrono::seconds(60), [this] { return m_bHeld || m_bReleased; }) && m_bHeld;
+    }
+    bool IsHeld()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_bHeld && !m_bReleased;
+    }
+    bool WasHeld()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_bHeld;
     }
     void Release()
     {
@@ -124,6 +137,18 @@ TEST_F(CompanyBookRefreshTest, ARefreshOfFiftyThousandEntriesShowsItsProgressWhi
         m_held.Release();
     });
 
+    // A timer of the program's kind, due many times while the answer is held.
+    bool bTimerRanWhileHeld = false;
+    int nTicksAfter = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (m_held.IsHeld())
+            bTimerRanWhileHeld = true;
+        else if (m_held.WasHeld())
+            ++nTicksAfter;
+    });
+    ticker.Start(20);
+
     const MenuChoice choice = RightClickMenu(at, EntryWithId(AbCmd::kReGet));
     EXPECT_TRUE(choice.bChosen) << choice.stage;
     const std::string counted = "사내주소록 (" + std::to_string(kEntries) + ")";
@@ -132,6 +157,9 @@ TEST_F(CompanyBookRefreshTest, ARefreshOfFiftyThousandEntriesShowsItsProgressWhi
     ASSERT_TRUE(whileWaiting.IsOk()) << "the service's answer was never awaited";
     SavePicture(whileWaiting, TestOutputFolder() + "/company_book_refresh_waiting.png");
     EXPECT_FALSE(m_dlg->ProgressWindow()->IsRunning());
+    EXPECT_FALSE(bTimerRanWhileHeld) << "a timer ran in the middle of the request";
+    EXPECT_TRUE(PumpUntil([&] { return nTicksAfter > 0; }, 10s)) << "the timer never ran again";
+    ticker.Stop();
     Shot(*m_dlg, "company_book_refreshed");
 
     // The progress window as it stood: drawn anew with the same text now,
