@@ -18,8 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string source = fuzz::Scratch().WriteFile("picture", data, size);
     const std::string folder = fuzz::Scratch().PathOf("mms");
 
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
     MmsPictureCodec codec(folder);
     const auto when = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
     MmsPicturePreparer preparer(codec, folder, &log, [when] { return when; });
