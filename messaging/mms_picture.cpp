@@ -1,5 +1,6 @@
 #include "mms_picture.h"
 
+#include "byte_order.h"
 #include "daily_log.h"
 #include "mms_picture_scan.h"
 
@@ -36,10 +37,10 @@ private:
     std::ifstream m_in;
 };
 
-uint32_t Be16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
-uint32_t Be32(const unsigned char* p) { return (Be16(p) << 16) | Be16(p + 2); }
-uint32_t Le16(const unsigned char* p) { return (uint32_t(p[1]) << 8) | p[0]; }
-uint32_t Le32(const unsigned char* p) { return (Le16(p + 2) << 16) | Le16(p); }
+using byte_order::Be16;
+using byte_order::Be32;
+using byte_order::Le16;
+using byte_order::Le32;
 
 std::optional<PictureSize> Sized(int64_t width, int64_t height)
 {

@@ -1,5 +1,6 @@
 #include "mms_picture_scan.h"
 
+#include "byte_order.h"
 #include "gif_lzw_check.h"
 
 #include <algorithm>
@@ -98,22 +99,10 @@ private:
     std::size_t m_nLength = 0;
 };
 
-std::uint32_t Be16(const unsigned char *p)
-{
-    return (std::uint32_t{p[0]} << 8) | p[1];
-}
-std::uint32_t Be32(const unsigned char *p)
-{
-    return (Be16(p) << 16) | Be16(p + 2);
-}
-std::uint32_t Le16(const unsigned char *p)
-{
-    return (std::uint32_t{p[1]} << 8) | p[0];
-}
-std::uint32_t Le32(const unsigned char *p)
-{
-    return (Le16(p + 2) << 16) | Le16(p);
-}
+using byte_order::Be16;
+using byte_order::Be32;
+using byte_order::Le16;
+using byte_order::Le32;
 
 class Scan {
 public:

@@ -1,22 +1,13 @@
 #include "bmp_picture_reader.h"
 
+#include "byte_order.h"
 #include "picture_input.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-std::uint32_t Le16(const std::uint8_t *p)
-{
-    return p[0] | (std::uint32_t{p[1]} << 8);
-}
-std::uint32_t Le32(const std::uint8_t *p)
-{
-    return Le16(p) | (Le16(p + 2) << 16);
-}
-
-} // namespace
+using byte_order::Le16;
+using byte_order::Le32;
 
 BmpPictureReader::BmpPictureReader(PictureInput &input) : m_input(input) {}
 

@@ -1,17 +1,11 @@
 #include "gif_picture_reader.h"
 
+#include "byte_order.h"
 #include "picture_input.h"
 
 #include <algorithm>
 
-namespace {
-
-unsigned Le16(const unsigned char *p)
-{
-    return p[0] | (unsigned{p[1]} << 8);
-}
-
-} // namespace
+using byte_order::Le16;
 
 GifPictureReader::GifPictureReader(PictureInput &input) : m_input(input) {}
 
