@@ -1,17 +1,17 @@
 #include "mms_picture_scan.h"
 
 #include "byte_order.h"
+#include "file_window.h"
 #include "gif_lzw_check.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
-constexpr std::uint64_t kNone = ~std::uint64_t{0};
+constexpr std::uint64_t kNone = FileWindow::kNone;
 
 // The most a compressed stream can grow when inflated, per format: deflate
 // (PNG, TIFF) 1032 to 1, LZW (GIF, TIFF) with 12-bit codes that each give at
@@ -29,75 +29,6 @@ constexpr std::uint64_t kRlePixelsPerByte = 1024;
 // Sides the arithmetic below takes without overflow; the resolution limit
 // refuses far smaller ones before any scan.
 constexpr std::uint64_t kMaxScannedSide = 1u << 24;
-
-// Reads a file through one window of 64 KiB, so that walking a file's
-// blocks costs a read per window rather than per block.
-class FileWindow {
-public:
-    explicit FileWindow(const std::string &path) : m_in(path, std::ios::binary)
-    {
-        if (m_in) {
-            m_in.seekg(0, std::ios::end);
-            m_nSize = static_cast<std::uint64_t>(std::max<std::streamoff>(m_in.tellg(), 0));
-        }
-    }
-    bool Ok() const { return static_cast<bool>(m_in); }
-    std::uint64_t Size() const { return m_nSize; }
-
-    bool Read(std::uint64_t offset, void *out, std::size_t n)
-    {
-        if (offset > m_nSize || n > m_nSize - offset)
-            return false;
-        auto *to = static_cast<unsigned char *>(out);
-        while (n > 0) {
-            if (!Cover(offset))
-                return false;
-            const std::size_t at = static_cast<std::size_t>(offset - m_nStart);
-            const std::size_t take = std::min(n, m_nLength - at);
-            std::memcpy(to, m_window.data() + at, take);
-            to += take;
-            offset += take;
-            n -= take;
-        }
-        return true;
-    }
-
-    bool Byte(std::uint64_t offset, unsigned char &b) { return Read(offset, &b, 1); }
-
-    // The first offset from `from` on that holds `value`; kNone when none.
-    std::uint64_t Find(std::uint64_t from, unsigned char value)
-    {
-        while (from < m_nSize) {
-            if (!Cover(from))
-                return kNone;
-            const std::size_t at = static_cast<std::size_t>(from - m_nStart);
-            const void *hit = std::memchr(m_window.data() + at, value, m_nLength - at);
-            if (hit != nullptr)
-                return m_nStart + static_cast<std::uint64_t>(static_cast<const unsigned char *>(hit) - m_window.data());
-            from = m_nStart + m_nLength;
-        }
-        return kNone;
-    }
-
-private:
-    bool Cover(std::uint64_t offset)
-    {
-        if (offset >= m_nStart && offset < m_nStart + m_nLength)
-            return true;
-        m_in.clear();
-        m_in.seekg(static_cast<std::streamoff>(offset));
-        m_in.read(reinterpret_cast<char *>(m_window.data()), static_cast<std::streamsize>(m_window.size()));
-        m_nStart = offset;
-        m_nLength = static_cast<std::size_t>(std::max<std::streamsize>(m_in.gcount(), 0));
-        return m_nLength > 0;
-    }
-
-    std::ifstream m_in;
-    std::uint64_t m_nSize = 0;
-    std::vector<unsigned char> m_window = std::vector<unsigned char>(64 * 1024);
-    std::uint64_t m_nStart = 0;
-    std::size_t m_nLength = 0;
-};
 
 using byte_order::Be16;
 using byte_order::Be32;
@@ -636,7 +567,7 @@ std::uint64_t PictureLayout::Bytes() const
 {
     std::uint64_t total = 0;
     for (const PictureSegment &s : segments)
-        total += s.literal.empty() ? s.length : s.literal.size();
+        total += s.Length();
     return total;
 }
 

@@ -35,6 +35,8 @@ struct PictureSegment {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
     std::string literal;
+
+    std::uint64_t Length() const { return literal.empty() ? length : literal.size(); }
 };
 
 struct PictureLayout {

@@ -4,12 +4,12 @@
 #include <cstring>
 
 PictureInput::PictureInput(const std::string &path, const PictureLayout &layout)
-    : m_file(path, std::ios::binary), m_segments(layout.segments)
+    : m_file(path), m_segments(layout.segments)
 {
-    m_bOpen = static_cast<bool>(m_file);
+    m_bOpen = m_file.Ok();
     for (const PictureSegment &s : m_segments) {
         m_starts.push_back(m_nLength);
-        m_nLength += s.literal.empty() ? s.length : s.literal.size();
+        m_nLength += s.Length();
     }
 }
 
@@ -23,12 +23,12 @@ std::size_t PictureInput::Read(void *buffer, std::size_t n)
         const std::size_t index = static_cast<std::size_t>(next - m_starts.begin()) - 1;
         const PictureSegment &s = m_segments[index];
         const std::uint64_t into = m_nPos - m_starts[index];
-        const std::uint64_t left = (s.literal.empty() ? s.length : s.literal.size()) - into;
+        const std::uint64_t left = s.Length() - into;
         const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, n - done));
         if (!s.literal.empty()) {
             std::memcpy(to + done, s.literal.data() + into, take);
         } else {
-            if (!ReadFile(s.offset + into, to + done, take)) {
+            if (!m_file.Read(s.offset + into, to + done, take)) {
                 // The file changed since it was scanned.
                 m_bFailed = true;
                 return done;
@@ -38,26 +38,6 @@ std::size_t PictureInput::Read(void *buffer, std::size_t n)
         m_nPos += take;
     }
     return done;
-}
-
-bool PictureInput::ReadFile(std::uint64_t offset, char *out, std::size_t n)
-{
-    const auto direct = [this](std::uint64_t at, char *to, std::size_t count) {
-        m_file.clear();
-        m_file.seekg(static_cast<std::streamoff>(at));
-        m_file.read(to, static_cast<std::streamsize>(count));
-        return static_cast<std::size_t>(std::max<std::streamsize>(m_file.gcount(), 0));
-    };
-    if (n >= m_window.size())
-        return direct(offset, out, n) == n;
-    if (offset < m_nWindowStart || offset + n > m_nWindowStart + m_nWindowLength) {
-        m_nWindowStart = offset;
-        m_nWindowLength = direct(offset, m_window.data(), m_window.size());
-        if (m_nWindowLength < n)
-            return false;
-    }
-    std::memcpy(out, m_window.data() + (offset - m_nWindowStart), n);
-    return true;
 }
 
 bool PictureInput::Seek(std::uint64_t position)

@@ -3,11 +3,11 @@
 // No wx here.
 #pragma once
 
+#include "file_window.h"
 #include "mms_picture_scan.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,14 +29,7 @@ public:
     bool Seek(std::uint64_t position);
 
 private:
-    // n bytes of the file from an offset, through a window of its own: the
-    // decoders read in pieces of a few bytes.
-    bool ReadFile(std::uint64_t offset, char *out, std::size_t n);
-
-    std::ifstream m_file;
-    std::vector<char> m_window = std::vector<char>(64 * 1024);
-    std::uint64_t m_nWindowStart = 0;
-    std::size_t m_nWindowLength = 0;
+    FileWindow m_file;
     bool m_bOpen = false;
     bool m_bFailed = false;
     std::vector<PictureSegment> m_segments;
