@@ -177,7 +177,7 @@ void BmpPictureReader::Unpacked(const std::uint8_t *row)
 // Runs of one index, literal runs, row ends, jumps and the bitmap's end;
 // pixels a jump passes over, and rows after an early end, stay the first
 // palette colour.
-bool BmpPictureReader::ReadRunLengths()
+void BmpPictureReader::ReadRunLengths()
 {
     const int w = m_size.width;
     const bool four = m_nBits == 4;
@@ -221,7 +221,6 @@ bool BmpPictureReader::ReadRunLengths()
     }
     while (line < m_size.height)
         endRow();
-    return true;
 }
 
 MmsDecodeResult BmpPictureReader::Decode(PictureSize target, RgbPicture &out, std::string &reason)

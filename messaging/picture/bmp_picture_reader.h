@@ -28,7 +28,7 @@ private:
     static Mask MaskOf(std::uint32_t bits);
 
     void Unpacked(const std::uint8_t *row);
-    bool ReadRunLengths();
+    void ReadRunLengths();
     void Deliver(int line);
     void PaletteRow(const std::uint8_t *indices);
 

@@ -170,12 +170,13 @@ MmsDecodeResult GifPictureReader::Decode(PictureSize target, RgbPicture &out, st
         reason = "GIF: the frame's codes cannot be decoded";
         return MmsDecodeResult::Failed;
     }
-    // Data that ends before the frame is full leaves the rest white.
-    const int columnsLeft = m_nColumn;
-    for (int x = columnsLeft; x < m_size.width && m_nLine < m_size.height; ++x)
-        m_rgb[3 * x] = m_rgb[3 * x + 1] = m_rgb[3 * x + 2] = 255;
-    if (columnsLeft > 0)
+    // Data that ends before the frame is full leaves the rest white. Only a
+    // row inside the frame can be part filled: the pixel that completes a row
+    // finishes it.
+    if (m_nColumn > 0) {
+        std::fill(m_rgb.begin() + 3 * std::ptrdiff_t{m_nColumn}, m_rgb.end(), std::uint8_t{255});
         FinishRow();
+    }
     std::fill(m_rgb.begin(), m_rgb.end(), std::uint8_t{255});
     while (m_nLine < m_size.height)
         FinishRow();

@@ -162,7 +162,6 @@ bool JpegPictureReader::ReadRows()
 bool JpegPictureReader::ReadHeader(std::string &reason)
 {
     m_cinfo.err = m_trap.Install();
-    m_cinfo.src = &m_source.manager;
     if (!Header()) {
         reason = std::string("JPEG: ") + m_trap.message;
         return false;

@@ -193,7 +193,7 @@ MmsDecodeResult TiffPictureReader::Decode(PictureSize target, RgbPicture &out, s
     m_shrinker.emplace(m_size, target);
     m_rgba.resize(std::size_t(m_size.width) * 4);
     m_rgb.resize(std::size_t(m_size.width) * 3);
-    MmsDecodeResult status = MmsDecodeResult::Decoded;
+    MmsDecodeResult status;
     if (TIFFIsTiled(m_tiff))
         status = Tiles(reason);
     // Sub-sampled colour differences (other than in JPEG, which libtiff
