@@ -62,13 +62,18 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+void AppendJsonString(std::string &out, std::string_view text)
+{
+    out += '"';
+    AppendJsonEscaped(out, text);
+    out += '"';
+}
+
 namespace {
 
 void AppendQuoted(std::string &out, const char *begin, const char *end)
 {
-    out += '"';
-    AppendJsonEscaped(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
-    out += '"';
+    AppendJsonString(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
 // What the library's compact writer writes, without its stream: a book or a

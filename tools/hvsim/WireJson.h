@@ -30,6 +30,10 @@ bool IsValidUtf8(std::string_view text);
 // Compact, UTF-8 as is (no \u escapes for Korean text).
 std::string WriteJson(const Json::Value &value);
 
+// The text as a quoted JSON string, appended to out: answers too long to
+// build as a JSON value first are written straight into their text.
+void AppendJsonString(std::string &out, std::string_view text);
+
 Json::Value ErrorBody(const std::string &message);
 
 // {"type": type, "props": props}: one result object on the wire.
