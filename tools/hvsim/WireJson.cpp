@@ -159,6 +159,13 @@ Json::Value ResultObject(std::string_view type, Json::Value props)
     return object;
 }
 
+Json::Value OrNull(Json::Value list)
+{
+    if (list.empty())
+        return Json::Value();
+    return list;
+}
+
 namespace {
 const Json::Value *Member(const Json::Value &object, const char *name)
 {

@@ -39,6 +39,10 @@ Json::Value ErrorBody(const std::string &message);
 // {"type": type, "props": props}: one result object on the wire.
 Json::Value ResultObject(std::string_view type, Json::Value props);
 
+// A list as a call's result: null when it has no element. Moved, not
+// copied: a history list is up to a hundred megabytes.
+Json::Value OrNull(Json::Value list);
+
 // Members of an admin or add-account body, checked by kind.
 // A missing optional member leaves `out` unchanged and answers false.
 bool OptionalText(const Json::Value &object, const char *name, std::string &out);
