@@ -81,12 +81,9 @@ std::optional<std::vector<HVDObject>> ParseKeptMmsList(std::string_view text, co
         error = CheckAttachment(list[i], i);
         if (!error.empty())
             return std::nullopt;
-        std::optional<HVDObject> attachment = HVDObject::FromJson(list[i], nullptr);
-        if (!attachment) {
-            error = "attachment " + std::to_string(i + 1) + " is no result object";
-            return std::nullopt;
-        }
-        attachments.push_back(std::move(*attachment));
+        // What FromJson refuses (no object, no type text, no props object)
+        // CheckAttachment has refused already.
+        attachments.push_back(HVDObject::FromJson(list[i], nullptr).value());
     }
     return attachments;
 }

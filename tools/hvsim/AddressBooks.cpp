@@ -208,9 +208,15 @@ void AddressBookStore::PutGroup(const std::string &owner, int kind, const SimAdd
 void AddressBookStore::AddEntries(const std::string &owner, int kind, std::vector<SimAddressEntry> &entries)
 {
     int64_t no = NextNo("address_entries", owner, kind, kFirstEntryNo);
-    CppSQLite3Statement st = m_db.compileStatement(kPutEntrySql);
-    for (SimAddressEntry &entry : entries) {
+    for (SimAddressEntry &entry : entries)
         entry.no = no++;
+    PutEntries(owner, kind, entries);
+}
+
+void AddressBookStore::PutEntries(const std::string &owner, int kind, const std::vector<SimAddressEntry> &entries)
+{
+    CppSQLite3Statement st = m_db.compileStatement(kPutEntrySql);
+    for (const SimAddressEntry &entry : entries) {
         PutEntry(st, owner, kind, entry);
         st.reset();
     }
@@ -266,8 +272,7 @@ void AddressBookStore::ReplaceBook(const std::string &owner, int kind, const Sim
     }
     for (const SimAddressGroup &g : book.groups)
         PutGroup(owner, kind, g);
-    for (const SimAddressEntry &e : book.entries)
-        PutEntry(owner, kind, e);
+    PutEntries(owner, kind, book.entries);
 }
 
 int AddressBookStore::EntryCount(const std::string &owner, int kind)

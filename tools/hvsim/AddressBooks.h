@@ -88,6 +88,9 @@ public:
 
 private:
     int64_t NextNo(const char *table, const std::string &owner, int kind, int64_t base);
+    // Through one prepared statement: a restored or seeded book has tens of
+    // thousands of entries.
+    void PutEntries(const std::string &owner, int kind, const std::vector<SimAddressEntry> &entries);
     void PutEntry(CppSQLite3Statement &st, const std::string &owner, int kind, const SimAddressEntry &entry);
 
     CppSQLite3DB &m_db;

@@ -6,7 +6,6 @@
 #include "SimContext.h"
 #include "TellaneWire.h"
 #include "WireJson.h"
-#include "json_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -120,11 +119,10 @@ Json::Value GroupObject(int kind, const SimAddressGroup &g)
 // One text member, its name in the program's own spelling.
 void AppendMember(std::string &out, const char *name, std::string_view text)
 {
-    out += '"';
-    out += name;
-    out += "\":\"";
-    AppendJsonEscaped(out, text);
-    out += "\",";
+    AppendJsonString(out, name);
+    out += ':';
+    AppendJsonString(out, text);
+    out += ',';
 }
 
 // One entry as an HVDAddressData result object, written straight into the

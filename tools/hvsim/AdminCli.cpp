@@ -71,6 +71,12 @@ std::string DescribeProgress(const Json::Value &report, std::string_view ownComm
     return total > 0 ? head + counts : std::string();
 }
 
+// Why the command gave up when no connection to the simulator could be made.
+std::string NoSimulatorText(int port, httplib::Error error)
+{
+    return "no simulator answers on 127.0.0.1:" + std::to_string(port) + " (" + httplib::to_string(error) + ")";
+}
+
 // Waits for the command's answer for as long as the simulator answers how
 // far it is, saying so. Returns why it gave up; empty once the answer is
 // there.
@@ -88,8 +94,7 @@ std::string AwaitAnswer(std::future<httplib::Result> &answer, int port, std::str
     while (answer.wait_for(timing.pollEvery) != std::future_status::ready) {
         const httplib::Result res = progress.Get(kAdminProgressPath);
         if (!res)
-            return "no simulator answers on 127.0.0.1:" + std::to_string(port) + " (" +
-                   httplib::to_string(res.error()) + ")";
+            return NoSimulatorText(port, res.error());
         Json::Value report;
         if (res->status == 200) {
             try {
@@ -163,8 +168,7 @@ int RunAdminCli(const AdminCommand &command, const std::vector<std::string> &arg
     }
     const httplib::Result res = answer.get();
     if (!res) {
-        err << "hvsim " << command.name << ": no simulator answers on 127.0.0.1:" << *port << " ("
-            << httplib::to_string(res.error()) << ")\n";
+        err << "hvsim " << command.name << ": " << NoSimulatorText(*port, res.error()) << "\n";
         return 1;
     }
     (res->status == 200 ? out : err) << res->body << "\n";

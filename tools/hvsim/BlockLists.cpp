@@ -30,10 +30,8 @@ CallResult GetBlockList(SimContext &ctx, const CallRequest &req)
         return {Json::Value(), kSettingsNetworkError};
     if (!IsAccountLine(ctx, *account, req.Text(2)))
         return {Json::Value(), kBlockLineUnknown};
-    Json::Value list = BlockListStore(ctx.storage.Db()).Numbers(*account, req.Text(2), req.Long(0), req.Long(1));
-    if (list.empty())
-        return {Json::Value(), kResultOk};
-    return {std::move(list), kResultOk};
+    return {OrNull(BlockListStore(ctx.storage.Db()).Numbers(*account, req.Text(2), req.Long(0), req.Long(1))),
+            kResultOk};
 }
 
 CallResult DelBlockList(SimContext &ctx, const CallRequest &req)

@@ -93,6 +93,19 @@ std::string OverText(std::size_t maxBytes)
     return "the body is over " + std::to_string(maxBytes) + " bytes";
 }
 
+// Reads the whole body into `body`; false when it could not be read, with
+// `over` set when it ran past maxBytes. httplib bounds only a body with
+// Content-Length; a chunked one is bounded here as it arrives.
+bool ReadBoundedBody(const httplib::ContentReader &reader, std::size_t maxBytes, std::string &body, bool &over)
+{
+    return reader([&](const char *data, std::size_t length) {
+        over = body.size() + length > maxBytes;
+        if (!over)
+            body.append(data, length);
+        return !over;
+    });
+}
+
 // The body is moved in: the library's own setter copies it, and an answer
 // may be a book or a backup of a hundred megabytes.
 void SendBody(httplib::Response &res, int status, std::string body, const std::string &contentType)
@@ -271,17 +284,9 @@ void HvSimServer::PostWithBody(const std::string &pattern, BodyHandler handler, 
 {
     m_server->Post(pattern, [this, handler, maxBytes](const httplib::Request &req, httplib::Response &res,
                                                       const httplib::ContentReader &reader) {
-        // httplib bounds only a body with Content-Length; a chunked one is
-        // bounded here as it arrives.
         std::string body;
         bool over = false;
-        const bool whole = reader([&](const char *data, std::size_t length) {
-            over = body.size() + length > maxBytes;
-            if (!over)
-                body.append(data, length);
-            return !over;
-        });
-        if (whole) {
+        if (ReadBoundedBody(reader, maxBytes, body, over)) {
             (this->*handler)(req, body, res);
             return;
         }
@@ -509,13 +514,7 @@ void HvSimServer::HandleUserDataUpload(const httplib::Request &req, httplib::Res
 {
     std::string body;
     bool over = false;
-    const bool whole = reader([&](const char *data, std::size_t length) {
-        over = body.size() + length > kMaxUserDataUploadBytes;
-        if (!over)
-            body.append(data, length);
-        return !over;
-    });
-    if (!whole) {
+    if (!ReadBoundedBody(reader, kMaxUserDataUploadBytes, body, over)) {
         res.set_header("Connection", "close");
         const int status = over || res.status == 413 ? 413 : 400;
         Send(res, {status, ErrorBody(status == 413 ? "the upload is too large" : "the body could not be read")});

@@ -19,14 +19,6 @@ int64_t NumberArg(const CallRequest &req, unsigned index)
     return ParseInt64(req.Text(index), no) ? no : -1;
 }
 
-// Moved, not copied: a history list is up to a hundred megabytes.
-Json::Value OrNull(Json::Value list)
-{
-    if (list.empty())
-        return Json::Value();
-    return list;
-}
-
 template <class Fn> CallResult WithAccount(SimContext &ctx, const CallRequest &req, Json::Value nothing, Fn fn)
 {
     const auto account = ctx.SessionAccount(req.clientId);

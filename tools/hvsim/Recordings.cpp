@@ -292,11 +292,9 @@ CallResult FindRecordText(SimContext &ctx, const CallRequest &req)
     const auto account = ctx.SessionAccount(req.clientId);
     if (!account)
         return {Json::Value(), kNotLoggedIn};
-    Json::Value list = RecordingStore(ctx.storage.Db())
-                           .FindCalls(*account, req.Text(0), req.Text(1), req.Text(2), req.Text(3), req.Text(4));
-    if (list.empty())
-        return {Json::Value(), kResultOk};
-    return {std::move(list), kResultOk};
+    return {OrNull(RecordingStore(ctx.storage.Db())
+                       .FindCalls(*account, req.Text(0), req.Text(1), req.Text(2), req.Text(3), req.Text(4))),
+            kResultOk};
 }
 
 CallResult GetRecordSummary(SimContext &ctx, const CallRequest &req)

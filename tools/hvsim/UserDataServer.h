@@ -14,6 +14,7 @@
 
 #include "CppSQLite3.h"
 #include "VersionServer.h"
+#include "userdata_backup_limits.h"
 
 #include <json/json.h>
 
@@ -31,11 +32,11 @@ inline constexpr const char *kUserMyInfoKeys[] = {"cidAutoClose",   "cidPopupEna
                                                   "cidDisplayMode", "cidStartPos",    "useUserDataBackup"};
 // An upload's bound: the client's three backups in one upload at their
 // largest, each row with every text at its limit and every byte counted
-// twice (a quote doubles in the comma-separated text): a personal book of
-// 30000 entries of about 1800 bytes, 199999 private call memos of about
-// 420 and 10000 to-do memos (they have no count of their own) of about 2060,
-// 317 MB, enciphered in pieces of 4096 bytes that grow by 40 at most.
-inline constexpr std::size_t kMaxUserDataUploadPlainBytes = 2 * (30000 * 1800 + 199999 * 420 + 10000 * 2060);
+// twice (a quote doubles in the comma-separated text), 317 MB, enciphered
+// in pieces of 4096 bytes that grow by 40 at most.
+inline constexpr std::size_t kMaxUserDataUploadPlainBytes =
+    2 * (kBackupMaxAddressRows * kBackupAddressRowMaxBytes + kBackupMaxCallMemoRows * kBackupCallMemoRowMaxBytes +
+         kBackupMaxTodoRows * kBackupTodoRowMaxBytes);
 inline constexpr std::size_t kMaxUserDataUploadBytes = kMaxUserDataUploadPlainBytes / 4096 * 4136 + (1u << 20);
 
 enum class UserDataFault { None, FailNext, MalformedNext };

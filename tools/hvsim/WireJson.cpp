@@ -62,13 +62,18 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
+void AppendJsonString(std::string &out, std::string_view text)
+{
+    out += '"';
+    AppendJsonEscaped(out, text);
+    out += '"';
+}
+
 namespace {
 
 void AppendQuoted(std::string &out, const char *begin, const char *end)
 {
-    out += '"';
-    AppendJsonEscaped(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
-    out += '"';
+    AppendJsonString(out, std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
 
 // What the library's compact writer writes, without its stream: a book or a
@@ -152,6 +157,13 @@ Json::Value ResultObject(std::string_view type, Json::Value props)
     object["type"] = std::string(type);
     object["props"] = std::move(props);
     return object;
+}
+
+Json::Value OrNull(Json::Value list)
+{
+    if (list.empty())
+        return Json::Value();
+    return list;
 }
 
 namespace {

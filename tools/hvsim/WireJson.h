@@ -30,10 +30,18 @@ bool IsValidUtf8(std::string_view text);
 // Compact, UTF-8 as is (no \u escapes for Korean text).
 std::string WriteJson(const Json::Value &value);
 
+// The text as a quoted JSON string, appended to out: answers too long to
+// build as a JSON value first are written straight into their text.
+void AppendJsonString(std::string &out, std::string_view text);
+
 Json::Value ErrorBody(const std::string &message);
 
 // {"type": type, "props": props}: one result object on the wire.
 Json::Value ResultObject(std::string_view type, Json::Value props);
+
+// A list as a call's result: null when it has no element. Moved, not
+// copied: a history list is up to a hundred megabytes.
+Json::Value OrNull(Json::Value list);
 
 // Members of an admin or add-account body, checked by kind.
 // A missing optional member leaves `out` unchanged and answers false.
