@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr std::string_view kFsi = "\xE2\x81\xA8"; // U+2068
-constexpr std::string_view kPdi = "\xE2\x81\xA9"; // U+2069
-
 // The code point at text[i] and its length in bytes; a byte that starts no
 // valid sequence counts as one byte of its own (it changes no direction).
 char32_t Decode(std::string_view text, size_t i, size_t &len)
@@ -72,8 +69,8 @@ std::string IsolateDirection(std::string_view text)
     if (!HasDirectionalText(text))
         return std::string(text);
     std::string out;
-    out.reserve(text.size() + kFsi.size() + kPdi.size());
-    out += kFsi;
+    out.reserve(text.size() + kFirstStrongIsolate.size() + kPopDirectionalIsolate.size());
+    out += kFirstStrongIsolate;
     int open = 0;
     for (size_t i = 0, len = 0; i < text.size(); i += len) {
         const char32_t cp = Decode(text, i, len);
@@ -88,16 +85,18 @@ std::string IsolateDirection(std::string_view text)
     }
     // The closing pop ends whatever the text left open inside the wrapping.
     for (; open > 0; --open)
-        out += kPdi;
-    out += kPdi;
+        out += kPopDirectionalIsolate;
+    out += kPopDirectionalIsolate;
     return out;
 }
 
 std::string StripDirectionIsolate(std::string_view text)
 {
-    if (text.size() >= kFsi.size() + kPdi.size() && text.substr(0, kFsi.size()) == kFsi &&
-        text.substr(text.size() - kPdi.size()) == kPdi)
-        return std::string(text.substr(kFsi.size(), text.size() - kFsi.size() - kPdi.size()));
+    if (text.size() >= kFirstStrongIsolate.size() + kPopDirectionalIsolate.size() &&
+        text.substr(0, kFirstStrongIsolate.size()) == kFirstStrongIsolate &&
+        text.substr(text.size() - kPopDirectionalIsolate.size()) == kPopDirectionalIsolate)
+        return std::string(text.substr(kFirstStrongIsolate.size(),
+                                       text.size() - kFirstStrongIsolate.size() - kPopDirectionalIsolate.size()));
     return std::string(text);
 }
 

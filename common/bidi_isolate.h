@@ -11,6 +11,13 @@
 #include <string>
 #include <string_view>
 
+// The marks that open and close the isolate IsolateDirection wraps a text in,
+// in UTF-8: FIRST STRONG ISOLATE (U+2068) and POP DIRECTIONAL ISOLATE
+// (U+2069). Whatever looks for that wrapping in stored text compares against
+// these, so it can never drift from what the wrapping writes.
+inline constexpr std::string_view kFirstStrongIsolate = "\xE2\x81\xA8";
+inline constexpr std::string_view kPopDirectionalIsolate = "\xE2\x81\xA9";
+
 // True when the UTF-8 text holds a right-to-left letter or a direction mark,
 // embedding, override or isolate.
 bool HasDirectionalText(std::string_view text);

@@ -1,5 +1,6 @@
 #include "text_util.h"
 
+#include <algorithm>
 #include <istream>
 
 namespace {
@@ -42,6 +43,11 @@ int64_t DigitsNumber(std::string_view text)
         value = value * 10 + digit;
     }
     return value;
+}
+
+int DigitsValue(std::string_view text)
+{
+    return static_cast<int>(std::min<int64_t>(DigitsNumber(text), std::numeric_limits<int>::max()));
 }
 
 std::string FormatPhoneNumber(const std::string& number)

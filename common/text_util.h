@@ -17,6 +17,8 @@ std::string GetDigitsOnly(const std::string& text);
 // maximum when they pass it. A minus sign is dropped with the other
 // non-digits, so "-1" reads as 1.
 int64_t DigitsNumber(std::string_view text);
+// The same number as an int: the int maximum when the digits pass it.
+int DigitsValue(std::string_view text);
 
 // The display form of a digits-only phone number: 0212345678 -> 02-1234-5678,
 // 01012345678 -> 010-1234-5678, 12345678 -> 1234-5678. The two fixed texts

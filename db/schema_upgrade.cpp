@@ -18,7 +18,6 @@
 namespace {
 
 const char kWhere[] = "CHalvickDlg::Fix_Halvick_Table()";
-constexpr std::string_view kFsi = "\xE2\x81\xA8"; // FIRST STRONG ISOLATE
 
 std::vector<std::string> ColumnsOf(CQDBManager& db, const std::string& table)
 {
@@ -318,7 +317,8 @@ std::optional<std::string> CallTitleWithoutAddedIsolate(std::string_view title)
 {
     const CallTitleSplit parts = SplitCallTitle(title);
     const bool bStoredForm = parts.tail.substr(0, 3) == "\r\n(" || parts.tail.substr(0, 1) == "(";
-    if (!bStoredForm || parts.name.substr(0, kFsi.size()) != kFsi || !IsOneIsolate(parts.name))
+    if (!bStoredForm || parts.name.substr(0, kFirstStrongIsolate.size()) != kFirstStrongIsolate ||
+        !IsOneIsolate(parts.name))
         return std::nullopt;
     return StripDirectionIsolate(parts.name) + std::string(parts.tail);
 }
@@ -341,7 +341,7 @@ void UnwrapStoredCallTitles(CQDBManager& db)
         CppSQLite3Query q;
         if (!db.ExecSelect(
                 q, "SELECT szUserID, nCallMemoNo, szCallTitle FROM CallMemo WHERE substr(szCallTitle, 1, 1) = ?",
-                {std::string(kFsi)})) {
+                {std::string(kFirstStrongIsolate)})) {
             db.WriteLog("CHalvickDlg::Fix_Halvick_Table() ERROR. 통화메모 제목 조회 실패.");
             return;
         }

@@ -7,9 +7,6 @@
 #include "text_util.h"
 #include "todo_note_rules.h"
 
-#include <algorithm>
-#include <climits>
-
 namespace {
 
 const std::vector<int> kCallMemoWidths{30, 125, 100, 100, 80, 70, 70, 80, 80, 120, 150, 100, 100};
@@ -31,11 +28,6 @@ const std::vector<std::string> &TodoMemoImportFields()
     static const std::vector<std::string> fields{"구분", "메모", "X좌표",    "Y좌표",
                                                  "너비", "높이", "색상", "등록일시", kNoField};
     return fields;
-}
-
-int DigitsValue(const std::string &text)
-{
-    return static_cast<int>(std::min<int64_t>(DigitsNumber(text), INT_MAX));
 }
 
 CImportGridModel::CImportGridModel(int nDataType, ImportRows rows)

@@ -77,6 +77,3 @@ private:
     std::vector<std::vector<std::string>> m_rows;
     std::vector<bool> m_ticks;
 };
-
-// The decimal value of a text's digits, saturating; 0 when none.
-int DigitsValue(const std::string &text);

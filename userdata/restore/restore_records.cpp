@@ -3,9 +3,6 @@
 #include "HistoryRecords.h"
 #include "text_util.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 
 const std::string &Field(const RestoreFields &fields, int i)
@@ -44,9 +41,7 @@ CTodoMemoTbData TodoMemoFromRecord(const RestoreFields &f, const TodoRestoreScre
 {
     // Each number is its digits alone: a minus sign goes with the other
     // non-digits ("-1" is 1), and more than an int holds reads as the most.
-    const auto number = [&](int i) {
-        return static_cast<int>(std::min<int64_t>(DigitsNumber(Field(f, i)), std::numeric_limits<int>::max()));
-    };
+    const auto number = [&](int i) { return DigitsValue(Field(f, i)); };
     int x = number(1);
     int y = number(2);
     int w = number(3);
