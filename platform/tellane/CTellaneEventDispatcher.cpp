@@ -4,8 +4,19 @@
 
 void CTellaneEventDispatcher::SetWakeup(std::function<void()> wakeup)
 {
-    const std::lock_guard lock(m_mutex);
-    m_wakeup = std::move(wakeup);
+    std::function<void()> wakeNow;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_wakeup = std::move(wakeup);
+        // Events pushed before there was anyone to wake (the control's
+        // worker reports the lost link as soon as it starts) would
+        // otherwise wait unseen: every later push finds the queue not empty
+        // and wakes nobody.
+        if (!m_queue.empty())
+            wakeNow = m_wakeup;
+    }
+    if (wakeNow)
+        wakeNow();
 }
 
 void CTellaneEventDispatcher::Push(TellaneEvent event)

@@ -17,7 +17,8 @@ class CTellaneEventDispatcher {
 public:
     // Called on the pushing thread, outside the queue's lock, each time the
     // queue goes from empty to non-empty. It must only schedule a Pump (the
-    // pusher may hold a lock of its own), never deliver on the spot.
+    // pusher may hold a lock of its own), never deliver on the spot. Also
+    // called once, here, when events are already queued.
     void SetWakeup(std::function<void()> wakeup);
 
     void Push(TellaneEvent event);

@@ -105,6 +105,29 @@ TEST(CTellaneEventDispatcher, EventPushedDuringPumpWaitsForTheNextPump)
     EXPECT_EQ(sink.Events()[1], MakeTellaneEvent<&ITellaneEvents::OnConnect>(0));
 }
 
+// The control's worker may report the lost link before the window has set
+// the wake-up: what is queued then is pumped as soon as there is a wake-up,
+// and so is everything pushed after it.
+TEST(CTellaneEventDispatcher, EventsQueuedBeforeTheWakeupIsSetAreWokenFor)
+{
+    CTellaneEventDispatcher dispatcher;
+    dispatcher.Push(MakeTellaneEvent<&ITellaneEvents::OnConnect>(0));
+    int wakeups = 0;
+    dispatcher.SetWakeup([&] { ++wakeups; });
+    EXPECT_EQ(wakeups, 1);
+
+    CTellaneEventRecorder sink;
+    EXPECT_EQ(dispatcher.Pump(sink), 1u);
+    dispatcher.Push(Login(200));
+    EXPECT_EQ(wakeups, 2) << "a push after the pump finds the queue empty again";
+    EXPECT_EQ(dispatcher.Pump(sink), 1u);
+
+    CTellaneEventDispatcher empty;
+    int emptyWakeups = 0;
+    empty.SetWakeup([&] { ++emptyWakeups; });
+    EXPECT_EQ(emptyWakeups, 0) << "nothing queued, nothing to wake for";
+}
+
 TEST(CTellaneEventDispatcher, PumpOnAnotherThreadThanThePusherKeepsOrderAndLosesNothing)
 {
     constexpr int kCount = 2000;
