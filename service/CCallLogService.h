@@ -14,6 +14,7 @@
 #include "CCallMemoSync.h"
 #include "ICallLogViews.h"
 #include "IServiceUi.h"
+#include "UnusableAnswerTries.h"
 #include "ITellane.h"
 #include "call_records.h"
 #include "sms_records.h"
@@ -94,6 +95,12 @@ public:
     // rang, to the service's record, with the recording columns and the memo
     // stored here; false too when one of them got no answer.
     bool Download_CallLogSince(const std::string &strFrom);
+    // Whether a stored call left unended is to be asked for again at a
+    // later login (its answer could not be used this time).
+    bool UnendedCallsOwedLater() { return m_unendedTries.OwedLater(m_db); }
+    // A new login: the calls whose answer could not be used are asked for
+    // again.
+    void NewSessionTries() { m_unendedTries.NewSession(); }
     bool Download_SmsLogSince(const std::string &strFrom);
     // The applying step of the full call download: the kind's calls (but the
     // recorded ones) give way to the list's, in one transaction; false, with
@@ -166,8 +173,10 @@ private:
         CCallLogTbData rec;
         int nStoredResult = 0;
     };
-    // The service's records of the stored calls left unended; false when
-    // one got no answer (the rest are then not asked for).
+    // The service's records of the stored calls left unended. One whose
+    // answer could not be used is passed by and counted
+    // (UnusableAnswerTries.h); false when one got no answer (the rest are
+    // then not asked for).
     bool ReadUnendedCalls(std::vector<EndedCall> &ended);
     // Stores them inside the heal's transaction; answers how many.
     int StoreEndedCalls(const std::vector<EndedCall> &ended);
@@ -189,4 +198,7 @@ private:
     // Calls whose new shared memo was asked for when the link went, with the
     // shared memo each named before.
     std::map<int64_t, int64_t> m_cutSharedMemoAdds;
+    // Stored calls left unended whose record the service's answer did not
+    // bring.
+    CUnusableAnswerTries m_unendedTries{"HISTORY_HEAL", "CALL_TRIES"};
 };

@@ -88,26 +88,47 @@ bool CCallLogService::ReadUnendedCalls(std::vector<EndedCall> &ended)
     if (m_db.CallLog_Search(criteria, CQDBManager::CallLogOrder::CallTimeDesc, stored) != DBRET_OK)
         return false;
     WriteLog("CHalvickDlg::Download_CallLogSince() 끝나지 않은 채 저장된 통화=%d", stored.GetCount());
+    std::vector<int64_t> unended;
+    for (const auto &row : stored.m_listData)
+        unended.push_back(row->m_llCallLogNo);
+    m_unendedTries.KeepOnly(m_db, unended);
     for (const auto &row : stored.m_listData) {
+        const int64_t llNo = row->m_llCallLogNo;
+        if (!m_unendedTries.MayAsk(m_db, llNo))
+            continue;
         EndedCall call;
         call.nStoredResult = row->m_nCallResult;
         std::string strCompany, strSpamDesc;
         int nSpamCount = 0;
         int nErrDetail = 0;
-        const int nRet = Tellane_GetCall(row->m_llCallLogNo, call.rec, strCompany, strSpamDesc, &nSpamCount, &nErrDetail);
-        switch (HealOfUnendedCall(row->m_llCallLogNo, nRet, call.rec.m_llCallLogNo, nRet == 0 ? 0 : FailedDetail())) {
+        const int nRet = Tellane_GetCall(llNo, call.rec, strCompany, strSpamDesc, &nSpamCount, &nErrDetail);
+        const int nFailDetail = nRet == 0 ? 0 : FailedDetail();
+        switch (HealOfUnendedCall(llNo, nRet, call.rec.m_llCallLogNo, nFailDetail)) {
         case UnendedCallHeal::Store:
+            m_unendedTries.Settled(m_db, llNo);
             ended.push_back(std::move(call));
             break;
         case UnendedCallHeal::Leave:
+            m_unendedTries.Settled(m_db, llNo);
             WriteLog("[WARN] CHalvickDlg::Download_CallLogSince() 서비스에 없는 통화라 저장된 대로 둠. llCallLogNo=%lld, "
                      "nCallResult=%d",
-                     static_cast<long long>(row->m_llCallLogNo), row->m_nCallResult);
+                     static_cast<long long>(llNo), row->m_nCallResult);
             break;
         case UnendedCallHeal::Retry:
             WriteLog("[WARN] CHalvickDlg::Download_CallLogSince() 통화 조회 실패. 다시 읽을 자료로 남김. llCallLogNo=%lld",
-                     static_cast<long long>(row->m_llCallLogNo));
+                     static_cast<long long>(llNo));
             return false;
+        case UnendedCallHeal::Unusable:
+            // The older calls are read all the same.
+            if (m_unendedTries.Count(m_db, llNo) == UnusableAnswer::Left)
+                WriteLog("[WARN] CHalvickDlg::Download_CallLogSince() %d번의 로그인에서 서버 응답을 쓸 수 없어 저장된 "
+                         "대로 둠. llCallLogNo=%lld, nErrDetail=%d, nCallResult=%d",
+                         kUnusableAnswerLogins, static_cast<long long>(llNo), nFailDetail, row->m_nCallResult);
+            else
+                WriteLog("[WARN] CHalvickDlg::Download_CallLogSince() 서버 응답을 쓸 수 없음. 다음 로그인에 다시 "
+                         "읽음. llCallLogNo=%lld, nErrDetail=%d",
+                         static_cast<long long>(llNo), nFailDetail);
+            break;
         }
     }
     return true;

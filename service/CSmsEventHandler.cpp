@@ -5,6 +5,7 @@
 #include "CallEventSupport.h"
 #include "OwedReceivedMessages.h"
 #include "ServiceUiIds.h"
+#include "SessionGaps.h"
 #include "daily_log.h"
 #include "text_util.h"
 
@@ -183,24 +184,50 @@ void CSmsEventHandler::OweUnlessStored(int64_t llNo)
 
 bool CSmsEventHandler::ReadAgainOwedMessages()
 {
-    for (const int64_t llNo : OwedReceivedMessages(m_db)) {
+    const std::vector<int64_t> owed = OwedReceivedMessages(m_db);
+    m_owedTries.KeepOnly(m_db, owed);
+    for (const int64_t llNo : owed) {
         if (InHistory(m_db, llNo)) {
-            ReceivedMessageSettled(m_db, llNo);
+            Settle(llNo);
             continue;
         }
+        if (!m_owedTries.MayAsk(m_db, llNo))
+            continue;
         CSmsLogTbData rec;
         int nErrDetail = 0;
         m_owner.SmsRetrieval().Tellane_GetSms_forRecvSms(llNo, rec, &nErrDetail);
         WriteLog("CHalvickDlg::ReadAgainOwedMessages() llSmsLogNo=%lld, nErrDetail=%d, nBlock=%d",
                  static_cast<long long>(llNo), nErrDetail, rec.m_nBlock);
-        if (rec.m_llSmsLogNo == 0 && nErrDetail != 0)
-            // The service is away again: the rest waits for its return.
-            return false;
+        if (rec.m_llSmsLogNo == 0 && nErrDetail != 0) {
+            if (ReadAgainMayHelp(nErrDetail))
+                // The service is away again: the rest waits for its return.
+                return false;
+            // The other messages are read all the same.
+            if (m_owedTries.Count(m_db, llNo) == UnusableAnswer::Left) {
+                WriteLog("[WARN] CHalvickDlg::ReadAgainOwedMessages() %d번의 로그인에서 서버 응답을 쓸 수 없어 "
+                         "받지 못한 문자로 둠. llSmsLogNo=%lld",
+                         kUnusableAnswerLogins, static_cast<long long>(llNo));
+                Settle(llNo);
+            } else {
+                WriteLog("[WARN] CHalvickDlg::ReadAgainOwedMessages() 서버 응답을 쓸 수 없음. 다음 로그인에 다시 "
+                         "읽음. llSmsLogNo=%lld",
+                         static_cast<long long>(llNo));
+            }
+            continue;
+        }
         if (rec.m_llSmsLogNo != 0)
             StoreReceived(rec);
-        ReceivedMessageSettled(m_db, llNo);
+        Settle(llNo);
     }
-    return OwedReceivedMessages(m_db).empty();
+    // What is left was asked for in this session already: the next login
+    // asks again.
+    return true;
+}
+
+void CSmsEventHandler::Settle(int64_t llNo)
+{
+    ReceivedMessageSettled(m_db, llNo);
+    m_owedTries.Settled(m_db, llNo);
 }
 
 void CSmsEventHandler::Event_Tellane_SendMsg(const std::string &sCaller, const std::string &sCallee,

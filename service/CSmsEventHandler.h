@@ -9,6 +9,7 @@
 #include "ICallEventViews.h"
 #include "ICidPopups.h"
 #include "IServiceUi.h"
+#include "UnusableAnswerTries.h"
 
 #include <cstdint>
 #include <string>
@@ -42,11 +43,19 @@ public:
 
     // Fetches again each received message that is owed (a popup showed it,
     // but neither its fetch nor the reload after it was answered) and
-    // stores it as its event would have. True once none is owed; a message
-    // the service answers it does not hold is owed no longer.
+    // stores it as its event would have; a message the service answers it
+    // does not hold is owed no longer. One whose answer could not be used is
+    // passed by and asked for again at the next login, at most
+    // kUnusableAnswerLogins times (UnusableAnswerTries.h). False when the
+    // service did not answer (the rest are then not asked for).
     bool ReadAgainOwedMessages();
+    // A new login: the messages whose answer could not be used are asked for
+    // again.
+    void NewSessionTries() { m_owedTries.NewSession(); }
 
 private:
+    // No longer owed, nor counted.
+    void Settle(int64_t llNo);
     // Among the blocked messages when the service blocked it.
     void StoreReceived(const CSmsLogTbData &rec);
     // The service did not answer for the message, and the reload did not
@@ -63,4 +72,5 @@ private:
     CDailyLog &m_log;
     ICidPopups *m_popups;
     ICallEventViews *m_views;
+    CUnusableAnswerTries m_owedTries{"OWED_RECV_SMS", "TRIES"};
 };

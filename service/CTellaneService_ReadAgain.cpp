@@ -82,7 +82,9 @@ bool CTellaneService::ReadAgainOwedHistory(HealHistory history)
         return true;
     const bool bWhole = history == HealHistory::Calls ? m_pCallLog->Download_CallLogSince(*from)
                                                       : m_pCallLog->Download_SmsLogSince(*from);
-    if (bWhole)
+    // A call whose answer could not be used keeps the heal owed to the
+    // next login, which reads the window again too.
+    if (bWhole && !(history == HealHistory::Calls && m_pCallLog->UnendedCallsOwedLater()))
         HistoryHealDone(m_db, history);
     return bWhole;
 }
@@ -98,6 +100,8 @@ void CTellaneService::StoreFirstLoginMark(const std::string &strUserID)
 void CTellaneService::ForgetSessionGaps()
 {
     m_gaps.Clear();
+    m_pCallLog->NewSessionTries();
+    m_pSmsEvents->NewSessionTries();
     m_writeFaultRetry.Forget();
     m_pAddressbook->ForgetRedownload();
     m_strFirstLoginMarkDue.clear();

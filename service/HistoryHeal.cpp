@@ -3,6 +3,7 @@
 #include "CCallEventHandler.h"
 #include "CQDBManager.h"
 #include "ServiceDates.h"
+#include "SessionGaps.h"
 
 #include <cstdio>
 
@@ -87,7 +88,9 @@ UnendedCallHeal HealOfUnendedCall(int64_t llAskedNo, int nRet, int64_t llAnswere
 {
     if (nRet == 0)
         return llAnsweredNo == llAskedNo ? UnendedCallHeal::Store : UnendedCallHeal::Leave;
-    return nFailDetail == 0 ? UnendedCallHeal::Leave : UnendedCallHeal::Retry;
+    if (nFailDetail == 0)
+        return UnendedCallHeal::Leave;
+    return ReadAgainMayHelp(nFailDetail) ? UnendedCallHeal::Retry : UnendedCallHeal::Unusable;
 }
 
 void OweHistoryHeal(CQDBManager &db, const std::string &strUserID)

@@ -59,8 +59,9 @@ const std::vector<int> &UnendedCallResults();
 // What the service's answer for a stored call left unended makes of it.
 enum class UnendedCallHeal {
     Store,  // the service's record of the call
-    Leave,  // the service knows no such call, or answered another one
-    Retry,  // no answer: owed until one comes
+    Leave,    // the service knows no such call, or answered another one
+    Retry,    // no answer: owed until one comes
+    Unusable, // an answer that could not be used (UnusableAnswerTries.h)
 };
 // nRet is the call request's result (0 done), llAnsweredNo the answered
 // call's number, nFailDetail the control's detail of a request that failed

@@ -87,7 +87,8 @@ TEST(HistoryHeal, AnUnendedCallTakesOnlyTheServicesRecordOfItAndWaitsForAnAnswer
         {"no such call", -1, 0, 0, UnendedCallHeal::Leave},
         {"an object of another kind", -2, 0, 0, UnendedCallHeal::Leave},
         {"no answer", -1, 0, kTellaneErrLinkDown, UnendedCallHeal::Retry},
-        {"an answer that cannot be read", -1, 0, kTellaneErrBadReply, UnendedCallHeal::Retry},
+        {"an answer that cannot be read", -1, 0, kTellaneErrBadReply, UnendedCallHeal::Unusable},
+        {"a refused request (an HTTP error)", -1, 0, kTellaneErrRejected, UnendedCallHeal::Unusable},
         {"not logged in", -1, 0, 2000, UnendedCallHeal::Retry},
     };
     for (const Case &c : cases)
@@ -388,6 +389,74 @@ TEST_F(HistoryHealTest, AnUnendedCallThatGotNoAnswerStaysOwedForTheNextLogin)
     EXPECT_EQ(Stored(4).m_nCallResult, 202);
     EXPECT_EQ(Stored(4).m_nCallKind, 4);
     EXPECT_TRUE(m_svc->Gaps().Empty());
+    EXPECT_EQ(OwedHistoryHealStart(Db(), HealHistory::Calls), std::nullopt);
+}
+
+// The service answers the request for the newest unended call with
+// something the control cannot use (an HTTP error): the older ones are read
+// and stored all the same, and that one is asked for again at each of the
+// next two logins, counted across restarts, then left with a warning and not
+// asked for again.
+TEST_F(HistoryHealTest, AnUnendedCallWhoseAnswerCannotBeUsedIsPassedByAndLeftAfterThreeLogins)
+{
+    StoreCall(10, "2026-01-02 09:00:00");
+    StoreCallWithResult(StoredCall(5, "2026-01-01 08:00:00", "01055550001", "0212345678"), 201);
+    StoreCallWithResult(StoredCall(4, "2026-01-01 07:00:00", "01044440001", "0212345678"), 201);
+    StoreCallWithResult(StoredCall(3, "2026-01-01 06:00:00", "01033330001", "0212345678"), 201);
+    const auto asked = [&] {
+        std::vector<std::string> numbers;
+        for (const auto &call : m_fake.CallsOf(tellane_method::GetCall))
+            numbers.push_back(std::get<std::string>(call.args[0]));
+        return numbers;
+    };
+    OweHistoryHeal(Db(), "demo01");
+    Load();
+    ScriptWindow();
+    m_fake.ScriptFailure(tellane_method::GetCall, kTellaneErrRejected);
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(4, "2026-01-01 07:00:00", "01044440001", "0212345678", 3, 200)));
+    m_fake.Script(tellane_method::GetCall,
+                  TellaneValue::Object(CallObject(3, "2026-01-01 06:00:00", "01033330001", "0212345678", 4, 202)));
+    m_svc->ReadAgainHistoriesSinceAbruptEnd();
+    EXPECT_EQ(asked(), (std::vector<std::string>{"5", "4", "3"}));
+    EXPECT_EQ(Stored(5).m_nCallResult, 201);
+    EXPECT_EQ(Stored(4).m_nCallResult, 200);
+    EXPECT_EQ(Stored(3).m_nCallResult, 202);
+    EXPECT_TRUE(m_svc->Gaps().Empty()) << "the same answer would come in this session";
+    EXPECT_TRUE(FirstLoginMarked());
+    EXPECT_NE(OwedHistoryHealStart(Db(), HealHistory::Calls), std::nullopt) << "owed to the next login";
+    EXPECT_NE(Log().find("서버 응답을 쓸 수 없음. 다음 로그인에 다시 읽음. llCallLogNo=5"), std::string::npos);
+
+    struct Login {
+        bool askedFor;
+        bool owedAfter;
+        bool warnedLeft;
+    };
+    const Login logins[] = {{true, true, false}, {true, false, true}, {false, false, true}};
+    for (const Login &login : logins) {
+        SCOPED_TRACE(&login - logins + 2);
+        m_fake.ClearCalls();
+        Restart();
+        FireAndPump<&ITellaneEvents::OnLogin>(200);
+        Load();
+        ScriptWindow();
+        m_fake.ScriptFailure(tellane_method::GetCall, kTellaneErrRejected);
+        m_svc->ReadAgainHistoriesSinceAbruptEnd();
+        EXPECT_EQ(asked(), login.askedFor ? std::vector<std::string>{"5"} : std::vector<std::string>{});
+        EXPECT_EQ(Stored(5).m_nCallResult, 201);
+        EXPECT_TRUE(m_svc->Gaps().Empty()) << m_svc->Gaps().Describe();
+        EXPECT_EQ(OwedHistoryHealStart(Db(), HealHistory::Calls).has_value(), login.owedAfter);
+        EXPECT_EQ(Log().find("3번의 로그인에서 서버 응답을 쓸 수 없어 저장된 대로 둠. llCallLogNo=5") != std::string::npos,
+                  login.warnedLeft);
+    }
+
+    // Another abrupt end later: the call left is not asked for again.
+    m_fake.ClearCalls();
+    OweHistoryHeal(Db(), "demo01");
+    Load();
+    ScriptWindow();
+    m_svc->ReadAgainHistoriesSinceAbruptEnd();
+    EXPECT_TRUE(asked().empty());
     EXPECT_EQ(OwedHistoryHealStart(Db(), HealHistory::Calls), std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 #include "call_log_test_util.h"
 
 #include "ServiceUiIds.h"
+#include "OwedReceivedMessages.h"
 #include "SessionGaps.h"
 
 namespace {
@@ -325,6 +326,82 @@ TEST_F(SessionReadAgainTest, AReceivedMessageTheServiceDidNotAnswerIsStoredOnceI
         EXPECT_EQ(m_ui.readAgain, std::vector<unsigned>{received});
     }
     EXPECT_EQ(CountRows("SmsLog"), 2);
+}
+
+// The service answers the request for one owed message with something the
+// control cannot use (an HTTP error): the other owed messages are read and
+// stored all the same, and that one is asked for again at each of the next
+// two logins, counted across restarts, then left with a warning.
+TEST_F(SessionReadAgainTest, AnOwedMessageWhoseAnswerCannotBeUsedIsPassedByAndLeftAfterThreeLogins)
+{
+    const auto stored = [&](int64_t no) {
+        CSmsLogTbData rec;
+        Db().SmsLog_Get(no, rec);
+        return rec.m_llSmsLogNo == no;
+    };
+    const auto owedRow = [&] {
+        std::string row;
+        Db().SysConfig_Get("demo01", "OWED_RECV_SMS", "NUMBERS", row);
+        return row;
+    };
+    const auto asked = [&] {
+        std::vector<std::string> numbers;
+        for (const auto &call : m_fake.CallsOf(tellane_method::GetSms))
+            numbers.push_back(std::get<std::string>(call.args[0]));
+        return numbers;
+    };
+    const auto held = [](int64_t no) {
+        return TellaneValue::Object(SmsObject(no, "2026-01-02 09:05:00", "01022220000", "0212345678", "안녕"));
+    };
+    for (const int64_t no : {71, 72, 73})
+        ASSERT_TRUE(OweReceivedMessage(Db(), no));
+    m_svc->Gaps().Note(SessionGap::ReceivedMessages, false);
+
+    m_fake.ScriptFailure(tellane_method::GetSms, kTellaneErrRejected);
+    m_fake.Script(tellane_method::GetSms, held(72));
+    m_fake.Script(tellane_method::GetSms, held(73));
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"71", "72", "73"}));
+    EXPECT_FALSE(stored(71));
+    EXPECT_TRUE(stored(72));
+    EXPECT_TRUE(stored(73));
+    EXPECT_EQ(owedRow(), "71");
+    EXPECT_TRUE(m_svc->Gaps().Empty()) << "the same answer would come in this session";
+
+    // The link goes and comes again: not asked for again in this session.
+    m_fake.ClearCalls();
+    m_svc->Gaps().Note(SessionGap::ReceivedMessages, false);
+    FireAndPump<&ITellaneEvents::OnConnect>(0);
+    FireAndPump<&ITellaneEvents::OnConnect>(1);
+    EXPECT_TRUE(asked().empty());
+    EXPECT_TRUE(m_svc->Gaps().Empty());
+
+    struct Login {
+        bool askedFor;
+        const char *owedAfter;
+        bool warnedLeft;
+    };
+    const Login logins[] = {{true, "71", false}, {true, "", true}, {false, "", true}};
+    for (const Login &login : logins) {
+        SCOPED_TRACE(&login - logins + 2);
+        m_fake.ClearCalls();
+        Restart();
+        m_fake.Script(tellane_method::GetCallMemoCount, TellaneValue::Number(0));
+        m_fake.ScriptFailure(tellane_method::GetSms, kTellaneErrRejected);
+        FireAndPump<&ITellaneEvents::OnLogin>(200);
+        m_svc->BeginSessionLoading();
+        m_svc->NoteHistoryHealDue();
+        m_svc->EndSessionLoading("demo01");
+        m_svc->ReadAgainHistoriesSinceAbruptEnd();
+        EXPECT_EQ(asked(), login.askedFor ? std::vector<std::string>{"71"} : std::vector<std::string>{});
+        EXPECT_EQ(owedRow(), login.owedAfter);
+        EXPECT_FALSE(stored(71));
+        EXPECT_TRUE(m_svc->Gaps().Empty()) << m_svc->Gaps().Describe();
+        EXPECT_EQ(Log().find("3번의 로그인에서 서버 응답을 쓸 수 없어 받지 못한 문자로 둠. llSmsLogNo=71") !=
+                      std::string::npos,
+                  login.warnedLeft);
+    }
 }
 
 // A new shared memo the service took just before the link went, whose

@@ -11,6 +11,7 @@
 #include "LoginLog.h"
 #include "RecordControlMethods.h"
 #include "Recordings.h"
+#include "RequestFaults.h"
 #include "ResultCodes.h"
 #include "SimContext.h"
 #include "SimError.h"
@@ -70,6 +71,22 @@ HttpAnswer WithholdLoginEvent(SimContext &ctx, const Json::Value &body)
     bool withheld = true;
     OptionalBool(body, "withheld", withheld);
     ctx.accounts.SetLoginEventWithheld(a.identifier, withheld);
+    return Ok();
+}
+
+// The account's next requests of one method of the control answer an HTTP
+// error instead of the method's answer, as a service in trouble would.
+HttpAnswer FailCalls(SimContext &ctx, const Json::Value &body)
+{
+    const Account a = RequireAccount(ctx, RequiredText(body, "user"));
+    const std::string method = RequiredText(body, "method");
+    Json::Value armed = body;
+    int status = 500;
+    OptionalInt(body, "status", status);
+    if (status < 400 || status > 599)
+        throw BadRequest("\"status\" must be an HTTP error, 400 to 599");
+    armed["result"] = status;
+    RequestFaults(ctx.storage.Db()).ArmFromBody(a.identifier, CallFaultName(method), armed, status);
     return Ok();
 }
 
@@ -281,6 +298,14 @@ const std::vector<AdminCommand> &Table()
          "accept the account's logins (200) without the Login event and the Connect after it, until withdrawn or "
          "reset",
          WithholdLoginEvent},
+        {"fail-calls",
+         {user,
+          {"method", K::Text, true, "the control's method, as GetCall"},
+          {"status", K::Int, false, "the HTTP status the failing requests answer (default 500)"},
+          {"count", K::Int, false, "how many of the method's next requests fail (default 1; 0 none)"},
+          {"after", K::Int, false, "let this many go through first (default 0)"}},
+         "make the account's next requests of one method answer an HTTP error instead",
+         FailCalls},
         {"link-state",
          {user, {"state", K::Int, true, "1 connected, 2 connect failed, 0 not connected"}},
          "report the notification link's state to the logged-in client (Connect event)",

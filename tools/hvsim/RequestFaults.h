@@ -1,5 +1,6 @@
 // Failures an operator arms for an account's next requests of one kind (its
-// sends and click-to-calls, or one reservation method): after `after`
+// sends and click-to-calls, one reservation method, or an HTTP error for any
+// method of the control): after `after`
 // requests that go through, the next `count` answer `result`. Kept in the
 // simulator's file, so a restarted simulator still fails them.
 #pragma once
@@ -12,6 +13,12 @@
 #include <string>
 
 namespace hvsim {
+
+// The fault name of an HTTP error armed for a method of the control.
+inline std::string CallFaultName(const std::string &method)
+{
+    return "http " + method;
+}
 
 class RequestFaults {
 public:

@@ -148,6 +148,9 @@ CallResult Simulator::Call(const std::string &clientId, const Json::Value &body,
         throw SimError(503, "too many clients");
     m_sessions.Heard(clientId);
     EndSilentLogins();
+    if (const std::optional<std::string> account = m_sessions.AccountOf(clientId))
+        if (const std::optional<int> status = RequestFaults(m_storage.Db()).Take(*account, CallFaultName(method)))
+            throw SimError(*status, "the armed fault of " + method);
     return entry->handler(m_ctx, CallRequest{clientId, args});
 }
 

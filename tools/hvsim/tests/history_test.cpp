@@ -211,6 +211,39 @@ TEST_F(HvsimHistory, ReservationsAreCancelledByTheirNumberWithTheLineOrARecipien
     EXPECT_EQ(a.Admin("fail-reserve-requests", fault).status, 400);
 }
 
+// A service in trouble answers a method of the control with an HTTP error:
+// the armed requests of the account fail so, the others and the later ones
+// answer as usual.
+TEST_F(HvsimHistory, ArmedCallFaultsAnswerAnHttpErrorForTheirMethodOnly)
+{
+    ASSERT_EQ(a.LoginDemo(), 200);
+    const std::string call = AddCall("2026-01-01 09:00:00", 3);
+    Json::Value fault;
+    fault["user"] = "demo01";
+    fault["method"] = "GetCall";
+    fault["count"] = 2;
+    fault["after"] = 1;
+    ASSERT_EQ(a.Admin("fail-calls", fault).status, 200);
+
+    struct Case {
+        const char *method;
+        int status;
+    };
+    const Case cases[] = {{"GetCall", 200}, {"GetCallCount", 200}, {"GetCall", 500}, {"GetCall", 500}, {"GetCall", 200}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method);
+        const Answer r = std::string(c.method) == "GetCall" ? a.Call(c.method, Args({call})) : a.Call(c.method, Args({1}));
+        EXPECT_EQ(r.status, c.status);
+    }
+    fault["status"] = 503;
+    fault["after"] = 0;
+    fault["count"] = 1;
+    ASSERT_EQ(a.Admin("fail-calls", fault).status, 200);
+    EXPECT_EQ(a.Call("GetCall", Args({call})).status, 503);
+    fault["status"] = 200;
+    EXPECT_EQ(a.Admin("fail-calls", fault).status, 400) << "only an HTTP error";
+}
+
 TEST_F(HvsimHistory, SharedMemoChangesReachTheLoggedInClient)
 {
     ASSERT_EQ(a.LoginDemo(), 200);
