@@ -287,10 +287,10 @@ void CCallLogViewDlg::OnBnClicked_btnRecordSync()
         return;
     }
     m_pRecordSyncSelfDlg = new CRecordSyncSelfDlg(this, m_host);
-    // The list's page fills the main area: the window opens a little right
-    // of and below the area's corner.
-    const wxWindow *area = GetParent() ? GetParent() : this;
-    MoveOnScreen(*m_pRecordSyncSelfDlg, area->GetScreenPosition() + wxPoint(30, 120));
+    // A little right of and below the main area's corner, where the options
+    // window opens; the page's own corner lies lower, under its tabs.
+    const HistoryScreenPoint corner = m_host.MainAreaPos(360, 320);
+    MoveOnScreen(*m_pRecordSyncSelfDlg, wxPoint(corner.x + 30, corner.y + 120));
     m_pRecordSyncSelfDlg->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent &event) {
         if (event.GetEventObject() == m_pRecordSyncSelfDlg)
             m_pRecordSyncSelfDlg = nullptr;

@@ -23,6 +23,13 @@ struct HistoryLine {
     int nRecordPermission = -1;
 };
 
+// A point on the screen, in pixels.
+struct HistoryScreenPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const HistoryScreenPoint &) const = default;
+};
+
 enum class HistoryBox { Information, Exclamation, Stop, Question, Plain };
 
 class IHistoryHost : public IHistoryDeleteService {
@@ -47,6 +54,9 @@ public:
     virtual void ProgressBegin(int nTotal, const std::string &text) = 0;
     virtual void ProgressSetPos(int nPos) = 0;
     virtual void ProgressEnd() = 0;
+    // Where a window of that size opens over the main area: the area's
+    // top-left corner, kept on the screen.
+    virtual HistoryScreenPoint MainAreaPos(int width, int height) = 0;
 
     // The full call download of the refresh button.
     virtual void DownloadCallLogAll() = 0;

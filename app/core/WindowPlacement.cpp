@@ -30,3 +30,10 @@ LayoutPoint GetCenteredWindowPos(const LayoutRect &parent, const LayoutRect &chi
                                 parent.y + parent.height / 2 - child.height / 2};
     return KeepOnScreen(candidate, {parent.x, parent.y}, child.width, child.height, monitors);
 }
+
+LayoutPoint TranscriptWindowPos(const LayoutRect &mainWindow, int width, int height, const MonitorRects &monitors)
+{
+    constexpr int kLeftCut = 180;
+    const LayoutRect over{mainWindow.x + kLeftCut, mainWindow.y, mainWindow.width - kLeftCut, mainWindow.height};
+    return GetCenteredWindowPos(over, {0, 0, width, height}, monitors);
+}

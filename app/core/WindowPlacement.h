@@ -23,6 +23,11 @@ struct MonitorRects {
 // The top-left corner that centres child over parent, kept on the screen.
 LayoutPoint GetCenteredWindowPos(const LayoutRect &parent, const LayoutRect &child, const MonitorRects &monitors);
 
+// The transcript window's corner: a window of width x height centred over the
+// main window less its left 180 pixels (the device area and a margin), so
+// that it covers the lists beside them, kept on the screen.
+LayoutPoint TranscriptWindowPos(const LayoutRect &mainWindow, int width, int height, const MonitorRects &monitors);
+
 // The corner candidate moved so that a window of childSize stays on the
 // screen that holds reference (the second screen only when there is one and
 // it holds reference), never left of or above 0.

@@ -159,6 +159,11 @@ void CHalvickDlg::LoadData()
         gaps.Note(SessionGap::CallMemos, callLog.Download_CallMemoAll_Public());
     }
 
+    // Read before the pages load: a call-history page made at an earlier
+    // login takes the switch when it loads, and would keep the account
+    // logged in before. It shows its manual button when this is off.
+    m_bRecordAutoSync = ::IsRecordAutoSync(m_pService->Tellane_GetEnv("AUTH", "RECORD_SYNC"));
+    WriteLog("CHalvickDlg::LoadData() RECORD_SYNC 자동동기화=%d", m_bRecordAutoSync ? 1 : 0);
     ProgressStep(nullptr, kLoadProgressPages);
     // The to-do notes open with the to-do page's note manager.
     if (m_pMainArea)
@@ -230,9 +235,6 @@ void CHalvickDlg::LoadData()
     if (m_pMainArea)
         m_pMainArea->ResetWarnings();
 
-    m_bRecordAutoSync = ::IsRecordAutoSync(m_pService->Tellane_GetEnv("AUTH", "RECORD_SYNC"));
-    // The call-history page shows its manual button when this is off.
-    WriteLog("CHalvickDlg::LoadData() RECORD_SYNC 자동동기화=%d", m_bRecordAutoSync ? 1 : 0);
     TodoNotes_OpenAfterLogin();
     // The loading read many pages of the file and made and dropped many
     // rows, and the login and progress windows' pictures are no longer

@@ -2,9 +2,16 @@
 
 #include "CAIScriptDlg.h"
 #include "CWebWindow.h"
+#include "ScreenPlacement.h"
+#include "WindowHelpers.h"
 #include "ai_script_service_source.h"
 #include "daily_log.h"
-#include "ScreenPlacement.h"
+
+namespace {
+constexpr int kAIScriptWidth = 440;
+constexpr int kAIScriptHeight = 600;
+constexpr int kAIScriptCentredHeight = 543;
+} // namespace
 
 void CRecordWindows::ShowAiMemoPopup(const CCallLogTbData &call, const std::string &strEventData)
 {
@@ -38,16 +45,25 @@ void CRecordWindows::AIScript_BringToFront()
 {
     if (!m_pAIScriptDlg)
         return;
-    PlaceAIScript();
+    // Back over the main window as it stands now, at the size it has.
+    MoveOnScreen(*m_pAIScriptDlg, TranscriptCorner(m_pAIScriptDlg->GetSize()));
     m_pAIScriptDlg->Raise();
+}
+
+wxPoint CRecordWindows::TranscriptCorner(const wxSize &centred) const
+{
+    const wxRect main = m_pMainWnd->GetScreenRect();
+    const LayoutPoint at =
+        TranscriptWindowPos({main.x, main.y, main.width, main.height}, centred.x, centred.y, GetMonitorRects());
+    return {at.x, at.y};
 }
 
 void CRecordWindows::PlaceAIScript()
 {
-    // Centred as a 440 x 543 rectangle over the main window moved 180 px right.
-    const wxRect main = m_pMainWnd->GetScreenRect();
-    m_pAIScriptDlg->SetSize(440, 600);
-    MoveOnScreen(*m_pAIScriptDlg, {main.x + 180 + (main.width - 440) / 2, main.y + (main.height - 543) / 2});
+    // Centred as if shorter than it is, so that it opens a little lower over
+    // the main window; the work area still takes it whole.
+    m_pAIScriptDlg->SetSize(kAIScriptWidth, kAIScriptHeight);
+    MoveOnScreen(*m_pAIScriptDlg, TranscriptCorner({kAIScriptWidth, kAIScriptCentredHeight}));
 }
 
 void CRecordWindows::DeleteAIScript()

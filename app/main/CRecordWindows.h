@@ -7,6 +7,8 @@
 #include "ICidPopups.h"
 #include "IRecordUi.h"
 
+#include <wx/gdicmn.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +44,8 @@ public:
 
 private:
     void PlaceAIScript();
+    // Where a transcript window of that size goes over the main window.
+    wxPoint TranscriptCorner(const wxSize &centred) const;
     void DeleteAIScript();
 
     CDailyLog &m_log;

@@ -138,6 +138,12 @@ void CMainHistoryHost::ProgressEnd()
     m_dlg.Progress_End();
 }
 
+HistoryScreenPoint CMainHistoryHost::MainAreaPos(int width, int height)
+{
+    const wxPoint at = m_dlg.GetMainAreaPos(width, height);
+    return {at.x, at.y};
+}
+
 void CMainHistoryHost::DownloadCallLogAll()
 {
     m_dlg.GetService().CallLog().Download_CallLogAll(1);

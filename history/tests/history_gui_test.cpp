@@ -130,6 +130,7 @@ protected:
     CRecordSyncSelfDlg *OpenRecordSyncWindow()
     {
         m_host.autoSync = false;
+        m_host.mainAreaCorner = {215, 40};
         ShowAndSettle(m_frame);
         m_page->InitData();
         m_page->View().OnBnClicked_btnRecordSync();
@@ -852,8 +853,9 @@ TEST_F(HistoryGuiTest, RecordSyncWindowIsPurpleFramedWithItsCrossAndMovesByItsBo
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->GetClientSize(), wxSize(360, 280));
     EXPECT_EQ(dlg->GetSize(), dlg->GetClientSize()) << "no caption or border of the toolkit's";
-    // It opens a little right of and below the corner of the page's area.
-    EXPECT_EQ(dlg->GetPosition(), m_page->GetScreenPosition() + wxPoint(30, 120));
+    // It opens a little right of and below the main area's corner, which
+    // lies elsewhere than the page's.
+    EXPECT_EQ(dlg->GetPosition(), wxPoint(m_host.mainAreaCorner.x + 30, m_host.mainAreaCorner.y + 120));
 
     // The purple frame around the white body, the choice's grey band, the
     // title in white.

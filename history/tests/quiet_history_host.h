@@ -33,6 +33,7 @@ public:
     void ProgressBegin(int, const std::string &) override {}
     void ProgressSetPos(int) override {}
     void ProgressEnd() override {}
+    HistoryScreenPoint MainAreaPos(int, int) override { return mainAreaCorner; }
     void DownloadCallLogAll() override {}
     int SyncRecordData(const std::string &) override { return 0; }
     std::string RecordSummaryTitle(int64_t) override { return {}; }
@@ -56,6 +57,7 @@ public:
 
     std::vector<std::string> boxes;
     bool answerYes = true;
+    HistoryScreenPoint mainAreaCorner;
 
 private:
     CQDBManager &m_db;

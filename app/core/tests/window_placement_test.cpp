@@ -29,4 +29,28 @@ TEST(WindowPlacement, CentredAndKeptOnScreen)
         EXPECT_EQ(GetCenteredWindowPos(c.parent, c.child, c.monitors), c.expected) << c.what;
 }
 
+// Centred over the main window less its left 180 pixels, each size halved
+// on its own (the first two: a window opened at 440 x 543 over a main window
+// of 637 x 610, and the same window of 440 x 600 brought forward).
+TEST(WindowPlacement, TranscriptWindowCentredRightOfTheDeviceArea)
+{
+    struct Case {
+        const char *what;
+        LayoutRect mainWindow;
+        int width, height;
+        const MonitorRects &monitors;
+        LayoutPoint expected;
+    };
+    const Case cases[] = {
+        {"opened", {0, 0, 637, 610}, 440, 543, kOne, {188, 34}},
+        {"brought forward at its own size", {0, 0, 637, 610}, 440, 600, kOne, {188, 5}},
+        {"odd widths halved apart", {10, 20, 638, 611}, 441, 543, kOne, {199, 54}},
+        {"main window off the left edge", {-300, 100, 637, 610}, 440, 543, kOne, {0, 134}},
+        {"kept inside the primary's right and bottom", {1500, 600, 637, 610}, 440, 543, kOne, {1480, 497}},
+        {"on the second screen", {2000, 0, 637, 610}, 440, 543, kTwo, {2188, 34}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TranscriptWindowPos(c.mainWindow, c.width, c.height, c.monitors), c.expected) << c.what;
+}
+
 } // namespace

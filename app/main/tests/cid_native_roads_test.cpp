@@ -28,6 +28,7 @@
 #include "cid_skin.h"
 #include "message_box_answerer.h"
 
+#include <wx/display.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -54,6 +55,40 @@ protected:
                    popup->IsShownOnScreen();
         }));
         return id;
+    }
+    // A call whose AI memo (a recording with its transcript) has come: its
+    // native popup shows the memo's state.
+    std::string AiMemoCall()
+    {
+        const std::string id = Sim("call", {{"from", kPeer}, {"to", kLine}, {"record", true}, {"aiMemo", 1}});
+        // The call's events come in turns: its popups close once it has
+        // ended, so that the AI memo opens a popup of its own.
+        EXPECT_TRUE(
+            PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->Data().nCallResult == kCallResultEnded; }));
+        Popups().CloseAllCidWindows();
+        CCallLogTbData call;
+        m_dlg->GetDB().CallLog_Get(std::stoll(id), call);
+        Sim("add-recording",
+            {{"callNo", id}, {"caller", kPeer}, {"callee", kOwnLine}, {"callTime", call.m_strCallTime}, {"aiMemo", 1}});
+        Json::Value lines(Json::arrayValue);
+        Json::Value line(Json::objectValue);
+        line["text"] = "견적서 보내드릴게요";
+        line["type"] = 2;
+        lines.append(line);
+        Sim("add-transcript", {{"callNo", id}, {"lines", lines}});
+        EXPECT_TRUE(PumpUntil([&] {
+            CCidDlg *popup = NativePopupOf(id);
+            return popup && popup->Data().nCidKind == 41 && popup->IsShownOnScreen();
+        }));
+        return id;
+    }
+    // 메모확인 of the popup: the transcript window once it shows, null when
+    // it does not come.
+    static CAIScriptDlg *OpenTranscript(CCidDlg &popup)
+    {
+        Press(popup, IDC_CID_MEMO_CHECK);
+        PumpUntil([] { return ShownWindow<CAIScriptDlg>() != nullptr; }, kWebWait);
+        return ShownWindow<CAIScriptDlg>();
     }
     int ListRecordState(const std::string &id)
     {
@@ -259,32 +294,14 @@ TEST_F(CidNativeRoadsTest, MessagePopupLeadsToTheMessagesAndTheConversation)
 
 TEST_F(CidNativeRoadsTest, AnAiMemoOpensItsTranscriptAndItsMemos)
 {
-    const std::string id = Sim("call", {{"from", kPeer}, {"to", kLine}, {"record", true}, {"aiMemo", 1}});
-    // The call's events come in turns: its popups close once it has ended,
-    // so that the AI memo opens a popup of its own.
-    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->Data().nCallResult == kCallResultEnded; }));
-    Popups().CloseAllCidWindows();
-    CCallLogTbData call;
-    m_dlg->GetDB().CallLog_Get(std::stoll(id), call);
-    Sim("add-recording", {{"callNo", id},
-                          {"caller", kPeer},
-                          {"callee", kOwnLine},
-                          {"callTime", call.m_strCallTime},
-                          {"aiMemo", 1}});
-    Json::Value lines(Json::arrayValue);
-    Json::Value line(Json::objectValue);
-    line["text"] = "견적서 보내드릴게요";
-    line["type"] = 2;
-    lines.append(line);
-    Sim("add-transcript", {{"callNo", id}, {"lines", lines}});
-    ASSERT_TRUE(PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->Data().nCidKind == 41; }));
+    const std::string id = AiMemoCall();
+    ASSERT_FALSE(HasFailure());
     CCidDlg &popup = *NativePopupOf(id);
-    ASSERT_TRUE(PumpUntil([&] { return popup.IsShownOnScreen(); }));
 
     // 메모확인: the transcript window on the call's first recording.
-    Press(popup, IDC_CID_MEMO_CHECK);
-    ASSERT_TRUE(PumpUntil([] { return ShownWindow<CAIScriptDlg>() != nullptr; }, kWebWait));
-    CAIScriptDlg &script = *ShownWindow<CAIScriptDlg>();
+    CAIScriptDlg *shown = OpenTranscript(popup);
+    ASSERT_NE(shown, nullptr);
+    CAIScriptDlg &script = *shown;
     EXPECT_TRUE(script.Shows(std::stoll(id), 0));
     ShotOf(popup, script, "native_popup_transcript");
 
@@ -294,6 +311,49 @@ TEST_F(CidNativeRoadsTest, AnAiMemoOpensItsTranscriptAndItsMemos)
         CCallLogMngDlg *page = FindCallLogPage();
         return page && page->LogKind() == 6 && page->SearchKeyword() == kPeer;
     }));
+}
+
+// The transcript window opens centred over the main window right of its
+// device area, 543 pixels counted for its 600; the recording it shows,
+// asked for again, brings it back there centred at its own size. Opened
+// over a main window low on the screen, it stays whole inside the work area.
+TEST_F(CidNativeRoadsTest, TheTranscriptOpensOverTheListsAndComesBackThereAtItsOwnSize)
+{
+    m_dlg->SetSize(0, 0, 637, 610);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetScreenRect() == wxRect(0, 0, 637, 610); }));
+    const std::string id = AiMemoCall();
+    ASSERT_FALSE(HasFailure());
+    CCidDlg &popup = *NativePopupOf(id);
+
+    CAIScriptDlg *shown = OpenTranscript(popup);
+    ASSERT_NE(shown, nullptr);
+    CAIScriptDlg &script = *shown;
+    EXPECT_EQ(script.GetScreenRect(), wxRect(188, 34, 440, 600));
+    ShotOf(*m_dlg, script, "transcript_over_main_window");
+
+    // Moved aside by the user, then asked for once more from the popup.
+    script.SetPosition(wxPoint(700, 300));
+    ASSERT_TRUE(PumpUntil([&] { return script.GetScreenPosition() == wxPoint(700, 300); }));
+    Press(popup, IDC_CID_MEMO_CHECK);
+    EXPECT_TRUE(PumpUntil([&] { return script.GetScreenRect() == wxRect(188, 5, 440, 600); }))
+        << script.GetScreenRect().x << "," << script.GetScreenRect().y;
+    EXPECT_EQ(ShownWindow<CAIScriptDlg>(), &script) << "the same window, not a second";
+    ShotOf(*m_dlg, script, "transcript_brought_forward_over_main_window");
+
+    // Closed by its X, then opened anew over the main window moved down:
+    // centred it would reach below the work area's bottom.
+    ClickOn(*script.FindWindow(1123));
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow<CAIScriptDlg>() == nullptr; }));
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    const int mainY = work.GetBottom() + 1 - 610 + 30;
+    m_dlg->SetSize(0, mainY, 637, 610);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetScreenPosition() == wxPoint(0, mainY); }));
+    ASSERT_GT(mainY + 34 + 600, work.GetBottom() + 1);
+    CAIScriptDlg *reopened = OpenTranscript(popup);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetScreenRect(), wxRect(188, work.GetBottom() + 1 - 600, 440, 600))
+        << reopened->GetScreenRect().x << "," << reopened->GetScreenRect().y;
+    ShotOf(*m_dlg, *reopened, "transcript_over_main_window_low_on_the_screen");
 }
 
 TEST_F(CidNativeRoadsTest, TheCountdownOpensTheExtensionWindowFiveSecondsAfterTheNotice)
