@@ -213,7 +213,7 @@ void CAIScriptDlg::SaveScript()
     }
     // Written beside the target and renamed over it, so an existing file is
     // never left half replaced.
-    if (!fileutil::ReplaceFile(path, ScriptSaveText(fields, m_core.Script()))) {
+    if (!fileutil::ReplaceFile(path, ScriptSaveFileBytes(fields, m_core.Script()))) {
         m_log.WriteF("CAIScriptDlg::SaveScript() 파일 저장 실패. path=%s", path.c_str());
         Inform("다운로드 중 오류가 발생하였습니다.(-1)", wxICON_ERROR);
         m_bSaving = false;

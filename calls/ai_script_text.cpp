@@ -1,5 +1,6 @@
 #include "ai_script_text.h"
 
+#include "cp949.h"
 #include "web_text.h"
 
 namespace {
@@ -87,4 +88,9 @@ std::string ScriptSaveText(const AIScriptWindowFields &fields, const CScriptTbDa
                 BrToLineBreaks(line->m_strScript) + "\n";
     }
     return FileLines(text);
+}
+
+std::string ScriptSaveFileBytes(const AIScriptWindowFields &fields, const CScriptTbDataList &script)
+{
+    return Utf8ToCp949(ScriptSaveText(fields, script));
 }

@@ -33,3 +33,7 @@ std::string ScriptSaveFileName(const AIScriptWindowFields &fields);
 // time, 60 dashes) and every transcript line, an empty line before each
 // change of speaker.
 std::string ScriptSaveText(const AIScriptWindowFields &fields, const CScriptTbDataList &script);
+
+// The file's bytes: that text in the program's code page (CP949), as every
+// transcript file the program writes.
+std::string ScriptSaveFileBytes(const AIScriptWindowFields &fields, const CScriptTbDataList &script);

@@ -45,37 +45,64 @@ std::string Base64Encode(const uint8_t *data, std::size_t size)
     return out;
 }
 
-std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text)
+namespace {
+
+// Decodes text's quads into out, front to back; out may be text's own
+// bytes, as no quad writes past where it was read. The number of bytes
+// written, or nullopt for a text that is not canonical Base64.
+std::optional<std::size_t> DecodeQuads(std::string_view text, uint8_t *out)
 {
     if (text.size() % 4 != 0)
         return std::nullopt;
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
+    std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); i += 4) {
         const bool last = i + 4 == text.size();
         int pad = 0;
         if (last) {
             pad = text[i + 3] == '=' ? (text[i + 2] == '=' ? 2 : 1) : 0;
         }
-        uint32_t n = 0;
+        uint32_t quad = 0;
         for (int k = 0; k < 4; ++k) {
             if (k >= 4 - pad) {
-                n <<= 6;
+                quad <<= 6;
                 continue;
             }
             const int8_t v = kReverse[static_cast<uint8_t>(text[i + k])];
             if (v == kNotInAlphabet)
                 return std::nullopt; // '=' inside the text lands here too
-            n = (n << 6) | static_cast<uint32_t>(v);
+            quad = (quad << 6) | static_cast<uint32_t>(v);
         }
         // Bits below the last whole byte must be zero in the canonical form.
-        if ((pad == 1 && (n & 0xFF) != 0) || (pad == 2 && (n & 0xFFFF) != 0))
+        if ((pad == 1 && (quad & 0xFF) != 0) || (pad == 2 && (quad & 0xFFFF) != 0))
             return std::nullopt;
-        out.push_back(static_cast<uint8_t>(n >> 16));
+        out[n++] = static_cast<uint8_t>(quad >> 16);
         if (pad < 2)
-            out.push_back(static_cast<uint8_t>(n >> 8));
+            out[n++] = static_cast<uint8_t>(quad >> 8);
         if (pad < 1)
-            out.push_back(static_cast<uint8_t>(n));
+            out[n++] = static_cast<uint8_t>(quad);
     }
+    return n;
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text)
+{
+    std::vector<uint8_t> out(text.size() / 4 * 3);
+    const auto n = DecodeQuads(text, out.data());
+    if (!n)
+        return std::nullopt;
+    out.resize(*n);
     return out;
+}
+
+bool Base64DecodeInPlace(std::string &text)
+{
+    const auto n = DecodeQuads(text, reinterpret_cast<uint8_t *>(text.data()));
+    if (!n) {
+        text.clear();
+        return false;
+    }
+    text.resize(*n);
+    return true;
 }

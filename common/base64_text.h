@@ -18,3 +18,8 @@ inline std::string Base64Encode(const std::vector<uint8_t> &data)
 // that is not a multiple of four, padding anywhere but at the end, or padding
 // bits that are not zero give nullopt, never bytes made of garbage.
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);
+
+// The same decoding into text's own buffer, for a large text that should
+// not be held twice: text becomes the bytes. False (and text empty) for a
+// text Base64Decode refuses.
+bool Base64DecodeInPlace(std::string &text);

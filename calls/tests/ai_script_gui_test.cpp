@@ -9,6 +9,7 @@
 #include "SimAssets.h"
 #include "ai_script_fake.h"
 #include "base64_text.h"
+#include "cp949.h"
 #include "daily_log.h"
 #include "gui_test_support.h"
 #include "web_navigation.h"
@@ -214,11 +215,13 @@ TEST_F(AIScriptGuiTest, TextDownloadWritesTheWholeFileAndKeepsTheFolder)
     EXPECT_EQ(m_source.permissionAskedFor, "0212345678");
     std::ifstream in(target, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "발신번호 : 홍길동(010-1111-2222)\r\n수신번호 : 02-1234-5678\r\n통화일시 : 2024-05-08 10:20:30\r\n" +
-                        std::string(60, '-') +
-                        "\r\n\r\n홍길동(010-1111-2222) : 안녕하세요 <script>window.hacked=1</script> #0\r\n"
-                        "\r\n나 : 네, 말씀하세요\r\n둘째 줄 #0\r\n"
-                        "\r\n홍길동(010-1111-2222) : 감사합니다 #0\r\n");
+    // The file is in the program's code page, as every transcript file it writes.
+    EXPECT_EQ(text, Utf8ToCp949("발신번호 : 홍길동(010-1111-2222)\r\n수신번호 : 02-1234-5678\r\n통화일시 : 2024-05-08 10:20:30\r\n" +
+                                std::string(60, '-') +
+                                "\r\n\r\n홍길동(010-1111-2222) : 안녕하세요 <script>window.hacked=1</script> #0\r\n"
+                                "\r\n나 : 네, 말씀하세요\r\n둘째 줄 #0\r\n"
+                                "\r\n홍길동(010-1111-2222) : 감사합니다 #0\r\n"));
+    EXPECT_EQ(text.substr(0, 8), "\xB9\xDF\xBD\xC5\xB9\xF8\xC8\xA3"); // "발신번호" in CP949
     EXPECT_EQ(questions, std::vector<std::string>{"저장을 완료했습니다.\n저장된 폴더를 여시겠습니까?"});
     EXPECT_EQ(revealed, target.string());
     EXPECT_EQ(m_source.lastFolder, folder.string());

@@ -13,6 +13,9 @@ TEST(Base64Text, EveryLengthRoundTrips)
         const auto back = Base64Decode(text);
         ASSERT_TRUE(back.has_value()) << n;
         EXPECT_EQ(*back, bytes);
+        std::string inPlace = text;
+        ASSERT_TRUE(Base64DecodeInPlace(inPlace)) << n;
+        EXPECT_EQ(inPlace, std::string(bytes.begin(), bytes.end())) << n;
         bytes.push_back(static_cast<uint8_t>(n * 37 + 11));
     }
     EXPECT_EQ(Base64Encode(std::vector<uint8_t>{'M', 'a', 'n'}), "TWFu");
@@ -37,8 +40,12 @@ TEST(Base64Text, TextsOutsideTheAlphabetOrFormAreRefused)
         {"padding bits not zero", "TR=="},
         {"non-ASCII byte", "TWF\xC3"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_FALSE(Base64Decode(c.text).has_value()) << c.name;
+        std::string inPlace = c.text;
+        EXPECT_FALSE(Base64DecodeInPlace(inPlace)) << c.name;
+        EXPECT_TRUE(inPlace.empty()) << c.name;
+    }
     EXPECT_TRUE(Base64Decode("").has_value());
 }
 

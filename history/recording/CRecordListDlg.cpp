@@ -2,9 +2,11 @@
 
 #include "CMessageBox.h"
 #include "CWebWindow.h"
+#include "FileDialogs.h"
 #include "app_titles.h"
 #include "desktop_open.h"
 #include "documents_folder.h"
+#include "record_file_names.h"
 #include "record_label.h"
 #include "record_page_json.h"
 #include "record_save_plans.h"
@@ -13,6 +15,7 @@
 #include "ScreenPlacement.h"
 
 #include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 
 namespace {
 
@@ -26,6 +29,7 @@ const std::vector<BridgeEventRule> &RecordPageEvents()
         {"HTML_OnClickGetSummary", false, {}},
         {"HTML_OnClickSaveRecordAll", false, {}},
         {"HTML_OnClickSaveAIScriptAll", false, {}},
+        {"HTML_OnClickSaveRecord", false, {{"index", BridgeValueKind::Index, 16, 0, 9999}}},
     };
     return kEvents;
 }
@@ -72,6 +76,18 @@ RecordListHooks DefaultRecordListHooks(RecordListHooks hooks)
             wxDirDialog dlg(parent, wxString::FromUTF8("폴더 선택"), wxString::FromUTF8(start),
                             wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
             return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
+        };
+    if (!hooks.chooseFile)
+        hooks.chooseFile = [](wxWindow *parent, const std::string &name) {
+            const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+            wxFileDialog dlg(parent, FileDialogTitle({}, style), FileDialogFolder(), wxString::FromUTF8(name),
+                             wxString::FromUTF8("MP3 파일(*.mp3)|*.mp3"), style);
+            if (dlg.ShowModal() != wxID_OK)
+                return std::string();
+            std::string path = dlg.GetPath().utf8_string();
+            if (!path.ends_with(".mp3"))
+                path += ".mp3";
+            return path;
         };
     if (!hooks.ask)
         hooks.ask = [](wxWindow *parent, const std::string &text, long style) {
@@ -138,6 +154,8 @@ void CRecordListDlg::OnPageRequest(const BridgeRequest &r)
         HTML_OnClickSaveRecordAll();
     else if (r.id == "HTML_OnClickSaveAIScriptAll")
         HTML_OnClickSaveAIScriptAll();
+    else if (r.id == "HTML_OnClickSaveRecord")
+        HTML_OnClickSaveRecord(std::stoi(r.values.at("index")));
 }
 
 void CRecordListDlg::OnDocumentComplete(const std::string &url)
@@ -332,10 +350,8 @@ void CRecordListDlg::HTML_OnClickSaveAIScriptAll()
     CCallLogTbData call;
     if (!FetchCall(call))
         return;
-    // The row's label names the peer when it is a name rather than the number.
-    const std::string peerName = GetDigitsOnly(m_strPeerInfo) == GetDigitsOnly(m_strPeerPhone) ? "" : m_strPeerInfo;
-    call.m_nCallKind = m_nCallKind;
-    const TranscriptSaveResult result = SavePageTranscripts(m_svc, call, peerName, m_listRecordLog, folder);
+    const TranscriptSaveResult result = SavePageTranscripts(
+        m_svc, PageTranscriptCallOf(call, m_nCallKind, m_strPeerInfo), m_listRecordLog, m_llCallLogNo, folder);
     m_svc.SetSetting(kScriptSavePathKey, folder);
     const std::string text = PageTranscriptDoneText(result);
     if (result.nSaved > 0) {
@@ -343,5 +359,30 @@ void CRecordListDlg::HTML_OnClickSaveAIScriptAll()
             m_hooks.openFolder(folder);
     } else {
         Ask(text, wxOK | wxICON_INFORMATION);
+    }
+}
+
+void CRecordListDlg::HTML_OnClickSaveRecord(int nIndex)
+{
+    m_svc.WriteLog("CRecordListDlg::HTML_OnClickSaveRecord() nIndex=" + std::to_string(nIndex));
+    // The page's rows are the recordings of the last load, in its order; an
+    // index beyond them names nothing of this window.
+    if (m_bBusy || nIndex < 0 || nIndex >= m_listRecordLog.GetCount())
+        return;
+    const CRecordLogTbData &rec = **std::next(m_listRecordLog.m_listData.begin(), nIndex);
+    const BusyScope busy(m_bBusy);
+    if (!CheckPermission())
+        return;
+    CDayOfWeekText days;
+    const std::string path =
+        m_hooks.chooseFile(this, RecordRowFileName(m_strUserPhone, m_strPeerPhone, RecordLabel(days, rec), nIndex));
+    if (path.empty())
+        return;
+    const RecordItemOutcome out = SaveRecordItemAs(
+        std::to_string(m_llCallLogNo), rec.m_nRecordingId, path,
+        [this](const std::string &callNo, int nRecordingId) { return m_svc.GetRecordFile(callNo, nRecordingId); });
+    if (out.failure != RecordFailure::None) {
+        m_svc.WriteLog("CRecordListDlg::HTML_OnClickSaveRecord() 실패: " + out.strReason);
+        Ask(RecordRetryMessage(out.failure), wxOK | wxICON_INFORMATION);
     }
 }

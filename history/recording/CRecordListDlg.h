@@ -28,6 +28,9 @@ struct RecordListHooks {
     std::function<void(int64_t llCallLogNo, int nIndex)> showAIScript;
     // A folder picked by the user, starting at the given one; "" for cancel.
     std::function<std::string(wxWindow *parent, const std::string &strStart)> chooseFolder;
+    // The save dialog of one recording (proposed file name): the chosen
+    // path, "" for cancel.
+    std::function<std::string(wxWindow *parent, const std::string &strName)> chooseFile;
     // The boxes of the window (text, wx style) -> the button.
     std::function<int(wxWindow *parent, const std::string &text, long style)> ask;
     // Runs a filled download window (modal); tests replace it.
@@ -36,8 +39,8 @@ struct RecordListHooks {
     std::function<void(const std::string &folder)> openFolder;
 };
 
-// The hooks' defaults: the toolkit's folder picker, the program's message
-// box, DoModal and xdg-open.
+// The hooks' defaults: the toolkit's folder picker and save dialog, the
+// program's message box, DoModal and xdg-open.
 RecordListHooks DefaultRecordListHooks(RecordListHooks hooks);
 
 // Where a folder picker starts when no stored folder exists: the
@@ -69,6 +72,10 @@ public:
     void HTML_OnClickGetSummary();
     void HTML_OnClickSaveRecordAll();
     void HTML_OnClickSaveAIScriptAll();
+    // A row's download button: the web view has no save dialog of its own
+    // for the page's link, so the page names the row and the window saves
+    // that recording.
+    void HTML_OnClickSaveRecord(int nIndex);
 
 private:
     void OnDocumentComplete(const std::string &url);

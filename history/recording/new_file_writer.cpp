@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,62 +59,75 @@ bool MoveWithoutReplacing(const std::string &from, const std::filesystem::path &
 
 std::string ErrnoText(const char *what) { return std::string(what) + ": " + std::strerror(errno); }
 
-} // namespace
-
-NewFileResult WriteNewFile(const std::filesystem::path &folder, const std::string &stem, const std::string &ext,
-                           std::string_view bytes, const std::function<bool()> &bCancel)
+// The bytes in a new hidden file of folder (made when missing), closed and
+// ready to be moved; false with the reason (or the cancel) in result.
+bool WriteHiddenFile(const std::filesystem::path &folder, std::string_view bytes,
+                     const std::function<bool()> &bCancel, std::optional<PartialFile> &file, std::string &temp,
+                     NewFileResult &result)
 {
-    NewFileResult result;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
         if (!std::filesystem::is_directory(folder, ec)) {
             result.strReason = "folder cannot be made: " + ec.message();
-            return result;
+            return false;
         }
     }
     // The bytes go to a hidden file of their own first: a program ended in
     // the middle of the write leaves that, never a file under the
     // recording's name that looks whole.
-    std::string temp = (folder / ".hvrec-XXXXXX.part").string();
+    temp = (folder / ".hvrec-XXXXXX.part").string();
     const int fd = ::mkostemps(temp.data(), 5, O_CLOEXEC);
     if (fd < 0) {
         result.strReason = ErrnoText("create");
-        return result;
+        return false;
     }
-    PartialFile file(fd, temp);
+    file.emplace(fd, temp);
     ::fchmod(fd, 0644);
     std::size_t done = 0;
     while (done < bytes.size()) {
         if (bCancel && bCancel()) {
             result.bCancelled = true;
             result.strReason = "cancelled";
-            return result;
+            return false;
         }
         const std::size_t want = std::min(kPiece, bytes.size() - done);
-        const ssize_t n = ::write(file.Fd(), bytes.data() + done, want);
+        const ssize_t n = ::write(file->Fd(), bytes.data() + done, want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             result.strReason = ErrnoText("write");
-            return result;
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fdatasync(file.Fd()) != 0 && errno != EINVAL) {
+    if (::fdatasync(file->Fd()) != 0 && errno != EINVAL) {
         result.strReason = ErrnoText("sync");
-        return result;
+        return false;
     }
-    if (!file.Close()) {
+    if (!file->Close()) {
         result.strReason = ErrnoText("close");
-        return result;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+NewFileResult WriteNewFile(const std::filesystem::path &folder, const std::string &stem, const std::string &ext,
+                           std::string_view bytes, const std::function<bool()> &bCancel)
+{
+    NewFileResult result;
+    std::optional<PartialFile> file;
+    std::string temp;
+    if (!WriteHiddenFile(folder, bytes, bCancel, file, temp, result))
+        return result;
     // Another writer may take the free name between the look and the move;
     // the move never replaces a file, and the next name is tried.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path path = FreeFilePath(folder, stem, ext);
         if (MoveWithoutReplacing(temp, path)) {
-            file.Moved();
+            file->Moved();
             result.bOk = true;
             result.path = path;
             return result;
@@ -124,5 +138,24 @@ NewFileResult WriteNewFile(const std::filesystem::path &folder, const std::strin
         }
     }
     result.strReason = "no free name";
+    return result;
+}
+
+NewFileResult ReplaceWholeFile(const std::filesystem::path &path, std::string_view bytes,
+                               const std::function<bool()> &bCancel)
+{
+    NewFileResult result;
+    std::optional<PartialFile> file;
+    std::string temp;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!WriteHiddenFile(folder, bytes, bCancel, file, temp, result))
+        return result;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        result.strReason = ErrnoText("move");
+        return result;
+    }
+    file->Moved();
+    result.bOk = true;
+    result.path = path;
     return result;
 }

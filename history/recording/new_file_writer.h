@@ -4,6 +4,8 @@
 // the first free name of the "<stem> (n)" series, never over a file. A file
 // that was not written to its end is removed again; so the file's own name
 // only ever shows a whole file, even when the program is ended meanwhile.
+// A file the user chose to replace is written the same way and renamed over
+// the old one, which stays whole until then.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +25,8 @@ struct NewFileResult {
 // the pieces of a large file; a cancel removes the partial file.
 NewFileResult WriteNewFile(const std::filesystem::path &folder, const std::string &stem, const std::string &ext,
                            std::string_view bytes, const std::function<bool()> &bCancel = {});
+
+// The bytes under path, replacing a file of that name only once they are
+// all written (the folder is made when missing).
+NewFileResult ReplaceWholeFile(const std::filesystem::path &path, std::string_view bytes,
+                               const std::function<bool()> &bCancel = {});

@@ -4,6 +4,35 @@
 #include "new_file_writer.h"
 #include "record_file_names.h"
 
+namespace {
+
+std::string FetchFailureReason(RecordFailure failure)
+{
+    switch (failure) {
+    case RecordFailure::NoFile:
+        return "the service has no file";
+    case RecordFailure::Decode:
+        return "not Base64 (length, padding or a character outside the alphabet)";
+    default:
+        return "";
+    }
+}
+
+RecordItemOutcome Written(RecordItemOutcome out, const NewFileResult &written)
+{
+    if (written.bCancelled) {
+        out.failure = RecordFailure::Cancelled;
+    } else if (!written.bOk) {
+        out.failure = RecordFailure::Write;
+        out.strReason = written.strReason;
+    } else {
+        out.path = written.path;
+    }
+    return out;
+}
+
+} // namespace
+
 const char *RecordRowStateText(RecordRowState state)
 {
     switch (state) {
@@ -17,6 +46,16 @@ const char *RecordRowStateText(RecordRowState state)
     return "대기중";
 }
 
+RecordFailure FetchRecordBytes(const RecordFileFetch &fetch, const std::string &strCallLogNo, int nRecordingId,
+                               std::string &bytes)
+{
+    bytes = fetch(strCallLogNo, nRecordingId);
+    if (bytes.empty())
+        return RecordFailure::NoFile;
+    // Decoded where it lies: a long recording is never held twice.
+    return Base64DecodeInPlace(bytes) ? RecordFailure::None : RecordFailure::Decode;
+}
+
 RecordItemOutcome DownloadRecordItem(const RecordDownloadItem &item, const std::filesystem::path &folder,
                                      const RecordFileFetch &fetch, const std::function<bool()> &bCancel)
 {
@@ -26,37 +65,28 @@ RecordItemOutcome DownloadRecordItem(const RecordDownloadItem &item, const std::
         out.strReason = "recording already deleted";
         return out;
     }
-    std::string text = fetch(item.strCallLogNo, item.nRecordingId);
-    if (text.empty()) {
-        out.failure = RecordFailure::NoFile;
-        out.strReason = "the service has no file";
-        return out;
-    }
-    if (bCancel && bCancel()) {
+    std::string bytes;
+    out.failure = FetchRecordBytes(fetch, item.strCallLogNo, item.nRecordingId, bytes);
+    if (out.failure == RecordFailure::None && bCancel && bCancel())
         out.failure = RecordFailure::Cancelled;
+    if (out.failure != RecordFailure::None) {
+        out.strReason = FetchFailureReason(out.failure);
         return out;
     }
-    const auto bytes = Base64Decode(text);
-    text = std::string();
-    if (!bytes) {
-        out.failure = RecordFailure::Decode;
-        out.strReason = "not Base64 (length, padding or a character outside the alphabet)";
+    return Written(out, WriteNewFile(folder, SafeFileStem(item.strFileName), ".mp3", bytes, bCancel));
+}
+
+RecordItemOutcome SaveRecordItemAs(const std::string &strCallLogNo, int nRecordingId, const std::filesystem::path &path,
+                                   const RecordFileFetch &fetch)
+{
+    RecordItemOutcome out;
+    std::string bytes;
+    out.failure = FetchRecordBytes(fetch, strCallLogNo, nRecordingId, bytes);
+    if (out.failure != RecordFailure::None) {
+        out.strReason = FetchFailureReason(out.failure);
         return out;
     }
-    const NewFileResult written =
-        WriteNewFile(folder, SafeFileStem(item.strFileName), ".mp3",
-                     std::string_view(reinterpret_cast<const char *>(bytes->data()), bytes->size()), bCancel);
-    if (written.bCancelled) {
-        out.failure = RecordFailure::Cancelled;
-        return out;
-    }
-    if (!written.bOk) {
-        out.failure = RecordFailure::Write;
-        out.strReason = written.strReason;
-        return out;
-    }
-    out.path = written.path;
-    return out;
+    return Written(out, ReplaceWholeFile(path, bytes));
 }
 
 std::string RecordRetryMessage(RecordFailure failure)

@@ -36,5 +36,15 @@ using RecordFileFetch = std::function<std::string(const std::string &strCallLogN
 RecordItemOutcome DownloadRecordItem(const RecordDownloadItem &item, const std::filesystem::path &folder,
                                      const RecordFileFetch &fetch, const std::function<bool()> &bCancel = {});
 
+// The recording's bytes, fetched and decoded in the same buffer; NoFile or
+// Decode when that fails.
+RecordFailure FetchRecordBytes(const RecordFileFetch &fetch, const std::string &strCallLogNo, int nRecordingId,
+                               std::string &bytes);
+
+// One recording saved under a path the user chose, replacing the file there
+// once the new one is whole.
+RecordItemOutcome SaveRecordItemAs(const std::string &strCallLogNo, int nRecordingId, const std::filesystem::path &path,
+                                   const RecordFileFetch &fetch);
+
 // The retry's message for a failure ("" for none).
 std::string RecordRetryMessage(RecordFailure failure);

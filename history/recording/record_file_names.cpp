@@ -1,5 +1,7 @@
 #include "record_file_names.h"
 
+#include "text_util.h"
+
 namespace {
 
 bool IsSafeAscii(unsigned char c)
@@ -58,4 +60,21 @@ std::filesystem::path FreeFilePath(const std::filesystem::path &folder, const st
     for (int n = 1; std::filesystem::exists(path, ec) || std::filesystem::is_symlink(path, ec); ++n)
         path = folder / (stem + " (" + std::to_string(n) + ")" + ext);
     return path;
+}
+
+std::string RecordRowFileName(const std::string &strUserPhone, const std::string &strPeerPhone,
+                              const std::string &strLabel, int nIndex)
+{
+    return GetDigitsOnly(strUserPhone) + "-" + GetDigitsOnly(strPeerPhone) + "-" +
+           GetDigitsOnly(strLabel).substr(0, 14) + "-" + std::to_string(nIndex) + ".mp3";
+}
+
+std::string FileNameTime(const std::string &strTime)
+{
+    std::string time;
+    for (const char c : strTime) {
+        if (c != ':')
+            time += c == ' ' ? '_' : c;
+    }
+    return time;
 }

@@ -20,3 +20,13 @@ std::string SafeFileStem(const std::string &text);
 // that name is taken.
 std::filesystem::path FreeFilePath(const std::filesystem::path &folder, const std::string &stem,
                                    const std::string &ext);
+
+// The name a row of the recording page offers for its recording: the
+// user's digits, the peer's digits, the first 14 digits of the row's label
+// (the begin date and time) and the row's index, joined by "-", and ".mp3".
+std::string RecordRowFileName(const std::string &strUserPhone, const std::string &strPeerPhone,
+                              const std::string &strLabel, int nIndex);
+
+// A date and time as file names take it: every ":" left out, every blank
+// made "_" ("2024-01-15 10:20:30" gives "2024-01-15_102030").
+std::string FileNameTime(const std::string &strTime);

@@ -1,6 +1,7 @@
 #include "record_save_plans.h"
 
 #include "bidi_isolate.h"
+#include "page_transcript_file.h"
 #include "record_label.h"
 #include "text_util.h"
 #include "transcript_file.h"
@@ -116,24 +117,23 @@ TranscriptSaveResult SaveSearchTranscripts(IRecordingService &svc, const std::ve
     return result;
 }
 
-TranscriptSaveResult SavePageTranscripts(IRecordingService &svc, const CCallLogTbData &call,
-                                         const std::string &strPeerName, const CRecordLogTbDataList &records,
+TranscriptSaveResult SavePageTranscripts(IRecordingService &svc, const PageTranscriptCall &call,
+                                         const CRecordLogTbDataList &records, int64_t llCallLogNo,
                                          const std::filesystem::path &folder)
 {
     TranscriptSaveResult result;
-    const TranscriptCall who{call.m_strCallerPhone, call.m_strCalleePhone, call.m_nCallKind, strPeerName};
     int n = 0;
     for (const auto &rec : records.m_listData) {
         ++n;
         CScriptTbDataList script;
-        script.m_llCallLogNo = call.m_llCallLogNo;
+        script.m_llCallLogNo = llCallLogNo;
         script.m_nRecordingId = rec->m_nRecordingId;
         int nDetail = 0;
         const int nResult = svc.GetRecordText(script, &nDetail);
         const std::string num = std::to_string(n) + "번 레코딩은 ";
         if (nResult == 0 && nDetail == 200) {
-            const NewFileResult file = WriteTranscriptFile(folder, TranscriptFileStem(who, *rec),
-                                                           TranscriptFileText(who, rec->m_strBeginTime, script));
+            const NewFileResult file =
+                ReplaceTranscriptFile(folder / PageTranscriptFileName(call, n), PageTranscriptFileText(call, script));
             if (file.bOk) {
                 ++result.nSaved;
                 result.lastFile = file.path;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "IRecordingService.h"
+#include "page_transcript_file.h"
 #include "record_download_item.h"
 #include "row_texts.h"
 
@@ -61,8 +62,8 @@ struct TranscriptSaveResult {
 TranscriptSaveResult SaveSearchTranscripts(IRecordingService &svc, const std::vector<const CCallLogTbData *> &calls,
                                            const std::filesystem::path &folder);
 // The recording page's transcript save of a call's recordings.
-TranscriptSaveResult SavePageTranscripts(IRecordingService &svc, const CCallLogTbData &call,
-                                         const std::string &strPeerName, const CRecordLogTbDataList &records,
+TranscriptSaveResult SavePageTranscripts(IRecordingService &svc, const PageTranscriptCall &call,
+                                         const CRecordLogTbDataList &records, int64_t llCallLogNo,
                                          const std::filesystem::path &folder);
 // How the search's failure text names a call's other party: "%s번과의", or
 // "%s(%s)님과의" with the name isolated.

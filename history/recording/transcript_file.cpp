@@ -21,26 +21,17 @@ std::string PeerLabel(const TranscriptCall &call)
 
 std::string TranscriptFileStem(const TranscriptCall &call, const CRecordLogTbData &rec)
 {
-    std::string time;
-    for (const char c : rec.m_strBeginTime) {
-        if (c != ':')
-            time += c == ' ' ? '_' : c;
-    }
+    const std::string time = FileNameTime(rec.m_strBeginTime);
     return SafeFileStem(time + "_" + call.strCallerPhone + "_" + call.strCalleePhone + "-" +
                         std::to_string(rec.m_nRecordingId));
 }
 
-std::string TranscriptFileText(const TranscriptCall &call, const std::string &strBeginTime,
-                               const CScriptTbDataList &script)
+std::string TranscriptText(const TranscriptLayout &layout, const CScriptTbDataList &script)
 {
-    const std::string peer = PeerLabel(call);
-    const std::string &caller = UserCalled(call) ? call.strCallerPhone : peer;
-    const std::string &callee = UserCalled(call) ? peer : call.strCalleePhone;
-    std::string text = "발신번호 : " + caller + "\n수신번호 : " + callee + "\n통화일시 : " + strBeginTime + "\n" +
-                       std::string(60, '-') + "\n";
+    std::string text = "발신번호 : " + layout.strCaller + "\n수신번호 : " + layout.strCallee + "\n통화일시 : " +
+                       layout.strTime + "\n" + std::string(60, '-') + "\n";
     // The service names two speakers; any other code is read as the other
     // party, as the transcript window reads it.
-    const int nUserCode = UserCalled(call) ? 2 : 4;
     int nPrevCode = 0;
     bool bFirst = true;
     for (const auto &line : script.m_listData) {
@@ -48,7 +39,8 @@ std::string TranscriptFileText(const TranscriptCall &call, const std::string &st
             text += "\n";
         bFirst = false;
         nPrevCode = line->m_nType;
-        text += (line->m_nType == nUserCode ? std::string("나") : peer) + " : " + line->m_strScript + "\n";
+        text += (line->m_nType == layout.nUserCode ? std::string("나") : layout.strPeerLabel) + " : " +
+                line->m_strScript + "\n";
     }
     std::string crlf;
     crlf.reserve(text.size() + text.size() / 16);
@@ -62,8 +54,22 @@ std::string TranscriptFileText(const TranscriptCall &call, const std::string &st
     return crlf;
 }
 
+std::string TranscriptFileText(const TranscriptCall &call, const std::string &strBeginTime,
+                               const CScriptTbDataList &script)
+{
+    const std::string peer = PeerLabel(call);
+    return TranscriptText({UserCalled(call) ? call.strCallerPhone : peer, UserCalled(call) ? peer : call.strCalleePhone,
+                           strBeginTime, peer, UserCalled(call) ? 2 : 4},
+                          script);
+}
+
 NewFileResult WriteTranscriptFile(const std::filesystem::path &folder, const std::string &stem,
                                   const std::string &text)
 {
     return WriteNewFile(folder, SafeFileStem(stem), ".txt", Utf8ToCp949(text));
+}
+
+NewFileResult ReplaceTranscriptFile(const std::filesystem::path &path, const std::string &text)
+{
+    return ReplaceWholeFile(path, Utf8ToCp949(text));
 }

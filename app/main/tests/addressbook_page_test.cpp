@@ -19,6 +19,7 @@
 #include "CMainAreaDlg.h"
 #include "CProgramUserOptDlg.h"
 #include "CTellaneService.h"
+#include "FileWindowProbe.h"
 #include "CallSettingsWindows.h"
 #include "MainWindowIds.h"
 #include "ProcessLocks.h"
@@ -28,7 +29,6 @@
 #include "addressbook_menu_rules.h"
 #include "addressbook_page_fixture.h"
 #include "cid_popup_fixture.h"
-#include "gtk_symbols.h"
 #include "message_box_answerer.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
@@ -484,84 +484,6 @@ TEST_F(AddressbookPageTest, ExportWindowShowsItsPicturesAndItsButtonsAnswerClick
     EXPECT_TRUE(strSuggested.empty()) << strSuggested;
 }
 
-// How many rows the lists of a toolkit file window show: none until the
-// toolkit has read the folder, which it reads in one batch of up to 5,000
-// entries, each with its type, before any row shows.
-int FileWindowRows(wxFileDialog &files)
-{
-    struct ListNode {
-        void *data;
-        ListNode *next;
-        ListNode *prev;
-    };
-    using TypeFn = unsigned long (*)();
-    using IsAFn = int (*)(void *instance, unsigned long type);
-    using ChildrenFn = ListNode *(*)(void *container);
-    using FreeListFn = void (*)(ListNode *list);
-    using ModelFn = void *(*)(void *view);
-    using CountFn = int (*)(void *model, void *iter);
-    static const auto containerType = gtk_symbols::Lookup<TypeFn>("gtk_container_get_type");
-    static const auto treeViewType = gtk_symbols::Lookup<TypeFn>("gtk_tree_view_get_type");
-    static const auto isA = gtk_symbols::Lookup<IsAFn>("g_type_check_instance_is_a");
-    static const auto children = gtk_symbols::Lookup<ChildrenFn>("gtk_container_get_children");
-    static const auto freeList = gtk_symbols::Lookup<FreeListFn>("g_list_free");
-    static const auto modelOf = gtk_symbols::Lookup<ModelFn>("gtk_tree_view_get_model");
-    static const auto count = gtk_symbols::Lookup<CountFn>("gtk_tree_model_iter_n_children");
-    if (!containerType || !treeViewType || !isA || !children || !freeList || !modelOf || !count)
-        return 0;
-    int rows = 0;
-    const std::function<void(void *)> visit = [&](void *widget) {
-        if (isA(widget, treeViewType())) {
-            if (void *model = modelOf(widget))
-                rows += count(model, nullptr);
-        } else if (isA(widget, containerType())) {
-            ListNode *list = children(widget);
-            for (ListNode *node = list; node; node = node->next)
-                visit(node->data);
-            freeList(list);
-        }
-    };
-    if (void *dialog = files.GetHandle())
-        visit(dialog);
-    return rows;
-}
-
-// Plays the user in a file window: waits until its list shows the folder,
-// leaves a screenshot of it, then closes it with Escape (given again while
-// a busy display loses it).
-class FileWindowCloser : public wxTimer {
-public:
-    explicit FileWindowCloser(std::string shot) : m_strShot(std::move(shot)) { Start(100); }
-    ~FileWindowCloser() override { Stop(); }
-
-    void Notify() override
-    {
-        auto *files = dynamic_cast<wxFileDialog *>(InnermostModalWindow());
-        if (files == nullptr)
-            return;
-        if (!bListed) {
-            bListed = FileWindowRows(*files) > 0;
-            return;
-        }
-        if (m_nTicks++ % 20 != 0)
-            return;
-        if (m_nTicks == 1)
-            // The toolkit's window does not tell wx where it is drawn.
-            SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), TestOutputFolder() + "/" + m_strShot);
-        // Keys go to the window under the pointer without a window manager.
-        const wxRect r = files->GetScreenRect();
-        wxUIActionSimulator sim;
-        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        sim.Char(WXK_ESCAPE);
-    }
-
-    bool bListed = false;
-
-private:
-    std::string m_strShot;
-    int m_nTicks = 0;
-};
-
 // The file windows open on the program folder, as for a user who keeps the
 // exported files beside the program.
 class FileWindowOnProgramFolderTest : public AddressbookPageFixture {
@@ -583,7 +505,7 @@ TEST_F(FileWindowOnProgramFolderTest, TheExportsFileWindowLeavesTheDataFilesLock
     CAddressbookExportDlg *exportDlg = m_page->ExportDlg();
     ASSERT_NE(exportDlg, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return exportDlg->IsShownOnScreen(); }));
-    FileWindowCloser closer("addressbook_export_file_window.png");
+    FileWindowUser closer(TestOutputFolder() + "/addressbook_export_file_window.png", WXK_ESCAPE);
     ClickPictureButton(exportDlg->ExportButton());
     // A cancelled choice hides the export window.
     ASSERT_TRUE(PumpUntil([&] { return closer.bListed && !exportDlg->IsShown(); }, 60s)) << closer.bListed;

@@ -183,6 +183,32 @@ TEST(RecordDownloadItem, DecodesTheServiceTextOrFailsWithAReason)
     }
 }
 
+// A recording saved under a name the user chose replaces the file there only
+// once it is whole: a recording that cannot be had leaves the old file.
+TEST(RecordDownloadItem, SavedAsReplacesTheChosenFileOnlyWhenWhole)
+{
+    struct Case {
+        std::string base64;
+        RecordFailure failure;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"QUJDREU=", RecordFailure::None, "ABCDE"},
+        {"QUJD*EU=", RecordFailure::Decode, "older"},
+        {"", RecordFailure::NoFile, "older"},
+    };
+    for (const Case &c : cases) {
+        RecordingTempDir dir;
+        const std::filesystem::path chosen = dir.Path() / "chosen.mp3";
+        std::ofstream(chosen) << "older";
+        const RecordItemOutcome out =
+            SaveRecordItemAs("7", 1, chosen, [&](const std::string &, int) { return c.base64; });
+        EXPECT_EQ(out.failure, c.failure) << c.base64;
+        EXPECT_EQ(ReadBytes(chosen), c.bytes) << c.base64;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"chosen.mp3"}) << c.base64;
+    }
+}
+
 CScriptTbDataList Script(const std::vector<std::pair<int, std::string>> &lines)
 {
     CScriptTbDataList list;

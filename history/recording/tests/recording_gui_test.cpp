@@ -1,6 +1,7 @@
 // The recording windows on a display, against the simulator running
 // in-process: the recording page plays the simulator's MP3 and shows the
-// summary, the download window shows its pictures, saves three recordings
+// summary, saves a row's recording through the save dialog and the call's
+// transcripts under the call's names, the download window shows its pictures, saves three recordings
 // with a clashing name, closes on each of its buttons and stops cleanly on a
 // cancel, and the search finds calls by each of its
 // filters, deletes after two questions and saves transcripts. Screenshots
@@ -13,7 +14,11 @@
 #include "body_drag_probe.h"
 #include "CRecordListDlg.h"
 #include "CRecordSearchDlg.h"
+#include "CUiLocale.h"
 #include "CWebWindow.h"
+#include "FileWindowProbe.h"
+#include "ModalWindows.h"
+#include "ScopedEnv.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
 #include "quiet_history_host.h"
@@ -22,6 +27,9 @@
 #include "skin_names.h"
 #include "skin_picture_probe.h"
 #include "web_text.h"
+#include "base64_text.h"
+#include "cp949.h"
+#include "text_util.h"
 #include "record_save_plans.h"
 #include "recording_service_source.h"
 #include "recording_temp_dir.h"
@@ -29,6 +37,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -236,6 +245,125 @@ TEST_F(RecordingGuiTest, RecordPagePlaysTheSimulatorsRecordingAndShowsTheSummary
     // Once loaded, the page's close goes to the owner.
     dlg->HTML_OnClickClose();
     EXPECT_EQ(closes.size(), 1u);
+}
+
+// A row's download button, clicked as the user clicks it: the save dialog
+// opens on the documents folder offering the row's name, and Enter there
+// writes that row's recording, byte for byte, under the name.
+TEST_F(RecordingGuiTest, RowDownloadButtonSavesItsRecordingThroughTheSaveDialog)
+{
+    const std::string day = Today();
+    AddRecordings(7700, 2, 300'000, day);
+    const ScopedEnv documents("XDG_DOCUMENTS_DIR", m_dir.Path().string());
+    const ScopedEnv settings("GSETTINGS_BACKEND", "memory");
+    // The toolkit's texts in Korean, as the program sets them.
+    CUiLocale locale;
+    ASSERT_TRUE(locale.IsSet()) << "no Korean locale on this machine";
+    // A file already there, for the dialog's list to show.
+    std::ofstream(m_dir.Path() / "older.mp3") << "older";
+    FramePtr<CRecordListDlg> dlg(new CRecordListDlg(nullptr, *m_source, m_hooks, 7700, "02-1234-5678",
+                                                    "010-1111-2222", "홍길동", 3, 0));
+    ASSERT_TRUE(::PumpUntil([&] { return dlg->IsShownOnScreen() && !dlg->IsBusy(); }, kWebWait));
+    ASSERT_TRUE(::PumpUntil(
+        [&] { return Eval(*dlg, "String(document.querySelectorAll('#playlist .download').length)") == "2"; },
+        kWebWait));
+
+    // The second row's button, where the display shows it.
+    const std::string xy = Eval(*dlg, "(function(){var r=document.querySelectorAll('#playlist .download')[1]"
+                                      ".getBoundingClientRect();"
+                                      "return Math.round(r.left+r.width/2)+' '+Math.round(r.top+r.height/2);})()");
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(xy.c_str(), "%d %d", &x, &y), 2) << xy;
+    const wxPoint at = dlg->Web().ClientToScreen(wxPoint(x, y));
+    // Enter takes the name the dialog offers.
+    FileWindowUser user(TestOutputFolder() + "/recording_row_save_dialog.png", WXK_RETURN);
+    ASSERT_TRUE(MovePointerUntil(at, [&] { return wxGetMousePosition() == at; }));
+    wxUIActionSimulator().MouseClick();
+
+    const std::string name = std::string(kLine) + "-" + kPeer + "-" + GetDigitsOnly(day) + "100100-1.mp3";
+    const std::filesystem::path saved = m_dir.Path() / name;
+    ASSERT_TRUE(::PumpUntil([&] { return std::filesystem::exists(saved) && InnermostModalWindow() == nullptr; },
+                            kWebWait))
+        << "listed " << user.bListed << ", offered " << user.strName;
+    EXPECT_TRUE(user.bSaveWindow);
+    EXPECT_EQ(user.strTitle, "다른 이름으로 저장");
+    EXPECT_EQ(user.strName, name);
+    EXPECT_EQ(std::filesystem::path(user.strFolder).lexically_normal(), (m_dir.Path() / "").lexically_normal());
+    const auto expected = Base64Decode(m_source->GetRecordFile("7700", 1));
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_GE(expected->size(), 300'000u);
+    EXPECT_EQ(ReadBytes(saved), std::string(expected->begin(), expected->end()));
+    // Nothing but the older file and the saved one: no temporary file left.
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{name, "older.mp3"}));
+    EXPECT_FALSE(dlg->IsBusy());
+    EXPECT_TRUE(boxes.empty());
+}
+
+// What the page asks is checked before anything is saved: a row it does not
+// have saves nothing, a row it has offers that row's name; a file that
+// cannot be written says so and leaves nothing.
+TEST_F(RecordingGuiTest, RowSaveTakesOnlyTheRowsOfThePageAndSaysWhenItCannotWrite)
+{
+    const std::string day = Today();
+    AddRecordings(7800, 2, 0, day);
+    std::vector<std::string> offered;
+    std::filesystem::path target = m_dir.Path() / "chosen.mp3";
+    m_hooks.chooseFile = [&](wxWindow *, const std::string &name) {
+        offered.push_back(name);
+        return target.string();
+    };
+    FramePtr<CRecordListDlg> dlg(new CRecordListDlg(nullptr, *m_source, m_hooks, 7800, "02-1234-5678",
+                                                    "010-1111-2222", "", 3, 1));
+    ASSERT_TRUE(::PumpUntil([&] { return dlg->IsShownOnScreen() && !dlg->IsBusy(); }, kWebWait));
+    // The page's own calls: rows 2 and -1 and a text are none of its rows;
+    // row 0 is, and comes after them.
+    // Run once each: a script asked again would call again.
+    dlg->Web().RunPageScript("['2', -1, 'x', 2.5, 0].forEach(function (i) { window.external.HTML_OnClickSaveRecord(i); })");
+    ASSERT_TRUE(::PumpUntil([&] { return std::filesystem::exists(target); }, kWebWait));
+    const std::string first = std::string(kLine) + "-" + kPeer + "-" + GetDigitsOnly(day) + "100000-0.mp3";
+    EXPECT_EQ(offered, std::vector<std::string>{first});
+    const auto bytes = Base64Decode(m_source->GetRecordFile("7800", 0));
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(ReadBytes(target), std::string(bytes->begin(), bytes->end()));
+
+    // A folder that is a file: the box says the file could not be made.
+    std::ofstream(m_dir.Path() / "not_a_folder") << "x";
+    target = m_dir.Path() / "not_a_folder" / "x.mp3";
+    dlg->Web().RunPageScript("window.external.HTML_OnClickSaveRecord(1)");
+    ASSERT_TRUE(::PumpUntil([&] { return !boxes.empty(); }, kWebWait));
+    EXPECT_EQ(boxes, std::vector<std::string>{"파일 생성에 실패하였습니다."});
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"chosen.mp3", "not_a_folder"}));
+}
+
+// The page's "전체 문서 저장": one file per recording, named after the call
+// with both numbers in display form, the other party as the row names it.
+TEST_F(RecordingGuiTest, PageTranscriptSaveNamesItsFilesAfterTheCall)
+{
+    const std::string day = Today();
+    Json::Value call(Json::objectValue);
+    call["caller"] = kPeer;
+    call["callee"] = kLine;
+    call["time"] = day + " 10:00:00";
+    call["recorded"] = 1;
+    call["aiRecord"] = 1;
+    call["id"] = Json::Int64(7900);
+    AdminOk("add-call", call);
+    AddRecordings(7900, 1, 0, day);
+    AddTranscript(7900, "예약 문의입니다", false);
+    FramePtr<CRecordListDlg> dlg(new CRecordListDlg(nullptr, *m_source, m_hooks, 7900, "02-1234-5678",
+                                                    "010-1111-2222", "홍길동", 3, 1));
+    ASSERT_TRUE(::PumpUntil([&] { return dlg->IsShownOnScreen() && !dlg->IsBusy(); }, kWebWait));
+    dlg->Web().RunPageScript("document.getElementById('btnSaveAIScriptAll').click()");
+    ASSERT_TRUE(::PumpUntil([&] { return !boxes.empty(); }, kWebWait));
+    EXPECT_EQ(boxes, std::vector<std::string>{"저장을 완료했습니다.\n저장된 폴더를 여시겠습니까?"});
+    const std::string name = day + "_100000_010-1111-2222_02-1234-5678-1.txt";
+    ASSERT_EQ(m_dir.Names(), std::vector<std::string>{name});
+    // An incoming call: the user is the called side, speaker code 4.
+    const std::string text = ReadBytes(m_dir.Path() / name);
+    EXPECT_EQ(text, Utf8ToCp949("발신번호 : 홍길동\r\n수신번호 : 02-1234-5678\r\n통화일시 : " + day + " 10:00:00\r\n" +
+                                std::string(60, '-') + "\r\n\r\n나 : 예약 문의입니다\r\n\r\n홍길동 : 네 말씀하세요\r\n"))
+        << Cp949ToUtf8(text).value_or(text);
 }
 
 TEST_F(RecordingGuiTest, RecordPageOfACallWithoutRecordingClearsItsMarks)

@@ -1,4 +1,5 @@
 // The saves' plans and texts and the search, against a scripted service.
+#include "cp949.h"
 #include "record_label.h"
 #include "record_page_json.h"
 #include "record_save_plans.h"
@@ -154,11 +155,86 @@ TEST(TranscriptSave, PageNotesEveryRecordingItCouldNotSave)
             records.AddTail_Copy(&rec);
             svc.texts["5/" + std::to_string(i + 1)] = c.texts[i];
         }
-        const TranscriptSaveResult r =
-            SavePageTranscripts(svc, Call(5, 1, "0212345678", "01011112222"), "", records, dir.Path());
+        const TranscriptSaveResult r = SavePageTranscripts(
+            svc, PageTranscriptCallOf(Call(5, 1, "0212345678", "01011112222"), 2, ""), records, 5, dir.Path());
         EXPECT_EQ(PageTranscriptDoneText(r), c.expected);
         EXPECT_EQ(static_cast<int>(dir.Names().size()), r.nSaved);
     }
+}
+
+// The page's files are the call's: named by the call time and both numbers
+// in display form with the recording's place from 1, the other party as the
+// row names it, the user's side by the call's direction or its AI memo.
+TEST(TranscriptSave, PageFilesNameTheCallAndItsSides)
+{
+    const std::string dashes = std::string(60, '-');
+    struct Case {
+        const char *name;
+        int nCallKind;
+        int nAiMemo;
+        std::string peerInfo, file, text;
+    };
+    const Case cases[] = {
+        {"incoming, named peer", 3, 0, "홍길동", "2026-12-16_100000_010-1111-2222_02-1234-5678-1.txt",
+         "발신번호 : 홍길동\n수신번호 : 02-1234-5678\n통화일시 : 2026-12-16 10:00:00\n" + dashes +
+             "\n\n홍길동 : 여보세요\n\n나 : 네\n"},
+        {"incoming, no label", 3, 0, "", "2026-12-16_100000_010-1111-2222_02-1234-5678-1.txt",
+         "발신번호 : 010-1111-2222\n수신번호 : 02-1234-5678\n통화일시 : 2026-12-16 10:00:00\n" + dashes +
+             "\n\n010-1111-2222 : 여보세요\n\n나 : 네\n"},
+        {"incoming AI memo", 3, 1, "홍길동", "2026-12-16_100000_010-1111-2222_02-1234-5678-1.txt",
+         "발신번호 : 홍길동\n수신번호 : 02-1234-5678\n통화일시 : 2026-12-16 10:00:00\n" + dashes +
+             "\n\n나 : 여보세요\n\n홍길동 : 네\n"},
+        {"outgoing", 2, 0, "홍길동", "2026-12-16_100000_02-1234-5678_010-1111-2222-1.txt",
+         "발신번호 : 02-1234-5678\n수신번호 : 홍길동\n통화일시 : 2026-12-16 10:00:00\n" + dashes +
+             "\n\n나 : 여보세요\n\n홍길동 : 네\n"},
+    };
+    for (const Case &c : cases) {
+        RecordingTempDir dir;
+        RecordingServiceFake svc;
+        // The recording began after the call and has its own number: the
+        // file still names the call.
+        const CRecordLogTbData rec = Rec(9, 7, "2026-12-16 10:00:05", "2026-12-16 10:01:00");
+        CRecordLogTbDataList records;
+        records.AddTail_Copy(&rec);
+        svc.texts["9/7"] = {0, 200, {{2, "여보세요"}, {4, "네"}}};
+        CCallLogTbData call = c.nCallKind == 2 ? Call(9, 1, "0212345678", "01011112222")
+                                               : Call(9, 2, "01011112222", "0212345678");
+        call.m_strCallTime = "2026-12-16 10:00:00";
+        call.m_nAiMemo = c.nAiMemo;
+        const TranscriptSaveResult r =
+            SavePageTranscripts(svc, PageTranscriptCallOf(call, c.nCallKind, c.peerInfo), records, 9, dir.Path());
+        EXPECT_EQ(r.nSaved, 1) << c.name;
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{c.file}) << c.name;
+        std::string crlf;
+        for (const char ch : c.text)
+            crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        EXPECT_EQ(ReadBytes(dir.Path() / c.file), Utf8ToCp949(crlf)) << c.name;
+    }
+}
+
+// Saving the call's transcripts again replaces the files of the first save.
+TEST(TranscriptSave, PageSaveAgainReplacesItsFiles)
+{
+    RecordingTempDir dir;
+    RecordingServiceFake svc;
+    CRecordLogTbDataList records;
+    for (int id : {1, 2}) {
+        const CRecordLogTbData rec = Rec(9, id, "2026-12-16 10:00:05", "x");
+        records.AddTail_Copy(&rec);
+    }
+    CCallLogTbData call = Call(9, 2, "01011112222", "0212345678");
+    call.m_strCallTime = "2026-12-16 10:00:00";
+    const PageTranscriptCall who = PageTranscriptCallOf(call, 3, "");
+    for (const char *text : {"처음", "다시"}) {
+        svc.texts["9/1"] = {0, 200, {{4, text}}};
+        svc.texts["9/2"] = {0, 200, {{4, text}}};
+        EXPECT_EQ(SavePageTranscripts(svc, who, records, 9, dir.Path()).nSaved, 2) << text;
+    }
+    const std::vector<std::string> names = {"2026-12-16_100000_010-1111-2222_02-1234-5678-1.txt",
+                                            "2026-12-16_100000_010-1111-2222_02-1234-5678-2.txt"};
+    ASSERT_EQ(dir.Names(), names);
+    for (const std::string &name : names)
+        EXPECT_NE(ReadBytes(dir.Path() / name).find(Utf8ToCp949("나 : 다시")), std::string::npos) << name;
 }
 
 TEST(RecordSearch, TranscriptTextNarrowsByTheServiceMatches)

@@ -4,7 +4,7 @@
 // window.external.HTML_ methods. Every text is set as text, never as HTML.
 var RecordList = (function () {
     'use strict';
-    var blobs = [], urls = [], userDigits = '', peerDigits = '', permission = 0, current = -1;
+    var urls = [], permission = 0, current = -1;
     var state = { playEvents: 0, items: 0, lastError: '' };
 
     function byId(id) { return document.getElementById(id); }
@@ -13,7 +13,6 @@ var RecordList = (function () {
         var ext = window.external || {};
         if (typeof ext[name] === 'function') ext[name].apply(ext, Array.prototype.slice.call(arguments, 1));
     }
-    function digits(text) { return String(text || '').replace(/[^0-9]/g, ''); }
     function two(n) { return (n < 10 ? '0' : '') + n; }
     function hms(sec) {
         var s = Math.max(0, Math.floor(sec || 0));
@@ -36,24 +35,18 @@ var RecordList = (function () {
         $('#jpPlayer').jPlayer('setMedia', { mp3: urls[i] });
         if (play) $('#jpPlayer').jPlayer('play');
     }
-    function saveBlob(i) {
+    // The web view offers no save dialog for a download link: the program
+    // saves the row's recording itself, under the name the row stands for.
+    function saveRecord(i) {
         if (permission < 2) {
             window.alert('레코딩 다운로드 권한이 없습니다.\n관리자에게 문의하시기 바랍니다.');
             return;
         }
-        var title = $('#playlist li').eq(i).attr('data-title') || '';
-        var a = document.createElement('a');
-        a.href = urls[i];
-        a.download = userDigits + '-' + peerDigits + '-' + digits(title).substr(0, 14) + '-' + i + '.mp3';
-        document.body.appendChild(a);
-        a.click();
-        document.body.removeChild(a);
+        call('HTML_OnClickSaveRecord', i);
     }
 
     function setRecordFileInfo(json) {
         var o = JSON.parse(json);
-        userDigits = digits(o.userPhoneNo);
-        peerDigits = digits(o.peerPhoneNo);
         permission = Number(o.recordPermission) || 0;
         byId('value1').textContent = o.peerInfo || '';
         byId('value2').textContent = o.userPhoneNo || '';
@@ -64,7 +57,6 @@ var RecordList = (function () {
     function addRecordFile(json) {
         var o = JSON.parse(json);
         var blob = base64Blob(o.b64data || '', o.contentType || 'audio/mpeg');
-        blobs.push(blob);
         urls.push(URL.createObjectURL(blob));
         var li = document.createElement('li');
         var index = urls.length - 1;
@@ -87,7 +79,7 @@ var RecordList = (function () {
             var down = document.createElement('a');
             down.className = 'item-btn download';
             down.title = '다운로드';
-            down.addEventListener('click', function (e) { e.stopPropagation(); saveBlob(i); });
+            down.addEventListener('click', function (e) { e.stopPropagation(); saveRecord(i); });
             li.appendChild(down);
             if (isAi()) {
                 var ai = document.createElement('a');
