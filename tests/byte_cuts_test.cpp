@@ -4,6 +4,7 @@
 // the program it is in. One row a place and input, with what the place
 // gives; the inputs are long enough that the cut falls inside a syllable.
 #include "Advertisement.h"
+#include "CAddressbookTreeEditor.h"
 #include "CImportInProgress.h"
 #include "HVDTypes.h"
 #include "HttpServer.h"
@@ -13,10 +14,12 @@
 #include "TellaneWire.h"
 #include "VersionServer.h"
 #include "XmlStream.h"
+#include "addressbook_labels.h"
 #include "chat_rows.h"
 #include "cid_popup_data.h"
 #include "db_fixture.h"
 #include "text_util.h"
+#include "tree_editor_fake_host.h"
 #include "web_text.h"
 
 #include <json/json.h>
@@ -164,6 +167,22 @@ TEST_F(ByteCutsTest, EveryPlaceCutsWholeCharactersCountedInCodePage949)
              return error;
          },
          "attachment 1's property \"ab" + Times(ga, 31) + "\" is neither a text nor a number"},
+
+        // The address-book tree's log line of a group's name and count, which
+        // a line of a fixed size used to cut.
+        {"CAddressbookTreeEditor log line", "a" + Times(ga, 400),
+         [](const std::string &name) {
+             auto root = MakeGroup(1, 0, 0, "개인주소록");
+             const CAddressbookTreeInfo *group = AddGroup(*root, 10, name);
+             CAddressbookTreeModel model;
+             model.Init(root.get(), nullptr, nullptr, 1, 0);
+             AddressTreeFakeHost host;
+             host.subtrees[10] = group;
+             CAddressbookTreeEditor editor(model, host);
+             editor.OnDoubleClick(model.FindItem(1, 1, 10));
+             return host.logs.empty() ? std::string("(no line)") : host.logs.back();
+         },
+         "CAddressbookTree::OnNMDblclk() strAgNameCount=" + GroupLabel("a" + Times(ga, 400), 0)},
 
         // A spreadsheet part's end tag that closes nothing: 100 bytes of it.
         {"XmlStreamParser end tag", "bc" + Times(ga, 60),
