@@ -2,6 +2,7 @@
 
 #include "CAddressbookService.h"
 #include "addressbook_labels.h"
+#include "daily_log.h"
 #include "phone_priority.h"
 
 #include <cstdarg>
@@ -29,12 +30,13 @@ std::string NamesText(const CAddressbookTreeModel::NodeList &nodes, const char *
 
 void CAddressbookTreeEditor::Log(const char *format, ...)
 {
-    char buffer[1024];
+    // Formatted whole: a group's name from the service may be long, and the
+    // daily log cuts its lines itself, never inside a character.
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::string text = StringFormatV(format, args);
     va_end(args);
-    m_host.Log(buffer);
+    m_host.Log(text);
 }
 
 void CAddressbookTreeEditor::Notice(const std::string &text)

@@ -1,5 +1,7 @@
 #include "cid_popup_data.h"
 
+#include "cp949.h"
+
 std::string CidWindowTitle(const CidPopupData &data)
 {
     static const char *const kTitles[] = {"전화왔음:", "부재중:", "통화중:", "받지못함:",
@@ -18,5 +20,5 @@ std::string CidBadgeText(int nDisplayState)
 
 std::string CidTimeBoxText(const std::string &strTimeText)
 {
-    return strTimeText.size() <= 8 ? strTimeText : strTimeText.substr(strTimeText.size() - 8);
+    return Cp949CutTail(strTimeText, 8);
 }

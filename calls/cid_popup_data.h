@@ -60,5 +60,6 @@ struct CidPopupData {
 std::string CidWindowTitle(const CidPopupData &data);
 // The badge text of a display state; empty from 12 on.
 std::string CidBadgeText(int nDisplayState);
-// The time box: the last 8 characters of the time text.
+// The time box: the last 8 bytes (code page 949) of the time text, no
+// character split.
 std::string CidTimeBoxText(const std::string &strTimeText);

@@ -63,6 +63,18 @@ std::string Cp949Cut(std::string_view utf8, size_t maxBytes)
     return std::string(utf8.substr(0, i));
 }
 
+std::string Cp949CutTail(std::string_view utf8, size_t maxBytes)
+{
+    size_t over = Cp949ByteLength(utf8);
+    size_t i = 0;
+    while (over > maxBytes && i < utf8.size()) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        over -= lead < 0x80 ? 1 : 2;
+        i += SequenceLength(lead);
+    }
+    return std::string(utf8.substr(std::min(i, utf8.size())));
+}
+
 namespace {
 
 // Converts from *in on until the input is used up (0) or a byte sequence

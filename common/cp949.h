@@ -17,6 +17,9 @@ size_t Cp949ByteLength(std::string_view utf8);
 // The longest prefix of the text that fits into maxBytes CP949 bytes; never
 // splits a character.
 std::string Cp949Cut(std::string_view utf8, size_t maxBytes);
+// The longest end of the text that fits into maxBytes CP949 bytes (a text's
+// last bytes); never splits a character.
+std::string Cp949CutTail(std::string_view utf8, size_t maxBytes);
 
 // Conversions through iconv. Characters CP949 cannot hold become '?' on the
 // way out; a byte sequence that is not valid CP949 gives nullopt on the way in.

@@ -1,6 +1,9 @@
 #include "text_util.h"
 
+#include "cp949.h"
+
 #include <algorithm>
+#include <initializer_list>
 #include <istream>
 
 namespace {
@@ -55,18 +58,30 @@ std::string FormatPhoneNumber(const std::string& number)
     if (number == kWithheldNumberText || number == kNoNumberText)
         return number;
 
-    const size_t length = number.size();
+    // Lengths and positions count code-page-949 bytes; a character that a
+    // position falls inside goes to the part after it, so that a text shown
+    // in place of a number ("발신번호 표시 제한") is never split.
+    const size_t length = Cp949ByteLength(number);
+    const auto splitAt = [&](size_t bytes) { return Cp949Cut(number, bytes).size(); };
+    const auto join = [&](std::initializer_list<size_t> cuts) {
+        std::string out;
+        size_t from = 0;
+        for (const size_t to : cuts) {
+            out.append(number, from, to - from);
+            out += '-';
+            from = to;
+        }
+        return out.append(number, from, std::string::npos);
+    };
     const size_t area = AreaCodeLength(number);
     if (area == 0)
-        return length >= 5 ? number.substr(0, 4) + "-" + number.substr(4) : number;
-
-    const std::string head = number.substr(0, area) + "-";
+        return length >= 5 ? join({splitAt(4)}) : number;
     if (length >= 12)
-        return head + number.substr(area, 4) + "-" + number.substr(area + 4);
+        return join({splitAt(area), splitAt(area + 4)});
     if (length >= 8)
-        return head + number.substr(area, length - area - 4) + "-" + number.substr(length - 4);
+        return join({splitAt(area), splitAt(length - 4)});
     if (length >= 4)
-        return head + number.substr(area);
+        return join({splitAt(area)});
     return number;
 }
 

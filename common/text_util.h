@@ -22,7 +22,9 @@ int DigitsValue(std::string_view text);
 
 // The display form of a digits-only phone number: 0212345678 -> 02-1234-5678,
 // 01012345678 -> 010-1234-5678, 12345678 -> 1234-5678. The two fixed texts
-// shown in place of a number come back unchanged. Lengths count bytes.
+// shown in place of a number come back unchanged. Lengths count bytes of
+// code page 949, and a character is never split: "발신번호 표시 제한" ->
+// "발신-번호 표시 제한".
 std::string FormatPhoneNumber(const std::string& number);
 
 // Which of a contact's numbers to dial: 1 mobile, 2 office, 3 home, 4 fax.

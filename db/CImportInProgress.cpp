@@ -1,6 +1,7 @@
 #include "CImportInProgress.h"
 
 #include "CQDBManager.h"
+#include "cp949.h"
 #include "daily_log.h"
 #include "korean_particle.h"
 
@@ -15,7 +16,8 @@ constexpr char kName[] = "IN_PROGRESS";
 // Kind, groups before, rows before, groups to store, rows to store, start
 // time, file name.
 constexpr size_t kFieldCount = 7;
-// A file name longer than this is shown cut; the record stays small.
+// A file name longer than this (in code-page-949 bytes) is shown cut; the
+// record stays small.
 constexpr size_t kMaxFileNameBytes = 200;
 
 std::string FileNameOf(const std::string &path)
@@ -26,13 +28,7 @@ std::string FileNameOf(const std::string &path)
     for (char &c : name)
         if (c == '\t' || c == '\r' || c == '\n')
             c = ' ';
-    if (name.size() > kMaxFileNameBytes) {
-        size_t cut = kMaxFileNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.resize(cut);
-    }
-    return name;
+    return Cp949Cut(name, kMaxFileNameBytes);
 }
 
 std::vector<std::string> SplitTabs(const std::string &text, size_t nMax)

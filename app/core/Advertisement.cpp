@@ -1,5 +1,6 @@
 #include "Advertisement.h"
 
+#include "cp949.h"
 #include "web_text.h"
 
 namespace {
@@ -39,13 +40,7 @@ std::string AdvertisementAddress(const std::string &strUrl, const std::string &s
 {
     const std::string area = strFirstLine.size() >= 9 ? strFirstLine.substr(0, strFirstLine.size() - 4) : "";
     std::string address = strUrl + "?userId=" + UrlEncode(strUserId) + "&phoneAreaNo=" + UrlEncode(area);
-    if (address.size() > kMaxAddressBytes) {
-        size_t cut = kMaxAddressBytes;
-        while (cut > 0 && (static_cast<unsigned char>(address[cut]) & 0xC0) == 0x80)
-            --cut;
-        address.resize(cut);
-    }
-    return address;
+    return Cp949Cut(address, kMaxAddressBytes);
 }
 
 std::string AdvertisementServiceCenterNumber(const std::string &strTextParameter1)

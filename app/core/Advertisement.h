@@ -17,7 +17,7 @@ std::vector<BridgeEventRule> AdvertisementEvents();
 // "%s?userId=%s&phoneAreaNo=%s": the area code is the first line without
 // its last four digits when it has at least nine, else empty. The values
 // are URL-encoded so that neither can add or change a parameter; the whole
-// address is cut to 199 bytes (never inside a character).
+// address is cut to 199 bytes of code page 949 (never inside a character).
 std::string AdvertisementAddress(const std::string &strUrl, const std::string &strUserId,
                                  const std::string &strFirstLine);
 

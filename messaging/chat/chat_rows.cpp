@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kSmsTypeLong = 2;
 constexpr size_t kDayBytes = 14; // date and weekday, the weekday counted as CP949
-constexpr size_t kTimeChars = 9; // " HH:MM:SS"
+constexpr size_t kTimeBytes = 9; // " HH:MM:SS"
 
 std::string ReplaceAll(std::string text, const std::string &from, const std::string &to)
 {
@@ -74,7 +74,7 @@ std::string ChatRowDay(const std::string &strSmsTime, CDayOfWeekText &dayText)
 
 std::string ChatRowTime(const std::string &strSmsTime)
 {
-    return strSmsTime.size() <= kTimeChars ? strSmsTime : strSmsTime.substr(strSmsTime.size() - kTimeChars);
+    return Cp949CutTail(strSmsTime, kTimeBytes);
 }
 
 Json::Value BuildChatRow(const CSmsLogTbData &rec, const ChatRowPictures &pictures, CDayOfWeekText &dayText)

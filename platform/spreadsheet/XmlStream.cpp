@@ -1,5 +1,7 @@
 #include "XmlStream.h"
 
+#include "cp949.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -337,7 +339,7 @@ XmlStreamParser::Step XmlStreamParser::EndTag(std::size_t at, std::size_t end)
     while (!name.empty() && IsSpace(name.back()))
         name.remove_suffix(1);
     if (m_open.empty() || m_open.back() != name) {
-        Fail("</" + std::string(name.substr(0, 100)) + "> closes no open element");
+        Fail("</" + Cp949Cut(name, 100) + "> closes no open element");
         return Step::Failed;
     }
     m_open.pop_back();

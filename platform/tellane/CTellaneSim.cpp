@@ -333,8 +333,8 @@ HVDList CTellaneSim::MmsDataWithLocalPaths(const std::string &strSmsLogNo, const
         if (m_pictures)
             local = m_pictures->LocalPath(servicePath, fetch);
         else if (!servicePath.empty())
-            TellaneWarn(LogHook(),
-                        "GetMmsData: no folder for pictures; " + servicePath.substr(0, 200) + " shows as missing");
+            TellaneWarn(LogHook(), "GetMmsData: no folder for pictures; " + TellaneServicePathForLog(servicePath) +
+                                       " shows as missing");
         attachment.SetText("Path", std::move(local));
     }
     return list;
@@ -351,7 +351,7 @@ HVDList CTellaneSim::KeptMmsData(const std::string &strSmsLogNo)
         const std::string servicePath = attachment.GetText("Path");
         std::string local = m_pictures->StoredPath(servicePath);
         if (local.empty() && !servicePath.empty())
-            TellaneWarn(LogHook(), "GetMmsData(" + strSmsLogNo + "): picture " + servicePath.substr(0, 200) +
+            TellaneWarn(LogHook(), "GetMmsData(" + strSmsLogNo + "): picture " + TellaneServicePathForLog(servicePath) +
                                        " is not stored on this PC; it shows as missing");
         attachment.SetText("Path", std::move(local));
     }

@@ -4,6 +4,7 @@
 #include "PrivateFiles.h"
 #include "TellaneJson.h"
 #include "TellanePictureStore.h"
+#include "cp949.h"
 
 #include <json/value.h>
 
@@ -29,7 +30,7 @@ std::string CheckAttachment(const Json::Value &item, std::size_t index)
         return which + " is not an HVDMmsData";
     for (auto it = item["props"].begin(); it != item["props"].end(); ++it)
         if (!it->isString() && !(it->isIntegral() && it->isInt64()))
-            return which + "'s property \"" + it.name().substr(0, 64) + "\" is neither a text nor a number";
+            return which + "'s property \"" + Cp949Cut(it.name(), 64) + "\" is neither a text nor a number";
     const Json::Value &path = item["props"]["Path"];
     if (!path.isString())
         return which + " has no \"Path\" text";

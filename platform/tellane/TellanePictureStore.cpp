@@ -2,6 +2,7 @@
 
 #include "PrivateFiles.h"
 #include "UniqueFd.h"
+#include "cp949.h"
 
 #include <array>
 #include <cerrno>
@@ -42,12 +43,6 @@ bool EndsWith(std::string_view text, std::string_view end)
     return true;
 }
 
-std::string ForLog(const std::string &servicePath)
-{
-    constexpr std::size_t kShown = 200;
-    return servicePath.size() <= kShown ? servicePath : servicePath.substr(0, kShown) + "...";
-}
-
 // The folders of a relative path (with their trailing "/", empty at the top)
 // and its last segment.
 std::pair<std::string, std::string> SplitLast(const std::string &relative)
@@ -59,6 +54,12 @@ std::pair<std::string, std::string> SplitLast(const std::string &relative)
 }
 
 } // namespace
+
+std::string TellaneServicePathForLog(const std::string &servicePath)
+{
+    constexpr std::size_t kShown = 200;
+    return Cp949ByteLength(servicePath) <= kShown ? servicePath : Cp949Cut(servicePath, kShown) + "...";
+}
 
 std::optional<std::string> TellanePictureRelativePath(std::string_view servicePath)
 {
@@ -173,7 +174,7 @@ std::string CTellanePictureStore::Store(const std::string &servicePath, const st
 {
     const TellaneHttpOutcome outcome = fetch ? fetch(servicePath) : TellaneHttpOutcome{};
     if (!outcome.answered) {
-        TellaneWarn(m_log, "GetMmsData: picture " + ForLog(servicePath) + " not fetched (" +
+        TellaneWarn(m_log, "GetMmsData: picture " + TellaneServicePathForLog(servicePath) + " not fetched (" +
                                (outcome.error.empty() ? std::string("no answer") : outcome.error) +
                                "); it shows as missing");
         return {};
@@ -183,7 +184,7 @@ std::string CTellanePictureStore::Store(const std::string &servicePath, const st
         return {};
     }
     if (outcome.status != 200) {
-        TellaneWarn(m_log, "GetMmsData: picture " + ForLog(servicePath) + " not fetched (HTTP " +
+        TellaneWarn(m_log, "GetMmsData: picture " + TellaneServicePathForLog(servicePath) + " not fetched (HTTP " +
                                std::to_string(outcome.status) + "); it shows as missing");
         return {};
     }
@@ -196,12 +197,12 @@ std::string CTellanePictureStore::Store(const std::string &servicePath, const st
     const std::string path = m_folder + "/" + folders + TellanePictureFileName(segment, extension);
     if (!fileutil::MakePrivateFolder(m_folder) || !fileutil::ReplaceFile(path, outcome.body)) {
         const int error = errno;
-        TellaneWarn(m_log, "GetMmsData: picture " + ForLog(servicePath) + " not written to " + path + " (" +
-                               std::strerror(error) + "); it shows as missing");
+        TellaneWarn(m_log, "GetMmsData: picture " + TellaneServicePathForLog(servicePath) + " not written to " + path +
+                               " (" + std::strerror(error) + "); it shows as missing");
         return {};
     }
     TellaneLog(m_log, TellaneLogLevel::Info,
-               "GetMmsData: picture " + ForLog(servicePath) + " kept as " + path + " (" +
+               "GetMmsData: picture " + TellaneServicePathForLog(servicePath) + " kept as " + path + " (" +
                    std::to_string(outcome.body.size()) + " bytes)");
     return path;
 }
@@ -209,5 +210,6 @@ std::string CTellanePictureStore::Store(const std::string &servicePath, const st
 void CTellanePictureStore::Refuse(const std::string &servicePath, const std::string &why)
 {
     m_refused.insert(servicePath);
-    TellaneWarn(m_log, "GetMmsData: picture " + ForLog(servicePath) + " refused: " + why + "; it shows as missing");
+    TellaneWarn(m_log, "GetMmsData: picture " + TellaneServicePathForLog(servicePath) + " refused: " + why +
+                           "; it shows as missing");
 }

@@ -34,6 +34,10 @@ inline constexpr std::size_t kTellaneMaxPictureBytes = 1u << 20;
 // bytes in all; nullopt otherwise.
 std::optional<std::string> TellanePictureRelativePath(std::string_view servicePath);
 
+// A service path as the log shows it: its first 200 bytes (code page 949,
+// never inside a character) and "..." when it is longer.
+std::string TellaneServicePathForLog(const std::string &servicePath);
+
 // The extension the picture's first bytes call for (".png", ".jpg", ".gif",
 // ".bmp"); empty when they are no picture the pages show.
 std::string TellanePictureExtension(std::string_view bytes);

@@ -10,6 +10,7 @@
 #include "JobProgress.h"
 #include "WireJson.h"
 #include "WorkerPool.h"
+#include "cp949.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -267,11 +268,11 @@ void HvSimServer::Routes()
             if (res.status == 413)
                 message = OverText(kMaxAnyBodyBytes);
             else if (res.status == 404)
-                message = "no such path: " + req.method + " " + req.path.substr(0, 100);
+                message = "no such path: " + req.method + " " + Cp949Cut(req.path, 100);
             else
                 message = "request failed with HTTP " + std::to_string(res.status);
             res.set_content(WriteJson(ErrorBody(message)), kJsonType);
-            m_log.Write(req.method + " " + req.path.substr(0, 100) + " -> " + std::to_string(res.status) + " " +
+            m_log.Write(req.method + " " + Cp949Cut(req.path, 100) + " -> " + std::to_string(res.status) + " " +
                         RequestLog::MaskQuoted(message));
             return httplib::Server::HandlerResponse::Handled;
         }));
@@ -295,7 +296,7 @@ void HvSimServer::PostWithBody(const std::string &pattern, BodyHandler handler, 
         const int status = over || res.status == 413 ? 413 : 400;
         const std::string message = status == 413 ? OverText(maxBytes) : std::string("the body could not be read");
         Send(res, {status, ErrorBody(message)});
-        m_log.Write(req.method + " " + req.path.substr(0, 100) + " -> " + std::to_string(status) + " " + message);
+        m_log.Write(req.method + " " + Cp949Cut(req.path, 100) + " -> " + std::to_string(status) + " " + message);
     });
 }
 
@@ -337,7 +338,7 @@ bool HvSimServer::RefuseUnreadable(const httplib::Request &req, httplib::Respons
     }
     res.set_header("Connection", "close");
     Send(res, {status, ErrorBody(message)});
-    m_log.Write(req.method + " " + req.path.substr(0, 100) + " -> " + std::to_string(status) + " " + message);
+    m_log.Write(req.method + " " + Cp949Cut(req.path, 100) + " -> " + std::to_string(status) + " " + message);
     return true;
 }
 
@@ -362,7 +363,7 @@ void HvSimServer::HandleCall(const httplib::Request &req, const std::string &bod
         SendCallAnswer(res, answer);
         return summary + " last=" + std::to_string(answer.lastResult);
     });
-    m_log.Write("call " + method.substr(0, 64) + " client=" + client + " -> " + outcome);
+    m_log.Write("call " + Cp949Cut(method, 64) + " client=" + client + " -> " + outcome);
 }
 
 void HvSimServer::HandleEvents(const httplib::Request &req, httplib::Response &res)
@@ -405,7 +406,7 @@ void HvSimServer::HandleAdmin(const httplib::Request &req, const std::string &bo
         Send(res, answer);
         return std::to_string(answer.status);
     });
-    m_log.Write("admin " + command.substr(0, 64) + " -> " + outcome);
+    m_log.Write("admin " + Cp949Cut(command, 64) + " -> " + outcome);
 }
 
 void HvSimServer::HandleLoginLog(const httplib::Request &, const std::string &body, httplib::Response &res)
@@ -431,7 +432,7 @@ void HvSimServer::HandleVersionCheck(const httplib::Request &req, const std::str
     RawAnswer answer;
     const std::string outcome = Guarded(res, [&] {
         answer = m_sim->VersionCheck(body, req.get_header_value("Host"));
-        return std::to_string(answer.status) + " " + answer.body.substr(0, 200);
+        return std::to_string(answer.status) + " " + Cp949Cut(answer.body, 200);
     });
     if (res.body.empty()) {
         WaitUnlessStopping(answer.delayMs);
@@ -448,10 +449,10 @@ void HvSimServer::HandlePatch(const httplib::Request &req, httplib::Response &re
         query += (query.empty() ? "" : "&") + key + "=" + value;
     PatchAnswer answer;
     const std::string outcome = Guarded(res, [&] {
-        answer = m_sim->Patch(query.substr(0, 1000), req.get_header_value("Range").substr(0, 100));
+        answer = m_sim->Patch(Cp949Cut(query, 1000), Cp949Cut(req.get_header_value("Range"), 100));
         return std::to_string(answer.status) + " " + std::to_string(answer.content.size()) + " bytes";
     });
-    m_log.Write("patch " + query.substr(0, 200) + " -> " + outcome);
+    m_log.Write("patch " + Cp949Cut(query, 200) + " -> " + outcome);
     if (!res.body.empty())
         return;
     if (answer.status != 200) {

@@ -1,5 +1,7 @@
 #include "RequestLog.h"
 
+#include "cp949.h"
+
 #include <cstdio>
 
 namespace hvsim {
@@ -81,7 +83,8 @@ std::string RequestLog::MaskQuoted(std::string_view text)
         const std::string_view inner = text.substr(open + 1, close - open - 1);
         out += text.substr(pos, open - pos);
         out += '"';
-        out += inner.size() > 2 ? std::string(inner.substr(0, 2)) + "~" : "(" + std::to_string(inner.size()) + ")";
+        const std::size_t bytes = Cp949ByteLength(inner);
+        out += bytes > 2 ? Cp949Cut(inner, 2) + "~" : "(" + std::to_string(bytes) + ")";
         out += '"';
         pos = close + 1;
     }

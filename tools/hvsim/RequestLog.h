@@ -32,8 +32,9 @@ public:
     void BeginRequest();
     void EndRequest(std::string_view fallback);
 
-    // Quoted parts of an error text ("demo01" -> "de~", or the length when
-    // short), since errors quote identifiers the request carried.
+    // Quoted parts of an error text ("demo01" -> "de~", "홍길동" -> "홍~",
+    // or the length when short; both in bytes of code page 949), since
+    // errors quote identifiers the request carried.
     static std::string MaskQuoted(std::string_view text);
     // The text with every control byte as "\xNN", so that a name a request
     // carried cannot break the line or send terminal sequences.

@@ -4,6 +4,7 @@
 #include "SimError.h"
 #include "SimStorage.h"
 #include "WireJson.h"
+#include "cp949.h"
 
 #include <botan/auto_rng.h>
 #include <botan/ed25519.h>
@@ -187,7 +188,7 @@ void VersionServerStore::AddRequest(const std::string &kind, const std::string &
 {
     CppSQLite3Statement st = m_db.compileStatement("INSERT INTO version_requests (kind, text) VALUES (?, ?)");
     st.bind(1, kind);
-    st.bind(2, text.substr(0, 4096));
+    st.bind(2, Cp949Cut(text, 4096));
     st.execDML();
     CppSQLite3Statement trim = m_db.compileStatement(
         "DELETE FROM version_requests WHERE seq NOT IN (SELECT seq FROM version_requests ORDER BY seq DESC LIMIT ?)");

@@ -1,4 +1,5 @@
 #include "Advertisement.h"
+#include "cp949.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,15 @@ TEST(AdvertisementTest, AddressCarriesUserAndAreaCodeEncodedAndCut)
     for (const Case &c : cases)
         EXPECT_EQ(AdvertisementAddress(c.url, c.user, c.line), c.expected) << c.user << " " << c.line;
 
+    // 199 bytes counted in code page 949, where a syllable takes two.
     const std::string longUrl = "http://h/" + std::string(180, 'a') + "가";
     const std::string cut = AdvertisementAddress(longUrl, "u", "");
-    EXPECT_EQ(cut, "http://h/" + std::string(180, 'a') + "가?userId");
-    EXPECT_LE(AdvertisementAddress("http://h/" + std::string(188, 'a') + "가나", "u", "").size(), 199u);
+    EXPECT_EQ(cut, "http://h/" + std::string(180, 'a') + "가?userId=");
+    EXPECT_EQ(Cp949ByteLength(AdvertisementAddress("http://h/" + std::string(188, 'a') + "가나", "u", "")), 199u);
     EXPECT_EQ(AdvertisementAddress("http://h/" + std::string(188, 'a') + "가나", "u", ""),
-              "http://h/" + std::string(188, 'a'));
+              "http://h/" + std::string(188, 'a') + "가");
+    EXPECT_EQ(AdvertisementAddress("http://h/" + std::string(189, 'a') + "가나", "u", ""),
+              "http://h/" + std::string(189, 'a'));
 }
 
 TEST(AdvertisementTest, PageRequestsBecomeTheirActions)
