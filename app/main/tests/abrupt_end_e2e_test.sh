@@ -12,8 +12,11 @@
 # progress, and the service answered and ended it while the program was
 # gone: the program started again holds it as the service does, its ring
 # time and its recording details kept. The program's file is read with a busy
-# timeout. Windows are found by the program's process id; every wait is
-# bounded.
+# timeout. Three calls stored in progress when the program is killed are
+# all healed, although the service answers the request for the newest of
+# them with an HTTP error at the next start: the older two at once, the
+# newest at the start after. Windows are found by the program's process id;
+# every wait is bounded.
 #
 #   abrupt_end_e2e_test.sh <build folder> <source folder> [screenshot folder]
 set -euo pipefail
@@ -163,5 +166,46 @@ end_program
 same_numbers messages || fail "the messages differ from the service's after the end"
 same_numbers calls || fail "the calls differ from the service's after the end"
 as_the_service || fail "the call ended while the program was gone is stored as: $(program_call "$long_call")"
+
+# Three calls ring and are stored in progress; the program is killed; the
+# service answers and ends them meanwhile, and at the next start answers the
+# request for the newest of them with an HTTP error. The older two are
+# healed all the same; the newest, asked for again at the next start, is too.
+step "three calls stored in progress, the program killed"
+run_program heal-unusable "$(loadings)"
+ringing=()
+for minutes in 30 20 10; do
+  id=$(hvsim call --user demo01 --from "0105555000$minutes" --to 07045671001 --outcome ringing \
+    --time "$(date -d "-$minutes minutes" '+%Y-%m-%d %H:%M:%S')" | sed -n 's/.*"id" *: *"\([0-9]*\)".*/\1/p') || true
+  [ -n "$id" ] || fail "the simulator did not ring the call"
+  ringing+=("$id")
+done
+result_of() { program "SELECT nCallResult FROM CallLog WHERE szUserID = 'demo01' AND nCallLogNo = $1"; }
+all_ringing() { for id in "${ringing[@]}"; do [ "$(result_of "$id")" = 201 ] || return 1; done; }
+wait_until 300 all_ringing || fail "the ringing calls are not stored in progress"
+kill -KILL "$hpid"
+wait_exit "$hpid" 100
+for id in "${ringing[@]}"; do
+  hvsim call --user demo01 --id "$id" --result 200 >/dev/null || fail "call $id was not answered"
+  hvsim call --user demo01 --id "$id" --end true >/dev/null || fail "call $id was not ended"
+done
+newest=${ringing[2]}
+hvsim fail-calls --user demo01 --method GetCall --status 500 >/dev/null || fail "the fault was not armed"
+
+step "started again, the request for the newest call answers HTTP 500"
+run_program heal-unusable-1 "$(loadings)"
+older_healed() { [ "$(result_of "${ringing[0]}")" = 200 ] && [ "$(result_of "${ringing[1]}")" = 200 ]; }
+wait_until 300 older_healed ||
+  fail "the older calls are stored as $(result_of "${ringing[0]}") and $(result_of "${ringing[1]}")"
+wait_until 100 halvick_log_has "다음 로그인에 다시 읽음. llCallLogNo=$newest" 1 ||
+  fail "the newest call's unusable answer was not logged"
+[ "$(result_of "$newest")" = 201 ] || fail "the newest call is stored as $(result_of "$newest")"
+end_program
+
+step "the next start asks for the newest call again"
+run_program heal-unusable-2 "$(loadings)"
+newest_healed() { [ "$(result_of "$newest")" = 200 ]; }
+wait_until 300 newest_healed || fail "the newest call is stored as $(result_of "$newest")"
+end_program
 
 echo "abrupt end end-to-end: ok"
