@@ -308,8 +308,9 @@ public:
     enum class CallLogOrder { None, CallTimeDesc, CallTimeAsc };
     int CallLog_Search(const CallLogSearch& criteria, CallLogOrder order, CCallLogTbDataList& list);
 
-    // Call side tables (CQDBManager_CallSideTables.cpp), reached only through
-    // a call of the user's history.
+    // Call side tables (CQDBManager_CallSideTables.cpp), keyed by the call
+    // number alone and shared by every user of the file; a call's rows stay
+    // when the call leaves the history.
     int CallClass_Set(int64_t llCallLogNo, int nClass);
     int CallClass_Del(int64_t llCallLogNo);
     int CallClass_Del_ByClass(int nClass);
