@@ -100,10 +100,9 @@ void BM_PopupLookups_RawSqlite(benchmark::State &state)
                        -1, &call, nullptr);
     sqlite3_prepare_v2(raw,
                        "SELECT m.*, c.nClass, p.nProgress, d.szEditor, d.szAge FROM CallMemo m "
-                       "LEFT JOIN CallLog l ON l.szUserID = m.szUserID AND l.nCallLogNo = m.nCallLogNo "
-                       "LEFT JOIN CallClass c ON c.nCallLogNo = l.nCallLogNo "
-                       "LEFT JOIN CallMemoProgress p ON p.nCallLogNo = l.nCallLogNo "
-                       "LEFT JOIN CallMemoData d ON d.nCallLogNo = l.nCallLogNo "
+                       "LEFT JOIN CallClass c ON c.nCallLogNo = m.nCallLogNo AND m.nCallLogNo <> 0 "
+                       "LEFT JOIN CallMemoProgress p ON p.nCallLogNo = m.nCallLogNo AND m.nCallLogNo <> 0 "
+                       "LEFT JOIN CallMemoData d ON d.nCallLogNo = m.nCallLogNo AND m.nCallLogNo <> 0 "
                        "WHERE m.szUserID = ? AND m.szPeerPhone = ? AND m.dtInsTime < ? "
                        "ORDER BY m.dtInsTime DESC, m.nCallLogNo DESC",
                        -1, &memo, nullptr);

@@ -94,7 +94,7 @@ void CCallClassSettingDlg::OnBnClickedSave()
     for (int i = 0; i < kCallClassCount; ++i)
         names[static_cast<std::size_t>(i)] = CallClassNameOf(m_edits[static_cast<std::size_t>(i)]->GetText());
     if (CallClassesChanged(m_strOrgClassName, names)) {
-        if (!SaveCallClasses(m_db, m_strUser, names)) {
+        if (!SaveCallClasses(m_db, m_strUser, m_strOrgClassName, names)) {
             m_log.WriteF("CCallClassSettingDlg::SaveCallClasses() ERROR. 통화구분 저장 실패.");
             ShowCallSettingsMessage(this, "통화 구분을 저장하지 못했습니다.\n저장되어 있는 통화 구분을 다시 표시합니다.",
                                     wxICON_EXCLAMATION | wxSTAY_ON_TOP);

@@ -37,15 +37,19 @@ bool CallClassesChanged(const CallClassNames &shown, const CallClassNames &names
     return shown != names;
 }
 
-bool SaveCallClasses(CQDBManager &db, const std::string &user, const CallClassNames &names)
+bool SaveCallClasses(CQDBManager &db, const std::string &user, const CallClassNames &shown, const CallClassNames &names)
 {
     CDbTransaction tx(db, "CCallClassSettingDlg::SaveCallClasses()");
     for (int n = 1; n <= kCallClassCount; ++n)
         if (db.SysConfig_Del(user, kGroup, ClassKey(n)) < 0)
             return false;
     for (int n = 1; n <= kCallClassCount; ++n) {
-        const std::string &name = names[static_cast<std::size_t>(n - 1)];
-        const int ret = name.empty() ? db.CallClass_Del_ByClass(n) : db.SysConfig_Set(user, kGroup, ClassKey(n), name);
+        const std::size_t i = static_cast<std::size_t>(n - 1);
+        int ret = DBRET_OK;
+        if (!names[i].empty())
+            ret = db.SysConfig_Set(user, kGroup, ClassKey(n), names[i]);
+        else if (!shown[i].empty())
+            ret = db.CallClass_Del_ByClass(n);
         if (ret < 0)
             return false;
     }

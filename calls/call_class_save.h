@@ -25,7 +25,10 @@ std::string CallClassNameOf(const std::string &boxText);
 // True when a box's name differs from the one shown when the editor was filled.
 bool CallClassesChanged(const CallClassNames &shown, const CallClassNames &names);
 
-// Replaces the stored names with `names` in one transaction: an empty name
-// removes the class from every call. False (nothing changed) when the
-// database refused any step.
-bool SaveCallClasses(CQDBManager &db, const std::string &user, const CallClassNames &names);
+// Replaces the stored names with `names` in one transaction: a class whose
+// name was cleared (named in `shown`, empty in `names`) is removed from every
+// call of the file, whoever's. A class that stays unnamed is left alone: the
+// calls are shared by every user of the file, and another user may have
+// named it. False (nothing changed) when the database refused any step.
+bool SaveCallClasses(CQDBManager &db, const std::string &user, const CallClassNames &shown,
+                     const CallClassNames &names);

@@ -182,6 +182,17 @@ void CQDBManager::WriteLog(const char* format, ...)
     va_end(args);
 }
 
+void CQDBManager::LogStatementFailure(const char* where, const CppSQLite3Exception& e, const std::string& sql)
+{
+    // Only the program itself interrupts a statement (a progress handler
+    // that answers non-zero).
+    if ((e.errorCode() & 0xFF) == SQLITE_INTERRUPT) {
+        WriteLog("%s 중단 요청으로 실행을 그만둠.\n\tstrQuery=%s", where, sql.c_str());
+        return;
+    }
+    WriteLog("%s ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", where, e.errorCode(), e.errorMessage(), sql.c_str());
+}
+
 std::string CQDBManager::DescribeParams(const DbParams& params) const
 {
     std::string out;
@@ -261,8 +272,7 @@ bool CQDBManager::ExecQuery(const std::string& sql, const DbParams& params)
         }
         return true;
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::ExecQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(), e.errorMessage(),
-                 sql.c_str());
+        LogStatementFailure("CQDBManager::ExecQuery()", e, sql);
         NoteWriteFailure(e.errorCode());
         return false;
     }
@@ -364,8 +374,7 @@ bool CQDBManager::ExecSelect(CppSQLite3Query& result, const std::string& sql, co
         result = st->execQuery();
         return true;
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::ExecSelect() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(), e.errorMessage(),
-                 sql.c_str());
+        LogStatementFailure("CQDBManager::ExecSelect()", e, sql);
         return false;
     }
 }
@@ -390,8 +399,7 @@ int CQDBManager::GetInt64_ByQuery(const std::string& sql, const DbParams& params
         if (!q.eof())
             *value = q.getInt64Field(0, 0);
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::GetCount_ByQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
-                 e.errorMessage(), sql.c_str());
+        LogStatementFailure("CQDBManager::GetCount_ByQuery()", e, sql);
         return DBRET_SQL_ERROR;
     }
     return DBRET_OK;
@@ -407,8 +415,7 @@ int CQDBManager::GetText_ByQuery(const std::string& sql, const DbParams& params,
         if (!q.eof())
             value = q.getStringField(0, "");
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::GetText_ByQuery() ERROR. eNo=%d, eMsg=%s\n\tstrQuery=%s", e.errorCode(),
-                 e.errorMessage(), sql.c_str());
+        LogStatementFailure("CQDBManager::GetText_ByQuery()", e, sql);
         return DBRET_SQL_ERROR;
     }
     return DBRET_OK;

@@ -308,8 +308,9 @@ public:
     enum class CallLogOrder { None, CallTimeDesc, CallTimeAsc };
     int CallLog_Search(const CallLogSearch& criteria, CallLogOrder order, CCallLogTbDataList& list);
 
-    // Call side tables (CQDBManager_CallSideTables.cpp), reached only through
-    // a call of the user's history.
+    // Call side tables (CQDBManager_CallSideTables.cpp), keyed by the call
+    // number alone and shared by every user of the file; a call's rows stay
+    // when the call leaves the history.
     int CallClass_Set(int64_t llCallLogNo, int nClass);
     int CallClass_Del(int64_t llCallLogNo);
     int CallClass_Del_ByClass(int nClass);
@@ -471,6 +472,11 @@ private:
     void LogStatement(const char* where, const std::string& sql, const DbParams& params);
     std::string DescribeParams(const DbParams& params) const;
     bool RunTransactionStatement(const std::string& sql, const std::string& strWhere);
+    // The ERROR line of a statement the engine refused. A statement given up
+    // on purpose (a worker's progress handler stopping a search that a newer
+    // one replaced, or an index step giving way to the program's write) is
+    // no error: it gets a plain line.
+    void LogStatementFailure(const char* where, const CppSQLite3Exception& e, const std::string& sql);
     // True (with an ERROR line) when a batch is open here but the engine
     // has ended it (rolled back on a full disk or an I/O error): its later
     // statements would otherwise run one by one outside any batch.

@@ -48,9 +48,9 @@ inline void Read(const CppSQLite3Query& q, const std::string& userID, CCallLogTb
     rec.m_nAiMemo = q.getIntField(17, 0);
 }
 
-// The side tables (CallClass, CallMemoProgress, CallMemoData, AiScriptMod)
-// have no user column: a call number is the user's when the user's call
-// history holds it. *owned is false when the query fails.
+// The transcript edits (AiScriptMod) have no user column: a call number is
+// the user's when the user's call history holds it. *owned is false when the
+// query fails.
 inline int IsUsersCall(CQDBManager& db, int64_t llCallLogNo, bool* owned)
 {
     *owned = false;

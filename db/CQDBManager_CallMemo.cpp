@@ -12,18 +12,18 @@
 namespace {
 
 // The memo's 12 columns (0 to 11), then class, progress, editor and age of
-// its call (12 to 15), or the memo's own ones when it has no call. The side tables have no user column; they are reached
-// only through a call of the user's own history, as their writers require.
+// its call (12 to 15), or the memo's own ones when it has no call. The call's
+// side rows are read by its number alone: they stay when the call leaves the
+// history, and so the memo keeps them.
 const char kMemoColumns[] =
     "SELECT m.szUserID, m.nCallMemoNo, m.nMemoType, m.szCallTitle, m.szPeerPhone, m.szMemoTitle, m.szMemoGroup, "
     "m.szProgStatus, m.szMemo, m.nCallLogNo, m.dtInsTime, m.dtModTime, "
     "COALESCE(c.nClass, o.nClass), COALESCE(p.nProgress, o.nProgress), COALESCE(d.szEditor, o.szEditor), "
     "COALESCE(d.szAge, o.szAge) ";
 const char kMemoSideJoins[] =
-    " LEFT JOIN CallLog l ON l.szUserID = m.szUserID AND l.nCallLogNo = m.nCallLogNo "
-    "LEFT JOIN CallClass c ON c.nCallLogNo = l.nCallLogNo "
-    "LEFT JOIN CallMemoProgress p ON p.nCallLogNo = l.nCallLogNo "
-    "LEFT JOIN CallMemoData d ON d.nCallLogNo = l.nCallLogNo "
+    " LEFT JOIN CallClass c ON c.nCallLogNo = m.nCallLogNo AND m.nCallLogNo <> 0 "
+    "LEFT JOIN CallMemoProgress p ON p.nCallLogNo = m.nCallLogNo AND m.nCallLogNo <> 0 "
+    "LEFT JOIN CallMemoData d ON d.nCallLogNo = m.nCallLogNo AND m.nCallLogNo <> 0 "
     "LEFT JOIN CallMemoOwnSide o ON o.szUserID = m.szUserID AND o.nCallMemoNo = m.nCallMemoNo AND m.nCallLogNo = 0 ";
 const std::string kSelectMemo = std::string(kMemoColumns) + "FROM CallMemo m" + kMemoSideJoins + "WHERE m.szUserID = ?";
 

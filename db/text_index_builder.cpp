@@ -12,11 +12,7 @@ const char kWhere[] = "CHalvickDlg::Fix_Halvick_Table()";
 class CStepTransaction {
 public:
     explicit CStepTransaction(CQDBManager& db) : m_db(db), m_bOpen(db.ExecQuery("BEGIN IMMEDIATE")) {}
-    ~CStepTransaction()
-    {
-        if (m_bOpen)
-            m_db.ExecQuery("ROLLBACK");
-    }
+    ~CStepTransaction() { RollBack(); }
     CStepTransaction(const CStepTransaction&) = delete;
     CStepTransaction& operator=(const CStepTransaction&) = delete;
 
@@ -25,14 +21,24 @@ public:
     {
         if (!m_bOpen)
             return false;
-        m_bOpen = false;
-        if (m_db.ExecQuery("COMMIT"))
+        if (m_db.ExecQuery("COMMIT")) {
+            m_bOpen = false;
             return true;
-        m_db.ExecQuery("ROLLBACK");
+        }
+        RollBack();
         return false;
     }
 
 private:
+    // A write given up in the middle (the step giving way) has already
+    // rolled the transaction back: a second rollback would only fail.
+    void RollBack()
+    {
+        if (m_bOpen && !m_db.Connection().isAutoCommit())
+            m_db.ExecQuery("ROLLBACK");
+        m_bOpen = false;
+    }
+
     CQDBManager& m_db;
     bool m_bOpen;
 };

@@ -263,11 +263,15 @@ protected:
     CQDBManager m_db;
 };
 
-TEST_F(CallClassTest, ClearingAClassRemovesItFromItsCallsAndKeepsTheOthers)
+// The calls' classes are shared by every user of the file: clearing a
+// class's name removes it from every call, whoever's; a class the save leaves
+// unnamed, as it was, stays on the calls another user gave it.
+TEST_F(CallClassTest, ClearingAClassRemovesItFromEveryCallAndAnUntouchedUnnamedClassStays)
 {
-    CallClassNames names{"고객", "협력사", "민원"};
-    ASSERT_TRUE(SaveCallClasses(m_db, "user1", names));
-    for (int64_t no : {11, 12}) {
+    const CallClassNames before{"고객", "협력사", "민원"};
+    ASSERT_TRUE(SaveCallClasses(m_db, "user1", CallClassNames{}, before));
+    const auto addCall = [&](const std::string &user, int64_t no) {
+        m_db.SetUserID(user);
         CCallLogTbData call;
         call.m_llCallLogNo = no;
         call.m_nCallDirect = 2;
@@ -275,28 +279,38 @@ TEST_F(CallClassTest, ClearingAClassRemovesItFromItsCallsAndKeepsTheOthers)
         call.m_strCallerPhone = "01099998888";
         call.m_strCalleePhone = "0212345678";
         ASSERT_EQ(m_db.CallLog_Add(call), DBRET_OK);
-    }
+        m_db.SetUserID("user1");
+    };
+    addCall("user1", 11);
+    addCall("user1", 12);
+    addCall("user2", 21);
+    addCall("user2", 22);
     ASSERT_EQ(m_db.CallClass_Set(11, 3), DBRET_OK);
     ASSERT_EQ(m_db.CallClass_Set(12, 1), DBRET_OK);
+    ASSERT_EQ(m_db.CallClass_Set(21, 3), DBRET_OK);
+    // user2 has named class 5, which user1 has not.
+    ASSERT_EQ(m_db.CallClass_Set(22, 5), DBRET_OK);
+    CallClassNames names = before;
     names[2].clear();
-    EXPECT_TRUE(CallClassesChanged(CallClassNames{"고객", "협력사", "민원"}, names));
-    ASSERT_TRUE(SaveCallClasses(m_db, "user1", names));
+    EXPECT_TRUE(CallClassesChanged(before, names));
+    ASSERT_TRUE(SaveCallClasses(m_db, "user1", before, names));
     EXPECT_EQ(LoadCallClasses(m_db, "user1"), (std::map<int, std::string>{{1, "고객"}, {2, "협력사"}}));
-    CCallLogTbData call;
-    call.m_llCallLogNo = 11;
-    EXPECT_EQ(m_db.CallClass_Get(call), DBRET_OK);
-    EXPECT_EQ(call.m_nClass, 0);
-    call.m_llCallLogNo = 12;
-    EXPECT_EQ(m_db.CallClass_Get(call), DBRET_OK);
-    EXPECT_EQ(call.m_nClass, 1);
+    const std::map<int64_t, int> expected{{11, 0}, {12, 1}, {21, 0}, {22, 5}};
+    for (const auto &[no, nClass] : expected) {
+        CCallLogTbData call;
+        call.m_llCallLogNo = no;
+        EXPECT_EQ(m_db.CallClass_Get(call), DBRET_OK);
+        EXPECT_EQ(call.m_nClass, nClass) << no;
+    }
 }
 
 TEST_F(CallClassTest, AFailedStoreChangesNothing)
 {
-    ASSERT_TRUE(SaveCallClasses(m_db, "user1", CallClassNames{"고객", "협력사"}));
+    const CallClassNames before{"고객", "협력사"};
+    ASSERT_TRUE(SaveCallClasses(m_db, "user1", CallClassNames{}, before));
     // Removing class 2 from the calls fails: the stored names stay as they were.
     ASSERT_TRUE(m_db.ExecQuery("DROP TABLE CallClass"));
-    EXPECT_FALSE(SaveCallClasses(m_db, "user1", CallClassNames{"고객", "", "새 구분"}));
+    EXPECT_FALSE(SaveCallClasses(m_db, "user1", before, CallClassNames{"고객", "", "새 구분"}));
     EXPECT_EQ(LoadCallClasses(m_db, "user1"), (std::map<int, std::string>{{1, "고객"}, {2, "협력사"}}));
 }
 

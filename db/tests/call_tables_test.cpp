@@ -4,6 +4,7 @@
 #include "schema_upgrade.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -822,74 +823,124 @@ TEST_F(CallSideTables, ProgressEditorAndAgeAreStoredAndReadBack)
     EXPECT_EQ(memo.m_nProgress, 0);
 }
 
-TEST_F(CallSideTables, AnotherUsersCallCanNeitherBeReadNorChanged)
+// The rows are the call number's: every user of the file reads and changes
+// the same ones, whether or not the call is in anyone's history, and a memo
+// reads them after its call has gone.
+TEST_F(CallSideTables, TheRowsAreTheCallNumbersWhateverTheUserAndTheHistory)
 {
-    AddAs("u2", Call(60, 2, "2024-01-01 10:00:00", "a", "b", 3));
-    m_db.SetUserID("u2");
-    ASSERT_EQ(m_db.CallClass_Set(60, 4), DBRET_OK);
-    ASSERT_EQ(m_db.CallMemoProgress_Set(60, 2), DBRET_OK);
-    ASSERT_EQ(m_db.CallMemoData_Set(60, "editor", "30"), DBRET_OK);
-    m_db.SetUserID("u1");
-
-    struct Write {
+    struct Side {
+        int nClass = 0;
+        int nProgress = 0;
+        std::string editor, age;
+        bool operator==(const Side&) const = default;
+    };
+    const auto write = [&](int64_t no, const Side& s) {
+        EXPECT_EQ(m_db.CallClass_Set(no, s.nClass), DBRET_OK) << no;
+        EXPECT_EQ(m_db.CallMemoProgress_Set(no, s.nProgress), DBRET_OK) << no;
+        EXPECT_EQ(m_db.CallMemoData_Set(no, s.editor, s.age), DBRET_OK) << no;
+    };
+    const auto asUser = [&](const std::string& user, const std::function<void()>& act) {
+        m_db.SetUserID(user);
+        act();
+        m_db.SetUserID("u1");
+    };
+    const auto addCall = [&](const std::string& user, int64_t no) {
+        AddAs(user, Call(no, 2, "2024-01-01 10:00:00", "a", "b", 3));
+    };
+    struct Case {
         const char* name;
-        std::function<int()> run;
+        std::function<void()> act;
+        std::map<int64_t, Side> expected; // what u1 reads for each call
     };
-    const Write writes[] = {
-        {"class", [&] { return m_db.CallClass_Set(60, 1); }},
-        {"progress", [&] { return m_db.CallMemoProgress_Set(60, 1); }},
-        {"editor", [&] { return m_db.CallMemoData_Set(60, "x", "1"); }},
+    const Case cases[] = {
+        {"written for a call not stored",
+         [&] { write(999, {3, 2, "O'Neil 김", "41"}); },
+         {{999, {3, 2, "O'Neil 김", "41"}}}},
+        {"the call deleted from the history",
+         [&] {
+             addCall("u1", 50);
+             write(50, {5, 3, "박", "30"});
+             ASSERT_EQ(m_db.CallLog_Del(50), DBRET_OK);
+         },
+         {{50, {5, 3, "박", "30"}}}},
+        {"written by another user for that user's call",
+         [&] {
+             addCall("u2", 60);
+             asUser("u2", [&] { write(60, {4, 1, "editor", "30"}); });
+         },
+         {{60, {4, 1, "editor", "30"}}}},
+        {"another user's call changed and its class and progress removed",
+         [&] {
+             addCall("u2", 61);
+             asUser("u2", [&] { write(61, {4, 2, "editor", "30"}); });
+             write(61, {7, 3, "나", "50"});
+             EXPECT_EQ(m_db.CallClass_Del(61), DBRET_OK);
+             EXPECT_EQ(m_db.CallMemoProgress_Del(61), DBRET_OK);
+         },
+         {{61, {0, 0, "나", "50"}}}},
+        {"a class removed from every call that has it",
+         [&] {
+             addCall("u1", 1);
+             addCall("u2", 2);
+             addCall("u1", 5);
+             write(1, {4, 1, "", ""});
+             asUser("u2", [&] { write(2, {4, 1, "", ""}); });
+             write(3, {4, 1, "", ""});
+             write(5, {6, 1, "", ""});
+             EXPECT_EQ(m_db.CallClass_Del_ByClass(4), DBRET_OK);
+         },
+         {{1, {0, 1, "", ""}}, {2, {0, 1, "", ""}}, {3, {0, 1, "", ""}}, {5, {6, 1, "", ""}}}},
     };
-    for (const auto& w : writes)
-        EXPECT_EQ(w.run(), DBRET_FAILED) << w.name;
-    EXPECT_EQ(m_db.CallClass_Del(60), DBRET_OK);
-    EXPECT_EQ(m_db.CallMemoProgress_Del(60), DBRET_OK);
-    EXPECT_EQ(m_db.CallClass_Del_ByClass(4), DBRET_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"CallLog", "CallMemo", "CallClass", "CallMemoProgress", "CallMemoData"})
+            ASSERT_TRUE(m_db.ExecQuery(std::string("DELETE FROM ") + table));
+        c.act();
+        // u1 has a memo of each call.
+        for (const auto& [no, side] : c.expected)
+            ASSERT_TRUE(m_db.ExecQuery("INSERT INTO CallMemo (szUserID, nCallMemoNo, nMemoType, nCallLogNo) "
+                                       "VALUES ('u1', ?, 2, ?)",
+                                       {100000 + no, no}));
 
-    CCallLogTbData call;
-    call.m_llCallLogNo = 60;
-    CCallMemoTbData memo;
-    memo.m_llCallLogNo = 60;
-    EXPECT_EQ(m_db.CallClass_Get(call), DBRET_OK);
-    EXPECT_EQ(m_db.CallMemoProgress_Get(memo), DBRET_OK);
-    EXPECT_EQ(m_db.CallMemoData_Get(memo), DBRET_OK);
-    EXPECT_EQ(call.m_nClass, 0);
-    EXPECT_EQ(memo.m_nProgress, 0);
-    EXPECT_EQ(memo.m_strEditor, "");
+        for (const auto& [no, expected] : c.expected) {
+            SCOPED_TRACE(no);
+            CCallLogTbData call;
+            call.m_llCallLogNo = no;
+            CCallMemoTbData memo;
+            memo.m_llCallLogNo = no;
+            EXPECT_EQ(m_db.CallClass_Get(call), DBRET_OK);
+            EXPECT_EQ(m_db.CallClass_Get(memo), DBRET_OK);
+            EXPECT_EQ(m_db.CallMemoProgress_Get(memo), DBRET_OK);
+            EXPECT_EQ(m_db.CallMemoData_Get(memo), DBRET_OK);
+            EXPECT_EQ(call.m_nClass, expected.nClass);
+            EXPECT_EQ((Side{memo.m_nClass, memo.m_nProgress, memo.m_strEditor, memo.m_strAge}), expected);
 
-    m_db.SetUserID("u2");
-    EXPECT_EQ(m_db.CallClass_Get(call), DBRET_OK);
-    EXPECT_EQ(m_db.CallMemoProgress_Get(memo), DBRET_OK);
-    EXPECT_EQ(m_db.CallMemoData_Get(memo), DBRET_OK);
-    EXPECT_EQ(call.m_nClass, 4);
-    EXPECT_EQ(memo.m_nProgress, 2);
-    EXPECT_EQ(memo.m_strEditor, "editor");
-}
-
-TEST_F(CallSideTables, RemovingAClassTouchesOnlyTheUsersCallsOfThatClass)
-{
-    for (int64_t no : {1, 2, 3})
-        ASSERT_EQ(m_db.CallLog_Add(Call(no, 2, "2024-01-01 10:00:00", "a", "b", 3)), DBRET_OK);
-    AddAs("u2", Call(4, 2, "2024-01-01 10:00:00", "a", "b", 3));
-    ASSERT_EQ(m_db.CallClass_Set(1, 4), DBRET_OK);
-    ASSERT_EQ(m_db.CallClass_Set(2, 4), DBRET_OK);
-    ASSERT_EQ(m_db.CallClass_Set(3, 6), DBRET_OK);
-    m_db.SetUserID("u2");
-    ASSERT_EQ(m_db.CallClass_Set(4, 4), DBRET_OK);
-    m_db.SetUserID("u1");
-
-    ASSERT_EQ(m_db.CallClass_Del_ByClass(4), DBRET_OK);
-    CCallLogTbDataList list;
-    ASSERT_EQ(m_db.CallLog_GetList_ByLogKind("", 0, "", 0, list), DBRET_OK);
-    std::vector<int> classes;
-    for (const auto& r : list.m_listData)
-        classes.push_back(r->m_nClass);
-    EXPECT_EQ(classes, (std::vector<int>{6, 0, 0})); // 3, 2, 1 (same time: higher number first)
-    m_db.SetUserID("u2");
-    CCallLogTbData theirs;
-    theirs.m_llCallLogNo = 4;
-    m_db.CallClass_Get(theirs);
-    EXPECT_EQ(theirs.m_nClass, 4);
+            // The memo reads them too: the memo page's list, the editor's
+            // read, and the list filtered by the class.
+            CCallMemoTbDataList list;
+            ASSERT_EQ(m_db.CallMemo_GetList_ByMemoType(0, CallMemoOrder::MemoNoAsc, 0, 0, 0, list), DBRET_OK);
+            const CCallMemoTbData* listed = nullptr;
+            for (const auto& m : list.m_listData)
+                if (m->m_llCallLogNo == no)
+                    listed = m.get();
+            ASSERT_NE(listed, nullptr);
+            EXPECT_EQ((Side{listed->m_nClass, listed->m_nProgress, listed->m_strEditor, listed->m_strAge}), expected);
+            CCallMemoTbData read;
+            ASSERT_EQ(m_db.CallMemo_Get(100000 + no, read), DBRET_OK);
+            EXPECT_EQ(read.m_nProgress, expected.nProgress);
+            EXPECT_EQ(read.m_strEditor, expected.editor);
+            EXPECT_EQ(read.m_strAge, expected.age);
+            if (expected.nClass > 0) {
+                CCallMemoTbDataList ofClass;
+                ASSERT_EQ(m_db.CallMemo_GetList_ByMemoType(0, CallMemoOrder::MemoNoAsc, 0, expected.nClass, 0, ofClass),
+                          DBRET_OK);
+                bool found = false;
+                for (const auto& m : ofClass.m_listData)
+                    found = found || m->m_llCallLogNo == no;
+                EXPECT_TRUE(found);
+            }
+        }
+    }
 }
 
 TEST_F(CallSideTables, SideValuesOutliveTheirCallRowAndReturnWithIt)

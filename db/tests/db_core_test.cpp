@@ -1,4 +1,7 @@
 #include "db_fixture.h"
+#include "schema_upgrade.h"
+#include "text_index.h"
+#include "text_index_builder.h"
 
 #include <sqlite3.h>
 
@@ -408,6 +411,96 @@ TEST_F(DbCoreTest, TeamCodeComesFromTheControlsDataFile)
         EXPECT_EQ(name, c.name) << c.folder;
     }
     EXPECT_FALSE(fs::exists(m_dir / "Nowhere" / "Pelta_A.dat"));
+}
+
+// A statement the program gives up on purpose, as the workers' progress
+// handlers do (a search that a newer one replaced, an index step giving way
+// to the program's write), fails for its caller but is no error: the daily
+// log gets no ERROR line for it. A statement the engine refuses still gets
+// one.
+TEST_F(DbCoreTest, AStatementGivenUpOnPurposeLeavesNoErrorLineButARefusedOneDoes)
+{
+    const std::string endless = "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) ";
+    struct Case {
+        const char* name;
+        // The connection's progress handler gives up every statement while
+        // giveUp is set.
+        std::function<void(CQDBManager&, std::atomic<bool>& giveUp)> run;
+        bool bError;
+    };
+    const Case cases[] = {
+        {"a search given up",
+         [&](CQDBManager& db, std::atomic<bool>& giveUp) {
+             giveUp = true;
+             CppSQLite3Query q;
+             EXPECT_FALSE(db.ExecSelect(q, endless + "SELECT COUNT(*) FROM c WHERE i > ?", {0}));
+         },
+         false},
+        {"a count given up",
+         [&](CQDBManager& db, std::atomic<bool>& giveUp) {
+             giveUp = true;
+             int64_t n = 0;
+             EXPECT_EQ(db.GetInt64_ByQuery(endless + "SELECT COUNT(*) FROM c", {}, &n), DBRET_SQL_ERROR);
+         },
+         false},
+        {"a search's rows given up",
+         [&](CQDBManager& db, std::atomic<bool>& giveUp) {
+             ASSERT_TRUE(db.ExecQuery("CREATE TEMP TABLE found(id INTEGER)"));
+             giveUp = true;
+             EXPECT_FALSE(db.ExecQuery(endless + "INSERT INTO temp.found SELECT i FROM c"));
+         },
+         false},
+        {"an index step given way",
+         [&](CQDBManager& db, std::atomic<bool>& giveUp) {
+             PrepareDatabaseBeforeTextIndexes(db);
+             ASSERT_TRUE(db.ExecQuery(
+                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
+                 "INSERT INTO SmsLog SELECT 'user01', 5000000000 + i, 2, '2026-01-01 10:00:00', '0212345678', "
+                 "'01012345678', '', 1, '문자 본문 ' || i, 1200, 3, 0, 0, '', 0, '2026-01-01 10:00:00' FROM n"));
+             const TextIndexTable first = TextIndexLayouts().front().table;
+             CTextIndexBuilder builder(db, 100000);
+             builder.SetStopped([&] { return giveUp.load(); });
+             builder.Step(); // the index begun
+             ASSERT_TRUE(IsTextIndexBeingBuilt(db, first));
+             giveUp = true;
+             builder.Step(); // its filling gives way, and nothing of it stays
+             EXPECT_TRUE(db.Connection().isAutoCommit());
+             EXPECT_FALSE(HasTextIndex(db, first));
+             // Tried again, the step ends the index.
+             giveUp = false;
+             builder.Step();
+             EXPECT_TRUE(HasTextIndex(db, first));
+         },
+         false},
+        {"a refused search",
+         [](CQDBManager& db, std::atomic<bool>&) {
+             CppSQLite3Query q;
+             EXPECT_FALSE(db.ExecSelect(q, "SELECT * FROM NoSuchTable"));
+         },
+         true},
+        {"a refused write",
+         [](CQDBManager& db, std::atomic<bool>&) { EXPECT_FALSE(db.ExecQuery("INSERT INTO NoSuchTable VALUES (1)")); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir / "Log");
+        fs::create_directories(m_dir / "Log");
+        CQDBManager db;
+        db.SetLogEnable(true);
+        OpenDelivered(db);
+        std::atomic<bool> giveUp{false};
+        sqlite3_progress_handler(
+            db.Connection().handle(), 100,
+            [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }, &giveUp);
+        c.run(db, giveUp);
+        sqlite3_progress_handler(db.Connection().handle(), 0, nullptr, nullptr);
+        const std::string log = ReadLogFile();
+        if (c.bError)
+            EXPECT_NE(log.find("ERROR. eNo=1, eMsg=no such table: NoSuchTable"), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    }
 }
 
 }  // namespace

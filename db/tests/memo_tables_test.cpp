@@ -431,9 +431,10 @@ TEST_F(CallMemoTable, EachReadCompletesExactlyTheSideValuesOfItsKind)
     EXPECT_EQ(none, held);
 }
 
-TEST_F(CallMemoTable, SideValuesOfACallOutsideTheUsersHistoryAreNotRead)
+TEST_F(CallMemoTable, SideValuesOfTheMemosCallAreReadWhoeverWroteThemAndWhereverTheCallIs)
 {
-    // Another user's call carries the same number as the call of this memo.
+    // The call is another user's: its side rows are the call number's, and
+    // every user of the file reads them.
     const std::string me = m_db.GetUserID();
     m_db.SetUserID("someone else");
     SetSide(77, 5, 3, "남의 편집자", "40");
@@ -442,12 +443,13 @@ TEST_F(CallMemoTable, SideValuesOfACallOutsideTheUsersHistoryAreNotRead)
 
     CCallMemoTbData memo;
     ASSERT_EQ(m_db.CallMemo_Get(501001, memo), DBRET_OK);
-    EXPECT_EQ(memo.m_nProgress, 0);
-    EXPECT_EQ(memo.m_strEditor, "");
+    EXPECT_EQ(memo.m_nProgress, 3);
+    EXPECT_EQ(memo.m_strEditor, "남의 편집자");
+    EXPECT_EQ(memo.m_strAge, "40");
     CCallMemoTbDataList list;
     ASSERT_EQ(m_db.CallMemo_GetList_ByMemoType(1, CallMemoOrder::None, 0, list), DBRET_OK);
     ASSERT_EQ(list.m_listData.size(), 1u);
-    EXPECT_EQ(list.m_listData.front()->m_nClass, 0);
+    EXPECT_EQ(list.m_listData.front()->m_nClass, 5);
 }
 
 TEST_F(CallMemoTable, AMemoWithoutSideRowsReadsEmptyInEveryList)

@@ -3,12 +3,20 @@
 // program runs and after it starts again on the same database; the memo
 // page's refresh reads and never writes, so another user's change survives
 // it; a text pasted into the memo editor is stored with one form of line
-// break.
+// break; a memo keeps its class, progress, writer and age when its call is
+// deleted from the history.
+#include "CCallClassSettingDlg.h"
+#include "CCallLogMngDlg.h"
+#include "CCallLogViewDlg.h"
 #include "CCallMemoInputDlg.h"
 #include "CCallMemoMngDlg.h"
 #include "CCallMemoViewDlg.h"
 #include "CHoverButton.h"
+#include "CImageComboBox.h"
 #include "CMainAreaDlg.h"
+#include "CQListDlg.h"
+#include "CQListPageDlg.h"
+#include "MainCallLogPage.h"
 #include "MainMemoPages.h"
 #include "cid_popup_fixture.h"
 #include "message_box_answerer.h"
@@ -16,6 +24,7 @@
 #include "skin_names.h"
 
 #include <wx/clipbrd.h>
+#include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -69,6 +78,21 @@ protected:
         CCallMemoTbData memo;
         int nDetail = 0;
         Calls().Tellane_GetCallMemo_Public(llCallMemoNo, memo, &nDetail);
+        return memo;
+    }
+    bool CallStored(int64_t llCallLogNo)
+    {
+        CCallLogTbData call;
+        return m_dlg->GetDB().CallLog_Get(llCallLogNo, call) == 0 && call.m_llCallLogNo == llCallLogNo;
+    }
+    // The memo of a call once it is stored here; memo number 0 when none
+    // came.
+    CCallMemoTbData StoredMemoOf(int64_t llCallLogNo)
+    {
+        CCallMemoTbData memo;
+        PumpUntil([&] {
+            return m_dlg->GetDB().CallMemo_Get_ByCallLogNo(llCallLogNo, memo) == 0 && memo.m_llCallMemoNo > 0;
+        }, 30s);
         return memo;
     }
     CCallMemoTbData LocalMemo(int64_t llCallMemoNo)
@@ -233,10 +257,7 @@ TEST_F(CallMemoRoadsTest, ATextPastedIntoTheEditorIsStoredWithCrLfLineBreaks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         const int64_t llCall = std::stoll(Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "missed"}}));
-        ASSERT_TRUE(PumpUntil([&] {
-            CCallLogTbData call;
-            return m_dlg->GetDB().CallLog_Get(llCall, call) == 0 && call.m_llCallLogNo == llCall;
-        }));
+        ASSERT_TRUE(PumpUntil([&] { return CallStored(llCall); }));
         Calls().CallMemoMod(0, llCall, "붙여넣기", "");
         CCallMemoInputDlg *editor = ShownEditor();
         ASSERT_NE(editor, nullptr);
@@ -263,16 +284,98 @@ TEST_F(CallMemoRoadsTest, ATextPastedIntoTheEditorIsStoredWithCrLfLineBreaks)
         PressOk(*editor);
         ASSERT_FALSE(editor->IsShown());
 
-        CCallMemoTbData memo;
-        ASSERT_TRUE(PumpUntil([&] {
-            return m_dlg->GetDB().CallMemo_Get_ByCallLogNo(llCall, memo) == 0 && memo.m_llCallMemoNo > 0;
-        }, 30s));
+        const CCallMemoTbData memo = StoredMemoOf(llCall);
+        ASSERT_GT(memo.m_llCallMemoNo, 0);
         EXPECT_EQ(memo.m_strMemo, stored);
         EXPECT_EQ(memo.m_nMemoType, c.nKind);
         if (c.nKind == 2) {
             EXPECT_EQ(ServiceMemo(memo.m_llCallMemoNo).m_strMemo, stored);
         }
     }
+}
+
+TEST_F(CallMemoRoadsTest, AMemoKeepsItsClassProgressWriterAndAgeWhenItsCallIsDeleted)
+{
+    // The user names class 2.
+    m_dlg->Popup_CallClassSetting();
+    CCallClassSettingDlg *classes = m_dlg->CallClassSettingWindow();
+    ASSERT_NE(classes, nullptr);
+    classes->NameBox(2).SetText("민원");
+    classes->OnBnClickedSave();
+
+    const int64_t llCall = std::stoll(Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "missed"}}));
+    ASSERT_TRUE(PumpUntil([&] { return CallStored(llCall); }));
+
+    // A memo of the call, with its class, progress, writer and age.
+    Calls().CallMemoMod(0, llCall, "삭제될 통화", "");
+    CCallMemoInputDlg *editor = ShownEditor();
+    ASSERT_NE(editor, nullptr);
+    static_cast<wxRadioButton *>(editor->FindWindow(1131))->SetValue(true);
+    const auto rowOf = [](CImageComboBox &list, const char *text) {
+        for (unsigned i = 0; i < list.GetCount(); ++i)
+            if (list.GetString(i).utf8_string() == text)
+                return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(rowOf(editor->ClassList(), " 민원"), 0);
+    editor->ClassList().SetSelection(rowOf(editor->ClassList(), " 민원"));
+    editor->ProgressList().SetSelection(2);
+    static_cast<wxComboBox *>(editor->FindWindow(1338))->SetValue(wxString::FromUTF8("김작성"));
+    Box(*editor, 1133).SetValue("42");
+    Box(*editor, 1128).SetValue(wxString::FromUTF8("남길 메모"));
+    Box(*editor, 1052).SetValue(wxString::FromUTF8("통화가 지워져도 남는 메모"));
+    PressOk(*editor);
+    ASSERT_FALSE(editor->IsShown());
+    const int64_t llMemo = StoredMemoOf(llCall).m_llCallMemoNo;
+    ASSERT_GT(llMemo, 0);
+
+    // 통화내역 삭제: the call checked in the history page and deleted.
+    m_dlg->MainArea()->ShowTab(MAINTAB_CALLLOG);
+    CCallLogMngDlg *history = FindCallLogPage();
+    ASSERT_NE(history, nullptr);
+    CCallLogViewDlg &calls = history->View();
+    {
+        MessageBoxAnswerer answerer(wxID_YES);
+        // The page may be listed again meanwhile (the save of the class
+        // names reloads it): the row is looked up and checked right before
+        // the delete.
+        ASSERT_TRUE(PumpUntil([&] {
+            for (int i = 0; i < calls.List().Model().ItemCount(); ++i)
+                if (const CCallLogTbData *call = calls.Rows().Record(i); call && call->m_llCallLogNo == llCall) {
+                    calls.List().Page().SetCheck(i, true);
+                    calls.OnBnClicked_btnDelete();
+                    break;
+                }
+            return !CallStored(llCall);
+        }, 30s));
+    }
+
+    // The memo page still shows the memo's class and progress.
+    CCallMemoMngDlg &page = ShowMemoPage();
+    page.InitData();
+    CCallMemoViewDlg &memos = page.View();
+    int nMemoRow = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < memos.List().Model().ItemCount() && nMemoRow < 0; ++i)
+            if (const CCallMemoTbData *shown = memos.Rows().RecordAt(i); shown && shown->m_llCallMemoNo == llMemo)
+                nMemoRow = i;
+        return nMemoRow >= 0;
+    }));
+    EXPECT_EQ(memos.Rows().Row(nMemoRow).strClassText, "민원");
+    EXPECT_EQ(memos.Rows().Row(nMemoRow).nCallClass, 2);
+    EXPECT_EQ(memos.Rows().Row(nMemoRow).strProgressText, "이관");
+    Shot(*m_dlg, "call_memo_roads_call_deleted");
+
+    // Its editor still shows what was noted with it.
+    memos.EditRow(nMemoRow);
+    CCallMemoInputDlg *again = ShownEditor();
+    ASSERT_NE(again, nullptr);
+    const CallMemoEditorInput input = again->ReadInput();
+    EXPECT_EQ(input.strClassRow, " 민원");
+    EXPECT_EQ(input.nProgressRow, 2);
+    EXPECT_EQ(input.strAuthor, "김작성");
+    EXPECT_EQ(input.strAge, "42");
+    Shot(*again, "call_memo_roads_call_deleted_editor");
 }
 
 } // namespace
