@@ -17,6 +17,7 @@
 #include "SorrelIds.h"
 #include "TempFolder.h"
 #include "delivered_files.h"
+#include "gtk_symbols.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
@@ -28,7 +29,9 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -441,6 +444,57 @@ TEST_F(GroupSelection, RootsAndGroupsShowTheirBooksPictures)
                       dlg.EndModal(wxID_CANCEL);
                   }),
               wxID_CANCEL);
+}
+
+// Escape after the keys moved through the tree, and the close box, end the
+// dialog as a cancel: nothing is chosen.
+TEST_F(GroupSelection, EscapeAndTheCloseBoxCancel)
+{
+    enum class Ending { Escape, CloseBox };
+    for (const Ending ending : {Ending::Escape, Ending::CloseBox}) {
+        SCOPED_TRACE(ending == Ending::Escape ? "Escape" : "close box");
+        CAddressGroupInputDlg dlg(m_page.get());
+        dlg.m_pDBManager = &m_db;
+        dlg.m_bShowPersonal = 1;
+        dlg.m_bShowShared = 1;
+        dlg.m_bRootSelectable = 1;
+        // The keys as the user gives them.
+        const auto keys = [&] {
+            wxTreeCtrl *tree = dlg.GetTree();
+            const wxTreeItemId first = Find(tree, "개인주소록");
+            const wxTreeItemId next = Find(tree, "공유주소록");
+            ASSERT_TRUE(first.IsOk() && next.IsOk());
+            wxRect rect;
+            ASSERT_TRUE(tree->GetBoundingRect(first, rect, true));
+            ClickAt(tree->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+            ASSERT_TRUE(PumpUntil([&] { return tree->GetSelection() == first && tree->HasFocus(); }));
+            wxUIActionSimulator().Char(WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return tree->GetSelection() == next; })) << "Down moved nothing";
+            if (ending == Ending::Escape)
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            else // as the window manager asks it
+                gtk_symbols::Lookup<void (*)(void *)>("gtk_window_close")(dlg.GetHandle());
+        };
+        // A dialog the key leaves open is ended otherwise after a while, so
+        // that the run goes on and the result tells. (It must end in its
+        // own loop, not inside a wait of the test's.)
+        std::optional<std::chrono::steady_clock::time_point> sent;
+        wxTimer bound;
+        bound.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            if (sent && dlg.IsModal() && std::chrono::steady_clock::now() - *sent > std::chrono::seconds(20))
+                dlg.EndModal(wxID_ABORT);
+        });
+        bound.Start(200);
+        EXPECT_EQ(Run(dlg,
+                      [&] {
+                          keys();
+                          sent = std::chrono::steady_clock::now();
+                      }),
+                  wxID_CANCEL);
+        EXPECT_EQ(dlg.m_nAgType, 0);
+        EXPECT_EQ(dlg.m_llAgNo, 0);
+        EXPECT_EQ(dlg.m_strAgName, "");
+    }
 }
 
 TEST_F(GroupSelection, ExpandedGroupsOpenAndTheGivenGroupIsSelected)
