@@ -14,6 +14,7 @@
 #include "CSideBarMenu.h"
 #include "CppSQLite3.h"
 #include "ScreenCapture.h"
+#include "ShownLabels.h"
 #include "SorrelIds.h"
 #include "TempFolder.h"
 #include "delivered_files.h"
@@ -50,6 +51,10 @@ void ClickAt(const wxPoint &at)
     sim.MouseClick();
 }
 
+constexpr char kMarkedCompany[] = "a&b_c 상사";
+// Step 3's field of the imported row's company.
+constexpr int kStep3ImportedCompany = 14049;
+
 // The 50 records of a file in the export's column order, after a heading.
 ImportRows ReadFixtureCsv()
 {
@@ -59,7 +64,10 @@ ImportRows ReadFixtureCsv()
     for (int i = 1; i <= 50; ++i) {
         const std::string name = i == 5 ? "김영희" : "사람" + std::to_string(i);
         const std::string group = i % 3 == 0 ? "/친구" : i % 3 == 1 ? "거래처/서울" : "";
-        csv << name << "," << group << ",010-2000-" << (1000 + i) << ",,,,회사" << i << ",,,,,\"서울시, 중구\",,"
+        // The row the book holds already has a company whose name the
+        // toolkit could take for marks of keys.
+        const std::string company = i == 5 ? std::string(kMarkedCompany) : "회사" + std::to_string(i);
+        csv << name << "," << group << ",010-2000-" << (1000 + i) << ",,,," << company << ",,,,,\"서울시, 중구\",,"
             << "\"메모\r\n둘째 줄\",19900101,1,,,,\r\n";
     }
     std::istringstream in(csv.str());
@@ -165,6 +173,7 @@ TEST(SorrelWizard, FiftyRowsThroughTheFourStepsByClicks)
     int phase = 0;
     WizardDriver *driver = nullptr;
     std::string step3Choice;
+    std::string step3Company;
     WizardDriver script({
         {"step 1",
          [&] {
@@ -254,6 +263,8 @@ TEST(SorrelWizard, FiftyRowsThroughTheFourStepsByClicks)
                  phase = 10;
              } else if (phase == 10) {
                  step3Choice = list->GetCellText(0, 1);
+                 if (wxWindow *company = dlg->FindWindow(kStep3ImportedCompany))
+                     step3Company = ShownLabelText(*company);
                  SaveWindowScreenshot(dlg->GetScreenRect(), Shot("sorrel_step3.png"));
                  ClickAt(CentreOf(dlg->Button(SorrelIds::kStep3Next)));
                  phase = 11;
@@ -282,6 +293,8 @@ TEST(SorrelWizard, FiftyRowsThroughTheFourStepsByClicks)
     EXPECT_EQ(script.m_next, 4u);
     EXPECT_TRUE(redHeader);
     EXPECT_EQ(step3Choice, "덮어쓰기");
+    // The company shows as the file has it.
+    EXPECT_EQ(step3Company, std::string(" ") + kMarkedCompany);
     CppSQLite3DB db;
     db.open(workDb);
     CppSQLite3Query counts = db.execQuery(
