@@ -146,9 +146,13 @@ protected:
             reader.Stop();
             DismissPopupMenus();
         });
-        reader.Start(100);
-        PopupRowMenu(*m_dlg, items, m_dlg->GetScreenPosition() + wxPoint(100, 100));
-        reader.Stop();
+        // A menu the toolkit could not give the pointer to (a busy display)
+        // closes at once: it is opened again.
+        for (int nOpen = 0; nOpen < 3 && shown.empty(); ++nOpen) {
+            reader.Start(50);
+            PopupRowMenu(*m_dlg, items, m_dlg->GetScreenPosition() + wxPoint(100, 100));
+            reader.Stop();
+        }
         return shown;
     }
 
