@@ -106,7 +106,7 @@ void CAIScriptDlg::Open(const AIScriptWindowFields &fields)
 {
     Hide();
     m_core.Open(fields);
-    m_title->SetLabel(wxString::FromUTF8(fields.strTitle));
+    m_title->SetLabelText(wxString::FromUTF8(fields.strTitle));
     ShowChosenPage();
 }
 
@@ -165,7 +165,7 @@ void CAIScriptDlg::Move(bool next)
         RequestClose();
         return;
     }
-    m_title->SetLabel(wxString::FromUTF8(m_core.Fields().strTitle));
+    m_title->SetLabelText(wxString::FromUTF8(m_core.Fields().strTitle));
     ShowChosenPage();
 }
 

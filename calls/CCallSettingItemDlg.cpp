@@ -11,6 +11,7 @@
 #include "skin_names.h"
 #include "text_util.h"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
@@ -34,13 +35,14 @@ void AppendItems(wxMenu &menu, const std::vector<CallSettingMenuItem> &items)
 {
     for (const CallSettingMenuItem &item : items) {
         if (item.sub.empty()) {
-            wxMenuItem *added = menu.AppendCheckItem(static_cast<int>(item.id), wxString::FromUTF8(item.text));
+            wxMenuItem *added = menu.AppendCheckItem(static_cast<int>(item.id),
+                                                     wxControl::EscapeMnemonics(wxString::FromUTF8(item.text)));
             added->Check(item.checked);
             continue;
         }
         auto *sub = new wxMenu;
         AppendItems(*sub, item.sub);
-        wxMenuItem *added = menu.AppendSubMenu(sub, wxString::FromUTF8(item.text));
+        wxMenuItem *added = menu.AppendSubMenu(sub, wxControl::EscapeMnemonics(wxString::FromUTF8(item.text)));
         (void)added;
     }
 }

@@ -72,8 +72,8 @@ void CCtcAnnounceDlg::ShowCtcInfo()
     const CtcAnnounceLook look = *CtcAnnounceLookOf(1);
     m_autoClose.StartOnce(look.autoCloseMs);
     m_pMarquee->SetText(m_info.strCalleeLine, kMarqueeStartMs, kMarqueeStepMs);
-    m_pOrg->SetLabel(U(m_info.strOrgLine));
-    m_pMent->SetLabel(U(m_info.strMent));
+    m_pOrg->SetLabelText(U(m_info.strOrgLine));
+    m_pMent->SetLabelText(U(m_info.strMent));
     Refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "CHoverButton.h"
 
 #include "ModalWindows.h"
+#include "TooltipMoment.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
@@ -34,6 +35,8 @@ bool CHoverButton::Create(wxWindow *parent, wxWindowID id, const wxPoint &pos, c
     // A window under a box takes no input, and shows no tooltip either.
     WatchModalWindows();
     m_tooltipGate = std::make_unique<CTooltipGate>(*this, [this] { return !IsUnderModalWindow(*this); });
+    // Nor one that a click, or a window opened meanwhile, took down.
+    KeepTooltipsToTheirMoment();
     return true;
 }
 

@@ -49,8 +49,8 @@ void CRadioListWnd::AddItem(const std::string &text)
     // its own would fill the dot's circle as well, and the chosen item would
     // look like the others.
     // The texts share no id of their own (wx refuses 65535).
-    auto *label = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(text), wxPoint(0, 0), wxSize(0, 0),
-                                   wxST_NO_AUTORESIZE);
+    auto *label = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(wxString::FromUTF8(text)),
+                                   wxPoint(0, 0), wxSize(0, 0), wxST_NO_AUTORESIZE);
     label->SetFont(m_font);
     label->SetBackgroundColour(m_background);
     // Turning the wheel over an item scrolls the list.
@@ -128,8 +128,8 @@ void CRadioListWnd::Relayout()
         for (const std::string &line : WrapText(m_labels[i], column, measure))
             wrapped += (wrapped.empty() ? "" : "\n") + line;
         const wxString label = wxString::FromUTF8(wrapped);
-        if (m_texts[i]->GetLabel() != label)
-            m_texts[i]->SetLabel(label);
+        if (m_texts[i]->GetLabelText() != label)
+            m_texts[i]->SetLabelText(label);
     }
 }
 

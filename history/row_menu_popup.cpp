@@ -1,5 +1,6 @@
 #include "row_menu_popup.h"
 
+#include <wx/control.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
@@ -15,12 +16,12 @@ void AppendMenuItems(wxMenu &menu, const std::vector<RowMenuItem> &items)
         if (!item.submenu.empty()) {
             auto *sub = new wxMenu;
             AppendMenuItems(*sub, item.submenu);
-            menu.AppendSubMenu(sub, wxString::FromUTF8(item.strText));
+            menu.AppendSubMenu(sub, wxControl::EscapeMnemonics(wxString::FromUTF8(item.strText)));
         } else if (item.nCommand == 0) {
             menu.AppendSeparator();
         } else {
             const int id = item.nCommand - kMenuIdShift;
-            const wxString text = wxString::FromUTF8(item.strText);
+            const wxString text = wxControl::EscapeMnemonics(wxString::FromUTF8(item.strText));
             wxMenuItem *added = item.bChecked ? menu.AppendCheckItem(id, text) : menu.Append(id, text);
             if (item.bChecked)
                 added->Check(true);

@@ -156,7 +156,7 @@ void CAddressGroupInputDlg::OnContextMenu(wxTreeEvent &event)
         return;
     wxMenu menu;
     for (const AbMenuItem &item : items)
-        menu.Append(item.nCommand, W(item.strText))->Enable(item.bEnabled);
+        menu.Append(item.nCommand, wxControl::EscapeMnemonics(W(item.strText)))->Enable(item.bEnabled);
     PopupMenu(&menu);
 }
 

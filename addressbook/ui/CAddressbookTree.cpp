@@ -13,6 +13,7 @@
 #include "daily_log.h"
 #include "phone_priority.h"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 #include <wx/renderer.h>
@@ -36,10 +37,10 @@ void AddMenuItems(wxMenu &menu, const std::vector<AbMenuItem> &items)
         } else if (item.kind == AbMenuItem::Kind::Submenu) {
             auto *sub = new wxMenu;
             AddMenuItems(*sub, item.submenu);
-            wxMenuItem *added = menu.AppendSubMenu(sub, W(item.strText));
+            wxMenuItem *added = menu.AppendSubMenu(sub, wxControl::EscapeMnemonics(W(item.strText)));
             added->Enable(item.bEnabled);
         } else {
-            menu.Append(item.nCommand, W(item.strText))->Enable(item.bEnabled);
+            menu.Append(item.nCommand, wxControl::EscapeMnemonics(W(item.strText)))->Enable(item.bEnabled);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "Registry.h"
 #include "ServiceSettings.h"
 #include "StartupPlan.h"
+#include "TooltipMoment.h"
 #include "UserDataFolder.h"
 #include "app_titles.h"
 #include "daily_log.h"
@@ -134,6 +135,7 @@ bool CHalvickApp::OnInit()
     // Ending the program waits for every modal window, so they are watched
     // from the first one on.
     WatchModalWindows();
+    KeepTooltipsToTheirMoment();
     wxInitAllImageHandlers();
 
     switch (action) {

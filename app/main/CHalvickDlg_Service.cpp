@@ -146,7 +146,7 @@ void CHalvickDlg::SetConnectStatusButton(int bitmapId, const std::string &toolti
 void CHalvickDlg::SetUserPhoneStatusText(const std::string &text)
 {
     if (m_pStatusText)
-        m_pStatusText->SetLabel(wxString::FromUTF8(text));
+        m_pStatusText->SetLabelText(wxString::FromUTF8(text));
 }
 
 void CHalvickDlg::UserPhoneList_Changed()

@@ -8,6 +8,7 @@
 #include "CTrayIconHelper.h"
 #include "Q_Edit.h"
 #include "ScreenCapture.h"
+#include "ShownTooltips.h"
 #include "gtk_symbols.h"
 #include "gui_test_support.h"
 #include "skin_bitmap.h"
@@ -294,6 +295,83 @@ TEST_F(HoverButtonWindow, TooltipIsAddedOnceAndUpdated)
     m_login->SetToolTipText("숨김", false);
     EXPECT_EQ(m_login->GetToolTip(), nullptr);
     EXPECT_EQ(m_login->GetToolTipTextUtf8(), "숨김");
+}
+
+// A tooltip goes when its window is clicked or a window opens while it
+// shows, and stays away while the pointer rests there, however the hand
+// moves over the window meanwhile (the toolkit would show it again over the
+// window just opened); once the pointer has left and come back it shows
+// again. For a skinned button and for a plain window with a tooltip.
+TEST_F(HoverButtonWindow, ATooltipGoesAtAClickOrAWindowOpeningAndStaysAwayUntilThePointerLeaves)
+{
+    auto *plain = new wxPanel(m_frame.get(), wxID_ANY, {20, 100}, {60, 40});
+    plain->SetBackgroundColour(wxColour(90, 160, 90));
+    plain->SetToolTip(wxString::FromUTF8("보통 창의 안내"));
+    m_login->SetToolTipText(std::string("로그인"));
+    // The window a click opens: beside the pointer, where the tooltip shows.
+    FramePtr<wxFrame> opened;
+    const auto open = [&](wxWindow *from) {
+        const wxRect r = from->GetScreenRect();
+        opened.reset(new wxFrame(m_frame.get(), wxID_ANY, "opened", wxPoint(r.x + r.width / 2 + 8, r.y + r.height / 2 + 4),
+                                 wxSize(200, 120), wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT));
+        opened->SetBackgroundColour(*wxWHITE);
+        opened->Show();
+    };
+    m_login->Bind(wxEVT_BUTTON, [&](wxCommandEvent &event) {
+        open(m_login);
+        event.Skip();
+    });
+    plain->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent &event) {
+        open(plain);
+        event.Skip();
+    });
+    struct Case {
+        const char *name;
+        wxWindow *window;
+        bool bClick; // otherwise the window opens while the pointer rests
+    } cases[] = {{"skinned button", m_login, true}, {"plain window", plain, true}, {"skinned button", m_login, false}};
+    const wxPoint away = m_frame->GetScreenPosition() + wxPoint(20, 60);
+    wxUIActionSimulator sim;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.bClick ? ", clicked" : ", a window opens"));
+        ASSERT_TRUE(MovePointerUntil(away, [&] { return ShownTooltips() == 0; }));
+        const wxPoint on = Centre(c.window);
+        sim.MouseMove(on);
+        ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == on; }));
+        ASSERT_TRUE(PumpUntil([] { return ShownTooltips() > 0; })) << "the tooltip shows before";
+        const CTooltipQueryCounter asked(c.window->GetConnectWidget());
+        if (c.bClick)
+            sim.MouseClick();
+        else
+            open(c.window);
+        ASSERT_TRUE(PumpUntil([&] { return opened && opened->IsShownOnScreen(); }));
+        EXPECT_TRUE(PumpUntil([] { return ShownTooltips() == 0; })) << "the tooltip stayed";
+        // The hand moves a little over the window: the toolkit asks about
+        // the tooltip as the pointer moves, and again when it would show it.
+        for (int nStep = 1; nStep <= 3; ++nStep) {
+            const int nAsked = asked.Count();
+            sim.MouseMove(on + wxPoint(nStep % 2, 1 - nStep % 2));
+            PumpUntil([&] { return asked.Count() >= nAsked + 2 || ShownTooltips() > 0; });
+            EXPECT_EQ(ShownTooltips(), 0) << "the tooltip came back over the window opened, move " << nStep;
+        }
+        SaveWindowScreenshot(m_frame->GetScreenRect().Union(opened->GetScreenRect()),
+                             TestOutputFolder() + "/tooltip_after_" + (c.bClick ? "click_" : "opening_") +
+                                 (c.window == plain ? "plain" : "button") + ".png");
+        opened.reset();
+        // Away and back, the window seeing the pointer away first: the
+        // tooltip is the window's again.
+        bool bSeenAway = false;
+        const auto seen = [&](wxMouseEvent &event) {
+            bSeenAway = true;
+            event.Skip();
+        };
+        m_frame->Bind(wxEVT_MOTION, seen);
+        ASSERT_TRUE(MovePointerUntil(away, [&] { return bSeenAway; }));
+        m_frame->Unbind(wxEVT_MOTION, seen);
+        sim.MouseMove(on);
+        EXPECT_TRUE(PumpUntil([] { return ShownTooltips() > 0; })) << "the tooltip never came back";
+    }
+    MovePointerUntil(away, [] { return ShownTooltips() == 0; });
 }
 
 TEST_F(HoverButtonWindow, BlinkEndsOnTheNormalBitmap)

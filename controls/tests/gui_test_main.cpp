@@ -8,6 +8,7 @@
 #include "CToolkitStyle.h"
 #include "GuiTestHarness.h"
 #include "ScreenCapture.h"
+#include "TooltipMoment.h"
 
 #include "module_folder.h"
 #include "skin_fonts.h"
@@ -129,6 +130,8 @@ int main(int argc, char **argv)
             wxInitAllImageHandlers();
             // The controls at the sizes the program draws them.
             const CToolkitStyle style;
+            // The tooltips as the program keeps them.
+            KeepTooltipsToTheirMoment();
             result = RUN_ALL_TESTS();
             wxEntryCleanup();
         }

@@ -120,7 +120,7 @@ bool CCallMemoInputDlg::OpenMemo(int64_t llCallMemoNo, int64_t llCallLogNo, cons
     // number on a second line, which this field's height cuts into the time
     // below. The name is stored as typed and isolated here, so that a name
     // with right-to-left text leaves the number after it as it was dialled.
-    m_title->SetLabel(U(ReplaceCrLf(IsolatedCallTitle(strCallTitle), "")));
+    m_title->SetLabelText(U(ReplaceCrLf(IsolatedCallTitle(strCallTitle), "")));
     m_time->SetLabel(U(strCallTime));
     Fill(m_core.SetCallMemoData(llCallMemoNo, llCallLogNo, pRecord));
     Show();

@@ -59,7 +59,8 @@ CTodoMemoInputDlg::CTodoMemoInputDlg(wxWindow *pParent, CTodoNoteBook &book, Tod
 
     m_call = new wxStaticText(
         this, IDC_EDIT_CALL,
-        U(IsolatedNameWithNumber(m_TodoMemoData.m_strCallTitle, FormatPhoneNumber(m_TodoMemoData.m_strPeerPhone))));
+        wxControl::EscapeMnemonics(U(IsolatedNameWithNumber(m_TodoMemoData.m_strCallTitle,
+                                                            FormatPhoneNumber(m_TodoMemoData.m_strPeerPhone)))));
     m_call->SetFont(SkinFont("돋움", 12, true));
     m_edit = new wxTextCtrl(this, IDC_EDIT_MEMO, U(LfLineBreaks(m_TodoMemoData.m_strTodoMemo)), wxDefaultPosition,
                             wxDefaultSize, wxTE_MULTILINE | wxBORDER_NONE | wxTE_NO_VSCROLL);

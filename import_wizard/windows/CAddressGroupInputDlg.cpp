@@ -39,9 +39,18 @@ CAddressGroupInputDlg::CAddressGroupInputDlg(wxWindow *parent)
     auto *select = new wxButton(this, SorrelIds::kGroupSelect, wxString::FromUTF8("선택"), wxPoint(111, 270),
                                 wxSize(75, 23));
     select->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClicked_btnSelect(); });
-    // Enter does nothing; Escape and the close box cancel.
+    // Enter does nothing; Escape and the close box cancel. The dialog has no
+    // button of its own for the cancel, so the toolkit's Escape, which
+    // presses such a button, would find none: the key ends the dialog here.
     SetAffirmativeId(wxID_NONE);
     SetEscapeId(wxID_CANCEL);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && IsModal()) {
+            EndModal(wxID_CANCEL);
+            return;
+        }
+        event.Skip();
+    });
 }
 
 int CAddressGroupInputDlg::ShowModal()

@@ -122,7 +122,7 @@ void CImportStep3Dlg::ShowRows(const std::vector<bool> &ticks)
 void CImportStep3Dlg::SetField(int id, const std::string &text)
 {
     if (wxWindow *field = FindWindow(id))
-        field->SetLabel(wxString::FromUTF8(Spaced(text)));
+        field->SetLabel(wxControl::EscapeMnemonics(wxString::FromUTF8(Spaced(text))));
 }
 
 void CImportStep3Dlg::ShowDetail(long row)

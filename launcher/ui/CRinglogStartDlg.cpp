@@ -326,7 +326,7 @@ void CRinglogStartDlg::On_VersionCheck_Show()
     SetMinClientSize(wxSize(kLauncherWidth, kLauncherHeight));
     SetClientSize(kLauncherWidth, kLauncherHeight);
     CentreOnScreen();
-    m_staticVersion->SetLabel(U8(FormatServerVersionLabel(m_HttpDown ? m_HttpDown->SrvVer() : std::string())));
+    m_staticVersion->SetLabelText(U8(FormatServerVersionLabel(m_HttpDown ? m_HttpDown->SrvVer() : std::string())));
     m_staticProcess->SetLabel(U8("업데이트 파일을 다운로드 중 입니다.\n잠시만 기다려 주십시오."));
     Raise();
     Refresh();

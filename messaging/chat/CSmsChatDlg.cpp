@@ -186,7 +186,7 @@ void CSmsChatDlg::ReleaseView()
 void CSmsChatDlg::SetChatTitle()
 {
     const std::string title = IsolatedNameWithNumber(m_strPeerName, m_strPeerPhone);
-    m_pTitle->SetLabel(wxString::FromUTF8(title));
+    m_pTitle->SetLabelText(wxString::FromUTF8(title));
 }
 
 void CSmsChatDlg::SetChat(int64_t llSmsLogNo)

@@ -79,7 +79,7 @@ void CSmsChatDlg::ShowAttachSlots()
         if (filled) {
             const ChatAttachment &item = m_strip.Items()[i];
             auto *name = static_cast<wxStaticText *>(slot->GetChildren().front());
-            name->SetLabel(wxString::FromUTF8(ChatFileName(item.strSource)));
+            name->SetLabelText(wxString::FromUTF8(ChatFileName(item.strSource)));
             slot->SetToolTip(wxString::FromUTF8(item.strSource));
         }
         slot->Show(filled);

@@ -9,8 +9,7 @@
 
 #include <string>
 
-class wxListCtrl;
-class wxListEvent;
+class CSearchKeywordRows;
 
 // The conversation window's side: a word row was clicked.
 class ISearchKeywordOwner {
@@ -33,12 +32,10 @@ public:
     void ClickCell(int nRow, int nColumn);
 
     const CRecentKeywords &Keywords() const { return m_keywords; }
-    wxListCtrl &List() { return *m_pList; }
+    CSearchKeywordRows &List() { return *m_pList; }
 
 private:
-    void OnListClick(wxMouseEvent &event);
-
     CRecentKeywords m_keywords;
     ISearchKeywordOwner &m_owner;
-    wxListCtrl *m_pList = nullptr;
+    CSearchKeywordRows *m_pList = nullptr;
 };

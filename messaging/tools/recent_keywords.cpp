@@ -87,5 +87,19 @@ std::vector<std::pair<std::string, std::string>> CRecentKeywords::Rows() const
 
 int CRecentKeywords::ListHeight() const
 {
-    return m_bSaveStat ? (static_cast<int>(m_words.size()) + 1) * 19 : 20;
+    return m_bSaveStat ? (static_cast<int>(m_words.size()) + 1) * kRecentKeywordRowHeight : 20;
+}
+
+RecentKeywordCell RecentKeywordCellAt(int x, int y, int nRows)
+{
+    RecentKeywordCell cell;
+    if (x < 0 || y < 0)
+        return cell;
+    if (y / kRecentKeywordRowHeight < nRows)
+        cell.nRow = y / kRecentKeywordRowHeight;
+    if (x < kRecentKeywordTextWidth)
+        cell.nColumn = 0;
+    else if (x < kRecentKeywordTextWidth + kRecentKeywordMarkWidth)
+        cell.nColumn = 1;
+    return cell;
 }

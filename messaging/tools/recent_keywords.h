@@ -12,6 +12,21 @@ inline constexpr char kRecentKeywordGroup[] = "SMSCHAT_RECENT_KEYWORD";
 inline constexpr int kRecentKeywordMax = 10;
 inline constexpr char kRecentKeywordSwitchText[] = "                                      검색내용 저장";
 
+// The drop-down's list: rows of 19 pixels, the word column and the mark
+// column beside it, 333 pixels wide in all.
+inline constexpr int kRecentKeywordListWidth = 333;
+inline constexpr int kRecentKeywordRowHeight = 19;
+inline constexpr int kRecentKeywordTextWidth = 290;
+inline constexpr int kRecentKeywordMarkWidth = 40;
+
+// The list's cell under a point of it: row -1 below the rows, column -1
+// right of the two columns.
+struct RecentKeywordCell {
+    int nRow = -1;
+    int nColumn = -1;
+};
+RecentKeywordCell RecentKeywordCellAt(int x, int y, int nRows);
+
 class CRecentKeywords {
 public:
     CRecentKeywords(CQDBManager &db, std::string strUserID) : m_db(db), m_strUserID(std::move(strUserID)) {}

@@ -1,9 +1,9 @@
 // The skinned buttons of the program's windows as the user's pointer meets
 // them against the simulator: a button that opened a box, a menu or a
 // window shows its normal face again once the pointer has gone elsewhere; a
-// button's tooltip never stands above the box it opened; and the corners of
-// the curved buttons show the window behind them, also with the X input
-// method of a Korean desktop in use.
+// button's tooltip never stands above the box or window it opened; and the
+// corners of the curved buttons show the window behind them, also with the X
+// input method of a Korean desktop in use.
 #include "CCallSettingDlg.h"
 #include "CDateDeleteDlg.h"
 #include "CHoverButton.h"
@@ -16,6 +16,7 @@
 #include "MainWindowIds.h"
 #include "ModalWindows.h"
 #include "ServiceUiIds.h"
+#include "ShownTooltips.h"
 #include "addressbook_page_fixture.h"
 #include "gtk_symbols.h"
 #include "message_box_answerer.h"
@@ -92,28 +93,6 @@ CHoverButton *ShownButton(wxWindow &window, const std::string &name)
             return inner;
     }
     return nullptr;
-}
-
-// How many of the toolkit's tooltip windows are on the screen.
-int ShownTooltips()
-{
-    struct GList {
-        void *data;
-        GList *next;
-        GList *prev;
-    };
-    static const auto list = gtk_symbols::Lookup<GList *(*)()>("gtk_window_list_toplevels");
-    static const auto typeName = gtk_symbols::Lookup<const char *(*)(void *)>("g_type_name_from_instance");
-    static const auto mapped = gtk_symbols::Lookup<int (*)(void *)>("gtk_widget_get_mapped");
-    static const auto freeList = gtk_symbols::Lookup<void (*)(GList *)>("g_list_free");
-    if (!list || !typeName || !mapped || !freeList)
-        return -1;
-    int n = 0;
-    GList *all = list();
-    for (GList *l = all; l != nullptr; l = l->next)
-        n += std::string(typeName(l->data)) == "GtkTooltipWindow" && mapped(l->data) ? 1 : 0;
-    freeList(all);
-    return n;
 }
 
 // The X input method for the windows made while it lives, as a Korean
@@ -276,7 +255,8 @@ TEST_F(HoverMarksTest, EveryButtonFollowsThePointerAfterWhatItOpened)
         {.name = "옵션",
          .button = [this] { return TopButton(IDC_BTN_OPTIONS); },
          .opens = Opens::Window,
-         .nCloseId = CProgramUserOptDlg::IDC_CLOSE},
+         .nCloseId = CProgramUserOptDlg::IDC_CLOSE,
+         .bTooltip = true},
         {.name = "옵션의 확인",
          .button = inOptions(CProgramUserOptDlg::IDC_OK),
          .opens = Opens::Box,
@@ -403,12 +383,26 @@ TEST_F(HoverMarksTest, EveryButtonFollowsThePointerAfterWhatItOpened)
                 },
                 20s));
             wxWeakRef<wxWindow> window(opened);
+            if (row.bTooltip) {
+                // The hand rests on the button and moves a little: the
+                // toolkit asks about the tooltip at the move and again
+                // before it would show it.
+                const CTooltipQueryCounter asked(button->GetConnectWidget());
+                for (int nStep = 0; nStep < 3; ++nStep) {
+                    const int nAsked = asked.Count();
+                    MovePointerTo(onButton + wxPoint(nStep % 2, 1 - nStep % 2));
+                    PumpUntil([&] { return asked.Count() >= nAsked + 2 || ShownTooltips() > 0; }, 10s);
+                    nTooltipsOverTheBox = std::max(nTooltipsOverTheBox, ShownTooltips());
+                }
+                SavePicture(CaptureScreen(m_dlg->GetScreenRect().Union(opened->GetScreenRect())),
+                            TestOutputFolder() + "/hover_marks_window_" + row.name + ".png");
+            }
             ClickPictureButton(*ChildButton(*opened, row.nCloseId));
             EXPECT_TRUE(PumpUntil([&] { return !window || !window->IsShown(); }, 20s));
             break;
         }
         }
-        EXPECT_EQ(nTooltipsOverTheBox, 0) << "a tooltip stood over the box";
+        EXPECT_EQ(nTooltipsOverTheBox, 0) << "a tooltip stood over what the button opened";
 
         if (auto *top = dynamic_cast<wxTopLevelWindow *>(wxGetTopLevelParent(button)))
             RaiseAndKeepAbove(top);

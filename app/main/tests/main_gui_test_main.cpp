@@ -6,6 +6,7 @@
 #include "CToolkitStyle.h"
 #include "AssertingTestApp.h"
 #include "GuiTestHarness.h"
+#include "TooltipMoment.h"
 
 #include "data_file_types.h"
 #include "module_folder.h"
@@ -76,6 +77,8 @@ int main(int argc, char **argv)
             delete wxLog::SetActiveTarget(new wxLogStderr);
             // The controls at the sizes the program draws them.
             const CToolkitStyle style;
+            // The tooltips as the program keeps them.
+            KeepTooltipsToTheirMoment();
             // The picture readers and writers, as the program installs them
             // at its start ("PC에 저장" writes a JPEG).
             wxInitAllImageHandlers();

@@ -14,9 +14,11 @@
 #include "CSideBarMenu.h"
 #include "CppSQLite3.h"
 #include "ScreenCapture.h"
+#include "ShownLabels.h"
 #include "SorrelIds.h"
 #include "TempFolder.h"
 #include "delivered_files.h"
+#include "gtk_symbols.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
@@ -28,7 +30,9 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +51,10 @@ void ClickAt(const wxPoint &at)
     sim.MouseClick();
 }
 
+constexpr char kMarkedCompany[] = "a&b_c 상사";
+// Step 3's field of the imported row's company.
+constexpr int kStep3ImportedCompany = 14049;
+
 // The 50 records of a file in the export's column order, after a heading.
 ImportRows ReadFixtureCsv()
 {
@@ -56,7 +64,10 @@ ImportRows ReadFixtureCsv()
     for (int i = 1; i <= 50; ++i) {
         const std::string name = i == 5 ? "김영희" : "사람" + std::to_string(i);
         const std::string group = i % 3 == 0 ? "/친구" : i % 3 == 1 ? "거래처/서울" : "";
-        csv << name << "," << group << ",010-2000-" << (1000 + i) << ",,,,회사" << i << ",,,,,\"서울시, 중구\",,"
+        // The row the book holds already has a company whose name the
+        // toolkit could take for marks of keys.
+        const std::string company = i == 5 ? std::string(kMarkedCompany) : "회사" + std::to_string(i);
+        csv << name << "," << group << ",010-2000-" << (1000 + i) << ",,,," << company << ",,,,,\"서울시, 중구\",,"
             << "\"메모\r\n둘째 줄\",19900101,1,,,,\r\n";
     }
     std::istringstream in(csv.str());
@@ -162,6 +173,7 @@ TEST(SorrelWizard, FiftyRowsThroughTheFourStepsByClicks)
     int phase = 0;
     WizardDriver *driver = nullptr;
     std::string step3Choice;
+    std::string step3Company;
     WizardDriver script({
         {"step 1",
          [&] {
@@ -251,6 +263,8 @@ TEST(SorrelWizard, FiftyRowsThroughTheFourStepsByClicks)
                  phase = 10;
              } else if (phase == 10) {
                  step3Choice = list->GetCellText(0, 1);
+                 if (wxWindow *company = dlg->FindWindow(kStep3ImportedCompany))
+                     step3Company = ShownLabelText(*company);
                  SaveWindowScreenshot(dlg->GetScreenRect(), Shot("sorrel_step3.png"));
                  ClickAt(CentreOf(dlg->Button(SorrelIds::kStep3Next)));
                  phase = 11;
@@ -279,6 +293,8 @@ TEST(SorrelWizard, FiftyRowsThroughTheFourStepsByClicks)
     EXPECT_EQ(script.m_next, 4u);
     EXPECT_TRUE(redHeader);
     EXPECT_EQ(step3Choice, "덮어쓰기");
+    // The company shows as the file has it.
+    EXPECT_EQ(step3Company, std::string(" ") + kMarkedCompany);
     CppSQLite3DB db;
     db.open(workDb);
     CppSQLite3Query counts = db.execQuery(
@@ -441,6 +457,57 @@ TEST_F(GroupSelection, RootsAndGroupsShowTheirBooksPictures)
                       dlg.EndModal(wxID_CANCEL);
                   }),
               wxID_CANCEL);
+}
+
+// Escape after the keys moved through the tree, and the close box, end the
+// dialog as a cancel: nothing is chosen.
+TEST_F(GroupSelection, EscapeAndTheCloseBoxCancel)
+{
+    enum class Ending { Escape, CloseBox };
+    for (const Ending ending : {Ending::Escape, Ending::CloseBox}) {
+        SCOPED_TRACE(ending == Ending::Escape ? "Escape" : "close box");
+        CAddressGroupInputDlg dlg(m_page.get());
+        dlg.m_pDBManager = &m_db;
+        dlg.m_bShowPersonal = 1;
+        dlg.m_bShowShared = 1;
+        dlg.m_bRootSelectable = 1;
+        // The keys as the user gives them.
+        const auto keys = [&] {
+            wxTreeCtrl *tree = dlg.GetTree();
+            const wxTreeItemId first = Find(tree, "개인주소록");
+            const wxTreeItemId next = Find(tree, "공유주소록");
+            ASSERT_TRUE(first.IsOk() && next.IsOk());
+            wxRect rect;
+            ASSERT_TRUE(tree->GetBoundingRect(first, rect, true));
+            ClickAt(tree->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+            ASSERT_TRUE(PumpUntil([&] { return tree->GetSelection() == first && tree->HasFocus(); }));
+            wxUIActionSimulator().Char(WXK_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return tree->GetSelection() == next; })) << "Down moved nothing";
+            if (ending == Ending::Escape)
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            else // as the window manager asks it
+                gtk_symbols::Lookup<void (*)(void *)>("gtk_window_close")(dlg.GetHandle());
+        };
+        // A dialog the key leaves open is ended otherwise after a while, so
+        // that the run goes on and the result tells. (It must end in its
+        // own loop, not inside a wait of the test's.)
+        std::optional<std::chrono::steady_clock::time_point> sent;
+        wxTimer bound;
+        bound.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            if (sent && dlg.IsModal() && std::chrono::steady_clock::now() - *sent > std::chrono::seconds(20))
+                dlg.EndModal(wxID_ABORT);
+        });
+        bound.Start(200);
+        EXPECT_EQ(Run(dlg,
+                      [&] {
+                          keys();
+                          sent = std::chrono::steady_clock::now();
+                      }),
+                  wxID_CANCEL);
+        EXPECT_EQ(dlg.m_nAgType, 0);
+        EXPECT_EQ(dlg.m_llAgNo, 0);
+        EXPECT_EQ(dlg.m_strAgName, "");
+    }
 }
 
 TEST_F(GroupSelection, ExpandedGroupsOpenAndTheGivenGroupIsSelected)

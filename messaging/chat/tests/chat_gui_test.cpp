@@ -23,6 +23,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
@@ -115,6 +116,32 @@ template <class T> T *FindChild(wxWindow *parent)
             return inner;
     }
     return nullptr;
+}
+
+// A real click through the display server, once the pointer is there.
+void ClickOnScreen(const wxPoint &at)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    PumpUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(10));
+    sim.MouseClick();
+}
+
+wxPoint CentreOf(const wxWindow &window)
+{
+    const wxRect r = window.GetScreenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+// Pixels of the text's dark colour in a part of the screen.
+int DarkPixels(const wxRect &screenRect)
+{
+    const wxImage shot = CaptureScreen(screenRect);
+    int n = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            n += shot.GetRed(x, y) < 90 && shot.GetGreen(x, y) < 90 && shot.GetBlue(x, y) < 90 ? 1 : 0;
+    return n;
 }
 
 CSmsLogTbData Message(int64_t no, int direct, const std::string &text, int result = 1200, int kind = 0)
@@ -560,6 +587,92 @@ TEST_F(ChatWindowTest, OnlyASearchWithWordsStopsTheLiveRows)
     Press(CSmsChatDlg::IDC_REFRESH);
     EXPECT_EQ(m_chat->m_bSearchMode, 0);
     EXPECT_TRUE(PumpUntil([&] { return Rows() == 3; }, kWebWait));
+}
+
+// The recent-search drop-down as the user meets it: a search, a click into
+// the emptied box, and the list under it shows each word in its 19-pixel row
+// with the mark beside it, the last one too; 끄기 leaves the switch row
+// alone, and its 켜기 turns remembering on again; a mark removes its word
+// and a word searches again. Every row is reached by a real click at its
+// place: row n, the word column's 290 pixels and the mark's 40 beside them.
+TEST_F(ChatWindowTest, TheRecentSearchWordsShowEveryRowAndTakeClicks)
+{
+    Store(Message(41, 2, "apple order"));
+    Store(Message(42, 1, "pear order"));
+    Open(0);
+    m_chat->Raise();
+    auto *box = dynamic_cast<wxTextCtrl *>(m_chat->FindWindow(CSmsChatDlg::IDC_SEARCH_TEXT));
+    auto *dropDown = FindChild<CSmsChatSearchListDlg>(m_chat);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(dropDown, nullptr);
+    // The refresh empties the box (its cue shows); a click into it opens
+    // the drop-down.
+    const auto openDropDown = [&] {
+        Press(CSmsChatDlg::IDC_REFRESH);
+        ClickOnScreen(CentreOf(*box));
+        ASSERT_TRUE(PumpUntil([&] { return dropDown->IsShownOnScreen(); })) << "no drop-down";
+        EXPECT_EQ(box->GetValue(), "");
+    };
+    const auto search = [&](const char *word) {
+        wxUIActionSimulator keys;
+        keys.Text(word);
+        ASSERT_TRUE(PumpUntil([&] { return box->GetValue() == word; })) << box->GetValue();
+        // The search button, as the user's hand finds it: armed by the
+        // pointer over it, then pressed.
+        auto *button = dynamic_cast<CHoverButton *>(m_chat->FindWindow(CSmsChatDlg::IDC_SEARCH));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(MovePointerUntil(CentreOf(*button), [&] { return button->IsHover(); }));
+        keys.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] {
+            const auto &words = dropDown->Keywords().Words();
+            return !words.empty() && words.front() == word && !dropDown->IsShown();
+        })) << word;
+        EXPECT_EQ(m_chat->m_bSearchMode, 1);
+    };
+    const auto cell = [&](int row, int column) {
+        return dropDown->GetScreenPosition() + wxPoint(column == 0 ? 150 : 290 + 20, row * 19 + 9);
+    };
+    const auto screenshot = [&](const std::string &name) {
+        PumpFor(std::chrono::milliseconds(300));
+        SaveWindowScreenshot(m_chat->GetScreenRect().Union(dropDown->GetScreenRect()),
+                             TestOutputFolder() + "/" + name);
+    };
+
+    openDropDown();
+    ASSERT_FALSE(HasFatalFailure());
+    search("apple");
+    openDropDown();
+    EXPECT_EQ(dropDown->GetSize(), wxSize(333, 38));
+    search("pear");
+    openDropDown();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(dropDown->GetSize(), wxSize(333, 57));
+    screenshot("chat_recent_words_on.png");
+    // The last word shows in its row.
+    EXPECT_GT(DarkPixels(wxRect(dropDown->GetScreenPosition() + wxPoint(2, 2 * 19 + 2), wxSize(100, 15))), 0);
+
+    // 끄기: the switch row alone, offering 켜기, which is clicked in turn.
+    ClickOnScreen(cell(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return !dropDown->Keywords().SaveStat() && dropDown->IsShownOnScreen(); }))
+        << "끄기 took no click";
+    EXPECT_TRUE(PumpUntil([&] { return dropDown->GetSize() == wxSize(333, 20); })) << dropDown->GetSize().y;
+    screenshot("chat_recent_words_off.png");
+    ClickOnScreen(cell(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return dropDown->Keywords().SaveStat() && dropDown->IsShownOnScreen(); }))
+        << "켜기 took no click";
+    EXPECT_TRUE(PumpUntil([&] { return dropDown->GetSize() == wxSize(333, 57); })) << dropDown->GetSize().y;
+
+    // The last row's mark removes its word; the drop-down stays, a row
+    // shorter.
+    ClickOnScreen(cell(2, 1));
+    EXPECT_TRUE(PumpUntil([&] { return dropDown->Keywords().Words() == std::vector<std::string>{"pear"}; }));
+    EXPECT_TRUE(PumpUntil([&] { return dropDown->IsShownOnScreen() && dropDown->GetSize() == wxSize(333, 38); }));
+
+    // A word searches again.
+    ClickOnScreen(cell(1, 0));
+    EXPECT_TRUE(PumpUntil([&] { return box->GetValue() == "pear" && !dropDown->IsShown(); })) << box->GetValue();
+    EXPECT_EQ(m_chat->m_bSearchMode, 1);
+    EXPECT_TRUE(PumpUntil([&] { return Rows() == 1; }, kWebWait));
 }
 
 // The one window serves the next conversation: the rows are the new

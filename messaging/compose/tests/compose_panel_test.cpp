@@ -594,6 +594,32 @@ TEST_F(ComposePanelTest, TheBodyAndThePictureListShowTheirPictures)
     Shot(m_frame, "compose_panel_body.png");
 }
 
+// A picture's name shows in its row as it is, its underscores too: the
+// name with them draws more than the same name with spaces in their place.
+TEST_F(ComposePanelTest, APicturesNameShowsItsUnderscores)
+{
+    auto *list = dynamic_cast<wxListCtrl *>(m_panel->FindWindow(IDC_LIST_ATTACH));
+    ASSERT_NE(list, nullptr);
+    ShowAndSettle(m_frame);
+    // The dark pixels of the row's name, left of its remove mark.
+    const auto ink = [&](const std::string &name) {
+        m_panel->ClearAttachments(true);
+        m_panel->AttachFiles({Photo(m_data.Path(), name, 40, 30)});
+        EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), name);
+        PumpFor(std::chrono::milliseconds(300));
+        const wxImage shot = CaptureScreen(wxRect(list->GetScreenPosition(), wxSize(95, 17)));
+        int n = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                n += shot.GetRed(x, y) < 200 && shot.GetGreen(x, y) < 200 ? 1 : 0;
+        return n;
+    };
+    const int nWith = ink("a__b.png");
+    Shot(m_frame, "compose_panel_underscores.png");
+    const int nWithout = ink("a  b.png");
+    EXPECT_GE(nWith - nWithout, 4) << "the underscores drew nothing";
+}
+
 // Each picture row ends in its remove mark, the picture the conversation
 // window's slots show; a click of the pointer on it takes that row away.
 TEST_F(ComposePanelTest, EachPictureRowShowsItsRemoveMarkAndAClickOnItRemovesTheRow)

@@ -95,3 +95,22 @@ TEST_F(RecentKeywordsTest, SwitchedOffShowsOnlyTheSwitchAndForgetsTheWordsAtSave
     EXPECT_FALSE(again.SaveStat());
     EXPECT_TRUE(again.Words().empty());
 }
+
+// A point of the drop-down's list names the row of 19 pixels under it and
+// the word column (290 pixels) or the mark column (40) beside it.
+TEST(RecentKeywordCells, APointNamesItsRowAndColumn)
+{
+    struct Case {
+        int x, y, rows;
+        int row, column;
+    } cases[] = {
+        {0, 0, 1, 0, 0},    {289, 18, 1, 0, 0},  {290, 0, 1, 0, 1},   {329, 18, 1, 0, 1},  {330, 5, 1, 0, -1},
+        {10, 19, 2, 1, 0},  {300, 37, 2, 1, 1},  {300, 38, 2, -1, 1}, {300, 19, 1, -1, 1}, {-1, 5, 3, -1, -1},
+        {5, 11 * 19 - 1, 11, 10, 0},
+    };
+    for (const Case &c : cases) {
+        const RecentKeywordCell cell = RecentKeywordCellAt(c.x, c.y, c.rows);
+        EXPECT_EQ(cell.nRow, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(cell.nColumn, c.column) << c.x << "," << c.y;
+    }
+}

@@ -24,12 +24,12 @@ CTellaneNoticeDlg::CTellaneNoticeDlg(const std::string &title, const std::string
     auto *sizer = new wxBoxSizer(wxVERTICAL);
 
     if (!heading.empty()) {
-        auto *head = new wxStaticText(this, IDC_HEADING, Wx(heading));
+        auto *head = new wxStaticText(this, IDC_HEADING, wxControl::EscapeMnemonics(Wx(heading)));
         head->SetFont(head->GetFont().Bold().Larger());
         head->SetForegroundColour(wxColour(60, 60, 170));
         sizer->Add(head, 0, wxLEFT | wxRIGHT | wxTOP, 16);
     }
-    auto *text = new wxStaticText(this, IDC_BODY, Wx(body));
+    auto *text = new wxStaticText(this, IDC_BODY, wxControl::EscapeMnemonics(Wx(body)));
     text->Wrap(kTextWidth);
     sizer->Add(text, 0, wxALL, 16);
 
