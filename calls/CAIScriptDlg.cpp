@@ -7,6 +7,8 @@
 #include "ai_script_text.h"
 #include "daily_log.h"
 #include "documents_folder.h"
+#include "record_file_save.h"
+#include "text_util.h"
 #include "web_frame_caption.h"
 #include "web_navigation.h"
 
@@ -30,6 +32,7 @@ const std::vector<BridgeEventRule> &AIScriptEvents()
         {"HTML_OnClickPrev", false, {}},
         {"HTML_OnClickNext", false, {}},
         {"HTML_OnClickModify", false, {{"json", BridgeValueKind::Text, kAIScriptCorrectionsMaxBytes}}},
+        {"HTML_OnClickSaveRecord", false, {{"index", BridgeValueKind::Index, 16, 0, 9999}}},
     };
     return kEvents;
 }
@@ -71,6 +74,7 @@ CAIScriptDlg::CAIScriptDlg(wxWindow *parent, IAIScriptSource &source, CDailyLog 
             path += ".txt";
         return path;
     };
+    m_chooseRecord = [this](const std::string &name) { return ChooseRecordFile(this, name); };
     m_ask = [this](const std::string &text) {
         return CMessageBox(this, text, kCaption, wxYES_NO | wxICON_QUESTION).ShowModal() == wxID_YES;
     };
@@ -185,18 +189,20 @@ void CAIScriptDlg::OnPageRequest(const BridgeRequest &request)
         m_core.SaveModifyScript(request.values.at("json"));
     } else if (id == "HTML_OnClickSaveScript") {
         SaveScript();
+    } else if (id == "HTML_OnClickSaveRecord") {
+        SaveRecord(std::stoi(request.values.at("index")));
     }
+}
+
+int CAIScriptDlg::UserLinePermission()
+{
+    return m_core.Source().RecordPermissionOf(GetDigitsOnly(m_core.Fields().strUserPhone));
 }
 
 void CAIScriptDlg::SaveScript()
 {
     const AIScriptWindowFields &fields = m_core.Fields();
-    std::string digits;
-    for (const char c : fields.strUserPhone)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    const int nPermission = m_core.Source().RecordPermissionOf(digits);
-    const ScriptSaveRefusal refusal = CheckScriptSave(nPermission, m_core.GetRecordTextResult());
+    const ScriptSaveRefusal refusal = CheckScriptSave(UserLinePermission(), m_core.GetRecordTextResult());
     if (!refusal.message.empty()) {
         Inform(refusal.message, refusal.bError ? wxICON_ERROR : wxICON_INFORMATION);
         return;
@@ -224,5 +230,36 @@ void CAIScriptDlg::SaveScript()
     m_log.WriteF("CAIScriptDlg::SaveScript() 저장 완료. lines=%d", static_cast<int>(m_core.Script().GetCount()));
     if (m_ask && m_ask("저장을 완료했습니다.\n저장된 폴더를 여시겠습니까?") && m_reveal)
         m_reveal(path);
+    m_bSaving = false;
+}
+
+void CAIScriptDlg::SaveRecord(int nIndex)
+{
+    m_log.WriteF("CAIScriptDlg::SaveRecord() nIndex=%d", nIndex);
+    // Only the recording the page plays is saved, from the window's own copy
+    // of it; a second request while the save window is up is not taken.
+    const CRecordLogTbData *shown = m_core.RecordToSave(nIndex);
+    if (m_bSaving || shown == nullptr)
+        return;
+    if (UserLinePermission() < 2) {
+        Inform("레코딩 다운로드 권한이 없습니다.\n관리자에게 문의하시기 바랍니다.", wxICON_INFORMATION);
+        return;
+    }
+    const CRecordLogTbData record = *shown;
+    const int64_t llCallLogNo = m_core.Fields().llCallLogNo;
+    // While the dialog or a message is up, a close request would destroy
+    // the window under this call.
+    m_bSaving = true;
+    const std::string path = m_chooseRecord ? m_chooseRecord(m_core.RecordSaveFileName(record)) : std::string();
+    if (!path.empty()) {
+        const RecordItemOutcome out = SaveRecordItemAs(
+            std::to_string(llCallLogNo), record.m_nRecordingId, path, [&](const std::string &, int nRecordingId) {
+                return m_core.Source().GetRecordFile(llCallLogNo, nRecordingId);
+            });
+        if (out.failure != RecordFailure::None) {
+            m_log.WriteF("CAIScriptDlg::SaveRecord() 실패: %s", out.strReason.c_str());
+            Inform(RecordRetryMessage(out.failure), wxICON_ERROR);
+        }
+    }
     m_bSaving = false;
 }

@@ -27,6 +27,9 @@ public:
     // The save-file dialog (start folder, proposed name): the chosen path,
     // "" when cancelled.
     using ChooseFileFn = std::function<std::string(const std::string &folder, const std::string &name)>;
+    // The save window of the shown recording (proposed name): the chosen
+    // path, "" when cancelled.
+    using ChooseRecordFn = std::function<std::string(const std::string &name)>;
     // A Yes/No question; true for Yes.
     using AskFn = std::function<bool(const std::string &text)>;
     // Shows the saved file in the file manager.
@@ -48,8 +51,13 @@ public:
         m_ask = std::move(ask);
         m_reveal = std::move(reveal);
     }
+    void SetRecordChooser(ChooseRecordFn choose) { m_chooseRecord = std::move(choose); }
     // The text-download button: asks for a file and writes the transcript.
     void SaveScript();
+    // The recording-download button: the web view has no save window of its
+    // own for a download link, so the page names the recording it plays by
+    // its index and the window saves that recording.
+    void SaveRecord(int nIndex);
     CWebWindow &Web() const { return *m_web; }
     const CAIScriptCore &Core() const { return m_core; }
 
@@ -61,12 +69,14 @@ private:
     void Move(bool next);
     void RequestClose();
     void Inform(const std::string &text, long icon);
+    int UserLinePermission();
 
     CAIScriptCore m_core;
     CDailyLog &m_log;
     CloseFn m_onClose;
     InformFn m_inform;
     ChooseFileFn m_chooseFile;
+    ChooseRecordFn m_chooseRecord;
     AskFn m_ask;
     RevealFn m_reveal;
     CWebWindow *m_web = nullptr;

@@ -3,6 +3,7 @@
 #include "BoundedJson.h"
 #include "cid_time.h"
 #include "daily_log.h"
+#include "record_file_names.h"
 #include "transcript_fields.h"
 #include "web_text.h"
 
@@ -58,6 +59,7 @@ void CAIScriptCore::Open(const AIScriptWindowFields &fields)
 void CAIScriptCore::Refresh()
 {
     m_script.RemoveAll();
+    m_shownRecord.reset();
     m_script.m_llCallLogNo = m_fields.llCallLogNo;
     m_script.m_nRecordingId = m_fields.nIndex;
     m_llPrevCallLogNo = m_llNextCallLogNo = -1;
@@ -130,6 +132,7 @@ std::string CAIScriptCore::RecordFileJson()
     const std::string b64 = m_source.GetRecordFile(m_fields.llCallLogNo, record.m_nRecordingId);
     if (b64.empty())
         return {};
+    m_shownRecord = record;
     Json::Value file;
     file["title"] = AIScriptRecordTitle(record);
     file["b64data"] = b64;
@@ -137,6 +140,17 @@ std::string CAIScriptCore::RecordFileJson()
     file["index"] = m_fields.nIndex;
     file["recordPermission"] = m_fields.nRecordPermission;
     return JsonText(file);
+}
+
+const CRecordLogTbData *CAIScriptCore::RecordToSave(int nIndex) const
+{
+    return m_shownRecord && nIndex == m_fields.nIndex ? &*m_shownRecord : nullptr;
+}
+
+std::string CAIScriptCore::RecordSaveFileName(const CRecordLogTbData &record) const
+{
+    return RecordRowFileName(m_fields.strUserPhone, m_fields.strPeerPhone, AIScriptRecordTitle(record),
+                             m_fields.nIndex);
 }
 
 AIScriptMove CAIScriptCore::MoveToNext()

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CDailyLog;
@@ -69,6 +70,13 @@ public:
     // The sound of the recording the window shows, as WI_AddRecordFile's
     // JSON; "" when the service has none.
     std::string RecordFileJson();
+    // The recording the page's recording-download button names by its
+    // index: the one whose sound the page was given, when the index is the
+    // one shown; null for any other index or before the page has its sound.
+    const CRecordLogTbData *RecordToSave(int nIndex) const;
+    // The name the save dialog offers for it: the user's digits, the peer's
+    // digits, the first 14 digits of the player's title and the index.
+    std::string RecordSaveFileName(const CRecordLogTbData &record) const;
 
     AIScriptMove MoveToNext();
     AIScriptMove MoveToPrev();
@@ -93,6 +101,8 @@ private:
     int64_t m_llNextCallLogNo = -1;
     int m_nGetRecordTextResult = -1;
     CScriptTbDataList m_script;
+    // Whose sound the shown page plays; reset with every transcript read.
+    std::optional<CRecordLogTbData> m_shownRecord;
 };
 
 // "%s(%d분 %d초)": the begin time with its weekday, and the length.

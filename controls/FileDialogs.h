@@ -7,6 +7,8 @@
 
 #include <string>
 
+class wxWindow;
+
 // title as it is, or for "" the title these windows carry on a Korean
 // desktop: "다른 이름으로 저장" for a save window (style with wxFD_SAVE),
 // "열기" for an open window.
@@ -16,3 +18,8 @@ wxString FileDialogTitle(const std::string &title, long style);
 // else the user's documents folder. Never empty: an empty folder makes GTK
 // open the folder the program was started in.
 wxString FileDialogFolder(const std::string &preferred = {});
+
+// The save window of one recording: "MP3 파일(*.mp3)", opening on the
+// documents folder with name offered, asking before it replaces a file. The
+// chosen path, ".mp3" added when the user left it out; "" when cancelled.
+std::string ChooseRecordFile(wxWindow *parent, const std::string &name);

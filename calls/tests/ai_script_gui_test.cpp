@@ -285,3 +285,84 @@ TEST_F(AIScriptGuiTest, PlayerLearnsALengthTheEngineFindsOnlyAfterTheMetadata)
          "r.dispatchEvent(new Event('loadedmetadata')); r.duration = 7; 'ok'");
     EXPECT_TRUE(PumpUntil([&] { return seen("replaced") == "[0,0,7]"; }, kWebWait)) << seen("replaced");
 }
+
+// What the page asks of the recording-download button is checked before
+// anything is saved: only the index of the recording the page plays offers
+// the save dialog, under the window's own name for it; a line without the
+// permission, a recording the service cannot give and a file that cannot be
+// made say so and leave the chosen file as it was.
+TEST_F(AIScriptGuiTest, RecordSaveTakesOnlyTheShownRecordingAndSaysWhatFailed)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ai_script_record_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::path target = folder / "chosen.mp3";
+    std::ofstream(target) << "older";
+    std::vector<std::string> offers;
+    bool savingDuringDialog = false;
+    bool cancel = false;
+    m_dlg->SetRecordChooser([&](const std::string &name) {
+        offers.push_back(name);
+        savingDuringDialog = m_dlg->IsSaving();
+        return cancel ? std::string() : target.string();
+    });
+    m_dlg->Open(m_source.FieldsOf(7, 0));
+    ASSERT_TRUE(WaitForLines(" #0"));
+
+    // The page's own calls: recording 1 of the call is not the one it
+    // plays, and the rest are no index; recording 0 comes after them.
+    // Run once: a script asked again would call again.
+    m_dlg->Web().RunPageScript("[1, -1, 'x', 2.5, 10000, '1', null].forEach(function (i) {"
+                               " window.external.HTML_OnClickSaveRecord(i); });"
+                               "window.external.HTML_OnClickSaveRecord(0)");
+    ASSERT_TRUE(PumpUntil([&] { return !offers.empty() && !m_dlg->IsSaving(); }, kWebWait));
+    EXPECT_EQ(offers, std::vector<std::string>{"0212345678-01011112222-20240501102030-0.mp3"});
+    EXPECT_TRUE(savingDuringDialog);
+    const std::string tone(reinterpret_cast<const char *>(kHvsimToneMp3), kHvsimToneMp3Size);
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), tone);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_TRUE(m_messages.empty());
+
+    std::ofstream(folder / "not_a_folder") << "x";
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        bool offered;
+        std::string message;
+    } cases[] = {
+        {"no permission", [&] { m_source.permission = 1; }, false,
+         "레코딩 다운로드 권한이 없습니다.\n관리자에게 문의하시기 바랍니다."},
+        {"cancelled", [&] { cancel = true; }, true, ""},
+        {"no recording", [&] { m_source.b64.clear(); }, true, "레코딩 파일을 불러올 수 없습니다.\n"},
+        {"not Base64", [&] { m_source.b64 = "QUJD*EU="; }, true, "Base64 디코딩에 실패하였습니다."},
+        {"file cannot be made", [&] { target = folder / "not_a_folder" / "x.mp3"; }, true, "파일 생성에 실패하였습니다."},
+    };
+    for (const Case &c : cases) {
+        const std::string b64 = m_source.b64;
+        const std::filesystem::path chosen = target;
+        c.arrange();
+        offers.clear();
+        m_messages.clear();
+        m_source.permissionAskedFor.clear();
+        m_dlg->Web().RunPageScript("window.external.HTML_OnClickSaveRecord(0)");
+        ASSERT_TRUE(PumpUntil([&] { return !m_source.permissionAskedFor.empty() && !m_dlg->IsSaving(); }, kWebWait))
+            << c.name;
+        EXPECT_EQ(offers.size(), c.offered ? 1u : 0u) << c.name;
+        EXPECT_EQ(m_messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+            << c.name;
+        EXPECT_EQ(m_source.permissionAskedFor, "0212345678") << c.name;
+        // The file saved first stays whole, and nothing is left beside it.
+        std::ifstream kept(folder / "chosen.mp3", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), tone)
+            << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2)
+            << c.name;
+        m_source.permission = 2;
+        m_source.b64 = b64;
+        cancel = false;
+        target = chosen;
+    }
+    EXPECT_EQ(m_closeRequests, 0);
+    std::filesystem::remove_all(folder);
+}

@@ -165,3 +165,43 @@ TEST_F(AIScriptCoreTest, CorrectionsKeepOneTextPerLineWithinTheirBound)
         EXPECT_EQ(lines, c.lines);
     }
 }
+
+// The recording-download button names the recording by the index the page
+// was given: only the recording whose sound the page plays is saved, under
+// the name made of the window's own numbers and the player's title.
+TEST_F(AIScriptCoreTest, RecordDownloadTakesOnlyTheRecordingThePagePlays)
+{
+    m_source.AddCall(7, 2, 200, -1, 9);
+    m_source.AddCall(9, 1, 200, 7, -1);
+    m_core.Open(m_source.FieldsOf(7, 1));
+    // Before the page has the sound, no index names anything.
+    EXPECT_EQ(m_core.RecordToSave(1), nullptr);
+    ASSERT_FALSE(m_core.RecordFileJson().empty());
+    struct Case {
+        int index;
+        bool saved;
+    } cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}, {9999, false}};
+    for (const Case &c : cases) {
+        const CRecordLogTbData *record = m_core.RecordToSave(c.index);
+        ASSERT_EQ(record != nullptr, c.saved) << c.index;
+        if (record) {
+            EXPECT_EQ(record->m_llCallLogNo, 7);
+            EXPECT_EQ(record->m_nRecordingId, 1);
+            EXPECT_EQ(m_core.RecordSaveFileName(*record), "0212345678-01011112222-20240501102030-1.mp3");
+        }
+    }
+
+    // After a move the old page's index names nothing until the new page
+    // has its sound.
+    ASSERT_EQ(m_core.MoveToNext().kind, AIScriptMove::Kind::Moved);
+    EXPECT_EQ(m_core.RecordToSave(0), nullptr);
+    ASSERT_FALSE(m_core.RecordFileJson().empty());
+    ASSERT_NE(m_core.RecordToSave(0), nullptr);
+    EXPECT_EQ(m_core.RecordToSave(0)->m_llCallLogNo, 9);
+
+    // A recording the service has no sound for is never offered.
+    m_source.b64.clear();
+    m_core.Refresh();
+    EXPECT_TRUE(m_core.RecordFileJson().empty());
+    EXPECT_EQ(m_core.RecordToSave(0), nullptr);
+}

@@ -7,6 +7,7 @@
 #include "desktop_open.h"
 #include "documents_folder.h"
 #include "record_file_names.h"
+#include "record_file_save.h"
 #include "record_label.h"
 #include "record_page_json.h"
 #include "record_save_plans.h"
@@ -15,7 +16,6 @@
 #include "ScreenPlacement.h"
 
 #include <wx/dirdlg.h>
-#include <wx/filedlg.h>
 
 namespace {
 
@@ -78,17 +78,7 @@ RecordListHooks DefaultRecordListHooks(RecordListHooks hooks)
             return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
         };
     if (!hooks.chooseFile)
-        hooks.chooseFile = [](wxWindow *parent, const std::string &name) {
-            const long style = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
-            wxFileDialog dlg(parent, FileDialogTitle({}, style), FileDialogFolder(), wxString::FromUTF8(name),
-                             wxString::FromUTF8("MP3 파일(*.mp3)|*.mp3"), style);
-            if (dlg.ShowModal() != wxID_OK)
-                return std::string();
-            std::string path = dlg.GetPath().utf8_string();
-            if (!path.ends_with(".mp3"))
-                path += ".mp3";
-            return path;
-        };
+        hooks.chooseFile = ChooseRecordFile;
     if (!hooks.ask)
         hooks.ask = [](wxWindow *parent, const std::string &text, long style) {
             return CMessageBox(parent, text, kProductTitle, style).ShowModal();

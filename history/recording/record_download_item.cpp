@@ -1,37 +1,7 @@
 #include "record_download_item.h"
 
-#include "base64_text.h"
 #include "new_file_writer.h"
 #include "record_file_names.h"
-
-namespace {
-
-std::string FetchFailureReason(RecordFailure failure)
-{
-    switch (failure) {
-    case RecordFailure::NoFile:
-        return "the service has no file";
-    case RecordFailure::Decode:
-        return "not Base64 (length, padding or a character outside the alphabet)";
-    default:
-        return "";
-    }
-}
-
-RecordItemOutcome Written(RecordItemOutcome out, const NewFileResult &written)
-{
-    if (written.bCancelled) {
-        out.failure = RecordFailure::Cancelled;
-    } else if (!written.bOk) {
-        out.failure = RecordFailure::Write;
-        out.strReason = written.strReason;
-    } else {
-        out.path = written.path;
-    }
-    return out;
-}
-
-} // namespace
 
 const char *RecordRowStateText(RecordRowState state)
 {
@@ -44,16 +14,6 @@ const char *RecordRowStateText(RecordRowState state)
         break;
     }
     return "대기중";
-}
-
-RecordFailure FetchRecordBytes(const RecordFileFetch &fetch, const std::string &strCallLogNo, int nRecordingId,
-                               std::string &bytes)
-{
-    bytes = fetch(strCallLogNo, nRecordingId);
-    if (bytes.empty())
-        return RecordFailure::NoFile;
-    // Decoded where it lies: a long recording is never held twice.
-    return Base64DecodeInPlace(bytes) ? RecordFailure::None : RecordFailure::Decode;
 }
 
 RecordItemOutcome DownloadRecordItem(const RecordDownloadItem &item, const std::filesystem::path &folder,
@@ -70,39 +30,8 @@ RecordItemOutcome DownloadRecordItem(const RecordDownloadItem &item, const std::
     if (out.failure == RecordFailure::None && bCancel && bCancel())
         out.failure = RecordFailure::Cancelled;
     if (out.failure != RecordFailure::None) {
-        out.strReason = FetchFailureReason(out.failure);
+        out.strReason = RecordFetchFailureReason(out.failure);
         return out;
     }
-    return Written(out, WriteNewFile(folder, SafeFileStem(item.strFileName), ".mp3", bytes, bCancel));
-}
-
-RecordItemOutcome SaveRecordItemAs(const std::string &strCallLogNo, int nRecordingId, const std::filesystem::path &path,
-                                   const RecordFileFetch &fetch)
-{
-    RecordItemOutcome out;
-    std::string bytes;
-    out.failure = FetchRecordBytes(fetch, strCallLogNo, nRecordingId, bytes);
-    if (out.failure != RecordFailure::None) {
-        out.strReason = FetchFailureReason(out.failure);
-        return out;
-    }
-    return Written(out, ReplaceWholeFile(path, bytes));
-}
-
-std::string RecordRetryMessage(RecordFailure failure)
-{
-    switch (failure) {
-    case RecordFailure::Deleted:
-        return "레코딩 파일을 불러올 수 없습니다.\n이미 삭제된 기록입니다.";
-    case RecordFailure::NoFile:
-        return "레코딩 파일을 불러올 수 없습니다.\n";
-    case RecordFailure::Decode:
-        return "Base64 디코딩에 실패하였습니다.";
-    case RecordFailure::Write:
-        return "파일 생성에 실패하였습니다.";
-    case RecordFailure::None:
-    case RecordFailure::Cancelled:
-        break;
-    }
-    return "";
+    return RecordWriteOutcome(out, WriteNewFile(folder, SafeFileStem(item.strFileName), ".mp3", bytes, bCancel));
 }

@@ -18,6 +18,7 @@
 #include "CWebWindow.h"
 #include "FileWindowProbe.h"
 #include "ModalWindows.h"
+#include "PageElementProbe.h"
 #include "ScopedEnv.h"
 #include "ScreenCapture.h"
 #include "gui_test_support.h"
@@ -269,15 +270,12 @@ TEST_F(RecordingGuiTest, RowDownloadButtonSavesItsRecordingThroughTheSaveDialog)
         kWebWait));
 
     // The second row's button, where the display shows it.
-    const std::string xy = Eval(*dlg, "(function(){var r=document.querySelectorAll('#playlist .download')[1]"
-                                      ".getBoundingClientRect();"
-                                      "return Math.round(r.left+r.width/2)+' '+Math.round(r.top+r.height/2);})()");
-    int x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(xy.c_str(), "%d %d", &x, &y), 2) << xy;
-    const wxPoint at = dlg->Web().ClientToScreen(wxPoint(x, y));
+    const std::optional<wxPoint> at =
+        PageElementCentre(dlg->Web(), "document.querySelectorAll('#playlist .download')[1]");
+    ASSERT_TRUE(at.has_value());
     // Enter takes the name the dialog offers.
     FileWindowUser user(TestOutputFolder() + "/recording_row_save_dialog.png", WXK_RETURN);
-    ASSERT_TRUE(MovePointerUntil(at, [&] { return wxGetMousePosition() == at; }));
+    ASSERT_TRUE(MovePointerUntil(*at, [&] { return wxGetMousePosition() == *at; }));
     wxUIActionSimulator().MouseClick();
 
     const std::string name = std::string(kLine) + "-" + kPeer + "-" + GetDigitsOnly(day) + "100100-1.mp3";

@@ -4,7 +4,7 @@
 // text, never as HTML.
 var Script = (function () {
     'use strict';
-    var lines = [], callKind = 0, userDigits = '', peerDigits = '', record = null, editing = false;
+    var lines = [], callKind = 0, record = null, editing = false;
     var matches = [], matchAt = -1, playingStop = -1;
 
     function byId(id) { return document.getElementById(id); }
@@ -119,17 +119,15 @@ var Script = (function () {
         render();
         if (changed.length) call('HTML_OnClickModify', JSON.stringify(changed));
     }
+    // The web view offers no save window for a download link: the program
+    // saves the recording the player holds, under the name it stands for.
     function download() {
         if (!record) return;
         if (record.recordPermission < 2) {
             alert('레코딩 다운로드 권한이 없습니다.\n관리자에게 문의하시기 바랍니다.');
             return;
         }
-        var a = document.createElement('a');
-        a.href = record.url;
-        a.download = userDigits + '-' + peerDigits + '-' + record.title.replace(/\D/g, '').substr(0, 14) + '-' +
-            record.index + '.mp3';
-        a.click();
+        call('HTML_OnClickSaveRecord', record.index);
     }
     function wire() {
         byId('btnPrev').addEventListener('click', function () { if (!this.classList.contains('disabled')) call('HTML_OnClickPrev'); });
@@ -191,8 +189,6 @@ var Script = (function () {
         setInfo: function (info) {
             byId('userPhoneNo').textContent = info.userPhoneNo || '';
             byId('callDate').textContent = info.date || '';
-            userDigits = String(info.userPhoneNo || '').replace(/\D/g, '');
-            peerDigits = String(info.peerPhoneNo || '').replace(/\D/g, '');
         },
         addScript: function (data) {
             callKind = data.callKind === 1 ? 1 : 0;
