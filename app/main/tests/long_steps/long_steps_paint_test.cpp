@@ -15,6 +15,7 @@
 #include <wx/display.h>
 
 #include <atomic>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -129,6 +130,7 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     } catch (const std::exception &e) {
         ADD_FAILURE() << "starting: " << e.what();
     }
+    const Clock::time_point begun = Clock::now();
     const bool bEnded = ::PumpUntil([&] { return step.ended(*this); }, kStepBound);
     const Clock::time_point end = Clock::now();
     const wxImage middle = shot.Take();
@@ -139,12 +141,16 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     if (middle.IsOk())
         SavePicture(middle, TestOutputFolder() + "/long_step_" + step.name + "_middle.png");
 
+    const long nGrownKb = PeakMemoryKb() - nBeforeKb;
+    std::printf("step %s: %.1f s, longest unpainted %lld ms, memory +%ld MB for %zu MB of data\n", step.name.c_str(),
+                std::chrono::duration<double>(end - begun).count(),
+                static_cast<long long>(watch.LongestUnpainted().count()), nGrownKb / 1024,
+                step.nBytesCarried / (1024 * 1024));
     EXPECT_GE(watch.Rounds(), 2) << "the step was too short to watch";
     EXPECT_GE(watch.RepaintsBefore(end), 2)
         << "the window was not painted while the step ran: " << watch.RepaintsBefore(end) << " of "
         << watch.Rounds() << " uncoverings answered before its end; longest wait "
         << watch.LongestUnpainted().count() << " ms";
-    const long nGrownKb = PeakMemoryKb() - nBeforeKb;
     EXPECT_LE(nGrownKb, static_cast<long>(2 * step.nBytesCarried / 1024) + kMemorySlackKb)
         << "the process grew by " << nGrownKb / 1024 << " MB for " << step.nBytesCarried / (1024 * 1024)
         << " MB of data";
