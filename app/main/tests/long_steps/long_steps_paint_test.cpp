@@ -125,12 +125,12 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     CPaintWatch watch(patch);
     ASSERT_TRUE(watch.Start());
     MiddleShot shot;
+    const Clock::time_point begun = Clock::now();
     try {
         step.start(*this);
     } catch (const std::exception &e) {
         ADD_FAILURE() << "starting: " << e.what();
     }
-    const Clock::time_point begun = Clock::now();
     const bool bEnded = ::PumpUntil([&] { return step.ended(*this); }, kStepBound);
     const Clock::time_point end = Clock::now();
     const wxImage middle = shot.Take();
