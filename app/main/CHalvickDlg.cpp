@@ -103,7 +103,10 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     // takes it seconds to send), and nothing else runs: whoever called is in
     // the middle of its work, and a timer or a page that asked the control
     // for something meanwhile would wait for the very call it interrupted.
-    m_pTellane->SetWaitHook([] { RepaintWindowsOnly(); });
+    m_pTellane->SetWaitHook(m_paintPace.Hook());
+    // The same while the data file works: a long store or read goes on
+    // statement after statement.
+    m_QDBManager.Connection().setStepHook(m_paintPace.Hook());
     // The service finds the control's files in the program folder this window runs for.
     CTellaneService::Environment env = CTellaneService::Environment::Default(m_log);
     env.strProgramFolder = m_values.strProgramFolder;
@@ -154,12 +157,18 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     m_timerPumpRest.Bind(wxEVT_TIMER, [this](wxTimerEvent &) { PumpTellaneEvents(); });
 }
 
+wxWindow *CHalvickDlg::ProgressTakingInput()
+{
+    return m_pProgressDlg && m_pProgressDlg->IsRunning() ? m_pProgressDlg : nullptr;
+}
+
 CHalvickDlg::~CHalvickDlg()
 {
     // The control's events stop first: no pump is scheduled any more, the
     // facade goes before the control it calls, and the stand-in's worker ends
     // with it. The copy-data worker ends before the window it calls.
     m_dispatcher.SetWakeup(nullptr);
+    m_QDBManager.Connection().setStepHook(nullptr);
     m_timerPumpRest.Stop();
     m_pRecordingWindows.reset();
     m_pCopyData.reset();

@@ -42,6 +42,7 @@
 #include "StartValues.h"
 #include "TrayMenuState.h"
 #include "CWriteFaultNoticeDlg.h"
+#include "WindowEventsYield.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -500,6 +501,12 @@ private:
     // Windows; wx owns and deletes them.
     CLoginDlg *m_pLoginDlg = nullptr;
     CProgressDlg *m_pProgressDlg = nullptr;
+    // The progress window while it shows: it takes its Cancel meanwhile.
+    wxWindow *ProgressTakingInput();
+    // Keeps the windows painted while long work holds the main thread: the
+    // data file's statements and the control's waits call it, and the
+    // progress window takes its Cancel through it.
+    CPaintPace m_paintPace{[this] { return ProgressTakingInput(); }};
     CCidManagerDlg *m_pCidManagerDlg = nullptr;
     // Call settings: children of this window, replaced at each opening.
     CCallClassSettingDlg *m_pCallClassSettingDlg = nullptr;

@@ -140,6 +140,9 @@ void CProgressDlg::EndProgress()
     m_state.Reset();
     m_capture.Release();
     m_bDragging = false;
+    // The clicks and keys given to the disabled windows meanwhile go with
+    // their disabling, as they would on a window that was disabled.
+    DropHeldInput();
     m_pDisabler.reset();
     Hide();
     m_background.Release();
@@ -150,8 +153,9 @@ void CProgressDlg::Poll()
 {
     if (!m_bRunning)
         return;
-    // Painting and input: the other windows are disabled meanwhile.
-    YieldToWindows(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    // Painting, and this window's own input: nothing else of the program
+    // runs inside the operation.
+    m_pace();
 }
 
 void CProgressDlg::OnPaint(wxPaintEvent &)
@@ -197,9 +201,11 @@ void CProgressDlg::OnPaint(wxPaintEvent &)
 void CProgressDlg::OnCancel(wxCommandEvent &)
 {
     m_bCancel = true;
-    if (m_notify)
-        m_notify("진행중인 작업이 취소(중단) 되었습니다.");
     EndProgress();
+    // Told once the operation has let go: a box's own loop would run the
+    // program's handlers in the middle of the operation.
+    if (m_notify)
+        CallAfter([this] { m_notify("진행중인 작업이 취소(중단) 되었습니다."); });
 }
 
 void CProgressDlg::OnClose(wxCommandEvent &)

@@ -3,16 +3,19 @@
 //
 // It lives on the main thread, like the operation it shows: the operation
 // calls SetTotal/SetPos/StepIt/SetText as it goes and Poll() at the points
-// where it tests m_bCancel. Poll lets the window repaint and take a click on
-// Cancel, and nothing else: other windows are disabled while it is shown, and
-// queued events and timers of the program wait (see Poll).
+// where it tests m_bCancel. Poll lets the windows repaint and this one take a
+// click on Cancel, and nothing else (RepaintWindowsOnly): other windows are
+// disabled while it is shown, and queued events and timers of the program
+// wait for the operation's end.
 //
-// Cancel sets m_bCancel, tells the user and ends the window; the flag stays
-// set until the next SetTotal, so the operation sees it at its next test.
+// Cancel sets m_bCancel and ends the window, and tells the user once the
+// operation has let go; the flag stays set until the next SetTotal, so the
+// operation sees it at its next test.
 #pragma once
 
 #include "CMouseCapture.h"
 #include "ProgressState.h"
+#include "WindowEventsYield.h"
 #include "shown_skin_picture.h"
 
 #include <wx/bitmap.h>
@@ -53,8 +56,8 @@ public:
     // Ends the window; nothing when it is not shown.
     void EndProgress();
 
-    // Lets the window repaint and take the Cancel click; the operation calls
-    // it between its steps.
+    // Lets the windows repaint and this one take the Cancel click, at most
+    // every CPaintPace::kInterval; the operation calls it between its steps.
     void Poll();
 
     // Set by Cancel; read by the operation.
@@ -91,4 +94,5 @@ private:
     wxPoint m_ptDragOffset;
     // Held while the body moves the window.
     CMouseCapture m_capture{this, [this] { m_bDragging = false; }};
+    CPaintPace m_pace{[this]() -> wxWindow * { return this; }};
 };

@@ -55,18 +55,26 @@ StmtPtr Prepare(sqlite3* db, std::string_view sql)
         throw CppSQLite3Exception(kNoStatement, "no statement in the SQL text");
     return StmtPtr(raw, [](sqlite3_stmt* s) { sqlite3_finalize(s); });
 }
+
+void RunStepHook(const StepHook& hook)
+{
+    if (hook && *hook)
+        (*hook)();
+}
 }  // namespace tessin_detail
 
 // ---- CppSQLite3Query ------------------------------------------------------
 
-CppSQLite3Query::CppSQLite3Query(sqlite3* db, tessin_detail::StmtPtr stmt, bool ownsStmt)
-    : m_pDB(db), m_stmt(std::move(stmt)), m_bOwnsStmt(ownsStmt), m_bEof(false)
+CppSQLite3Query::CppSQLite3Query(sqlite3* db, tessin_detail::StmtPtr stmt, bool ownsStmt,
+                                 tessin_detail::StepHook hook)
+    : m_pDB(db), m_stmt(std::move(stmt)), m_stepHook(std::move(hook)), m_bOwnsStmt(ownsStmt), m_bEof(false)
 {
     step();
 }
 
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
-    : m_pDB(other.m_pDB), m_stmt(std::move(other.m_stmt)), m_bOwnsStmt(other.m_bOwnsStmt), m_bEof(other.m_bEof)
+    : m_pDB(other.m_pDB), m_stmt(std::move(other.m_stmt)), m_stepHook(std::move(other.m_stepHook)),
+      m_bOwnsStmt(other.m_bOwnsStmt), m_bEof(other.m_bEof)
 {
     other.m_bEof = true;
 }
@@ -77,6 +85,7 @@ CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept
         finalize();
         m_pDB = other.m_pDB;
         m_stmt = std::move(other.m_stmt);
+        m_stepHook = std::move(other.m_stepHook);
         m_bOwnsStmt = other.m_bOwnsStmt;
         m_bEof = other.m_bEof;
         other.m_bEof = true;
@@ -99,6 +108,7 @@ void CppSQLite3Query::finalize()
 void CppSQLite3Query::step()
 {
     const int rc = sqlite3_step(m_stmt.get());
+    tessin_detail::RunStepHook(m_stepHook);
     if (rc == SQLITE_ROW) {
         m_bEof = false;
     } else if (rc == SQLITE_DONE) {
@@ -244,6 +254,7 @@ int CppSQLite3Statement::execDML()
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
         const int changed = sqlite3_changes(m_pDB);
         sqlite3_reset(m_stmt.get());
+        tessin_detail::RunStepHook(m_stepHook);
         return changed;
     }
     const int err = sqlite3_reset(m_stmt.get());
@@ -254,7 +265,7 @@ CppSQLite3Query CppSQLite3Statement::execQuery()
 {
     if (!m_stmt)
         throw CppSQLite3Exception(kNoStatement, "statement not prepared");
-    return CppSQLite3Query(m_pDB, m_stmt, false);
+    return CppSQLite3Query(m_pDB, m_stmt, false, m_stepHook);
 }
 
 void CppSQLite3Statement::reset()
@@ -308,6 +319,12 @@ void CppSQLite3DB::close()
     }
 }
 
+void CppSQLite3DB::setStepHook(std::function<void()> hook)
+{
+    // The statements already made share the hook and see the change.
+    *m_stepHook = std::move(hook);
+}
+
 void CppSQLite3DB::checkOpen() const
 {
     if (!m_pDB)
@@ -324,13 +341,13 @@ int CppSQLite3DB::execDML(std::string_view sql)
 CppSQLite3Query CppSQLite3DB::execQuery(std::string_view sql)
 {
     checkOpen();
-    return CppSQLite3Query(m_pDB, tessin_detail::Prepare(m_pDB, sql), true);
+    return CppSQLite3Query(m_pDB, tessin_detail::Prepare(m_pDB, sql), true, m_stepHook);
 }
 
 CppSQLite3Statement CppSQLite3DB::compileStatement(std::string_view sql)
 {
     checkOpen();
-    return CppSQLite3Statement(m_pDB, tessin_detail::Prepare(m_pDB, sql));
+    return CppSQLite3Statement(m_pDB, tessin_detail::Prepare(m_pDB, sql), m_stepHook);
 }
 
 bool CppSQLite3DB::tableExists(const std::string& table)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,9 @@ namespace tessin_detail {
 // produced; finalised when the last holder lets go.
 using StmtPtr = std::shared_ptr<sqlite3_stmt>;
 StmtPtr Prepare(sqlite3* db, std::string_view sql);
+// The connection's step hook, shared with its statements and queries.
+using StepHook = std::shared_ptr<std::function<void()>>;
+void RunStepHook(const StepHook& hook);
 }  // namespace tessin_detail
 
 // The rows of one query. Holds its statement; a query made from a
@@ -57,12 +61,13 @@ public:
 private:
     friend class CppSQLite3DB;
     friend class CppSQLite3Statement;
-    CppSQLite3Query(sqlite3* db, tessin_detail::StmtPtr stmt, bool ownsStmt);
+    CppSQLite3Query(sqlite3* db, tessin_detail::StmtPtr stmt, bool ownsStmt, tessin_detail::StepHook hook);
     void checkField(int field) const;
     void step();
 
     sqlite3* m_pDB = nullptr;
     tessin_detail::StmtPtr m_stmt;
+    tessin_detail::StepHook m_stepHook;
     bool m_bOwnsStmt = true;  // false: reset, not finalise, when done
     bool m_bEof = true;
 };
@@ -100,11 +105,15 @@ public:
 
 private:
     friend class CppSQLite3DB;
-    CppSQLite3Statement(sqlite3* db, tessin_detail::StmtPtr stmt) : m_pDB(db), m_stmt(std::move(stmt)) {}
+    CppSQLite3Statement(sqlite3* db, tessin_detail::StmtPtr stmt, tessin_detail::StepHook hook)
+        : m_pDB(db), m_stmt(std::move(stmt)), m_stepHook(std::move(hook))
+    {
+    }
     void check(int rc) const;
 
     sqlite3* m_pDB = nullptr;
     tessin_detail::StmtPtr m_stmt;
+    tessin_detail::StepHook m_stepHook;
 };
 
 // One connection. Closes itself on destruction.
@@ -148,9 +157,15 @@ public:
     // state that may still roll back.
     void backupTo(const std::string& path);
     sqlite3* handle() const { return m_pDB; }
+    // Called after every step of every statement of this connection, made
+    // before or after (long work on the window's thread keeps its windows
+    // painted through it). It must not use the statement it interrupts;
+    // an empty hook removes it.
+    void setStepHook(std::function<void()> hook);
 
 private:
     void checkOpen() const;
 
     sqlite3* m_pDB = nullptr;
+    tessin_detail::StepHook m_stepHook = std::make_shared<std::function<void()>>();
 };

@@ -17,6 +17,7 @@
 #include <wx/display.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -173,6 +174,102 @@ TEST_F(CompanyBookRefreshTest, ARefreshOfFiftyThousandEntriesShowsItsProgressWhi
     ASSERT_TRUE(drawn.IsOk());
     const wxImage then = whileWaiting.GetSubImage(where.Intersect(wxRect(wxPoint(0, 0), whileWaiting.GetSize())));
     EXPECT_GT(Likeness(then, drawn), 0.98) << "the progress window was not drawn while the answer was awaited";
+}
+
+// The service sends a call and a message every 0.2 s while the book is
+// stored: none of them is handled between the store's BEGIN and its COMMIT
+// (a store that rolled back would take their rows with it, and a popup
+// opened there would wait for the store), nor does a timer run there; every
+// one is handled and stored once the store lets go.
+TEST_F(CompanyBookRefreshTest, EventsThatComeWhileTheBookIsStoredAreHandledAfterItsTransaction)
+{
+    Json::Value seed(Json::objectValue);
+    seed["user"] = hvsim::kDemoUser;
+    seed["kind"] = kBookCompany;
+    seed["count"] = kEntries;
+    ASSERT_EQ(m_admin.Admin("seed-addresses", seed).status, 200);
+    m_dlg->MainArea()->ShowTab(MAINTAB_ADDRESSBOOK);
+    ShowAndRaise(m_dlg.get());
+    const AbTreeNode *root = Tree().Model().Root(kBookCompany);
+    ASSERT_NE(root, nullptr);
+    const wxRect label = Tree().TextRect(root);
+    const wxPoint at = Tree().ClientToScreen(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+    const auto rows = [&](const char *table) {
+        int count = -1;
+        m_dlg->GetDB().GetCount_ByQuery(std::string("SELECT COUNT(*) FROM ") + table + " WHERE szUserID = ?",
+                                        {std::string(hvsim::kDemoUser)}, &count);
+        return count;
+    };
+    const int nCallsBefore = rows("CallLog");
+    const int nMessagesBefore = rows("SmsLog");
+
+    // The sender starts once the service has begun the book's answer, and
+    // goes on until the book is stored.
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nCalls{0}, nMessages{0};
+    m_server.Server().SetCallGate([this](const std::string &method, const Json::Value &args) {
+        if (method == "GetAddressDataList" && args.isArray() && args[0].asInt() == kBookCompany)
+            m_held.Release();
+    });
+    m_reader = std::thread([&] {
+        m_held.WaitUntilHeld();
+        hvsim_test::SimClient admin{m_server.Port(), hvsim_test::kClientB};
+        for (int i = 0; !bStop.load() && i < 400; ++i) {
+            Json::Value body(Json::objectValue);
+            body["user"] = hvsim::kDemoUser;
+            body["to"] = "07045671001";
+            if (i % 2 == 0) {
+                body["from"] = "0104400" + std::to_string(1000 + i);
+                body["outcome"] = "missed";
+                if (admin.Admin("call", body).status == 200)
+                    ++nCalls;
+            } else {
+                body["from"] = "0105500" + std::to_string(1000 + i);
+                body["text"] = "새로고침 중 문자 " + std::to_string(i);
+                if (admin.Admin("message", body).status == 200)
+                    ++nMessages;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    // A timer of the program's kind, due many times while the book is
+    // stored: it never runs inside the store's transaction.
+    int nTicksInside = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (!m_dlg->GetDB().Connection().isAutoCommit())
+            ++nTicksInside;
+    });
+    ticker.Start(20);
+    const MenuChoice choice = RightClickMenu(at, EntryWithId(AbCmd::kReGet));
+    EXPECT_TRUE(choice.bChosen) << choice.stage;
+    const std::string counted = "사내주소록 (" + std::to_string(kEntries) + ")";
+    ASSERT_TRUE(PumpUntil([&] { return RootLabel(kBookCompany) == counted; }, 120s)) << RootLabel(kBookCompany);
+    ticker.Stop();
+    EXPECT_EQ(nTicksInside, 0) << "a timer ran inside the book's store";
+    bStop = true;
+    m_reader.join();
+    ASSERT_GT(nCalls.load() + nMessages.load(), 2) << "the service sent nothing while the book was stored";
+    EXPECT_TRUE(PumpUntil(
+        [&] { return rows("CallLog") == nCallsBefore + nCalls && rows("SmsLog") == nMessagesBefore + nMessages; },
+        60s))
+        << rows("CallLog") - nCallsBefore << " of " << nCalls << " calls, " << rows("SmsLog") - nMessagesBefore
+        << " of " << nMessages << " messages";
+
+    // The daily log between the store's BEGIN and its COMMIT.
+    const std::string log = LogText();
+    const std::string begin = "CQDBManager::BeginTransaction() strWhere=CHalvickDlg::Tellane_ReGetAddress()";
+    const std::string commit = "CQDBManager::CommitTransaction() strWhere=CHalvickDlg::Tellane_ReGetAddress()";
+    const size_t from = log.rfind(begin);
+    ASSERT_NE(from, std::string::npos);
+    const size_t to = log.find(commit, from);
+    ASSERT_NE(to, std::string::npos);
+    const std::string inside = log.substr(from, to - from);
+    int nHandledInside = 0;
+    for (size_t at = inside.find("CHalvickDlg::OnEvent_Tellane_"); at != std::string::npos;
+         at = inside.find("CHalvickDlg::OnEvent_Tellane_", at + 1))
+        ++nHandledInside;
+    EXPECT_EQ(nHandledInside, 0) << "events handled inside the book's store";
 }
 
 } // namespace

@@ -1,0 +1,67 @@
+// The long steps a user takes, at the largest sizes the program allows, as
+// the window test and the benchmark run them: each prepared on the service
+// and in the program, started through the road the user takes, and watched
+// until it has ended. The main window runs in the test's process against the
+// simulator run as a child process, so that the process's memory is the
+// program's own.
+#pragma once
+
+#include <json/json.h>
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class CHalvickDlg;
+
+namespace long_steps {
+
+// What a step reaches of the running program and the service.
+class IStepWorld {
+public:
+    virtual ~IStepWorld() = default;
+    virtual CHalvickDlg &Main() = 0;
+    // An admin command of the simulator for the demo account ("user" is
+    // set); its answer, after checking that it was answered with 200.
+    virtual Json::Value Admin(const std::string &command, Json::Value body) = 0;
+    // A folder of the step's own files.
+    virtual std::filesystem::path Folder() = 0;
+    // Runs the program's event loop until done() holds or the bound passes.
+    virtual bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) = 0;
+};
+
+struct LongStep {
+    // Also the test's name: letters and digits only.
+    std::string name;
+    // The data the step carries (what it sends or receives, reads or
+    // writes), for the bound of the program's memory.
+    std::size_t nBytesCarried = 0;
+    // Seeds the service and writes the files the step needs, once the main
+    // window is logged in.
+    std::function<void(IStepWorld &)> prepare;
+    // Starts the step as the user does; it returns once the step has begun
+    // (a click queued) or, for a step that runs inside the click, once it
+    // has ended.
+    std::function<void(IStepWorld &)> start;
+    // Whether the step has ended, its result shown.
+    std::function<bool(IStepWorld &)> ended;
+};
+
+// A step that cannot go on throws this (the test fails with it, the
+// benchmark skips the step).
+inline void Require(bool bHolds, const std::string &what)
+{
+    if (!bHolds)
+        throw std::runtime_error(what);
+}
+
+// The steps of each part of the program.
+std::vector<LongStep> AddressbookSteps();
+
+std::vector<LongStep> AllSteps();
+
+} // namespace long_steps

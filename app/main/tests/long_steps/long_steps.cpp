@@ -1,0 +1,15 @@
+#include "long_step.h"
+
+namespace long_steps {
+
+std::vector<LongStep> AllSteps()
+{
+    std::vector<LongStep> all;
+    for (std::vector<LongStep> (*part)() : {&AddressbookSteps}) {
+        std::vector<LongStep> steps = part();
+        all.insert(all.end(), std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+    }
+    return all;
+}
+
+} // namespace long_steps

@@ -1,0 +1,162 @@
+// Every long step a user takes, at the largest sizes the program allows,
+// keeps the program's windows painted while it runs: a patch of the main
+// window is covered and uncovered from another connection to the display
+// (PaintWatch.h), and the window must paint it again, again and again,
+// before the step has ended (a step that held the window's thread paints it
+// only afterwards). The program's memory grows by about twice the data the
+// step carries at most. A screenshot of the screen in the middle of each step
+// shows its progress or busy notice.
+#include "PaintWatch.h"
+#include "PeakMemory.h"
+#include "ScreenCapture.h"
+#include "long_step.h"
+#include "main_window_process_fixture.h"
+
+#include <wx/display.h>
+
+#include <atomic>
+#include <cstdio>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace main_window_test;
+using namespace long_steps;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kStepBound = std::chrono::seconds(600);
+// What the process may take on top of twice the data: the windows it draws
+// meanwhile, the engine's page cache, the allocator's slack.
+constexpr long kMemorySlackKb = 96 * 1024;
+
+std::vector<std::string> StepNames()
+{
+    std::vector<std::string> names;
+    for (const LongStep &step : AllSteps())
+        names.push_back(step.name);
+    return names;
+}
+
+LongStep StepNamed(const std::string &name)
+{
+    for (LongStep &step : AllSteps())
+        if (step.name == name)
+            return std::move(step);
+    throw std::runtime_error("no step " + name);
+}
+
+class LongStepTest : public MainWindowSimProcessTest,
+                     public ::testing::WithParamInterface<std::string>,
+                     public IStepWorld {
+protected:
+    CHalvickDlg &Main() override { return *m_dlg; }
+    Json::Value Admin(const std::string &command, Json::Value body) override
+    {
+        return AdminOk(command, std::move(body));
+    }
+    std::filesystem::path Folder() override { return m_folder.Path() / "step"; }
+    bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) override
+    {
+        return ::PumpUntil(done, bound);
+    }
+    void PumpFor(std::chrono::milliseconds length)
+    {
+        const Clock::time_point until = Clock::now() + length;
+        ::PumpUntil([&] { return Clock::now() >= until; }, length + std::chrono::seconds(1));
+    }
+};
+
+// Takes a picture of the screen once the step has run for a while, from a
+// thread of its own (the step holds the window's thread).
+class MiddleShot {
+public:
+    MiddleShot()
+        : m_thread([this] {
+              std::unique_lock lock(m_mutex);
+              if (m_cv.wait_for(lock, std::chrono::milliseconds(1500), [this] { return m_bEnded; }))
+                  return;
+              lock.unlock();
+              m_picture = CaptureScreenFromAnyThread(wxDisplay(0u).GetGeometry());
+          })
+    {
+    }
+    wxImage Take()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bEnded = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+        return m_picture;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_bEnded = false;
+    wxImage m_picture;
+    std::thread m_thread;
+};
+
+TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
+{
+    const LongStep step = StepNamed(GetParam());
+    std::filesystem::create_directories(Folder());
+    StartProgram();
+    ASSERT_TRUE(::PumpUntil(
+        [&] { return m_dlg && m_dlg->IsLogined() && m_dlg->IsShown() && LogHas("CHalvickDlg::LoadData() End."); },
+        std::chrono::seconds(90)));
+    try {
+        step.prepare(*this);
+    } catch (const std::exception &e) {
+        FAIL() << "preparing: " << e.what();
+    }
+    m_dlg->Raise();
+    PumpFor(std::chrono::milliseconds(500));
+
+    // A patch of the main window's status line, where no window of the step
+    // stands.
+    const wxRect patch(m_dlg->GetScreenPosition() + wxPoint(330, 592), wxSize(16, 8));
+    ASSERT_TRUE(ResetPeakMemory());
+    const long nBeforeKb = ResidentMemoryKb();
+    CPaintWatch watch(patch);
+    ASSERT_TRUE(watch.Start());
+    MiddleShot shot;
+    const Clock::time_point begun = Clock::now();
+    try {
+        step.start(*this);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "starting: " << e.what();
+    }
+    const bool bEnded = ::PumpUntil([&] { return step.ended(*this); }, kStepBound);
+    const Clock::time_point end = Clock::now();
+    const wxImage middle = shot.Take();
+    ::PumpUntil([] { return false; }, std::chrono::seconds(0));
+    PumpFor(std::chrono::milliseconds(300));
+    watch.Stop();
+    ASSERT_TRUE(bEnded) << "the step did not end";
+    if (middle.IsOk())
+        SavePicture(middle, TestOutputFolder() + "/long_step_" + step.name + "_middle.png");
+
+    const long nGrownKb = PeakMemoryKb() - nBeforeKb;
+    std::printf("step %s: %.1f s, longest unpainted %lld ms, memory +%ld MB for %zu MB of data\n", step.name.c_str(),
+                std::chrono::duration<double>(end - begun).count(),
+                static_cast<long long>(watch.LongestUnpainted().count()), nGrownKb / 1024,
+                step.nBytesCarried / (1024 * 1024));
+    EXPECT_GE(watch.Rounds(), 2) << "the step was too short to watch";
+    EXPECT_GE(watch.RepaintsBefore(end), 2)
+        << "the window was not painted while the step ran: " << watch.RepaintsBefore(end) << " of "
+        << watch.Rounds() << " uncoverings answered before its end; longest wait "
+        << watch.LongestUnpainted().count() << " ms";
+    EXPECT_LE(nGrownKb, static_cast<long>(2 * step.nBytesCarried / 1024) + kMemorySlackKb)
+        << "the process grew by " << nGrownKb / 1024 << " MB for " << step.nBytesCarried / (1024 * 1024)
+        << " MB of data";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheLargestSizes, LongStepTest, ::testing::ValuesIn(StepNames()),
+                         [](const ::testing::TestParamInfo<std::string> &info) { return info.param; });
+
+} // namespace

@@ -1,0 +1,94 @@
+// The long steps a user takes at the largest sizes the program allows, as
+// the window test runs them (app/main/tests/long_steps): each step runs in a
+// process of its own (the test program with that step alone), against the
+// simulator run as a child process, on an X server of its own. Reported per
+// step: the time the step took, the longest stretch the main window left a
+// patch the display asked it to repaint unpainted, and how much the
+// program's process grew while the step ran. On a quiet machine no step
+// should leave its windows unpainted for more than a quarter of a second.
+//
+//   build/bench/long_steps_bench [--benchmark_filter=CompanyBookRefresh]
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PipeCloser {
+    void operator()(FILE *pipe) const { pclose(pipe); }
+};
+
+// What a command printed on its standard output.
+std::string Output(const std::string &command)
+{
+    std::string text;
+    const std::unique_ptr<FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
+    if (!pipe)
+        return text;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()))
+        text += buffer.data();
+    return text;
+}
+
+// The steps the test program holds: "  CompanyBookRefresh  # GetParam() = ..."
+std::vector<std::string> StepNames()
+{
+    std::vector<std::string> names;
+    const std::string listed = Output(std::string(LONG_STEPS_TEST) + " --gtest_list_tests 2>/dev/null");
+    const std::regex row(R"(^\s+KeepsTheWindowsPaintedAndTheMemoryNearItsData/(\w+))");
+    size_t from = 0;
+    while (from < listed.size()) {
+        const size_t end = listed.find('\n', from);
+        const std::string line = listed.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        std::smatch match;
+        if (std::regex_search(line, match, row))
+            names.push_back(match[1]);
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    return names;
+}
+
+void BM_LongStep(benchmark::State &state, const std::string &name)
+{
+    for (auto _ : state) {
+        const std::string printed = Output(std::string(LONG_STEPS_TEST) +
+                                           " --gtest_filter='*KeepsTheWindowsPaintedAndTheMemoryNearItsData/" + name +
+                                           "' 2>&1");
+        // "step NAME: 12.3 s, longest unpainted 45 ms, memory +67 MB for 28 MB of data"
+        const std::regex line("step " + name +
+                              R"(: ([0-9.]+) s, longest unpainted ([0-9]+) ms, memory \+(-?[0-9]+) MB for ([0-9]+) MB)");
+        std::smatch match;
+        if (!std::regex_search(printed, match, line)) {
+            state.SkipWithError(("the step did not run: " + printed.substr(0, 400)).c_str());
+            return;
+        }
+        state.SetIterationTime(std::stod(match[1]));
+        state.counters["longest_unpainted_ms"] = std::stod(match[2]);
+        state.counters["memory_growth_MB"] = std::stod(match[3]);
+        state.counters["data_MB"] = std::stod(match[4]);
+        state.counters["test_passed"] = printed.find("[  PASSED  ] 1 test") != std::string::npos ? 1 : 0;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (const std::string &name : StepNames())
+        benchmark::RegisterBenchmark(("LongStep/" + name).c_str(), BM_LongStep, name)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "WindowEventsYield.h"
+
+#ifdef __WXGTK__
+#include "gtk_symbols.h"
+#endif
+
+#include <wx/thread.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <vector>
+
+namespace {
+
+// The most events read from the display in one repaint; a display that
+// keeps sending (the pointer moving) does not hold the wait.
+constexpr std::size_t kMaxHeldEvents = 4096;
+
+#ifdef __WXGTK__
+// The toolkit's own window of a top-level window of the program.
+void *ToolkitWindowOf(wxWindow *window)
+{
+    using WidgetWindowFn = void *(*)(void *);
+    static const auto widgetWindow = gtk_symbols::Lookup<WidgetWindowFn>("gtk_widget_get_window");
+    wxWindow *top = window ? wxGetTopLevelParent(window) : nullptr;
+    if (!widgetWindow || !top || !top->IsShownOnScreen())
+        return nullptr;
+    return widgetWindow(top->GetHandle());
+}
+
+// Reads what the display sent into the toolkit's queue: the display's
+// requests to paint become regions to paint there and then; the events of
+// inputWindow (a top-level window of the toolkit's, or null) are handled;
+// the other events are taken out and put back behind one another as they
+// came, so the loop later handles them as if nothing had read them.
+void TakeInTheDisplaysRequests(void *inputWindow)
+{
+    using EventGetFn = void *(*)();
+    using EventPutFn = void (*)(const void *);
+    using EventFreeFn = void (*)(void *);
+    using EventWindowFn = void *(*)(const void *);
+    using ToplevelFn = void *(*)(void *);
+    using DoEventFn = void (*)(void *);
+    static const auto get = gtk_symbols::Lookup<EventGetFn>("gdk_event_get");
+    static const auto put = gtk_symbols::Lookup<EventPutFn>("gdk_event_put");
+    static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
+    static const auto windowOf = gtk_symbols::Lookup<EventWindowFn>("gdk_event_get_window");
+    static const auto toplevelOf = gtk_symbols::Lookup<ToplevelFn>("gdk_window_get_toplevel");
+    static const auto handle = gtk_symbols::Lookup<DoEventFn>("gtk_main_do_event");
+    if (!get || !put || !release)
+        return;
+    const bool bCanTakeInput = inputWindow && windowOf && toplevelOf && handle;
+    std::vector<void *> held;
+    while (held.size() < kMaxHeldEvents) {
+        void *event = get();
+        if (event == nullptr)
+            break;
+        held.push_back(event);
+    }
+    for (void *event : held) {
+        void *window = bCanTakeInput ? windowOf(event) : nullptr;
+        if (window && toplevelOf(window) == inputWindow)
+            handle(event);
+        else
+            put(event);
+        release(event);
+    }
+}
+
+// GdkEventType values that start an input: a button's press (single,
+// double, triple), a key's press and the wheel.
+bool StartsInput(int type)
+{
+    constexpr int kButtonPress = 4;
+    constexpr int kTripleButtonPress = 6;
+    constexpr int kKeyPress = 8;
+    constexpr int kScroll = 31;
+    return (type >= kButtonPress && type <= kTripleButtonPress) || type == kKeyPress || type == kScroll;
+}
+#endif
+
+} // namespace
+
+void DropHeldInput()
+{
+#ifdef __WXGTK__
+    using EventGetFn = void *(*)();
+    using EventPutFn = void (*)(const void *);
+    using EventFreeFn = void (*)(void *);
+    using EventTypeFn = int (*)(const void *);
+    static const auto get = gtk_symbols::Lookup<EventGetFn>("gdk_event_get");
+    static const auto put = gtk_symbols::Lookup<EventPutFn>("gdk_event_put");
+    static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
+    static const auto typeOf = gtk_symbols::Lookup<EventTypeFn>("gdk_event_get_event_type");
+    if (!get || !put || !release || !typeOf)
+        return;
+    std::vector<void *> held;
+    while (held.size() < kMaxHeldEvents) {
+        void *event = get();
+        if (event == nullptr)
+            break;
+        held.push_back(event);
+    }
+    for (void *event : held) {
+        if (!StartsInput(typeOf(event)))
+            put(event);
+        release(event);
+    }
+#endif
+}
+
+void RepaintWindowsOnly(wxWindow *takesInput)
+{
+#ifdef __WXGTK__
+    TakeInTheDisplaysRequests(ToolkitWindowOf(takesInput));
+#else
+    (void)takesInput;
+#endif
+    for (wxWindow *window : wxTopLevelWindows) {
+        if (window->IsShownOnScreen())
+            window->Update();
+    }
+}
+
+void CPaintPace::operator()()
+{
+    if (std::chrono::steady_clock::now() - m_last >= kInterval)
+        Now();
+}
+
+void CPaintPace::Now()
+{
+    if (m_bInside || !wxIsMainThread())
+        return;
+    struct Inside {
+        bool &flag;
+        explicit Inside(bool &f) : flag(f) { flag = true; }
+        ~Inside() { flag = false; }
+    } inside(m_bInside);
+    RepaintWindowsOnly(m_takesInput ? m_takesInput() : nullptr);
+    m_last = std::chrono::steady_clock::now();
+}
