@@ -109,6 +109,7 @@ void AddressBookStore::DeleteAll()
     m_db.execDML("DELETE FROM address_groups");
     m_db.execDML("DELETE FROM address_entries");
     m_db.execDML("DELETE FROM address_backups");
+    ++m_version;
     m_refusals.clear();
     m_pendingXml.clear();
 }
@@ -203,21 +204,29 @@ void AddressBookStore::PutGroup(const std::string &owner, int kind, const SimAdd
     st.bind(6, group.idate);
     st.bind(7, group.udate);
     st.execDML();
+    ++m_version;
 }
 
-void AddressBookStore::AddEntries(const std::string &owner, int kind, std::vector<SimAddressEntry> &entries)
+SimEntryRows::SimEntryRows(std::vector<SimAddressEntry> made) : entries(std::move(made))
+{
+    fields.reserve(entries.size());
+    for (const SimAddressEntry &e : entries)
+        fields.push_back(FieldsToJson(e.fields));
+}
+
+void AddressBookStore::AddEntries(const std::string &owner, int kind, SimEntryRows &rows)
 {
     int64_t no = NextNo("address_entries", owner, kind, kFirstEntryNo);
-    for (SimAddressEntry &entry : entries)
+    for (SimAddressEntry &entry : rows.entries)
         entry.no = no++;
-    PutEntries(owner, kind, entries);
+    PutEntries(owner, kind, rows);
 }
 
-void AddressBookStore::PutEntries(const std::string &owner, int kind, const std::vector<SimAddressEntry> &entries)
+void AddressBookStore::PutEntries(const std::string &owner, int kind, const SimEntryRows &rows)
 {
     CppSQLite3Statement st = m_db.compileStatement(kPutEntrySql);
-    for (const SimAddressEntry &entry : entries) {
-        PutEntry(st, owner, kind, entry);
+    for (std::size_t i = 0; i < rows.entries.size(); ++i) {
+        PutEntry(st, owner, kind, rows.entries[i], rows.fields[i]);
         st.reset();
     }
 }
@@ -225,20 +234,21 @@ void AddressBookStore::PutEntries(const std::string &owner, int kind, const std:
 void AddressBookStore::PutEntry(const std::string &owner, int kind, const SimAddressEntry &entry)
 {
     CppSQLite3Statement st = m_db.compileStatement(kPutEntrySql);
-    PutEntry(st, owner, kind, entry);
+    PutEntry(st, owner, kind, entry, FieldsToJson(entry.fields));
 }
 
 void AddressBookStore::PutEntry(CppSQLite3Statement &st, const std::string &owner, int kind,
-                                const SimAddressEntry &entry)
+                                const SimAddressEntry &entry, const std::string &fields)
 {
     st.bind(1, owner);
     st.bind(2, kind);
     st.bind(3, static_cast<int64_t>(entry.group));
     st.bind(4, static_cast<int64_t>(entry.no));
-    st.bind(5, FieldsToJson(entry.fields));
+    st.bindNoCopy(5, fields);
     st.bind(6, entry.idate);
     st.bind(7, entry.udate);
     st.execDML();
+    ++m_version;
 }
 
 bool AddressBookStore::DeleteGroup(const std::string &owner, int kind, int64_t no)
@@ -248,6 +258,7 @@ bool AddressBookStore::DeleteGroup(const std::string &owner, int kind, int64_t n
     st.bind(1, owner);
     st.bind(2, kind);
     st.bind(3, static_cast<int64_t>(no));
+    ++m_version;
     return st.execDML() > 0;
 }
 
@@ -258,10 +269,12 @@ bool AddressBookStore::DeleteEntry(const std::string &owner, int kind, int64_t n
     st.bind(1, owner);
     st.bind(2, kind);
     st.bind(3, static_cast<int64_t>(no));
+    ++m_version;
     return st.execDML() > 0;
 }
 
-void AddressBookStore::ReplaceBook(const std::string &owner, int kind, const SimBook &book)
+void AddressBookStore::ReplaceBook(const std::string &owner, int kind, const std::vector<SimAddressGroup> &groups,
+                                   const SimEntryRows &rows)
 {
     for (const char *sql : {"DELETE FROM address_groups WHERE owner = ? AND kind = ?",
                             "DELETE FROM address_entries WHERE owner = ? AND kind = ?"}) {
@@ -270,9 +283,10 @@ void AddressBookStore::ReplaceBook(const std::string &owner, int kind, const Sim
         st.bind(2, kind);
         st.execDML();
     }
-    for (const SimAddressGroup &g : book.groups)
+    ++m_version;
+    for (const SimAddressGroup &g : groups)
         PutGroup(owner, kind, g);
-    PutEntries(owner, kind, book.entries);
+    PutEntries(owner, kind, rows);
 }
 
 int AddressBookStore::EntryCount(const std::string &owner, int kind)
@@ -294,31 +308,45 @@ std::optional<SimBackupInfo> AddressBookStore::Backup(const std::string &account
     return SimBackupInfo{q.getStringField(0), q.getStringField(1), q.getStringField(2), q.getIntField(3)};
 }
 
+std::optional<SimBackupInfo> AddressBookStore::BackupDescription(const std::string &account)
+{
+    CppSQLite3Statement st = m_db.compileStatement("SELECT device, date, count FROM address_backups WHERE account = ?");
+    st.bind(1, account);
+    CppSQLite3Query q = st.execQuery();
+    if (q.eof())
+        return std::nullopt;
+    return SimBackupInfo{"", q.getStringField(0), q.getStringField(1), q.getIntField(2)};
+}
+
 void AddressBookStore::SetBackup(const std::string &account, const SimBackupInfo &info)
 {
     CppSQLite3Statement st = m_db.compileStatement(
         "INSERT OR REPLACE INTO address_backups (account, xml, device, date, count) VALUES (?, ?, ?, ?, ?)");
     st.bind(1, account);
-    st.bind(2, info.xml);
+    // A backup document of tens of megabytes, alive until the statement has run.
+    st.bindNoCopy(2, info.xml);
     st.bind(3, info.device);
     st.bind(4, info.date);
     st.bind(5, info.count);
     st.execDML();
 }
 
-std::optional<std::string> AddressBookStore::TakePendingXml(const std::string &account)
+std::shared_ptr<const std::string> AddressBookStore::PendingXml(const std::string &account) const
 {
     const auto it = m_pendingXml.find(account);
-    if (it == m_pendingXml.end())
-        return std::nullopt;
-    std::string xml = std::move(it->second);
-    m_pendingXml.erase(it);
-    return xml;
+    return it == m_pendingXml.end() ? nullptr : it->second;
 }
 
-void AddressBookStore::SetPendingXml(const std::string &account, const std::string &xml)
+void AddressBookStore::SetPendingXml(const std::string &account, std::shared_ptr<const std::string> xml)
 {
-    m_pendingXml[account] = xml;
+    m_pendingXml[account] = std::move(xml);
+}
+
+void AddressBookStore::DropPendingXml(const std::string &account, const std::shared_ptr<const std::string> &xml)
+{
+    const auto it = m_pendingXml.find(account);
+    if (it != m_pendingXml.end() && it->second == xml)
+        m_pendingXml.erase(it);
 }
 
 bool AddressBookStore::TakeRefusal(const std::string &owner)

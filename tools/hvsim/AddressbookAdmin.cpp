@@ -87,30 +87,36 @@ HttpAnswer SeedAddresses(SimContext &ctx, const Json::Value &body)
     OptionalBool(body, "notify", notify);
     bool full = false;
     OptionalBool(body, "full", full);
-    std::vector<SimAddressEntry> added(static_cast<std::size_t>(count));
     const std::string now = SimNowText();
     ctx.progress.SetTotal(count);
-    for (int i = 1; i <= count; ++i) {
-        SimAddressEntry &e = added[static_cast<std::size_t>(i - 1)];
-        e.group = group;
-        if (full) {
-            FillToTheLimits(e.fields, i);
-        } else {
-            e.fields.szArName = "연락처 " + std::to_string(i);
-            e.fields.szMobilePhone = "010" + std::to_string(10000000 + i);
+    SimEntryRows added = ctx.Unlocked("seed-addresses", [&] {
+        std::vector<SimAddressEntry> made(static_cast<std::size_t>(count));
+        for (int i = 1; i <= count; ++i) {
+            SimAddressEntry &e = made[static_cast<std::size_t>(i - 1)];
+            e.group = group;
+            if (full) {
+                FillToTheLimits(e.fields, i);
+            } else {
+                e.fields.szArName = "연락처 " + std::to_string(i);
+                e.fields.szMobilePhone = "010" + std::to_string(10000000 + i);
+            }
+            e.idate = e.udate = now;
+            ctx.progress.Advance();
         }
-        e.idate = e.udate = now;
-        ctx.progress.Advance();
-    }
+        return SimEntryRows(std::move(made));
+    });
+    // A program may have removed the group meanwhile.
+    if (group != 0 && !ctx.addressBooks.FindGroup(book.owner, book.kind, group))
+        throw NotFound("no group " + std::to_string(group));
     SimTransaction tx(ctx.storage.Db());
     ctx.addressBooks.AddEntries(book.owner, book.kind, added);
     tx.Commit();
     if (notify)
-        for (const SimAddressEntry &e : added)
+        for (const SimAddressEntry &e : added.entries)
             RaiseSyncEntry(ctx, book.owner, book.kind, kSyncAdd, e);
     Json::Value out(Json::objectValue);
-    out["first"] = added.empty() ? "" : std::to_string(added.front().no);
-    out["last"] = added.empty() ? "" : std::to_string(added.back().no);
+    out["first"] = added.entries.empty() ? "" : std::to_string(added.entries.front().no);
+    out["last"] = added.entries.empty() ? "" : std::to_string(added.entries.back().no);
     return Ok(out);
 }
 

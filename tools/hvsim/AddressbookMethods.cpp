@@ -176,20 +176,22 @@ CallResult GetAddressDataList(SimContext &ctx, const CallRequest &req)
     const auto c = ResolveCaller(ctx, req, req.Long(0), refusal, false);
     if (!c)
         return refusal;
-    const auto entries = ctx.addressBooks.Entries(c->owner, c->kind, NumberArg(req, 1));
-    if (entries.empty())
-        return {Json::Value(), kResultOk};
-    CallResult r{Json::Value(), kResultOk};
-    // Grown once it would be copied whole: the bound of an entry holds it.
-    r.writtenList.reserve(entries.size() * tellane_wire::kBookEntryMaxWireBytes);
-    r.writtenList += '[';
-    for (const SimAddressEntry &e : entries) {
-        AppendEntryObject(r.writtenList, c->kind, e);
-        r.writtenList += ',';
-    }
-    r.writtenList.back() = ']';
-    r.writtenItems = entries.size();
-    return r;
+    return ReadUnlocked(ctx, "GetAddressDataList", [&](CppSQLite3DB &db) {
+        const auto entries = AddressBookStore(db).Entries(c->owner, c->kind, NumberArg(req, 1));
+        if (entries.empty())
+            return CallResult{Json::Value(), kResultOk};
+        CallResult r{Json::Value(), kResultOk};
+        // Grown once it would be copied whole: the bound of an entry holds it.
+        r.writtenList.reserve(entries.size() * tellane_wire::kBookEntryMaxWireBytes);
+        r.writtenList += '[';
+        for (const SimAddressEntry &e : entries) {
+            AppendEntryObject(r.writtenList, c->kind, e);
+            r.writtenList += ',';
+        }
+        r.writtenList.back() = ']';
+        r.writtenItems = entries.size();
+        return r;
+    });
 }
 
 CallResult NewAddressData(SimContext &ctx, const CallRequest &req)
@@ -300,37 +302,59 @@ CallResult DelAddressGroup(SimContext &ctx, const CallRequest &req)
 Json::Value GroupEventArgs(int kind, int mode, const SimAddressGroup &g);
 Json::Value EntryEventArgs(int kind, int mode, const SimAddressEntry &e);
 
-// Parents before children, so a client can apply the adds in order. The
-// caller owns the book: its events go straight to it.
-void ResendTree(SimContext &ctx, const Caller &c, int64_t parent, const std::string &client)
+// Parents before children, so a client can apply the adds in order.
+void DraftTree(AddressBookStore &books, const Caller &c, int64_t parent, std::vector<EventDraft> &out)
 {
-    for (const SimAddressEntry &e : ctx.addressBooks.Entries(c.owner, c.kind, parent))
-        ctx.events.Push(client, kEventSyncEntry, kDispidSyncEntry, EntryEventArgs(c.kind, kSyncAdd, e));
-    for (const SimAddressGroup &g : ctx.addressBooks.Groups(c.owner, c.kind, parent)) {
-        ctx.events.Push(client, kEventSyncGroup, kDispidSyncGroup, GroupEventArgs(c.kind, kSyncAdd, g));
-        ResendTree(ctx, c, g.no, client);
+    for (const SimAddressEntry &e : books.Entries(c.owner, c.kind, parent))
+        if (auto draft = EventHub::Draft(kEventSyncEntry, kDispidSyncEntry, EntryEventArgs(c.kind, kSyncAdd, e)))
+            out.push_back(std::move(*draft));
+    for (const SimAddressGroup &g : books.Groups(c.owner, c.kind, parent)) {
+        if (auto draft = EventHub::Draft(kEventSyncGroup, kDispidSyncGroup, GroupEventArgs(c.kind, kSyncAdd, g)))
+            out.push_back(std::move(*draft));
+        DraftTree(books, c, g.no, out);
     }
 }
 
 CallResult ReSyncAddress(SimContext &ctx, const CallRequest &req)
 {
-    CallResult refusal;
+    // A company book of 50000 entries is read and drafted with the lock let
+    // go; its events are queued only if no book changed meanwhile (the
+    // change's events would come before the book as it was), else it is
+    // read again, in the end with the lock held.
+    constexpr int kUnlockedTries = 3;
     const int kind = req.Long(0);
-    const auto c = ResolveCaller(ctx, req, kind, refusal, false);
-    if (!c)
-        return refusal;
-    if (kind != kBookShared && kind != kBookCompany)
-        return Code(kRequestError);
-    // What the client has not read yet of the book's changes, or of an
-    // earlier resend, is the book as it was: the resend carries it as it is.
-    // Kept, a second resend before the client drained the first would pass
-    // the queue's bound and push out events of the new one.
-    ctx.events.Drop(req.clientId, [kind](const WireEvent &e) {
-        return (e.name == kEventSyncEntry || e.name == kEventSyncGroup) && e.args.isArray() && e.args.size() > 1 &&
-               e.args[1].isInt() && e.args[1].asInt() == kind;
-    });
-    ResendTree(ctx, *c, 0, req.clientId);
-    return Code(kResultOk);
+    for (int attempt = 0;; ++attempt) {
+        CallResult refusal;
+        const auto c = ResolveCaller(ctx, req, kind, refusal, false);
+        if (!c)
+            return refusal;
+        if (kind != kBookShared && kind != kBookCompany)
+            return Code(kRequestError);
+        const uint64_t version = ctx.addressBooks.Version();
+        std::vector<EventDraft> drafts;
+        if (attempt < kUnlockedTries) {
+            drafts = ReadUnlocked(ctx, "ReSyncAddress", [&](CppSQLite3DB &db) {
+                AddressBookStore books(db);
+                std::vector<EventDraft> out;
+                DraftTree(books, *c, 0, out);
+                return out;
+            });
+        } else {
+            DraftTree(ctx.addressBooks, *c, 0, drafts);
+        }
+        if (ctx.addressBooks.Version() != version || ctx.SessionAccount(req.clientId) != c->account)
+            continue;
+        // What the client has not read yet of the book's changes, or of an
+        // earlier resend, is the book as it was: the resend carries it as it
+        // is. Kept, a second resend before the client drained the first would
+        // pass the queue's bound and push out events of the new one.
+        ctx.events.Drop(req.clientId, [kind](const WireEvent &e) {
+            return (e.name == kEventSyncEntry || e.name == kEventSyncGroup) && e.args.isArray() && e.args.size() > 1 &&
+                   e.args[1].isInt() && e.args[1].asInt() == kind;
+        });
+        ctx.events.Push(req.clientId, std::move(drafts));
+        return Code(kResultOk);
+    }
 }
 
 // The personal backup copy: the caller must be logged in and hold the right.
@@ -352,16 +376,36 @@ std::optional<std::string> BackupCaller(SimContext &ctx, const CallRequest &req,
     return account;
 }
 
+// The backup caller again after work with the lock let go: the login the
+// request came with may have ended meanwhile.
+std::optional<std::string> SameBackupCaller(SimContext &ctx, const CallRequest &req, const std::string &account,
+                                            CallResult &refusal)
+{
+    auto again = BackupCaller(ctx, req, refusal);
+    if (again && *again != account) {
+        refusal = Code(kNotLoggedIn);
+        return std::nullopt;
+    }
+    return again;
+}
+
 CallResult AddressXmlImport(SimContext &ctx, const CallRequest &req)
 {
     CallResult refusal;
     const auto account = BackupCaller(ctx, req, refusal);
     if (!account)
         return refusal;
-    std::string why;
-    if (!ParseBackupXml(req.Text(1), why))
+    // A document of a whole personal book is up to 155 MB.
+    std::shared_ptr<const std::string> xml = ctx.Unlocked("AddressXmlImport", [&] {
+        auto text = std::make_shared<const std::string>(req.Text(1));
+        std::string why;
+        return ParseBackupXml(*text, why) ? text : nullptr;
+    });
+    if (!SameBackupCaller(ctx, req, *account, refusal))
+        return refusal;
+    if (!xml)
         return Code(kDataError);
-    ctx.addressBooks.SetPendingXml(*account, req.Text(1));
+    ctx.addressBooks.SetPendingXml(*account, std::move(xml));
     return Code(kResultOk);
 }
 
@@ -371,16 +415,22 @@ CallResult AddressRemoteBackup(SimContext &ctx, const CallRequest &req)
     const auto account = BackupCaller(ctx, req, refusal);
     if (!account)
         return refusal;
-    const auto xml = ctx.addressBooks.TakePendingXml(*account);
+    const auto xml = ctx.addressBooks.PendingXml(*account);
     if (!xml)
         return Code(kRequestError);
-    std::string why;
-    const auto book = ParseBackupXml(*xml, why);
-    if (!book)
+    const std::optional<std::size_t> entries = ctx.Unlocked("AddressRemoteBackup", [&] {
+        std::string why;
+        const auto book = ParseBackupXml(*xml, why);
+        return book ? std::optional(book->entries.size()) : std::nullopt;
+    });
+    if (!SameBackupCaller(ctx, req, *account, refusal))
+        return refusal;
+    ctx.addressBooks.DropPendingXml(*account, xml);
+    if (!entries)
         return Code(kDataError);
-    if (book->entries.size() > static_cast<std::size_t>(kMaxBackupEntries))
+    if (*entries > static_cast<std::size_t>(kMaxBackupEntries))
         return Code(kRequestError);
-    ctx.addressBooks.SetBackup(*account, {*xml, "hvsim", SimNowText(), static_cast<int>(book->entries.size())});
+    ctx.addressBooks.SetBackup(*account, {*xml, "hvsim", SimNowText(), static_cast<int>(*entries)});
     return Code(kResultOk);
 }
 
@@ -390,7 +440,7 @@ CallResult AddressRemoteBackupInfo(SimContext &ctx, const CallRequest &req)
     const auto account = BackupCaller(ctx, req, refusal);
     if (!account)
         return {Json::Value(), refusal.lastResult};
-    const auto backup = ctx.addressBooks.Backup(*account);
+    const auto backup = ctx.addressBooks.BackupDescription(*account);
     if (!backup)
         return {Json::Value(), kNoBackup};
     Json::Value props(Json::objectValue);
@@ -406,20 +456,43 @@ CallResult AddressRemoteBackupInfo(SimContext &ctx, const CallRequest &req)
 CallResult AddressRemoteRecover(SimContext &ctx, const CallRequest &req)
 {
     CallResult refusal;
+    const auto refused = [&refusal] {
+        return refusal.lastResult == kNotLoggedIn ? refusal : CallResult{Json::Value(kResultOk), refusal.lastResult};
+    };
     const auto account = BackupCaller(ctx, req, refusal);
     if (!account)
-        return refusal.lastResult == kNotLoggedIn ? refusal : CallResult{Json::Value(kResultOk), refusal.lastResult};
-    const auto backup = ctx.addressBooks.Backup(*account);
-    if (!backup)
+        return refused();
+    struct Copy {
+        bool bStored = false;
+        bool bReadable = false;
+        std::vector<SimAddressGroup> groups;
+        SimEntryRows rows;
+    };
+    const Copy copy = ReadUnlocked(ctx, "AddressRemoteRecover", [&](CppSQLite3DB &db) {
+        Copy read;
+        const auto backup = AddressBookStore(db).Backup(*account);
+        read.bStored = backup.has_value();
+        std::string why;
+        if (auto book = backup ? ParseBackupXml(backup->xml, why) : std::nullopt) {
+            read.bReadable = true;
+            read.groups = std::move(book->groups);
+            read.rows = SimEntryRows(std::move(book->entries));
+        }
+        return read;
+    });
+    if (!SameBackupCaller(ctx, req, *account, refusal))
+        return refused();
+    if (!copy.bStored)
         return {Json::Value(kResultOk), kNoBackup};
-    std::string why;
-    const auto book = ParseBackupXml(backup->xml, why);
-    if (!book)
+    if (!copy.bReadable)
         return {Json::Value(kResultOk), kDataError};
     const auto owner = AddressBookOwner(ctx, *account, kBookPersonalBackup);
     if (!owner)
         return {Json::Value(kResultOk), kRequestError};
-    ctx.addressBooks.ReplaceBook(*owner, kBookPersonalBackup, *book);
+    // Whole or not at all.
+    SimTransaction tx(ctx.storage.Db());
+    ctx.addressBooks.ReplaceBook(*owner, kBookPersonalBackup, copy.groups, copy.rows);
+    tx.Commit();
     return Code(kResultOk);
 }
 

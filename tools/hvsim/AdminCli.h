@@ -21,7 +21,7 @@ struct AdminCliTiming {
     // stopped working.
     std::chrono::milliseconds progressBound{15000};
     // How long the answer may keep away while no command has run yet (the
-    // command waits behind a call that holds the simulator, say).
+    // command waits behind another command or a store, say).
     std::chrono::milliseconds startBound{15000};
 };
 

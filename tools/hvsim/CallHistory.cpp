@@ -74,13 +74,15 @@ void CallHistoryStore::CreateTables()
                  " grp TEXT NOT NULL, progress TEXT NOT NULL, ins_time TEXT NOT NULL, mod_time TEXT NOT NULL)");
 }
 
-int64_t CallHistoryStore::AddCall(const std::string &account, const CallRow &r)
+namespace {
+constexpr const char *kAddCallSql =
+    "INSERT INTO call_history (account, id, call_time, caller, callee, result, kind, status, recorded, ai_record, "
+    "ai_memo, info_name, spam_desc, spam_count, detail_value, detail_text, absent) VALUES (?, CASE WHEN ? > 0 "
+    "THEN ? ELSE (SELECT COALESCE(MAX(id), 7000000000) + 1 FROM call_history) END, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+void BindCall(CppSQLite3Statement &st, const std::string &account, const CallRow &r)
 {
-    CppSQLite3Statement st = m_db.compileStatement(
-        "INSERT INTO call_history (account, id, call_time, caller, callee, result, kind, status, recorded, ai_record, "
-        "ai_memo, info_name, spam_desc, spam_count, detail_value, detail_text, absent) VALUES (?, CASE WHEN ? > 0 "
-        "THEN ? ELSE (SELECT COALESCE(MAX(id), 7000000000) + 1 FROM call_history) END, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int i = 1;
     st.bind(i++, account);
     st.bind(i++, r.id);
@@ -100,8 +102,27 @@ int64_t CallHistoryStore::AddCall(const std::string &account, const CallRow &r)
     st.bind(i++, r.detailValue);
     st.bind(i++, r.detailText);
     st.bind(i++, r.absent ? 1 : 0);
+}
+} // namespace
+
+int64_t CallHistoryStore::AddCall(const std::string &account, const CallRow &r)
+{
+    CppSQLite3Statement st = m_db.compileStatement(kAddCallSql);
+    BindCall(st, account, r);
     st.execDML();
     return m_db.lastRowId();
+}
+
+void CallHistoryStore::AddCalls(const std::string &account, const std::vector<CallRow> &rows,
+                                const std::function<void()> &eachStored)
+{
+    CppSQLite3Statement st = m_db.compileStatement(kAddCallSql);
+    for (const CallRow &r : rows) {
+        BindCall(st, account, r);
+        st.execDML();
+        st.reset();
+        eachStored();
+    }
 }
 
 std::optional<CallRow> CallHistoryStore::FindCall(const std::string &account, int64_t id)

@@ -12,8 +12,10 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hvsim {
 
@@ -56,6 +58,9 @@ public:
     void CreateTables();
 
     int64_t AddCall(const std::string &account, const CallRow &row);
+    // Many through one statement (a seeded history of 100000).
+    void AddCalls(const std::string &account, const std::vector<CallRow> &rows,
+                  const std::function<void()> &eachStored);
     std::optional<CallRow> FindCall(const std::string &account, int64_t id);
     int CountCalls(const std::string &account, int kind);
     // HVDCallData objects, newest first.

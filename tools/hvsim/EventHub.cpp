@@ -50,20 +50,37 @@ bool EventHub::Touch(const std::string &clientId, const std::function<bool(const
     return true;
 }
 
-bool EventHub::Push(const std::string &clientId, std::string name, int dispid, Json::Value args)
+std::optional<EventDraft> EventHub::Draft(std::string name, int dispid, Json::Value args)
 {
     const std::size_t bytes = JsonWrittenBytes(args) + name.size() + kEventEnvelopeBytes;
     if (bytes > tellane_wire::kMaxEventBytes)
+        return std::nullopt;
+    return EventDraft{std::move(name), dispid, std::move(args), bytes};
+}
+
+bool EventHub::Push(const std::string &clientId, std::string name, int dispid, Json::Value args)
+{
+    std::optional<EventDraft> draft = Draft(std::move(name), dispid, std::move(args));
+    if (!draft)
         return false;
+    std::vector<EventDraft> one;
+    one.push_back(std::move(*draft));
+    Push(clientId, std::move(one));
+    return true;
+}
+
+void EventHub::Push(const std::string &clientId, std::vector<EventDraft> drafts)
+{
     {
         std::lock_guard lock(m_mutex);
         const std::shared_ptr<Queue> q = QueueFor(clientId);
-        q->events.push_back(WireEvent{q->nextSeq++, std::move(name), dispid, std::move(args), bytes});
-        while (q->events.size() > m_maxQueued)
-            q->events.pop_front();
+        for (EventDraft &d : drafts) {
+            q->events.push_back(WireEvent{q->nextSeq++, std::move(d.name), d.dispid, std::move(d.args), d.bytes});
+            if (q->events.size() > m_maxQueued)
+                q->events.pop_front();
+        }
     }
     m_cv.notify_all();
-    return true;
 }
 
 void EventHub::Drop(const std::string &clientId, const std::function<bool(const WireEvent &)> &superseded)

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct WireEvent {
     int dispid = 0;
     Json::Value args; // array, by the event's parameter kinds
     std::size_t bytes = 0; // its length on the wire, seq and all (at most)
+};
+
+// An event made ready to queue, its length on the wire counted: a whole
+// book's events are drafted with no lock held and queued at once.
+struct EventDraft {
+    std::string name;
+    int dispid = 0;
+    Json::Value args;
+    std::size_t bytes = 0;
 };
 
 class EventHub {
@@ -38,9 +48,13 @@ public:
     // allows is dropped; false when none could be dropped.
     bool Touch(const std::string &clientId, const std::function<bool(const std::string &)> &mayForget);
 
-    // False, and nothing queued, for an event longer on the wire than
+    // Nullopt for an event longer on the wire than
     // tellane_wire::kMaxEventBytes: the control would drop it.
+    static std::optional<EventDraft> Draft(std::string name, int dispid, Json::Value args);
+    // False, and nothing queued, for an event Draft refuses.
     bool Push(const std::string &clientId, std::string name, int dispid, Json::Value args);
+    // Queues the drafts in their order, none of another push between them.
+    void Push(const std::string &clientId, std::vector<EventDraft> drafts);
 
     // Drops the client's queued events that `superseded` picks (an answer
     // being sent now carries what they would). Their numbers stay given

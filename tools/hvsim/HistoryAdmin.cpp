@@ -176,41 +176,51 @@ HttpAnswer SeedHistory(SimContext &ctx, const Json::Value &body)
     OptionalBool(body, "long", longMessages);
     if (calls < 0 || messages < 0 || calls > 1000000 || messages > 1000000)
         throw BadRequest("calls and messages must lie within 0..1000000");
+    struct Rows {
+        std::vector<CallRow> calls;
+        std::vector<MessageRow> messages;
+    };
+    // Made with the lock let go; stored, and counted, under it.
+    ctx.progress.SetTotal(int64_t(calls) + messages);
+    const Rows rows = ctx.Unlocked("seed-history", [&] {
+        Rows made;
+        made.calls.reserve(static_cast<std::size_t>(calls));
+        for (int i = 0; i < calls; ++i) {
+            CallRow &r = made.calls.emplace_back();
+            r.time = SeedTime(i);
+            r.kind = 2 + i % 4;
+            const bool outgoing = r.kind == 2 || r.kind == 5;
+            const std::string peer = "010" + std::to_string(20000000 + i % 5000);
+            r.caller = outgoing ? "0212345678" : peer;
+            r.callee = outgoing ? peer : "0212345678";
+            r.result = r.kind == 4 ? 202 : (r.kind == 5 ? 404 : 200);
+        }
+        made.messages.reserve(static_cast<std::size_t>(messages));
+        for (int i = 0; i < messages; ++i) {
+            MessageRow &r = made.messages.emplace_back();
+            r.time = SeedTime(i);
+            r.kind = i % 2 ? 2 : 3;
+            r.status = DefaultMessageStatus(r.kind);
+            const std::string peer = "010" + std::to_string(30000000 + i % 5000);
+            r.caller = r.kind == 2 ? "0212345678" : peer;
+            r.callee = r.kind == 2 ? peer : "0212345678";
+            const std::string number = std::to_string(i);
+            r.message = "메시지 " + number;
+            if (longMessages) {
+                // A long message at its 2000 code-page bytes ("메시지 " takes 7).
+                const std::size_t rest = kLongMessageBytes - 7 - number.size();
+                r.type = 2;
+                r.message += std::string(rest % 2, ' ') + KoreanSeedText(rest, i);
+            }
+        }
+        return made;
+    });
     CallHistoryStore callStore(ctx.storage.Db());
     MessageHistoryStore messageStore(ctx.storage.Db());
     SimTransaction tx(ctx.storage.Db());
-    ctx.progress.SetTotal(int64_t(calls) + messages);
-    for (int i = 0; i < calls; ++i) {
-        CallRow r;
-        r.time = SeedTime(i);
-        r.kind = 2 + i % 4;
-        const bool outgoing = r.kind == 2 || r.kind == 5;
-        const std::string peer = "010" + std::to_string(20000000 + i % 5000);
-        r.caller = outgoing ? "0212345678" : peer;
-        r.callee = outgoing ? peer : "0212345678";
-        r.result = r.kind == 4 ? 202 : (r.kind == 5 ? 404 : 200);
-        callStore.AddCall(user, r);
-        ctx.progress.Advance();
-    }
-    for (int i = 0; i < messages; ++i) {
-        MessageRow r;
-        r.time = SeedTime(i);
-        r.kind = i % 2 ? 2 : 3;
-        r.status = DefaultMessageStatus(r.kind);
-        const std::string peer = "010" + std::to_string(30000000 + i % 5000);
-        r.caller = r.kind == 2 ? "0212345678" : peer;
-        r.callee = r.kind == 2 ? peer : "0212345678";
-        const std::string number = std::to_string(i);
-        r.message = "메시지 " + number;
-        if (longMessages) {
-            // A long message at its 2000 code-page bytes ("메시지 " takes 7).
-            const std::size_t rest = kLongMessageBytes - 7 - number.size();
-            r.type = 2;
-            r.message += std::string(rest % 2, ' ') + KoreanSeedText(rest, i);
-        }
-        messageStore.Add(user, r);
-        ctx.progress.Advance();
-    }
+    const auto stored = [&ctx] { ctx.progress.Advance(); };
+    callStore.AddCalls(user, rows.calls, stored);
+    messageStore.AddMany(user, rows.messages, stored);
     tx.Commit();
     Json::Value out(Json::objectValue);
     out["ok"] = true;

@@ -101,11 +101,13 @@ CallResult DelCallMemo(SimContext &ctx, const CallRequest &req)
     });
 }
 
+// The list methods' pages may hold a whole history of 30000 rows.
 CallResult GetCallList(SimContext &ctx, const CallRequest &req)
 {
     return ForAccount(ctx, req, Json::Value(), [&](const std::string &a) {
-        return CallResult{CallHistoryStore(ctx.storage.Db()).CallPage(a, req.Long(0), req.Long(1), req.Long(2)),
-                          kResultOk};
+        return ReadUnlocked(ctx, "GetCallList", [&](CppSQLite3DB &db) {
+            return CallResult{CallHistoryStore(db).CallPage(a, req.Long(0), req.Long(1), req.Long(2)), kResultOk};
+        });
     });
 }
 
@@ -138,7 +140,9 @@ CallResult GetCallMemoList(SimContext &ctx, const CallRequest &req)
     return ForAccount(ctx, req, Json::Value(), [&](const std::string &a) {
         if (req.Long(0) != 2)
             return CallResult{Json::Value(Json::arrayValue), kResultOk};
-        return CallResult{CallHistoryStore(ctx.storage.Db()).MemoPage(a, req.Long(1), req.Long(2)), kResultOk};
+        return ReadUnlocked(ctx, "GetCallMemoList", [&](CppSQLite3DB &db) {
+            return CallResult{CallHistoryStore(db).MemoPage(a, req.Long(1), req.Long(2)), kResultOk};
+        });
     });
 }
 

@@ -229,7 +229,7 @@ void HvSimServer::Routes()
     // An admin command may hand over what a call would (a backup document).
     PostWithBody(std::string(tellane_wire::kAdminPrefix) + "(.*)", &HvSimServer::HandleAdmin,
                  tellane_wire::kMaxBodyBytes);
-    // Read while a long admin command holds the simulator's lock.
+    // Read while a long admin command runs, without the simulator's locks.
     m_server->Get(kAdminProgressPath, [this](const httplib::Request &, httplib::Response &res) {
         Send(res, {200, m_sim->AdminProgress()});
     });

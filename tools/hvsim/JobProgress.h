@@ -1,8 +1,8 @@
 // How far the admin command that runs now has come. Commands run one at a
-// time under the simulator's lock, and a long one (a seed of 100,000 rows)
-// holds it for many seconds: this is read without that lock, so that the
-// command-line client can say how far the job is while it waits for its
-// answer, and knows the simulator still works on it.
+// time, and a long one (a seed of 100,000 rows) takes many seconds: this is
+// read without any lock of the simulator, so that the command-line client can
+// say how far the job is while it waits for its answer, and knows the
+// simulator still works on it.
 #pragma once
 
 #include <json/json.h>

@@ -46,13 +46,15 @@ void MessageHistoryStore::CreateTables()
     m_db.execDML("CREATE INDEX IF NOT EXISTS messages_page ON messages (account, msg_time DESC, id DESC)");
 }
 
-int64_t MessageHistoryStore::Add(const std::string &account, const MessageRow &row)
+namespace {
+constexpr const char *kAddSql =
+    "INSERT OR REPLACE INTO messages (account, id, msg_time, caller, callee, kind, type, group_no, result,"
+    " status, message, reserve, block, pictures, absent) VALUES (?1, CASE WHEN ?2 > 0 THEN ?2 ELSE"
+    " (SELECT COALESCE(MAX(id), 8000000000) + 1 FROM messages) END, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+    " ?12, ?13, ?14, ?15)";
+
+void BindMessage(CppSQLite3Statement &st, const std::string &account, const MessageRow &row)
 {
-    CppSQLite3Statement st = m_db.compileStatement(
-        "INSERT OR REPLACE INTO messages (account, id, msg_time, caller, callee, kind, type, group_no, result,"
-        " status, message, reserve, block, pictures, absent) VALUES (?1, CASE WHEN ?2 > 0 THEN ?2 ELSE"
-        " (SELECT COALESCE(MAX(id), 8000000000) + 1 FROM messages) END, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
-        " ?12, ?13, ?14, ?15)");
     st.bind(1, account);
     st.bind(2, static_cast<int64_t>(row.id));
     st.bind(3, row.time);
@@ -68,8 +70,27 @@ int64_t MessageHistoryStore::Add(const std::string &account, const MessageRow &r
     st.bind(13, row.block);
     st.bind(14, row.pictures);
     st.bind(15, row.absent ? 1 : 0);
+}
+} // namespace
+
+int64_t MessageHistoryStore::Add(const std::string &account, const MessageRow &row)
+{
+    CppSQLite3Statement st = m_db.compileStatement(kAddSql);
+    BindMessage(st, account, row);
     st.execDML();
     return m_db.lastRowId();
+}
+
+void MessageHistoryStore::AddMany(const std::string &account, const std::vector<MessageRow> &rows,
+                                  const std::function<void()> &eachStored)
+{
+    CppSQLite3Statement st = m_db.compileStatement(kAddSql);
+    for (const MessageRow &row : rows) {
+        BindMessage(st, account, row);
+        st.execDML();
+        st.reset();
+        eachStored();
+    }
 }
 
 int MessageHistoryStore::Count(const std::string &account, int kind)

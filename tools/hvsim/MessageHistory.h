@@ -21,8 +21,10 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hvsim {
 
@@ -57,6 +59,9 @@ public:
     void CreateTables();
     // The row's number; a message of the same number is replaced.
     int64_t Add(const std::string &account, const MessageRow &row);
+    // Many through one statement (a seeded history of 100000).
+    void AddMany(const std::string &account, const std::vector<MessageRow> &rows,
+                 const std::function<void()> &eachStored);
     int Count(const std::string &account, int kind);
     // Rows start .. start + count - 1 of the kind, newest first, as HVDSmsData.
     Json::Value MessagePage(const std::string &account, int kind, int start, int count);

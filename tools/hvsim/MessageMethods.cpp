@@ -65,9 +65,14 @@ void RegisterMessageMethods(MethodTable &table)
                                           return Changed(s.CancelGroup(a, req.Text(0), NumberArg(req, 1)));
                                       });
                }});
+    // A page may hold a whole history of 30000 long messages.
     table.Add({"GetSmsList", 35, {K::Short, K::Long, K::Long}, [null](SimContext &ctx, const CallRequest &req) {
-                   return WithAccount(ctx, req, null, [&req](MessageHistoryStore s, const std::string &a) {
-                       return CallResult{OrNull(s.MessagePage(a, req.Long(0), req.Long(1), req.Long(2))), kResultOk};
+                   return WithAccount(ctx, req, null, [&](MessageHistoryStore, const std::string &a) {
+                       return ReadUnlocked(ctx, "GetSmsList", [&](CppSQLite3DB &db) {
+                           return CallResult{
+                               OrNull(MessageHistoryStore(db).MessagePage(a, req.Long(0), req.Long(1), req.Long(2))),
+                               kResultOk};
+                       });
                    });
                }});
     table.Add({"GetSms", 39, {K::Text}, [null](SimContext &ctx, const CallRequest &req) {

@@ -266,10 +266,13 @@ CallResult GetRecordFile(SimContext &ctx, const CallRequest &req)
     const auto account = ctx.SessionAccount(req.clientId);
     if (!account)
         return {Json::Value(""), kNotLoggedIn};
-    const auto audio = RecordingStore(ctx.storage.Db()).AudioOf(*account, CallNoArg(req, 0), req.Long(1));
-    if (audio.empty())
-        return {Json::Value(""), kNoSuchLine};
-    return {Json::Value(Base64Encode(audio.data(), audio.size())), kResultOk};
+    // Up to 64 MiB of audio, made and encoded as Base64 with the lock let go.
+    return ReadUnlocked(ctx, "GetRecordFile", [&](CppSQLite3DB &db) {
+        const auto audio = RecordingStore(db).AudioOf(*account, CallNoArg(req, 0), req.Long(1));
+        if (audio.empty())
+            return CallResult{Json::Value(""), kNoSuchLine};
+        return CallResult{Json::Value(Base64Encode(audio.data(), audio.size())), kResultOk};
+    });
 }
 
 CallResult GetRecordText(SimContext &ctx, const CallRequest &req)
@@ -292,9 +295,12 @@ CallResult FindRecordText(SimContext &ctx, const CallRequest &req)
     const auto account = ctx.SessionAccount(req.clientId);
     if (!account)
         return {Json::Value(), kNotLoggedIn};
-    return {OrNull(RecordingStore(ctx.storage.Db())
-                       .FindCalls(*account, req.Text(0), req.Text(1), req.Text(2), req.Text(3), req.Text(4))),
-            kResultOk};
+    // A search may go over every transcript of the account.
+    return ReadUnlocked(ctx, "FindRecordText", [&](CppSQLite3DB &db) {
+        return CallResult{OrNull(RecordingStore(db).FindCalls(*account, req.Text(0), req.Text(1), req.Text(2),
+                                                              req.Text(3), req.Text(4))),
+                          kResultOk};
+    });
 }
 
 CallResult GetRecordSummary(SimContext &ctx, const CallRequest &req)

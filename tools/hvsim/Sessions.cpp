@@ -17,6 +17,7 @@ void SessionTable::CreateTables()
 void SessionTable::Load()
 {
     m_db.execDML("DELETE FROM sessions WHERE account NOT IN (SELECT identifier FROM accounts)");
+    const std::lock_guard lock(m_mutex);
     m_accountByClient.clear();
     m_clientByAccount.clear();
     m_heardAt.clear();
@@ -33,12 +34,14 @@ void SessionTable::Load()
 
 std::optional<std::string> SessionTable::AccountOf(const std::string &clientId) const
 {
+    const std::lock_guard lock(m_mutex);
     const auto it = m_accountByClient.find(clientId);
     return it == m_accountByClient.end() ? std::nullopt : std::optional(it->second);
 }
 
 std::optional<std::string> SessionTable::ClientOf(const std::string &account) const
 {
+    const std::lock_guard lock(m_mutex);
     const auto it = m_clientByAccount.find(account);
     return it == m_clientByAccount.end() ? std::nullopt : std::optional(it->second);
 }
@@ -49,6 +52,7 @@ void SessionTable::Open(const std::string &clientId, const std::string &account)
     st.bind(1, clientId);
     st.bind(2, account);
     st.execDML();
+    const std::lock_guard lock(m_mutex);
     m_heardAt[clientId] = Clock::now();
     m_accountByClient[clientId] = account;
     m_clientByAccount[account] = clientId;
@@ -57,20 +61,30 @@ void SessionTable::Open(const std::string &clientId, const std::string &account)
 
 void SessionTable::Close(const std::string &clientId)
 {
-    const auto it = m_accountByClient.find(clientId);
-    if (it == m_accountByClient.end())
+    if (!HasSession(clientId))
         return;
     CppSQLite3Statement st = m_db.compileStatement("DELETE FROM sessions WHERE client_id = ?");
     st.bind(1, clientId);
     st.execDML();
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_accountByClient.find(clientId);
+    if (it == m_accountByClient.end())
+        return;
     m_clientByAccount.erase(it->second);
     m_accountByClient.erase(it);
     m_heardAt.erase(clientId);
 }
 
+bool SessionTable::HasSession(const std::string &clientId) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_accountByClient.count(clientId) != 0;
+}
+
 void SessionTable::Heard(const std::string &clientId)
 {
-    if (HasSession(clientId))
+    const std::lock_guard lock(m_mutex);
+    if (m_accountByClient.count(clientId) != 0)
         m_heardAt[clientId] = Clock::now();
 }
 
@@ -78,20 +92,33 @@ std::vector<std::string> SessionTable::SilentSince(Clock::time_point before,
                                                    const std::function<bool(const std::string &)> &busy) const
 {
     std::vector<std::string> silent;
-    for (const auto &[client, heard] : m_heardAt) {
-        if (heard < before && !busy(client))
-            silent.push_back(client);
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto &[client, heard] : m_heardAt) {
+            if (heard < before)
+                silent.push_back(client);
+        }
     }
+    // `busy` asks the event queues, whose lock is taken before this table's.
+    std::erase_if(silent, busy);
     return silent;
 }
 
 void SessionTable::SetPendingKickOut(const std::string &clientId, const std::string &account)
 {
+    const std::lock_guard lock(m_mutex);
     m_pendingKickOut[clientId] = account;
+}
+
+void SessionTable::ClearPendingKickOut(const std::string &clientId)
+{
+    const std::lock_guard lock(m_mutex);
+    m_pendingKickOut.erase(clientId);
 }
 
 std::optional<std::string> SessionTable::TakePendingKickOut(const std::string &clientId)
 {
+    const std::lock_guard lock(m_mutex);
     const auto it = m_pendingKickOut.find(clientId);
     if (it == m_pendingKickOut.end())
         return std::nullopt;
@@ -102,12 +129,14 @@ std::optional<std::string> SessionTable::TakePendingKickOut(const std::string &c
 
 std::vector<std::pair<std::string, std::string>> SessionTable::All() const
 {
+    const std::lock_guard lock(m_mutex);
     return {m_accountByClient.begin(), m_accountByClient.end()};
 }
 
 void SessionTable::Clear()
 {
     m_db.execDML("DELETE FROM sessions");
+    const std::lock_guard lock(m_mutex);
     m_heardAt.clear();
     m_accountByClient.clear();
     m_clientByAccount.clear();

@@ -2,6 +2,10 @@
 // per account. Kept in the simulator's database as well, so a restarted
 // simulator still knows the logins its clients hold. Also the session events
 // (Login, Connect, ChangePasswd) every area raises.
+//
+// Logins open and close under the simulator's state lock (they write the
+// database); the table's own lock lets the event poll look up a login and
+// note that its client is alive without waiting for that lock.
 #pragma once
 
 #include "CppSQLite3.h"
@@ -9,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,14 +35,15 @@ public:
 
     std::optional<std::string> AccountOf(const std::string &clientId) const;
     std::optional<std::string> ClientOf(const std::string &account) const;
-    bool HasSession(const std::string &clientId) const { return m_accountByClient.count(clientId) != 0; }
+    bool HasSession(const std::string &clientId) const;
 
     // The client must hold no session and the account no client.
     void Open(const std::string &clientId, const std::string &account);
     void Close(const std::string &clientId);
     // The client showed it is alive (a call or an event poll).
     void Heard(const std::string &clientId);
-    // Logged-in clients not heard from since `before` and not `busy` now.
+    // Logged-in clients not heard from since `before` and not `busy` now
+    // (asked without this table's lock held).
     std::vector<std::string> SilentSince(Clock::time_point before,
                                          const std::function<bool(const std::string &)> &busy) const;
 
@@ -45,7 +51,7 @@ public:
     // remembered so that this client's LoginKickOut knows whom to push out.
     void SetPendingKickOut(const std::string &clientId, const std::string &account);
     std::optional<std::string> TakePendingKickOut(const std::string &clientId);
-    void ClearPendingKickOut(const std::string &clientId) { m_pendingKickOut.erase(clientId); }
+    void ClearPendingKickOut(const std::string &clientId);
 
     // (client, account) pairs.
     std::vector<std::pair<std::string, std::string>> All() const;
@@ -53,6 +59,7 @@ public:
 
 private:
     CppSQLite3DB &m_db;
+    mutable std::mutex m_mutex; // guards the maps
     std::map<std::string, std::string> m_accountByClient;
     std::map<std::string, Clock::time_point> m_heardAt;
     std::map<std::string, std::string> m_clientByAccount;

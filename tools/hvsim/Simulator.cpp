@@ -71,7 +71,8 @@ Simulator::Simulator(const SimulatorOptions &options)
       m_versionServer(m_storage.Db()), m_addressBooks(m_storage.Db()),
       m_userData(m_storage.Db()),
       m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, m_versionServer,
-            options.modulePath, m_addressBooks, options.clockMs ? options.clockMs : WallClockMs, m_userData, m_progress},
+            options.modulePath, m_addressBooks, options.clockMs ? options.clockMs : WallClockMs, m_userData, m_progress,
+            m_state},
       m_loginIdleBound(options.loginIdleBound)
 {
     RegisterSessionMethods(m_methods);
@@ -105,7 +106,7 @@ Simulator::Simulator(const SimulatorOptions &options)
             wake.wait_for(waitLock, stop, kDeliveryTick, [] { return false; });
             if (stop.stop_requested())
                 return;
-            std::lock_guard lock(m_mutex);
+            const StateLock::Hold hold(m_state);
             DeliverDueMessages(m_ctx);
             EndDueCalls(m_ctx);
         }
@@ -114,8 +115,8 @@ Simulator::Simulator(const SimulatorOptions &options)
 
 bool Simulator::TouchClient(const std::string &clientId)
 {
-    // Called with m_mutex held: a client without a login (or a pending
-    // kick-out) has nothing the service must remember.
+    // A client without a login (or a pending kick-out) has nothing the
+    // service must remember.
     return m_events.Touch(clientId, [this](const std::string &id) { return !m_sessions.HasSession(id); });
 }
 
@@ -143,7 +144,7 @@ CallResult Simulator::Call(const std::string &clientId, const Json::Value &body,
     const Json::Value &args = body.isMember("args") ? body["args"] : Json::Value(Json::arrayValue);
     CheckArgs(*entry, args);
 
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     if (!TouchClient(clientId))
         throw SimError(503, "too many clients");
     m_sessions.Heard(clientId);
@@ -156,19 +157,19 @@ CallResult Simulator::Call(const std::string &clientId, const Json::Value &body,
 
 HttpAnswer Simulator::Events(const std::string &clientId, int64_t after, std::chrono::milliseconds wait)
 {
+    if (!TouchClient(clientId))
+        throw SimError(503, "too many clients");
+    m_sessions.Heard(clientId);
     {
-        std::lock_guard lock(m_mutex);
-        if (!TouchClient(clientId))
-            throw SimError(503, "too many clients");
-        m_sessions.Heard(clientId);
-        EndSilentLogins();
+        // Left to the next request while another one holds the lock: the
+        // poll answers at once whatever the service is working on.
+        const StateLock::Hold hold(m_state, std::try_to_lock);
+        if (hold)
+            EndSilentLogins();
     }
     const std::vector<WireEvent> events = m_events.Wait(clientId, after, wait);
-    {
-        // The poll's own wait does not count as silence.
-        std::lock_guard lock(m_mutex);
-        m_sessions.Heard(clientId);
-    }
+    // The poll's own wait does not count as silence.
+    m_sessions.Heard(clientId);
     Json::Value list(Json::arrayValue);
     for (const WireEvent &e : events) {
         Json::Value event(Json::objectValue);
@@ -185,7 +186,7 @@ HttpAnswer Simulator::Events(const std::string &clientId, int64_t after, std::ch
 
 bool Simulator::Leave(const std::string &clientId)
 {
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     m_sessions.ClearPendingKickOut(clientId);
     if (!m_sessions.HasSession(clientId))
         return false;
@@ -200,7 +201,8 @@ HttpAnswer Simulator::Admin(const std::string &command, const Json::Value &body)
     if (!c)
         throw NotFound("unknown admin command \"" + command + "\"");
     CheckAdminBody(*c, body);
-    std::lock_guard lock(m_mutex);
+    const std::lock_guard oneAtATime(m_adminMutex);
+    const StateLock::Hold hold(m_state);
     const JobProgress::Job job(m_progress, c->name);
     EndSilentLogins();
     return c->handler(m_ctx, body);
@@ -208,43 +210,43 @@ HttpAnswer Simulator::Admin(const std::string &command, const Json::Value &body)
 
 HttpAnswer Simulator::LoginLog(const Json::Value &body)
 {
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     return AnswerLoginLog(m_ctx, body);
 }
 
 RawAnswer Simulator::VersionCheck(const std::string &body, const std::string &serverAddress)
 {
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     return AnswerVersionCheck(m_ctx, body, serverAddress);
 }
 
 PatchAnswer Simulator::Patch(const std::string &query, const std::string &range)
 {
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     return AnswerPatch(m_ctx, query, range);
 }
 
 RawAnswer Simulator::PatchSignature()
 {
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     return AnswerPatchSignature(m_ctx);
 }
 
 RawAnswer Simulator::UserDataUpload(const std::string &contentType, const std::string &body)
 {
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     return AnswerUserDataUpload(m_ctx, contentType, body);
 }
 
 RawAnswer Simulator::UserDataDownload(const std::string &query)
 {
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     return AnswerUserDataDownload(m_ctx, query);
 }
 
 RawAnswer Simulator::UserMyInfo(bool bSet, const std::string &query)
 {
-    std::lock_guard lock(m_mutex);
+    const StateLock::Hold hold(m_state);
     return AnswerUserMyInfo(m_ctx, bSet, query);
 }
 

@@ -1,7 +1,9 @@
 // The operator service as one object: storage, sessions, event queues, the
 // method table and the admin commands. The HTTP server hands it parsed
-// requests; every state change happens under one lock, while event waits
-// use the event hub's own lock so a long poll never blocks a call.
+// requests; every state change happens under the state lock (StateLock.h),
+// which a handler lets go while it prepares a large request or answer. The
+// event poll never waits for that lock: it reads the event hub and the
+// logins under their own, so a poll is answered while any request is at work.
 #pragma once
 
 #include "Accounts.h"
@@ -14,6 +16,7 @@
 #include "Sessions.h"
 #include "SimContext.h"
 #include "SimStorage.h"
+#include "StateLock.h"
 #include "Templates.h"
 
 #include <chrono>
@@ -83,14 +86,22 @@ public:
     // Long polls waiting for an event now.
     int WaitingPolls() { return m_events.Waiting(); }
 
+    // For tests: holds handlers at the start of their long work (StateLock::Gate).
+    void SetWorkGate(StateLock::Gate gate) { m_state.SetGate(std::move(gate)); }
+
 private:
     // False when the client table is full of clients that still matter.
+    // Needs no state lock.
     bool TouchClient(const std::string &clientId);
     // Ends the logins of clients gone silent (Login event 300, which a client
-    // that was only cut off for a while answers by logging in again).
+    // that was only cut off for a while answers by logging in again). With
+    // the state lock held.
     void EndSilentLogins();
 
-    std::mutex m_mutex; // guards everything below but m_events
+    StateLock m_state; // guards everything below but m_events and the logins' own lookups
+    // Admin commands run one at a time (JobProgress reports the one running);
+    // taken before m_state.
+    std::mutex m_adminMutex;
     SimStorage m_storage;
     AccountStore m_accounts;
     LineStore m_lines;

@@ -201,7 +201,13 @@ void UserDataServerStore::Put(const char *sql, const std::string &user, const st
 
 void UserDataServerStore::PutFile(const std::string &user, const std::string &name, const std::string &bytes)
 {
-    Put("INSERT OR REPLACE INTO userdata_files (user_id, name, bytes) VALUES (?, ?, ?)", user, name, bytes);
+    CppSQLite3Statement st =
+        m_db.compileStatement("INSERT OR REPLACE INTO userdata_files (user_id, name, bytes) VALUES (?, ?, ?)");
+    st.bind(1, user);
+    st.bind(2, name);
+    // Up to a few hundred megabytes, alive until the statement has run.
+    st.bindNoCopy(3, bytes);
+    st.execDML();
 }
 
 bool UserDataServerStore::GetFile(const std::string &user, const std::string &name, std::string &bytes)
@@ -256,6 +262,52 @@ std::string UserDataServerStore::MyInfoLines(const std::string &user)
     return out;
 }
 
+namespace {
+// The files of an upload after its account's parts, read as the client must
+// write them: either one "filename" part with a "submitted" part after it, or
+// the backup's "filename1".."filename3" in order and the closing boundary.
+// Empty, with the reason, when the layout is refused.
+std::vector<std::pair<std::string, std::string>> ReadFileParts(BodyReader &in, const Account &account,
+                                                               std::string &refusal)
+{
+    const std::string single = FileHead("filename", ServerName(account, "CallSetting"));
+    if (in.Take(single)) {
+        auto bytes = in.FileBytes();
+        if (!bytes ||
+            !in.Take("\r\n" + Dash() + "Content-Disposition: form-data; name=\"submitted\"\r\n\r\n\r\n--" + kBoundary +
+                     "--\r\n") ||
+            !in.AtEnd()) {
+            refusal = "single upload layout";
+            return {};
+        }
+        std::vector<std::pair<std::string, std::string>> one;
+        one.emplace_back(ServerName(account, "CallSetting"), std::move(*bytes));
+        return one;
+    }
+    static const char *const kFields[] = {"filename1", "filename2", "filename3"};
+    static const char *const kKinds[] = {"PriAddress", "PriCallMemo", "TodoMemo"};
+    std::vector<std::pair<std::string, std::string>> files;
+    bool first = true;
+    for (int i = 0; i < 3; ++i) {
+        const std::string head = (first ? "" : "\r\n") + FileHead(kFields[i], ServerName(account, kKinds[i]));
+        if (!in.Take(head))
+            continue;
+        auto bytes = in.FileBytes();
+        if (!bytes) {
+            refusal = "file part without its end";
+            return {};
+        }
+        files.emplace_back(ServerName(account, kKinds[i]), std::move(*bytes));
+        first = false;
+    }
+    if (!in.Take(std::string(first ? "" : "\r\n") + "--" + kBoundary + "--\r\n") || !in.AtEnd()) {
+        refusal = "backup upload layout";
+        return {};
+    }
+    return files;
+}
+} // namespace
+
 RawAnswer AnswerUserDataUpload(SimContext &ctx, const std::string &contentType, const std::string &body)
 {
     if (auto fault = FaultAnswer(ctx))
@@ -273,36 +325,19 @@ RawAnswer AnswerUserDataUpload(SimContext &ctx, const std::string &contentType, 
     if (!account)
         return Refused("unknown account");
 
-    // Either one "filename" part with a "submitted" part after it, or the
-    // backup's "filename1".."filename3" in order and the closing boundary.
-    const std::string single = FileHead("filename", ServerName(*account, "CallSetting"));
-    if (in.Take(single)) {
-        const auto bytes = in.FileBytes();
-        if (!bytes || !in.Take("\r\n" + Dash() + "Content-Disposition: form-data; name=\"submitted\"\r\n\r\n\r\n--" +
-                               kBoundary + "--\r\n") ||
-            !in.AtEnd())
-            return Refused("single upload layout");
-        ctx.userData.PutFile(account->identifier, ServerName(*account, "CallSetting"), *bytes);
-        return Text("RESULT=0\n");
-    }
-    static const char *const kFields[] = {"filename1", "filename2", "filename3"};
-    static const char *const kKinds[] = {"PriAddress", "PriCallMemo", "TodoMemo"};
-    std::vector<std::pair<std::string, std::string>> files;
-    bool first = true;
-    for (int i = 0; i < 3; ++i) {
-        const std::string head = (first ? "" : "\r\n") + FileHead(kFields[i], ServerName(*account, kKinds[i]));
-        if (!in.Take(head))
-            continue;
-        const auto bytes = in.FileBytes();
-        if (!bytes)
-            return Refused("file part without its end");
-        files.emplace_back(ServerName(*account, kKinds[i]), *bytes);
-        first = false;
-    }
-    if (!in.Take(std::string(first ? "" : "\r\n") + "--" + kBoundary + "--\r\n") || !in.AtEnd())
-        return Refused("backup upload layout");
+    // The three backups at their largest are some 320 MB.
+    std::string refusal;
+    const auto files = ctx.Unlocked("userdata upload", [&] { return ReadFileParts(in, *account, refusal); });
+    if (!refusal.empty())
+        return Refused(refusal);
+    // The account may have gone meanwhile (a reset).
+    if (!Owner(ctx, *user, *seq))
+        return Refused("unknown account");
+    // One upload's files are kept together or not at all.
+    SimTransaction tx(ctx.storage.Db());
     for (const auto &[name, bytes] : files)
         ctx.userData.PutFile(account->identifier, name, bytes);
+    tx.Commit();
     return Text("RESULT=0\n");
 }
 
@@ -313,15 +348,19 @@ RawAnswer AnswerUserDataDownload(SimContext &ctx, const std::string &query)
     const QueryParams params = ParseQuery(query);
     const auto get = [&params](const char *key) { return Param(params, key); };
     const auto account = Owner(ctx, get("userId"), get("miSeqNo"));
-    std::string bytes;
     RawAnswer answer = Text("");
     answer.contentType = "application/octet-stream";
     // Only the account's own files, named as the account names them.
     const std::string name = get("fileName");
-    if (account && name.rfind(std::to_string(account->memberNo) + "_" + account->identifier + "_", 0) == 0 &&
-        ctx.userData.GetFile(account->identifier, name, bytes))
-        answer.body = std::move(bytes);
-    return answer;
+    if (!account || name.rfind(std::to_string(account->memberNo) + "_" + account->identifier + "_", 0) != 0)
+        return answer;
+    // A backup file is up to a few hundred megabytes.
+    return ReadUnlocked(ctx, "userdata download", [&](CppSQLite3DB &db) {
+        std::string bytes;
+        if (UserDataServerStore(db).GetFile(account->identifier, name, bytes))
+            answer.body = std::move(bytes);
+        return answer;
+    });
 }
 
 RawAnswer AnswerUserMyInfo(SimContext &ctx, bool bSet, const std::string &query)

@@ -145,6 +145,17 @@ Json::Value Event(const char *name, int dispid, const Json::Value &arg)
     return e;
 }
 
+Json::Value NewAddressArgs(int kind, const std::string &group, const std::string &name)
+{
+    Json::Value args = Args({kind, group, name});
+    for (int i = 0; i < 13; ++i)
+        args.append("");
+    args.append(0);
+    for (int i = 0; i < 4; ++i)
+        args.append("");
+    return args;
+}
+
 Json::Value WithoutSeq(const Json::Value &events)
 {
     Json::Value out(Json::arrayValue);

@@ -89,6 +89,8 @@ Json::Value Args(std::initializer_list<Json::Value> values);
 Json::Value UserBody(const std::string &user, std::initializer_list<std::pair<const char *, Json::Value>> members);
 // A one-parameter session event as it appears on the wire.
 Json::Value Event(const char *name, int dispid, const Json::Value &arg);
+// NewAddressData's arguments: an entry of that name and no other text.
+Json::Value NewAddressArgs(int kind, const std::string &group, const std::string &name);
 // The events without their seq numbers, for comparisons.
 Json::Value WithoutSeq(const Json::Value &events);
 

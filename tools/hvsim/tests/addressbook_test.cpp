@@ -11,26 +11,6 @@ using namespace hvsim_test;
 
 namespace {
 
-Json::Value Fields(const std::string &name)
-{
-    Json::Value args(Json::arrayValue);
-    args.append(name);
-    for (int i = 0; i < 13; ++i)
-        args.append("");
-    args.append(0);
-    for (int i = 0; i < 4; ++i)
-        args.append("");
-    return args;
-}
-
-Json::Value NewEntryArgs(int kind, const std::string &group, const std::string &name)
-{
-    Json::Value args = Args({kind, group});
-    for (const Json::Value &v : Fields(name))
-        args.append(v);
-    return args;
-}
-
 class HvsimAddressbook : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,7 +49,7 @@ TEST_F(HvsimAddressbook, ChangesReachEveryProgramOfTheCompany)
 {
     const Answer group = a.Call("NewAddressGroup", Args({2, "영업", "0"}));
     EXPECT_EQ(group.Result().asString(), "1001");
-    const Answer entry = b.Call("NewAddressData", NewEntryArgs(2, "1001", "홍"));
+    const Answer entry = b.Call("NewAddressData", NewAddressArgs(2, "1001", "홍"));
     EXPECT_EQ(entry.Result().asString(), "100001");
     EXPECT_EQ(b.Call("DelAddressData", Args({2, "1001", "100001"})).Result().asInt(), 200);
     EXPECT_EQ(b.Call("DelAddressGroup", Args({2, "77"})).Result().asInt(), 4401);
@@ -80,7 +60,7 @@ TEST_F(HvsimAddressbook, ChangesReachEveryProgramOfTheCompany)
     EXPECT_EQ(Sync(b.Events(500)), expected);
 
     // The personal book is each account's own.
-    EXPECT_EQ(a.Call("NewAddressData", NewEntryArgs(1, "0", "개인")).Result().asString(), "100001");
+    EXPECT_EQ(a.Call("NewAddressData", NewAddressArgs(1, "0", "개인")).Result().asString(), "100001");
     EXPECT_TRUE(b.Call("GetAddressDataList", Args({1, "0"})).Result().isNull());
 }
 
@@ -91,7 +71,7 @@ TEST_F(HvsimAddressbook, ChangesReachEveryProgramOfTheCompany)
 TEST_F(HvsimAddressbook, ABookAskedForAgainBeforeTheFirstResendWasReadComesOnce)
 {
     ASSERT_EQ(admin.Admin("seed-addresses", UserBody(hvsim::kDemoUser, {{"count", 3}})).status, 200);
-    EXPECT_EQ(b.Call("NewAddressData", NewEntryArgs(2, "0", "새")).Result().asString(), "100004");
+    EXPECT_EQ(b.Call("NewAddressData", NewAddressArgs(2, "0", "새")).Result().asString(), "100004");
     EXPECT_EQ(a.Call("ReSyncAddress", Args({2})).Result().asInt(), 200);
     EXPECT_EQ(a.Call("ReSyncAddress", Args({2})).Result().asInt(), 200);
     const std::vector<std::string> book{"SyncAddressData 0 100001", "SyncAddressData 0 100002",
@@ -107,15 +87,15 @@ TEST_F(HvsimAddressbook, RightsRefusalsAndNoLogin)
     rights["bits"] = 0;
     ASSERT_EQ(admin.Admin("set-addressbook-auth", rights).status, 200);
     EXPECT_EQ(a.Call("GetAddressbookAuth").Result().asInt(), 0);
-    EXPECT_EQ(a.Call("NewAddressData", NewEntryArgs(2, "0", "x")).Result().asString(), "-301");
+    EXPECT_EQ(a.Call("NewAddressData", NewAddressArgs(2, "0", "x")).Result().asString(), "-301");
     EXPECT_EQ(a.Call("AddressRemoteBackup", Args({6})).LastResult(), 301);
 
     Json::Value refuse(Json::objectValue);
     refuse["user"] = "demo02";
     refuse["count"] = 1;
     ASSERT_EQ(admin.Admin("refuse-address-requests", refuse).status, 200);
-    EXPECT_EQ(b.Call("NewAddressData", NewEntryArgs(2, "0", "x")).Result().asString(), "0");
-    EXPECT_EQ(b.Call("NewAddressData", NewEntryArgs(2, "0", "x")).Result().asString(), "100001");
+    EXPECT_EQ(b.Call("NewAddressData", NewAddressArgs(2, "0", "x")).Result().asString(), "0");
+    EXPECT_EQ(b.Call("NewAddressData", NewAddressArgs(2, "0", "x")).Result().asString(), "100001");
 
     SimClient nobody(server.Port(), "11111111111111111111111111111111");
     EXPECT_EQ(nobody.Call("GetAddressGroupList", Args({2, "0"})).LastResult(), 2000);
