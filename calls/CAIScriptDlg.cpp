@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <utility>
+
 namespace {
 
 constexpr const char kCaption[] = "HV 누리벨 Plus";
@@ -33,6 +35,7 @@ const std::vector<BridgeEventRule> &AIScriptEvents()
         {"HTML_OnClickNext", false, {}},
         {"HTML_OnClickModify", false, {{"json", BridgeValueKind::Text, kAIScriptCorrectionsMaxBytes}}},
         {"HTML_OnClickSaveRecord", false, {{"index", BridgeValueKind::Index, 16, 0, 9999}}},
+        {"HTML_OnScriptShown", false, {}},
     };
     return kEvents;
 }
@@ -124,6 +127,7 @@ void CAIScriptDlg::ShowChosenPage()
         return;
     }
     m_strPageUrl = PageUrl(page.nPageId);
+    m_bAwaitingTranscript = false;
     m_web->LoadUrl(m_strPageUrl);
 }
 
@@ -137,14 +141,42 @@ void CAIScriptDlg::OnDocumentComplete(const std::string &url)
     if (url == PageUrl(kAIScriptPageTranscript) && m_core.GetRecordTextResult() == 200) {
         m_web->CallPageFunction(m_core.PrevEnabled() ? "WI_SetEnableBtnPrev" : "WI_SetDisableBtnPrev");
         m_web->CallPageFunction(m_core.NextEnabled() ? "WI_SetEnableBtnNext" : "WI_SetDisableBtnNext");
-        m_web->CallPageFunction("WI_AddScript", {m_core.ScriptJson()});
+        // The page shows the transcript first; its recording is fetched once
+        // the transcript is on the screen (the windows merely repaint while
+        // a recording is fetched). The page may say so before its call is
+        // back. A page that cannot show it is not waited for.
+        m_bHoldingRequests = true;
+        m_bAwaitingTranscript = true;
+        if (m_web->CallPageFunction("WI_AddScript", {m_core.ScriptJson()}) == 0 || !m_bAwaitingTranscript)
+            return;
+        m_bAwaitingTranscript = false;
     }
+    SetRecordFileThenHeld();
+}
+
+void CAIScriptDlg::SetRecordFileThenHeld()
+{
     SetRecordFile();
+    // What the page asked meanwhile, in its order, now that the player has
+    // its recording.
+    m_bHoldingRequests = false;
+    for (const BridgeRequest &held : std::exchange(m_heldRequests, {}))
+        OnPageRequest(held);
 }
 
 void CAIScriptDlg::SetRecordFile()
 {
-    const std::string json = m_core.RecordFileJson();
+    const std::string json =
+        m_core.RecordFileJson([this](int64_t llCallLogNo, int nRecordingId) -> std::optional<AIScriptSoundSource> {
+            const wxBusyCursor busyCursor;
+            std::string b64 = RunWhilePainting(m_paintPace, [this, llCallLogNo, nRecordingId] {
+                return m_core.Source().GetRecordFile(llCallLogNo, nRecordingId);
+            });
+            if (b64.empty())
+                return std::nullopt;
+            m_recordFile = CPageDataOffer(std::move(b64));
+            return AIScriptSoundSource{m_recordFile.Address(), m_recordFile.Pieces()};
+        });
     if (json.empty()) {
         Inform("레코딩 파일을 불러올 수 없습니다.", wxICON_INFORMATION);
         RequestClose();
@@ -172,6 +204,23 @@ void CAIScriptDlg::Move(bool next)
 void CAIScriptDlg::OnPageRequest(const BridgeRequest &request)
 {
     const std::string &id = request.id;
+    if (id == "HTML_OnScriptShown") {
+        // Here rather than later from the loop: the page's requests come
+        // once no page call is running, while a later call could come in
+        // the middle of another page call's wait.
+        if (m_bAwaitingTranscript) {
+            m_bAwaitingTranscript = false;
+            SetRecordFileThenHeld();
+        }
+        return;
+    }
+    // Until the recording is handed over, the page's clicks wait for it, as
+    // they waited while the hand-over held the window's thread; the window
+    // shows meanwhile.
+    if (m_bHoldingRequests && id != "HTML_ShowDialog") {
+        m_heldRequests.push_back(request);
+        return;
+    }
     if (id == "HTML_ShowDialog") {
         if (!IsShown())
             Show();
@@ -252,10 +301,15 @@ void CAIScriptDlg::SaveRecord(int nIndex)
     m_bSaving = true;
     const std::string path = m_chooseRecord ? m_chooseRecord(m_core.RecordSaveFileName(record)) : std::string();
     if (!path.empty()) {
-        const RecordItemOutcome out = SaveRecordItemAs(
-            std::to_string(llCallLogNo), record.m_nRecordingId, path, [&](const std::string &, int nRecordingId) {
-                return m_core.Source().GetRecordFile(llCallLogNo, nRecordingId);
-            });
+        // Fetched, decoded and written off the window's thread, which keeps
+        // the windows painted meanwhile.
+        const wxBusyCursor busyCursor;
+        const RecordItemOutcome out = RunWhilePainting(m_paintPace, [&] {
+            return SaveRecordItemAs(std::to_string(llCallLogNo), record.m_nRecordingId, path,
+                                    [&](const std::string &, int nRecordingId) {
+                                        return m_core.Source().GetRecordFile(llCallLogNo, nRecordingId);
+                                    });
+        });
         if (out.failure != RecordFailure::None) {
             m_log.WriteF("CAIScriptDlg::SaveRecord() 실패: %s", out.strReason.c_str());
             Inform(RecordRetryMessage(out.failure), wxICON_ERROR);

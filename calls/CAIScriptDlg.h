@@ -6,12 +6,15 @@
 // page asks to be shown.
 #pragma once
 
+#include "WindowEventsYield.h"
 #include "ai_script_core.h"
+#include "page_data.h"
 
 #include <wx/frame.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CDailyLog;
 class CWebWindow;
@@ -65,6 +68,8 @@ private:
     void ShowChosenPage();
     void OnDocumentComplete(const std::string &url);
     void SetRecordFile();
+    // Then what the page asked meanwhile.
+    void SetRecordFileThenHeld();
     void OnPageRequest(const BridgeRequest &request);
     void Move(bool next);
     void RequestClose();
@@ -83,4 +88,15 @@ private:
     wxStaticText *m_title = nullptr;
     std::string m_strPageUrl;
     bool m_bSaving = false;
+    // The recording waits for the page's transcript to be on the screen;
+    // what the page asks meanwhile waits for the recording.
+    bool m_bAwaitingTranscript = false;
+    bool m_bHoldingRequests = false;
+    std::vector<BridgeRequest> m_heldRequests;
+    // The sound of the shown recording, offered to the page until it has
+    // fetched it.
+    CPageDataOffer m_recordFile;
+    // Keeps the windows painted while a recording is fetched or saved: only
+    // painting goes on meanwhile, as while the window's thread did the work.
+    CPaintPace m_paintPace;
 };

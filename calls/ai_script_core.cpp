@@ -121,7 +121,7 @@ bool CAIScriptCore::NextEnabled() const
     return m_llNextCallLogNo >= 0 || m_fields.nIndex < m_fields.nLastIndex;
 }
 
-std::string CAIScriptCore::RecordFileJson()
+std::string CAIScriptCore::RecordFileJson(const AIScriptSoundHandOff &handOff)
 {
     // The player follows the recording the transcript shows.
     CRecordLogTbDataList records;
@@ -129,13 +129,14 @@ std::string CAIScriptCore::RecordFileJson()
     if (m_source.GetRecords(m_fields.llCallLogNo, records) == 0 && m_fields.nIndex >= 0 &&
         m_fields.nIndex < records.GetCount())
         record = **std::next(records.m_listData.begin(), m_fields.nIndex);
-    const std::string b64 = m_source.GetRecordFile(m_fields.llCallLogNo, record.m_nRecordingId);
-    if (b64.empty())
+    const std::optional<AIScriptSoundSource> sound = handOff(m_fields.llCallLogNo, record.m_nRecordingId);
+    if (!sound)
         return {};
     m_shownRecord = record;
     Json::Value file;
     file["title"] = AIScriptRecordTitle(record);
-    file["b64data"] = b64;
+    file["b64src"] = sound->strAddress;
+    file["b64pieces"] = static_cast<Json::UInt64>(sound->nPieces);
     file["contentType"] = "audio/mpeg";
     file["index"] = m_fields.nIndex;
     file["recordPermission"] = m_fields.nRecordPermission;

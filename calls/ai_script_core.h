@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,17 @@ inline constexpr int kAIScriptPageTranscript = 792;
 inline constexpr size_t kAIScriptCorrectionsMaxBytes = 256 * 1024;
 inline constexpr int kAIScriptPageConverting = 849;
 
+// Where the page fetches the sound of a recording: the address of its
+// Base64 text and the number of its pieces (see CPageDataOffer).
+struct AIScriptSoundSource {
+    std::string strAddress;
+    std::size_t nPieces = 0;
+};
+// Fetches the sound of a recording of a call (IAIScriptSource::GetRecordFile)
+// and offers it to the page; nullopt when the service has none.
+using AIScriptSoundHandOff =
+    std::function<std::optional<AIScriptSoundSource>(int64_t llCallLogNo, int nRecordingId)>;
+
 struct AIScriptPage {
     int nPageId = 0;     // 792 or 849; 0 with a message to show before closing
     std::string message; // empty when a page loads
@@ -67,9 +79,9 @@ public:
     std::string ScriptJson() const;
     bool PrevEnabled() const;
     bool NextEnabled() const;
-    // The sound of the recording the window shows, as WI_AddRecordFile's
-    // JSON; "" when the service has none.
-    std::string RecordFileJson();
+    // The sound of the recording the window shows, handed to the page by
+    // handOff, as WI_AddRecordFile's JSON; "" when the service has none.
+    std::string RecordFileJson(const AIScriptSoundHandOff &handOff);
     // The recording the page's recording-download button names by its
     // index: the one whose sound the page was given, when the index is the
     // one shown; null for any other index or before the page has its sound.

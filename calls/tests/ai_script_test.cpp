@@ -18,6 +18,17 @@ Json::Value Parse(const std::string &text)
 
 class AIScriptCoreTest : public ::testing::Test {
 protected:
+    // The sound handed over as the window hands it: the source's Base64
+    // text, offered to the page under an address of its own.
+    std::string SoundJson()
+    {
+        return m_core.RecordFileJson([this](int64_t llCallLogNo, int nRecordingId) -> std::optional<AIScriptSoundSource> {
+            if (m_source.GetRecordFile(llCallLogNo, nRecordingId).empty())
+                return std::nullopt;
+            return AIScriptSoundSource{"hvres://app/offer/sound", 3};
+        });
+    }
+
     FakeAIScriptSource m_source;
     CDailyLog m_log{"/nonexistent/", "HalvickLog"};
     CAIScriptCore m_core{m_source, m_log};
@@ -63,9 +74,12 @@ TEST_F(AIScriptCoreTest, PageArgumentsCarryTextsAsText)
     EXPECT_EQ(script["items"][3]["script"].asString(), "줄\n바꿈 #0");
     EXPECT_FALSE(script["items"][0].isMember("modTime"));
     EXPECT_EQ(script["callKind"].asInt(), 0);
-    const Json::Value file = Parse(m_core.RecordFileJson());
+    const Json::Value file = Parse(SoundJson());
     EXPECT_EQ(file["title"].asString(), "2024-05-01(수) 10:20:30(1분 5초)");
     EXPECT_EQ(file["contentType"].asString(), "audio/mpeg");
+    EXPECT_EQ(file["b64src"].asString(), "hvres://app/offer/sound");
+    EXPECT_EQ(file["b64pieces"].asUInt64(), 3u);
+    EXPECT_FALSE(file.isMember("b64data"));
 }
 
 TEST_F(AIScriptCoreTest, MovesThroughRecordingsAndCallsWithThePlayerFollowing)
@@ -96,7 +110,7 @@ TEST_F(AIScriptCoreTest, MovesThroughRecordingsAndCallsWithThePlayerFollowing)
         EXPECT_EQ(m_core.Fields().llCallLogNo, s.call);
         EXPECT_EQ(m_core.Fields().nIndex, s.index);
         m_source.fileRequests.clear();
-        m_core.RecordFileJson();
+        SoundJson();
         ASSERT_EQ(m_source.fileRequests.size(), 1u);
         EXPECT_EQ(m_source.fileRequests[0], std::make_pair(s.call, s.index));
     }
@@ -176,7 +190,7 @@ TEST_F(AIScriptCoreTest, RecordDownloadTakesOnlyTheRecordingThePagePlays)
     m_core.Open(m_source.FieldsOf(7, 1));
     // Before the page has the sound, no index names anything.
     EXPECT_EQ(m_core.RecordToSave(1), nullptr);
-    ASSERT_FALSE(m_core.RecordFileJson().empty());
+    ASSERT_FALSE(SoundJson().empty());
     struct Case {
         int index;
         bool saved;
@@ -195,13 +209,13 @@ TEST_F(AIScriptCoreTest, RecordDownloadTakesOnlyTheRecordingThePagePlays)
     // has its sound.
     ASSERT_EQ(m_core.MoveToNext().kind, AIScriptMove::Kind::Moved);
     EXPECT_EQ(m_core.RecordToSave(0), nullptr);
-    ASSERT_FALSE(m_core.RecordFileJson().empty());
+    ASSERT_FALSE(SoundJson().empty());
     ASSERT_NE(m_core.RecordToSave(0), nullptr);
     EXPECT_EQ(m_core.RecordToSave(0)->m_llCallLogNo, 9);
 
     // A recording the service has no sound for is never offered.
     m_source.b64.clear();
     m_core.Refresh();
-    EXPECT_TRUE(m_core.RecordFileJson().empty());
+    EXPECT_TRUE(SoundJson().empty());
     EXPECT_EQ(m_core.RecordToSave(0), nullptr);
 }

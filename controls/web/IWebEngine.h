@@ -63,6 +63,10 @@ public:
     // Lets our pages show a picture file (see CLocalPictureGrants).
     virtual bool GrantLocalPicture(const std::string &path) = 0;
     virtual bool IsLocalPictureGranted(const std::string &path) const = 0;
+    // Offers data to our pages under an address of our scheme (see
+    // CPageDataOffers); Withdraw forgets an offer not fetched whole.
+    virtual std::string OfferPageData(std::shared_ptr<const std::string> bytes) = 0;
+    virtual void WithdrawPageData(const std::string &address) = 0;
 
 protected:
     ~IWebEngine() = default;

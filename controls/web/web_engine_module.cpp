@@ -4,6 +4,7 @@
 #include "CWebSchemeKeeper.h"
 #include "IWebEngine.h"
 #include "local_picture_grants.h"
+#include "page_data_offers.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ public:
     {
         return OwnSchemePictures().IsGranted(path);
     }
+    std::string OfferPageData(std::shared_ptr<const std::string> bytes) override
+    {
+        return OwnSchemeOffers().Offer(std::move(bytes));
+    }
+    void WithdrawPageData(const std::string &address) override { OwnSchemeOffers().Withdraw(address); }
 };
 
 } // namespace

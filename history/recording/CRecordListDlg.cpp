@@ -16,6 +16,9 @@
 #include "ScreenPlacement.h"
 
 #include <wx/dirdlg.h>
+#include <wx/utils.h>
+
+#include <utility>
 
 namespace {
 
@@ -30,6 +33,7 @@ const std::vector<BridgeEventRule> &RecordPageEvents()
         {"HTML_OnClickSaveRecordAll", false, {}},
         {"HTML_OnClickSaveAIScriptAll", false, {}},
         {"HTML_OnClickSaveRecord", false, {{"index", BridgeValueKind::Index, 16, 0, 9999}}},
+        {"HTML_OnDownloadingShown", false, {}},
     };
     return kEvents;
 }
@@ -134,6 +138,19 @@ int CRecordListDlg::Ask(const std::string &text, long style) { return m_hooks.as
 
 void CRecordListDlg::OnPageRequest(const BridgeRequest &r)
 {
+    if (r.id == "HTML_OnDownloadingShown") {
+        if (m_bAwaitingNotice) {
+            m_bAwaitingNotice = false;
+            CallAfter([this] { LoadRecordFilesThenHeld(); });
+        }
+        return;
+    }
+    // Until the load has run, the page's clicks wait for it, as they waited
+    // while the load held the window's thread.
+    if (m_bHoldingRequests) {
+        m_heldRequests.push_back(r);
+        return;
+    }
     if (r.id == "HTML_OnClickClose")
         HTML_OnClickClose();
     else if (r.id == "HTML_OnClickOpenAIScript")
@@ -146,6 +163,16 @@ void CRecordListDlg::OnPageRequest(const BridgeRequest &r)
         HTML_OnClickSaveAIScriptAll();
     else if (r.id == "HTML_OnClickSaveRecord")
         HTML_OnClickSaveRecord(std::stoi(r.values.at("index")));
+}
+
+void CRecordListDlg::LoadRecordFilesThenHeld()
+{
+    LoadRecordFiles();
+    // What the page asked meanwhile, in its order, now that the window has
+    // its recordings.
+    m_bHoldingRequests = false;
+    for (const BridgeRequest &held : std::exchange(m_heldRequests, {}))
+        OnPageRequest(held);
 }
 
 void CRecordListDlg::OnDocumentComplete(const std::string &url)
@@ -187,8 +214,22 @@ void CRecordListDlg::OnGetRecordFile()
     m_web->CallPageFunction("WI_SetRecordFileInfo",
                             {RecordFileInfoJson(m_strUserPhone, m_strPeerPhone, m_strPeerInfo, m_nCallKind,
                                                 line ? line->nRecordPermission : 0)});
-    m_web->CallPageFunction("ChangeTitleDownloading", {std::string()});
+    // The recordings are fetched once the page shows that it downloads them:
+    // the windows only repaint while a recording is fetched, and the page
+    // draws nothing new then. The page may say so before its call is back. A
+    // page that cannot say so is not waited for.
+    m_bHoldingRequests = true;
+    m_bAwaitingNotice = true;
+    if (m_web->CallPageFunction("ChangeTitleDownloading", {std::string()}) != 0 && m_bAwaitingNotice) {
+        m_bAwaitingNotice = false;
+        LoadRecordFilesThenHeld();
+    }
+}
+
+void CRecordListDlg::LoadRecordFiles()
+{
     m_listRecordLog.RemoveAll();
+    m_recordFiles.clear();
     const int nResult = m_svc.GetRecord(std::to_string(m_llCallLogNo), m_listRecordLog);
     if (m_listRecordLog.IsEmpty()) {
         m_svc.WriteLog("CRecordListDlg::OnGetRecordFile() 레코딩 없음 nResult=" + std::to_string(nResult));
@@ -210,7 +251,7 @@ void CRecordListDlg::OnGetRecordFile()
     for (const auto &rec : m_listRecordLog.m_listData) {
         ++n;
         const std::string label = RecordLabel(days, *rec);
-        std::string b64 = m_svc.GetRecordFile(std::to_string(m_llCallLogNo), rec->m_nRecordingId);
+        std::string b64 = FetchRecordFile(rec->m_nRecordingId);
         if (b64.empty()) {
             Ask(std::to_string(n) + "번 레코딩 파일을 불러올 수 없습니다. (0)", wxOK | wxICON_INFORMATION);
             m_bBusy = false;
@@ -218,12 +259,22 @@ void CRecordListDlg::OnGetRecordFile()
                 m_hooks.close(this);
             return;
         }
-        m_web->CallPageFunction("WI_AddRecordFile", {RecordFileJson(label, b64, "audio/mpeg")});
+        const CPageDataOffer &offer = m_recordFiles.emplace_back(std::move(b64));
+        m_web->CallPageFunction("WI_AddRecordFile",
+                                {RecordFileJson(label, offer.Address(), offer.Pieces(), "audio/mpeg")});
     }
     m_web->CallPageFunction("WI_AddRecordFileComplete");
     m_web->CallPageFunction("ChangeTitle", {std::string()});
     m_bBusy = false;
     m_svc.WriteLog("CRecordListDlg::OnGetRecordFile() END");
+}
+
+std::string CRecordListDlg::FetchRecordFile(int nRecordingId)
+{
+    const std::string strCallLogNo = std::to_string(m_llCallLogNo);
+    return RunWhilePainting(m_paintPace, [this, strCallLogNo, nRecordingId] {
+        return m_svc.GetRecordFile(strCallLogNo, nRecordingId);
+    });
 }
 
 void CRecordListDlg::SetSummary(const CRecordSummaryData &summary)
@@ -368,9 +419,14 @@ void CRecordListDlg::HTML_OnClickSaveRecord(int nIndex)
         m_hooks.chooseFile(this, RecordRowFileName(m_strUserPhone, m_strPeerPhone, RecordLabel(days, rec), nIndex));
     if (path.empty())
         return;
-    const RecordItemOutcome out = SaveRecordItemAs(
-        std::to_string(m_llCallLogNo), rec.m_nRecordingId, path,
-        [this](const std::string &callNo, int nRecordingId) { return m_svc.GetRecordFile(callNo, nRecordingId); });
+    // Fetched, decoded and written off the window's thread, which keeps the
+    // windows painted meanwhile.
+    const wxBusyCursor busyCursor;
+    const RecordItemOutcome out = RunWhilePainting(m_paintPace, [this, &rec, &path] {
+        return SaveRecordItemAs(
+            std::to_string(m_llCallLogNo), rec.m_nRecordingId, path,
+            [this](const std::string &callNo, int nRecordingId) { return m_svc.GetRecordFile(callNo, nRecordingId); });
+    });
     if (out.failure != RecordFailure::None) {
         m_svc.WriteLog("CRecordListDlg::HTML_OnClickSaveRecord() 실패: " + out.strReason);
         Ask(RecordRetryMessage(out.failure), wxOK | wxICON_INFORMATION);

@@ -6,6 +6,8 @@
 
 #include "IRecordingService.h"
 #include "CRecordDownloadDlg.h"
+#include "WindowEventsYield.h"
+#include "page_data.h"
 
 #include <wx/frame.h>
 
@@ -80,12 +82,18 @@ public:
 private:
     void OnDocumentComplete(const std::string &url);
     void OnGetRecordFile();
+    // The rest of the load, once the page shows its download notice; then
+    // what the page asked meanwhile.
+    void LoadRecordFiles();
+    void LoadRecordFilesThenHeld();
     void OnPageRequest(const BridgeRequest &request);
     int Ask(const std::string &text, long style);
     // The line of the window's call allows downloads; says so when not.
     bool CheckPermission();
     bool FetchCall(CCallLogTbData &call);
     void DestroyDownloadWindow();
+    // A recording's Base64 text, fetched while the windows keep painting.
+    std::string FetchRecordFile(int nRecordingId);
 
     IRecordingService &m_svc;
     RecordListHooks m_hooks;
@@ -99,6 +107,17 @@ private:
     CRecordDownloadDlg *m_pRecordDownloadDlg = nullptr;
     bool m_bBusy = false;
     bool m_bLoaded = false;
+    // The load waits for the page's download notice to be on the screen;
+    // what the page asks meanwhile waits for the load.
+    bool m_bAwaitingNotice = false;
+    bool m_bHoldingRequests = false;
+    std::vector<BridgeRequest> m_heldRequests;
     std::string m_strPageUrl;
     CWebWindow *m_web = nullptr;
+    // The recordings of the last load, offered to the page until it has
+    // fetched them.
+    std::vector<CPageDataOffer> m_recordFiles;
+    // Keeps the windows painted while a recording is fetched or saved: only
+    // painting goes on meanwhile, as while the window's thread did the work.
+    CPaintPace m_paintPace;
 };

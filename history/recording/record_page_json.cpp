@@ -26,12 +26,13 @@ std::string RecordFileInfoJson(const std::string &strUserPhone, const std::strin
     return Write(v);
 }
 
-std::string RecordFileJson(const std::string &strTitle, const std::string &strBase64,
+std::string RecordFileJson(const std::string &strTitle, const std::string &strSource, std::size_t nPieces,
                            const std::string &strContentType)
 {
     Json::Value v(Json::objectValue);
     v["title"] = strTitle;
-    v["b64data"] = strBase64;
+    v["b64src"] = strSource;
+    v["b64pieces"] = static_cast<Json::UInt64>(nPieces);
     v["contentType"] = strContentType;
     return Write(v);
 }

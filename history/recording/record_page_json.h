@@ -3,11 +3,15 @@
 
 #include "call_records.h"
 
+#include <cstddef>
 #include <string>
 
 std::string RecordFileInfoJson(const std::string &strUserPhone, const std::string &strPeerPhone,
                                const std::string &strPeerInfo, int nCallKind, int nRecordPermission);
-std::string RecordFileJson(const std::string &strTitle, const std::string &strBase64,
+// WI_AddRecordFile's text: the recording's Base64 text is not in it but
+// offered to the page under strSource, which it fetches in nPieces pieces
+// (see CPageDataOffer).
+std::string RecordFileJson(const std::string &strTitle, const std::string &strSource, std::size_t nPieces,
                            const std::string &strContentType);
 // A summary without lines reads "내용이 없습니다.".
 std::string RecordSummaryJson(const CRecordSummaryData &summary);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <optional>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -217,7 +218,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
     std::optional<CTellaneHttpClient> own;
     CTellaneHttpClient &client = OnWorker() ? *m_pollClient : own.emplace(CallTarget(method));
     const uint64_t ticket = LinkTicket();
-    const TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, body);
+    TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, body);
     if (!outcome.answered && OnWorker() && m_stop.load())
         return {false, {}, kTellaneErrLinkDown};
     if (!outcome.answered) {
@@ -226,7 +227,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
         return {false, {}, kTellaneErrLinkDown};
     }
     ReportAnswer(ticket);
-    return DecodeTellaneCallAnswer(name, outcome, LogHook());
+    return DecodeTellaneCallAnswer(name, std::move(outcome), LogHook());
 }
 
 void CTellaneSim::SetWaitHook(std::function<void()> hook)

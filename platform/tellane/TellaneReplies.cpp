@@ -2,22 +2,38 @@
 
 #include "BoundedJson.h"
 #include "TellaneJson.h"
+#include "TellaneLongText.h"
 #include "TellaneResult.h"
 #include "TellaneWire.h"
 
 #include <json/value.h>
 
-TellaneReply DecodeTellaneCallAnswer(const std::string &method, const TellaneHttpOutcome &outcome,
+#include <optional>
+
+namespace {
+
+// A result text from this size on is taken out of the answer before the
+// reader parses the rest.
+constexpr std::size_t kLongResultTextBytes = 1u << 20;
+
+} // namespace
+
+TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutcome outcome,
                                      const TellaneLogHook &log)
 {
     if (outcome.tooLarge) {
         TellaneWarn(log, method + ": " + outcome.error);
         return {false, {}, kTellaneErrBadReply};
     }
+    std::optional<std::string> longText;
+    if (outcome.status == 200)
+        longText = TakeLongResultText(outcome.body, kLongResultTextBytes);
     Json::Value reply;
     std::string error;
     // The exchange has held the reply to its call's own bound already.
     const bool parsed = ParseTellaneJson(outcome.body, reply, error, tellane_wire::kMaxBulkReplyBytes);
+    // The answer's text is let go before its result is kept.
+    std::string().swap(outcome.body);
     if (outcome.status != 200) {
         const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
                                                                                            : std::string("no detail");
@@ -34,6 +50,8 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, const TellaneHtt
         TellaneWarn(log, method + ": reply lacks a 32-bit \"lastResult\"");
         return {false, {}, kTellaneErrBadReply};
     }
+    if (longText)
+        return {true, TellaneValue::Text(std::move(*longText)), static_cast<int32_t>(lastResult.asInt())};
     return {true, TellaneValue::FromJson(reply["result"], log), static_cast<int32_t>(lastResult.asInt())};
 }
 

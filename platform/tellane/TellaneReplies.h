@@ -15,8 +15,9 @@
 // The answer to a call of `method` (the name only goes into the log): the
 // result and lastResult, or a failed call with kTellaneErrRejected (the
 // simulator refused it) or kTellaneErrBadReply (an answer of another shape
-// or one cut off at the cap).
-TellaneReply DecodeTellaneCallAnswer(const std::string &method, const TellaneHttpOutcome &outcome,
+// or one cut off at the cap). The answer is taken: a long text result moves
+// out of it rather than being copied.
+TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutcome outcome,
                                      const TellaneLogHook &log);
 
 // The events of a poll's answer whose seq is above lastSeq, in the answer's

@@ -1,4 +1,5 @@
 #include "local_picture_grants.h"
+#include "page_data_offers.h"
 #include "web_addresses.h"
 #include "web_bridge.h"
 #include "web_compositing.h"
@@ -10,6 +11,8 @@
 #include <json/json.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 TEST(WebText, UrlEncodeKeepsOnlyUnreservedBytes)
@@ -131,6 +134,67 @@ TEST(LocalPictures, AddressesAndGrants)
     EXPECT_FALSE(grants.IsGranted("/home/u/.ssh/id_rsa"));
     EXPECT_FALSE(grants.IsGranted("/home/u/other.jpg"));
     EXPECT_EQ(WebMimeType("/home/u/사진.JPG"), "image/jpeg");
+}
+
+// A recording offered to a page is served piece by piece under its own
+// address, each piece a whole number of Base64 quanta, and forgotten once
+// each piece has been taken or the offer withdrawn.
+TEST(PageDataOffers, PiecesAreServedUntilEachIsTaken)
+{
+    std::string text(kPageDataPieceBytes * 2 + kPageDataPieceBytes / 2, 'A');
+    text[kPageDataPieceBytes] = 'B';
+    text.back() = 'C';
+    CPageDataOffers offers;
+    const std::string address = offers.Offer(std::make_shared<const std::string>(text));
+    ASSERT_EQ(address.rfind("hvres://app/offer/", 0), 0u);
+    EXPECT_EQ(PageDataPieces(text.size()), 3u);
+    EXPECT_EQ(kPageDataPieceBytes % 4, 0u);
+
+    struct Case {
+        std::string url;
+        bool served;
+        std::size_t offset;
+        std::size_t length;
+    };
+    const std::string key = address.substr(std::string("hvres://app/offer/").size());
+    const Case cases[] = {
+        {address + "/1", true, kPageDataPieceBytes, kPageDataPieceBytes},
+        {address + "/1", true, kPageDataPieceBytes, kPageDataPieceBytes}, // asked again
+        {address + "/3", false, 0, 0},
+        {address + "/01", false, 0, 0},
+        {address + "/", false, 0, 0},
+        {address + "/1/2", false, 0, 0},
+        {address + "/-1", false, 0, 0},
+        {address, false, 0, 0},
+        {"hvres://app/offer/" + key + "0/1", false, 0, 0},
+        {"hvres://app/offer/zz" + key.substr(2) + "/1", false, 0, 0},
+        {"hvres://app/other/" + key + "/1", false, 0, 0},
+        {address + "/0", true, 0, kPageDataPieceBytes},
+        {address + "/2", true, kPageDataPieceBytes * 2, kPageDataPieceBytes / 2},
+        // Each piece taken: the offer is gone.
+        {address + "/0", false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const std::optional<PageDataPiece> piece = offers.Take(c.url);
+        ASSERT_EQ(piece.has_value(), c.served) << c.url;
+        if (!piece)
+            continue;
+        EXPECT_EQ(piece->nOffset, c.offset) << c.url;
+        EXPECT_EQ(piece->nLength, c.length) << c.url;
+        EXPECT_EQ(piece->bytes->substr(piece->nOffset, piece->nLength), text.substr(c.offset, c.length)) << c.url;
+    }
+    EXPECT_EQ(offers.Count(), 0u);
+
+    // An empty recording is one empty piece; a withdrawn offer serves nothing.
+    const std::string empty = offers.Offer(std::make_shared<const std::string>());
+    const std::string withdrawn = offers.Offer(std::make_shared<const std::string>(text));
+    EXPECT_NE(empty, withdrawn);
+    offers.Withdraw(withdrawn);
+    EXPECT_FALSE(offers.Take(withdrawn + "/0").has_value());
+    const std::optional<PageDataPiece> none = offers.Take(empty + "/0");
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->nLength, 0u);
+    EXPECT_EQ(offers.Count(), 0u);
 }
 
 namespace {

@@ -6,6 +6,13 @@ var RecordList = (function () {
     'use strict';
     var urls = [], permission = 0, current = -1;
     var state = { playEvents: 0, items: 0, lastError: '' };
+    // The program's calls in their order: a recording's row shows once its
+    // sound has been fetched, and what the program asks after it waits.
+    var queue = Promise.resolve();
+    function later(fn) {
+        queue = queue.then(fn);
+        return queue;
+    }
 
     function byId(id) { return document.getElementById(id); }
     function isAi() { return document.body.getAttribute('data-ai') === '1'; }
@@ -18,18 +25,8 @@ var RecordList = (function () {
         var s = Math.max(0, Math.floor(sec || 0));
         return two(Math.floor(s / 3600)) + ':' + two(Math.floor(s / 60) % 60) + ':' + two(s % 60);
     }
-    // Decoded in slices, so a long recording never builds one huge string.
-    function base64Blob(b64, type) {
-        var parts = [], slice = 512;
-        for (var at = 0; at < b64.length; at += slice * 16) {
-            var bin = atob(b64.substr(at, slice * 16)), bytes = new Uint8Array(bin.length);
-            for (var i = 0; i < bin.length; i += 1) bytes[i] = bin.charCodeAt(i);
-            parts.push(bytes);
-        }
-        return new Blob(parts, { type: type });
-    }
     function select(i, play) {
-        if (i < 0 || i >= urls.length) return;
+        if (i < 0 || i >= urls.length || !urls[i]) return;
         current = i;
         $('#playlist li').removeClass('current').eq(i).addClass('current');
         $('#jpPlayer').jPlayer('setMedia', { mp3: urls[i] });
@@ -56,8 +53,17 @@ var RecordList = (function () {
     }
     function addRecordFile(json) {
         var o = JSON.parse(json);
-        var blob = base64Blob(o.b64data || '', o.contentType || 'audio/mpeg');
-        urls.push(URL.createObjectURL(blob));
+        later(function () {
+            return RecordSource.blob(o).then(function (blob) { return URL.createObjectURL(blob); }, function (e) {
+                // The row keeps its place, so that the rows' numbers stay the
+                // program's; it has nothing to play.
+                state.lastError = String(e && e.message || e);
+                return '';
+            }).then(function (url) { addRow(o, url); });
+        });
+    }
+    function addRow(o, url) {
+        urls.push(url);
         var li = document.createElement('li');
         var index = urls.length - 1;
         li.setAttribute('data-title', o.title || '');
@@ -165,7 +171,9 @@ var RecordList = (function () {
         state: state,
         setRecordFileInfo: setRecordFileInfo,
         addRecordFile: addRecordFile,
-        addRecordFileComplete: addRecordFileComplete,
+        addRecordFileComplete: function () { later(addRecordFileComplete); },
+        later: later,
+        toldWhenDrawn: function (method) { RecordSource.afterDrawn(function () { call(method); }); },
         setSummary: setSummary,
         showSummarizeBtn: showSummarizeBtn,
         play: function (i) { select(i, true); }
@@ -177,5 +185,8 @@ function WI_AddRecordFile(json) { RecordList.addRecordFile(json); }
 function WI_AddRecordFileComplete() { RecordList.addRecordFileComplete(); }
 function WI_SetSummary(json) { RecordList.setSummary(json); }
 function WI_ShowSummarizeBtn() { RecordList.showSummarizeBtn(); }
-function ChangeTitleDownloading() { document.getElementById('title').textContent = '레코딩 파일 목록 (파일 다운로드 중...)'; }
-function ChangeTitle() { document.getElementById('title').textContent = '레코딩 파일 목록'; }
+function ChangeTitleDownloading() {
+    document.getElementById('title').textContent = '레코딩 파일 목록 (파일 다운로드 중...)';
+    RecordList.toldWhenDrawn('HTML_OnDownloadingShown');
+}
+function ChangeTitle() { RecordList.later(function () { document.getElementById('title').textContent = '레코딩 파일 목록'; }); }

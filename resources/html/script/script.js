@@ -4,7 +4,7 @@
 // text, never as HTML.
 var Script = (function () {
     'use strict';
-    var lines = [], callKind = 0, record = null, editing = false;
+    var lines = [], callKind = 0, record = null, editing = false, recordsAsked = 0;
     var matches = [], matchAt = -1, playingStop = -1;
 
     function byId(id) { return document.getElementById(id); }
@@ -50,11 +50,6 @@ var Script = (function () {
         $('#scriptList .line').removeClass('playing');
         $('#scriptList .line[data-i="' + i + '"]').addClass('playing');
         $('#jpPlayer').jPlayer('play', lines[i].sTime / 1000);
-    }
-    function base64Blob(b64, type) {
-        var bin = atob(b64), bytes = new Uint8Array(bin.length);
-        for (var i = 0; i < bin.length; i += 1) bytes[i] = bin.charCodeAt(i);
-        return new Blob([bytes], { type: type });
     }
     // Search: special characters are dropped as typed; matches are marked
     // case-insensitively and stepped through.
@@ -198,14 +193,24 @@ var Script = (function () {
             });
             render();
             call('HTML_ShowDialog');
+            // The program hands the recording over once the transcript shows.
+            RecordSource.afterDrawn(function () { call('HTML_OnScriptShown'); });
         },
         addRecordFile: function (file) {
             if (record && record.url) URL.revokeObjectURL(record.url);
-            var url = URL.createObjectURL(base64Blob(file.b64data, file.contentType || 'audio/mpeg'));
-            record = { url: url, title: String(file.title || ''), index: file.index, recordPermission: file.recordPermission };
-            byId('playTitle').textContent = record.title;
-            $('#jpPlayer').jPlayer('setMedia', { mp3: url, title: record.title });
-            $('#jpPlayer').jPlayer('load');
+            record = null;
+            // The player gets the recording once its sound has been fetched
+            // (unless another was asked for meanwhile); the window shows
+            // meanwhile.
+            var asked = ++recordsAsked;
+            RecordSource.blob(file).then(function (blob) {
+                if (asked !== recordsAsked) return;
+                var url = URL.createObjectURL(blob);
+                record = { url: url, title: String(file.title || ''), index: file.index, recordPermission: file.recordPermission };
+                byId('playTitle').textContent = record.title;
+                $('#jpPlayer').jPlayer('setMedia', { mp3: url, title: record.title });
+                $('#jpPlayer').jPlayer('load');
+            }, function () {});
             if (document.body.getAttribute('data-page') === 'converting') call('HTML_ShowDialog');
         },
         duration: function () {

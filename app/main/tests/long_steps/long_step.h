@@ -61,6 +61,7 @@ inline void Require(bool bHolds, const std::string &what)
 
 // The steps of each part of the program.
 std::vector<LongStep> AddressbookSteps();
+std::vector<LongStep> RecordSteps();
 
 std::vector<LongStep> AllSteps();
 
