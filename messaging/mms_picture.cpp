@@ -284,8 +284,8 @@ std::string MmsPrepareErrorText(const MmsPrepareResult& result, std::string_view
         return with("첨부한 '%s' 파일의 임시 사진 파일 상태 확인에 실패했습니다.");
     case MmsPrepareError::PieceTooLarge:
         return StringFormat("첨부한 '%s' 파일의 타일 또는 스트립 크기가\n리사이즈할 수 있는 최대 크기를 벗어났습니다.\n\n"
-                            "리사이즈 가능 최대 타일/스트립 크기: %lld픽셀",
-                            name.c_str(), kMaxPicturePiecePixels);
+                            "리사이즈 가능 최대 타일/스트립 크기: %lld픽셀, %lldMB",
+                            name.c_str(), kMaxPicturePiecePixels, kMaxPicturePieceBytes / (1024 * 1024));
     }
     return {};
 }

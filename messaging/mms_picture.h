@@ -23,6 +23,10 @@ inline constexpr int kMmsMaxSourceSide = 32768;            // each side less tha
 // TIFF whose pixels lie in separate planes, or in tiles, is read a strip or
 // a tile at a time: at most this many pixels of one.
 inline constexpr long long kMaxPicturePiecePixels = 8 * 1024 * 1024;
+// Nor may one hold more than these bytes of samples (a piece of the most
+// pixels in 8 bits of red, green, blue and alpha): samples of 16 bits take
+// twice the room of the pixels they make.
+inline constexpr long long kMaxPicturePieceBytes = 4 * kMaxPicturePiecePixels;
 inline constexpr int kMmsMaxWidth = 1500;   // prepared: width less than this
 inline constexpr int kMmsMaxHeight = 1440;  // prepared: height less than this
 inline constexpr int kMmsFitWidth = 1488;
@@ -83,7 +87,8 @@ enum class MmsDecodeResult {
     // The file cannot be read as a picture, or the decoder's scratch file
     // cannot be written.
     Failed,
-    // A strip or tile holds more than kMaxPicturePiecePixels pixels.
+    // A strip or tile holds more than kMaxPicturePiecePixels pixels or
+    // kMaxPicturePieceBytes bytes.
     PieceTooLarge,
 };
 

@@ -13,6 +13,7 @@
 #include "CMouseCapture.h"
 #include "CSmsChatSearchListDlg.h"
 #include "ISmsChatHost.h"
+#include "WindowEventsYield.h"
 #include "chat_attachments.h"
 #include "local_picture_save.h"
 #include "message_edit_target.h"
@@ -192,6 +193,8 @@ private:
     wxBitmap m_background;
     PictureFileChooser m_choosePicture;
     CChatAttachmentStrip m_strip;
+    // Keeps the windows painted while a picture is prepared.
+    CPaintPace m_paintPace;
     CEditTarget m_editTarget{*this};
     CKeywordOwner m_keywordOwner{*this};
     // Set once the close button was pressed: the window only waits to go.

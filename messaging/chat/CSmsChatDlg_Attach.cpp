@@ -6,6 +6,7 @@
 #include "ChatPicturePrep.h"
 #include "FileDialogs.h"
 #include "Q_Edit.h"
+#include "WindowEventsYield.h"
 #include "chat_editor_rules.h"
 #include "daily_log.h"
 #include "skin_bitmap.h"
@@ -98,8 +99,17 @@ void CSmsChatDlg::LayoutAttachments()
 
 std::string CSmsChatDlg::CheckMmsFile(const std::string &strSource)
 {
-    return PrepareChatPicture(strSource, m_host.ChatUserDataFolder(), Log(),
-                              [this](const std::string &text) { ShowBox(text); });
+    const std::string folder = m_host.ChatUserDataFolder();
+    CDailyLog &log = Log();
+    // A picture of up to 32767 x 32767 decodes for seconds: off the window's
+    // thread, which keeps the windows painted meanwhile (and takes no input).
+    const MmsPrepareResult result =
+        RunWhilePainting(m_paintPace, [&] { return PrepareChatPicture(strSource, folder, log); });
+    if (result.preparedPath.empty()) {
+        ShowBox(MmsPrepareErrorText(result, PictureFileName(strSource)));
+        return {};
+    }
+    return result.preparedPath;
 }
 
 int CSmsChatDlg::AttachFile(const std::string &strSource)

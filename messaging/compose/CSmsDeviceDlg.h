@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CMainAreaPage.h"
+#include "WindowEventsYield.h"
 #include "ISmsDeviceHost.h"
 #include "message_edit_target.h"
 #include "pending_send_results.h"
@@ -237,4 +238,6 @@ private:
     CHoverButton *m_pReserveEditCancel = nullptr;
     // Bitmap 145, the body drawn over the panel's purple.
     wxBitmap m_background;
+    // Keeps the windows painted while a picture is prepared.
+    CPaintPace m_paintPace;
 };

@@ -4,6 +4,7 @@
 
 #include "FileDialogs.h"
 #include "PastedPictureFile.h"
+#include "WindowEventsYield.h"
 
 #include "daily_log.h"
 #include "mms_picture.h"
@@ -78,9 +79,13 @@ void CSmsDeviceDlg::AttachFile(const std::string &strSourcePath)
             return;
         }
     const std::string folder = m_host->SmsDevice_MmsFolder();
-    MmsPictureCodec codec(folder);
-    MmsPicturePreparer preparer(codec, folder, &m_host->SmsDevice_Log());
-    const MmsPrepareResult result = preparer.Prepare(strSourcePath);
+    CDailyLog &log = m_host->SmsDevice_Log();
+    // A picture of up to 32767 x 32767 decodes for seconds: off the window's
+    // thread, which keeps the windows painted meanwhile (and takes no input).
+    const MmsPrepareResult result = RunWhilePainting(m_paintPace, [&] {
+        MmsPictureCodec codec(folder);
+        return MmsPicturePreparer(codec, folder, &log).Prepare(strSourcePath);
+    });
     if (result.preparedPath.empty()) {
         m_host->SmsDevice_ShowBox(MmsPrepareErrorText(result, PictureFileName(strSourcePath)));
         return;

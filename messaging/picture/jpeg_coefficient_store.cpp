@@ -179,13 +179,21 @@ JBLOCKARRAY JpegCoefficientStore::Access(j_common_ptr cinfo, jvirt_barray_ptr ha
     Array &array = *reinterpret_cast<Array *>(handle);
     if (store->Fd() < 0 || rows == 0 || rows > array.maxAccess || startRow > array.rows - rows)
         ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
-    if (startRow != array.windowStart || rows != array.windowRows) {
+    // Where only the averages are kept, a scan of the other coefficients is
+    // decoded into a window that goes nowhere: the file is neither read nor
+    // written for it, and the window holds nothing of the file afterwards.
+    const bool discarded = store->m_bAveragesOnly && writable && reinterpret_cast<j_decompress_ptr>(cinfo)->Ss > 0;
+    if (discarded) {
+        if (!store->WriteBack(array))
+            ERREXIT(cinfo, JERR_TFILE_WRITE);
+        array.windowRows = 0;
+    } else if (startRow != array.windowStart || rows != array.windowRows) {
         if (!store->WriteBack(array))
             ERREXIT(cinfo, JERR_TFILE_WRITE);
         if (!store->Load(array, startRow, rows))
             ERREXIT(cinfo, JERR_TFILE_READ);
     }
-    if (writable)
+    if (writable && !discarded)
         array.dirty = true;
     for (JDIMENSION r = 0; r < rows; ++r)
         array.rowPointers[r] = array.Window() + std::size_t{r} * array.blocksPerRow;

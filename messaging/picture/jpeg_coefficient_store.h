@@ -4,7 +4,8 @@
 // 12000 by 9000 photo: over 300 MB). The store keeps them in a scratch file
 // instead, with only the rows the decoder works on in memory, and keeps only
 // each block's first coefficient (its average) when the picture is decoded
-// at an eighth of its size, where the others are never used.
+// at an eighth of its size, where the others are never used (a scan of only
+// the others then neither reads nor writes the file).
 // No wx here.
 #pragma once
 

@@ -13,6 +13,13 @@ constexpr std::size_t kInputChunk = 64 * 1024;
 // through the scratch file): a few bytes a scan could make a small file
 // take hours. Encoders write about ten.
 constexpr int kMaxScans = 100;
+// Nor may the scans together pass over the picture's blocks more often than
+// this (encoders pass over each block about six times): a hundred scans of
+// one colour of a large picture, each a few bytes of end-of-band runs, are
+// refused as soon as they pass it. Small pictures may still take their
+// hundred scans over every block of a picture of the size they are sent at.
+constexpr std::uint64_t kMaxPasses = 12;
+constexpr std::uint64_t kLeastBlockVisits = std::uint64_t{kMaxScans} * 3 * (kMmsMaxWidth / 8) * (kMmsMaxHeight / 8);
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 // The smallest scale in eighths whose output still covers the target:
@@ -50,10 +57,27 @@ JpegPictureReader::~JpegPictureReader()
         jpeg_destroy_decompress(&m_cinfo);
 }
 
-void JpegPictureReader::CountScans(j_common_ptr cinfo)
+// The library calls this before it reads on, a scan's information set once
+// its header was read.
+void JpegPictureReader::CountScans(j_common_ptr common)
 {
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
-        reinterpret_cast<ScanCounter *>(cinfo->progress)->tooMany = true;
+    const auto cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto *counter = reinterpret_cast<ScanCounter *>(cinfo->progress);
+    if (cinfo->input_scan_number > kMaxScans) {
+        counter->tooMany = true;
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+    }
+    if (cinfo->input_scan_number == counter->nCounted)
+        return;
+    counter->nCounted = cinfo->input_scan_number;
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        blocks += std::uint64_t{cinfo->comp_info[c].width_in_blocks} * cinfo->comp_info[c].height_in_blocks;
+    for (int c = 0; c < cinfo->comps_in_scan; ++c)
+        counter->nVisits +=
+            std::uint64_t{cinfo->cur_comp_info[c]->width_in_blocks} * cinfo->cur_comp_info[c]->height_in_blocks;
+    if (counter->nVisits > std::max(kMaxPasses * blocks, kLeastBlockVisits)) {
+        counter->tooMuchWork = true;
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
     }
 }
@@ -173,8 +197,10 @@ bool JpegPictureReader::ReadHeader(std::string &reason)
 MmsDecodeResult JpegPictureReader::Decode(PictureSize target, RgbPicture &out, std::string &reason)
 {
     if (!Start(target)) {
-        reason = m_scans.tooMany ? "JPEG: more than " + std::to_string(kMaxScans) + " scans"
-                                 : std::string("JPEG: ") + m_trap.message;
+        reason = m_scans.tooMany       ? "JPEG: more than " + std::to_string(kMaxScans) + " scans"
+                 : m_scans.tooMuchWork ? "JPEG: scans of more than " + std::to_string(kMaxPasses) +
+                                             " passes over its blocks"
+                                       : std::string("JPEG: ") + m_trap.message;
         return MmsDecodeResult::Failed;
     }
     const PictureSize scaled{static_cast<int>(m_cinfo.output_width), static_cast<int>(m_cinfo.output_height)};

@@ -48,6 +48,11 @@ private:
     struct ScanCounter {
         jpeg_progress_mgr manager{};
         bool tooMany = false;
+        // The blocks the scans read so far pass over, each scan's counted
+        // once its header was read.
+        int nCounted = 0;
+        std::uint64_t nVisits = 0;
+        bool tooMuchWork = false;
     };
     ScanCounter m_scans;
     JpegCoefficientStore m_store;

@@ -137,6 +137,15 @@ bool TiffPictureReader::Rows(std::string &reason)
     return true;
 }
 
+// libtiff reads a piece's samples whole (in every plane at once where each
+// colour has a plane of its own) beside the piece's pixels.
+bool TiffPictureReader::PieceFits(long long pixels, std::uint64_t planeBytes) const
+{
+    const std::uint64_t planes = m_image.isContig ? 1 : m_image.samplesperpixel;
+    return pixels <= kMaxPicturePiecePixels && planeBytes > 0 &&
+           planeBytes <= static_cast<std::uint64_t>(kMaxPicturePieceBytes) / planes;
+}
+
 // libtiff lays a tile or strip bottom up: the piece's row i is the raster's
 // row (rows - 1 - i).
 MmsDecodeResult TiffPictureReader::Tiles(std::string &reason)
@@ -144,7 +153,8 @@ MmsDecodeResult TiffPictureReader::Tiles(std::string &reason)
     std::uint32_t tileWidth = 0, tileHeight = 0;
     TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &tileWidth);
     TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &tileHeight);
-    if (tileWidth == 0 || tileHeight == 0 || static_cast<long long>(tileWidth) * tileHeight > kMaxPicturePiecePixels) {
+    if (tileWidth == 0 || tileHeight == 0 ||
+        !PieceFits(static_cast<long long>(tileWidth) * tileHeight, TIFFTileSize64(m_tiff))) {
         reason = "TIFF: tiles of " + std::to_string(tileWidth) + " x " + std::to_string(tileHeight);
         return MmsDecodeResult::PieceTooLarge;
     }
@@ -170,7 +180,7 @@ MmsDecodeResult TiffPictureReader::Strips(std::string &reason)
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, std::uint32_t(m_size.height));
-    if (static_cast<long long>(m_size.width) * rowsPerStrip > kMaxPicturePiecePixels) {
+    if (!PieceFits(static_cast<long long>(m_size.width) * rowsPerStrip, TIFFVStripSize64(m_tiff, rowsPerStrip))) {
         reason = "TIFF: strips of " + std::to_string(m_size.width) + " x " + std::to_string(rowsPerStrip);
         return MmsDecodeResult::PieceTooLarge;
     }

@@ -2,7 +2,7 @@
 // row at a time, whatever the size of the strips that hold them (libtiff
 // reads a strip's compressed bytes whole, at most the file's 100 MB); tiles,
 // and pixels kept in separate planes, a tile or a strip at a time, each at
-// most kMaxPicturePiecePixels. No wx here.
+// most kMaxPicturePiecePixels and kMaxPicturePieceBytes. No wx here.
 #pragma once
 
 #include "picture_reader.h"
@@ -33,6 +33,9 @@ private:
     static int Warning(TIFF *, void *, const char *, const char *, va_list) { return 1; }
 
     bool Rows(std::string &reason);
+    // Whether a strip or tile of `pixels`, of planeBytes in each of its
+    // planes, is within the bounds.
+    bool PieceFits(long long pixels, std::uint64_t planeBytes) const;
     MmsDecodeResult Tiles(std::string &reason);
     MmsDecodeResult Strips(std::string &reason);
     // Packed pixels of a raster row to the shrinker, as image row y.

@@ -1,6 +1,8 @@
 #include "large_test_pictures.h"
 
 #include "jpeg_error_trap.h"
+#include "jpeg_test_bits.h"
+#include "picture_bytes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,47 +84,6 @@ bool CompressRows(Compressor &c, std::FILE *out, int width, int height, bool pro
     return true;
 }
 
-// Bits for a JPEG's entropy-coded data: most significant first, a zero
-// byte stuffed after every 0xFF.
-class BitWriter {
-public:
-    explicit BitWriter(std::FILE *out) : m_out(out) {}
-    void Put(unsigned value, int bits)
-    {
-        for (int i = bits - 1; i >= 0; --i) {
-            m_byte = (m_byte << 1) | ((value >> i) & 1u);
-            if (++m_count == 8)
-                Flush();
-        }
-    }
-    void Finish()
-    {
-        while (m_count != 0)
-            Put(1, 1);
-    }
-
-private:
-    void Flush()
-    {
-        std::fputc(int(m_byte), m_out);
-        if (m_byte == 0xFF)
-            std::fputc(0, m_out);
-        m_byte = 0;
-        m_count = 0;
-    }
-    std::FILE *m_out;
-    unsigned m_byte = 0;
-    int m_count = 0;
-};
-
-void Segment(std::FILE *out, int marker, const std::vector<std::uint8_t> &data)
-{
-    const std::size_t length = data.size() + 2;
-    const std::uint8_t head[4] = {0xFF, std::uint8_t(marker), std::uint8_t(length >> 8), std::uint8_t(length)};
-    std::fwrite(head, 1, 4, out);
-    std::fwrite(data.data(), 1, data.size(), out);
-}
-
 } // namespace
 
 bool WriteJpeg(const fs::path &path, int width, int height, bool progressive)
@@ -141,21 +102,12 @@ bool WriteJpegOfAverages(const fs::path &path, int width, int height, int scans)
     if (!file)
         return false;
     std::FILE *out = file.get();
-    std::fputc(0xFF, out);
-    std::fputc(0xD8, out);
-    // Quantisation of 1 everywhere: a block's coefficient is 8 times its
-    // mean less 128.
-    std::vector<std::uint8_t> dqt(65, 1);
-    dqt[0] = 0;
-    Segment(out, 0xDB, dqt);
-    Segment(out, 0xC2,
-            {8, std::uint8_t(height >> 8), std::uint8_t(height), std::uint8_t(width >> 8), std::uint8_t(width), 3, 1,
-             0x11, 0, 2, 0x11, 0, 3, 0x11, 0});
+    JpegProgressiveHead(out, width, height, 3);
     // The 12 sizes of a difference, each a 4-bit code equal to its size.
     std::vector<std::uint8_t> dht = {0x00, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (std::uint8_t size = 0; size < 12; ++size)
         dht.push_back(size);
-    Segment(out, 0xC4, dht);
+    JpegSegment(out, 0xC4, dht);
     const auto luma = [](const Rgb &c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
     std::array<std::array<int, 3>, 4> averages{};
     for (std::size_t q = 0; q < 4; ++q) {
@@ -166,8 +118,8 @@ bool WriteJpegOfAverages(const fs::path &path, int width, int height, int scans)
             averages[q][std::size_t(k)] = int(8 * (values[k] - 128) + (values[k] >= 128 ? 0.5 : -0.5));
     }
     for (int scan = 0; scan < scans; ++scan) {
-        Segment(out, 0xDA, {3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
-        BitWriter bits(out);
+        JpegSegment(out, 0xDA, {3, 1, 0x00, 2, 0x00, 3, 0x00, 0, 0, 0});
+        JpegBitWriter bits(out);
         int previous[3] = {0, 0, 0};
         const int blocksWide = (width + 7) / 8, blocksHigh = (height + 7) / 8;
         for (int by = 0; by < blocksHigh; ++by)
@@ -251,7 +203,7 @@ namespace {
 // table would pass 4096 entries, widths as a decoder counts them.
 class GifLzwWriter {
 public:
-    explicit GifLzwWriter(std::vector<std::uint8_t> &out) : m_out(out) { Clear(); }
+    explicit GifLzwWriter(std::vector<std::uint8_t> &out) : m_codes(out) { Clear(); }
     void Index(int index)
     {
         if (m_nCurrent < 0) {
@@ -274,84 +226,51 @@ public:
     {
         if (m_nCurrent >= 0)
             Emit(m_nCurrent);
-        Put(5);
-        if (m_nBits > 0)
-            m_out.push_back(std::uint8_t(m_nBuffer));
+        m_codes.Put(5);
+        m_codes.Finish();
     }
 
 private:
-    void Put(int code)
-    {
-        m_nBuffer |= std::uint32_t(code) << m_nBits;
-        m_nBits += m_nWidth;
-        while (m_nBits >= 8) {
-            m_out.push_back(std::uint8_t(m_nBuffer));
-            m_nBuffer >>= 8;
-            m_nBits -= 8;
-        }
-    }
     void Emit(int code)
     {
-        Put(code);
-        if (!m_bFirst && ++m_nNextFree == (1 << m_nWidth) && m_nWidth < 12)
-            ++m_nWidth;
+        m_codes.Put(unsigned(code));
+        if (!m_bFirst && ++m_nNextFree == (1 << m_codes.Width()) && m_codes.Width() < 12)
+            m_codes.SetWidth(m_codes.Width() + 1);
         m_bFirst = false;
     }
     void Clear()
     {
-        Put(4);
-        m_nWidth = 3;
+        m_codes.Put(4);
+        m_codes.SetWidth(3);
         m_nNextFree = 6;
         m_bFirst = true;
         std::fill(m_next.begin(), m_next.end(), std::int16_t(-1));
     }
 
-    std::vector<std::uint8_t> &m_out;
+    GifCodePacker m_codes;
     std::vector<std::int16_t> m_next = std::vector<std::int16_t>(4096 * 4, -1);
     int m_nCurrent = -1;
     int m_nNextFree = 6;
-    int m_nWidth = 3;
     bool m_bFirst = true;
-    std::uint32_t m_nBuffer = 0;
-    int m_nBits = 0;
 };
-
-void Le16(std::vector<std::uint8_t> &out, int v)
-{
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
-
-void Le32(std::vector<std::uint8_t> &out, std::uint32_t v)
-{
-    Le16(out, int(v & 0xFFFF));
-    Le16(out, int(v >> 16));
-}
-
-bool WriteBytes(const fs::path &path, const std::vector<std::uint8_t> &bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 } // namespace
 
 bool WriteGif(const fs::path &path, int width, int height, bool interlaced, bool transparentCorner)
 {
     std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
-    Le16(gif, width);
-    Le16(gif, height);
+    PutLe16(gif, width);
+    PutLe16(gif, height);
     gif.insert(gif.end(), {0x81, 0, 0});
     for (const Rgb &c : kQuadrants)
         gif.insert(gif.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)});
     if (transparentCorner)
         gif.insert(gif.end(), {0x21, 0xF9, 4, 1, 0, 0, 3, 0});
     gif.push_back(0x2C);
-    Le16(gif, 0);
-    Le16(gif, 0);
-    Le16(gif, width);
-    Le16(gif, height);
+    PutLe16(gif, 0);
+    PutLe16(gif, 0);
+    PutLe16(gif, width);
+    PutLe16(gif, height);
     gif.push_back(interlaced ? 0x40 : 0);
     gif.push_back(2);
     std::vector<std::uint8_t> codes;
@@ -369,36 +288,30 @@ bool WriteGif(const fs::path &path, int width, int height, bool interlaced, bool
             row(y);
     }
     lzw.End();
-    for (std::size_t at = 0; at < codes.size(); at += 255) {
-        const std::size_t n = std::min<std::size_t>(255, codes.size() - at);
-        gif.push_back(std::uint8_t(n));
-        gif.insert(gif.end(), codes.begin() + std::ptrdiff_t(at), codes.begin() + std::ptrdiff_t(at + n));
-    }
-    gif.insert(gif.end(), {0, 0x3B});
+    PutGifSubBlocks(gif, codes);
+    gif.push_back(0x3B);
     return WriteBytes(path, gif);
 }
-
-namespace {
 
 std::vector<std::uint8_t> BmpHeaders(int width, int height, int bits, int compression, std::uint32_t dataBytes,
                                      int colours)
 {
     std::vector<std::uint8_t> h = {'B', 'M'};
     const std::uint32_t dataAt = 54 + 4 * std::uint32_t(colours);
-    Le32(h, dataAt + dataBytes);
-    Le32(h, 0);
-    Le32(h, dataAt);
-    Le32(h, 40);
-    Le32(h, std::uint32_t(width));
-    Le32(h, std::uint32_t(height));
-    Le16(h, 1);
-    Le16(h, bits);
-    Le32(h, std::uint32_t(compression));
-    Le32(h, dataBytes);
-    Le32(h, 2835);
-    Le32(h, 2835);
-    Le32(h, std::uint32_t(colours));
-    Le32(h, 0);
+    PutLe32(h, dataAt + dataBytes);
+    PutLe32(h, 0);
+    PutLe32(h, dataAt);
+    PutLe32(h, 40);
+    PutLe32(h, std::uint32_t(width));
+    PutLe32(h, std::uint32_t(height));
+    PutLe16(h, 1);
+    PutLe16(h, bits);
+    PutLe32(h, std::uint32_t(compression));
+    PutLe32(h, dataBytes);
+    PutLe32(h, 2835);
+    PutLe32(h, 2835);
+    PutLe32(h, std::uint32_t(colours));
+    PutLe32(h, 0);
     for (int i = 0; i < colours; ++i) {
         const Rgb &c = kQuadrants[std::size_t(i)];
         h.insert(h.end(), {std::uint8_t(c.b), std::uint8_t(c.g), std::uint8_t(c.r), 0});
@@ -406,7 +319,6 @@ std::vector<std::uint8_t> BmpHeaders(int width, int height, int bits, int compre
     return h;
 }
 
-} // namespace
 
 bool WriteBmpRunLengths(const fs::path &path, int width, int height)
 {

@@ -2,6 +2,7 @@
 // prepared in bounded memory: decoded straight at the size it is sent at,
 // never whole at its own.
 #include "jpeg_picture_reader.h"
+#include "costly_test_pictures.h"
 #include "large_test_pictures.h"
 #include "mms_picture.h"
 #include "mms_picture_codec.h"
@@ -213,23 +214,77 @@ TEST(MmsPictureLarge, OnlyASideOf32768OrMoreIsRefusedForItsSize)
     }
 }
 
-// Pixels in separate planes are read a strip at a time: a strip larger than
-// the bound is refused with a box that names the bound.
-TEST(MmsPictureLarge, ATiffStripOverTheBoundIsRefusedWithTheBound)
+// Pixels in separate planes are read a strip at a time, tiles a tile at a
+// time: a piece of more pixels, or more bytes of samples, than the bounds is
+// refused with a box that names them.
+TEST(MmsPictureLarge, ATiffPieceOverTheBoundsIsRefusedWithTheBounds)
 {
+    struct Piece {
+        const char *name;
+        std::function<bool(const fs::path &)> write;
+    };
+    const Piece cases[] = {
+        {"a strip of 12000000 pixels in each of three planes",
+         [](const fs::path &p) { return WriteTiff(p, 4000, 3000, TiffKind::PlanesOneStrip); }},
+        // 8386816 pixels, but 64 MB of samples.
+        {"a tile of 2896 x 2896 pixels of four 16-bit samples",
+         [](const fs::path &p) { return WriteTiffInOneTile(p, 2896); }},
+    };
     TempFolder folder;
-    const fs::path source = folder.Path() / "planes.tif";
-    ASSERT_TRUE(WriteTiff(source, 4000, 3000, TiffKind::PlanesOneStrip));
-    const std::string mms = (folder.Path() / "MMS").string();
-    MmsPictureCodec codec(mms);
-    const long before = PeakFromNow();
-    ASSERT_GE(before, 0);
-    const MmsPrepareResult result = MmsPicturePreparer(codec, mms).Prepare(source.string());
-    EXPECT_LT(PeakMemoryKb() - before, kMaxGrowthKb);
-    EXPECT_EQ(result.error, MmsPrepareError::PieceTooLarge);
-    EXPECT_EQ(MmsPrepareErrorText(result, "planes.tif"),
-              "첨부한 'planes.tif' 파일의 타일 또는 스트립 크기가\n리사이즈할 수 있는 최대 크기를 벗어났습니다.\n\n"
-              "리사이즈 가능 최대 타일/스트립 크기: 8388608픽셀");
+    for (const Piece &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path source = folder.Path() / "pieces.tif";
+        ASSERT_TRUE(c.write(source));
+        const std::string mms = (folder.Path() / "MMS").string();
+        MmsPictureCodec codec(mms);
+        const long before = PeakFromNow();
+        ASSERT_GE(before, 0);
+        const MmsPrepareResult result = MmsPicturePreparer(codec, mms).Prepare(source.string());
+        EXPECT_LT(PeakMemoryKb() - before, kMaxGrowthKb);
+        EXPECT_EQ(result.error, MmsPrepareError::PieceTooLarge);
+        EXPECT_EQ(MmsPrepareErrorText(result, "pieces.tif"),
+                  "첨부한 'pieces.tif' 파일의 타일 또는 스트립 크기가\n리사이즈할 수 있는 최대 크기를 벗어났습니다.\n\n"
+                  "리사이즈 가능 최대 타일/스트립 크기: 8388608픽셀, 32MB");
+    }
+}
+
+// Pictures made to be costly, within the limits of a source picture: each
+// is refused as one that cannot be read before it costs more than the
+// plain pictures of its size, or read as the plain ones are.
+TEST(MmsPictureLarge, APictureMadeToBeCostlyIsRefusedOrReadAsAPlainOne)
+{
+    struct Costly {
+        const char *name;
+        std::function<bool(const fs::path &)> write;
+        // What the decoder said when it refused the picture; empty: read.
+        const char *failure;
+    };
+    const Costly cases[] = {
+        {"a grey progressive JPEG of 99 scans of end-of-band runs",
+         [](const fs::path &p) { return WriteJpegOfEmptyScans(p, 4096, 4096); },
+         "JPEG: scans of more than 12 passes over its blocks"},
+        // The same scans over a picture of the size it is sent at.
+        {"a small grey progressive JPEG of 99 scans",
+         [](const fs::path &p) { return WriteJpegOfEmptyScans(p, 1400, 1400); }, ""},
+        // Scans that each pass over every block of three colours: twelve are
+        // read, thirteen are not.
+        {"a JPEG of 12 scans of averages",
+         [](const fs::path &p) { return WriteJpegOfAverages(p, 4400, 4400, 12); }, ""},
+        {"a JPEG of 13 scans of averages",
+         [](const fs::path &p) { return WriteJpegOfAverages(p, 4400, 4400, 13); },
+         "JPEG: scans of more than 12 passes over its blocks"},
+    };
+    TempFolder folder;
+    for (const Costly &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path source = folder.Path() / "costly";
+        ASSERT_TRUE(c.write(source));
+        const std::string mms = (folder.Path() / "MMS").string();
+        MmsPictureCodec codec(mms);
+        const MmsPrepareResult result = MmsPicturePreparer(codec, mms).Prepare(source.string());
+        EXPECT_EQ(codec.Failure(), c.failure);
+        EXPECT_EQ(result.error, *c.failure != 0 ? MmsPrepareError::WriteFailed : MmsPrepareError::None);
+    }
 }
 
 } // namespace

@@ -32,6 +32,12 @@ public:
     virtual std::filesystem::path Folder() = 0;
     // Runs the program's event loop until done() holds or the bound passes.
     virtual bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) = 0;
+    // The user has made the choices the step asks for in windows of its own
+    // (a file window answered), and its work begins: the windows must be
+    // painted between this moment and the step's end (a window of the
+    // step's own paints them meanwhile, whatever the work does). A step that
+    // never says so is watched from its start.
+    virtual void WorkBegins() = 0;
 };
 
 struct LongStep {
@@ -62,6 +68,7 @@ inline void Require(bool bHolds, const std::string &what)
 // The steps of each part of the program.
 std::vector<LongStep> AddressbookSteps();
 std::vector<LongStep> RecordSteps();
+std::vector<LongStep> PictureSteps();
 
 std::vector<LongStep> AllSteps();
 

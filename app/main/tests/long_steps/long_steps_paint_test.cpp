@@ -47,40 +47,38 @@ LongStep StepNamed(const std::string &name)
     throw std::runtime_error("no step " + name);
 }
 
-class LongStepTest : public MainWindowSimProcessTest,
-                     public ::testing::WithParamInterface<std::string>,
-                     public IStepWorld {
-protected:
-    CHalvickDlg &Main() override { return *m_dlg; }
-    Json::Value Admin(const std::string &command, Json::Value body) override
-    {
-        return AdminOk(command, std::move(body));
-    }
-    std::filesystem::path Folder() override { return m_folder.Path() / "step"; }
-    bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) override
-    {
-        return ::PumpUntil(done, bound);
-    }
-    void PumpFor(std::chrono::milliseconds length)
-    {
-        const Clock::time_point until = Clock::now() + length;
-        ::PumpUntil([&] { return Clock::now() >= until; }, length + std::chrono::seconds(1));
-    }
-};
-
-// Takes a picture of the screen once the step has run for a while, from a
-// thread of its own (the step holds the window's thread).
+// Takes a picture of the screen once the step's work has run for a while,
+// from a thread of its own (the step holds the window's thread).
 class MiddleShot {
 public:
     MiddleShot()
         : m_thread([this] {
               std::unique_lock lock(m_mutex);
-              if (m_cv.wait_for(lock, std::chrono::milliseconds(1500), [this] { return m_bEnded; }))
-                  return;
-              lock.unlock();
-              m_picture = CaptureScreenFromAnyThread(wxDisplay(0u).GetGeometry());
+              // A step's work that begins later takes the picture again.
+              Clock::time_point from = m_from;
+              for (;;) {
+                  if (!m_cv.wait_until(lock, from + std::chrono::milliseconds(1500),
+                                       [&] { return m_bEnded || m_from != from; })) {
+                      lock.unlock();
+                      wxImage picture = CaptureScreenFromAnyThread(wxDisplay(0u).GetGeometry());
+                      lock.lock();
+                      m_picture = std::move(picture);
+                      m_cv.wait(lock, [&] { return m_bEnded || m_from != from; });
+                  }
+                  if (m_bEnded)
+                      return;
+                  from = m_from;
+              }
           })
     {
+    }
+    void WorkBegins()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_from = Clock::now();
+        }
+        m_cv.notify_all();
     }
     wxImage Take()
     {
@@ -97,8 +95,55 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_bEnded = false;
+    Clock::time_point m_from = Clock::now();
     wxImage m_picture;
     std::thread m_thread;
+};
+
+// The longest wait between two repaints in the step's work, its beginning
+// and its end counted as repaints.
+std::chrono::milliseconds LongestBetweenRepaints(const std::vector<Clock::time_point> &repaints,
+                                                 Clock::time_point from, Clock::time_point to)
+{
+    Clock::time_point last = from;
+    Clock::duration longest{};
+    for (const Clock::time_point at : repaints) {
+        if (at <= from || at > to)
+            continue;
+        longest = std::max(longest, at - last);
+        last = at;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::max(longest, to - last));
+}
+
+class LongStepTest : public MainWindowSimProcessTest,
+                     public ::testing::WithParamInterface<std::string>,
+                     public IStepWorld {
+protected:
+    CHalvickDlg &Main() override { return *m_dlg; }
+    Json::Value Admin(const std::string &command, Json::Value body) override
+    {
+        return AdminOk(command, std::move(body));
+    }
+    std::filesystem::path Folder() override { return m_folder.Path() / "step"; }
+    bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) override
+    {
+        return ::PumpUntil(done, bound);
+    }
+    void WorkBegins() override
+    {
+        m_workBegun = Clock::now();
+        if (m_pShot != nullptr)
+            m_pShot->WorkBegins();
+    }
+    void PumpFor(std::chrono::milliseconds length)
+    {
+        const Clock::time_point until = Clock::now() + length;
+        ::PumpUntil([&] { return Clock::now() >= until; }, length + std::chrono::seconds(1));
+    }
+    // Repaints that come before this moment do not count for the step.
+    Clock::time_point m_workBegun{};
+    MiddleShot *m_pShot = nullptr;
 };
 
 TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
@@ -125,6 +170,8 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     CPaintWatch watch(patch);
     ASSERT_TRUE(watch.Start());
     MiddleShot shot;
+    m_pShot = &shot;
+    // A step may run whole inside its start (a click that runs a modal loop).
     const Clock::time_point begun = Clock::now();
     try {
         step.start(*this);
@@ -134,6 +181,7 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     const bool bEnded = ::PumpUntil([&] { return step.ended(*this); }, kStepBound);
     const Clock::time_point end = Clock::now();
     const wxImage middle = shot.Take();
+    m_pShot = nullptr;
     ::PumpUntil([] { return false; }, std::chrono::seconds(0));
     PumpFor(std::chrono::milliseconds(300));
     watch.Stop();
@@ -142,15 +190,19 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
         SavePicture(middle, TestOutputFolder() + "/long_step_" + step.name + "_middle.png");
 
     const long nGrownKb = PeakMemoryKb() - nBeforeKb;
-    std::printf("step %s: %.1f s, longest unpainted %lld ms, memory +%ld MB for %zu MB of data\n", step.name.c_str(),
-                std::chrono::duration<double>(end - begun).count(),
-                static_cast<long long>(watch.LongestUnpainted().count()), nGrownKb / 1024,
-                step.nBytesCarried / (1024 * 1024));
+    const Clock::time_point workFrom = std::max(begun, m_workBegun);
+    std::printf("step %s: %.1f s (its work %.1f s), longest unpainted %lld ms (in its work, between repaints: %lld "
+                "ms), memory +%ld MB for %zu MB of data\n",
+                step.name.c_str(), std::chrono::duration<double>(end - begun).count(),
+                std::chrono::duration<double>(end - workFrom).count(),
+                static_cast<long long>(watch.LongestUnpainted().count()),
+                static_cast<long long>(LongestBetweenRepaints(watch.Repaints(), workFrom, end).count()),
+                nGrownKb / 1024, step.nBytesCarried / (1024 * 1024));
     EXPECT_GE(watch.Rounds(), 2) << "the step was too short to watch";
-    EXPECT_GE(watch.RepaintsBefore(end), 2)
-        << "the window was not painted while the step ran: " << watch.RepaintsBefore(end) << " of "
-        << watch.Rounds() << " uncoverings answered before its end; longest wait "
-        << watch.LongestUnpainted().count() << " ms";
+    const int nPainted = watch.RepaintsBefore(end) - watch.RepaintsBefore(m_workBegun);
+    EXPECT_GE(nPainted, 2) << "the window was not painted while the step ran: " << nPainted << " of "
+                           << watch.Rounds() << " uncoverings answered between its work's beginning and its end; "
+                           << "longest wait " << watch.LongestUnpainted().count() << " ms";
     EXPECT_LE(nGrownKb, static_cast<long>(2 * step.nBytesCarried / 1024) + kMemorySlackKb)
         << "the process grew by " << nGrownKb / 1024 << " MB for " << step.nBytesCarried / (1024 * 1024)
         << " MB of data";
