@@ -32,6 +32,16 @@ public:
     virtual std::filesystem::path Folder() = 0;
     // Runs the program's event loop until done() holds or the bound passes.
     virtual bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) = 0;
+    // A step that runs deep in a road of modal windows (a wizard's later
+    // page, reached through a file window and the pages before it) ends
+    // only when the road has closed them again, and the road's own waits
+    // paint the windows whatever the step does: its road marks where the
+    // step itself begins and ends, and only that span is watched (its
+    // repaints, and the memory it grows by from its beginning). The last
+    // mark of each kind counts; unmarked, a step spans from start's return
+    // to ended().
+    virtual void MarkBegun() = 0;
+    virtual void MarkEnded() = 0;
 };
 
 struct LongStep {
@@ -61,6 +71,7 @@ inline void Require(bool bHolds, const std::string &what)
 
 // The steps of each part of the program.
 std::vector<LongStep> AddressbookSteps();
+std::vector<LongStep> ImportSteps();
 
 std::vector<LongStep> AllSteps();
 

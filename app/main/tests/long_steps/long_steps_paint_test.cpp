@@ -14,10 +14,13 @@
 
 #include <wx/display.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -46,27 +49,6 @@ LongStep StepNamed(const std::string &name)
             return std::move(step);
     throw std::runtime_error("no step " + name);
 }
-
-class LongStepTest : public MainWindowSimProcessTest,
-                     public ::testing::WithParamInterface<std::string>,
-                     public IStepWorld {
-protected:
-    CHalvickDlg &Main() override { return *m_dlg; }
-    Json::Value Admin(const std::string &command, Json::Value body) override
-    {
-        return AdminOk(command, std::move(body));
-    }
-    std::filesystem::path Folder() override { return m_folder.Path() / "step"; }
-    bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) override
-    {
-        return ::PumpUntil(done, bound);
-    }
-    void PumpFor(std::chrono::milliseconds length)
-    {
-        const Clock::time_point until = Clock::now() + length;
-        ::PumpUntil([&] { return Clock::now() >= until; }, length + std::chrono::seconds(1));
-    }
-};
 
 // Takes a picture of the screen once the step has run for a while, from a
 // thread of its own (the step holds the window's thread).
@@ -101,6 +83,49 @@ private:
     std::thread m_thread;
 };
 
+class LongStepTest : public MainWindowSimProcessTest,
+                     public ::testing::WithParamInterface<std::string>,
+                     public IStepWorld {
+protected:
+    CHalvickDlg &Main() override { return *m_dlg; }
+    Json::Value Admin(const std::string &command, Json::Value body) override
+    {
+        return AdminOk(command, std::move(body));
+    }
+    std::filesystem::path Folder() override { return m_folder.Path() / "step"; }
+    bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) override
+    {
+        return ::PumpUntil(done, bound);
+    }
+    void MarkBegun() override;
+    void MarkEnded() override { m_marked.end = Clock::now(); }
+    void PumpFor(std::chrono::milliseconds length)
+    {
+        const Clock::time_point until = Clock::now() + length;
+        ::PumpUntil([&] { return Clock::now() >= until; }, length + std::chrono::seconds(1));
+    }
+
+    // Where the step's road marked its beginning and its end.
+    struct Marks {
+        std::optional<Clock::time_point> begun, end;
+    } m_marked;
+    std::unique_ptr<MiddleShot> m_shot;
+    // The process's size where the step began, its peak counted from there.
+    long m_nBeforeKb = 0;
+};
+
+void LongStepTest::MarkBegun()
+{
+    m_marked.begun = Clock::now();
+    // What the road read or built before it is the road's, not the step's.
+    ResetPeakMemory();
+    m_nBeforeKb = ResidentMemoryKb();
+    // The picture of the middle is of the step itself, not of its road.
+    if (m_shot)
+        m_shot->Take();
+    m_shot = std::make_unique<MiddleShot>();
+}
+
 TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
 {
     const LongStep step = StepNamed(GetParam());
@@ -121,19 +146,35 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     // stands.
     const wxRect patch(m_dlg->GetScreenPosition() + wxPoint(330, 592), wxSize(16, 8));
     ASSERT_TRUE(ResetPeakMemory());
-    const long nBeforeKb = ResidentMemoryKb();
+    m_nBeforeKb = ResidentMemoryKb();
     CPaintWatch watch(patch);
     ASSERT_TRUE(watch.Start());
-    MiddleShot shot;
+    m_shot = std::make_unique<MiddleShot>();
     try {
         step.start(*this);
     } catch (const std::exception &e) {
         ADD_FAILURE() << "starting: " << e.what();
     }
-    const Clock::time_point begun = Clock::now();
-    const bool bEnded = ::PumpUntil([&] { return step.ended(*this); }, kStepBound);
-    const Clock::time_point end = Clock::now();
-    const wxImage middle = shot.Take();
+    Clock::time_point begun = Clock::now();
+    // A step that fails ends there, its windows left as they are.
+    const bool bEnded = ::PumpUntil(
+        [&] {
+            try {
+                return step.ended(*this);
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "the step failed: " << e.what();
+                return true;
+            }
+        },
+        kStepBound);
+    Clock::time_point end = Clock::now();
+    const wxImage middle = m_shot->Take();
+    const bool bMarked = m_marked.begun.has_value();
+    if (bMarked) {
+        ASSERT_TRUE(m_marked.end.has_value()) << "the road marked where the step began, not where it ended";
+        begun = *m_marked.begun;
+        end = *m_marked.end;
+    }
     ::PumpUntil([] { return false; }, std::chrono::seconds(0));
     PumpFor(std::chrono::milliseconds(300));
     watch.Stop();
@@ -141,16 +182,33 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     if (middle.IsOk())
         SavePicture(middle, TestOutputFolder() + "/long_step_" + step.name + "_middle.png");
 
-    const long nGrownKb = PeakMemoryKb() - nBeforeKb;
+    const long nGrownKb = PeakMemoryKb() - m_nBeforeKb;
+    const std::vector<Clock::time_point> repaints = watch.Repaints();
+    // A marked step's road waits for the user too: its longest stretch is
+    // the longest between two repaints inside the step (a round's pause
+    // included).
+    std::chrono::milliseconds longest = watch.LongestUnpainted();
+    if (bMarked) {
+        longest = std::chrono::milliseconds(0);
+        Clock::time_point last = begun;
+        for (Clock::time_point at : repaints)
+            if (at > begun && at < end) {
+                longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(at - last));
+                last = at;
+            }
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(end - last));
+    }
     std::printf("step %s: %.1f s, longest unpainted %lld ms, memory +%ld MB for %zu MB of data\n", step.name.c_str(),
-                std::chrono::duration<double>(end - begun).count(),
-                static_cast<long long>(watch.LongestUnpainted().count()), nGrownKb / 1024,
-                step.nBytesCarried / (1024 * 1024));
+                std::chrono::duration<double>(end - begun).count(), static_cast<long long>(longest.count()),
+                nGrownKb / 1024, step.nBytesCarried / (1024 * 1024));
     EXPECT_GE(watch.Rounds(), 2) << "the step was too short to watch";
-    EXPECT_GE(watch.RepaintsBefore(end), 2)
-        << "the window was not painted while the step ran: " << watch.RepaintsBefore(end) << " of "
-        << watch.Rounds() << " uncoverings answered before its end; longest wait "
-        << watch.LongestUnpainted().count() << " ms";
+    const int nRepaints =
+        bMarked ? static_cast<int>(std::count_if(repaints.begin(), repaints.end(),
+                                                 [&](Clock::time_point at) { return at > begun && at < end; }))
+                : watch.RepaintsBefore(end);
+    EXPECT_GE(nRepaints, 2) << "the window was not painted while the step ran: " << nRepaints << " of "
+                            << watch.Rounds() << " uncoverings answered before its end; longest wait "
+                            << watch.LongestUnpainted().count() << " ms";
     EXPECT_LE(nGrownKb, static_cast<long>(2 * step.nBytesCarried / 1024) + kMemorySlackKb)
         << "the process grew by " << nGrownKb / 1024 << " MB for " << step.nBytesCarried / (1024 * 1024)
         << " MB of data";
