@@ -83,9 +83,13 @@ std::vector<ImportEntry> CImportStep2Logic::List()
     }
     if (!ImportLog().IsEnabled())
         return items;
-    for (size_t i = 0; i < items.size(); ++i)
+    // A line a row: seconds for the largest file, the windows painted meanwhile.
+    for (size_t i = 0; i < items.size(); ++i) {
         WriteLog("Step2Dlg::Listing_AddrData() nRow=%zu, strAgTypeName=%s, llArNo=%lld", i,
                  GetAgTypeName(items[i].nAgType).c_str(), static_cast<long long>(items[i].llArNo));
+        if (m_session.pace)
+            m_session.pace();
+    }
     return items;
 }
 
