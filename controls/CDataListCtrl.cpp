@@ -12,14 +12,41 @@ const wxColour kCheckedRow(kCheckedRowRed, kCheckedRowGreen, kCheckedRowBlue);
 
 } // namespace
 
+// The rows as the toolkit's list draws them: it asks for the cells, the
+// checks and the colour of the rows in sight only.
+class CDataListCtrl::Rows : public wxListCtrl {
+public:
+    Rows(CDataListCtrl &owner, const wxPoint &pos)
+        : wxListCtrl(&owner, wxID_ANY, pos, wxDefaultSize,
+                     wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxLC_HRULES | wxLC_VRULES |
+                         wxBORDER_NONE),
+          m_owner(owner)
+    {
+        m_checked.SetBackgroundColour(kCheckedRow);
+    }
+
+private:
+    wxString OnGetItemText(long item, long column) const override
+    {
+        return wxString::FromUTF8(m_owner.GetCellText(item, static_cast<int>(column)));
+    }
+    bool OnGetItemIsChecked(long item) const override { return m_owner.IsRowChecked(item); }
+    wxItemAttr *OnGetItemAttr(long item) const override
+    {
+        return m_owner.IsRowChecked(item) ? &m_checked : nullptr;
+    }
+
+    CDataListCtrl &m_owner;
+    mutable wxItemAttr m_checked;
+};
+
 CDataListCtrl::CDataListCtrl(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size)
     : wxPanel(parent, id, pos, size, wxBORDER_SIMPLE | wxTAB_TRAVERSAL, "CDataListCtrl")
 {
     m_header = new CFlatHeaderCtrl(this, wxID_ANY, wxPoint(0, 0), wxSize(size.x, kHeaderHeight));
     m_header->m_clrText = wxColour(0, 0, 117);
     m_header->LoadBackgroundBitmaps(IDB_HEADER_BG_LEFT, IDB_HEADER_BG_MIDDLE, IDB_HEADER_BG_RIGHT);
-    m_list = new wxListCtrl(this, wxID_ANY, wxPoint(0, kHeaderHeight), wxDefaultSize,
-                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxLC_HRULES | wxLC_VRULES | wxBORDER_NONE);
+    m_list = new Rows(*this, wxPoint(0, kHeaderHeight));
     m_list->EnableCheckBoxes();
     m_header->SetFont(m_list->GetFont());
     // The list draws its rows in a child window of its own; the pointer and
@@ -79,13 +106,53 @@ int CDataListCtrl::InsertColumn(int column, const std::string &title, int width)
     return index;
 }
 
-void CDataListCtrl::SetCellText(long row, int column, const std::string &text, int image)
+void CDataListCtrl::Resize(size_t count)
 {
-    const wxString value = wxString::FromUTF8(text);
-    if (column == 0)
-        m_list->InsertItem(row, value, image);
-    else
-        m_list->SetItem(row, column, value, image);
+    m_list->SetItemCount(static_cast<long>(count));
+    m_list->Refresh();
+}
+
+void CDataListCtrl::ShowRows(size_t count, CellSource cells)
+{
+    m_ownCells.clear();
+    m_bOwnCells = false;
+    m_source = std::move(cells);
+    m_checks.assign(count, false);
+    m_remembered = -1;
+    Resize(count);
+}
+
+void CDataListCtrl::SetCellText(long row, int column, const std::string &text)
+{
+    if (row < 0 || column < 0)
+        return;
+    if (!m_bOwnCells) {
+        ShowRows(0, [this](size_t r, int c) {
+            const std::vector<std::string> &cells = m_ownCells[r];
+            return static_cast<size_t>(c) < cells.size() ? cells[static_cast<size_t>(c)] : std::string();
+        });
+        m_bOwnCells = true;
+    }
+    const size_t r = static_cast<size_t>(row);
+    if (column == 0) {
+        const size_t at = std::min(r, m_ownCells.size());
+        m_ownCells.insert(m_ownCells.begin() + static_cast<std::ptrdiff_t>(at), std::vector<std::string>{text});
+        m_checks.insert(m_checks.begin() + static_cast<std::ptrdiff_t>(at), false);
+        Resize(m_checks.size());
+        return;
+    }
+    if (r >= m_ownCells.size())
+        return;
+    std::vector<std::string> &cells = m_ownCells[r];
+    if (cells.size() <= static_cast<size_t>(column))
+        cells.resize(static_cast<size_t>(column) + 1);
+    cells[static_cast<size_t>(column)] = text;
+    m_list->RefreshItem(row);
+}
+
+void CDataListCtrl::DeleteAllRows()
+{
+    ShowRows(0, {});
 }
 
 int CDataListCtrl::GetColumnCount() const
@@ -102,9 +169,9 @@ std::string CDataListCtrl::GetColumnText(int column) const
 
 std::string CDataListCtrl::GetCellText(long row, int column) const
 {
-    if (row < 0)
+    if (row < 0 || row >= GetItemCount() || !m_source)
         return {};
-    return std::string(m_list->GetItemText(row, column).utf8_str());
+    return m_source(static_cast<size_t>(row), column);
 }
 
 void CDataListCtrl::SetColumnTitle(int column, const std::string &title)
@@ -122,18 +189,29 @@ void CDataListCtrl::SetColumnTitle(int column, const std::string &title)
     }
 }
 
-void CDataListCtrl::SetRowChecked(long row, bool checked)
+bool CDataListCtrl::IsRowChecked(long row) const
 {
-    if (row < 0 || row >= GetItemCount())
-        return;
-    if (m_list->IsItemChecked(row) != checked)
-        m_list->CheckItem(row, checked);
-    PaintRow(row);
+    return row >= 0 && row < GetItemCount() && m_checks[static_cast<size_t>(row)];
 }
 
-void CDataListCtrl::PaintRow(long row)
+void CDataListCtrl::SetRowChecked(long row, bool checked)
 {
-    m_list->SetItemBackgroundColour(row, m_list->IsItemChecked(row) ? kCheckedRow : m_list->GetBackgroundColour());
+    if (row < 0 || row >= GetItemCount() || m_checks[static_cast<size_t>(row)] == checked)
+        return;
+    m_checks[static_cast<size_t>(row)] = checked;
+    m_list->RefreshItem(row);
+}
+
+void CDataListCtrl::SetChecks(const std::vector<bool> &checks)
+{
+    std::copy_n(checks.begin(), std::min(checks.size(), m_checks.size()), m_checks.begin());
+    m_list->Refresh();
+}
+
+void CDataListCtrl::SetAllChecked(bool checked)
+{
+    m_checks.assign(m_checks.size(), checked);
+    m_list->Refresh();
 }
 
 int CDataListCtrl::ColumnAt(int logicalX) const
@@ -176,23 +254,29 @@ void CDataListCtrl::ApplyClick(long row, int column, int x, bool shift, bool che
     const CheckClickPlan plan = PlanCheckClick({row, column, x, shift}, m_remembered, GetItemCount());
     if (plan.toggleRow && IsRowChecked(row) == checkedBefore)
         SetRowChecked(row, !checkedBefore);
-    if (plan.rangeTo >= 0)
-        for (long r = plan.rangeFrom; r <= plan.rangeTo; ++r)
-            SetRowChecked(r, true);
+    if (plan.rangeTo >= 0) {
+        std::fill(m_checks.begin() + plan.rangeFrom, m_checks.begin() + plan.rangeTo + 1, true);
+        m_list->RefreshItems(plan.rangeFrom, plan.rangeTo);
+    }
     m_remembered = plan.remembered;
 }
 
 void CDataListCtrl::OnRowsKeyDown(wxKeyEvent &event)
 {
     if (ChecksAllRows(event.GetKeyCode() == 'A', event.ControlDown(), GetItemCount()))
-        for (long r = 0; r < GetItemCount(); ++r)
-            SetRowChecked(r, true);
+        SetAllChecked(true);
     event.Skip();
 }
 
+// The toolkit's list turns a row's check over on a click on its box and
+// tells so; the check is kept here.
 void CDataListCtrl::OnChecked(wxListEvent &event)
 {
-    PaintRow(event.GetIndex());
+    const long row = event.GetIndex();
+    if (row >= 0 && row < GetItemCount()) {
+        m_checks[static_cast<size_t>(row)] = event.GetEventType() == wxEVT_LIST_ITEM_CHECKED;
+        m_list->RefreshItem(row);
+    }
     event.Skip();
 }
 

@@ -130,13 +130,17 @@ void CPaintPace::operator()()
 
 void CPaintPace::Now()
 {
-    if (m_bInside || !wxIsMainThread())
+    // One repaint at a time, whichever pace asked for it: a paint handler
+    // that reads the data file calls the main window's pace from inside the
+    // repaint of another's (a library's, a road's own).
+    static bool s_bRepainting = false;
+    if (s_bRepainting || !wxIsMainThread())
         return;
     struct Inside {
         bool &flag;
         explicit Inside(bool &f) : flag(f) { flag = true; }
         ~Inside() { flag = false; }
-    } inside(m_bInside);
+    } inside(s_bRepainting);
     RepaintWindowsOnly(m_takesInput ? m_takesInput() : nullptr);
     m_last = std::chrono::steady_clock::now();
 }

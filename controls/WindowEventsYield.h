@@ -32,8 +32,8 @@ void DropHeldInput();
 // Paces a long step on the window's thread: the step calls it as often as it
 // likes (every row, every statement), and it repaints once kInterval has
 // passed since its last repaint. Anywhere else than on the window's thread,
-// or inside a repaint of its own (a paint handler that reads the data file),
-// it does nothing.
+// or inside a repaint (a paint handler that reads the data file), its own
+// or another pace's, it does nothing.
 class CPaintPace {
 public:
     static constexpr std::chrono::milliseconds kInterval{40};
@@ -56,7 +56,6 @@ public:
 private:
     std::function<wxWindow *()> m_takesInput;
     std::chrono::steady_clock::time_point m_last{};
-    bool m_bInside = false;
 };
 
 // Runs work on a thread of its own while this thread keeps the windows

@@ -39,6 +39,11 @@ std::string WithEntryColumns(const char *head, const char *tail)
 
 }  // namespace
 
+QExDBManager::QExDBManager(std::function<void()> stepHook)
+{
+    m_db.setStepHook(std::move(stepHook));
+}
+
 QExDBManager::~QExDBManager()
 {
     CloseDB();

@@ -20,7 +20,9 @@ class QExDBManager {
 public:
     using FailureReport = std::function<void(int errorCode)>;
 
-    QExDBManager() = default;
+    // stepHook: called after every step of every statement (the wizard
+    // keeps its windows painted through it during long work).
+    explicit QExDBManager(std::function<void()> stepHook = {});
     ~QExDBManager();
     QExDBManager(const QExDBManager &) = delete;
     QExDBManager &operator=(const QExDBManager &) = delete;

@@ -4,6 +4,7 @@
 
 #include "import_records.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 using ImportRows = std::vector<std::vector<std::string>>;
 
 struct ImportSession {
+    // Called again and again during long work (every statement step of the
+    // databases' connections): the wizard repaints its windows through it.
+    std::function<void()> pace;
     std::string strUserID;
     std::string strMainDBPath;
     std::string strImportDBPath;

@@ -31,25 +31,32 @@ std::string WithoutLineBreaks(std::string text)
 
 }  // namespace
 
+Step1Listing::Step1Listing(const ImportRows &rows) : m_rows(rows)
+{
+    m_listed.reserve(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (std::any_of(rows[r].begin(), rows[r].end(), [](const std::string &c) { return !c.empty(); }))
+            m_listed.push_back(static_cast<uint32_t>(r));
+    if (!m_listed.empty()) {
+        std::string joined;
+        for (size_t c = 0; c < static_cast<size_t>(kFieldCount); ++c)
+            joined += Cell(0, c);
+        m_bFirstItemTicked = GetDigitsOnly(joined).size() >= 8;
+    }
+}
+
+std::string Step1Listing::Cell(size_t item, size_t column) const
+{
+    const std::vector<std::string> &row = m_rows[m_listed[item]];
+    if (column >= row.size() || column >= static_cast<size_t>(kFieldCount))
+        return {};
+    return KeepsLineBreaks(column + 1) ? row[column] : WithoutLineBreaks(row[column]);
+}
+
 Step1Listing ListRowsForStep1(const ImportRows &rows)
 {
     WriteLog("CImportStep1Dlg::Listing_AddrData() START");
-    Step1Listing listing;
-    listing.items.reserve(rows.size());
-    for (const auto &row : rows) {
-        if (std::all_of(row.begin(), row.end(), [](const std::string &c) { return c.empty(); }))
-            continue;
-        std::vector<std::string> cells(kFieldCount);
-        for (size_t k = 0; k < row.size() && k < static_cast<size_t>(kFieldCount); ++k)
-            cells[k] = KeepsLineBreaks(k + 1) ? row[k] : WithoutLineBreaks(row[k]);
-        listing.items.push_back(std::move(cells));
-    }
-    if (!listing.items.empty()) {
-        std::string joined;
-        for (const auto &cell : listing.items.front())
-            joined += cell;
-        listing.firstItemTicked = GetDigitsOnly(joined).size() >= 8;
-    }
+    Step1Listing listing(rows);
     WriteLog("CImportStep1Dlg::Listing_AddrData() END");
     return listing;
 }
@@ -129,8 +136,8 @@ std::pair<int, int64_t> CImportStep1Writer::FindGroup(QExDBManager &db, const st
     return place;
 }
 
-bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
-                              const std::vector<std::vector<std::string>> &items, std::vector<bool> &ticks)
+bool CImportStep1Writer::Next(const std::vector<std::string> &titles, const Step1Listing &items,
+                              std::vector<bool> &ticks)
 {
     WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() START");
     const std::array<int, kFieldCount> columns = MapFieldColumns(titles);
@@ -139,7 +146,7 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
         return false;
     }
 
-    QExDBManager db;
+    QExDBManager db(m_session.pace);
     WriteLog("CImportStep1Dlg::OnBnClicked_btnNext() dbImport.OpenDB(%s, %s)", m_session.strImportDBPath.c_str(),
              LogMask(m_session.strUserID).c_str());
     if (!db.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID)) {
@@ -165,17 +172,17 @@ bool CImportStep1Writer::Next(const std::vector<std::string> &titles,
     int64_t nextArNo = 0;
     bool haveArNo = false;
     std::string groupPath, digits, cut;
+    std::array<std::string, kFieldCount> fieldText;
     std::vector<std::string_view> segments;
     for (size_t i = 0; i < items.size() && i < ticks.size(); ++i) {
         if (!ticks[i])
             continue;
         ++ticked;
         const int row = static_cast<int>(i) + 1;
-        static const std::string kNone;
-        auto cell = [&](int field) -> const std::string & {
-            const int c = columns[field];
-            return c >= 0 && static_cast<size_t>(c) < items[i].size() ? items[i][c] : kNone;
-        };
+        // The item's mapped cells, each read once.
+        for (int f = 0; f < kFieldCount; ++f)
+            fieldText[f] = columns[f] >= 0 ? items.Cell(i, static_cast<size_t>(columns[f])) : std::string();
+        auto cell = [&](int field) -> const std::string & { return fieldText[field]; };
 
         // Group text: non-empty segments, each at most 30 bytes.
         groupPath.clear();

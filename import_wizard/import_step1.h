@@ -6,6 +6,7 @@
 #include "import_session.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,13 +15,32 @@
 class IImportUi;
 class QExDBManager;
 
-struct Step1Listing {
-    // One item per row with a non-empty cell: the cells of columns 1 to 20.
-    std::vector<std::vector<std::string>> items;
+// The items Step 1 lists: one per row of the file with a non-empty cell,
+// its cells those of columns 1 to 20. A view over the rows, which stay the
+// caller's and are never copied: a file of 100,000 rows is listed at once
+// and costs the list nothing but its row numbers.
+class Step1Listing {
+public:
+    explicit Step1Listing(const ImportRows &rows);
+    // The rows must outlive the listing.
+    explicit Step1Listing(ImportRows &&) = delete;
+
+    size_t size() const { return m_listed.size(); }
+    bool empty() const { return m_listed.empty(); }
+    // The text of column `column` + 1 of an item as the list shows it: line
+    // breaks are dropped but in the memo, how-met and interests columns;
+    // "" beyond the row's cells and beyond the twentieth column.
+    std::string Cell(size_t item, size_t column) const;
     // The first item holds fewer than 8 digits (a heading line): unticked.
-    bool firstItemTicked = true;
+    bool FirstItemTicked() const { return m_bFirstItemTicked; }
+
+private:
+    const ImportRows &m_rows;
+    std::vector<uint32_t> m_listed;
+    bool m_bFirstItemTicked = true;
 };
 Step1Listing ListRowsForStep1(const ImportRows &rows);
+Step1Listing ListRowsForStep1(ImportRows &&) = delete;
 
 // For each field, the column (index into an item's cells) that bears its
 // name, -1 when none; titles[i] is the title of column i + 1.
@@ -37,8 +57,7 @@ public:
     // "다음": writes the ticked valid rows; unticks the invalid and the cut
     // ones in ticks. True when the step goes on; the rows written are then
     // kept in the session for Step 2's listing.
-    bool Next(const std::vector<std::string> &titles, const std::vector<std::vector<std::string>> &items,
-              std::vector<bool> &ticks);
+    bool Next(const std::vector<std::string> &titles, const Step1Listing &items, std::vector<bool> &ticks);
 
 private:
     // The book and group of a normalised group text, made when missing.

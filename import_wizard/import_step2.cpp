@@ -76,16 +76,20 @@ std::vector<ImportEntry> CImportStep2Logic::List()
         items = std::move(*m_session.step1Written);
         m_session.step1Written.reset();
     } else {
-        QExDBManager db;
+        QExDBManager db(m_session.pace);
         if (!db.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
             return items;
         db.Address_ListWithPath(items);
     }
     if (!ImportLog().IsEnabled())
         return items;
-    for (size_t i = 0; i < items.size(); ++i)
+    // A line a row: seconds for the largest file, the windows painted meanwhile.
+    for (size_t i = 0; i < items.size(); ++i) {
         WriteLog("Step2Dlg::Listing_AddrData() nRow=%zu, strAgTypeName=%s, llArNo=%lld", i,
                  GetAgTypeName(items[i].nAgType).c_str(), static_cast<long long>(items[i].llArNo));
+        if (m_session.pace)
+            m_session.pace();
+    }
     return items;
 }
 
@@ -97,7 +101,7 @@ std::vector<size_t> CImportStep2Logic::MoveTicked(const std::vector<ImportEntry>
     m_session.step1Written.reset();
     m_session.step2Unmatched.reset();
     m_session.step2Matched.reset();
-    QExDBManager db;
+    QExDBManager db(m_session.pace);
     if (!db.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
         return moved;
     ReportFailuresTo(db, m_ui);
@@ -220,7 +224,7 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
     m_session.step1Written.reset();
     m_session.step2Unmatched.reset();
     m_session.step2Matched.reset();
-    QExDBManager main, work;
+    QExDBManager main(m_session.pace), work(m_session.pace);
     if (!main.OpenDB(m_session.strMainDBPath, m_session.strUserID) ||
         !work.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
         return false;

@@ -21,7 +21,7 @@ std::string OperationName(int nOpFlag)
 std::vector<Step3Row> CImportStep3Logic::List()
 {
     std::vector<Step3Row> rows;
-    QExDBManager db;
+    QExDBManager db(m_session.pace);
     if (!db.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
         return rows;
     std::vector<ImportEntry> entries;
@@ -49,7 +49,7 @@ std::vector<Step3Row> CImportStep3Logic::List()
 Step3Detail CImportStep3Logic::Detail(const Step3Row &row) const
 {
     Step3Detail detail;
-    QExDBManager main, work;
+    QExDBManager main(m_session.pace), work(m_session.pace);
     if (!main.OpenDB(m_session.strMainDBPath, m_session.strUserID) ||
         !work.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID))
         return detail;
@@ -64,7 +64,7 @@ void CImportStep3Logic::ChangeOperationFlag(int nOpFlag, std::vector<Step3Row> &
 {
     WriteLog("CImportStep3Dlg::ChangeOperationFlag() start. nOpFlag=%d", nOpFlag);
     const std::string name = nOpFlag >= kOpAdd && nOpFlag <= kOpExclude ? OperationName(nOpFlag) : "알수없음";
-    QExDBManager main, work;
+    QExDBManager main(m_session.pace), work(m_session.pace);
     const bool opened = main.OpenDB(m_session.strMainDBPath, m_session.strUserID) &&
                         work.OpenWorkDB(m_session.strImportDBPath, m_session.strUserID);
     WriteLog("CImportStep3Dlg::ChangeOperationFlag() debug 1.");

@@ -81,7 +81,7 @@ std::string Step4Summary::NoticeText() const
 Step4Summary PrepareStep4(ImportSession &session, IImportUi &ui)
 {
     Step4Summary summary;
-    QExDBManager db;
+    QExDBManager db(session.pace);
     if (!db.OpenWorkDB(session.strImportDBPath, session.strUserID)) {
         WriteLog("CImportStep4Dlg::OnInitDialog() dbImport.OpenDB() FAIL");
         return summary;

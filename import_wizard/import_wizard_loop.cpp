@@ -16,7 +16,7 @@ void ReportFailuresTo(QExDBManager &db, IImportUi &ui)
 bool PrepareWorkDatabase(const ImportSession &session, IImportUi &ui)
 {
     const std::string user = LogMask(session.strUserID);
-    QExDBManager main, work;
+    QExDBManager main(session.pace), work(session.pace);
     WriteLog("CImportAddrbook::OpenGetAddress() dbHalvick.OpenDB(%s, %s)", session.strMainDBPath.c_str(), user.c_str());
     const bool bRet1 = main.OpenDB(session.strMainDBPath, session.strUserID);
     WriteLog("CImportAddrbook::OpenGetAddress() dbImport.OpenDB(%s, %s)", session.strImportDBPath.c_str(), user.c_str());

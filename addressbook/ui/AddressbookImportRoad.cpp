@@ -8,6 +8,7 @@
 #include "CQDBManager.h"
 #include "IAddressbookPageHost.h"
 #include "SpreadsheetReader.h"
+#include "WindowEventsYield.h"
 #include "address_import_rules.h"
 #include "app_titles.h"
 #include "daily_log.h"
@@ -51,6 +52,10 @@ struct ImportLists {
 bool ReadImportLists(IAddressbookPageHost &host, ImportLists &lists, std::string &strError)
 {
     CQDBManager work;
+    // A book of 100,000 rows takes seconds to read back: the windows stay
+    // painted meanwhile, through every step of the reading.
+    CPaintPace pace;
+    work.Connection().setStepHook(pace.Hook());
     if (!work.OpenDB(host.Db().GetDBFolder(), kWorkDbFile, strError)) {
         host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() %s DB 파일 오픈 실패. strErrMsg=%s",
                           kWorkDbFile, strError.c_str());
@@ -68,10 +73,12 @@ bool ReadImportLists(IAddressbookPageHost &host, ImportLists &lists, std::string
     for (auto &entry : lists.adds.m_listData) {
         SettleImportedEntry(*entry, false);
         CountImportedEntry(*entry, false, lists.counts);
+        pace();
     }
     for (auto &entry : lists.overwrites.m_listData) {
         SettleImportedEntry(*entry, true);
         CountImportedEntry(*entry, true, lists.counts);
+        pace();
     }
     host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() listAddressAdd.GetCount()=%d, "
                       "listAddressMod.GetCount()=%d",
@@ -158,8 +165,12 @@ void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::s
     {
         wxBusyCursor wait;
         // The readers refuse a file over their limits as soon as it breaks
-        // one, so a hostile file imports nothing.
-        read = ReadAddressImportFile(strFilePath, host.Log());
+        // one, so a hostile file imports nothing. Parsing the largest file
+        // they take lasts seconds: it runs beside the windows, which stay
+        // painted and take no input meanwhile.
+        CPaintPace pace;
+        read = RunWhilePainting(pace, [&] { return ReadAddressImportFile(strFilePath, host.Log()); });
+        DropHeldInput();
     }
     // A download is removed whatever the reading gave, unless the diagnosis
     // keeps it (its folder was kept for it as it was made).
@@ -192,6 +203,9 @@ void Addressbook_Import(wxWindow *page, IAddressbookPageHost &host, const std::s
     const std::string strDbFolder = host.Db().GetDBFolder();
     const int bRet = CallSorrelbook(page, host.UserID(), rows, strDbFolder + kMainDbFile, strDbFolder + kWorkDbFile,
                                     host.Log().IsEnabled() ? 1 : 0);
+    // The wizard has put what it takes of the rows into its work database:
+    // they go before the database is read back into the lists.
+    std::vector<std::vector<std::string>>().swap(read.rows);
     host.Log().WriteF("CAddressbookMngDlg::Addressbook_Import() pSorrelbookImport->Sorrelbook() bRet=%d", bRet);
     if (!bRet)
         return;

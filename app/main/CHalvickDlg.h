@@ -144,6 +144,9 @@ public:
     // The server ("host[:port]") the notice, help and postal-code pages come from.
     std::string NoticeServerAuthority() const;
     CDailyLog &GetLog() override { return m_log; }
+    // The pace through which long work on the window's thread keeps the
+    // program's windows painted.
+    CPaintPace &PaintPace() { return m_paintPace; }
     int32_t Tellane_GetLastResult() override;
     std::string GetVersionServerAddress() override;
     int GetIsNotiTest() override { return m_values.nIsNotiTest; }

@@ -6,6 +6,7 @@
 #include "FileDialogs.h"
 #include "MemoServiceRequests.h"
 #include "MessageBoxes.h"
+#include "WindowEventsYield.h"
 #include "app_titles.h"
 #include "daily_log.h"
 #include "import_source_rules.h"
@@ -58,7 +59,10 @@ void RunMemoPageImport(CHalvickDlg &dlg, wxWindow *page, MemoImportKind kind, co
             return;
         wxBusyCursor wait;
         strSource = files.GetPath().utf8_string();
-        read = ReadMemoImport(kind, strSource, log);
+        // The largest file the reader takes is parsed in seconds, beside the
+        // windows, which stay painted and take no input meanwhile.
+        read = RunWhilePainting(dlg.PaintPace(), [&] { return ReadMemoImport(kind, strSource, log); });
+        DropHeldInput();
     }
     if (!read.strMessage.empty()) {
         ShowMessageBox(page, read.strMessage, kProductTitle, wxOK | wxICON_INFORMATION);
@@ -66,6 +70,7 @@ void RunMemoPageImport(CHalvickDlg &dlg, wxWindow *page, MemoImportKind kind, co
     }
     CImportGridModel model(bTodo ? kImportTodoMemo : kImportCallMemo, std::move(read.rows));
     model.SetSourceName(strSource);
+    model.SetPace(dlg.PaintPace().Hook());
     if (read.bPresetBackupLayout)
         model.PresetCallMemoBackupLayout();
     CMemoServiceRequests requests(dlg.GetService().CallLog());

@@ -6,6 +6,7 @@
 #include "CMessageBox.h"
 #include "CSideBarMenu.h"
 #include "MemoWindowPlacement.h"
+#include "WindowEventsYield.h"
 #include "app_titles.h"
 #include "daily_log.h"
 #include "time_util.h"
@@ -13,6 +14,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -63,17 +65,15 @@ CDataImportDlg::CDataImportDlg(wxWindow *pParent, CImportGridModel &model, Conte
 
 void CDataImportDlg::Listing()
 {
-    wxBusyCursor wait;
     m_grid->InsertColumn(0, "", 20);
     const auto &titles = m_model.ColumnTitles();
     const auto &widths = m_model.ColumnWidths();
     for (size_t c = 0; c < titles.size(); ++c)
         m_grid->InsertColumn(static_cast<int>(c) + 1, titles[c], c < widths.size() ? widths[c] : 80);
-    for (size_t r = 0; r < m_model.RowCount(); ++r) {
-        m_grid->SetCellText(static_cast<long>(r), 0, "");
-        for (size_t c = 0; c < titles.size(); ++c)
-            m_grid->SetCellText(static_cast<long>(r), static_cast<int>(c) + 1, m_model.Cell(r, static_cast<int>(c) + 1));
-    }
+    // The grid draws the model's rows as they come into sight.
+    m_grid->ShowRows(m_model.RowCount(), [this](size_t row, int column) {
+        return column == 0 || row >= m_model.RowCount() ? std::string() : m_model.Cell(row, column);
+    });
 }
 
 void CDataImportDlg::Relayout()
@@ -90,14 +90,17 @@ void CDataImportDlg::Relayout()
 
 void CDataImportDlg::SyncTicksFromGrid()
 {
-    for (size_t r = 0; r < m_model.RowCount(); ++r)
-        m_model.SetTicked(r, m_grid->IsRowChecked(static_cast<long>(r)));
+    const std::vector<bool> &checks = m_grid->Checks();
+    for (size_t r = 0; r < m_model.RowCount() && r < checks.size(); ++r)
+        m_model.SetTicked(r, checks[r]);
 }
 
 void CDataImportDlg::SyncTicksToGrid()
 {
-    for (size_t r = 0; r < m_model.RowCount(); ++r)
-        m_grid->SetRowChecked(static_cast<long>(r), m_model.IsTicked(r));
+    std::vector<bool> ticks(m_model.RowCount());
+    for (size_t r = 0; r < ticks.size(); ++r)
+        ticks[r] = m_model.IsTicked(r);
+    m_grid->SetChecks(ticks);
 }
 
 void CDataImportDlg::OnBnClicked_btnSelectAll()
@@ -147,6 +150,10 @@ void CDataImportDlg::OnBnClicked_btnOk()
     m_ctx.pLog->WriteF("CDataImportDlg::OnBnClicked_btnOk() m_nColumnCnt=%zu", m_model.Fields().size());
     SyncTicksFromGrid();
     bool bDone = false;
+    // The import of a file's rows takes a while: the busy cursor shows (the
+    // questions and messages on the way show the pointer), and what the user
+    // clicked meanwhile is dropped with its end.
+    std::optional<wxBusyCursor> busy(std::in_place);
     if (m_model.DataType() == kImportTodoMemo) {
         const wxRect area = WorkArea();
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
@@ -160,6 +167,8 @@ void CDataImportDlg::OnBnClicked_btnOk()
         bDone = ImportCallMemos(m_model, *m_ctx.pDb, *this, *m_ctx.pCallMemoService, *m_ctx.pLog, m_ctx.classNames,
                                 GetCurrentTimeString());
     }
+    busy.reset();
+    DropHeldInput();
     SyncTicksToGrid();
     m_btnOk->Enable(true);
     if (bDone)
@@ -168,6 +177,7 @@ void CDataImportDlg::OnBnClicked_btnOk()
 
 void CDataImportDlg::Inform(const std::string &text)
 {
+    const wxBusyCursorSuspender pointer;
     if (m_uiOverride) {
         m_uiOverride->Inform(text);
         return;
@@ -177,6 +187,7 @@ void CDataImportDlg::Inform(const std::string &text)
 
 bool CDataImportDlg::Ask(const std::string &text, bool bYesDefault)
 {
+    const wxBusyCursorSuspender pointer;
     if (m_uiOverride)
         return m_uiOverride->Ask(text, bYesDefault);
     return CMessageBox(this, text, kProductTitle, wxYES_NO | wxICON_QUESTION | (bYesDefault ? 0 : wxNO_DEFAULT))

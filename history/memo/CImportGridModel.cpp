@@ -127,6 +127,7 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
         if (!m_ticks[r])
             continue;
         bAnyTicked = true;
+        Pace();
         const int nRowNo = static_cast<int>(r) + 1;
         const std::string text = cell(r, colMemo);
         std::string numbers[5];
@@ -201,6 +202,7 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
     int nCount = 0;
     int nSkipped = 0;
     for (size_t i = 0; i < records.size(); ++i) {
+        Pace();
         CTodoMemoTbData &memo = records[i];
         if (stored.TakeSame(db, memo.m_strTodoMemo,
                             timeFromFile[i] ? std::optional<std::string>(memo.m_strInsTime) : std::nullopt)) {

@@ -8,6 +8,7 @@
 #include "memo_backup_files.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ public:
     CImportGridModel(int nDataType, ImportRows rows);
 
     int DataType() const { return m_nDataType; }
+    // Called between the rows of the imports' long work: the window keeps
+    // the program's windows painted through it.
+    void SetPace(std::function<void()> pace) { m_pace = std::move(pace); }
+    void Pace() const
+    {
+        if (m_pace)
+            m_pace();
+    }
     // The file the rows came from, named in the record of an import in
     // progress.
     void SetSourceName(std::string strSource) { m_strSource = std::move(strSource); }
@@ -76,4 +85,5 @@ private:
     std::vector<std::string> m_titles;
     std::vector<std::vector<std::string>> m_rows;
     std::vector<bool> m_ticks;
+    std::function<void()> m_pace;
 };

@@ -44,6 +44,7 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
         if (!grid.IsTicked(r))
             continue;
         bAnyTicked = true;
+        grid.Pace();
         const int nRowNo = static_cast<int>(r) + 1;
         const auto cell = [&](const char *field) {
             const int c = col(field);
@@ -149,6 +150,7 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
     {
         CDbTransaction tx(db, "CDataImportDlg::OnBnClicked_btnOk()");
         for (auto &rec : records) {
+            grid.Pace();
             CCallMemoTbData &memo = rec.memo;
             int nDetail = 0;
             bool bDone = false;

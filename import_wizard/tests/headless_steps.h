@@ -21,9 +21,9 @@ public:
     int RunStep1() override
     {
         const Step1Listing listing = ListRowsForStep1(m_rows);
-        std::vector<bool> ticks(listing.items.size(), true);
+        std::vector<bool> ticks(listing.size(), true);
         CImportStep1Writer writer(m_session, m_ui);
-        return writer.Next(m_titles, listing.items, ticks) ? kStepNext : kStepCancel;
+        return writer.Next(m_titles, listing, ticks) ? kStepNext : kStepCancel;
     }
     int RunStep2(int *duplicates) override
     {

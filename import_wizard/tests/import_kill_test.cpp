@@ -85,9 +85,9 @@ protected:
             if (!PrepareWorkDatabase(session, quiet))
                 ::_exit(2);
             const Step1Listing listing = ListRowsForStep1(rows);
-            std::vector<bool> ticks(listing.items.size(), true);
+            std::vector<bool> ticks(listing.size(), true);
             CImportStep1Writer writer(session, killer);
-            writer.Next(Titles(), listing.items, ticks);
+            writer.Next(Titles(), listing, ticks);
             ::_exit(3);
         }
         int status = 0;
@@ -104,10 +104,11 @@ protected:
         // The next import prepares and writes over whatever was left.
         FakeImportUi next;
         ASSERT_TRUE(PrepareWorkDatabase(session, next));
-        const Step1Listing listing = ListRowsForStep1(Rows(-1, false));
-        std::vector<bool> ticks(listing.items.size(), true);
+        const ImportRows rows = Rows(-1, false);
+        const Step1Listing listing = ListRowsForStep1(rows);
+        std::vector<bool> ticks(listing.size(), true);
         CImportStep1Writer writer(session, next);
-        EXPECT_TRUE(writer.Next(Titles(), listing.items, ticks));
+        EXPECT_TRUE(writer.Next(Titles(), listing, ticks));
         EXPECT_EQ(Work("SELECT COUNT(*) FROM Address"), std::vector<std::string>{std::to_string(kRows)});
     }
 };

@@ -42,14 +42,15 @@ TEST(ImportStep1Listing, SkipsEmptyRowsAndKeepsLineBreaksOnlyInTheMemoColumns)
     const ImportRows rows = {first, {"", "", ""}, {"홍길동", "", "010-1234-5678"}};
 
     const Step1Listing listing = ListRowsForStep1(rows);
-    ASSERT_EQ(listing.items.size(), 2u);
-    EXPECT_EQ(listing.items[0].size(), static_cast<size_t>(kFieldCount));
-    EXPECT_EQ(listing.items[0][0], "성명");
-    EXPECT_EQ(listing.items[0][13], "메\r\n모");
-    EXPECT_EQ(listing.items[0][17], "만\n남");
-    EXPECT_EQ(listing.items[0][19], "관\r심");
-    EXPECT_EQ(listing.items[1][0], "홍길동");
-    EXPECT_FALSE(listing.firstItemTicked);  // a heading line without digits
+    ASSERT_EQ(listing.size(), 2u);
+    EXPECT_EQ(listing.Cell(0, 0), "성명");
+    EXPECT_EQ(listing.Cell(0, 13), "메\r\n모");
+    EXPECT_EQ(listing.Cell(0, 17), "만\n남");
+    EXPECT_EQ(listing.Cell(0, 19), "관\r심");
+    EXPECT_EQ(listing.Cell(0, 21), "");  // no column beyond the twentieth
+    EXPECT_EQ(listing.Cell(1, 0), "홍길동");
+    EXPECT_EQ(listing.Cell(1, 5), "");  // beyond the row's cells
+    EXPECT_FALSE(listing.FirstItemTicked());  // a heading line without digits
 }
 
 TEST(ImportStep1Listing, FirstRowStaysTickedWithEightDigits)
@@ -65,7 +66,10 @@ TEST(ImportStep1Listing, FirstRowStaysTickedWithEightDigits)
         {{"1234", "5678"}, true},          // digits over several cells count together
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ListRowsForStep1({c.first}).firstItemTicked, c.ticked) << c.first[1];
+    {
+        const ImportRows rows = {c.first};
+        EXPECT_EQ(ListRowsForStep1(rows).FirstItemTicked(), c.ticked) << c.first[1];
+    }
 }
 
 TEST(ImportStep1Fields, MappingNeedsNameAndAPhone)
@@ -107,7 +111,7 @@ protected:
     bool Next(std::vector<std::vector<std::string>> items, std::vector<bool> &ticks)
     {
         CImportStep1Writer writer(session, ui);
-        return writer.Next(ExportTitles(), items, ticks);
+        return writer.Next(ExportTitles(), Step1Listing(items), ticks);
     }
 };
 
@@ -224,7 +228,8 @@ TEST_F(ImportStep1Test, UnmappedFieldsTouchNothing)
 {
     std::vector<bool> ticks = {true};
     CImportStep1Writer writer(session, ui);
-    EXPECT_FALSE(writer.Next({"그룹", "휴대폰 전화번호"}, {{"A", "01012345678"}}, ticks));
+    const ImportRows rows = {{"A", "01012345678"}};
+    EXPECT_FALSE(writer.Next({"그룹", "휴대폰 전화번호"}, Step1Listing(rows), ticks));
     EXPECT_EQ(ui.informs.size(), 1u);
     EXPECT_TRUE(Work("SELECT * FROM Address").empty());
 }

@@ -31,7 +31,7 @@ protected:
     {
         std::vector<bool> ticks(rows.size(), true);
         CImportStep1Writer writer(session, ui);
-        ASSERT_TRUE(writer.Next(Titles(), rows, ticks));
+        ASSERT_TRUE(writer.Next(Titles(), Step1Listing(rows), ticks));
     }
 };
 

@@ -37,7 +37,7 @@ protected:
     {
         std::vector<bool> ticks(rows.size(), true);
         CImportStep1Writer writer(session, ui);
-        ASSERT_TRUE(writer.Next(Titles(), rows, ticks));
+        ASSERT_TRUE(writer.Next(Titles(), Step1Listing(rows), ticks));
         CImportStep2Logic step2(session, ui);
         std::vector<ImportEntry> items = step2.List();
         ticks.assign(items.size(), true);
@@ -220,7 +220,7 @@ TEST_F(ImportStep34Test, Steps3And4FromStep2sRowsEqualAReadOfThem)
             {"김철수", "/V", "01044444444"}, {"c", "/Z/Y", "01055555555"}, {"d", "", "01066666666"}};
         std::vector<bool> ticks(rows.size(), true);
         CImportStep1Writer writer(session, ui);
-        ASSERT_TRUE(writer.Next(Titles(), rows, ticks));
+        ASSERT_TRUE(writer.Next(Titles(), Step1Listing(rows), ticks));
         CImportStep2Logic step2(session, ui);
         std::vector<ImportEntry> items = step2.List();
         ticks = c.step2Ticks;

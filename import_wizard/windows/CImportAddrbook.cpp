@@ -6,6 +6,7 @@
 #include "CImportStep4Dlg.h"
 #include "CMessageBox.h"
 #include "CWxImportUi.h"
+#include "WindowEventsYield.h"
 #include "import_log.h"
 #include "import_wizard_loop.h"
 
@@ -65,14 +66,22 @@ int CImportAddrbook::Sorrelbook(wxWindow *pParentWnd, const std::string &strUser
         CMessageBox box(nullptr, path, "로그파일 오픈 실패", wxOK);
         box.ShowModal();
     });
+    // The wizard's long work (a file of 100,000 rows read into its work
+    // database and settled there) keeps every window of the program painted
+    // through the statements of its databases.
+    CPaintPace pace;
     ImportSession session;
+    session.pace = pace.Hook();
     session.strUserID = strUserID;
     session.strMainDBPath = InProgramFolder(strMainDBFile);
     session.strImportDBPath = InProgramFolder(strImportDBFile);
 
     CWxImportUi ui(pParentWnd);
-    if (!PrepareWorkDatabase(session, ui))
-        return 0;
+    {
+        const CStepWork work;
+        if (!PrepareWorkDatabase(session, ui))
+            return 0;
+    }
     WizardDialogs dialogs(pParentWnd, session, listAddrData);
     return RunWizardLoop(dialogs);
 }

@@ -41,18 +41,13 @@ void CImportStep1Dlg::OnShowStep()
     m_list = MakeList(this, kList, columns);
     m_list->GetHeader()->Bind(HV_EVT_HEADER_ITEM_CLICK, &CImportStep1Dlg::OnHeaderClick, this);
 
-    const Step1Listing listing = ListRowsForStep1(m_rows);
-    m_list->GetList()->Freeze();
-    for (size_t i = 0; i < listing.items.size(); ++i) {
-        const long row = static_cast<long>(i);
-        m_list->SetCellText(row, 0, "");
-        for (size_t c = 0; c < listing.items[i].size(); ++c)
-            m_list->SetCellText(row, static_cast<int>(c) + 1, listing.items[i][c]);
-    }
-    m_list->GetList()->Thaw();
+    m_listing.emplace(ListRowsForStep1(m_rows));
+    m_list->ShowRows(m_listing->size(), [this](size_t row, int column) {
+        return column == 0 ? std::string() : m_listing->Cell(row, static_cast<size_t>(column) - 1);
+    });
     Button(kStep1SelectAll)->SetLabel(wxString::FromUTF8("모두 선택"));
     ToggleSelectAll(m_list, Button(kStep1SelectAll));
-    if (!listing.items.empty() && !listing.firstItemTicked)
+    if (!m_listing->empty() && !m_listing->FirstItemTicked())
         m_list->SetRowChecked(0, false);
     StartFirstNotice("데이터 불러오기를 완료 했습니다.\n\n주소록 항목이 적합한지 확인하고, 변경이 필요한 경우 항목명을 클릭하면 "
                      "변경할 수 있습니다.\n변경이 완료되면 주소록에 등록할 친구를 선택 후 '다음' 버튼을 눌러 주십시오.");
@@ -100,20 +95,15 @@ std::vector<std::string> CImportStep1Dlg::ColumnTitles() const
     return titles;
 }
 
-std::vector<std::vector<std::string>> CImportStep1Dlg::ItemCells() const
-{
-    std::vector<std::vector<std::string>> items(static_cast<size_t>(m_list->GetItemCount()));
-    for (size_t i = 0; i < items.size(); ++i)
-        for (int c = 1; c < m_list->GetColumnCount(); ++c)
-            items[i].push_back(m_list->GetCellText(static_cast<long>(i), c));
-    return items;
-}
-
 void CImportStep1Dlg::OnBnClicked_btnNext()
 {
     std::vector<bool> ticks = Ticks(m_list);
     CImportStep1Writer writer(m_session, m_ui);
-    const bool next = writer.Next(ColumnTitles(), ItemCells(), ticks);
+    bool next = false;
+    {
+        const CStepWork work;
+        next = writer.Next(ColumnTitles(), *m_listing, ticks);
+    }
     SetTicks(m_list, ticks);
     if (next)
         EndStep(3);

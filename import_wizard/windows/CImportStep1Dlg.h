@@ -2,6 +2,9 @@
 #pragma once
 
 #include "CImportStepDlg.h"
+#include "import_step1.h"
+
+#include <optional>
 
 class CFlatHeaderEvent;
 class CSideBarMenu;
@@ -23,9 +26,9 @@ private:
     void OnHeaderClick(CFlatHeaderEvent &event);
     void OnFieldChosen(wxCommandEvent &event);
     std::vector<std::string> ColumnTitles() const;
-    std::vector<std::vector<std::string>> ItemCells() const;
 
     const ImportRows &m_rows;
+    std::optional<Step1Listing> m_listing;
     CSideBarMenu *m_menu = nullptr;
     int m_nClickedColumn = -1;
 };

@@ -49,20 +49,22 @@ void CImportStep2Dlg::Listing_AddrData()
 
 void CImportStep2Dlg::ShowItems(const std::vector<bool> &ticks)
 {
-    wxListCtrl *list = m_list->GetList();
-    list->Freeze();
-    list->DeleteAllItems();
-    for (size_t i = 0; i < m_items.size(); ++i)
-        AppendEntryRow(m_list, static_cast<long>(i), 0, GetAgTypeName(m_items[i].nAgType), m_items[i].strAgPath,
-                       m_items[i]);
-    list->Thaw();
+    m_list->ShowRows(m_items.size(), [this](size_t row, int column) {
+        if (row >= m_items.size())
+            return std::string();
+        const ImportEntry &item = m_items[row];
+        return EntryRowCell(GetAgTypeName(item.nAgType), item.strAgPath, item, column);
+    });
     SetTicks(m_list, ticks);
 }
 
 void CImportStep2Dlg::OnBnClicked_btnSetGroup()
 {
     std::vector<bool> ticks = Ticks(m_list);
-    m_logic.AssignGroup(m_items, ticks);
+    {
+        const CStepWork work;
+        m_logic.AssignGroup(m_items, ticks);
+    }
     ShowItems(ticks);
     Button(kStep2SelectAll)->SetLabel(wxString::FromUTF8("모두 선택"));
     m_list->GetRowsWindow()->SetFocus();
@@ -71,9 +73,15 @@ void CImportStep2Dlg::OnBnClicked_btnSetGroup()
 void CImportStep2Dlg::OnBnClicked_btnNext()
 {
     std::vector<bool> ticks = Ticks(m_list);
-    const bool next = m_logic.Next(m_items, ticks);
+    bool next = false;
+    {
+        const CStepWork work;
+        next = m_logic.Next(m_items, ticks);
+    }
     m_nDuplicationAddrCnt = m_logic.DuplicationCount();
     if (next) {
+        // The rows went on to the next steps.
+        m_list->DeleteAllRows();
         EndStep(3);
         return;
     }

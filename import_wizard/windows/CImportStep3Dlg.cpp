@@ -105,17 +105,16 @@ void CImportStep3Dlg::LayoutStep()
 
 void CImportStep3Dlg::ShowRows(const std::vector<bool> &ticks)
 {
-    wxListCtrl *list = m_list->GetList();
-    list->Freeze();
-    list->DeleteAllItems();
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        const Step3Row &r = m_rows[i];
-        const long row = static_cast<long>(i);
-        m_list->SetCellText(row, 0, std::to_string(r.matched.llArNo));
-        m_list->SetCellText(row, 1, r.strChoice);
-        AppendEntryRow(m_list, row, 2, r.strBookName, r.strPath, r.entry);
-    }
-    list->Thaw();
+    m_list->ShowRows(m_rows.size(), [this](size_t row, int column) {
+        if (row >= m_rows.size())
+            return std::string();
+        const Step3Row &r = m_rows[row];
+        if (column == 0)
+            return std::to_string(r.matched.llArNo);
+        if (column == 1)
+            return r.strChoice;
+        return EntryRowCell(r.strBookName, r.strPath, r.entry, column - 2);
+    });
     SetTicks(m_list, ticks);
 }
 
@@ -154,7 +153,10 @@ void CImportStep3Dlg::ShowDetail(long row)
 void CImportStep3Dlg::ChangeOperationFlag(int nOpFlag)
 {
     std::vector<bool> ticks = Ticks(m_list);
-    m_logic.ChangeOperationFlag(nOpFlag, m_rows, ticks);
+    {
+        const CStepWork work;
+        m_logic.ChangeOperationFlag(nOpFlag, m_rows, ticks);
+    }
     ShowRows(ticks);
     SetSelectAllLabel(Button(kStep3SelectAll), std::find(ticks.begin(), ticks.end(), true) != ticks.end());
 }

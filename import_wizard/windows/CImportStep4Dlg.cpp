@@ -28,20 +28,23 @@ CImportStep4Dlg::CImportStep4Dlg(wxWindow *parent, ImportSession &session)
 void CImportStep4Dlg::OnShowStep()
 {
     WriteLog("CImportStep4Dlg::OnInitDialog()");
-    m_summary = PrepareStep4(m_session, m_ui);
+    // The lists show the summary: they let go of the one before it goes.
     for (CDataListCtrl *list : {m_groups, m_adds, m_overwrites})
-        list->GetList()->DeleteAllItems();
-    for (size_t i = 0; i < m_summary.groups.size(); ++i) {
-        m_groups->SetCellText(static_cast<long>(i), 0, GetAgTypeName(m_summary.groups[i].first));
-        m_groups->SetCellText(static_cast<long>(i), 1, m_summary.groups[i].second);
-    }
-    for (auto [list, entries] : {std::pair{m_adds, &m_summary.adds}, std::pair{m_overwrites, &m_summary.overwrites}}) {
-        list->GetList()->Freeze();
-        for (size_t i = 0; i < entries->size(); ++i)
-            AppendEntryRow(list, static_cast<long>(i), 0, GetAgTypeName((*entries)[i].nAgType), (*entries)[i].strAgPath,
-                           (*entries)[i]);
-        list->GetList()->Thaw();
-    }
+        list->DeleteAllRows();
+    m_summary = PrepareStep4(m_session, m_ui);
+    m_groups->ShowRows(m_summary.groups.size(), [this](size_t row, int column) {
+        if (row >= m_summary.groups.size())
+            return std::string();
+        const auto &[book, path] = m_summary.groups[row];
+        return column == 0 ? GetAgTypeName(book) : column == 1 ? path : std::string();
+    });
+    for (auto [list, entries] : {std::pair{m_adds, &m_summary.adds}, std::pair{m_overwrites, &m_summary.overwrites}})
+        list->ShowRows(entries->size(), [entries](size_t row, int column) {
+            if (row >= entries->size())
+                return std::string();
+            const ImportEntry &entry = (*entries)[row];
+            return EntryRowCell(GetAgTypeName(entry.nAgType), entry.strAgPath, entry, column);
+        });
     FindWindow(kStep4GroupCount)->SetLabel(wxString::FromUTF8(m_summary.GroupCountText()));
     FindWindow(kStep4AddCount)->SetLabel(wxString::FromUTF8(m_summary.AddCountText()));
     FindWindow(kStep4OverwriteCount)->SetLabel(wxString::FromUTF8(m_summary.OverwriteCountText()));

@@ -2,7 +2,13 @@
 
 #include "CDataListCtrl.h"
 #include "SorrelIds.h"
+#include "WindowEventsYield.h"
 #include "import_fields.h"
+
+CStepWork::~CStepWork()
+{
+    DropHeldInput();
+}
 
 CImportStepDlg::CImportStepDlg(wxWindow *parent, ImportSession &session, const std::string &caption,
                                const wxSize &size)
@@ -28,7 +34,10 @@ CImportStepDlg::CImportStepDlg(wxWindow *parent, ImportSession &session, const s
 int CImportStepDlg::RunStep()
 {
     m_nResult = 1;
-    OnShowStep();
+    {
+        const CStepWork work;
+        OnShowStep();
+    }
     LayoutStep();
     CentreOnParent();
     ShowModal();
@@ -76,16 +85,12 @@ wxStaticText *CImportStepDlg::MakeText(int id, const std::string &text, const wx
 
 std::vector<bool> CImportStepDlg::Ticks(CDataListCtrl *list) const
 {
-    std::vector<bool> ticks(static_cast<size_t>(list->GetItemCount()));
-    for (size_t i = 0; i < ticks.size(); ++i)
-        ticks[i] = list->IsRowChecked(static_cast<long>(i));
-    return ticks;
+    return list->Checks();
 }
 
 void CImportStepDlg::SetTicks(CDataListCtrl *list, const std::vector<bool> &ticks)
 {
-    for (size_t i = 0; i < ticks.size() && static_cast<long>(i) < list->GetItemCount(); ++i)
-        list->SetRowChecked(static_cast<long>(i), ticks[i]);
+    list->SetChecks(ticks);
 }
 
 void CImportStepDlg::SetSelectAllLabel(wxButton *button, bool anyTicked)
@@ -96,7 +101,7 @@ void CImportStepDlg::SetSelectAllLabel(wxButton *button, bool anyTicked)
 void CImportStepDlg::ToggleSelectAll(CDataListCtrl *list, wxButton *button)
 {
     const bool tick = button->GetLabel() == wxString::FromUTF8("모두 선택");
-    SetTicks(list, std::vector<bool>(static_cast<size_t>(list->GetItemCount()), tick));
+    list->SetAllChecked(tick);
     SetSelectAllLabel(button, tick);
 }
 

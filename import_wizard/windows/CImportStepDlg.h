@@ -10,11 +10,28 @@
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <string>
 #include <vector>
 
 class CDataListCtrl;
+
+// The work of a step (a button's, or the listing as the step comes up),
+// which keeps the windows painted through the session's pace and takes no
+// input: the busy cursor shows meanwhile, and the clicks and keys the user
+// gave the windows in the meantime are dropped when it ends, so that no
+// click lands on the window the work leads to.
+class CStepWork {
+public:
+    CStepWork() = default;
+    ~CStepWork();
+    CStepWork(const CStepWork &) = delete;
+    CStepWork &operator=(const CStepWork &) = delete;
+
+private:
+    wxBusyCursor m_busy;
+};
 
 class CImportStepDlg : public wxDialog {
 public:

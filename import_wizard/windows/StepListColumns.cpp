@@ -1,6 +1,5 @@
 #include "StepListColumns.h"
 
-#include "CDataListCtrl.h"
 #include "import_fields.h"
 
 #include <string>
@@ -13,15 +12,14 @@ std::vector<std::pair<std::string, int>> EntryListColumns()
     return columns;
 }
 
-void AppendEntryRow(CDataListCtrl *list, long row, int first, const std::string &bookName, const std::string &path,
-                    const ImportEntry &entry)
+std::string EntryRowCell(const std::string &bookName, const std::string &path, const ImportEntry &entry, int column)
 {
-    list->SetCellText(row, first, bookName);
-    int column = first + 1;
-    for (const ImportField &f : ImportFields()) {
-        const std::string text = f.entryField == kFieldGroup           ? path
-                                 : f.entryField == kFieldBirthdayType ? std::to_string(entry.nBirthdayType)
-                                                                       : std::string(entry.texts[f.entryField]);
-        list->SetCellText(row, column++, text);
-    }
+    if (column == 0)
+        return bookName;
+    if (column < 0 || column > static_cast<int>(ImportFields().size()))
+        return {};
+    const ImportField &f = ImportFields()[static_cast<size_t>(column) - 1];
+    return f.entryField == kFieldGroup           ? path
+           : f.entryField == kFieldBirthdayType ? std::to_string(entry.nBirthdayType)
+                                                 : std::string(entry.texts[f.entryField]);
 }

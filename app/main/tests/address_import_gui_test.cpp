@@ -26,6 +26,7 @@
 #include "SpreadsheetWriter.h"
 #include "addressbook_page_fixture.h"
 #include "cp949.h"
+#include "file_window_typer.h"
 #include "gtk_symbols.h"
 #include "message_box_answerer.h"
 #include "module_folder.h"
@@ -138,55 +139,6 @@ CDataListCtrl *ListOf(wxWindow *step, int id = SorrelIds::kList)
 {
     return step ? dynamic_cast<CDataListCtrl *>(step->FindWindow(id)) : nullptr;
 }
-
-// Gives the toolkit's file window a path by the keys, as the user types it,
-// and presses Return until the window has gone; Tick() is true from then on.
-class FileWindowTyper {
-public:
-    FileWindowTyper(std::string path, std::string shotPrefix)
-        : m_strPath(std::move(path)), m_strShot(std::move(shotPrefix))
-    {
-    }
-
-    bool Tick()
-    {
-        // The toolkit's own window is no top-level window of the program's
-        // list: it is found as the modal window that runs.
-        auto *files = dynamic_cast<wxFileDialog *>(InnermostModalWindow());
-        if (files == nullptr)
-            return m_nTicks > 0;
-        if (m_nTicks == 0)
-            files->Raise();
-        if (m_nTicks++ == 2) {
-            ShotOfScreen("file_window");
-            // Keys go to the window under the pointer without a window
-            // manager; a path typed there opens the window's location box,
-            // or replaces the name a save window offers.
-            wxUIActionSimulator sim;
-            sim.MouseMove(CentreOf(files->GetScreenRect()));
-            if (files->HasFdFlag(wxFD_SAVE))
-                sim.Char('a', wxMOD_CONTROL);
-            sim.Text(m_strPath.c_str());
-        } else if (m_nTicks % 10 == 4) {
-            // The first Return may only take the location box's completion.
-            ShotOfScreen("file_window_typed");
-            wxUIActionSimulator().Char(WXK_RETURN);
-        }
-        return false;
-    }
-
-private:
-    // The toolkit's file window does not tell wx where it is.
-    void ShotOfScreen(const std::string &name)
-    {
-        SaveWindowScreenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
-                             TestOutputFolder() + "/" + m_strShot + name + ".png");
-    }
-
-    const std::string m_strPath;
-    const std::string m_strShot;
-    int m_nTicks = 0;
-};
 
 // Plays the user from the import menu to the wizard's end: each tick does
 // the next thing the screen asks for. Every box is answered by a click on

@@ -32,12 +32,16 @@ public:
     virtual std::filesystem::path Folder() = 0;
     // Runs the program's event loop until done() holds or the bound passes.
     virtual bool PumpUntil(const std::function<bool()> &done, std::chrono::seconds bound) = 0;
-    // The user has made the choices the step asks for in windows of its own
-    // (a file window answered), and its work begins: the windows must be
-    // painted between this moment and the step's end (a window of the
-    // step's own paints them meanwhile, whatever the work does). A step that
-    // never says so is watched from its start.
-    virtual void WorkBegins() = 0;
+    // A step that runs deep in a road of modal windows (a wizard's later
+    // page, reached through a file window and the pages before it) ends
+    // only when the road has closed them again, and the road's own waits
+    // paint the windows whatever the step does: its road marks where the
+    // step itself begins and ends, and only that span is watched (its
+    // repaints, and the memory it grows by from its beginning). The last
+    // mark of each kind counts; unmarked, a step spans from start's return
+    // to ended(), and one marked as begun only ends at ended().
+    virtual void MarkBegun() = 0;
+    virtual void MarkEnded() = 0;
 };
 
 struct LongStep {
@@ -69,6 +73,7 @@ inline void Require(bool bHolds, const std::string &what)
 std::vector<LongStep> AddressbookSteps();
 std::vector<LongStep> RecordSteps();
 std::vector<LongStep> PictureSteps();
+std::vector<LongStep> ImportSteps();
 
 std::vector<LongStep> AllSteps();
 

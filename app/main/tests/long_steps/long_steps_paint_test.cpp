@@ -14,10 +14,13 @@
 
 #include <wx/display.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -47,38 +50,19 @@ LongStep StepNamed(const std::string &name)
     throw std::runtime_error("no step " + name);
 }
 
-// Takes a picture of the screen once the step's work has run for a while,
-// from a thread of its own (the step holds the window's thread).
+// Takes a picture of the screen once the step has run for a while, from a
+// thread of its own (the step holds the window's thread).
 class MiddleShot {
 public:
     MiddleShot()
         : m_thread([this] {
               std::unique_lock lock(m_mutex);
-              // A step's work that begins later takes the picture again.
-              Clock::time_point from = m_from;
-              for (;;) {
-                  if (!m_cv.wait_until(lock, from + std::chrono::milliseconds(1500),
-                                       [&] { return m_bEnded || m_from != from; })) {
-                      lock.unlock();
-                      wxImage picture = CaptureScreenFromAnyThread(wxDisplay(0u).GetGeometry());
-                      lock.lock();
-                      m_picture = std::move(picture);
-                      m_cv.wait(lock, [&] { return m_bEnded || m_from != from; });
-                  }
-                  if (m_bEnded)
-                      return;
-                  from = m_from;
-              }
+              if (m_cv.wait_for(lock, std::chrono::milliseconds(1500), [this] { return m_bEnded; }))
+                  return;
+              lock.unlock();
+              m_picture = CaptureScreenFromAnyThread(wxDisplay(0u).GetGeometry());
           })
     {
-    }
-    void WorkBegins()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_from = Clock::now();
-        }
-        m_cv.notify_all();
     }
     wxImage Take()
     {
@@ -95,20 +79,19 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_bEnded = false;
-    Clock::time_point m_from = Clock::now();
     wxImage m_picture;
     std::thread m_thread;
 };
 
-// The longest wait between two repaints in the step's work, its beginning
-// and its end counted as repaints.
+// The longest wait between two repaints inside a span, its beginning and its
+// end counted as repaints.
 std::chrono::milliseconds LongestBetweenRepaints(const std::vector<Clock::time_point> &repaints,
                                                  Clock::time_point from, Clock::time_point to)
 {
     Clock::time_point last = from;
     Clock::duration longest{};
     for (const Clock::time_point at : repaints) {
-        if (at <= from || at > to)
+        if (at <= from || at >= to)
             continue;
         longest = std::max(longest, at - last);
         last = at;
@@ -130,21 +113,34 @@ protected:
     {
         return ::PumpUntil(done, bound);
     }
-    void WorkBegins() override
-    {
-        m_workBegun = Clock::now();
-        if (m_pShot != nullptr)
-            m_pShot->WorkBegins();
-    }
+    void MarkBegun() override;
+    void MarkEnded() override { m_marked.end = Clock::now(); }
     void PumpFor(std::chrono::milliseconds length)
     {
         const Clock::time_point until = Clock::now() + length;
         ::PumpUntil([&] { return Clock::now() >= until; }, length + std::chrono::seconds(1));
     }
-    // Repaints that come before this moment do not count for the step.
-    Clock::time_point m_workBegun{};
-    MiddleShot *m_pShot = nullptr;
+
+    // Where the step's road marked its beginning and its end.
+    struct Marks {
+        std::optional<Clock::time_point> begun, end;
+    } m_marked;
+    std::unique_ptr<MiddleShot> m_shot;
+    // The process's size where the step began, its peak counted from there.
+    long m_nBeforeKb = 0;
 };
+
+void LongStepTest::MarkBegun()
+{
+    m_marked.begun = Clock::now();
+    // What the road read or built before it is the road's, not the step's.
+    ResetPeakMemory();
+    m_nBeforeKb = ResidentMemoryKb();
+    // The picture of the middle is of the step itself, not of its road.
+    if (m_shot)
+        m_shot->Take();
+    m_shot = std::make_unique<MiddleShot>();
+}
 
 TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
 {
@@ -166,22 +162,35 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     // stands.
     const wxRect patch(m_dlg->GetScreenPosition() + wxPoint(330, 592), wxSize(16, 8));
     ASSERT_TRUE(ResetPeakMemory());
-    const long nBeforeKb = ResidentMemoryKb();
+    m_nBeforeKb = ResidentMemoryKb();
     CPaintWatch watch(patch);
     ASSERT_TRUE(watch.Start());
-    MiddleShot shot;
-    m_pShot = &shot;
-    // A step may run whole inside its start (a click that runs a modal loop).
-    const Clock::time_point begun = Clock::now();
+    m_shot = std::make_unique<MiddleShot>();
     try {
         step.start(*this);
     } catch (const std::exception &e) {
         ADD_FAILURE() << "starting: " << e.what();
     }
-    const bool bEnded = ::PumpUntil([&] { return step.ended(*this); }, kStepBound);
-    const Clock::time_point end = Clock::now();
-    const wxImage middle = shot.Take();
-    m_pShot = nullptr;
+    Clock::time_point begun = Clock::now();
+    // A step that fails ends there, its windows left as they are.
+    const bool bEnded = ::PumpUntil(
+        [&] {
+            try {
+                return step.ended(*this);
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "the step failed: " << e.what();
+                return true;
+            }
+        },
+        kStepBound);
+    Clock::time_point end = Clock::now();
+    const wxImage middle = m_shot->Take();
+    const bool bMarked = m_marked.begun.has_value();
+    if (bMarked) {
+        // Unmarked, the step's end is its end.
+        begun = *m_marked.begun;
+        end = m_marked.end.value_or(end);
+    }
     ::PumpUntil([] { return false; }, std::chrono::seconds(0));
     PumpFor(std::chrono::milliseconds(300));
     watch.Stop();
@@ -189,20 +198,24 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     if (middle.IsOk())
         SavePicture(middle, TestOutputFolder() + "/long_step_" + step.name + "_middle.png");
 
-    const long nGrownKb = PeakMemoryKb() - nBeforeKb;
-    const Clock::time_point workFrom = std::max(begun, m_workBegun);
-    std::printf("step %s: %.1f s (its work %.1f s), longest unpainted %lld ms (in its work, between repaints: %lld "
-                "ms), memory +%ld MB for %zu MB of data\n",
-                step.name.c_str(), std::chrono::duration<double>(end - begun).count(),
-                std::chrono::duration<double>(end - workFrom).count(),
-                static_cast<long long>(watch.LongestUnpainted().count()),
-                static_cast<long long>(LongestBetweenRepaints(watch.Repaints(), workFrom, end).count()),
+    const long nGrownKb = PeakMemoryKb() - m_nBeforeKb;
+    const std::vector<Clock::time_point> repaints = watch.Repaints();
+    // A marked step's road waits for the user too: its longest stretch is
+    // the longest between two repaints inside the step (a round's pause
+    // included).
+    const std::chrono::milliseconds longest =
+        bMarked ? LongestBetweenRepaints(repaints, begun, end) : watch.LongestUnpainted();
+    std::printf("step %s: %.1f s, longest unpainted %lld ms, memory +%ld MB for %zu MB of data\n", step.name.c_str(),
+                std::chrono::duration<double>(end - begun).count(), static_cast<long long>(longest.count()),
                 nGrownKb / 1024, step.nBytesCarried / (1024 * 1024));
     EXPECT_GE(watch.Rounds(), 2) << "the step was too short to watch";
-    const int nPainted = watch.RepaintsBefore(end) - watch.RepaintsBefore(m_workBegun);
-    EXPECT_GE(nPainted, 2) << "the window was not painted while the step ran: " << nPainted << " of "
-                           << watch.Rounds() << " uncoverings answered between its work's beginning and its end; "
-                           << "longest wait " << watch.LongestUnpainted().count() << " ms";
+    const int nRepaints =
+        bMarked ? static_cast<int>(std::count_if(repaints.begin(), repaints.end(),
+                                                 [&](Clock::time_point at) { return at > begun && at < end; }))
+                : watch.RepaintsBefore(end);
+    EXPECT_GE(nRepaints, 2) << "the window was not painted while the step ran: " << nRepaints << " of "
+                            << watch.Rounds() << " uncoverings answered before its end; longest wait "
+                            << watch.LongestUnpainted().count() << " ms";
     EXPECT_LE(nGrownKb, static_cast<long>(2 * step.nBytesCarried / 1024) + kMemorySlackKb)
         << "the process grew by " << nGrownKb / 1024 << " MB for " << step.nBytesCarried / (1024 * 1024)
         << " MB of data";

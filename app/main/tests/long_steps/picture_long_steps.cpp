@@ -87,7 +87,7 @@ public:
             // may only have taken the location box's completion.
             files->Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
                 if (!event.IsShown())
-                    m_world.WorkBegins();
+                    m_world.MarkBegun();
                 event.Skip();
             });
         }
