@@ -166,12 +166,13 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     CPaintWatch watch(patch);
     ASSERT_TRUE(watch.Start());
     m_shot = std::make_unique<MiddleShot>();
+    // A step may run whole inside its start (a click that runs a modal loop).
+    Clock::time_point begun = Clock::now();
     try {
         step.start(*this);
     } catch (const std::exception &e) {
         ADD_FAILURE() << "starting: " << e.what();
     }
-    Clock::time_point begun = Clock::now();
     // A step that fails ends there, its windows left as they are.
     const bool bEnded = ::PumpUntil(
         [&] {
