@@ -11,6 +11,7 @@
 inline constexpr int kFirstPhoneSeqNo = 65001;
 inline constexpr int kFirstLinkSeqNo = 14001;
 
-// The document's text (UTF-8, no declaration, no white space of its own).
-// False when the tree is missing.
+// The document's text (UTF-8, no declaration, no white space of its own),
+// written straight into strXml, which takes the document's size once. False
+// when the tree is missing.
 bool GetXmlFromAddressTreeInfo(const CAddressbookTreeInfo *pRoot, std::string &strXml);

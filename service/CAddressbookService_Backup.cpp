@@ -13,6 +13,8 @@
 #include "UserDataFolder.h"
 #include "daily_log.h"
 
+#include <cerrno>
+
 namespace {
 constexpr int16_t kBookBackup = 6;
 constexpr int kBookPersonal = 1;
@@ -83,7 +85,8 @@ void CAddressbookService::OnBackupConfirmed(int nAnswer)
             return static_cast<int32_t>(kTellaneErrBadReply);
         }
     };
-    const int nImport = call([&] { return m_tellane.AddressXmlImport(kBookBackup, strXml); });
+    // The text goes to the control, which sends it without another copy.
+    const int nImport = call([&] { return m_tellane.AddressXmlImport(kBookBackup, std::move(strXml)); });
     WriteLog("CHalvickDlg::OnBackupConfirmed() AddressXmlImport nRet=%d", nImport);
     m_pAbUi->BackupDlg_Hide();
     char text[256];
@@ -122,13 +125,19 @@ int CAddressbookService::GetXmlFromPrivateAddress(std::string &strXml)
         WriteLog("CHalvickDlg::GetXmlFromPrivateAddress() 백업 폴더 생성 실패. 계속 진행함.");
     CAddressbookTreeInfo root;
     m_db.Addressbook_GetRoot(kBookPersonal, "루트", &root, false);
+    bool bWritten = false;
+    bool bSaved = true;
+    int nSaveErrno = 0;
     try {
-        if (!GetXmlFromAddressTreeInfo(&root, strXml)) {
-            m_pAbUi->SetWaitCursor(false);
-            ShowMessage("XML 파일 작성 중 오류가 발생하였습니다.");
-            strXml.clear();
-            return 0;
-        }
+        // A book of 10000 entries with every text at its limit is a document
+        // of tens of megabytes: written and saved beside the windows.
+        m_pAbUi->RunWhilePainting([&] {
+            bWritten = GetXmlFromAddressTreeInfo(&root, strXml);
+            // The saved copy is the user's own data: private, replaced whole.
+            if (bWritten && !strFolder.empty())
+                bSaved = fileutil::ReplaceFile(strFolder + "/PrivateAddress_bak.xml", strXml);
+            nSaveErrno = bSaved ? 0 : errno;
+        });
     } catch (const std::exception &e) {
         WriteLog("CHalvickDlg::GetXmlFromPrivateAddress() ERROR. %s", e.what());
         m_pAbUi->SetWaitCursor(false);
@@ -136,9 +145,14 @@ int CAddressbookService::GetXmlFromPrivateAddress(std::string &strXml)
         strXml.clear();
         return -1;
     }
-    // The saved copy is the user's own data: private, replaced whole.
-    if (!strFolder.empty() && !fileutil::ReplaceFile(strFolder + "/PrivateAddress_bak.xml", strXml))
-        WriteLog("CHalvickDlg::GetXmlFromPrivateAddress() 백업 파일 저장 실패. errno=%d", errno);
+    if (!bWritten) {
+        m_pAbUi->SetWaitCursor(false);
+        ShowMessage("XML 파일 작성 중 오류가 발생하였습니다.");
+        strXml.clear();
+        return 0;
+    }
+    if (!bSaved)
+        WriteLog("CHalvickDlg::GetXmlFromPrivateAddress() 백업 파일 저장 실패. errno=%d", nSaveErrno);
     m_pAbUi->SetWaitCursor(false);
     return 0;
 }

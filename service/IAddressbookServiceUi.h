@@ -34,6 +34,11 @@ public:
     virtual bool Progress_PollCancel() = 0;
 
     virtual void SetWaitCursor(bool bWait) = 0;
+    // Runs work on a thread of its own while the windows keep painting, and
+    // returns once it has ended (rethrowing what it threw). For work that
+    // touches no window and nothing the main thread uses meanwhile (writing
+    // a document, a file). Without windows it simply runs.
+    virtual void RunWhilePainting(const std::function<void()> &work) { work(); }
 
     // The backup confirmation window. The answer callback gets 1 (confirmed)
     // or 2 (cancelled); the window destroys itself after it.

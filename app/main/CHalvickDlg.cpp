@@ -111,7 +111,7 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     CTellaneService::Environment env = CTellaneService::Environment::Default(m_log);
     env.strProgramFolder = m_values.strProgramFolder;
     m_pService = std::make_unique<CTellaneService>(*m_pTellane, *this, m_QDBManager, m_log, std::move(env));
-    m_pAddressbookUi = std::make_unique<CMainAddressbookUi>(m_log, [this] { return m_pProgressDlg; });
+    m_pAddressbookUi = std::make_unique<CMainAddressbookUi>(m_log, [this] { return m_pProgressDlg; }, m_paintPace);
     m_pService->Addressbook().SetAddressbookUi(m_pAddressbookUi.get());
     m_pCidPopups = std::make_unique<CMainCidPopups>(m_log, [this] { return m_pCidManagerDlg; });
     m_pCidPopups->SetSmsChat(this);

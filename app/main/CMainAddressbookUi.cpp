@@ -3,6 +3,7 @@
 #include "CAddressbookMngDlg.h"
 #include "CProgressDlg.h"
 #include "CSmsDeviceDlg.h"
+#include "WindowEventsYield.h"
 #include "daily_log.h"
 
 #include <wx/utils.h>
@@ -61,6 +62,11 @@ void CMainAddressbookUi::SetWaitCursor(bool bWait)
         wxBeginBusyCursor();
     else
         wxEndBusyCursor();
+}
+
+void CMainAddressbookUi::RunWhilePainting(const std::function<void()> &work)
+{
+    ::RunWhilePainting(m_pace, work);
 }
 
 void CMainAddressbookUi::Addressbook_Reload(bool bClearSearch)

@@ -13,15 +13,17 @@
 class CAddressbookBackupDlg;
 class CAddressbookMngDlg;
 class CDailyLog;
+class CPaintPace;
 class CProgressDlg;
 class CSmsDeviceDlg;
 class wxWindow;
 
 class CMainAddressbookUi final : public IAddressbookServiceUi {
 public:
-    // progress: the main window's progress window, or null while there is none.
-    CMainAddressbookUi(CDailyLog &log, std::function<CProgressDlg *()> progress)
-        : m_log(log), m_progress(std::move(progress))
+    // progress: the main window's progress window, or null while there is
+    // none. pace: the main window's, which outlives this object.
+    CMainAddressbookUi(CDailyLog &log, std::function<CProgressDlg *()> progress, CPaintPace &pace)
+        : m_log(log), m_progress(std::move(progress)), m_pace(pace)
     {
     }
 
@@ -31,6 +33,7 @@ public:
     void Progress_StepIt() override;
     bool Progress_PollCancel() override;
     void SetWaitCursor(bool bWait) override;
+    void RunWhilePainting(const std::function<void()> &work) override;
 
     // The address-book page, once the main area made it; null before.
     void SetPageLookup(std::function<CAddressbookMngDlg *()> page) { m_page = std::move(page); }
@@ -51,6 +54,7 @@ public:
 private:
     CDailyLog &m_log;
     std::function<CProgressDlg *()> m_progress;
+    CPaintPace &m_pace;
     bool m_bBusyCursor = false;
     std::function<CAddressbookMngDlg *()> m_page;
     std::function<CSmsDeviceDlg *()> m_panel;

@@ -442,6 +442,33 @@ TEST_F(AddressTable, DeletesStayInsideOneBookOfOneUser)
     EXPECT_EQ(RowCount(m_db, "Address"), 2);
 }
 
+// A whole book's delete inside a transaction (a restore, a download again)
+// goes in blocks, each a step of its own, so that the connection's step hook
+// keeps the windows painted through a book of thousands of entries; outside
+// a transaction it stays one statement, which a failure cannot leave half
+// done.
+TEST_F(AddressTable, AWholeBooksDeleteInsideATransactionStepsInBlocks)
+{
+    constexpr int kEntries = 3000;
+    {
+        CDbTransaction tx(m_db, "test");
+        for (int i = 1; i <= kEntries; ++i)
+            ASSERT_EQ(m_db.Address_Add(Entry(kPersonal, 0, i, "a")), DBRET_OK);
+        m_db.Address_Add(Entry(kShared, 0, 1, "shared"));
+        ASSERT_TRUE(tx.Commit());
+    }
+    int nSteps = 0;
+    m_db.Connection().setStepHook([&] { ++nSteps; });
+    {
+        CDbTransaction tx(m_db, "test");
+        EXPECT_EQ(m_db.Address_DelAll(kPersonal), DBRET_OK);
+        ASSERT_TRUE(tx.Commit());
+    }
+    m_db.Connection().setStepHook(nullptr);
+    EXPECT_EQ(RowCount(m_db, "Address"), 1);
+    EXPECT_GE(nSteps, kEntries / 500);
+}
+
 // ---- new numbers ---------------------------------------------------------------
 
 // Both tables number the same way; each case runs for groups and entries.

@@ -55,33 +55,33 @@ int32_t CTellaneInvoker::CallLong(const TellaneMethod &method, const std::vector
 
 std::string CTellaneInvoker::CallText(const TellaneMethod &method, const std::vector<TellaneArg> &args)
 {
-    const TellaneReply reply = Call(method, args);
+    TellaneReply reply = Call(method, args);
     if (!reply.delivered || reply.result.IsNull())
         return {};
-    if (const std::string *text = reply.result.AsText())
-        return *text;
+    if (std::string *text = reply.result.AsText())
+        return std::move(*text);
     WarnBadReply(method, "the answer is not a text");
     return {};
 }
 
 HVDList CTellaneInvoker::CallList(const TellaneMethod &method, const std::vector<TellaneArg> &args)
 {
-    const TellaneReply reply = Call(method, args);
+    TellaneReply reply = Call(method, args);
     if (!reply.delivered || reply.result.IsNull())
         return std::nullopt;
-    if (const std::vector<HVDObject> *list = reply.result.AsList())
-        return *list;
+    if (std::vector<HVDObject> *list = reply.result.AsList())
+        return std::move(*list);
     WarnBadReply(method, "the answer is not a list");
     return std::nullopt;
 }
 
 std::optional<HVDObject> CTellaneInvoker::CallObject(const TellaneMethod &method, const std::vector<TellaneArg> &args)
 {
-    const TellaneReply reply = Call(method, args);
+    TellaneReply reply = Call(method, args);
     if (!reply.delivered || reply.result.IsNull())
         return std::nullopt;
-    if (const HVDObject *object = reply.result.AsObject())
-        return *object;
+    if (HVDObject *object = reply.result.AsObject())
+        return std::move(*object);
     WarnBadReply(method, "the answer is not a result object");
     return std::nullopt;
 }
@@ -382,9 +382,13 @@ std::optional<HVDObject> CTellaneInvoker::AddressRemoteBackupInfo(int16_t nAgTyp
     return CallObject(tellane_method::AddressRemoteBackupInfo, {nAgType});
 }
 
-int32_t CTellaneInvoker::AddressXmlImport(int16_t nAgType, const std::string &sXml)
+int32_t CTellaneInvoker::AddressXmlImport(int16_t nAgType, std::string sXml)
 {
-    return CallLong(tellane_method::AddressXmlImport, {nAgType, sXml});
+    std::vector<TellaneArg> args;
+    args.reserve(2);
+    args.emplace_back(nAgType);
+    args.emplace_back(std::move(sXml));
+    return CallLong(tellane_method::AddressXmlImport, args);
 }
 
 HVDList CTellaneInvoker::GetRecvPhone()

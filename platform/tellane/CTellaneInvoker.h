@@ -119,7 +119,7 @@ public:
     int32_t AddressRemoteBackup(int16_t nAgType) override;
     int32_t AddressRemoteRecover(int16_t nAgType, const HVDObject &backupInfo) override;
     std::optional<HVDObject> AddressRemoteBackupInfo(int16_t nAgType) override;
-    int32_t AddressXmlImport(int16_t nAgType, const std::string &sXml) override;
+    int32_t AddressXmlImport(int16_t nAgType, std::string sXml) override;
     // Sending and click-to-call.
     int32_t SendCTC(const std::string &strCallerPhone, const std::string &strCalleePhone) override;
     int32_t SetRecvPhone(const std::string &strPhone) override;

@@ -1,13 +1,12 @@
 #include "CTellaneSim.h"
 
+#include "TellaneCallBody.h"
 #include "TellaneDataFile.h"
-#include "TellaneJson.h"
 #include "TellaneReplies.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
+#include "TellaneWorkBeside.h"
 #include "ThreadCrashStack.h"
-
-#include <json/value.h>
 
 #include <algorithm>
 #include <charconv>
@@ -201,24 +200,26 @@ void CTellaneSim::ReportNoAnswer(uint64_t ticket, const std::string &why)
 TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args)
 {
     const std::string name(method.name);
-    Json::Value request(Json::objectValue);
-    request["method"] = name;
-    Json::Value &jsonArgs = request["args"] = Json::Value(Json::arrayValue);
-    for (const TellaneArg &arg : args)
-        jsonArgs.append(ArgToJson(arg));
-    const std::string body = WriteTellaneJson(request);
-    if (body.size() > tellane_wire::kMaxBodyBytes) {
-        // Not sent: the simulator would refuse it, possibly by closing the
-        // connection, which would look like a lost link.
-        TellaneWarn(LogHook(), name + ": request of " + std::to_string(body.size()) + " bytes is over the limit");
+    // A bulk call's request and answer can be a whole book or a recording:
+    // written and read beside the wait hook, as the exchange waits beside it.
+    const std::function<void()> *hook = method.bBulk && OnWaitHookThread() ? &m_waitHook : nullptr;
+    const std::optional<std::string> body = RunBesideWaitHook(hook, [&]() -> std::optional<std::string> {
+        if (const std::size_t bytes = TellaneCallBodyBytes(name, args); bytes > tellane_wire::kMaxBodyBytes) {
+            // Not sent: the simulator would refuse it, possibly by closing
+            // the connection, which would look like a lost link.
+            TellaneWarn(LogHook(), name + ": request of " + std::to_string(bytes) + " bytes is over the limit");
+            return std::nullopt;
+        }
+        return WriteTellaneCallBody(name, args);
+    });
+    if (!body)
         return {false, {}, kTellaneErrRejected};
-    }
 
     // The worker's calls go on its own client, which Stop can cut short.
     std::optional<CTellaneHttpClient> own;
     CTellaneHttpClient &client = OnWorker() ? *m_pollClient : own.emplace(CallTarget(method));
     const uint64_t ticket = LinkTicket();
-    TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, body);
+    TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, *body);
     if (!outcome.answered && OnWorker() && m_stop.load())
         return {false, {}, kTellaneErrLinkDown};
     if (!outcome.answered) {
@@ -227,7 +228,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
         return {false, {}, kTellaneErrLinkDown};
     }
     ReportAnswer(ticket);
-    return DecodeTellaneCallAnswer(name, std::move(outcome), LogHook());
+    return RunBesideWaitHook(hook, [&] { return DecodeTellaneCallAnswer(name, std::move(outcome), LogHook()); });
 }
 
 void CTellaneSim::SetWaitHook(std::function<void()> hook)
@@ -243,7 +244,7 @@ TellaneHttpTarget CTellaneSim::CallTarget(const TellaneMethod &method) const
         target.readTimeout = std::max(m_options.readTimeout, m_options.bulkReadTimeout);
         target.maxReplyBytes = tellane_wire::kMaxBulkReplyBytes;
     }
-    if (m_waitHook && std::this_thread::get_id() == m_waitHookThread)
+    if (OnWaitHookThread())
         target.onWait = m_waitHook;
     return target;
 }

@@ -104,8 +104,10 @@ public:
     void SetUi(ITellaneUi *ui) { m_ui = ui; }
     // Called about every kTellaneWaitHookInterval while a call made on the
     // thread that sets it waits for its answer (the main thread's windows
-    // repaint meanwhile); empty (the default) calls nothing. Set it before
-    // the calls; the hook must not call the control.
+    // repaint meanwhile), and while a bulk call's request is written and its
+    // answer read (on a thread of their own meanwhile); empty (the default)
+    // calls nothing. Set it before the calls; the hook must not call the
+    // control.
     void SetWaitHook(std::function<void()> hook);
 
     int32_t Login(int32_t nServerType, const std::string &strAuthKey, const std::string &strUserID,
@@ -140,6 +142,7 @@ private:
     // them; no list when none is kept.
     HVDList KeptMmsData(const std::string &strSmsLogNo);
     bool OnWorker() const { return std::this_thread::get_id() == m_workerId.load(); }
+    bool OnWaitHookThread() const { return m_waitHook && std::this_thread::get_id() == m_waitHookThread; }
     void WaitBeforeRetry();
     uint64_t LinkTicket();
     void ReportAnswer(uint64_t ticket);

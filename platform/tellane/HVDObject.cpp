@@ -2,29 +2,53 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+
+namespace {
+
+bool NameBefore(const std::pair<std::string, HVDObject::Property> &prop, std::string_view name)
+{
+    return prop.first < name;
+}
+
+} // namespace
 
 HVDObject::HVDObject(std::string typeName, TellaneLogHook log)
     : m_strTypeName(std::move(typeName)), m_log(std::move(log))
 {
 }
 
+HVDObject::HVDObject(std::string typeName, Properties props, TellaneLogHook log)
+    : m_strTypeName(std::move(typeName)), m_props(std::move(props)), m_log(std::move(log))
+{
+}
+
 const HVDObject::Property *HVDObject::Find(std::string_view name) const
 {
-    const auto it = m_props.find(name);
-    return it == m_props.end() ? nullptr : &it->second;
+    const auto it = std::lower_bound(m_props.begin(), m_props.end(), name, NameBefore);
+    return it == m_props.end() || it->first != name ? nullptr : &it->second;
+}
+
+void HVDObject::Set(std::string name, Property value)
+{
+    const auto it = std::lower_bound(m_props.begin(), m_props.end(), name, NameBefore);
+    if (it != m_props.end() && it->first == name)
+        it->second = std::move(value);
+    else
+        m_props.emplace(it, std::move(name), std::move(value));
 }
 
 HVDObject &HVDObject::SetText(std::string name, std::string value)
 {
-    m_props.insert_or_assign(std::move(name), Property(std::move(value)));
+    Set(std::move(name), Property(std::move(value)));
     return *this;
 }
 
 HVDObject &HVDObject::SetNumber(std::string name, int64_t value)
 {
-    m_props.insert_or_assign(std::move(name), Property(value));
+    Set(std::move(name), Property(value));
     return *this;
 }
 

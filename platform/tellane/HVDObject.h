@@ -10,12 +10,12 @@
 #include "TellaneLog.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace Json {
 class Value;
@@ -24,14 +24,19 @@ class Value;
 class HVDObject {
 public:
     using Property = std::variant<int64_t, std::string>;
-    using Properties = std::map<std::string, Property, std::less<>>;
+    // Sorted by name, each name once. A flat list rather than a tree: a
+    // company book's answer holds a million properties, and a tree's nodes
+    // took half again the memory of the list.
+    using Properties = std::vector<std::pair<std::string, Property>>;
 
     HVDObject() = default;
     explicit HVDObject(std::string typeName, TellaneLogHook log = nullptr);
+    // props sorted by name, each name once (the wire's reader makes them so).
+    HVDObject(std::string typeName, Properties props, TellaneLogHook log);
 
     const std::string &TypeName() const { return m_strTypeName; }
     const Properties &Props() const { return m_props; }
-    bool Has(std::string_view name) const { return m_props.find(name) != m_props.end(); }
+    bool Has(std::string_view name) const { return Find(name) != nullptr; }
     // Null when the property is missing.
     const Property *Find(std::string_view name) const;
 
@@ -65,6 +70,7 @@ public:
     }
 
 private:
+    void Set(std::string name, Property value);
     std::optional<int64_t> ReadNumber(std::string_view name, int64_t min, int64_t max) const;
     void Warn(std::string_view name, const char *problem) const;
 

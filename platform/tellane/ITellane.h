@@ -213,8 +213,10 @@ public:
     // 134: the backup's "device", "from", "date" and "count" (HVDValueData);
     // nullopt when the control gave no object. GetLastResult: 200, 300 none.
     virtual std::optional<HVDObject> AddressRemoteBackupInfo(int16_t nAgType) = 0;
-    // 135: hands the service the backup document's text.
-    virtual int32_t AddressXmlImport(int16_t nAgType, const std::string &sXml) = 0;
+    // 135: hands the service the backup document's text. The text is taken
+    // (a whole book's document is a hundred megabytes and more: it goes to
+    // the wire without another copy of it).
+    virtual int32_t AddressXmlImport(int16_t nAgType, std::string sXml) = 0;
 
     // What the control's own my-information window stores (the rules of
     // TellaneMyInfoRules.h); 200 stored, 2000 without a login.

@@ -1,6 +1,7 @@
 #include "TellaneReplies.h"
 
 #include "BoundedJson.h"
+#include "TellaneCallAnswerReader.h"
 #include "TellaneJson.h"
 #include "TellaneLongText.h"
 #include "TellaneResult.h"
@@ -28,31 +29,33 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutco
     std::optional<std::string> longText;
     if (outcome.status == 200)
         longText = TakeLongResultText(outcome.body, kLongResultTextBytes);
-    Json::Value reply;
+    TellaneCallAnswerBody answer;
     std::string error;
+    const bool bAccepted = outcome.status == 200;
     // The exchange has held the reply to its call's own bound already.
-    const bool parsed = ParseTellaneJson(outcome.body, reply, error, tellane_wire::kMaxBulkReplyBytes);
+    const bool parsed =
+        ReadTellaneCallAnswerBody(outcome.body, tellane_wire::kMaxBulkReplyBytes,
+                                  bAccepted ? TellaneAnswerPart::Everything : TellaneAnswerPart::ErrorOnly, log,
+                                  answer, error);
     // The answer's text is let go before its result is kept.
     std::string().swap(outcome.body);
-    if (outcome.status != 200) {
-        const std::string detail = parsed && reply.isObject() && reply["error"].isString() ? reply["error"].asString()
-                                                                                           : std::string("no detail");
+    if (!bAccepted) {
+        const std::string detail = parsed && answer.error ? *answer.error : std::string("no detail");
         TellaneWarn(log,
                     method + ": refused by the simulator (HTTP " + std::to_string(outcome.status) + ": " + detail + ")");
         return {false, {}, kTellaneErrRejected};
     }
-    if (!parsed || !reply.isObject()) {
+    if (!parsed) {
         TellaneWarn(log, method + ": reply is not a JSON object (" + error + ")");
         return {false, {}, kTellaneErrBadReply};
     }
-    const Json::Value &lastResult = reply["lastResult"];
-    if (!lastResult.isIntegral() || !lastResult.isInt()) {
+    if (!answer.lastResult) {
         TellaneWarn(log, method + ": reply lacks a 32-bit \"lastResult\"");
         return {false, {}, kTellaneErrBadReply};
     }
     if (longText)
-        return {true, TellaneValue::Text(std::move(*longText)), static_cast<int32_t>(lastResult.asInt())};
-    return {true, TellaneValue::FromJson(reply["result"], log), static_cast<int32_t>(lastResult.asInt())};
+        return {true, TellaneValue::Text(std::move(*longText)), *answer.lastResult};
+    return {true, std::move(answer.result), *answer.lastResult};
 }
 
 bool DecodeTellaneEventsAnswer(const TellaneHttpOutcome &outcome, int64_t &lastSeq,

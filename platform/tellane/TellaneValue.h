@@ -52,6 +52,11 @@ public:
     const std::string *AsText() const { return std::get_if<std::string>(&m_value); }
     const HVDObject *AsObject() const { return std::get_if<HVDObject>(&m_value); }
     const std::vector<HVDObject> *AsList() const { return std::get_if<std::vector<HVDObject>>(&m_value); }
+    // The same, for taking the value out: a recording's text or a book's
+    // list is moved to its caller, not copied.
+    std::string *AsText() { return std::get_if<std::string>(&m_value); }
+    HVDObject *AsObject() { return std::get_if<HVDObject>(&m_value); }
+    std::vector<HVDObject> *AsList() { return std::get_if<std::vector<HVDObject>>(&m_value); }
 
     // Anything that is not one of the shapes of the wire (a boolean, a
     // fraction, a number beyond 64 bits, a malformed object) becomes null with

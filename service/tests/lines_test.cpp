@@ -69,7 +69,7 @@ TEST_F(LinesTest, AnUnusablePropertyKeepsTheStartValueWithAWarning)
         SCOPED_TRACE(c.property);
         HVDUserPhoneData line = MakeLine("0212345678", "07045671001");
         HVDObject::Properties props = line.Props();
-        props.erase(c.property);
+        std::erase_if(props, [&](const auto &prop) { return prop.first == c.property; });
         HVDUserPhoneData edited;
         for (const auto &[name, value] : props) {
             if (const int64_t *n = std::get_if<int64_t>(&value))

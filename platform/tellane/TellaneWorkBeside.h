@@ -1,0 +1,40 @@
+// Long work of a call (writing a whole book's request, reading a whole
+// book's or a recording's answer) on a thread of its own, while the calling
+// thread keeps calling the wait hook its owner gave (the main window repaints
+// through it), as it does while the call waits for the service. The control
+// knows no window: the hook is all it calls.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+#include <type_traits>
+
+// How often the calling thread looks whether the work has ended; the hook
+// paces itself.
+inline constexpr std::chrono::milliseconds kTellaneWorkLookInterval{5};
+
+// Runs work and answers what it answered (or throws what it threw). Without
+// a hook, work runs on the calling thread. work must touch nothing the hook
+// touches.
+template <class Work>
+std::invoke_result_t<Work> RunBesideWaitHook(const std::function<void()> *hook, Work work)
+{
+    if (!hook || !*hook)
+        return work();
+    using Result = std::invoke_result_t<Work>;
+    std::packaged_task<Result()> task(std::move(work));
+    std::future<Result> result = task.get_future();
+    struct JoinedWorker {
+        std::thread thread;
+        ~JoinedWorker() { thread.join(); }
+    };
+    {
+        // Joined however the hook ends, even by throwing.
+        const JoinedWorker worker{std::thread(std::move(task))};
+        while (result.wait_for(kTellaneWorkLookInterval) != std::future_status::ready)
+            (*hook)();
+    }
+    return result.get();
+}
