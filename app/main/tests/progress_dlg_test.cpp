@@ -70,6 +70,9 @@ TEST_F(ProgressDlgTest, TheOperationSeesCancelAtItsNextTest)
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(m_dlg->m_bCancel);
     EXPECT_LT(steps, 400) << "the operation ran to its end";
+    // The box waits until the operation has let go of the window's thread.
+    EXPECT_TRUE(m_notices.empty());
+    PumpUntil([&] { return !m_notices.empty(); });
     EXPECT_EQ(m_notices, (std::vector<std::string>{"진행중인 작업이 취소(중단) 되었습니다."}));
     EXPECT_FALSE(m_dlg->IsRunning());
     EXPECT_FALSE(m_dlg->IsShown());
