@@ -130,9 +130,19 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     } catch (const std::exception &e) {
         ADD_FAILURE() << "starting: " << e.what();
     }
-    const Clock::time_point begun = Clock::now();
+    Clock::time_point begun = Clock::now();
     const bool bEnded = ::PumpUntil([&] { return step.ended(*this); }, kStepBound);
-    const Clock::time_point end = Clock::now();
+    Clock::time_point end = Clock::now();
+    // Painted before the step's work began (the menu that starts it) does
+    // not count.
+    Clock::time_point paintedFrom = Clock::time_point::min();
+    if (step.workBegun && step.resultShown) {
+        const std::optional<Clock::time_point> from = step.workBegun(*this);
+        const std::optional<Clock::time_point> until = step.resultShown(*this);
+        ASSERT_TRUE(from && until) << "the step's work and result were not seen";
+        paintedFrom = begun = *from;
+        end = *until;
+    }
     const wxImage middle = shot.Take();
     ::PumpUntil([] { return false; }, std::chrono::seconds(0));
     PumpFor(std::chrono::milliseconds(300));
@@ -147,8 +157,8 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
                 static_cast<long long>(watch.LongestUnpainted().count()), nGrownKb / 1024,
                 step.nBytesCarried / (1024 * 1024));
     EXPECT_GE(watch.Rounds(), 2) << "the step was too short to watch";
-    EXPECT_GE(watch.RepaintsBefore(end), 2)
-        << "the window was not painted while the step ran: " << watch.RepaintsBefore(end) << " of "
+    const int nRepaints = watch.RepaintsBefore(end) - watch.RepaintsBefore(paintedFrom);
+    EXPECT_GE(nRepaints, 2) << "the window was not painted while the step ran: " << nRepaints << " of "
         << watch.Rounds() << " uncoverings answered before its end; longest wait "
         << watch.LongestUnpainted().count() << " ms";
     EXPECT_LE(nGrownKb, static_cast<long>(2 * step.nBytesCarried / 1024) + kMemorySlackKb)
