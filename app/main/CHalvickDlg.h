@@ -144,6 +144,8 @@ public:
     // The server ("host[:port]") the notice, help and postal-code pages come from.
     std::string NoticeServerAuthority() const;
     CDailyLog &GetLog() override { return m_log; }
+    // Paces long work of the window's thread (WindowEventsYield.h).
+    CPaintPace &PaintPace() { return m_paintPace; }
     int32_t Tellane_GetLastResult() override;
     std::string GetVersionServerAddress() override;
     int GetIsNotiTest() override { return m_values.nIsNotiTest; }

@@ -142,6 +142,9 @@ int CHalvickDlg::UserDataServer_DownloadFile(const std::string &strKind, CDecryp
 
 void CHalvickDlg::UserDataServer_SyncCheck()
 {
+    // A first-use restore takes a while: the pointer tells that the program
+    // is at work.
+    const wxBusyCursor wait;
     const UserDataClientSettings settings = UserDataSettings();
     UserDataSyncDeps deps{m_QDBManager,
                           m_log,
