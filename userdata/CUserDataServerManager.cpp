@@ -74,6 +74,14 @@ std::string CUserDataServerManager::NewTempFile(const std::string &strExtension)
     return m_pTemp ? m_pTemp->NewFile(strExtension) : std::string();
 }
 
+void CUserDataServerManager::RunAside(const std::function<void()> &work) const
+{
+    if (m_settings.runAside)
+        m_settings.runAside(work);
+    else
+        work();
+}
+
 void CUserDataServerManager::Remove(const std::string &path) const
 {
     if (path.empty() || m_settings.bKeepFiles)
@@ -176,24 +184,25 @@ int CUserDataServerManager::Backup_toServer(const std::string &strAddressPath, c
         for (const std::string &path : enc)
             Remove(path);
     };
-    for (int i = 0; i < 3; ++i) {
-        if (plain[i]->empty())
-            continue;
-        enc[i] = *plain[i] + ".enc";
-        const int nRet = CryptFile_Enc(m_owner, *plain[i], enc[i], m_log);
-        if (nRet != 0) {
-            nErrDetail = nRet;
-            removeAll();
-            return -701 - i;
+    int nResult = 0;
+    RunAside([&] {
+        for (int i = 0; i < 3; ++i) {
+            if (plain[i]->empty())
+                continue;
+            enc[i] = *plain[i] + ".enc";
+            if (const int nRet = CryptFile_Enc(m_owner, *plain[i], enc[i], m_log); nRet != 0) {
+                nErrDetail = nRet;
+                nResult = -701 - i;
+                return;
+            }
         }
-    }
-    const int nRet = FileUpload_BackupFiles(enc[0], enc[1], enc[2]);
+        if (const int nRet = FileUpload_BackupFiles(enc[0], enc[1], enc[2]); nRet != 0) {
+            nErrDetail = nRet;
+            nResult = -711;
+        }
+    });
     removeAll();
-    if (nRet != 0) {
-        nErrDetail = nRet;
-        return -711;
-    }
-    return 0;
+    return nResult;
 }
 
 int CUserDataServerManager::Getdown_fromServer(const std::string &strFileKind, const std::string &strPlainPath,
@@ -210,13 +219,14 @@ int CUserDataServerManager::Getdown_fromServer(const std::string &strFileKind, c
         std::error_code ec;
         std::filesystem::remove(encPath, ec);
     }
-    int nRet = FileDownload(strFileKind, encPath);
+    int nRet = 0;
+    RunAside([&] { nRet = FileDownload(strFileKind, encPath); });
     if (nRet != 0) {
         Remove(encPath);
         nErrDetail = nRet;
         return -801;
     }
-    nRet = CryptFile_Dec(m_owner, encPath, strPlainPath, m_log);
+    RunAside([&] { nRet = CryptFile_Dec(m_owner, encPath, strPlainPath, m_log); });
     m_log.WriteF("CUserDataServerManager::Getdown_fromServer() CryptFile_Dec() nRet=%d", nRet);
     Remove(encPath);
     if (nRet != 0) {

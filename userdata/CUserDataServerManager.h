@@ -10,6 +10,7 @@
 #include "UserDataCryptFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ struct UserDataClientSettings {
     bool bKeepFiles = false;       // "[UDBF_LOG]": temporary files stay
     std::string strTempBase;       // where the private folder is made
     std::string strCipherIdentifier;
+    // Runs work that reaches nothing of the caller's but the operation's own
+    // files (encrypting, decrypting, a transfer), while the caller's windows
+    // stay painted; unset, the work runs in place.
+    std::function<void(const std::function<void()> &work)> runAside = {};
 };
 
 class CUserDataServerManager {
@@ -52,6 +57,7 @@ public:
     bool KeepsFiles() const { return m_settings.bKeepFiles; }
 
 private:
+    void RunAside(const std::function<void()> &work) const;
     int Upload(const char *pszWhere, const std::string &path, std::vector<UserDataUploadPiece> pieces);
     void Remove(const std::string &path) const;
 

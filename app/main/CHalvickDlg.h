@@ -426,7 +426,7 @@ private:
     int TodoMemoOpen(int nTodoMemoNo, int64_t llCallMemoNo);
     void TodoNotes_OpenAfterLogin();
     void TodoNotes_CloseAll();
-    UserDataClientSettings UserDataSettings() const;
+    UserDataClientSettings UserDataSettings();
     std::unique_ptr<IUserDataTransport> MakeUserDataTransport() const;
     IUserDataRestore &UserDataRestore();
     void UserCallSettingData_LoadLocal();

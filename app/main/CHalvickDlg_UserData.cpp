@@ -22,7 +22,10 @@
 #include "UserDataNames.h"
 #include "UserDataSyncCheck.h"
 #include "UserMyInfo.h"
+#include "WindowEventsYield.h"
 #include "daily_log.h"
+
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,15 +50,40 @@ std::string UserDataTempBase()
     return ec ? std::string("/tmp") : temp.string();
 }
 
+// Writes a kind's backup text on a thread of its own while the windows keep
+// being painted: the rows are read through a connection of the writer's own
+// to the data file, which the window's thread does not use meanwhile.
+int WriteUserDataKindAside(CPaintPace &pace, const CQDBManager &main, int kind, const std::string &path,
+                           CDailyLog &log)
+{
+    const std::string folder = main.GetDBFolder();
+    const std::string file = std::filesystem::path(main.FilePath()).filename().string();
+    const std::string user = main.GetUserID();
+    return RunWhilePainting(pace, [&] {
+        CQDBManager db;
+        std::string strError;
+        if (!db.OpenDB(folder, file, strError)) {
+            log.WriteF("CHalvickDlg::UserDataServer_BackupProcess() ERROR. 데이터 파일 연결 실패. %s",
+                       strError.c_str());
+            return -1;
+        }
+        db.SetUserID(user);
+        return WriteUserDataKind(db, kind, path, log);
+    });
+}
+
 } // namespace
 
-UserDataClientSettings CHalvickDlg::UserDataSettings() const
+UserDataClientSettings CHalvickDlg::UserDataSettings()
 {
     UserDataClientSettings settings;
     settings.bNoVersionServer = m_values.tokens.bNoVersionServer;
     settings.bKeepFiles = m_values.tokens.bKeepUserDataFiles;
     settings.strTempBase = UserDataTempBase();
     settings.strCipherIdentifier = std::string(kDefaultCipherIdentifier);
+    // Encrypting and sending the backups, receiving and decrypting one, take
+    // seconds at the largest sizes: the windows keep being painted meanwhile.
+    settings.runAside = [this](const std::function<void()> &work) { RunWhilePainting(m_paintPace, work); };
     return settings;
 }
 
@@ -75,6 +103,8 @@ IUserDataRestore &CHalvickDlg::UserDataRestore()
 int CHalvickDlg::UserDataServer_BackupProcess(bool bForce, bool bSkipIfEmpty, bool bShowMessage)
 {
     CLongOperation busy(*this);
+    // No progress window: the pointer tells that the program is at work.
+    const wxBusyCursor wait;
     const std::unique_ptr<IUserDataTransport> transport = MakeUserDataTransport();
     UserDataBackupDeps deps{m_QDBManager,
                             *transport,
@@ -87,7 +117,7 @@ int CHalvickDlg::UserDataServer_BackupProcess(bool bForce, bool bSkipIfEmpty, bo
                             nullptr,
                             nullptr};
     deps.writeKind = [this](int kind, const std::string &path) {
-        return WriteUserDataKind(m_QDBManager, kind, path, m_log);
+        return WriteUserDataKindAside(m_paintPace, m_QDBManager, kind, path, m_log);
     };
     deps.showMessage = [this](const std::string &text) {
         ShowMessageBox(this, text, "HV 누리벨 Plus", wxOK | wxICON_INFORMATION);
@@ -101,6 +131,7 @@ int CHalvickDlg::UserDataServer_DownloadFile(const std::string &strKind, CDecryp
                                              std::string &strPath, int &nErrDetail)
 {
     CLongOperation busy(*this);
+    const wxBusyCursor wait;
     const std::unique_ptr<IUserDataTransport> transport = MakeUserDataTransport();
     const UserDataClientSettings settings = UserDataSettings();
     if (settings.bKeepFiles)
@@ -111,6 +142,9 @@ int CHalvickDlg::UserDataServer_DownloadFile(const std::string &strKind, CDecryp
 
 void CHalvickDlg::UserDataServer_SyncCheck()
 {
+    // A first-use restore takes a while: the pointer tells that the program
+    // is at work.
+    const wxBusyCursor wait;
     const UserDataClientSettings settings = UserDataSettings();
     UserDataSyncDeps deps{m_QDBManager,
                           m_log,

@@ -7,6 +7,7 @@
 #include "CTellaneService.h"
 #include "CUserData_GetImportList.h"
 #include "MemoServiceRequests.h"
+#include "WindowEventsYield.h"
 
 #include <wx/display.h>
 
@@ -107,4 +108,11 @@ std::string CMainUserDataRestore::NowText()
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S.000", &tm);
     return text;
+}
+
+void CMainUserDataRestore::RunAside(const std::function<void()> &work)
+{
+    // Reading a backup of 199,999 memos or filling the work database with a
+    // book of 30,000 entries takes seconds: the windows keep being painted.
+    RunWhilePainting(m_dlg.PaintPace(), work);
 }

@@ -28,6 +28,7 @@ private:
     int WorkAreaHeight() override;
     std::time_t Now() override;
     std::string NowText() override;
+    void RunAside(const std::function<void()> &work) override;
 
     CHalvickDlg &m_dlg;
 };

@@ -37,18 +37,31 @@ int SaveAsCsv_TodoMemo(const std::string &path, const CTodoMemoTbDataList &list,
 
 int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &log)
 {
-    CCallMemoTbDataList list;
-    const int nRet = db.CallMemo_GetList_ByMemoType(1, CallMemoOrder::InsTimeDesc, 0, list);
-    if (nRet != DBRET_OK) {
-        log.WriteF("CCallMemoViewDlg::SaveAsCsv_PriCallMemo() ERROR. 개인통화메모 조회 실패. nRet=%d", nRet);
+    // Up to 199,999 memos: each is read, converted and written as it comes,
+    // never the whole list at once.
+    const CallMemoListFilter filter{1, 0, 0, false, ""};
+    const CallLookup calls = LocalCallLookup(db);
+    bool bRead = true;
+    const SheetRowProducer rows = [&](const SheetRowSink &sink) {
+        bool bWritten = true;
+        bRead = db.CallMemo_ForEach(filter, [&](const CCallMemoTbData &memo) {
+            bWritten = sink(PriCallMemoRow(memo, calls));
+            return bWritten;
+        }) == DBRET_OK;
+        return bRead && bWritten;
+    };
+    std::string strError;
+    // Every client of the account reads these files from the data server:
+    // a memo's line feeds stay bare inside its field, as the file's form has
+    // them; only a comma or a quote needs the quotes its reader understands.
+    if (WriteCsvCp949Rows(path, CallMemoCsvColumns(), rows, &strError, CsvLineBreaks::Bare))
+        return 0;
+    if (!bRead) {
+        log.WriteF("CCallMemoViewDlg::SaveAsCsv_PriCallMemo() ERROR. 개인통화메모 조회 실패.");
         return -1;
     }
-    SheetTable table;
-    table.headers = CallMemoCsvColumns();
-    const CallLookup calls = LocalCallLookup(db);
-    for (const auto &memo : list.m_listData)
-        table.rows.push_back(PriCallMemoRow(*memo, calls));
-    return WriteBackup(path, std::move(table), log, "CCallMemoViewDlg::SaveAsCsv_PriCallMemo()");
+    log.WriteF("CCallMemoViewDlg::SaveAsCsv_PriCallMemo() ERROR. 파일 저장 실패. strError=%s", strError.c_str());
+    return -2;
 }
 
 int LoadFromCsv_Memo(const std::string &path, int nRecordFields, ImportRows &rows, CDailyLog &log,

@@ -64,6 +64,12 @@ enum class CsvLineBreaks { Quoted, Bare };
 bool WriteCsvCp949(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError,
                    CsvLineBreaks lineBreaks = CsvLineBreaks::Quoted);
 
+// The same file, each record converted and written out as the producer hands
+// it over, so a table of any length holds one row in memory. A producer that
+// fails leaves *pstrError empty (the file is then not written).
+bool WriteCsvCp949Rows(const std::filesystem::path &file, const SheetRow &headers, const SheetRowProducer &produce,
+                       std::string *pstrError, CsvLineBreaks lineBreaks = CsvLineBreaks::Quoted);
+
 // One record of such a CSV (UTF-8 in, UTF-8 out, without the line end): for
 // writers that stream their records themselves.
 std::string CsvRecord(const SheetRow &fields, CsvLineBreaks lineBreaks = CsvLineBreaks::Quoted);

@@ -19,14 +19,27 @@ constexpr char kTodoMemoWhere[] = "CUserData_GetImportList::Import_TodoMemo()";
 
 } // namespace
 
+int CUserData_GetImportList::ReadAside(const std::string &strFilePath, int nRecordFields, ImportRows &records)
+{
+    int nRet = 0;
+    m_host.RunAside([&] {
+        nRet = LoadFromCsv_Memo(strFilePath, nRecordFields, records, m_host.Log(), UserDataBackupReadLimits());
+    });
+    return nRet;
+}
+
 int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, const std::string &strFilePath)
 {
     CDailyLog &log = m_host.Log();
-    std::vector<std::vector<std::string>> records;
-    // A file that cannot be read leaves the book with its root only.
-    LoadFromCsv_Addressbook(strFilePath, records, log, UserDataBackupReadLimits());
-    const int nWritten = WritePriAddressWorkDb(m_host.WorkDbPath(), strUserID, records, log);
-    log.WriteF("%s 작업 DB 기록 nRet=%d, 레코드=%zu", kPriAddressWhere, nWritten, records.size());
+    const std::string strWorkDbPath = m_host.WorkDbPath();
+    int nWritten = 0;
+    m_host.RunAside([&] {
+        std::vector<std::vector<std::string>> records;
+        // A file that cannot be read leaves the book with its root only.
+        LoadFromCsv_Addressbook(strFilePath, records, log, UserDataBackupReadLimits());
+        nWritten = WritePriAddressWorkDb(strWorkDbPath, strUserID, records, log);
+        log.WriteF("%s 작업 DB 기록 nRet=%d, 레코드=%zu", kPriAddressWhere, nWritten, records.size());
+    });
     if (nWritten != kRestoreOk)
         return nWritten;
     // The book's groups and entries stand together: a program ended in the
@@ -46,7 +59,7 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
 {
     CDailyLog &log = m_host.Log();
     ImportRows records;
-    if (LoadFromCsv_Memo(strFilePath, kCallMemoFieldCount, records, log, UserDataBackupReadLimits()) != 0)
+    if (ReadAside(strFilePath, kCallMemoFieldCount, records) != 0)
         return kRestoreFileUnread;
     CQDBManager &db = m_host.Db();
     int nLost = 0;
@@ -89,7 +102,7 @@ int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
 {
     CDailyLog &log = m_host.Log();
     ImportRows records;
-    if (LoadFromCsv_Memo(strFilePath, kTodoFieldCount, records, log, UserDataBackupReadLimits()) != 0)
+    if (ReadAside(strFilePath, kTodoFieldCount, records) != 0)
         return kRestoreFileUnread;
     const TodoRestoreScreen screen{m_host.WorkAreaWidth(), m_host.WorkAreaHeight(), m_host.Now(), m_host.NowText()};
     int nLost = 0;

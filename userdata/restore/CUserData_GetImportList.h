@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class IUserDataRestoreHost;
 
@@ -32,5 +33,8 @@ public:
     int Import_TodoMemo(const std::string &strFilePath);
 
 private:
+    // Reads the downloaded file's records away from the window's thread.
+    int ReadAside(const std::string &strFilePath, int nRecordFields, std::vector<std::vector<std::string>> &records);
+
     IUserDataRestoreHost &m_host;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 class CCallMemoTbData;
@@ -36,4 +37,8 @@ public:
     virtual std::time_t Now() = 0;
     // "%Y-%m-%d %H:%M:%S.000".
     virtual std::string NowText() = 0;
+    // Runs work that reaches nothing but the restore's own files and work
+    // database (reading the downloaded file, filling the work database),
+    // while the windows stay painted; here in place.
+    virtual void RunAside(const std::function<void()> &work) { work(); }
 };

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 
 class FakeUserDataTransport : public IUserDataTransport {
 public:
@@ -15,6 +16,7 @@ public:
     {
         lastDownload = pathAndQuery;
         ++downloads;
+        lastThread = std::this_thread::get_id();
         if (failTransfers)
             return {false, 0, "", "connection refused"};
         std::ofstream(localPath, std::ios::binary) << downloadBody;
@@ -24,6 +26,7 @@ public:
                               const std::vector<UserDataUploadPiece> &pieces) override
     {
         ++uploads;
+        lastThread = std::this_thread::get_id();
         lastPath = path;
         lastHeader = header;
         lastBody.clear();
@@ -52,4 +55,6 @@ public:
     int uploads = 0;
     int downloads = 0;
     std::string lastPath, lastHeader, lastBody, lastDownload, lastGet;
+    // The thread of the last upload or download.
+    std::thread::id lastThread;
 };

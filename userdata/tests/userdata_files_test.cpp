@@ -12,7 +12,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -325,6 +328,35 @@ TEST_F(UserDataFiles, CallSettingFileRecords)
     tooLong.m_strMyLmsMsgs[0] = std::string(2012, 'x');
     EXPECT_EQ(WriteCallSettingFile(Path("long"), tooLong, m_log), -901);
     EXPECT_FALSE(fs::exists(Path("long")));
+}
+
+TEST_F(UserDataFiles, BackupsAreEncryptedSentAndReceivedWhereTheCallerRunsItsLongWork)
+{
+    // The caller runs the work on a thread of its own, as the main window
+    // does while it keeps its windows painted.
+    std::vector<std::thread::id> runners;
+    UserDataClientSettings settings = Settings();
+    settings.runAside = [&](const std::function<void()> &work) {
+        std::thread runner(work);
+        runners.push_back(runner.get_id());
+        runner.join();
+    };
+    CUserDataServerManager manager(m_server, settings, m_log);
+    int detail = 0;
+    ASSERT_EQ(manager.Init(42, "demo01", detail), 0);
+    WriteAll(Path("a"), "메모,하나\r\n");
+    ASSERT_EQ(manager.Backup_toServer(Path("a"), "", "", detail), 0);
+    ASSERT_EQ(runners.size(), 1u);
+    EXPECT_EQ(m_server.lastThread, runners.back());
+
+    const std::string marker = "Content-Transfer-Encoding: binary\r\n\r\n";
+    const size_t start = m_server.lastBody.find(marker) + marker.size();
+    m_server.downloadBody = m_server.lastBody.substr(start, m_server.lastBody.find("\r\n--" + B, start) - start);
+    ASSERT_EQ(manager.Getdown_fromServer("PriAddress", Path("back"), detail), 0);
+    EXPECT_EQ(ReadAll(Path("back")), "메모,하나\r\n");
+    ASSERT_EQ(runners.size(), 3u);
+    EXPECT_EQ(m_server.lastThread, runners[1]);
+    EXPECT_NE(m_server.lastThread, std::this_thread::get_id());
 }
 
 TEST_F(UserDataFiles, CallSettingsTravelThroughTheServer)

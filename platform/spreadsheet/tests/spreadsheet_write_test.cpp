@@ -167,6 +167,39 @@ TEST(SpreadsheetWriteTest, CsvIsCp949WithCrLfAndQuotingAndReadsBackEqual)
     EXPECT_EQ(read.rows, Expected(kTable));
 }
 
+TEST(SpreadsheetWriteTest, CsvRowsHandedOverOneAtATimeAreTheTablesBytesAndAFailedProducerWritesNothing)
+{
+    TempFolder folder;
+    const SheetRowProducer rows = [](const SheetRowSink &sink) {
+        for (const SheetRow &row : kTable.rows)
+            if (!sink(row))
+                return false;
+        return true;
+    };
+    for (const CsvLineBreaks breaks : {CsvLineBreaks::Quoted, CsvLineBreaks::Bare}) {
+        const fs::path whole = folder.Path() / "Whole.csv";
+        const fs::path streamed = folder.Path() / "Streamed.csv";
+        std::string error;
+        ASSERT_TRUE(WriteCsvCp949(whole, kTable, &error, breaks)) << error;
+        ASSERT_TRUE(WriteCsvCp949Rows(streamed, kTable.headers, rows, &error, breaks)) << error;
+        EXPECT_EQ(ReadBytes(streamed), ReadBytes(whole));
+        EXPECT_EQ(Entries(folder.Path()), 2u);
+    }
+
+    // A producer that cannot read its rows leaves the user's file as it was
+    // and no temporary file behind; a file that cannot be made says so.
+    const fs::path kept = folder.Path() / "Kept.csv";
+    std::ofstream(kept) << "earlier";
+    std::string error;
+    EXPECT_FALSE(WriteCsvCp949Rows(kept, kTable.headers,
+                                   [](const SheetRowSink &sink) { return sink(kTable.rows[0]) && false; }, &error));
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(ReadBytes(kept), "earlier");
+    EXPECT_EQ(Entries(folder.Path()), 3u);
+    EXPECT_FALSE(WriteCsvCp949Rows(folder.Path() / "missing" / "x.csv", kTable.headers, rows, &error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(SpreadsheetWriteTest, CsvRecordQuotesOnlyWhereNeeded)
 {
     struct Case {

@@ -30,6 +30,14 @@ public:
     int WorkAreaHeight() override { return 700; }
     std::time_t Now() override { return 6 * 1000 + 4; }
     std::string NowText() override { return "2026-12-13 08:00:00.000"; }
+    void RunAside(const std::function<void()> &work) override
+    {
+        ++nAside;
+        if (runAside)
+            runAside(work);
+        else
+            work();
+    }
 
     int nImports = 0;
     int nImportResult = 0;
@@ -37,6 +45,9 @@ public:
     std::function<int()> onImport;
     std::set<int64_t> knownCalls;
     bool failNewMemo = false;
+    // How the work that keeps off the window's thread runs, and how often.
+    std::function<void(const std::function<void()> &)> runAside;
+    int nAside = 0;
     int64_t nextServiceNo = 9001;
 
 private:

@@ -18,6 +18,8 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -157,6 +159,32 @@ TEST_F(RestoreTest, MemoRestoresReportWhatTheyCouldNotStore)
     m_host->knownCalls = {77};
     m_host->failNewMemo = true;
     EXPECT_EQ(restore.Import_PriCallMemo(Csv({"0701,010,홍,t,s,,m,1,77", "0701,011,김,t,s,,m,1,0"})), kRestoreMemosLost);
+}
+
+TEST_F(RestoreTest, TheFilesAreReadAndTheWorkDatabaseFilledWhereTheHostRunsItsLongWork)
+{
+    // The host runs that work on a thread of its own, as the main window
+    // does while it keeps its windows painted; the rows are stored after.
+    std::vector<std::thread::id> runners;
+    m_host->runAside = [&](const std::function<void()> &work) {
+        std::thread runner(work);
+        runners.push_back(runner.get_id());
+        runner.join();
+    };
+    CUserData_GetImportList restore(*m_host);
+    ASSERT_EQ(restore.Import_PriCallMemo(Csv({"0701,010,홍,제목,진행,2024-01-01 10:00:00,메모,1,0"})), 0);
+    EXPECT_EQ(m_host->nAside, 1);
+    ASSERT_EQ(restore.Import_TodoMemo(Csv({"할 일,10,10,200,200,1,2024-01-01 10:00:00"})), 0);
+    EXPECT_EQ(m_host->nAside, 2);
+    ASSERT_EQ(restore.Import_PriAddress("kim'o", m_folder + "missing.csv"), 0);
+    EXPECT_EQ(m_host->nAside, 3);
+    EXPECT_EQ(runners.size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(m_folder + "AddressbookImport.dat"));
+    int nMemos = 0, nTodos = 0;
+    m_db.GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE szUserID = ?", {std::string("kim'o")}, &nMemos);
+    m_db.GetCount_ByQuery("SELECT COUNT(*) FROM TodoMemo WHERE szUserID = ?", {std::string("kim'o")}, &nTodos);
+    EXPECT_EQ(nMemos, 1);
+    EXPECT_EQ(nTodos, 1);
 }
 
 TEST_F(RestoreTest, ToDoMemosAreStoredInsideTheScreen)

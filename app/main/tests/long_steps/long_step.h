@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,12 @@ struct LongStep {
     std::function<void(IStepWorld &)> start;
     // Whether the step has ended, its result shown.
     std::function<bool(IStepWorld &)> ended;
+    // For a step that runs inside start (a menu's command whose handler
+    // does the work and shows its result in a box): when its work began and
+    // when its result showed, once ended holds; the windows must be painted
+    // between the two. Unset, the step runs from start until ended holds.
+    std::function<std::optional<std::chrono::steady_clock::time_point>(IStepWorld &)> workBegun;
+    std::function<std::optional<std::chrono::steady_clock::time_point>(IStepWorld &)> resultShown;
 };
 
 // A step that cannot go on throws this (the test fails with it, the
@@ -74,6 +81,7 @@ std::vector<LongStep> AddressbookSteps();
 std::vector<LongStep> RecordSteps();
 std::vector<LongStep> PictureSteps();
 std::vector<LongStep> ImportSteps();
+std::vector<LongStep> UserDataSteps();
 
 std::vector<LongStep> AllSteps();
 

@@ -186,6 +186,15 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
         kStepBound);
     Clock::time_point end = Clock::now();
     const wxImage middle = m_shot->Take();
+    // A step whose work runs inside a menu's choice tells afterwards when
+    // its work began and when its result showed.
+    if (step.workBegun && step.resultShown) {
+        const std::optional<Clock::time_point> from = step.workBegun(*this);
+        const std::optional<Clock::time_point> until = step.resultShown(*this);
+        ASSERT_TRUE(from && until) << "the step's work and result were not seen";
+        m_marked.begun = *from;
+        m_marked.end = *until;
+    }
     const bool bMarked = m_marked.begun.has_value();
     if (bMarked) {
         // Unmarked, the step's end is its end.

@@ -1,0 +1,34 @@
+// Fills the program's data file for a long step at the largest sizes, fast:
+// one row is stored through the program's own store, then copied as many
+// times as the step needs by one statement, each copy with a key of its own.
+// The test's own connection to the file does it, before the step starts.
+#pragma once
+
+#include "CQDBManager.h"
+
+#include <cstdint>
+#include <string>
+
+namespace long_steps {
+
+class CLocalRows {
+public:
+    // The data file in folder, for the user.
+    CLocalRows(const std::string &folder, const std::string &user);
+
+    CQDBManager &Db() { return m_db; }
+
+    // Copies the user's row of table whose keyColumn holds llFrom nCopies
+    // times, the copies' keys llFirst, llFirst + 1, ...; where is a further
+    // condition that picks the row ("nAgType = 1"), or empty.
+    void Copy(const std::string &table, const std::string &keyColumn, int64_t llFrom, int64_t llFirst, int nCopies,
+              const std::string &where = {});
+    // Deletes every row of the user in table.
+    void Clear(const std::string &table);
+
+private:
+    CQDBManager m_db;
+    std::string m_strUser;
+};
+
+} // namespace long_steps

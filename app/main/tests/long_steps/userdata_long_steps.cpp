@@ -1,0 +1,152 @@
+// The long steps of the user's own data: the backup to the data server, at
+// the largest sizes the program keeps.
+#include "long_step.h"
+
+#include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
+#include "CHalvickDlg.h"
+#include "CMainAreaDlg.h"
+#include "DemoSeed.h"
+#include "SeedTexts.h"
+#include "addressbook_menu_rules.h"
+#include "local_rows.h"
+#include "popup_menu_probe.h"
+#include "step_roads.h"
+#include "userdata_backup_limits.h"
+
+#include <wx/datetime.h>
+
+
+namespace long_steps {
+
+namespace {
+
+using namespace std::chrono_literals;
+using hvsim::KoreanSeedText;
+
+constexpr int64_t kFirstLocalMemoNo = 500001;
+constexpr int kPersonalBook = 1;
+
+std::string Today()
+{
+    return wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
+}
+
+std::unique_ptr<CLocalRows> Local(IStepWorld &world)
+{
+    return std::make_unique<CLocalRows>(world.Main().GetDB().GetDBFolder(), hvsim::kDemoUser);
+}
+
+// The personal book at its largest: one group, every entry's texts at the
+// longest the entry window takes.
+void SeedPersonalBook(CLocalRows &rows, int nEntries)
+{
+    CAddressGroupTbData group;
+    group.m_nAgType = kPersonalBook;
+    group.m_llAgNo = 1;
+    group.m_strAgName = KoreanSeedText(30, 0);
+    Require(rows.Db().AddressGroup_Add(group) == 0, "storing the group");
+    CAddressTbData entry;
+    entry.m_nAgType = kPersonalBook;
+    entry.m_llAgNo = 1;
+    entry.m_llArNo = 1;
+    entry.m_strArName = KoreanSeedText(30, 0);
+    entry.m_strMobilePhone = entry.m_strOfficePhone = entry.m_strHomePhone = entry.m_strFaxPhone = "0101234567890";
+    for (std::string *text : {&entry.m_strCompany, &entry.m_strTeam, &entry.m_strBusiness, &entry.m_strAddress,
+                              &entry.m_strEMail, &entry.m_strRecommender})
+        *text = KoreanSeedText(100, 1);
+    entry.m_strTitle = entry.m_strRelatedName = KoreanSeedText(50, 2);
+    entry.m_strMemo = entry.m_strHowKnow = entry.m_strFavority = KoreanSeedText(256, 3);
+    entry.m_strZipCode = "123456";
+    entry.m_strBirthday = "19800101";
+    Require(rows.Db().Address_Add(entry) == 0, "storing the entry");
+    rows.Copy("Address", "nArNo", 1, 2, nEntries - 1, "nAgType = 1");
+}
+
+// The private call memos of every local number, title and text at their
+// limits.
+void SeedCallMemos(CLocalRows &rows, int nMemos)
+{
+    CCallMemoTbData memo;
+    memo.m_llCallMemoNo = kFirstLocalMemoNo;
+    memo.m_nMemoType = 1;
+    memo.m_strPeerPhone = "01012345678";
+    memo.m_strCallTitle = "홍길동\r\n(010-1234-5678)";
+    memo.m_strMemoTitle = KoreanSeedText(30, 4);
+    memo.m_strMemo = KoreanSeedText(256, 5);
+    memo.m_strProgStatus = "진행 중";
+    memo.m_strInsTime = memo.m_strModTime = Today() + " 10:00:00";
+    Require(rows.Db().CallMemo_Add(memo) == 0, "storing the memo");
+    rows.Copy("CallMemo", "nCallMemoNo", kFirstLocalMemoNo, kFirstLocalMemoNo + 1, nMemos - 1);
+}
+
+void SeedTodos(CLocalRows &rows, int nTodos)
+{
+    CTodoMemoTbData todo;
+    todo.m_strTodoMemo = KoreanSeedText(2000, 6);
+    todo.m_nWidth = todo.m_nHeight = 200;
+    Require(rows.Db().TodoMemo_Add(&todo) == 0, "storing the to-do");
+    rows.Copy("TodoMemo", "nTodoMemoNo", todo.m_nTodoMemoNo, todo.m_nTodoMemoNo + 1, nTodos - 1);
+}
+
+// The backup files' sizes: every row at its longest.
+constexpr std::size_t kLargestBackupBytes = kBackupMaxAddressRows * kBackupAddressRowMaxBytes +
+                                            kBackupMaxCallMemoRows * kBackupCallMemoRowMaxBytes +
+                                            kBackupMaxTodoRows * kBackupTodoRowMaxBytes;
+
+LongStep BackupStep()
+{
+    auto answers = std::make_shared<std::unique_ptr<CStepAnswers>>();
+    LongStep step;
+    step.name = "UserDataBackup";
+    step.nBytesCarried = kLargestBackupBytes;
+    step.prepare = [](IStepWorld &world) {
+        {
+            const std::unique_ptr<CLocalRows> rows = Local(world);
+            SeedPersonalBook(*rows, kBackupMaxAddressRows);
+            SeedCallMemos(*rows, kBackupMaxCallMemoRows);
+            SeedTodos(*rows, kBackupMaxTodoRows);
+        }
+        // The user agreed to the backup in the options.
+        world.Main().UserOptions().m_nUseUserDataBackup = 1;
+    };
+    // The moment the menu's entry was clicked: the finder is asked last
+    // just before the click.
+    auto clicked = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    step.start = [answers, clicked](IStepWorld &world) {
+        *answers = std::make_unique<CStepAnswers>("long_step_UserDataBackup_file_window.png", wxID_OK);
+        CHalvickDlg &dlg = world.Main();
+        dlg.MainArea()->ShowTab(MAINTAB_ADDRESSBOOK);
+        dlg.Raise();
+        world.PumpUntil([] { return false; }, 0s);
+        CAddressbookTree &tree = dlg.AddressbookPage()->Tree();
+        const AbTreeNode *root = tree.Model().Root(kPersonalBook);
+        Require(root != nullptr, "no personal book");
+        const wxRect label = tree.TextRect(root);
+        const wxPoint at = tree.ClientToScreen(wxPoint(label.x + label.width / 2, label.y + label.height / 2));
+        const popup_menu_probe::MenuChoice choice = popup_menu_probe::RightClickMenu(
+            at, [clicked, entry = popup_menu_probe::EntryWithId(AbCmd::kBackupNow)](wxMenu &menu) {
+                *clicked = std::chrono::steady_clock::now();
+                return entry(menu);
+            });
+        Require(choice.bChosen, "the menu entry was not chosen: " + choice.stage);
+    };
+    step.ended = [answers](IStepWorld &) { return *answers && (*answers)->Answered("서버에 저장하였습니다."); };
+    step.workBegun = [clicked](IStepWorld &) { return *clicked; };
+    step.resultShown = [answers](IStepWorld &) {
+        return *answers ? (*answers)->ShownAt("서버에 저장하였습니다.")
+                        : std::optional<std::chrono::steady_clock::time_point>();
+    };
+    return step;
+}
+
+} // namespace
+
+std::vector<LongStep> UserDataSteps()
+{
+    std::vector<LongStep> steps;
+    steps.push_back(BackupStep());
+    return steps;
+}
+
+} // namespace long_steps
