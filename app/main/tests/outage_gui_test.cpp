@@ -100,35 +100,6 @@ TEST_F(FirstLoginOutageTest, TheLoadingCutByAnOutageIsReadAgainWhenTheServiceIsB
 // link as soon as it starts, before the main window listens for its events.
 // Once the service is back, a login completes: its Login and Connect events
 // are handled and the main window comes.
-class ServiceAwayAtStartTest : public OutageTest {
-protected:
-    void SeedSimulator() override { m_sim.Kill(); }
-};
-
-TEST_F(ServiceAwayAtStartTest, ALoginOnceTheServiceIsBackCompletes)
-{
-    StartProgram();
-    ASSERT_TRUE(PumpUntil([&] { return LogHas("does not answer"); }, 30s));
-    const auto loginWindowWaits = [&] {
-        CLoginDlg *login = m_dlg->LoginWindow();
-        wxWindow *button = login ? login->FindWindow(CLoginDlg::IDC_BTN_LOGIN) : nullptr;
-        return login && login->IsShown() && button && button->IsEnabled() && !m_dlg->IsLogined();
-    };
-    // The saved login's own attempt met no service.
-    ASSERT_TRUE(PumpUntil(loginWindowWaits, 60s));
-    EXPECT_FALSE(LogHas("OnEvent_Tellane_Login() nResult=200"));
-
-    m_sim.Restart();
-    m_dlg->LoginWindow()->OnBnClicked_btnLogin();
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && LogHas("CHalvickDlg::LoadData() End."); }, 90s))
-        << "login event: " << LogHas("OnEvent_Tellane_Login() nResult=200")
-        << ", connect event: " << LogHas("CHalvickDlg::OnEvent_Tellane_Connect() nResult=1");
-    EXPECT_TRUE(LogHas("CHalvickDlg::OnEvent_Tellane_Connect() nResult=1"));
-    EXPECT_TRUE(m_dlg->IsShown());
-    EXPECT_FALSE(m_dlg->LoginWindow()->IsShown());
-    Shot(*m_dlg, "outage_service_away_at_start_logged_in");
-}
-
 // Ends each message box the operation shows, keeping its text, after
 // handing the text to onBox (which runs while the box is still up).
 class BoxWatcher {
@@ -150,6 +121,41 @@ public:
 private:
     wxTimer m_timer;
 };
+
+class ServiceAwayAtStartTest : public OutageTest {
+protected:
+    void SeedSimulator() override { m_sim.Kill(); }
+};
+
+TEST_F(ServiceAwayAtStartTest, ALoginOnceTheServiceIsBackCompletes)
+{
+    // The saved login's failure may be told in a box (when the request went
+    // out before the link was known to be down), which the user closes.
+    BoxWatcher boxes([](const std::string &) {});
+    StartProgram();
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("does not answer"); }, 30s));
+    const auto loginWindowWaits = [&] {
+        CLoginDlg *login = m_dlg->LoginWindow();
+        wxWindow *button = login ? login->FindWindow(CLoginDlg::IDC_BTN_LOGIN) : nullptr;
+        return login && login->IsShown() && button && button->IsEnabled() && !m_dlg->IsLogined();
+    };
+    // The saved login's own attempt met no service (the login window may
+    // show before that attempt starts).
+    ASSERT_TRUE(PumpUntil([&] { return LogHas("CHalvickDlg::Tellane_Login() Start.") && loginWindowWaits(); }, 60s));
+    EXPECT_FALSE(LogHas("OnEvent_Tellane_Login() nResult=200"));
+    EXPECT_LE(boxes.boxes.size(), 1u) << "the saved login's failure is told once at most";
+
+    m_sim.Restart();
+    m_dlg->LoginWindow()->OnBnClicked_btnLogin();
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && LogHas("CHalvickDlg::LoadData() End."); }, 90s))
+        << "login event: " << LogHas("OnEvent_Tellane_Login() nResult=200")
+        << ", connect event: " << LogHas("CHalvickDlg::OnEvent_Tellane_Connect() nResult=1");
+    EXPECT_TRUE(LogHas("CHalvickDlg::OnEvent_Tellane_Connect() nResult=1"));
+    EXPECT_TRUE(m_dlg->IsShown());
+    // The login window goes once the login request has returned.
+    EXPECT_TRUE(PumpUntil([&] { return !m_dlg->LoginWindow()->IsShown(); }, 30s));
+    Shot(*m_dlg, "outage_service_away_at_start_logged_in");
+}
 
 class SendOutageTest : public OutageTest {
 protected:
