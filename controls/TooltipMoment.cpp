@@ -1,6 +1,7 @@
 #include "TooltipMoment.h"
 
 #include "CTooltipGate.h"
+#include "ToolkitTooltipWindows.h"
 
 #include <wx/eventfilter.h>
 #include <wx/utils.h>
@@ -82,12 +83,11 @@ private:
         if (window == nullptr)
             return;
         auto it = std::find_if(m_quiet.begin(), m_quiet.end(), [window](const Quieted &q) { return q.window == window; });
-        if (it == m_quiet.end()) {
+        if (it == m_quiet.end())
             m_quiet.push_back({window, std::make_unique<CTooltipGate>(*window, [] { return false; })});
-            it = std::prev(m_quiet.end());
-        }
-        // A tooltip already shown goes at once.
-        it->gate->Recheck();
+        // A tooltip already shown goes at once: the pointer rests on the
+        // window, so it is the window's.
+        TakeDownShownTooltip();
     }
 
     void QuietUnderPointer(wxWindow *opened)

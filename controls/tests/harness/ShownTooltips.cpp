@@ -1,18 +1,11 @@
 #include "ShownTooltips.h"
 
+#include "ToolkitTooltipWindows.h"
 #include "gtk_symbols.h"
-
-#include <cstring>
 
 namespace {
 
 using gtk_symbols::Lookup;
-
-struct GList {
-    void *data;
-    GList *next;
-    GList *prev;
-};
 
 using Callback = void (*)();
 
@@ -20,17 +13,10 @@ using Callback = void (*)();
 
 int ShownTooltips()
 {
-    static const auto list = Lookup<GList *(*)()>("gtk_window_list_toplevels");
-    static const auto typeName = Lookup<const char *(*)(void *)>("g_type_name_from_instance");
     static const auto mapped = Lookup<int (*)(void *)>("gtk_widget_get_mapped");
-    static const auto freeList = Lookup<void (*)(GList *)>("g_list_free");
-    if (!list || !typeName || !mapped || !freeList)
-        return -1;
     int n = 0;
-    GList *all = list();
-    for (GList *l = all; l != nullptr; l = l->next)
-        n += std::strcmp(typeName(l->data), "GtkTooltipWindow") == 0 && mapped(l->data) ? 1 : 0;
-    freeList(all);
+    if (!mapped || !ForEachToolkitTooltipWindow([&n](void *window) { n += mapped(window) ? 1 : 0; }))
+        return -1;
     return n;
 }
 
