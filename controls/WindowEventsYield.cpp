@@ -28,28 +28,19 @@ void *ToolkitWindowOf(wxWindow *window)
     return widgetWindow(top->GetHandle());
 }
 
-// Reads what the display sent into the toolkit's queue: the display's
-// requests to paint become regions to paint there and then; the events of
-// inputWindow (a top-level window of the toolkit's, or null) are handled;
-// the other events are taken out and put back behind one another as they
-// came, so the loop later handles them as if nothing had read them.
-void TakeInTheDisplaysRequests(void *inputWindow)
+// Takes the events the toolkit holds out of its queue (as many as one
+// repaint reads) and hands each to `keep`: those it keeps go back behind one
+// another as they came, the others are gone.
+template <class Keep> void SortHeldEvents(Keep &&keep)
 {
     using EventGetFn = void *(*)();
     using EventPutFn = void (*)(const void *);
     using EventFreeFn = void (*)(void *);
-    using EventWindowFn = void *(*)(const void *);
-    using ToplevelFn = void *(*)(void *);
-    using DoEventFn = void (*)(void *);
     static const auto get = gtk_symbols::Lookup<EventGetFn>("gdk_event_get");
     static const auto put = gtk_symbols::Lookup<EventPutFn>("gdk_event_put");
     static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
-    static const auto windowOf = gtk_symbols::Lookup<EventWindowFn>("gdk_event_get_window");
-    static const auto toplevelOf = gtk_symbols::Lookup<ToplevelFn>("gdk_window_get_toplevel");
-    static const auto handle = gtk_symbols::Lookup<DoEventFn>("gtk_main_do_event");
     if (!get || !put || !release)
         return;
-    const bool bCanTakeInput = inputWindow && windowOf && toplevelOf && handle;
     std::vector<void *> held;
     while (held.size() < kMaxHeldEvents) {
         void *event = get();
@@ -58,13 +49,34 @@ void TakeInTheDisplaysRequests(void *inputWindow)
         held.push_back(event);
     }
     for (void *event : held) {
-        void *window = bCanTakeInput ? windowOf(event) : nullptr;
-        if (window && toplevelOf(window) == inputWindow)
-            handle(event);
-        else
+        if (keep(event))
             put(event);
         release(event);
     }
+}
+
+// Reads what the display sent into the toolkit's queue: the display's
+// requests to paint become regions to paint there and then; the events of
+// inputWindow (a top-level window of the toolkit's, or null) are handled;
+// the other events are taken out and put back behind one another as they
+// came, so the loop later handles them as if nothing had read them.
+void TakeInTheDisplaysRequests(void *inputWindow)
+{
+    using EventWindowFn = void *(*)(const void *);
+    using ToplevelFn = void *(*)(void *);
+    using DoEventFn = void (*)(void *);
+    static const auto windowOf = gtk_symbols::Lookup<EventWindowFn>("gdk_event_get_window");
+    static const auto toplevelOf = gtk_symbols::Lookup<ToplevelFn>("gdk_window_get_toplevel");
+    static const auto handle = gtk_symbols::Lookup<DoEventFn>("gtk_main_do_event");
+    const bool bCanTakeInput = inputWindow && windowOf && toplevelOf && handle;
+    SortHeldEvents([&](void *event) {
+        void *window = bCanTakeInput ? windowOf(event) : nullptr;
+        if (window && toplevelOf(window) == inputWindow) {
+            handle(event);
+            return false;
+        }
+        return true;
+    });
 }
 
 // GdkEventType values that start an input: a button's press (single,
@@ -84,28 +96,10 @@ bool StartsInput(int type)
 void DropHeldInput()
 {
 #ifdef __WXGTK__
-    using EventGetFn = void *(*)();
-    using EventPutFn = void (*)(const void *);
-    using EventFreeFn = void (*)(void *);
     using EventTypeFn = int (*)(const void *);
-    static const auto get = gtk_symbols::Lookup<EventGetFn>("gdk_event_get");
-    static const auto put = gtk_symbols::Lookup<EventPutFn>("gdk_event_put");
-    static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
     static const auto typeOf = gtk_symbols::Lookup<EventTypeFn>("gdk_event_get_event_type");
-    if (!get || !put || !release || !typeOf)
-        return;
-    std::vector<void *> held;
-    while (held.size() < kMaxHeldEvents) {
-        void *event = get();
-        if (event == nullptr)
-            break;
-        held.push_back(event);
-    }
-    for (void *event : held) {
-        if (!StartsInput(typeOf(event)))
-            put(event);
-        release(event);
-    }
+    if (typeOf)
+        SortHeldEvents([](void *event) { return !StartsInput(typeOf(event)); });
 #endif
 }
 
