@@ -330,8 +330,10 @@ void CCallLogViewDlg::OnBnClicked_btnExport()
         }) == 0;
         return bRead && bWritten;
     };
+    ExportTableRows head = CallLogExportHead();
+    head.runClose = [this](const std::function<void()> &close) { m_host.RunAside(close); };
     std::string strError;
-    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), CallLogExportHead(), rows, &strError)) {
+    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), head, rows, &strError)) {
         if (!bRead)
             strError = "저장된 통화내역을 읽지 못했습니다.";
         m_host.Log().WriteF("CCallLogViewDlg::OnBnClicked_btnExport() FAIL. %s", strError.c_str());

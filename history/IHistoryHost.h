@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     virtual void ProgressBegin(int nTotal, const std::string &text) = 0;
     virtual void ProgressSetPos(int nPos) = 0;
     virtual void ProgressEnd() = 0;
+    // Runs work that touches no window and nothing of the program's state
+    // (compressing a written file) while the windows keep painting.
+    virtual void RunAside(const std::function<void()> &work) { work(); }
     // Where a window of that size opens over the main area: the area's
     // top-left corner, kept on the screen.
     virtual HistoryScreenPoint MainAreaPos(int width, int height) = 0;

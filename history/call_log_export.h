@@ -15,6 +15,9 @@ struct ExportTableRows {
     std::vector<std::string> headers;
     std::vector<std::vector<std::string>> rows;
     std::vector<double> columnWidths; // 0 keeps the writer's default
+    // How the writer closes the file, which compresses it (the runClose of
+    // WriteXlsxRows); unset, on the calling thread.
+    std::function<void(const std::function<void()> &close)> runClose;
 };
 
 // The recordings of a call, as the local database keeps them.

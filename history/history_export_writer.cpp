@@ -20,5 +20,5 @@ bool WriteExportRows(const std::filesystem::path &file, const ExportTableRows &h
     sheet.headers = head.headers;
     sheet.columnWidths = head.columnWidths;
     return WriteXlsxRows(
-        file, sheet, [&produce](const SheetRowSink &sink) { return produce(sink); }, pstrError);
+        file, sheet, [&produce](const SheetRowSink &sink) { return produce(sink); }, pstrError, head.runClose);
 }

@@ -14,6 +14,7 @@
 #include "MessageBoxes.h"
 #include "CCallMemoViewDlg.h"
 #include "TellaneMyInfo.h"
+#include "WindowEventsYield.h"
 
 #include "app_titles.h"
 #include "daily_log.h"
@@ -136,6 +137,11 @@ void CMainHistoryHost::ProgressSetPos(int nPos)
 void CMainHistoryHost::ProgressEnd()
 {
     m_dlg.Progress_End();
+}
+
+void CMainHistoryHost::RunAside(const std::function<void()> &work)
+{
+    RunWhilePainting(m_dlg.PaintPace(), work);
 }
 
 HistoryScreenPoint CMainHistoryHost::MainAreaPos(int width, int height)

@@ -32,6 +32,7 @@ public:
     void ProgressBegin(int nTotal, const std::string &text) override;
     void ProgressSetPos(int nPos) override;
     void ProgressEnd() override;
+    void RunAside(const std::function<void()> &work) override;
     HistoryScreenPoint MainAreaPos(int width, int height) override;
     void DownloadCallLogAll() override;
     int SyncRecordData(const std::string &strHVPhone) override;

@@ -320,9 +320,11 @@ void CSmsLogViewDlg::OnBnClicked_btnExport()
         }) == 0;
         return bRead && bWritten;
     };
+    ExportTableRows head = SmsLogExportHead();
+    head.runClose = [this](const std::function<void()> &close) { m_host.RunAside(close); };
     std::string strError;
     // A failed write is told as such, never announced as done.
-    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), SmsLogExportHead(), rows, &strError)) {
+    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), head, rows, &strError)) {
         if (!bRead)
             strError = "저장된 문자내역을 읽지 못했습니다.";
         m_host.Log().WriteF("CSmsLogViewDlg::OnBnClicked_btnExport() FAIL. %s", strError.c_str());

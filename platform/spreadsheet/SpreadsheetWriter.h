@@ -46,8 +46,13 @@ using SheetRowProducer = std::function<bool(const SheetRowSink &sink)>;
 // constant-memory mode), so a table of any length holds one row in memory.
 // head gives the sheet name, the headers and the widths; its rows are not
 // read. A producer that fails leaves *pstrError empty.
+// runClose runs the closing of the workbook, which compresses its parts into
+// the file (seconds for a large sheet) and touches nothing of the caller's:
+// a window's caller runs it aside while its windows keep painting. Unset, it
+// runs on the calling thread.
+using SheetCloseRunner = std::function<void(const std::function<void()> &close)>;
 bool WriteXlsxRows(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
-                   std::string *pstrError);
+                   std::string *pstrError, const SheetCloseRunner &runClose = {});
 
 // How a field holding a line break (CR or LF) but neither a comma nor a
 // quote is written. Quoted suits every reader. Bare writes it as it is, the

@@ -13,7 +13,7 @@ inline constexpr char kXlsxModuleEntryName[] = "HalvickXlsxFunctions";
 struct XlsxModuleFunctions {
     bool (*writeXlsx)(const std::filesystem::path &file, const SheetTable &table, std::string *pstrError);
     bool (*writeXlsxRows)(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
-                          std::string *pstrError);
+                          std::string *pstrError, const SheetCloseRunner &runClose);
 };
 
 using XlsxModuleEntryFn = const XlsxModuleFunctions *(*)();

@@ -33,8 +33,8 @@ bool WriteXlsx(const std::filesystem::path &file, const SheetTable &table, std::
 }
 
 bool WriteXlsxRows(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
-                   std::string *pstrError)
+                   std::string *pstrError, const SheetCloseRunner &runClose)
 {
     const XlsxModuleFunctions *module = Module(file, pstrError);
-    return module != nullptr && module->writeXlsxRows(file, head, produce, pstrError);
+    return module != nullptr && module->writeXlsxRows(file, head, produce, pstrError, runClose);
 }

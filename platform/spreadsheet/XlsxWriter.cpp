@@ -57,7 +57,7 @@ lxw_error WriteRow(lxw_worksheet *sheet, lxw_row_t row, const SheetRow &cells)
 // the row; without it the workbook keeps the rows and writes the texts once
 // each, in the shared-strings part.
 bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
-                   bool constantMemory, std::string *pstrError);
+                   bool constantMemory, std::string *pstrError, const SheetCloseRunner &runClose);
 
 } // namespace
 
@@ -72,19 +72,19 @@ bool WriteXlsx(const std::filesystem::path &file, const SheetTable &table, std::
             }
             return true;
         },
-        false, pstrError);
+        false, pstrError, {});
 }
 
 bool WriteXlsxRows(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
-                   std::string *pstrError)
+                   std::string *pstrError, const SheetCloseRunner &runClose)
 {
-    return WriteWorkbook(file, head, produce, true, pstrError);
+    return WriteWorkbook(file, head, produce, true, pstrError, runClose);
 }
 
 namespace {
 
 bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, const SheetRowProducer &produce,
-                   bool constantMemory, std::string *pstrError)
+                   bool constantMemory, std::string *pstrError, const SheetCloseRunner &runClose)
 {
     fileutil::PrivateTempFile temp(file.string(), "");
     if (!temp.Written()) {
@@ -142,7 +142,12 @@ bool WriteWorkbook(const std::filesystem::path &file, const SheetTable &head, co
     if (!produced)
         return false;
 
-    error = workbook_close(workbook.release());
+    lxw_workbook *closing = workbook.release();
+    const auto close = [&error, closing] { error = workbook_close(closing); };
+    if (runClose)
+        runClose(close);
+    else
+        close();
     if (error != LXW_NO_ERROR) {
         SetSheetFailure(pstrError, FailureOf(error, file), file);
         return false;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -144,6 +145,45 @@ TEST(SpreadsheetWriteTest, RowsHandedOverOneAtATimeReadBackEqualAndAFailedProduc
     std::getline(in, text);
     EXPECT_EQ(text, "earlier");
     EXPECT_EQ(Entries(folder.Path()), 2u);
+}
+
+// A window's caller keeps its windows painted while the workbook is
+// compressed into the file: the closing runs where the head says, once, and
+// the file is whole when it ran on another thread.
+TEST(SpreadsheetWriteTest, TheWorkbookIsClosedWhereTheHeadSaysAndReadsBackEqual)
+{
+    TempFolder folder;
+    const fs::path file = folder.Path() / "Closed aside.xlsx";
+    SheetTable head = kTable;
+    head.rows.clear();
+    int nCloses = 0;
+    std::thread::id closedOn;
+    const SheetCloseRunner runClose = [&](const std::function<void()> &close) {
+        ++nCloses;
+        std::thread aside([&] {
+            closedOn = std::this_thread::get_id();
+            close();
+        });
+        aside.join();
+    };
+    // The rows with texts (an empty row reads back as none).
+    const std::vector<SheetRow> written(kTable.rows.begin(), kTable.rows.end() - 1);
+    const SheetRowProducer rows = [&](const SheetRowSink &sink) {
+        for (const SheetRow &row : written)
+            if (!sink(row))
+                return false;
+        return true;
+    };
+    std::string error;
+    ASSERT_TRUE(WriteXlsxRows(file, head, rows, &error, runClose)) << error;
+    EXPECT_EQ(nCloses, 1);
+    EXPECT_NE(closedOn, std::this_thread::get_id());
+    EXPECT_EQ(Entries(folder.Path()), 1u);
+    const SpreadsheetRows read = ReadSpreadsheet(file);
+    ASSERT_TRUE(read.Ok()) << read.strError;
+    std::vector<std::vector<std::string>> expected = Expected(kTable);
+    expected.pop_back();
+    EXPECT_EQ(read.rows, expected);
 }
 
 TEST(SpreadsheetWriteTest, CsvIsCp949WithCrLfAndQuotingAndReadsBackEqual)
