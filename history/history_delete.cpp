@@ -4,13 +4,57 @@
 #include "daily_log.h"
 #include "row_texts.h"
 
+#include <memory>
+
+namespace {
+
+// The local deletes are committed a few hundred at a time. A row is gone
+// from the service by the time it goes here, and one commit of tens of
+// thousands of deletes (the file's write-ahead log copied back with it)
+// held the windows unpainted for a second; a commit for each row would
+// sync the file thousands of times.
+constexpr int kDeletesPerCommit = 500;
+
+class CDeleteBatches {
+public:
+    CDeleteBatches(CQDBManager &db, CDailyLog &log, const char *strWhere) : m_db(db), m_log(log), m_strWhere(strWhere)
+    {
+        m_transaction = std::make_unique<CDbTransaction>(m_db, m_strWhere);
+    }
+    // One more row decided (deleted or kept).
+    void RowDone()
+    {
+        if (++m_nRows % kDeletesPerCommit != 0)
+            return;
+        Commit();
+        m_transaction = std::make_unique<CDbTransaction>(m_db, m_strWhere);
+    }
+    void Finish() { Commit(); }
+
+private:
+    void Commit()
+    {
+        if (m_transaction && !m_transaction->Commit())
+            m_log.WriteF("%s COMMIT 실패.", m_strWhere);
+        m_transaction.reset();
+    }
+
+    CQDBManager &m_db;
+    CDailyLog &m_log;
+    const char *m_strWhere;
+    std::unique_ptr<CDbTransaction> m_transaction;
+    int m_nRows = 0;
+};
+
+} // namespace
+
 HistoryDeleteResult CHistoryDeleter::DeleteCalls(const std::vector<const CCallLogTbData *> &calls,
                                                  const char *strWhere, const DeleteProgressFn &progress)
 {
     HistoryDeleteResult result;
     const std::map<std::string, int> svc = m_service.RecordSvcTypes();
     const std::map<std::string, int> perm = m_service.RecordPermissions();
-    CDbTransaction transaction(m_db, strWhere);
+    CDeleteBatches batches(m_db, m_log, strWhere);
     int nPos = 0;
     for (const CCallLogTbData *call : calls) {
         const Outcome outcome = DeleteCall(*call, svc, perm, strWhere);
@@ -18,11 +62,11 @@ HistoryDeleteResult CHistoryDeleter::DeleteCalls(const std::vector<const CCallLo
             ++result.nDeleted;
         else if (outcome == Outcome::KeptForPermission)
             result.bKeptForPermission = true;
+        batches.RowDone();
         if (progress)
             progress(++nPos);
     }
-    if (!transaction.Commit())
-        m_log.WriteF("%s COMMIT 실패.", strWhere);
+    batches.Finish();
     return result;
 }
 
@@ -76,18 +120,18 @@ void CHistoryDeleter::DeleteLocally(int64_t llCallLogNo)
 HistoryDeleteResult CHistoryDeleter::DeleteSms(const std::vector<int64_t> &smsNumbers, const DeleteProgressFn &progress)
 {
     HistoryDeleteResult result;
-    CDbTransaction transaction(m_db, "CHistoryDeleter::DeleteSms()");
+    CDeleteBatches batches(m_db, m_log, "CHistoryDeleter::DeleteSms()");
     int nPos = 0;
     for (const int64_t llSmsLogNo : smsNumbers) {
         if (m_service.DelSms(llSmsLogNo) == 0) {
             m_db.SmsLog_Del(llSmsLogNo);
             ++result.nDeleted;
         }
+        batches.RowDone();
         if (progress)
             progress(++nPos);
     }
-    if (!transaction.Commit())
-        m_log.WriteF("CHistoryDeleter::DeleteSms() COMMIT 실패.");
+    batches.Finish();
     return result;
 }
 

@@ -24,6 +24,7 @@ public:
     void ProgressBegin(int nTotal, const std::string &text) override { m_history.ProgressBegin(nTotal, text); }
     void ProgressSetPos(int nPos) override { m_history.ProgressSetPos(nPos); }
     void ProgressEnd() override { m_history.ProgressEnd(); }
+    void RunAside(const std::function<void()> &work) override { m_history.RunAside(work); }
 
     int CallMemoDel(int64_t llCallMemoNo) override;
     void CallMemoEdit(const CCallMemoTbData &memo) override;

@@ -195,7 +195,9 @@ void CCallMemoViewDlg::OnBnClicked_btnExport()
     if (path.empty())
         return;
     // Both kinds, whatever tab is pressed, with the list's class and progress.
-    if (!ExportCallMemos(path, m_host.Db(), m_host.CallClassNames(), m_nCallClass, m_nProgress, m_host.Log())) {
+    const auto runClose = [this](const std::function<void()> &close) { m_host.RunAside(close); };
+    if (!ExportCallMemos(path, m_host.Db(), m_host.CallClassNames(), m_nCallClass, m_nProgress, m_host.Log(),
+                         runClose)) {
         m_host.MessageBox("통화메모를 내보내지 못했습니다.\n\n" + path, HistoryBox::Exclamation);
         return;
     }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     virtual void ProgressBegin(int nTotal, const std::string &text) = 0;
     virtual void ProgressSetPos(int nPos) = 0;
     virtual void ProgressEnd() = 0;
+    // Runs work that touches no window and nothing of the program's state
+    // (compressing a written file) while the windows keep painting.
+    virtual void RunAside(const std::function<void()> &work) { work(); }
 
     // A call memo deleted on the service and locally; 0 when done.
     virtual int CallMemoDel(int64_t llCallMemoNo) = 0;

@@ -8,10 +8,10 @@
 namespace {
 
 bool Write(const std::string &path, const SheetTable &head, const SheetRowProducer &rows, CDailyLog &log,
-           const char *where)
+           const char *where, const SheetCloseRunner &runClose)
 {
     std::string strError;
-    if (WriteXlsxRows(path, head, rows, &strError))
+    if (WriteXlsxRows(path, head, rows, &strError, runClose))
         return true;
     log.WriteF("%s ERROR. 내보내기 실패. strError=%s", where, strError.empty() ? "reading the rows" : strError.c_str());
     return false;
@@ -19,7 +19,7 @@ bool Write(const std::string &path, const SheetTable &head, const SheetRowProduc
 
 } // namespace
 
-bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log)
+bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log, const SheetCloseRunner &runClose)
 {
     const SheetRowProducer rows = [&db](const SheetRowSink &sink) {
         bool bWritten = true;
@@ -29,11 +29,11 @@ bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log)
         }) == DBRET_OK;
         return bRead && bWritten;
     };
-    return Write(path, TodoMemoHead(), rows, log, "CTodoMemoViewDlg::OnBnClicked_btnExport()");
+    return Write(path, TodoMemoHead(), rows, log, "CTodoMemoViewDlg::OnBnClicked_btnExport()", runClose);
 }
 
 bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames,
-                     int nClass, int nProgress, CDailyLog &log)
+                     int nClass, int nProgress, CDailyLog &log, const SheetCloseRunner &runClose)
 {
     const CallMemoListFilter filter{0, nClass, nProgress, false, ""};
     int nCount = 0;
@@ -51,5 +51,5 @@ bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<in
         }) == DBRET_OK;
         return bRead && bWritten;
     };
-    return Write(path, CallMemoExportHead(), rows, log, "CCallMemoViewDlg::OnBnClicked_btnExport()");
+    return Write(path, CallMemoExportHead(), rows, log, "CCallMemoViewDlg::OnBnClicked_btnExport()", runClose);
 }

@@ -2,6 +2,7 @@
 // .xlsx workbook through the project's spreadsheet writer.
 #pragma once
 
+#include "SpreadsheetWriter.h"
 #include "todo_record.h"
 
 #include <map>
@@ -12,8 +13,9 @@ class CQDBManager;
 
 // Every to-do of the user, newest first. False, with a log line, when the
 // file could not be written. Both exports read their rows one at a time as
-// the file is written, never the whole list at once.
-bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log);
+// the file is written, never the whole list at once. runClose runs the
+// closing of the workbook, which compresses it (see WriteXlsxRows).
+bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log, const SheetCloseRunner &runClose = {});
 // Both kinds, with the list's class and progress filters, newest first.
 bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames,
-                     int nClass, int nProgress, CDailyLog &log);
+                     int nClass, int nProgress, CDailyLog &log, const SheetCloseRunner &runClose = {});

@@ -193,8 +193,8 @@ TEST_F(HistoryDeleteTest, ADeletionRemovesItsRowsInOneTransactionAndKeepsTheRows
     m_service.refusedCalls = {3};
     m_service.refusedSms = {4};
     // Another connection to the file, as another program of the PC: until
-    // the deletion ends it sees every row, so no row goes before the run
-    // commits them all at once.
+    // the deletion ends it sees every row, so no row of a short run goes
+    // before the run commits them all at once.
     CQDBManager other;
     OpenDelivered(other);
     other.SetUserID("u1");
@@ -284,4 +284,52 @@ TEST_F(HistoryDeleteTest, MessagesOfAPeriodGoWhenTheServiceDeletedThem)
     CSmsLogTbData gone;
     m_db.SmsLog_Get(11, gone);
     EXPECT_EQ(gone.m_llSmsLogNo, 0);
+}
+
+// A long deletion commits a few hundred rows at a time as the service
+// deletes them: never one commit of the whole run, which held the windows
+// unpainted for a second at the largest sizes, nor one for each row.
+TEST_F(HistoryDeleteTest, ALongDeletionCommitsAFewHundredRowsAtATime)
+{
+    constexpr int kMessages = 1200;
+    {
+        CDbTransaction seed(m_db, "seed");
+        for (int64_t no = 1; no <= kMessages; ++no) {
+            CSmsLogTbData sms;
+            sms.m_llSmsLogNo = no;
+            sms.m_nSmsDirect = 2;
+            sms.m_nSmsKind = 3;
+            sms.m_strSmsTime = sms.m_strReserveTime = "2026-12-01 10:00:00";
+            sms.m_strMessage = "문자";
+            ASSERT_EQ(m_db.SmsLog_Add(sms), 0);
+        }
+        ASSERT_TRUE(seed.Commit());
+    }
+    CQDBManager other;
+    OpenDelivered(other);
+    other.SetUserID("u1");
+    std::vector<int> seen;
+    m_service.onServiceDelete = [&] {
+        int messages = -1;
+        other.SmsLog_GetCount(messages);
+        seen.push_back(messages);
+    };
+    std::vector<int64_t> numbers;
+    for (int64_t no = 1; no <= kMessages; ++no)
+        numbers.push_back(no);
+    CHistoryDeleter deleter(m_service, m_db, m_log);
+    EXPECT_EQ(deleter.DeleteSms(numbers, {}).nDeleted, kMessages);
+
+    ASSERT_EQ(seen.size(), std::size_t(kMessages));
+    // What the other program saw at the service's 1st, 500th, 501st, 1000th
+    // and 1001st delete, and at its last.
+    EXPECT_EQ(seen[0], kMessages);
+    EXPECT_EQ(seen[499], kMessages);
+    EXPECT_EQ(seen[500], kMessages - 500);
+    EXPECT_EQ(seen[999], kMessages - 500);
+    EXPECT_EQ(seen[1000], kMessages - 1000);
+    EXPECT_EQ(seen[kMessages - 1], kMessages - 1000);
+    int left = -1;
+    ASSERT_EQ(other.SmsLog_GetCount(left), 0);
+    EXPECT_EQ(left, 0);
 }

@@ -610,6 +610,8 @@ TEST_F(HistoryGuiTest, TheExportedWorkbookReadsBackWithItsHeaderAndRows)
     view.SetOpenFile([](const std::string &) {});
     m_host.answerYes = false;
     view.OnBnClicked_btnExport();
+    // The workbook is compressed aside while the windows keep painting.
+    EXPECT_EQ(m_host.ranAside, 1);
     ASSERT_EQ(m_host.boxes.size(), 1u);
     EXPECT_EQ(m_host.boxes[0].rfind("통화내역을 내보내기 완료하였습니다.", 0), 0u);
     const SpreadsheetRows sheet = ReadSpreadsheet(path);

@@ -6,6 +6,8 @@
 #include "IHistoryHost.h"
 #include "daily_log.h"
 
+#include <thread>
+
 class QuietHistoryHost : public IHistoryHost {
 public:
     QuietHistoryHost(CQDBManager &db, CDailyLog &log) : m_db(db), m_log(log) {}
@@ -33,6 +35,12 @@ public:
     void ProgressBegin(int, const std::string &) override {}
     void ProgressSetPos(int) override {}
     void ProgressEnd() override {}
+    // Work the program runs aside: on a thread of its own here, as there.
+    void RunAside(const std::function<void()> &work) override
+    {
+        ++ranAside;
+        std::thread(work).join();
+    }
     HistoryScreenPoint MainAreaPos(int, int) override { return mainAreaCorner; }
     void DownloadCallLogAll() override {}
     int SyncRecordData(const std::string &) override { return 0; }
@@ -57,6 +65,7 @@ public:
 
     std::vector<std::string> boxes;
     bool answerYes = true;
+    int ranAside = 0;
     HistoryScreenPoint mainAreaCorner;
 
 private:

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -48,6 +49,12 @@ public:
     void ProgressBegin(int, const std::string &) override {}
     void ProgressSetPos(int) override {}
     void ProgressEnd() override {}
+    // Work the program runs aside: on a thread of its own here, as there.
+    void RunAside(const std::function<void()> &work) override
+    {
+        ++ranAside;
+        std::thread(work).join();
+    }
     int CallMemoDel(int64_t llCallMemoNo) override { return m_db.CallMemo_Del(llCallMemoNo); }
     void CallMemoEdit(const CCallMemoTbData &memo) override
     {
@@ -64,6 +71,7 @@ public:
     void ImportTodoMemos() override {}
 
     std::vector<std::string> boxes;
+    int ranAside = 0;
     std::vector<int> opened;
     std::vector<int64_t> edited;
     // What the main window does with an edit: its memo editor.
@@ -159,6 +167,8 @@ TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
     });
     view.SetOpenFile([](const std::string &) {});
     view.OnBnClicked_btnExport();
+    // The workbook is compressed aside while the windows keep painting.
+    EXPECT_EQ(m_host.ranAside, 1);
     const SpreadsheetRows sheet = ReadSpreadsheet(path);
     ASSERT_TRUE(sheet.Ok()) << sheet.strError;
     ASSERT_EQ(sheet.rows.size(), 4u);
@@ -288,7 +298,9 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     view.SetChooseFile([&path](const std::string &) { return path; });
     view.SetOpenFile([](const std::string &) {});
     page->OnKindTab(1);
+    const int ranAsideBefore = m_host.ranAside;
     view.OnBnClicked_btnExport();
+    EXPECT_EQ(m_host.ranAside, ranAsideBefore + 1);
     const SpreadsheetRows sheet = ReadSpreadsheet(path);
     ASSERT_TRUE(sheet.Ok()) << sheet.strError;
     ASSERT_EQ(sheet.rows.size(), 4u);

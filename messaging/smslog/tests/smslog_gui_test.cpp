@@ -423,7 +423,10 @@ TEST_F(SmsLogGuiTest, TheExportWritesTheSheetAndSaysWhyItFailed)
         const std::filesystem::path path = m_dir / ("문자내역" + std::to_string(c.rows) + ".xlsx");
         view.SetChooseFile([&](const std::string &) { return path.string(); });
         m_host.boxes.clear();
+        const int ranAsideBefore = m_host.ranAside;
         view.OnBnClicked_btnExport();
+        // The workbook is compressed aside while the windows keep painting.
+        EXPECT_EQ(m_host.ranAside, ranAsideBefore + 1);
         ASSERT_EQ(m_host.boxes.size(), 1u) << c.keyword;
         EXPECT_EQ(m_host.boxes[0].rfind("문자내역을 내보내기 완료하였습니다.", 0), 0u) << m_host.boxes[0];
         const SpreadsheetRows sheet = ReadSpreadsheet(path);

@@ -82,6 +82,7 @@ std::vector<LongStep> RecordSteps();
 std::vector<LongStep> PictureSteps();
 std::vector<LongStep> ImportSteps();
 std::vector<LongStep> UserDataSteps();
+std::vector<LongStep> HistorySteps();
 
 std::vector<LongStep> AllSteps();
 

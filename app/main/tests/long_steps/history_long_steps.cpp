@@ -1,0 +1,196 @@
+// The long steps of the histories at the largest histories the program
+// keeps: the call and message exports to a workbook and the deletes by period.
+#include "long_step.h"
+
+#include "CCallLogService.h"
+#include "CDateDeleteDlg.h"
+#include "CHalvickDlg.h"
+#include "CHoverButton.h"
+#include "CTellaneService.h"
+#include "DemoSeed.h"
+#include "MainAreaTabs.h"
+#include "SeedTexts.h"
+#include "local_rows.h"
+#include "step_roads.h"
+
+#include <wx/datetime.h>
+#include <wx/defs.h>
+#include <wx/toplevel.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace long_steps {
+
+namespace {
+
+using namespace std::chrono_literals;
+using hvsim::KoreanSeedText;
+
+constexpr int kHistoryRows = 30000;
+constexpr int kLongMessageBytes = 2000;
+
+std::string Today()
+{
+    return wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
+}
+
+std::unique_ptr<CLocalRows> Local(IStepWorld &world)
+{
+    return std::make_unique<CLocalRows>(world.Main().GetDB().GetDBFolder(), hvsim::kDemoUser);
+}
+
+// Answered calls of today, the peer's name at its longest.
+void SeedCalls(CLocalRows &rows, int nCalls)
+{
+    CCallLogTbData call;
+    call.m_llCallLogNo = 7000000001;
+    call.m_nCallDirect = 2;
+    call.m_strCallTime = Today() + " 09:00:00";
+    call.m_strCallerPhone = "01012345678";
+    call.m_strCalleePhone = "0212345678";
+    call.m_nCallKind = 3;
+    call.m_nCallResult = 200;
+    call.m_strPeerName = KoreanSeedText(30, 7);
+    Require(rows.Db().CallLog_Add(call) == 0, "storing the call");
+    rows.Copy("CallLog", "nCallLogNo", call.m_llCallLogNo, call.m_llCallLogNo + 1, nCalls - 1);
+}
+
+// Sent messages of today, each at the longest a message holds.
+void SeedMessages(CLocalRows &rows, int nMessages)
+{
+    CSmsLogTbData sms;
+    sms.m_llSmsLogNo = 8000000001;
+    sms.m_nSmsDirect = 2;
+    sms.m_strSmsTime = Today() + " 09:00:00";
+    sms.m_strCallerPhone = "01012345678";
+    sms.m_strCalleePhone = "0212345678";
+    sms.m_nSmsType = 2;
+    sms.m_nSmsKind = 3;
+    sms.m_nSmsResult = 1200;
+    sms.m_strMessage = KoreanSeedText(kLongMessageBytes, 8);
+    Require(rows.Db().SmsLog_Add(sms) == 0, "storing the message");
+    rows.Copy("SmsLog", "nSmsLogNo", sms.m_llSmsLogNo, sms.m_llSmsLogNo + 1, nMessages - 1);
+}
+
+// The documents folder, where the file window opens, holds a workbook: the
+// window lists the workbooks only, and shows its rows once it has read the
+// folder.
+void UseStepFolderForDocuments(IStepWorld &world)
+{
+    std::ofstream(world.Folder() / "지난 내보내기.xlsx") << "내보낸 파일";
+    setenv("XDG_DOCUMENTS_DIR", world.Folder().c_str(), 1);
+}
+
+bool FileWritten(IStepWorld &world, const std::string &strNamePart)
+{
+    for (const auto &entry : std::filesystem::directory_iterator(world.Folder()))
+        if (entry.path().filename().string().find(strNamePart) != std::string::npos &&
+            entry.path().extension() == ".xlsx")
+            return true;
+    return false;
+}
+
+// An export of a page: its rows seeded, its 내보내기 clicked, the offered
+// file taken, the question at its end answered 아니요.
+LongStep ExportStep(const std::string &name, std::size_t nBytes, int nTabCode,
+                    std::function<void(IStepWorld &)> seed, const std::string &strDone, const std::string &strFile)
+{
+    auto answers = std::make_shared<std::unique_ptr<CStepAnswers>>();
+    LongStep step;
+    step.name = name;
+    step.nBytesCarried = nBytes;
+    step.prepare = [seed = std::move(seed)](IStepWorld &world) {
+        UseStepFolderForDocuments(world);
+        seed(world);
+    };
+    step.start = [=](IStepWorld &world) {
+        *answers = std::make_unique<CStepAnswers>("long_step_" + name + "_file_window.png", wxID_NO);
+        ClickOnTab(world, nTabCode, "내보내기");
+    };
+    step.ended = [=](IStepWorld &world) {
+        return *answers && (*answers)->Answered(strDone) && FileWritten(world, strFile);
+    };
+    return step;
+}
+
+// The service's history at its largest, the messages each of 2,000 bytes.
+void SeedServiceHistory(IStepWorld &world, int nCalls, int nMessages)
+{
+    Json::Value seed(Json::objectValue);
+    seed["calls"] = nCalls;
+    seed["messages"] = nMessages;
+    seed["long"] = true;
+    world.Admin("seed-history", seed);
+}
+
+// Today's rows of a history deleted by period, from the first day the
+// window offers: 기간삭제 on the page, 삭제 in its window, 예 to its question.
+LongStep PeriodDeleteStep(const std::string &name, std::size_t nBytes, int nTabCode,
+                          std::function<void(IStepWorld &)> seed, const std::string &strDone)
+{
+    auto answers = std::make_shared<std::unique_ptr<CStepAnswers>>();
+    LongStep step;
+    step.name = name;
+    step.nBytesCarried = nBytes;
+    step.prepare = std::move(seed);
+    step.start = [=](IStepWorld &world) {
+        *answers = std::make_unique<CStepAnswers>("long_step_" + name + "_file_window.png", wxID_YES);
+        ClickOnTab(world, nTabCode, "기간삭제");
+        CDateDeleteDlg *window = nullptr;
+        world.PumpUntil(
+            [&] {
+                for (wxWindow *top : wxTopLevelWindows)
+                    if (auto *found = dynamic_cast<CDateDeleteDlg *>(top); found && found->IsShownOnScreen())
+                        window = found;
+                return window != nullptr;
+            },
+            20s);
+        Require(window != nullptr, "no delete-by-period window");
+        PeriodDeleteFilter filter = window->Filter();
+        filter.strFromDay = "2020-01-01";
+        window->SetFilter(filter);
+        CHoverButton *button =
+            ShownButton(window, [](CHoverButton &b) { return b.GetId() == CDateDeleteDlg::ID_BTN_DELETE; });
+        Require(button != nullptr, "no delete button");
+        ClickButton(*button);
+    };
+    step.ended = [=](IStepWorld &) { return *answers && (*answers)->Answered(strDone); };
+    return step;
+}
+
+} // namespace
+
+std::vector<LongStep> HistorySteps()
+{
+    // The workbook written: a call's row is about 200 bytes; a message's
+    // 2,000 code-page bytes are about 3,000 in UTF-8, and its row 3,200.
+    constexpr std::size_t kCallsFile = std::size_t(kHistoryRows) * 200;
+    constexpr std::size_t kMessagesFile = std::size_t(kHistoryRows) * 3200;
+    std::vector<LongStep> steps;
+    steps.push_back(ExportStep(
+        "CallLogExport", kCallsFile, MAINTAB_CALLLOG,
+        [](IStepWorld &world) { SeedCalls(*Local(world), kHistoryRows); }, "통화내역을 내보내기 완료하였습니다.",
+        "통화내역"));
+    steps.push_back(ExportStep(
+        "SmsLogExport", kMessagesFile, MAINTAB_SMSLOG,
+        [](IStepWorld &world) { SeedMessages(*Local(world), kHistoryRows); }, "문자내역을 내보내기 완료하였습니다.",
+        "문자내역"));
+    steps.push_back(PeriodDeleteStep(
+        "CallLogPeriodDelete", std::size_t(kHistoryRows) * 2000, MAINTAB_CALLLOG,
+        [](IStepWorld &world) {
+            SeedServiceHistory(world, kHistoryRows, 0);
+            world.Main().GetService().CallLog().Download_CallLogAll(1);
+        },
+        "30000건의 통화 내역이 삭제되었습니다."));
+    steps.push_back(PeriodDeleteStep(
+        "SmsLogPeriodDelete", std::size_t(kHistoryRows) * 1000, MAINTAB_SMSLOG,
+        [](IStepWorld &world) {
+            SeedServiceHistory(world, 0, kHistoryRows);
+            world.Main().GetService().CallLog().Download_SmsLogAll(1);
+        },
+        "30000건의 문자 내역이 삭제되었습니다."));
+    return steps;
+}
+
+} // namespace long_steps
