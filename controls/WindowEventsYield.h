@@ -10,10 +10,10 @@
 // as the work lets go.
 #pragma once
 
+#include "work_beside.h"
+
 #include <chrono>
 #include <functional>
-#include <future>
-#include <thread>
 #include <type_traits>
 
 class wxWindow;
@@ -66,12 +66,6 @@ private:
 template <class Work>
 std::invoke_result_t<Work> RunWhilePainting(CPaintPace &pace, Work work)
 {
-    using Result = std::invoke_result_t<Work>;
-    std::packaged_task<Result()> task(std::move(work));
-    std::future<Result> result = task.get_future();
-    std::thread worker(std::move(task));
-    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        pace();
-    worker.join();
-    return result.get();
+    const std::function<void()> hook = pace.Hook();
+    return RunBesideHook(&hook, std::move(work));
 }

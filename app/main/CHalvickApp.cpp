@@ -14,6 +14,7 @@
 #include "Registry.h"
 #include "ServiceSettings.h"
 #include "StartupPlan.h"
+#include "ShownStateFollowsToolkit.h"
 #include "TooltipMoment.h"
 #include "UserDataFolder.h"
 #include "app_titles.h"
@@ -136,6 +137,7 @@ bool CHalvickApp::OnInit()
     // from the first one on.
     WatchModalWindows();
     KeepTooltipsToTheirMoment();
+    KeepShownStatesWithTheToolkit();
     wxInitAllImageHandlers();
 
     switch (action) {

@@ -18,6 +18,7 @@
 #include "toast_layout.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -813,6 +814,63 @@ TEST_F(ToastWindow, PaintsTheGradientFrameAndBody)
     EXPECT_TRUE(ScreenShows(at + wxPoint(250, 40), wxColour(193, 224, 255))) << "body";
     EXPECT_TRUE(ScreenShows(at + wxPoint(0, 40), wxColour(153, 204, 255))) << "left edge";
     EXPECT_TRUE(ScreenShows(at + wxPoint(150, 59), wxColour(153, 204, 255))) << "bottom edge";
+}
+
+// Counts the display's reports that a window was mapped, as the toolkit
+// hands them to the window.
+class MapReports {
+public:
+    explicit MapReports(wxWindow &window)
+    {
+        using ConnectFn = unsigned long (*)(void *, const char *, void *, void *, void *, int);
+        static const auto connect = gtk_symbols::Lookup<ConnectFn>("g_signal_connect_data");
+        using MapFn = int (*)(void *, void *, MapReports *);
+        const MapFn onMap = [](void *, void *, MapReports *self) {
+            ++self->m_count;
+            return 0;
+        };
+        if (connect != nullptr)
+            connect(window.GetHandle(), "map-event", reinterpret_cast<void *>(onMap), this, nullptr, 0);
+    }
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// A window hidden again before the display has reported it mapped: the late
+// report leaves it hidden for the program too, and the next showing brings
+// it on the screen (before, the program took it for shown, and Show() then
+// did nothing).
+TEST(ShownState, AWindowHiddenBeforeItsMappingIsReportedStaysHiddenAndShowsAgain)
+{
+    const wxColour fill(0x1e, 0x6a, 0x3c);
+    const struct {
+        const char *kind;
+        std::function<wxTopLevelWindow *()> make;
+    } windows[] = {
+        {"frame", [&] { return new SkinnedFrame(wxPoint(80, 80), wxSize(160, 100), 0, fill); }},
+        {"dialog",
+         [&] {
+             auto *dlg = new wxDialog(nullptr, wxID_ANY, "shown", wxPoint(80, 80), wxSize(160, 100), wxBORDER_NONE);
+             dlg->SetBackgroundColour(fill);
+             return dlg;
+         }},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.kind);
+        FramePtr<wxTopLevelWindow> window(w.make());
+        const MapReports reports(*window);
+        window->Show();
+        window->Hide();
+        ASSERT_TRUE(PumpUntil([&] { return reports.Count() > 0; }));
+        EXPECT_FALSE(window->IsShown());
+        EXPECT_FALSE(window->IsIconized());
+
+        window->Show();
+        EXPECT_TRUE(PumpUntil([&] { return window->IsShownOnScreen(); }));
+        EXPECT_TRUE(ScreenShows(window->GetScreenPosition() + wxPoint(20, 20), fill));
+    }
 }
 
 TEST(SkinStrips, EveryCellHasAFace)

@@ -8,6 +8,7 @@
 #include "CToolkitStyle.h"
 #include "GuiTestHarness.h"
 #include "ScreenCapture.h"
+#include "ShownStateFollowsToolkit.h"
 #include "TooltipMoment.h"
 
 #include "module_folder.h"
@@ -132,6 +133,8 @@ int main(int argc, char **argv)
             const CToolkitStyle style;
             // The tooltips as the program keeps them.
             KeepTooltipsToTheirMoment();
+            // Hidden windows stay hidden whenever the display reports them.
+            KeepShownStatesWithTheToolkit();
             result = RUN_ALL_TESTS();
             wxEntryCleanup();
         }

@@ -3,6 +3,7 @@
 #include "CRinglogStartDlg.h"
 #include "CommandLineTokens.h"
 #include "CToolkitStyle.h"
+#include "ShownStateFollowsToolkit.h"
 #include "CUiLocale.h"
 #include "CopyDataSend.h"
 #include "InstanceLock.h"
@@ -93,6 +94,7 @@ bool CRinglogStartApp::OnInit()
     // session's locale as it starts): not in the constructor.
     m_pUiLocale = std::make_unique<CUiLocale>();
     m_pToolkitStyle = std::make_unique<CToolkitStyle>();
+    KeepShownStatesWithTheToolkit();
     m_pLog = std::make_unique<CDailyLog>(m_strProgramFolder, std::string(kLauncherLogPrefix));
     // A log message box would stop a run that nobody watches.
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -5,8 +5,8 @@
 #include "TellaneReplies.h"
 #include "TellaneUiTexts.h"
 #include "TellaneWire.h"
-#include "TellaneWorkBeside.h"
 #include "ThreadCrashStack.h"
+#include "work_beside.h"
 
 #include <algorithm>
 #include <charconv>
@@ -203,7 +203,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
     // A bulk call's request and answer can be a whole book or a recording:
     // written and read beside the wait hook, as the exchange waits beside it.
     const std::function<void()> *hook = method.bBulk && OnWaitHookThread() ? &m_waitHook : nullptr;
-    const std::optional<std::string> body = RunBesideWaitHook(hook, [&]() -> std::optional<std::string> {
+    const std::optional<std::string> body = RunBesideHook(hook, [&]() -> std::optional<std::string> {
         if (const std::size_t bytes = TellaneCallBodyBytes(name, args); bytes > tellane_wire::kMaxBodyBytes) {
             // Not sent: the simulator would refuse it, possibly by closing
             // the connection, which would look like a lost link.
@@ -228,7 +228,7 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
         return {false, {}, kTellaneErrLinkDown};
     }
     ReportAnswer(ticket);
-    return RunBesideWaitHook(hook, [&] { return DecodeTellaneCallAnswer(name, std::move(outcome), LogHook()); });
+    return RunBesideHook(hook, [&] { return DecodeTellaneCallAnswer(name, std::move(outcome), LogHook()); });
 }
 
 void CTellaneSim::SetWaitHook(std::function<void()> hook)

@@ -3,21 +3,10 @@
 #include "BoundedJson.h"
 #include "TellaneCallAnswerReader.h"
 #include "TellaneJson.h"
-#include "TellaneLongText.h"
 #include "TellaneResult.h"
 #include "TellaneWire.h"
 
 #include <json/value.h>
-
-#include <optional>
-
-namespace {
-
-// A result text from this size on is taken out of the answer before the
-// reader parses the rest.
-constexpr std::size_t kLongResultTextBytes = 1u << 20;
-
-} // namespace
 
 TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutcome outcome,
                                      const TellaneLogHook &log)
@@ -26,9 +15,6 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutco
         TellaneWarn(log, method + ": " + outcome.error);
         return {false, {}, kTellaneErrBadReply};
     }
-    std::optional<std::string> longText;
-    if (outcome.status == 200)
-        longText = TakeLongResultText(outcome.body, kLongResultTextBytes);
     TellaneCallAnswerBody answer;
     std::string error;
     const bool bAccepted = outcome.status == 200;
@@ -53,8 +39,6 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutco
         TellaneWarn(log, method + ": reply lacks a 32-bit \"lastResult\"");
         return {false, {}, kTellaneErrBadReply};
     }
-    if (longText)
-        return {true, TellaneValue::Text(std::move(*longText)), *answer.lastResult};
     return {true, std::move(answer.result), *answer.lastResult};
 }
 

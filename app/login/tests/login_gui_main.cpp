@@ -5,6 +5,7 @@
 #include "login_gui_support.h"
 #include "AssertingTestApp.h"
 #include "CToolkitStyle.h"
+#include "ShownStateFollowsToolkit.h"
 #include "GuiTestHarness.h"
 
 #include "module_folder.h"
@@ -101,6 +102,8 @@ int main(int argc, char **argv)
             delete wxLog::SetActiveTarget(new wxLogStderr);
             // The controls at the sizes the program draws them.
             const CToolkitStyle style;
+            // Hidden windows stay hidden whenever the display reports them.
+            KeepShownStatesWithTheToolkit();
             result = RUN_ALL_TESTS();
             wxEntryCleanup();
         }

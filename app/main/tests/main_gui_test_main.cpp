@@ -6,6 +6,7 @@
 #include "CToolkitStyle.h"
 #include "AssertingTestApp.h"
 #include "GuiTestHarness.h"
+#include "ShownStateFollowsToolkit.h"
 #include "TooltipMoment.h"
 
 #include "data_file_types.h"
@@ -79,6 +80,8 @@ int main(int argc, char **argv)
             const CToolkitStyle style;
             // The tooltips as the program keeps them.
             KeepTooltipsToTheirMoment();
+            // Hidden windows stay hidden whenever the display reports them.
+            KeepShownStatesWithTheToolkit();
             // The picture readers and writers, as the program installs them
             // at its start ("PC에 저장" writes a JPEG).
             wxInitAllImageHandlers();

@@ -1,4 +1,3 @@
-#include "TellaneLongText.h"
 #include "TellaneReplies.h"
 #include "TellaneResult.h"
 
@@ -73,47 +72,10 @@ TEST(TellaneReplies, CallAnswersGiveTheResultOrTheFailureOfTheirShape)
     }
 }
 
-// A long text result is taken out of the answer before the reader parses
-// it, and only where the reader would give the same value; the answer then
-// reads as it did, with null in the text's place.
-TEST(TellaneReplies, LongTextResultsLeaveTheAnswerBeforeItIsParsed)
+// A result of one long text (a recording's) is read whole, escapes and all,
+// and a second result is refused.
+TEST(TellaneReplies, LongTextResultsAreReadWhole)
 {
-    const std::string longText(3000, 'Q');
-    const std::string withEscape = std::string(1500, 'Q') + "\\/" + std::string(1500, 'Q');
-    struct Case {
-        const char *what;
-        std::string answer;
-        bool taken;
-        std::string leftAnswer; // when taken
-    };
-    const Case cases[] = {
-        {"the result's text", R"({"result": ")" + longText + R"(", "lastResult": 200})", true,
-         R"({"result": null, "lastResult": 200})"},
-        {"after other members", R"({"lastResult":200,"other":{"result":"x"},"result":")" + longText + R"("})", true,
-         R"({"lastResult":200,"other":{"result":"x"},"result":null})"},
-        {"a result nested deeper", R"({"other": {"result": ")" + longText + R"("}, "lastResult": 200})", false, ""},
-        {"a result in a list", R"({"list": [{"result": ")" + longText + R"("}], "lastResult": 200})", false, ""},
-        {"a text that names the key", R"({"other": ""result": ")" + longText + R"("", "lastResult": 200})", false,
-         ""},
-        {"a short text", R"({"result": "short", "lastResult": 200})", false, ""},
-        {"a text with an escape", R"({"result": ")" + withEscape + R"(", "lastResult": 200})", false, ""},
-        {"a text with a control byte", "{\"result\": \"" + longText + "\t\", \"lastResult\": 200}", false, ""},
-        {"a number", R"({"result": 12, "lastResult": 200})", false, ""},
-        {"not an object", R"([")" + longText + R"("])", false, ""},
-        {"an unended text", R"({"result": ")" + longText, false, ""},
-    };
-    for (const Case &c : cases) {
-        std::string answer = c.answer;
-        const std::optional<std::string> text = TakeLongResultText(answer, 1000);
-        EXPECT_EQ(text.has_value(), c.taken) << c.what;
-        EXPECT_EQ(answer, c.taken ? c.leftAnswer : c.answer) << c.what;
-        if (text) {
-            EXPECT_EQ(*text, longText) << c.what;
-        }
-    }
-
-    // Through the whole decoding: the same value as the reader gives, and a
-    // second result refused as before.
     const std::string big((1u << 20) + 4096, 'Q');
     struct Decoded {
         const char *what;
@@ -121,8 +83,8 @@ TEST(TellaneReplies, LongTextResultsLeaveTheAnswerBeforeItIsParsed)
         bool delivered;
     };
     const Decoded decoded[] = {
-        {"taken", R"({"result": ")" + big + R"(", "lastResult": 200})", true},
-        {"read", R"({"result": ")" + big.substr(0, 1000) + "\\/" + big.substr(1000) + R"(", "lastResult": 200})",
+        {"plain", R"({"result": ")" + big + R"(", "lastResult": 200})", true},
+        {"escaped", R"({"result": ")" + big.substr(0, 1000) + "\\/" + big.substr(1000) + R"(", "lastResult": 200})",
          true},
         {"two results", R"({"result": ")" + big + R"(", "result": "x", "lastResult": 200})", false},
     };
@@ -132,7 +94,7 @@ TEST(TellaneReplies, LongTextResultsLeaveTheAnswerBeforeItIsParsed)
         EXPECT_EQ(reply.delivered, d.delivered) << d.what;
         if (d.delivered) {
             ASSERT_NE(reply.result.AsText(), nullptr) << d.what;
-            EXPECT_EQ(reply.result.AsText()->size(), big.size() + (std::string(d.what) == "read" ? 1 : 0)) << d.what;
+            EXPECT_EQ(reply.result.AsText()->size(), big.size() + (std::string(d.what) == "escaped" ? 1 : 0)) << d.what;
             EXPECT_EQ(reply.lastResult, 200) << d.what;
         }
     }

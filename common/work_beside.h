@@ -1,8 +1,7 @@
-// Long work of a call (writing a whole book's request, reading a whole
-// book's or a recording's answer) on a thread of its own, while the calling
-// thread keeps calling the wait hook its owner gave (the main window repaints
-// through it), as it does while the call waits for the service. The control
-// knows no window: the hook is all it calls.
+// Long work on a thread of its own while the calling thread keeps calling a
+// hook: the window's thread repaints through it (a whole book's request
+// written, a recording's answer read, a picture decoded) as it does while a
+// call waits for the service. Code that knows no window is handed the hook.
 #pragma once
 
 #include <chrono>
@@ -13,13 +12,13 @@
 
 // How often the calling thread looks whether the work has ended; the hook
 // paces itself.
-inline constexpr std::chrono::milliseconds kTellaneWorkLookInterval{5};
+inline constexpr std::chrono::milliseconds kWorkBesideLookInterval{5};
 
 // Runs work and answers what it answered (or throws what it threw). Without
 // a hook, work runs on the calling thread. work must touch nothing the hook
 // touches.
 template <class Work>
-std::invoke_result_t<Work> RunBesideWaitHook(const std::function<void()> *hook, Work work)
+std::invoke_result_t<Work> RunBesideHook(const std::function<void()> *hook, Work work)
 {
     if (!hook || !*hook)
         return work();
@@ -33,7 +32,7 @@ std::invoke_result_t<Work> RunBesideWaitHook(const std::function<void()> *hook, 
     {
         // Joined however the hook ends, even by throwing.
         const JoinedWorker worker{std::thread(std::move(task))};
-        while (result.wait_for(kTellaneWorkLookInterval) != std::future_status::ready)
+        while (result.wait_for(kWorkBesideLookInterval) != std::future_status::ready)
             (*hook)();
     }
     return result.get();
