@@ -1,14 +1,17 @@
 // The long steps of the histories at the largest histories the program
-// keeps: the call and message exports to a workbook and the deletes by period.
+// keeps: the call and message exports to a workbook, the deletes by period
+// and the downloads of a whole history.
 #include "long_step.h"
 
 #include "CCallLogService.h"
 #include "CDateDeleteDlg.h"
 #include "CHalvickDlg.h"
 #include "CHoverButton.h"
+#include "CMainAreaDlg.h"
 #include "CTellaneService.h"
 #include "DemoSeed.h"
 #include "MainAreaTabs.h"
+#include "ModalWindows.h"
 #include "SeedTexts.h"
 #include "local_rows.h"
 #include "step_roads.h"
@@ -159,6 +162,46 @@ LongStep PeriodDeleteStep(const std::string &name, std::size_t nBytes, int nTabC
     return step;
 }
 
+// How many rows of a table the user has in the data file.
+int CountRows(IStepWorld &world, const std::string &table)
+{
+    int count = -1;
+    world.Main().GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM " + table + " WHERE szUserID = ?",
+                                          {std::string(hvsim::kDemoUser)}, &count);
+    return count;
+}
+
+// A history downloaded again from the service: 새로고침 on its page, 예 to
+// its question. The page refuses a refresh within three seconds of its
+// opening or of the last one: it is opened before the service is seeded,
+// and clicked once those seconds have gone.
+LongStep RefreshStep(const std::string &name, std::size_t nBytes, int nTabCode, int nCalls, int nMessages,
+                     const std::string &table)
+{
+    auto answers = std::make_shared<std::unique_ptr<CStepAnswers>>();
+    auto opened = std::make_shared<std::chrono::steady_clock::time_point>();
+    LongStep step;
+    step.name = name;
+    step.nBytesCarried = nBytes;
+    step.prepare = [=](IStepWorld &world) {
+        world.Main().MainArea()->ShowTab(nTabCode);
+        *opened = std::chrono::steady_clock::now();
+        SeedServiceHistory(world, nCalls, nMessages);
+    };
+    step.start = [=](IStepWorld &world) {
+        world.PumpUntil([&] { return std::chrono::steady_clock::now() - *opened > 3500ms; }, 10s);
+        *answers = std::make_unique<CStepAnswers>("long_step_" + name + "_file_window.png", wxID_YES);
+        ClickOnTab(world, nTabCode, "새로고침");
+    };
+    step.ended = [=](IStepWorld &world) {
+        const bool bRefused = *answers && ((*answers)->Answered("통화내역 '새로고침'을 잠시 후에") ||
+                                           (*answers)->Answered("문자내역 '새로고침'을 잠시 후에"));
+        Require(!bRefused, "the page refused the refresh");
+        return *answers && !InsideNestedLoop() && CountRows(world, table) >= std::max(nCalls, nMessages);
+    };
+    return step;
+}
+
 } // namespace
 
 std::vector<LongStep> HistorySteps()
@@ -190,6 +233,12 @@ std::vector<LongStep> HistorySteps()
             world.Main().GetService().CallLog().Download_SmsLogAll(1);
         },
         "30000건의 문자 내역이 삭제되었습니다."));
+    // The service's answer: about 330 bytes a call, and 6,300 a message of
+    // 2,000 code-page bytes (escaped Korean in JSON).
+    steps.push_back(RefreshStep("CallLogRefresh", std::size_t(kHistoryRows) * 330, MAINTAB_CALLLOG, kHistoryRows, 0,
+                                "CallLog"));
+    steps.push_back(RefreshStep("SmsLogRefresh", std::size_t(kHistoryRows) * 6300, MAINTAB_SMSLOG, 0, kHistoryRows,
+                                "SmsLog"));
     return steps;
 }
 
