@@ -83,6 +83,18 @@ protected:
         ASSERT_EQ(m_db.CallLog_Add(c), 0);
     }
 
+    // A received message of 2026-12-01.
+    void AddSms(int64_t no)
+    {
+        CSmsLogTbData sms;
+        sms.m_llSmsLogNo = no;
+        sms.m_nSmsDirect = 2;
+        sms.m_nSmsKind = 3;
+        sms.m_strSmsTime = sms.m_strReserveTime = "2026-12-01 10:00:00";
+        sms.m_strMessage = "문자";
+        ASSERT_EQ(m_db.SmsLog_Add(sms), 0);
+    }
+
     std::vector<int64_t> Stored()
     {
         CCallLogTbDataList list;
@@ -182,13 +194,7 @@ TEST_F(HistoryDeleteTest, ADeletionRemovesItsRowsInOneTransactionAndKeepsTheRows
 {
     for (int64_t no = 1; no <= 5; ++no) {
         AddCall(no, 2, "2026-12-01 1" + std::to_string(no) + ":00:00", kLine, "01012345678", 0);
-        CSmsLogTbData sms;
-        sms.m_llSmsLogNo = no;
-        sms.m_nSmsDirect = 2;
-        sms.m_nSmsKind = 3;
-        sms.m_strSmsTime = sms.m_strReserveTime = "2026-12-01 10:00:00";
-        sms.m_strMessage = "문자";
-        ASSERT_EQ(m_db.SmsLog_Add(sms), 0);
+        AddSms(no);
     }
     m_service.refusedCalls = {3};
     m_service.refusedSms = {4};
@@ -295,13 +301,7 @@ TEST_F(HistoryDeleteTest, ALongDeletionCommitsAFewHundredRowsAtATime)
     {
         CDbTransaction seed(m_db, "seed");
         for (int64_t no = 1; no <= kMessages; ++no) {
-            CSmsLogTbData sms;
-            sms.m_llSmsLogNo = no;
-            sms.m_nSmsDirect = 2;
-            sms.m_nSmsKind = 3;
-            sms.m_strSmsTime = sms.m_strReserveTime = "2026-12-01 10:00:00";
-            sms.m_strMessage = "문자";
-            ASSERT_EQ(m_db.SmsLog_Add(sms), 0);
+            AddSms(no);
         }
         ASSERT_TRUE(seed.Commit());
     }

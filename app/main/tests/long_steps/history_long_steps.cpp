@@ -33,23 +33,13 @@ using hvsim::KoreanSeedText;
 constexpr int kHistoryRows = 30000;
 constexpr int kLongMessageBytes = 2000;
 
-std::string Today()
-{
-    return wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
-}
-
-std::unique_ptr<CLocalRows> Local(IStepWorld &world)
-{
-    return std::make_unique<CLocalRows>(world.Main().GetDB().GetDBFolder(), hvsim::kDemoUser);
-}
-
 // Answered calls of today, the peer's name at its longest.
 void SeedCalls(CLocalRows &rows, int nCalls)
 {
     CCallLogTbData call;
     call.m_llCallLogNo = 7000000001;
     call.m_nCallDirect = 2;
-    call.m_strCallTime = Today() + " 09:00:00";
+    call.m_strCallTime = TodayText() + " 09:00:00";
     call.m_strCallerPhone = "01012345678";
     call.m_strCalleePhone = "0212345678";
     call.m_nCallKind = 3;
@@ -65,7 +55,7 @@ void SeedMessages(CLocalRows &rows, int nMessages)
     CSmsLogTbData sms;
     sms.m_llSmsLogNo = 8000000001;
     sms.m_nSmsDirect = 2;
-    sms.m_strSmsTime = Today() + " 09:00:00";
+    sms.m_strSmsTime = TodayText() + " 09:00:00";
     sms.m_strCallerPhone = "01012345678";
     sms.m_strCalleePhone = "0212345678";
     sms.m_nSmsType = 2;
@@ -213,11 +203,11 @@ std::vector<LongStep> HistorySteps()
     std::vector<LongStep> steps;
     steps.push_back(ExportStep(
         "CallLogExport", kCallsFile, MAINTAB_CALLLOG,
-        [](IStepWorld &world) { SeedCalls(*Local(world), kHistoryRows); }, "통화내역을 내보내기 완료하였습니다.",
+        [](IStepWorld &world) { SeedCalls(*LocalRowsOf(world), kHistoryRows); }, "통화내역을 내보내기 완료하였습니다.",
         "통화내역"));
     steps.push_back(ExportStep(
         "SmsLogExport", kMessagesFile, MAINTAB_SMSLOG,
-        [](IStepWorld &world) { SeedMessages(*Local(world), kHistoryRows); }, "문자내역을 내보내기 완료하였습니다.",
+        [](IStepWorld &world) { SeedMessages(*LocalRowsOf(world), kHistoryRows); }, "문자내역을 내보내기 완료하였습니다.",
         "문자내역"));
     steps.push_back(PeriodDeleteStep(
         "CallLogPeriodDelete", std::size_t(kHistoryRows) * 2000, MAINTAB_CALLLOG,

@@ -2,6 +2,11 @@
 
 #include "long_step.h"
 
+#include "CHalvickDlg.h"
+#include "DemoSeed.h"
+
+#include <wx/datetime.h>
+
 #include <vector>
 
 namespace long_steps {
@@ -42,6 +47,16 @@ void CLocalRows::Copy(const std::string &table, const std::string &keyColumn, in
 void CLocalRows::Clear(const std::string &table)
 {
     Require(m_db.ExecQuery("DELETE FROM " + table + " WHERE szUserID = ?", {m_strUser}), "clearing " + table);
+}
+
+std::unique_ptr<CLocalRows> LocalRowsOf(IStepWorld &world)
+{
+    return std::make_unique<CLocalRows>(world.Main().GetDB().GetDBFolder(), hvsim::kDemoUser);
+}
+
+std::string TodayText()
+{
+    return wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
 }
 
 } // namespace long_steps

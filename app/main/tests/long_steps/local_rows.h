@@ -7,6 +7,7 @@
 #include "CQDBManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace long_steps {
@@ -30,5 +31,12 @@ private:
     CQDBManager m_db;
     std::string m_strUser;
 };
+
+class IStepWorld;
+
+// The program's data file of the step's world, for the demo user.
+std::unique_ptr<CLocalRows> LocalRowsOf(IStepWorld &world);
+// Today as the data file writes a day: "2026-12-17".
+std::string TodayText();
 
 } // namespace long_steps

@@ -27,16 +27,6 @@ using hvsim::KoreanSeedText;
 constexpr int64_t kFirstLocalMemoNo = 500001;
 constexpr int kPersonalBook = 1;
 
-std::string Today()
-{
-    return wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
-}
-
-std::unique_ptr<CLocalRows> Local(IStepWorld &world)
-{
-    return std::make_unique<CLocalRows>(world.Main().GetDB().GetDBFolder(), hvsim::kDemoUser);
-}
-
 // The personal book at its largest: one group, every entry's texts at the
 // longest the entry window takes.
 void SeedPersonalBook(CLocalRows &rows, int nEntries)
@@ -75,7 +65,7 @@ void SeedCallMemos(CLocalRows &rows, int nMemos)
     memo.m_strMemoTitle = KoreanSeedText(30, 4);
     memo.m_strMemo = KoreanSeedText(256, 5);
     memo.m_strProgStatus = "진행 중";
-    memo.m_strInsTime = memo.m_strModTime = Today() + " 10:00:00";
+    memo.m_strInsTime = memo.m_strModTime = TodayText() + " 10:00:00";
     Require(rows.Db().CallMemo_Add(memo) == 0, "storing the memo");
     rows.Copy("CallMemo", "nCallMemoNo", kFirstLocalMemoNo, kFirstLocalMemoNo + 1, nMemos - 1);
 }
@@ -102,7 +92,7 @@ LongStep BackupStep()
     step.nBytesCarried = kLargestBackupBytes;
     step.prepare = [](IStepWorld &world) {
         {
-            const std::unique_ptr<CLocalRows> rows = Local(world);
+            const std::unique_ptr<CLocalRows> rows = LocalRowsOf(world);
             SeedPersonalBook(*rows, kBackupMaxAddressRows);
             SeedCallMemos(*rows, kBackupMaxCallMemoRows);
             SeedTodos(*rows, kBackupMaxTodoRows);
