@@ -118,7 +118,8 @@ void RepaintWindowsOnly(wxWindow *takesInput)
 
 void CPaintPace::operator()()
 {
-    if (std::chrono::steady_clock::now() - m_last >= kInterval)
+    // Work on a thread of its own may call it too: it reads nothing there.
+    if (wxIsMainThread() && std::chrono::steady_clock::now() - m_last >= kInterval)
         Now();
 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <exception>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -439,11 +441,48 @@ bool CQDBManager::RunTransactionStatement(const std::string& sql, const std::str
         m_db.execDML(sql);
         return true;
     } catch (const CppSQLite3Exception& e) {
-        WriteLog("CQDBManager::RunTransactionStatement() ERROR. eNo=%d, eMsg=%s, strQuery=%s, strWhere=%s",
-                 e.errorCode(), e.errorMessage(), sql.c_str(), strWhere.c_str());
-        NoteWriteFailure(e.errorCode());
+        ReportTransactionFailure(e, sql, strWhere);
         return false;
     }
+}
+
+void CQDBManager::ReportTransactionFailure(const CppSQLite3Exception& e, const std::string& sql,
+                                           const std::string& strWhere)
+{
+    WriteLog("CQDBManager::RunTransactionStatement() ERROR. eNo=%d, eMsg=%s, strQuery=%s, strWhere=%s", e.errorCode(),
+             e.errorMessage(), sql.c_str(), strWhere.c_str());
+    NoteWriteFailure(e.errorCode());
+}
+
+bool CQDBManager::RunBatchCommit(const std::string& strWhere)
+{
+    static const std::string kCommit = "commit transaction;";
+    if (!m_commitAside || sqlite3_total_changes64(m_db.handle()) - m_nChangesAtBegin < kRowsForCommitAside)
+        return RunTransactionStatement(kCommit, strWhere);
+    // Only the engine's work goes aside; the log line and the fault notice
+    // stay on this thread, as for every other statement.
+    bool bRan = false;
+    std::optional<CppSQLite3Exception> failure;
+    try {
+        m_commitAside([&] {
+            bRan = true;
+            try {
+                m_db.execDML(kCommit);
+            } catch (const CppSQLite3Exception& e) {
+                failure = e;
+            }
+        });
+    } catch (const std::exception& e) {
+        // No thread could be started for it: the batch is committed here.
+        WriteLog("CQDBManager::CommitTransaction() 별도 스레드에서 저장하지 못함 (%s). strWhere=%s", e.what(),
+                 strWhere.c_str());
+    }
+    if (!bRan)
+        return RunTransactionStatement(kCommit, strWhere);
+    if (!failure)
+        return true;
+    ReportTransactionFailure(*failure, kCommit, strWhere);
+    return false;
 }
 
 void CQDBManager::BeginTransaction(const std::string& strWhere)
@@ -463,6 +502,7 @@ void CQDBManager::BeginTransaction(const std::string& strWhere)
     if (RunTransactionStatement("begin transaction;", strWhere)) {
         m_nTransactionDepth = 1;
         m_bBatchWrote = false;
+        m_nChangesAtBegin = sqlite3_total_changes64(m_db.handle());
     }
 }
 
@@ -483,7 +523,7 @@ bool CQDBManager::CommitTransaction(const std::string& strWhere)
         return released;
     }
     m_nTransactionDepth = 0;
-    if (RunTransactionStatement("commit transaction;", strWhere)) {
+    if (RunBatchCommit(strWhere)) {
         if (m_bBatchWrote)
             NoteWriteSuccess();
         return true;

@@ -84,6 +84,16 @@ public:
     [[nodiscard]] bool CommitTransaction(const std::string& strWhere);
     void RollbackTransaction(const std::string& strWhere);
     bool InTransaction() const { return m_nTransactionDepth > 0; }
+    // Runs the commit of a batch that changed kRowsForCommitAside rows or
+    // more (a whole history replaced, a restore) through runAside, which
+    // runs it on a thread of its own while the calling thread keeps its
+    // windows painted: writing such a batch into the log and copying the log
+    // into the file takes the engine a second or more. runAside must return
+    // only once the work has ended, and the calling thread must run no
+    // statement meanwhile. Without it (the default) every commit runs here.
+    using CommitAside = std::function<void(const std::function<void()>&)>;
+    void SetCommitAside(CommitAside runAside) { m_commitAside = std::move(runAside); }
+    static constexpr int64_t kRowsForCommitAside = 1000;
 
     void SetLogEnable(bool enable) { m_log.SetEnabled(enable); }
     bool IsLogEnabled() const { return m_log.IsEnabled(); }
@@ -472,6 +482,9 @@ private:
     void LogStatement(const char* where, const std::string& sql, const DbParams& params);
     std::string DescribeParams(const DbParams& params) const;
     bool RunTransactionStatement(const std::string& sql, const std::string& strWhere);
+    void ReportTransactionFailure(const CppSQLite3Exception& e, const std::string& sql, const std::string& strWhere);
+    // The batch's own commit, aside when it carries many rows.
+    bool RunBatchCommit(const std::string& strWhere);
     // The ERROR line of a statement the engine refused. A statement given up
     // on purpose (a worker's progress handler stopping a search that a newer
     // one replaced, or an index step giving way to the program's write) is
@@ -492,6 +505,9 @@ private:
     int m_nTransactionDepth = 0;
     // Some statement of the open batch changed rows.
     bool m_bBatchWrote = false;
+    // The engine's count of changed rows when the open batch began.
+    int64_t m_nChangesAtBegin = 0;
+    CommitAside m_commitAside;
     DbWriteFault m_pendingWriteFault = DbWriteFault::None;
     uint64_t m_nWriteFaults = 0;
     WriteFaultHandler m_onWriteFault;

@@ -1,6 +1,7 @@
 #include "QExDBManager.h"
 
 #include "import_log.h"
+#include "work_beside.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +40,7 @@ std::string WithEntryColumns(const char *head, const char *tail)
 
 }  // namespace
 
-QExDBManager::QExDBManager(std::function<void()> stepHook)
+QExDBManager::QExDBManager(std::function<void()> stepHook) : m_pace(stepHook)
 {
     m_db.setStepHook(std::move(stepHook));
 }
@@ -122,8 +123,10 @@ void QExDBManager::CloseDB()
 {
     m_statements.clear();
     m_busy.clear();
-    if (m_bOpen)
-        m_db.close();
+    if (m_bOpen) {
+        // The last connection's closing copies the log into the file.
+        RunBesideHook(&m_pace, [this] { m_db.close(); });
+    }
     m_bOpen = false;
 }
 
@@ -169,7 +172,25 @@ bool QExDBManager::BeginTransaction()
 
 bool QExDBManager::CommitTransaction()
 {
-    return Run("COMMIT TRANSACTION", [](CppSQLite3Statement &st) { st.execDML(); });
+    return RunAside("COMMIT TRANSACTION");
+}
+
+bool QExDBManager::RunAside(const char *what)
+{
+    if (!m_bOpen)
+        return false;
+    std::optional<CppSQLite3Exception> failure;
+    RunBesideHook(&m_pace, [&] {
+        try {
+            m_db.execDML(what);
+        } catch (const CppSQLite3Exception &e) {
+            failure = e;
+        }
+    });
+    if (!failure)
+        return true;
+    Fail(what, *failure);
+    return false;
 }
 
 void QExDBManager::RollbackTransaction()

@@ -21,7 +21,11 @@ public:
     using FailureReport = std::function<void(int errorCode)>;
 
     // stepHook: called after every step of every statement (the wizard
-    // keeps its windows painted through it during long work).
+    // keeps its windows painted through it during long work). With it, a
+    // commit and the closing, which write a whole step into the file (tens
+    // of megabytes at the largest imports), run on a thread of their own
+    // while the calling thread keeps calling it: each step opens a
+    // connection of its own, so nothing else uses this one meanwhile.
     explicit QExDBManager(std::function<void()> stepHook = {});
     ~QExDBManager();
     QExDBManager(const QExDBManager &) = delete;
@@ -37,6 +41,7 @@ public:
     bool OpenWorkDB(const std::string &path, const std::string &strUserID, std::string *pstrError = nullptr);
     void CloseDB();
     bool IsOpen() const { return m_bOpen; }
+    CppSQLite3DB &Connection() { return m_db; }
     const std::string &UserID() const { return m_strUserID; }
     void SetFailureReport(FailureReport report) { m_report = std::move(report); }
 
@@ -126,9 +131,13 @@ private:
                     const std::function<void(ImportEntry &&, bool hasPath)> &take);
     CppSQLite3Statement &Statement(const char *sql);
     bool Run(const char *what, const std::function<void(CppSQLite3Statement &)> &bindAndRun);
+    // The engine's work of sql beside the step hook; a failure is reported
+    // here, on the calling thread.
+    bool RunAside(const char *what);
     void Fail(const char *what, const CppSQLite3Exception &e);
 
     CppSQLite3DB m_db;
+    std::function<void()> m_pace;
     bool m_bOpen = false;
     std::string m_strUserID;
     FailureReport m_report;

@@ -23,10 +23,12 @@ std::string Trimmed(const std::string &text)
 }
 
 // Each element as the typed object; one of another kind is left out with a WARN.
+// A whole history is tens of thousands of them: the windows repaint meanwhile.
 template <class T, class Fn>
-void ForEachOfType(const std::vector<HVDObject> &items, CDailyLog &log, const char *where, Fn fn)
+void ForEachOfType(const std::vector<HVDObject> &items, IServiceUi &ui, CDailyLog &log, const char *where, Fn fn)
 {
     for (const HVDObject &item : items) {
+        ui.PaceLongWork();
         const std::optional<T> obj = HVDAs<T>(item);
         if (!obj) {
             log.WriteF("[WARN] %s %s 이 아닌 항목을 건너뜀. type=%s", where, std::string(T::kTypeName).c_str(),
@@ -50,7 +52,7 @@ int CCallLogService::Tellane_GetAbsenceCallList(CCallLogTbDataList &list, int *p
         return 0;
     }
     ForEachOfType<HVDCallData>(
-        *answer, m_log, "CHalvickDlg::Tellane_GetAbsenceCallList()", [&](const HVDCallData &obj) {
+        *answer, m_ui, m_log, "CHalvickDlg::Tellane_GetAbsenceCallList()", [&](const HVDCallData &obj) {
             auto rec = std::make_unique<CCallLogTbData>();
             FillCallBasic(obj, m_db.GetUserID(), *rec);
             m_owner.UseOwnLineNumber(*rec);
@@ -79,7 +81,7 @@ int CCallLogService::Tellane_GetAbsenceSmsList(CSmsLogTbDataList &list, int *pnE
         WriteLog("CHalvickDlg::Tellane_GetAbsenceSmsList() EMPTY.");
         return 0;
     }
-    ForEachOfType<HVDSmsData>(*answer, m_log, "CHalvickDlg::Tellane_GetAbsenceSmsList()", [&](const HVDSmsData &obj) {
+    ForEachOfType<HVDSmsData>(*answer, m_ui, m_log, "CHalvickDlg::Tellane_GetAbsenceSmsList()", [&](const HVDSmsData &obj) {
         auto rec = std::make_unique<CSmsLogTbData>();
         FillAbsenceSms(obj, m_db.GetUserID(), *rec);
         if (const auto entry = FindAddressEntry(m_db, rec->m_strCallerPhone)) {
@@ -207,7 +209,7 @@ int CCallLogService::Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, i
         for (const auto &memo : memos.m_listData)
             memoOfCall[memo->m_llCallLogNo] = memo->m_llCallMemoNo;
     }
-    ForEachOfType<HVDCallData>(*answer, m_log, "CHalvickDlg::Tellane_GetCallList()", [&](const HVDCallData &obj) {
+    ForEachOfType<HVDCallData>(*answer, m_ui, m_log, "CHalvickDlg::Tellane_GetCallList()", [&](const HVDCallData &obj) {
         auto rec = std::make_unique<CCallLogTbData>();
         FillCallBasic(obj, m_db.GetUserID(), *rec);
         m_owner.UseOwnLineNumber(*rec);
@@ -247,7 +249,7 @@ int CCallLogService::Tellane_GetCallMemoList(int16_t nMemoType, int32_t nStartId
         return 0;
     }
     ForEachOfType<HVDCallMemoData>(
-        *answer, m_log, "CHalvickDlg::Tellane_GetCallMemoList()", [&](const HVDCallMemoData &obj) {
+        *answer, m_ui, m_log, "CHalvickDlg::Tellane_GetCallMemoList()", [&](const HVDCallMemoData &obj) {
             auto rec = std::make_unique<CCallMemoTbData>();
             FillCallMemo(obj, m_db.GetUserID(), nMemoType, *rec);
             rec->m_strPeerPhone = m_owner.GetMemoPeerPhone(MemoFirstNumber(obj), MemoSecondNumber(obj));

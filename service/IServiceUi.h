@@ -34,6 +34,10 @@ public:
     // position; ended (a no-op when it is not shown).
     virtual void Progress_Begin(int total, const std::string &text, int position) = 0;
     virtual void Progress_End() = 0;
+    // Long work between the control's calls and the data file's statements
+    // (a whole history's records made into rows) calls it as often as it
+    // likes: the windows repaint now and then, and nothing else runs.
+    virtual void PaceLongWork() {}
 
     // The main window's post-login loading (options, lines, histories, memos,
     // pages, address book, timers).

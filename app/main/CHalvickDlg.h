@@ -125,6 +125,7 @@ public:
     void PostMessage(int message, intptr_t wParam, intptr_t lParam) override;
     void Progress_Begin(int total, const std::string &text, int position) override;
     void Progress_End() override;
+    void PaceLongWork() override { m_paintPace(); }
     void LoadData() override;
     void Logout_ResetUserSession() override;
     void TrayIcon_Update() override;

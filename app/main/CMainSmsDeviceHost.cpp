@@ -15,6 +15,7 @@
 #include "app_titles.h"
 
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -91,6 +92,8 @@ void CMainSmsDeviceHost::SmsDevice_DownloadSmsLog(int nSmsKind, int nCount)
 
 void CMainSmsDeviceHost::SmsDevice_DownloadSmsLogAll(int nSmsKind)
 {
+    // The whole history comes again: seconds at the largest sizes.
+    const wxBusyCursor busy;
     m_host.GetService().CallLog().Download_SmsLogAll(nSmsKind);
 }
 

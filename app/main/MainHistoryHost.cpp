@@ -21,6 +21,7 @@
 #include "text_util.h"
 
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 int CMainHistoryHost::GetCall(int64_t llCallLogNo, CCallLogTbData &detail)
 {
@@ -152,6 +153,8 @@ HistoryScreenPoint CMainHistoryHost::MainAreaPos(int width, int height)
 
 void CMainHistoryHost::DownloadCallLogAll()
 {
+    // The whole history comes again: seconds at the largest sizes.
+    const wxBusyCursor busy;
     m_dlg.GetService().CallLog().Download_CallLogAll(1);
 }
 

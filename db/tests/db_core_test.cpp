@@ -189,6 +189,79 @@ TEST_F(DbCoreTest, AGuardLeftWithoutCommitUndoesOnlyItsOwnStatements)
     EXPECT_FALSE(db.InTransaction());
 }
 
+// A batch that carries many rows is committed through the runner given for
+// it (the main window runs it on a thread of its own while it repaints);
+// a small batch, and a step inside a batch, commit where they are. A commit
+// that fails aside is reported as every other: false, logged, rows gone.
+TEST_F(DbCoreTest, ABatchOfManyRowsIsCommittedAsideAndASmallOneHere)
+{
+    struct Case {
+        const char* name;
+        int64_t nRows;
+        bool bInsideBatch;
+        bool bBreaksAtCommit;
+        bool bAside;
+    };
+    const int64_t kMany = CQDBManager::kRowsForCommitAside;
+    const Case cases[] = {
+        {"one row fewer than many", kMany - 1, false, false, false},
+        {"many rows", kMany, false, false, true},
+        {"many rows as a step of a batch, committed aside with it", kMany, true, false, true},
+        {"many rows that break a deferred rule", kMany, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQDBManager db;
+        db.SetLogEnable(true);
+        OpenDelivered(db);
+        ASSERT_TRUE(db.ExecQuery("PRAGMA foreign_keys = ON"));
+        ASSERT_TRUE(db.ExecQuery("CREATE TABLE Parent(id INTEGER PRIMARY KEY)"));
+        ASSERT_TRUE(db.ExecQuery("CREATE TABLE Child(v, p REFERENCES Parent(id) DEFERRABLE INITIALLY DEFERRED)"));
+        sqlite3* handle = db.Connection().handle();
+        int nAside = 0;
+        bool bOpenWhenHanded = false;
+        std::thread::id committedOn;
+        db.SetCommitAside([&](const std::function<void()>& work) {
+            ++nAside;
+            bOpenWhenHanded = sqlite3_get_autocommit(handle) == 0;
+            std::thread([&] {
+                committedOn = std::this_thread::get_id();
+                work();
+            }).join();
+        });
+        if (c.bInsideBatch)
+            db.BeginTransaction("CTest::Batch()");
+        db.BeginTransaction("CTest::Rows()");
+        ASSERT_TRUE(db.ExecQuery("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                 "INSERT INTO Child SELECT i, NULL FROM n",
+                                 {DbValue(c.nRows)}));
+        if (c.bBreaksAtCommit) {
+            ASSERT_TRUE(db.ExecQuery("UPDATE Child SET p = 7 WHERE v = 1"));
+        }
+        const bool bCommitted = db.CommitTransaction("CTest::Rows()");
+        if (c.bInsideBatch) {
+            EXPECT_EQ(nAside, 0) << "a step was handed aside";
+            EXPECT_TRUE(db.CommitTransaction("CTest::Batch()"));
+        }
+        EXPECT_EQ(nAside, c.bAside ? 1 : 0);
+        if (c.bAside) {
+            EXPECT_TRUE(bOpenWhenHanded) << "the batch was committed before it was handed aside";
+            EXPECT_NE(committedOn, std::this_thread::get_id());
+        }
+        EXPECT_EQ(bCommitted, !c.bBreaksAtCommit);
+        EXPECT_FALSE(db.InTransaction());
+        EXPECT_EQ(sqlite3_get_autocommit(handle), 1) << "the batch was left open";
+        EXPECT_EQ(RowCount(db, "Child"), c.bBreaksAtCommit ? 0 : c.nRows);
+        if (c.bBreaksAtCommit) {
+            EXPECT_NE(ReadLogFile().find("CQDBManager::RunTransactionStatement() ERROR. eNo=19"), std::string::npos);
+        }
+        db.SetCommitAside(nullptr);
+        db.CloseDB();
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(DbCoreTest, TransactionMisuseIsLoggedAndRunsNothing)
 {
     CQDBManager db;

@@ -1,10 +1,14 @@
 // The work database writes ahead into a log that its connection folds into
 // the file when it closes; the main database is left as the rest of the
-// program opens it, with its rollback journal.
+// program opens it, with its rollback journal. A paced step commits aside.
 #include "import_fixture.h"
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -84,4 +88,32 @@ TEST_F(ImportJournalTest, ADeletedRowLeavesNoTextInThePageItWasOn)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find("wiped-memo-text"), std::string::npos);
+}
+
+// A step's commit writes the whole step into the log: with the wizard's pace
+// it runs on a thread of its own while the pace goes on here.
+TEST_F(ImportJournalTest, WithAPaceTheCommitRunsBesideIt)
+{
+    for (const bool bPaced : {true, false}) {
+        SCOPED_TRACE(bPaced ? "paced" : "without a pace");
+        int nPaces = 0;
+        QExDBManager db(bPaced ? std::function<void()>([&] { ++nPaces; }) : std::function<void()>());
+        ASSERT_TRUE(db.OpenWorkDB(session.strImportDBPath, session.strUserID));
+        std::thread::id committedOn;
+        sqlite3_commit_hook(
+            db.Connection().handle(),
+            [](void *on) {
+                *static_cast<std::thread::id *>(on) = std::this_thread::get_id();
+                return 0;
+            },
+            &committedOn);
+        {
+            ImportTransaction tx(db);
+            ASSERT_TRUE(db.Address_Delete({1, -1}));
+            ASSERT_TRUE(tx.Commit());
+        }
+        EXPECT_EQ(committedOn != std::this_thread::get_id(), bPaced);
+        EXPECT_EQ(nPaces > 0, bPaced);
+        sqlite3_commit_hook(db.Connection().handle(), nullptr, nullptr);
+    }
 }

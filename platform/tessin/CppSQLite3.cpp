@@ -58,8 +58,8 @@ StmtPtr Prepare(sqlite3* db, std::string_view sql)
 
 void RunStepHook(const StepHook& hook)
 {
-    if (hook && *hook)
-        (*hook)();
+    if (hook && hook->hook && std::this_thread::get_id() == hook->thread)
+        hook->hook();
 }
 }  // namespace tessin_detail
 
@@ -322,7 +322,8 @@ void CppSQLite3DB::close()
 void CppSQLite3DB::setStepHook(std::function<void()> hook)
 {
     // The statements already made share the hook and see the change.
-    *m_stepHook = std::move(hook);
+    m_stepHook->hook = std::move(hook);
+    m_stepHook->thread = std::this_thread::get_id();
 }
 
 void CppSQLite3DB::checkOpen() const

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,7 +30,13 @@ namespace tessin_detail {
 using StmtPtr = std::shared_ptr<sqlite3_stmt>;
 StmtPtr Prepare(sqlite3* db, std::string_view sql);
 // The connection's step hook, shared with its statements and queries.
-using StepHook = std::shared_ptr<std::function<void()>>;
+// The hook and the thread that set it: a statement stepped on another
+// thread (a commit handed to a thread of its own) calls nothing.
+struct StepHookSlot {
+    std::function<void()> hook;
+    std::thread::id thread;
+};
+using StepHook = std::shared_ptr<StepHookSlot>;
 void RunStepHook(const StepHook& hook);
 }  // namespace tessin_detail
 
@@ -158,14 +165,14 @@ public:
     void backupTo(const std::string& path);
     sqlite3* handle() const { return m_pDB; }
     // Called after every step of every statement of this connection, made
-    // before or after (long work on the window's thread keeps its windows
-    // painted through it). It must not use the statement it interrupts;
-    // an empty hook removes it.
+    // before or after, that runs on the thread setting it (long work on the
+    // window's thread keeps its windows painted through it). It must not
+    // use the statement it interrupts; an empty hook removes it.
     void setStepHook(std::function<void()> hook);
 
 private:
     void checkOpen() const;
 
     sqlite3* m_pDB = nullptr;
-    tessin_detail::StepHook m_stepHook = std::make_shared<std::function<void()>>();
+    tessin_detail::StepHook m_stepHook = std::make_shared<tessin_detail::StepHookSlot>();
 };

@@ -201,4 +201,43 @@ TEST_F(CallLogDownloads, ASharedMemoNamesItsCallOnlyWhenItIsStored)
     EXPECT_EQ(memo.m_nMemoType, 2);
 }
 
+// A whole history is tens of thousands of records: the main window repaints
+// between them while they are made into rows.
+TEST_F(CallLogDownloads, TheWindowsRepaintBetweenTheRecordsOfADownload)
+{
+    constexpr int kRecords = 40;
+    struct Case {
+        const char *name;
+        const TellaneMethod &method;
+        std::function<HVDObject(int)> record;
+        std::function<void(CCallLogService &)> download;
+    };
+    const Case cases[] = {
+        {"the whole call history", tellane_method::GetCallList,
+         [](int i) { return CallObject(100 + i, "2026-01-02 09:00:00", "01022220000", "0212345678", 3); },
+         [](CCallLogService &s) { s.Download_CallLogAll(1); }},
+        {"the calls missed while away", tellane_method::GetAbsenceCallList,
+         [](int i) { return CallObject(200 + i, "2026-01-02 09:00:00", "01022220000", "0212345678", 4, 202); },
+         [](CCallLogService &s) { s.Download_CallLogOffline(); }},
+        {"the messages received while away", tellane_method::GetAbsenceSmsList,
+         [](int i) { return SmsObject(300 + i, "2026-01-02 09:00:00", "01044440000", "0212345678", "안녕하세요"); },
+         [](CCallLogService &s) { s.Download_SmsLogOffline(); }},
+        {"the shared memos", tellane_method::GetCallMemoList,
+         [](int i) { return MemoObject(400 + i, 500 + i, "01055550000", "0212345678", "메모"); },
+         [](CCallLogService &s) { s.Download_CallMemoAll_Public(); }},
+    };
+    m_fake.SetDefault(tellane_method::GetCallCount, TellaneValue::Number(kRecords));
+    m_fake.SetDefault(tellane_method::GetCallMemoCount, TellaneValue::Number(kRecords));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<HVDObject> records;
+        for (int i = 0; i < kRecords; ++i)
+            records.push_back(c.record(i));
+        m_fake.Script(c.method, TellaneValue::List(records));
+        m_ui.paces = 0;
+        c.download(CallLog());
+        EXPECT_GE(m_ui.paces, kRecords);
+    }
+}
+
 } // namespace

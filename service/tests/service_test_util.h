@@ -45,6 +45,7 @@ public:
     void PostMessage(int message, intptr_t wParam, intptr_t lParam) override;
     void Progress_Begin(int total, const std::string &text, int position) override;
     void Progress_End() override;
+    void PaceLongWork() override { ++paces; }
     void LoadData() override;
     void Logout_ResetUserSession() override;
     void TrayIcon_Update() override;
@@ -74,6 +75,7 @@ public:
     // The bits of each SessionDataReadAgain, in order.
     std::vector<unsigned> readAgain;
     int loadData = 0;
+    int paces = 0;
     int sessionResets = 0;
     int passwordCleared = 0;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -108,6 +109,34 @@ TEST(Tessin, StatementIsReusableAfterAQueryEnds)
         }
         EXPECT_FALSE(sel.inUse());
     }
+}
+
+// The hook keeps the windows of the thread that set it painted: a statement
+// that another thread steps (a commit handed aside) calls nothing there.
+TEST(Tessin, TheStepHookRunsOnlyForStepsOfTheThreadThatSetIt)
+{
+    CppSQLite3DB db;
+    db.open(":memory:");
+    db.execDML("CREATE TABLE t (n INT)");
+    auto ins = db.compileStatement("INSERT INTO t VALUES (1)");
+    int nCalls = 0;
+    db.setStepHook([&] { ++nCalls; });
+    std::thread([&] {
+        db.execDML("INSERT INTO t VALUES (2)");
+        ins.execDML();
+        db.execQuery("SELECT n FROM t").nextRow();
+    }).join();
+    EXPECT_EQ(nCalls, 0);
+    db.execDML("INSERT INTO t VALUES (3)");
+    ins.execDML();
+    EXPECT_EQ(nCalls, 2);
+    {
+        auto q = db.execQuery("SELECT n FROM t ORDER BY n");
+        EXPECT_EQ(nCalls, 3);
+        q.nextRow();
+        EXPECT_EQ(nCalls, 4);
+    }
+    EXPECT_EQ(db.execQuery("SELECT count(*) FROM t").getIntField(0), 4);
 }
 
 TEST(Tessin, OpenRefusesAFileThatIsNotADatabase)
