@@ -1,4 +1,4 @@
-# halvick_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [ONE_AT_A_TIME])
+# halvick_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [ONE_AT_A_TIME | LOCK name] [FIRST])
 # One GoogleTest executable; every discovered case gets a CTest timeout so a
 # hung test never hangs CI.
 if(HALVICK_BUILD_TESTS)
@@ -25,7 +25,7 @@ function(halvick_add_test)
   if(NOT HALVICK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "ONE_AT_A_TIME" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "ONE_AT_A_TIME;FIRST" "NAME;TIMEOUT;LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -38,13 +38,22 @@ function(halvick_add_test)
   # window; two of them at once starve each other on a small machine. They
   # run one at a time among themselves, beside the other tests (each window
   # test has a display of its own).
-  set(T_LOCK "")
+  # LOCK: one at a time among themselves only, beside every other test (the
+  # long steps: each starts the whole program and the simulator, and they
+  # count repaints and memory, not time). FIRST: cases long enough that,
+  # started last, they would keep one core busy after the others are done.
+  set(T_PROPS "")
   if(T_ONE_AT_A_TIME)
-    set(T_LOCK RESOURCE_LOCK halvick_one_at_a_time)
+    list(APPEND T_PROPS RESOURCE_LOCK halvick_one_at_a_time)
+  elseif(T_LOCK)
+    list(APPEND T_PROPS RESOURCE_LOCK ${T_LOCK})
+  endif()
+  if(T_FIRST)
+    list(APPEND T_PROPS COST 1000)
   endif()
   # The window tests' watchdog reads the timeout: it ends a hung case with a
   # word of its own a little before CTest would end it without one.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 30
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ${T_LOCK} ENVIRONMENT HV_TEST_TIMEOUT_SECONDS=${T_TIMEOUT})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${T_PROPS} ENVIRONMENT HV_TEST_TIMEOUT_SECONDS=${T_TIMEOUT})
 endfunction()

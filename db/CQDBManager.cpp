@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <exception>
 #include <fcntl.h>
 #include <optional>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -454,31 +454,41 @@ void CQDBManager::ReportTransactionFailure(const CppSQLite3Exception& e, const s
     NoteWriteFailure(e.errorCode());
 }
 
+void CQDBManager::RunEngineWork(const std::function<void()>& work)
+{
+    if (m_workAside) {
+        bool bRan = false;
+        try {
+            m_workAside([&] {
+                bRan = true;
+                work();
+            });
+            return;
+        } catch (const std::system_error& e) {
+            if (bRan)
+                throw;
+            // No thread could be started for it: it runs here.
+            WriteLog("CQDBManager::RunEngineWork() 별도 스레드를 시작하지 못함. %s", e.what());
+        }
+    }
+    work();
+}
+
 bool CQDBManager::RunBatchCommit(const std::string& strWhere)
 {
     static const std::string kCommit = "commit transaction;";
-    if (!m_commitAside || sqlite3_total_changes64(m_db.handle()) - m_nChangesAtBegin < kRowsForCommitAside)
+    if (m_db.totalChanges() - m_nChangesAtBegin < kRowsForCommitAside)
         return RunTransactionStatement(kCommit, strWhere);
     // Only the engine's work goes aside; the log line and the fault notice
     // stay on this thread, as for every other statement.
-    bool bRan = false;
     std::optional<CppSQLite3Exception> failure;
-    try {
-        m_commitAside([&] {
-            bRan = true;
-            try {
-                m_db.execDML(kCommit);
-            } catch (const CppSQLite3Exception& e) {
-                failure = e;
-            }
-        });
-    } catch (const std::exception& e) {
-        // No thread could be started for it: the batch is committed here.
-        WriteLog("CQDBManager::CommitTransaction() 별도 스레드에서 저장하지 못함 (%s). strWhere=%s", e.what(),
-                 strWhere.c_str());
-    }
-    if (!bRan)
-        return RunTransactionStatement(kCommit, strWhere);
+    RunEngineWork([&] {
+        try {
+            m_db.execDML(kCommit);
+        } catch (const CppSQLite3Exception& e) {
+            failure = e;
+        }
+    });
     if (!failure)
         return true;
     ReportTransactionFailure(*failure, kCommit, strWhere);
@@ -502,7 +512,7 @@ void CQDBManager::BeginTransaction(const std::string& strWhere)
     if (RunTransactionStatement("begin transaction;", strWhere)) {
         m_nTransactionDepth = 1;
         m_bBatchWrote = false;
-        m_nChangesAtBegin = sqlite3_total_changes64(m_db.handle());
+        m_nChangesAtBegin = m_db.totalChanges();
     }
 }
 

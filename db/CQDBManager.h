@@ -84,16 +84,20 @@ public:
     [[nodiscard]] bool CommitTransaction(const std::string& strWhere);
     void RollbackTransaction(const std::string& strWhere);
     bool InTransaction() const { return m_nTransactionDepth > 0; }
-    // Runs the commit of a batch that changed kRowsForCommitAside rows or
-    // more (a whole history replaced, a restore) through runAside, which
-    // runs it on a thread of its own while the calling thread keeps its
-    // windows painted: writing such a batch into the log and copying the log
-    // into the file takes the engine a second or more. runAside must return
-    // only once the work has ended, and the calling thread must run no
-    // statement meanwhile. Without it (the default) every commit runs here.
-    using CommitAside = std::function<void(const std::function<void()>&)>;
-    void SetCommitAside(CommitAside runAside) { m_commitAside = std::move(runAside); }
+    // Long work of the engine on this connection alone (the commit of a
+    // batch that changed kRowsForCommitAside rows or more: a whole history
+    // replaced, a restore; a copy of the whole file) runs through runAside,
+    // which runs it on a thread of its own while the calling thread keeps
+    // its windows painted: the engine takes a second or more for it at the
+    // largest sizes. runAside must return only once the work has ended, and
+    // the calling thread must run no statement meanwhile. Without it (the
+    // default) such work runs here.
+    using WorkAside = std::function<void(const std::function<void()>&)>;
+    void SetEngineWorkAside(WorkAside runAside) { m_workAside = std::move(runAside); }
     static constexpr int64_t kRowsForCommitAside = 1000;
+    // Runs work through it; work may use this connection and nothing else
+    // that the calling thread uses.
+    void RunEngineWork(const std::function<void()>& work);
 
     void SetLogEnable(bool enable) { m_log.SetEnabled(enable); }
     bool IsLogEnabled() const { return m_log.IsEnabled(); }
@@ -507,7 +511,7 @@ private:
     bool m_bBatchWrote = false;
     // The engine's count of changed rows when the open batch began.
     int64_t m_nChangesAtBegin = 0;
-    CommitAside m_commitAside;
+    WorkAside m_workAside;
     DbWriteFault m_pendingWriteFault = DbWriteFault::None;
     uint64_t m_nWriteFaults = 0;
     WriteFaultHandler m_onWriteFault;

@@ -107,7 +107,9 @@ int CTellaneService::Check_UserTeamCode(bool bFirstLogin, int *pnChanged)
 void CTellaneService::DataBackup()
 {
     const std::string strBackupPath = BackupFolderOf(m_env.strUserDataHome);
-    const BackupOutcome outcome = WriteRotatedBackup(m_db.Connection(), strBackupPath);
+    // The whole file is copied: a second or more at the largest sizes.
+    BackupOutcome outcome;
+    m_db.RunEngineWork([&] { outcome = WriteRotatedBackup(m_db.Connection(), strBackupPath); });
     switch (outcome.status) {
     case BackupOutcome::Status::FolderFailed:
         WriteLog("CHalvickDlg::DataBackup() 백업 폴더 생성 실패. strBackupPath=%s", strBackupPath.c_str());

@@ -107,8 +107,9 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     // The same while the data file works: a long store or read goes on
     // statement after statement.
     m_QDBManager.Connection().setStepHook(m_paintPace.Hook());
-    // A commit that carries a whole history or a restore runs beside it.
-    m_QDBManager.SetCommitAside([this](const std::function<void()> &work) { RunWhilePainting(m_paintPace, work); });
+    // A commit that carries a whole history or a restore, and a copy of the
+    // whole file, run beside it.
+    m_QDBManager.SetEngineWorkAside([this](const std::function<void()> &work) { RunWhilePainting(m_paintPace, work); });
     // The service finds the control's files in the program folder this window runs for.
     CTellaneService::Environment env = CTellaneService::Environment::Default(m_log);
     env.strProgramFolder = m_values.strProgramFolder;
@@ -171,7 +172,7 @@ CHalvickDlg::~CHalvickDlg()
     // with it. The copy-data worker ends before the window it calls.
     m_dispatcher.SetWakeup(nullptr);
     m_QDBManager.Connection().setStepHook(nullptr);
-    m_QDBManager.SetCommitAside(nullptr);
+    m_QDBManager.SetEngineWorkAside(nullptr);
     m_timerPumpRest.Stop();
     m_pRecordingWindows.reset();
     m_pCopyData.reset();

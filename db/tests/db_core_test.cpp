@@ -8,6 +8,8 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -221,7 +223,7 @@ TEST_F(DbCoreTest, ABatchOfManyRowsIsCommittedAsideAndASmallOneHere)
         int nAside = 0;
         bool bOpenWhenHanded = false;
         std::thread::id committedOn;
-        db.SetCommitAside([&](const std::function<void()>& work) {
+        db.SetEngineWorkAside([&](const std::function<void()>& work) {
             ++nAside;
             bOpenWhenHanded = sqlite3_get_autocommit(handle) == 0;
             std::thread([&] {
@@ -255,11 +257,63 @@ TEST_F(DbCoreTest, ABatchOfManyRowsIsCommittedAsideAndASmallOneHere)
         if (c.bBreaksAtCommit) {
             EXPECT_NE(ReadLogFile().find("CQDBManager::RunTransactionStatement() ERROR. eNo=19"), std::string::npos);
         }
-        db.SetCommitAside(nullptr);
+        db.SetEngineWorkAside(nullptr);
         db.CloseDB();
         TearDown();
         SetUp();
     }
+}
+
+// Long work of the engine goes through the runner; when the runner cannot
+// start a thread it runs here, and what the work throws reaches the caller.
+TEST_F(DbCoreTest, EngineWorkRunsThroughTheRunnerOrHereWhenNoThreadStarts)
+{
+    CQDBManager db;
+    db.SetLogEnable(true);
+    OpenDelivered(db);
+    struct Case {
+        const char* name;
+        bool bRunnerStarts;
+        bool bWorkThrows;
+    };
+    const Case cases[] = {
+        {"aside", true, false},
+        {"no thread for it", false, false},
+        {"aside, the work failing", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int nRuns = 0;
+        std::thread::id ranOn;
+        db.SetEngineWorkAside([&](const std::function<void()>& work) {
+            if (!c.bRunnerStarts)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            std::exception_ptr failure;
+            std::thread([&] {
+                try {
+                    work();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }).join();
+            if (failure)
+                std::rethrow_exception(failure);
+        });
+        const auto work = [&] {
+            ++nRuns;
+            ranOn = std::this_thread::get_id();
+            if (c.bWorkThrows)
+                throw std::runtime_error("the copy failed");
+        };
+        if (c.bWorkThrows) {
+            EXPECT_THROW(db.RunEngineWork(work), std::runtime_error);
+        } else {
+            db.RunEngineWork(work);
+        }
+        EXPECT_EQ(nRuns, 1);
+        EXPECT_EQ(ranOn != std::this_thread::get_id(), c.bRunnerStarts);
+    }
+    EXPECT_NE(ReadLogFile().find("CQDBManager::RunEngineWork() 별도 스레드를 시작하지 못함."), std::string::npos);
 }
 
 TEST_F(DbCoreTest, TransactionMisuseIsLoggedAndRunsNothing)
