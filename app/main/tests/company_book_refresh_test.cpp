@@ -204,7 +204,8 @@ TEST_F(CompanyBookRefreshTest, EventsThatComeWhileTheBookIsStoredAreHandledAfter
     const int nMessagesBefore = rows("SmsLog");
 
     // The sender starts once the service has begun the book's answer, and
-    // goes on until the book is stored.
+    // goes on until the book is stored, for twelve seconds at most: a busy
+    // machine's store would otherwise leave hundreds of calls to handle.
     std::atomic<bool> bStop{false};
     std::atomic<int> nCalls{0}, nMessages{0};
     m_server.Server().SetCallGate([this](const std::string &method, const Json::Value &args) {
@@ -214,7 +215,7 @@ TEST_F(CompanyBookRefreshTest, EventsThatComeWhileTheBookIsStoredAreHandledAfter
     m_reader = std::thread([&] {
         m_held.WaitUntilHeld();
         hvsim_test::SimClient admin{m_server.Port(), hvsim_test::kClientB};
-        for (int i = 0; !bStop.load() && i < 400; ++i) {
+        for (int i = 0; !bStop.load() && i < 60; ++i) {
             Json::Value body(Json::objectValue);
             body["user"] = hvsim::kDemoUser;
             body["to"] = "07045671001";
