@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -15,8 +16,8 @@
 inline constexpr std::chrono::milliseconds kWorkBesideLookInterval{5};
 
 // Runs work and answers what it answered (or throws what it threw). Without
-// a hook, work runs on the calling thread. work must touch nothing the hook
-// touches.
+// a hook, or when no thread can be started for it, work runs on the calling
+// thread. work must touch nothing the hook touches.
 template <class Work>
 std::invoke_result_t<Work> RunBesideHook(const std::function<void()> *hook, Work work)
 {
@@ -27,11 +28,20 @@ std::invoke_result_t<Work> RunBesideHook(const std::function<void()> *hook, Work
     std::future<Result> result = task.get_future();
     struct JoinedWorker {
         std::thread thread;
-        ~JoinedWorker() { thread.join(); }
+        ~JoinedWorker()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
     };
     {
         // Joined however the hook ends, even by throwing.
-        const JoinedWorker worker{std::thread(std::move(task))};
+        JoinedWorker worker;
+        try {
+            worker.thread = std::thread([&task] { task(); });
+        } catch (const std::system_error &) {
+            task();
+        }
         while (result.wait_for(kWorkBesideLookInterval) != std::future_status::ready)
             (*hook)();
     }
