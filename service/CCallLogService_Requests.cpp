@@ -81,20 +81,21 @@ int CCallLogService::Tellane_GetAbsenceSmsList(CSmsLogTbDataList &list, int *pnE
         WriteLog("CHalvickDlg::Tellane_GetAbsenceSmsList() EMPTY.");
         return 0;
     }
-    ForEachOfType<HVDSmsData>(*answer, m_ui, m_log, "CHalvickDlg::Tellane_GetAbsenceSmsList()", [&](const HVDSmsData &obj) {
-        auto rec = std::make_unique<CSmsLogTbData>();
-        FillAbsenceSms(obj, m_db.GetUserID(), *rec);
-        if (const auto entry = FindAddressEntry(m_db, rec->m_strCallerPhone)) {
-            rec->m_nAgType = entry->m_nAgType;
-            rec->m_llArNo = entry->m_llArNo;
-            rec->m_strPeerName = entry->m_strArName;
-        }
-        WriteLog("CHalvickDlg::Tellane_GetAbsenceSmsList() llSmsLogNo=%lld, strSmsTime=%s, strCallerPhone=%s, "
-                 "strCalleePhone=%s, nSmsKind=%d",
-                 static_cast<long long>(rec->m_llSmsLogNo), rec->m_strSmsTime.c_str(), rec->m_strCallerPhone.c_str(),
-                 rec->m_strCalleePhone.c_str(), rec->m_nSmsKind);
-        list.m_listData.push_back(std::move(rec));
-    });
+    ForEachOfType<HVDSmsData>(
+        *answer, m_ui, m_log, "CHalvickDlg::Tellane_GetAbsenceSmsList()", [&](const HVDSmsData &obj) {
+            auto rec = std::make_unique<CSmsLogTbData>();
+            FillAbsenceSms(obj, m_db.GetUserID(), *rec);
+            if (const auto entry = FindAddressEntry(m_db, rec->m_strCallerPhone)) {
+                rec->m_nAgType = entry->m_nAgType;
+                rec->m_llArNo = entry->m_llArNo;
+                rec->m_strPeerName = entry->m_strArName;
+            }
+            WriteLog("CHalvickDlg::Tellane_GetAbsenceSmsList() llSmsLogNo=%lld, strSmsTime=%s, strCallerPhone=%s, "
+                     "strCalleePhone=%s, nSmsKind=%d",
+                     static_cast<long long>(rec->m_llSmsLogNo), rec->m_strSmsTime.c_str(),
+                     rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str(), rec->m_nSmsKind);
+            list.m_listData.push_back(std::move(rec));
+        });
     return 0;
 }
 
