@@ -69,7 +69,7 @@ Simulator::Simulator(const SimulatorOptions &options)
       m_templates(m_storage.Db()), m_sessions(m_storage.Db()),
       m_events(kMaxQueuedEvents, kMaxClients, options.maxWaitingPolls), m_loginLog(m_storage.Db()),
       m_versionServer(m_storage.Db()), m_addressBooks(m_storage.Db()),
-      m_userData(m_storage.Db()),
+      m_userData(m_storage.Db(), options.dbPath),
       m_ctx{m_storage, m_accounts, m_lines, m_env, m_templates, m_sessions, m_events, m_loginLog, m_versionServer,
             options.modulePath, m_addressBooks, options.clockMs ? options.clockMs : WallClockMs, m_userData, m_progress,
             m_state},

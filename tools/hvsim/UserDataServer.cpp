@@ -3,8 +3,10 @@
 #include "SimContext.h"
 #include "SimError.h"
 
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace hvsim {
@@ -163,16 +165,30 @@ std::string FileHead(const std::string &field, const std::string &name)
 
 void UserDataServerStore::CreateTables()
 {
+    // bytes: what an earlier simulator kept in the row; file and size: the
+    // file of the folder that holds them now ('' in bytes).
     m_db.execDML("CREATE TABLE IF NOT EXISTS userdata_files ("
                  " user_id TEXT NOT NULL,"
                  " name TEXT NOT NULL,"
                  " bytes TEXT NOT NULL,"
+                 " file TEXT,"
+                 " size INTEGER,"
                  " PRIMARY KEY (user_id, name))");
+    bool bHasFile = false;
+    for (CppSQLite3Query q = m_db.execQuery("SELECT name FROM pragma_table_info('userdata_files')"); !q.eof();
+         q.nextRow())
+        bHasFile = bHasFile || std::string(q.getStringField(0)) == "file";
+    if (!bHasFile) {
+        m_db.execDML("ALTER TABLE userdata_files ADD COLUMN file TEXT");
+        m_db.execDML("ALTER TABLE userdata_files ADD COLUMN size INTEGER");
+    }
     m_db.execDML("CREATE TABLE IF NOT EXISTS userdata_myinfo ("
                  " user_id TEXT NOT NULL,"
                  " key TEXT NOT NULL,"
                  " value TEXT NOT NULL,"
                  " PRIMARY KEY (user_id, key))");
+    // What an upload cut short or a replaced file left.
+    Sweep(true);
 }
 
 void UserDataServerStore::DeleteAll()
@@ -180,6 +196,16 @@ void UserDataServerStore::DeleteAll()
     m_db.execDML("DELETE FROM userdata_files");
     m_db.execDML("DELETE FROM userdata_myinfo");
     m_fault = UserDataFault::None;
+    Sweep(false);
+}
+
+void UserDataServerStore::Sweep(bool bStaged)
+{
+    std::set<std::string> named;
+    for (CppSQLite3Query q = m_db.execQuery("SELECT file FROM userdata_files WHERE file IS NOT NULL"); !q.eof();
+         q.nextRow())
+        named.insert(q.getStringField(0));
+    m_folder.Sweep(named, bStaged);
 }
 
 UserDataFault UserDataServerStore::TakeFault()
@@ -199,27 +225,43 @@ void UserDataServerStore::Put(const char *sql, const std::string &user, const st
     st.execDML();
 }
 
-void UserDataServerStore::PutFile(const std::string &user, const std::string &name, const std::string &bytes)
+void UserDataServerStore::PutFiles(const std::string &user, StagedUpload &files)
 {
-    CppSQLite3Statement st =
-        m_db.compileStatement("INSERT OR REPLACE INTO userdata_files (user_id, name, bytes) VALUES (?, ?, ?)");
-    st.bind(1, user);
-    st.bind(2, name);
-    // Up to a few hundred megabytes, alive until the statement has run.
-    st.bindNoCopy(3, bytes);
-    st.execDML();
+    {
+        // One upload's files are kept together or not at all.
+        SimTransaction tx(m_db);
+        for (const auto &[name, staged] : files) {
+            CppSQLite3Statement st = m_db.compileStatement(
+                "INSERT OR REPLACE INTO userdata_files (user_id, name, bytes, file, size) VALUES (?, ?, '', ?, ?)");
+            st.bind(1, user);
+            st.bind(2, name);
+            st.bind(3, staged->Name());
+            st.bind(4, static_cast<int64_t>(staged->Size()));
+            st.execDML();
+        }
+        tx.Commit();
+    }
+    for (const auto &[name, staged] : files)
+        staged->Keep();
+    Sweep(false);
 }
 
-bool UserDataServerStore::GetFile(const std::string &user, const std::string &name, std::string &bytes)
+bool UserDataServerStore::OpenFile(const std::string &user, const std::string &name,
+                                   std::unique_ptr<std::ifstream> &file, std::string &rowBytes)
 {
-    CppSQLite3Statement st = m_db.compileStatement("SELECT bytes FROM userdata_files WHERE user_id = ? AND name = ?");
+    CppSQLite3Statement st =
+        m_db.compileStatement("SELECT file, bytes FROM userdata_files WHERE user_id = ? AND name = ?");
     st.bind(1, user);
     st.bind(2, name);
     CppSQLite3Query q = st.execQuery();
     if (q.eof())
         return false;
-    bytes = q.getStringField(0);
-    return true;
+    if (q.fieldIsNull(0)) {
+        rowBytes = q.getStringField(1);
+        return true;
+    }
+    file = m_folder.Open(q.getStringField(0));
+    return file != nullptr;
 }
 
 void UserDataServerStore::DeleteBackups(const std::string &user)
@@ -229,13 +271,14 @@ void UserDataServerStore::DeleteBackups(const std::string &user)
                               "ESCAPE '\\'");
     st.bind(1, user);
     st.execDML();
+    Sweep(false);
 }
 
 Json::Value UserDataServerStore::Files()
 {
     Json::Value out(Json::arrayValue);
-    CppSQLite3Query q = m_db.execQuery("SELECT user_id, name, LENGTH(CAST(bytes AS BLOB)) FROM userdata_files "
-                                       "ORDER BY user_id, name");
+    CppSQLite3Query q = m_db.execQuery("SELECT user_id, name, COALESCE(size, LENGTH(CAST(bytes AS BLOB))) "
+                                       "FROM userdata_files ORDER BY user_id, name");
     for (; !q.eof(); q.nextRow()) {
         Json::Value file(Json::objectValue);
         file["user"] = q.getStringField(0);
@@ -330,14 +373,18 @@ RawAnswer AnswerUserDataUpload(SimContext &ctx, const std::string &contentType, 
     const auto files = ctx.Unlocked("userdata upload", [&] { return ReadFileParts(in, *account, refusal); });
     if (!refusal.empty())
         return Refused(refusal);
+    // Written to the folder while others are answered; only their rows are
+    // stored under the lock.
+    StagedUpload staged = ctx.Unlocked("userdata store", [&] {
+        StagedUpload out;
+        for (const auto &[name, bytes] : files)
+            out.emplace_back(name, ctx.userData.Folder().Stage(bytes));
+        return out;
+    });
     // The account may have gone meanwhile (a reset).
     if (!Owner(ctx, *user, *seq))
         return Refused("unknown account");
-    // One upload's files are kept together or not at all.
-    SimTransaction tx(ctx.storage.Db());
-    for (const auto &[name, bytes] : files)
-        ctx.userData.PutFile(account->identifier, name, bytes);
-    tx.Commit();
+    ctx.userData.PutFiles(account->identifier, staged);
     return Text("RESULT=0\n");
 }
 
@@ -354,11 +401,14 @@ RawAnswer AnswerUserDataDownload(SimContext &ctx, const std::string &query)
     const std::string name = get("fileName");
     if (!account || name.rfind(std::to_string(account->memberNo) + "_" + account->identifier + "_", 0) != 0)
         return answer;
-    // A backup file is up to a few hundred megabytes.
-    return ReadUnlocked(ctx, "userdata download", [&](CppSQLite3DB &db) {
-        std::string bytes;
-        if (UserDataServerStore(db).GetFile(account->identifier, name, bytes))
-            answer.body = std::move(bytes);
+    // A backup file is up to a few hundred megabytes: opened under the lock
+    // (a later upload that replaces it does not take it away), read with it
+    // let go.
+    std::unique_ptr<std::ifstream> file;
+    if (!ctx.userData.OpenFile(account->identifier, name, file, answer.body) || !file)
+        return answer;
+    return ctx.Unlocked("userdata download", [&] {
+        answer.body.assign(std::istreambuf_iterator<char>(*file), std::istreambuf_iterator<char>());
         return answer;
     });
 }

@@ -13,13 +13,17 @@
 #pragma once
 
 #include "CppSQLite3.h"
+#include "UserDataFiles.h"
 #include "VersionServer.h"
 #include "userdata_backup_limits.h"
 
 #include <json/json.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace hvsim {
 
@@ -41,17 +45,31 @@ inline constexpr std::size_t kMaxUserDataUploadBytes = kMaxUserDataUploadPlainBy
 
 enum class UserDataFault { None, FailNext, MalformedNext };
 
+// A file of an upload, by the name the server gives it, staged in the folder.
+using StagedUpload = std::vector<std::pair<std::string, std::unique_ptr<StagedUserDataFile>>>;
+
+// The rows name each file; its bytes are in the folder (a database of an
+// earlier simulator keeps them in the row).
 class UserDataServerStore {
 public:
-    explicit UserDataServerStore(CppSQLite3DB &db) : m_db(db) {}
+    // dbPath: where the database is, for the folder of the files.
+    UserDataServerStore(CppSQLite3DB &db, const std::string &dbPath) : m_db(db), m_folder(dbPath) {}
     void CreateTables();
     void DeleteAll();
     void SetFault(UserDataFault fault) { m_fault = fault; }
     // The fault for this request, cleared once taken.
     UserDataFault TakeFault();
 
-    void PutFile(const std::string &user, const std::string &name, const std::string &bytes);
-    bool GetFile(const std::string &user, const std::string &name, std::string &bytes);
+    // Without the state lock: the upload's files written to the folder.
+    const UserDataFileFolder &Folder() const { return m_folder; }
+    // The staged files become the user's, replacing those of the same
+    // names, all or none. Throws CppSQLite3Exception (or std::runtime_error)
+    // when they cannot be stored.
+    void PutFiles(const std::string &user, StagedUpload &files);
+    // A stored file: opened in the folder (read later, the lock let go), or
+    // the bytes of a row of an earlier simulator. False when none is stored.
+    bool OpenFile(const std::string &user, const std::string &name, std::unique_ptr<std::ifstream> &file,
+                  std::string &rowBytes);
     void DeleteBackups(const std::string &user);
     Json::Value Files();
     void SetMyInfo(const std::string &user, const std::string &key, const std::string &value);
@@ -59,8 +77,11 @@ public:
 
 private:
     void Put(const char *sql, const std::string &user, const std::string &key, const std::string &value);
+    // Removes the files no row names any more.
+    void Sweep(bool bStaged);
 
     CppSQLite3DB &m_db;
+    UserDataFileFolder m_folder;
     UserDataFault m_fault = UserDataFault::None;
 };
 

@@ -28,6 +28,7 @@ constexpr const char *kCallNo = "9000000101";
 constexpr std::size_t kAudioBytes = 4u << 20;
 
 struct Clients {
+    int port;
     SimClient &admin;
     SimClient &a;     // sends the held request
     SimClient &aPoll; // the same program's event poll
@@ -73,6 +74,58 @@ std::string EventsPath(int64_t after, int waitMs)
 {
     return std::string(tellane_wire::kEventsPath) + "?after=" + std::to_string(after) +
            "&wait=" + std::to_string(waitMs);
+}
+
+// The data server's backup of the demo account, as the program uploads it:
+// three files of a few megabytes.
+const std::string kBoundary = "KVS99WMOH246YJCK227QSulrsEUHS317";
+const std::string kDemoSeq = "4294977297";
+
+std::string UserDataFileBytes(int kind)
+{
+    std::string bytes(std::size_t(3) << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 131 + static_cast<std::size_t>(kind) * 7) % 251);
+    return bytes;
+}
+
+Answer UserDataUpload(Clients &c)
+{
+    std::string body = "--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"userId\"\r\n\r\n" +
+                       hvsim::kDemoUser + "\r\n--" + kBoundary +
+                       "\r\nContent-Disposition: form-data; name=\"miSeqNo\"\r\n\r\n" + kDemoSeq + "\r\n";
+    const char *const kinds[] = {"PriAddress", "PriCallMemo", "TodoMemo"};
+    for (int i = 0; i < 3; ++i)
+        body += std::string(i == 0 ? "" : "\r\n") + "--" + kBoundary +
+                "\r\nContent-Disposition: form-data; name=\"filename" + std::to_string(i + 1) + "\"; filename=\"" +
+                kDemoSeq + "_" + hvsim::kDemoUser + "_" + kinds[i] +
+                ".dat\"\r\nContent-Type: audio/x-flac\r\nContent-Transfer-Encoding: binary\r\n\r\n" +
+                UserDataFileBytes(i);
+    body += "\r\n--" + kBoundary + "--\r\n";
+    httplib::Client http("127.0.0.1", c.port);
+    http.set_read_timeout(60);
+    Answer answer;
+    if (auto res = http.Post("/skylineweb/UserDataServer/fileUpload.jsp", body,
+                             "multipart/form-data; boundary=" + kBoundary)) {
+        answer.status = res->status;
+        answer.body = res->body;
+    }
+    return answer;
+}
+
+Answer UserDataDownload(Clients &c, const std::string &kind)
+{
+    httplib::Client http("127.0.0.1", c.port);
+    http.set_read_timeout(60);
+    Answer answer;
+    if (auto res = http.Post("/skylineweb/UserDataServer/fileDownload.jsp?miSeqNo=" + kDemoSeq +
+                                 "&userId=" + hvsim::kDemoUser + "&fileName=" + kDemoSeq + "_" + hvsim::kDemoUser +
+                                 "_" + kind + ".dat",
+                             "", "application/octet-stream")) {
+        answer.status = res->status;
+        answer.body = res->body;
+    }
+    return answer;
 }
 
 struct Case {
@@ -161,6 +214,14 @@ const Case kCases[] = {
          EXPECT_EQ(answer.LastResult(), 200);
          EXPECT_GE(answer.Result().asString().size(), kAudioBytes / 3 * 4);
      }},
+    {"userdata store", [](Clients &) {}, UserDataUpload,
+     [](const Answer &answer, Clients &c) {
+         EXPECT_EQ(answer.body.asString(), "RESULT=0\n");
+         EXPECT_EQ(UserDataDownload(c, "PriCallMemo").body.asString(), UserDataFileBytes(1));
+     }},
+    {"userdata download", [](Clients &c) { ASSERT_EQ(UserDataUpload(c).body.asString(), "RESULT=0\n"); },
+     [](Clients &c) { return UserDataDownload(c, "TodoMemo"); },
+     [](const Answer &answer, Clients &) { EXPECT_EQ(answer.body.asString(), UserDataFileBytes(2)); }},
 };
 
 } // namespace
@@ -175,7 +236,7 @@ TEST(HvsimLongRequest, PollsCallsAndAdminCommandsAreAnsweredWhileAHandlerIsAtWor
         SimClient a{server.Port(), kClientA};
         SimClient aPoll{server.Port(), kClientA};
         SimClient b{server.Port(), kClientB};
-        Clients clients{admin, a, aPoll, b};
+        Clients clients{server.Port(), admin, a, aPoll, b};
         ASSERT_EQ(admin.Admin("add-account", UserBody("demo02", {{"password", "demo1234!"}})).status, 200);
         ASSERT_EQ(a.LoginDemo(), 200);
         ASSERT_EQ(b.Login("demo02", "demo1234!"), 200);

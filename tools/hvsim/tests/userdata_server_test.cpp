@@ -1,6 +1,11 @@
 #include "SimTestServer.h"
 
+#include "CppSQLite3.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -160,3 +165,58 @@ TEST_F(HvsimUserData, AnAdminCommandStoresOneMyInfoOption)
 }
 
 } // namespace
+
+// The files' bytes are kept in a folder beside the database: a file replaced
+// or deleted leaves nothing there, nor does an upload cut short once the
+// simulator starts again; a database of an earlier simulator, which kept the
+// bytes in its rows, still answers them.
+TEST(HvsimUserDataFolder, KeepsOnlyTheStoredFilesAndReadsTheRowsOfAnEarlierSimulator)
+{
+    TempFolder folder;
+    const std::filesystem::path files = folder.Path() / "hvsim.db.userdata";
+    const auto count = [&files] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(files))
+            ++n;
+        return n;
+    };
+    {
+        SimTestServer server{folder.Path()};
+        httplib::Client http{"127.0.0.1", server.Port()};
+        const auto upload = [&](const std::string &body) {
+            auto res = http.Post("/skylineweb/UserDataServer/fileUpload.jsp", body, kType);
+            return res ? res->body : "no answer";
+        };
+        ASSERT_EQ(upload(UserPart() + Head("filename1", "PriAddress") + "A1\r\n" + Head("filename3", "TodoMemo") +
+                         "T1\r\n--" + B + "--\r\n"),
+                  "RESULT=0\n");
+        EXPECT_EQ(count(), 2u);
+        ASSERT_EQ(upload(UserPart() + Head("filename1", "PriAddress") + "A2\r\n--" + B + "--\r\n"), "RESULT=0\n");
+        EXPECT_EQ(count(), 2u) << "the replaced file is gone";
+        ASSERT_TRUE(http.Get("/skylineweb/UserDataServer/setUserMyInfo.jsp?miSeqNo=" + kSeq +
+                             "&userId=demo01&cidAutoClose=1&cidPopupEnable=2&cidPopupTime=10&cidSize=3&"
+                             "cidDisplayMode=1&cidStartPos=-1&useUserDataBackup=0&checkUserDataFlag=1"));
+        EXPECT_EQ(count(), 0u) << "the deleted backups are gone";
+        ASSERT_EQ(upload(Single("cs")), "RESULT=0\n");
+    }
+    // An upload cut short by the simulator's end, and the row of an earlier
+    // simulator's database.
+    std::ofstream(files / "0123456789abcdef0123456789abcdef.part") << "half";
+    {
+        CppSQLite3DB db;
+        db.open((folder.Path() / "hvsim.db").string(), CppSQLite3DB::OpenMode::ReadWrite);
+        db.execDML("INSERT INTO userdata_files (user_id, name, bytes) VALUES ('demo01', '" + kSeq +
+                   "_demo01_PriCallMemo.dat', 'kept in the row')");
+    }
+    SimTestServer server{folder.Path()};
+    httplib::Client http{"127.0.0.1", server.Port()};
+    const auto download = [&](const std::string &kind) {
+        auto res = http.Post("/skylineweb/UserDataServer/fileDownload.jsp?miSeqNo=" + kSeq +
+                                 "&userId=demo01&fileName=" + kSeq + "_demo01_" + kind + ".dat",
+                             "", "application/octet-stream");
+        return res ? res->body : "no answer";
+    };
+    EXPECT_EQ(download("CallSetting"), "cs");
+    EXPECT_EQ(download("PriCallMemo"), "kept in the row");
+    EXPECT_EQ(count(), 1u) << "the staged file of the cut upload is gone";
+}
