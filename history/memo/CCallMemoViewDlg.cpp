@@ -194,10 +194,14 @@ void CCallMemoViewDlg::OnBnClicked_btnExport()
     const std::string path = m_chooseFile(CallMemoExportFileName(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
     if (path.empty())
         return;
-    // Both kinds, whatever tab is pressed, with the list's class and progress.
-    const auto runClose = [this](const std::function<void()> &close) { m_host.RunAside(close); };
-    if (!ExportCallMemos(path, m_host.Db(), m_host.CallClassNames(), m_nCallClass, m_nProgress, m_host.Log(),
-                         runClose)) {
+    // Both kinds, whatever tab is pressed, with the list's class and progress;
+    // read and written beside the windows, which keep painting.
+    const std::map<int, std::string> classNames = m_host.CallClassNames();
+    CQDBManager &db = m_host.Db();
+    CDailyLog &log = m_host.Log();
+    bool bExported = false;
+    m_host.RunAside([&] { bExported = ExportCallMemos(path, db, classNames, m_nCallClass, m_nProgress, log); });
+    if (!bExported) {
         m_host.MessageBox("통화메모를 내보내지 못했습니다.\n\n" + path, HistoryBox::Exclamation);
         return;
     }

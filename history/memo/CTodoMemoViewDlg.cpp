@@ -133,8 +133,12 @@ void CTodoMemoViewDlg::OnBnClicked_btnExport()
     const std::string path = m_chooseFile(TodoExportFileName(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
     if (path.empty())
         return;
-    const auto runClose = [this](const std::function<void()> &close) { m_host.RunAside(close); };
-    if (!ExportTodoMemos(path, m_host.Db(), m_host.Log(), runClose)) {
+    // Read and written beside the windows, which keep painting.
+    CQDBManager &db = m_host.Db();
+    CDailyLog &log = m_host.Log();
+    bool bExported = false;
+    m_host.RunAside([&] { bExported = ExportTodoMemos(path, db, log); });
+    if (!bExported) {
         m_host.MessageBox("Todo메모를 내보내지 못했습니다.\n\n" + path, HistoryBox::Exclamation);
         return;
     }

@@ -8,10 +8,10 @@
 namespace {
 
 bool Write(const std::string &path, const SheetTable &head, const SheetRowProducer &rows, CDailyLog &log,
-           const char *where, const SheetCloseRunner &runClose)
+           const char *where)
 {
     std::string strError;
-    if (WriteXlsxRows(path, head, rows, &strError, runClose))
+    if (WriteXlsxRows(path, head, rows, &strError))
         return true;
     log.WriteF("%s ERROR. 내보내기 실패. strError=%s", where, strError.empty() ? "reading the rows" : strError.c_str());
     return false;
@@ -19,7 +19,7 @@ bool Write(const std::string &path, const SheetTable &head, const SheetRowProduc
 
 } // namespace
 
-bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log, const SheetCloseRunner &runClose)
+bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log)
 {
     const SheetRowProducer rows = [&db](const SheetRowSink &sink) {
         bool bWritten = true;
@@ -29,11 +29,11 @@ bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log, c
         }) == DBRET_OK;
         return bRead && bWritten;
     };
-    return Write(path, TodoMemoHead(), rows, log, "CTodoMemoViewDlg::OnBnClicked_btnExport()", runClose);
+    return Write(path, TodoMemoHead(), rows, log, "CTodoMemoViewDlg::OnBnClicked_btnExport()");
 }
 
-bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames,
-                     int nClass, int nProgress, CDailyLog &log, const SheetCloseRunner &runClose)
+bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames, int nClass,
+                     int nProgress, CDailyLog &log)
 {
     const CallMemoListFilter filter{0, nClass, nProgress, false, ""};
     int nCount = 0;
@@ -51,5 +51,5 @@ bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<in
         }) == DBRET_OK;
         return bRead && bWritten;
     };
-    return Write(path, CallMemoExportHead(), rows, log, "CCallMemoViewDlg::OnBnClicked_btnExport()", runClose);
+    return Write(path, CallMemoExportHead(), rows, log, "CCallMemoViewDlg::OnBnClicked_btnExport()");
 }

@@ -13,9 +13,10 @@ class CQDBManager;
 
 // Every to-do of the user, newest first. False, with a log line, when the
 // file could not be written. Both exports read their rows one at a time as
-// the file is written, never the whole list at once. runClose runs the
-// closing of the workbook, which compresses it (see WriteXlsxRows).
-bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log, const SheetCloseRunner &runClose = {});
+// the file is written, never the whole list at once. Neither touches a
+// window: the pages run them on a thread of their own while the windows
+// paint (the reading of the rows sorts the whole list before the first one).
+bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log);
 // Both kinds, with the list's class and progress filters, newest first.
-bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames,
-                     int nClass, int nProgress, CDailyLog &log, const SheetCloseRunner &runClose = {});
+bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames, int nClass,
+                     int nProgress, CDailyLog &log);

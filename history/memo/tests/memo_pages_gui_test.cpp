@@ -166,9 +166,15 @@ TEST_F(MemoPagesGuiTest, TodoPageShowsDeletesAndExports)
         return path;
     });
     view.SetOpenFile([](const std::string &) {});
+    // The rows are read and the workbook written aside while the windows
+    // keep painting: no statement of the export steps on this thread (the
+    // hook runs only for the steps of the thread that set it).
+    int nStepsHere = 0;
+    m_host.Db().Connection().setStepHook([&nStepsHere] { ++nStepsHere; });
     view.OnBnClicked_btnExport();
-    // The workbook is compressed aside while the windows keep painting.
+    m_host.Db().Connection().setStepHook({});
     EXPECT_EQ(m_host.ranAside, 1);
+    EXPECT_EQ(nStepsHere, 0);
     const SpreadsheetRows sheet = ReadSpreadsheet(path);
     ASSERT_TRUE(sheet.Ok()) << sheet.strError;
     ASSERT_EQ(sheet.rows.size(), 4u);
@@ -299,8 +305,12 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     view.SetOpenFile([](const std::string &) {});
     page->OnKindTab(1);
     const int ranAsideBefore = m_host.ranAside;
+    int nStepsHere = 0;
+    m_host.Db().Connection().setStepHook([&nStepsHere] { ++nStepsHere; });
     view.OnBnClicked_btnExport();
+    m_host.Db().Connection().setStepHook({});
     EXPECT_EQ(m_host.ranAside, ranAsideBefore + 1);
+    EXPECT_EQ(nStepsHere, 0);
     const SpreadsheetRows sheet = ReadSpreadsheet(path);
     ASSERT_TRUE(sheet.Ok()) << sheet.strError;
     ASSERT_EQ(sheet.rows.size(), 4u);
