@@ -51,39 +51,43 @@ struct ImportLists {
 // and counted; false when it cannot be opened (strError says why).
 bool ReadImportLists(IAddressbookPageHost &host, ImportLists &lists, std::string &strError)
 {
-    CQDBManager work;
-    // A book of 100,000 rows takes seconds to read back: the windows stay
-    // painted meanwhile, through every step of the reading.
+    // A book of 100,000 rows takes seconds to read back, and its first row
+    // waits for the whole list to be sorted: the work file is read on a
+    // thread of its own (nothing else uses it meanwhile) while the windows
+    // stay painted.
+    CDailyLog &log = host.Log();
+    const std::string strFolder = host.Db().GetDBFolder();
+    const std::string strUser = host.UserID();
     CPaintPace pace;
-    work.Connection().setStepHook(pace.Hook());
-    if (!work.OpenDB(host.Db().GetDBFolder(), kWorkDbFile, strError)) {
-        host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() %s DB 파일 오픈 실패. strErrMsg=%s",
-                          kWorkDbFile, strError.c_str());
-        return false;
-    }
-    work.SetLogEnable(host.Log().IsEnabled());
-    work.SetUserID(host.UserID());
-    work.AddressImport_GetGroupsToAdd(lists.groups);
-    for (const auto &group : lists.groups.m_listData)
-        CountImportedGroup(*group, lists.counts);
-    host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() listAddressGroupAdd.GetCount()=%d",
-                      lists.groups.GetCount());
-    work.AddressImport_GetEntries(false, lists.adds);
-    work.AddressImport_GetEntries(true, lists.overwrites);
-    for (auto &entry : lists.adds.m_listData) {
-        SettleImportedEntry(*entry, false);
-        CountImportedEntry(*entry, false, lists.counts);
-        pace();
-    }
-    for (auto &entry : lists.overwrites.m_listData) {
-        SettleImportedEntry(*entry, true);
-        CountImportedEntry(*entry, true, lists.counts);
-        pace();
-    }
-    host.Log().WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() listAddressAdd.GetCount()=%d, "
-                      "listAddressMod.GetCount()=%d",
-                      lists.adds.GetCount(), lists.overwrites.GetCount());
-    return true;
+    return RunWhilePainting(pace, [&] {
+        CQDBManager work;
+        if (!work.OpenDB(strFolder, kWorkDbFile, strError)) {
+            log.WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() %s DB 파일 오픈 실패. strErrMsg=%s",
+                       kWorkDbFile, strError.c_str());
+            return false;
+        }
+        work.SetLogEnable(log.IsEnabled());
+        work.SetUserID(strUser);
+        work.AddressImport_GetGroupsToAdd(lists.groups);
+        for (const auto &group : lists.groups.m_listData)
+            CountImportedGroup(*group, lists.counts);
+        log.WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() listAddressGroupAdd.GetCount()=%d",
+                   lists.groups.GetCount());
+        work.AddressImport_GetEntries(false, lists.adds);
+        work.AddressImport_GetEntries(true, lists.overwrites);
+        for (auto &entry : lists.adds.m_listData) {
+            SettleImportedEntry(*entry, false);
+            CountImportedEntry(*entry, false, lists.counts);
+        }
+        for (auto &entry : lists.overwrites.m_listData) {
+            SettleImportedEntry(*entry, true);
+            CountImportedEntry(*entry, true, lists.counts);
+        }
+        log.WriteF("CAddressbookMngDlg::Setting_Addressbook_ImportList() listAddressAdd.GetCount()=%d, "
+                   "listAddressMod.GetCount()=%d",
+                   lists.adds.GetCount(), lists.overwrites.GetCount());
+        return true;
+    });
 }
 
 bool Setting_Addressbook_ImportList(wxWindow *page, IAddressbookPageHost &host, ImportLists &lists)
