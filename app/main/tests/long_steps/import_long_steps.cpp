@@ -417,6 +417,23 @@ const std::string kMemoText = [] {
         text += "다음 주 화요일 오후 회의 준비와 자료 검토, 담당자에게 전화로 확인. ";
     return text;
 }();
+// A call memo's text at the longest the import stores: 256 code-page bytes
+// (a Korean syllable takes two of them and three in UTF-8, the rest one).
+const std::string kCallMemoStoredText = [] {
+    const std::string words = "다음 주 화요일 오후 회의 준비와 자료 검토, 담당자 확인. ";
+    std::string text = "거래처 방문 일정 정리, \"견적서\"\r\n";
+    std::size_t nCodePageBytes = 0;
+    for (unsigned char c : text)
+        nCodePageBytes += c < 0x80 ? 1 : (c >= 0xE0 ? 2 : 0);
+    for (std::size_t i = 0;; i = (i + 1) % words.size()) {
+        const std::size_t nChar = static_cast<unsigned char>(words[i]) < 0x80 ? 1 : 3;
+        if (nCodePageBytes + (nChar == 1 ? 1 : 2) > 256)
+            return text;
+        text += words.substr(i, nChar);
+        nCodePageBytes += nChar == 1 ? 1 : 2;
+        i += nChar - 1;
+    }
+}();
 
 // A field as the backups write it: quoted when it holds a comma, a quote or
 // a line break.
@@ -433,9 +450,17 @@ std::string CsvField(const std::string &text)
     return quoted + "\"";
 }
 
+// What a memo road does with the file's rows in the import window: reads
+// them into it and closes it, or stores every one of them with 완료.
+enum class MemoPart {
+    Reading, // the file chosen → the import window listing its rows
+    Storing, // 예 to the window's question → its word that the rows are stored
+};
+
 // A backup of the program's: the names of its fields, then one memo a line
-// (a to-do memo's seven fields, a call memo's nine).
-std::string MemoFileText(bool bTodo)
+// (a to-do memo's seven fields, a call memo's nine). Call memos that are to
+// be stored keep their texts within what the import stores.
+std::string MemoFileText(bool bTodo, MemoPart part = MemoPart::Reading)
 {
     std::string text;
     text.reserve(static_cast<std::size_t>(kMemoRows) * 560);
@@ -443,7 +468,7 @@ std::string MemoFileText(bool bTodo)
         text += name + ",";
     text.back() = '\r';
     text += "\n";
-    const std::string memo = CsvField(kMemoText);
+    const std::string memo = CsvField(!bTodo && part == MemoPart::Storing ? kCallMemoStoredText : kMemoText);
     for (int i = 0; i < kMemoRows; ++i) {
         const std::string n = std::to_string(i);
         if (bTodo)
@@ -456,43 +481,78 @@ std::string MemoFileText(bool bTodo)
     return text;
 }
 
-void WriteMemoFile(const std::filesystem::path &path, bool bTodo)
+void WriteMemoFile(const std::filesystem::path &path, bool bTodo, MemoPart part)
 {
     std::ofstream out(path, std::ios::binary);
-    out << MemoFileText(bTodo);
+    out << MemoFileText(bTodo, part);
     out.close();
     Require(out.good(), "the file was not written: " + path.string());
 }
 
+bool BoxSays(wxWindow *window, const char *words)
+{
+    auto *box = dynamic_cast<CMessageBox *>(window);
+    return box != nullptr && box->GetMessage().utf8_string().find(words) != std::string::npos;
+}
+
+// The import window's question before it stores ("총 100000 건을
+// 가져오기(추가) 합니다.", "100000 건을 가져오기 합니다.") and its word
+// once it has ("100000 건을 가져오기 완료 하였습니다.").
+constexpr const char *kStoreQuestion = " 합니다.";
+constexpr const char *kStoredWord = "가져오기 완료";
+
 // Plays the user from a memo page's 가져오기 through the choice of the PC and
-// the file window to the import window that lists the file's rows, and
-// closes it.
-class MemoReadingRoad : public Road {
+// the file window to the import window that lists the file's rows; then
+// closes it, or ticks every row, clicks 완료 and answers 예 to its question.
+class MemoRoad : public Road {
 public:
-    MemoReadingRoad(IStepWorld &world, std::string path)
-        : Road(world, std::move(path), [](wxCommandEvent &click) { return IsFileWindowAnswer(click); },
-               [](wxTopLevelWindow &shown) { return dynamic_cast<CDataImportDlg *>(&shown) != nullptr; })
+    MemoRoad(IStepWorld &world, MemoPart part, std::string path)
+        : Road(
+              world, std::move(path), [part](wxCommandEvent &click) { return BeginsPart(part, click); },
+              [part](wxTopLevelWindow &shown) { return EndsPart(part, shown); }),
+          m_part(part)
     {
     }
 
 private:
+    static bool BeginsPart(MemoPart part, wxCommandEvent &click)
+    {
+        if (part == MemoPart::Reading)
+            return IsFileWindowAnswer(click);
+        auto *window = dynamic_cast<wxWindow *>(click.GetEventObject());
+        return click.GetId() == wxID_YES && window != nullptr && BoxSays(wxGetTopLevelParent(window), kStoreQuestion);
+    }
+
+    static bool EndsPart(MemoPart part, wxTopLevelWindow &shown)
+    {
+        if (part == MemoPart::Reading)
+            return dynamic_cast<CDataImportDlg *>(&shown) != nullptr;
+        return BoxSays(&shown, kStoredWord);
+    }
+
     void Step() override
     {
         wxWindow *modal = InnermostModalWindow();
         if (auto *box = dynamic_cast<CMessageBox *>(modal)) {
-            // The import window's word that the rows are read.
-            if (m_marks.Ended())
+            if (!box->IsShownOnScreen() || (box == m_answered.get() && ++m_nBoxTicks % 40 != 0))
+                return;
+            m_answered = box;
+            m_nBoxTicks = 0;
+            // The word that the rows are read, the question before they are
+            // stored and the word that they are.
+            if (m_part == MemoPart::Reading && m_marks.Ended()) {
                 box->EndModal(wxID_OK);
+                return;
+            }
+            for (int id : {wxID_YES, wxID_OK})
+                if (wxWindow *button = box->FindWindow(id)) {
+                    ClickCentreOf(button);
+                    break;
+                }
             return;
         }
         if (auto *grid = dynamic_cast<CDataImportDlg *>(modal)) {
-            if (!m_marks.Ended())
-                return;
-            CDataListCtrl *list = ListOf(grid, CDataImportDlg::IDC_LIST);
-            Require(list != nullptr, "the import window has no list");
-            Require(list->GetItemCount() == kMemoRows,
-                    "the import window listed " + std::to_string(list->GetItemCount()) + " rows");
-            grid->EndModal(wxID_CANCEL);
+            OnImportWindow(*grid);
             return;
         }
         if (auto *chooser = dynamic_cast<CUserDataImportFromDlg *>(modal)) {
@@ -506,23 +566,73 @@ private:
         m_bDone = m_marks.Ended() && modal == nullptr;
     }
 
-    int m_nChooserTicks = 0;
+    void OnImportWindow(CDataImportDlg &grid)
+    {
+        CDataListCtrl *list = ListOf(&grid, CDataImportDlg::IDC_LIST);
+        Require(list != nullptr, "the import window has no list");
+        if (m_part == MemoPart::Reading) {
+            if (!m_marks.Ended())
+                return;
+            Require(list->GetItemCount() == kMemoRows,
+                    "the import window listed " + std::to_string(list->GetItemCount()) + " rows");
+            grid.EndModal(wxID_CANCEL);
+            return;
+        }
+        // Every row ticked, then 완료 (once; the window closes itself once
+        // the rows are stored).
+        if (m_bOkClicked || m_nWindowTicks++ % 40 != 2)
+            return;
+        if (!list->IsRowChecked(0) || !list->IsRowChecked(kMemoRows - 1)) {
+            ClickCentreOf(grid.FindWindow(CDataImportDlg::IDC_BTN_SELECT_ALL));
+            return;
+        }
+        ClickCentreOf(grid.FindWindow(CDataImportDlg::IDC_BTN_OK));
+        m_bOkClicked = true;
+    }
+
+    MemoPart m_part;
+    int m_nChooserTicks = 0, m_nWindowTicks = 0, m_nBoxTicks = 0;
+    bool m_bOkClicked = false;
+    wxWeakRef<wxWindow> m_answered;
 };
 
-LongStep MemoReadingStep(const std::string &name, bool bTodo)
+// How many memos of a kind the user has in the data file.
+int CountMemos(IStepWorld &world, bool bTodo)
 {
-    return RoadStep(
+    int count = -1;
+    world.Main().GetDB().GetCount_ByQuery(bTodo ? "SELECT COUNT(*) FROM TodoMemo WHERE szUserID = ?"
+                                                : "SELECT COUNT(*) FROM CallMemo WHERE szUserID = ?",
+                                          {world.Main().LoginDlg_GetUserID()}, &count);
+    return count;
+}
+
+LongStep MemoStep(const std::string &name, bool bTodo, MemoPart part)
+{
+    LongStep step = RoadStep(
         name,
-        [bTodo](IStepWorld &world) {
+        [bTodo, part](IStepWorld &world) {
             const std::filesystem::path file = world.Folder() / (bTodo ? "todo.csv" : "callmemo.csv");
-            WriteMemoFile(file, bTodo);
+            WriteMemoFile(file, bTodo, part);
             world.Main().MainArea()->ShowTab(bTodo ? MAINTAB_TODOMEMO : MAINTAB_CALLMEMO);
             return file;
         },
-        [](IStepWorld &world, std::string path) { return std::make_unique<MemoReadingRoad>(world, std::move(path)); },
+        [part](IStepWorld &world, std::string path) {
+            return std::make_unique<MemoRoad>(world, part, std::move(path));
+        },
         [bTodo](IStepWorld &) -> wxWindow * {
             return bTodo ? static_cast<wxWindow *>(FindTodoMemoPage()) : FindCallMemoPage();
         });
+    if (part == MemoPart::Storing) {
+        // Ended once every row is in the data file.
+        step.ended = [ended = step.ended, bTodo](IStepWorld &world) {
+            if (!ended(world))
+                return false;
+            const int nStored = CountMemos(world, bTodo);
+            Require(nStored == kMemoRows, "the import stored " + std::to_string(nStored) + " memos");
+            return true;
+        };
+    }
+    return step;
 }
 
 } // namespace
@@ -546,13 +656,15 @@ std::vector<LongStep> ImportSteps()
     }();
     for (LongStep &step : steps)
         step.nBytesCarried = nFileBytes;
-    // The memo imports carry the file they read.
-    for (bool bTodo : {true, false}) {
-        LongStep memo = MemoReadingStep(bTodo ? "TodoMemoImportReading" : "CallMemoImportReading", bTodo);
-        static const std::size_t nTodoBytes = MemoFileText(true).size(), nCallBytes = MemoFileText(false).size();
-        memo.nBytesCarried = bTodo ? nTodoBytes : nCallBytes;
-        steps.push_back(std::move(memo));
-    }
+    // The memo imports carry the file they read (what they store is of
+    // about the same size).
+    for (MemoPart part : {MemoPart::Reading, MemoPart::Storing})
+        for (bool bTodo : {true, false}) {
+            const std::string kind = bTodo ? "TodoMemoImport" : "CallMemoImport";
+            LongStep memo = MemoStep(kind + (part == MemoPart::Reading ? "Reading" : "Storing"), bTodo, part);
+            memo.nBytesCarried = MemoFileText(bTodo, part).size();
+            steps.push_back(std::move(memo));
+        }
     return steps;
 }
 

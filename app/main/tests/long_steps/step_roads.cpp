@@ -9,7 +9,12 @@
 #include "main_gui_test_support.h"
 #include "message_box_answerer.h"
 
+#include <wx/defs.h>
 #include <wx/eventfilter.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <wx/uiaction.h>
 
 namespace long_steps {
@@ -107,6 +112,49 @@ bool CStepAnswers::Answered(const std::string &strBegin) const
         if (box.rfind(strBegin, 0) == 0)
             return true;
     return false;
+}
+
+namespace {
+
+// The documents folder, where the file window opens, holds a workbook: the
+// window lists the workbooks only, and shows its rows once it has read the
+// folder.
+void UseStepFolderForDocuments(IStepWorld &world)
+{
+    std::ofstream(world.Folder() / "지난 내보내기.xlsx") << "내보낸 파일";
+    setenv("XDG_DOCUMENTS_DIR", world.Folder().c_str(), 1);
+}
+
+bool FileWritten(IStepWorld &world, const std::string &strNamePart)
+{
+    for (const auto &entry : std::filesystem::directory_iterator(world.Folder()))
+        if (entry.path().filename().string().find(strNamePart) != std::string::npos &&
+            entry.path().extension() == ".xlsx")
+            return true;
+    return false;
+}
+
+} // namespace
+
+LongStep ExportStep(const std::string &name, std::size_t nBytes, int nTabCode, std::function<void(IStepWorld &)> seed,
+                    const std::string &strDone, const std::string &strFile)
+{
+    auto answers = std::make_shared<std::unique_ptr<CStepAnswers>>();
+    LongStep step;
+    step.name = name;
+    step.nBytesCarried = nBytes;
+    step.prepare = [seed = std::move(seed)](IStepWorld &world) {
+        UseStepFolderForDocuments(world);
+        seed(world);
+    };
+    step.start = [=](IStepWorld &world) {
+        *answers = std::make_unique<CStepAnswers>("long_step_" + name + "_file_window.png", wxID_NO);
+        ClickOnTab(world, nTabCode, "내보내기");
+    };
+    step.ended = [=](IStepWorld &world) {
+        return *answers && (*answers)->Answered(strDone) && FileWritten(world, strFile);
+    };
+    return step;
 }
 
 } // namespace long_steps

@@ -7,6 +7,7 @@
 #include "long_step.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,13 @@ private:
     std::unique_ptr<MessageBoxAnswerer> m_boxes;
     std::unique_ptr<CShownBoxes> m_shown;
 };
+
+// An export of a page: its rows seeded, its 내보내기 clicked, the offered
+// file (a workbook whose name holds strFile) taken in the documents folder,
+// which is the step's own, and the question at its end (which begins with
+// strDone) answered 아니요.
+LongStep ExportStep(const std::string &name, std::size_t nBytes, int nTabCode, std::function<void(IStepWorld &)> seed,
+                    const std::string &strDone, const std::string &strFile);
 
 // Answers kept from a step's start to its end.
 using StepAnswers = std::shared_ptr<std::unique_ptr<CStepAnswers>>;

@@ -1,5 +1,6 @@
-// The long steps of the user's own data: the backup to the data server, at
-// the largest sizes the program keeps.
+// The long steps of the user's own data at the largest sizes the program
+// keeps: the backup to the data server, its restore on a PC that has none of
+// it, and the exports of the memos.
 #include "long_step.h"
 
 #include "CAddressbookMngDlg.h"
@@ -7,6 +8,9 @@
 #include "CHalvickDlg.h"
 #include "CMainAreaDlg.h"
 #include "DemoSeed.h"
+#include "MainAreaTabs.h"
+#include "MainWindowIds.h"
+#include "ModalWindows.h"
 #include "SeedTexts.h"
 #include "addressbook_menu_rules.h"
 #include "local_rows.h"
@@ -130,12 +134,79 @@ LongStep BackupStep()
     return step;
 }
 
+// How many rows of the user a table holds, as the program's connection
+// reads it.
+int CountRows(IStepWorld &world, const std::string &table)
+{
+    int count = -1;
+    world.Main().GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM " + table + " WHERE szUserID = ?",
+                                          {std::string(hvsim::kDemoUser)}, &count);
+    return count;
+}
+
+// The first-use check after a login on a PC that has none of the user's
+// data: every kind of the largest backup comes back from the data server.
+LongStep RestoreStep()
+{
+    LongStep step;
+    step.name = "UserDataRestore";
+    step.nBytesCarried = kLargestBackupBytes;
+    step.prepare = [](IStepWorld &world) {
+        CHalvickDlg &dlg = world.Main();
+        // The login's own check first: without the user's consent to the
+        // backup it marks every kind as checked.
+        const auto checked = [&dlg] {
+            std::string mark;
+            for (const char *kind : {"SyncCheck_TodoMemo", "SyncCheck_PriCallMemo", "SyncCheck_PriAddress"})
+                if (dlg.GetDB().SysConfig_Get(hvsim::kDemoUser, "USERDATA", kind, mark) != 0 || mark != "1")
+                    return false;
+            return true;
+        };
+        Require(world.PumpUntil(checked, 30s), "the login's first-use check did not run");
+        dlg.UserOptions().m_nUseUserDataBackup = 1;
+        const std::unique_ptr<CLocalRows> rows = LocalRowsOf(world);
+        SeedPersonalBook(*rows, kBackupMaxAddressRows);
+        SeedCallMemos(*rows, kBackupMaxCallMemoRows);
+        SeedTodos(*rows, kBackupMaxTodoRows);
+        Require(dlg.UserDataServer_BackupProcess(false, false, false) == 0, "the backup was not stored");
+        // Another PC: the tables empty, their text indexes too (the entries
+        // of the rows deleted here would be merged away in the middle of
+        // the restore), no kind checked there yet.
+        for (const char *table : {"Address", "AddressGroup", "CallMemo", "TodoMemo"})
+            rows->Clear(table);
+        for (const char *index : {"Address_fts", "CallMemo_fts"})
+            Require(rows->Db().ExecQuery(std::string("INSERT INTO ") + index + "(" + index + ") VALUES('delete-all')"),
+                    std::string("emptying ") + index);
+        Require(rows->Db().SysConfig_DelByPrefix(hvsim::kDemoUser, "USERDATA", "SyncCheck_") == 0,
+                "the first-use marks were not cleared");
+    };
+    // The check as the login's timer starts it.
+    step.start = [](IStepWorld &world) { world.Main().SetTimer(TIMER_USERDATA_SYNCCHECK, 10); };
+    step.ended = [](IStepWorld &world) {
+        return !InsideNestedLoop() && CountRows(world, "TodoMemo") == int(kBackupMaxTodoRows) &&
+               CountRows(world, "CallMemo") == int(kBackupMaxCallMemoRows) &&
+               CountRows(world, "Address") == int(kBackupMaxAddressRows);
+    };
+    return step;
+}
+
 } // namespace
 
 std::vector<LongStep> UserDataSteps()
 {
+    // The workbooks written: a call memo's row is about 420 bytes, a to-do
+    // memo's 2,060.
     std::vector<LongStep> steps;
     steps.push_back(BackupStep());
+    steps.push_back(RestoreStep());
+    steps.push_back(ExportStep(
+        "CallMemoExport", kBackupMaxCallMemoRows * kBackupCallMemoRowMaxBytes, MAINTAB_CALLMEMO,
+        [](IStepWorld &world) { SeedCallMemos(*LocalRowsOf(world), kBackupMaxCallMemoRows); },
+        "통화메모를 내보내기 완료하였습니다.", "통화메모"));
+    steps.push_back(ExportStep(
+        "TodoMemoExport", kBackupMaxTodoRows * kBackupTodoRowMaxBytes, MAINTAB_TODOMEMO,
+        [](IStepWorld &world) { SeedTodos(*LocalRowsOf(world), kBackupMaxTodoRows); },
+        "Todo메모를 내보내기 완료하였습니다.", "Todo메모"));
     return steps;
 }
 
