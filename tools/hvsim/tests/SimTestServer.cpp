@@ -5,6 +5,7 @@
 #include "WireJson.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -44,11 +45,12 @@ SimTestServer::SimTestServer(const std::filesystem::path &folder, const SimTunin
 {
 }
 
-SimClient::SimClient(int port, std::string clientId) : m_http("127.0.0.1", port), m_clientId(std::move(clientId))
+SimClient::SimClient(int port, std::string clientId)
+    : m_http(std::make_unique<httplib::Client>("127.0.0.1", port)), m_clientId(std::move(clientId))
 {
-    m_http.set_connection_timeout(5);
-    m_http.set_read_timeout(20);
-    m_http.set_write_timeout(20);
+    m_http->set_connection_timeout(5);
+    m_http->set_read_timeout(20);
+    m_http->set_write_timeout(20);
 }
 
 namespace {
@@ -72,7 +74,7 @@ Answer SimClient::Post(const std::string &path, const std::string &body, bool wi
     httplib::Headers headers;
     if (withClientHeader)
         headers.emplace(tellane_wire::kClientHeader, m_clientId);
-    return FromResult(m_http.Post(path.c_str(), headers, body, "application/json"));
+    return FromResult(m_http->Post(path.c_str(), headers, body, "application/json"));
 }
 
 Answer SimClient::Get(const std::string &pathAndQuery, bool withClientHeader)
@@ -80,8 +82,10 @@ Answer SimClient::Get(const std::string &pathAndQuery, bool withClientHeader)
     httplib::Headers headers;
     if (withClientHeader)
         headers.emplace(tellane_wire::kClientHeader, m_clientId);
-    return FromResult(m_http.Get(pathAndQuery.c_str(), headers));
+    return FromResult(m_http->Get(pathAndQuery.c_str(), headers));
 }
+
+SimClient::~SimClient() = default;
 
 Answer SimClient::Call(const std::string &method, const Json::Value &args)
 {

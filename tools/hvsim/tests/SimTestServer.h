@@ -4,7 +4,6 @@
 
 #include "HttpServer.h"
 
-#include <httplib.h>
 #include <json/json.h>
 
 #include <chrono>
@@ -16,6 +15,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+
+namespace httplib {
+class Client;
+} // namespace httplib
 
 namespace hvsim_test {
 
@@ -64,6 +67,9 @@ struct Answer {
 class SimClient {
 public:
     SimClient(int port, std::string clientId);
+    ~SimClient();
+    SimClient(const SimClient &) = delete;
+    SimClient &operator=(const SimClient &) = delete;
 
     Answer Call(const std::string &method, const Json::Value &args = Json::Value(Json::arrayValue));
     Answer Post(const std::string &path, const std::string &body, bool withClientHeader = true);
@@ -79,7 +85,9 @@ public:
     Json::Value Events(int waitMs = 0);
 
 private:
-    httplib::Client m_http;
+    // Held apart: the HTTP library's header is long to compile, and only
+    // the tests that speak HTTP themselves include it.
+    std::unique_ptr<httplib::Client> m_http;
     std::string m_clientId;
     int64_t m_lastSeq = 0;
 };

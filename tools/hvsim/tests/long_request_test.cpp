@@ -11,6 +11,7 @@
 #include "TellaneWire.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <functional>

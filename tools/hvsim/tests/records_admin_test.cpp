@@ -4,6 +4,7 @@
 #include "SimTestServer.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 using namespace hvsim_test;
 

@@ -3,6 +3,7 @@
 #include "CppSQLite3.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
