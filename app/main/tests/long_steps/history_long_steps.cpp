@@ -111,15 +111,6 @@ LongStep PeriodDeleteStep(const std::string &name, std::size_t nBytes, int nTabC
     return step;
 }
 
-// How many rows of a table the user has in the data file.
-int CountRows(IStepWorld &world, const std::string &table)
-{
-    int count = -1;
-    world.Main().GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM " + table + " WHERE szUserID = ?",
-                                          {std::string(hvsim::kDemoUser)}, &count);
-    return count;
-}
-
 // A history downloaded again from the service: 새로고침 on its page, 예 to
 // its question. The page refuses a refresh within three seconds of its
 // opening or of the last one: it is opened before the service is seeded,

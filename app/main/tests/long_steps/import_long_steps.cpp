@@ -17,6 +17,7 @@
 #include "ModalWindows.h"
 #include "SorrelIds.h"
 #include "file_window_typer.h"
+#include "local_rows.h"
 #include "memo_export_rows.h"
 
 #include <wx/eventfilter.h>
@@ -596,16 +597,6 @@ private:
     wxWeakRef<wxWindow> m_answered;
 };
 
-// How many memos of a kind the user has in the data file.
-int CountMemos(IStepWorld &world, bool bTodo)
-{
-    int count = -1;
-    world.Main().GetDB().GetCount_ByQuery(bTodo ? "SELECT COUNT(*) FROM TodoMemo WHERE szUserID = ?"
-                                                : "SELECT COUNT(*) FROM CallMemo WHERE szUserID = ?",
-                                          {world.Main().LoginDlg_GetUserID()}, &count);
-    return count;
-}
-
 LongStep MemoStep(const std::string &name, bool bTodo, MemoPart part)
 {
     LongStep step = RoadStep(
@@ -627,7 +618,7 @@ LongStep MemoStep(const std::string &name, bool bTodo, MemoPart part)
         step.ended = [ended = step.ended, bTodo](IStepWorld &world) {
             if (!ended(world))
                 return false;
-            const int nStored = CountMemos(world, bTodo);
+            const int nStored = CountRows(world, bTodo ? "TodoMemo" : "CallMemo");
             Require(nStored == kMemoRows, "the import stored " + std::to_string(nStored) + " memos");
             return true;
         };

@@ -54,6 +54,14 @@ std::unique_ptr<CLocalRows> LocalRowsOf(IStepWorld &world)
     return std::make_unique<CLocalRows>(world.Main().GetDB().GetDBFolder(), hvsim::kDemoUser);
 }
 
+int CountRows(IStepWorld &world, const std::string &table)
+{
+    int count = -1;
+    world.Main().GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM " + table + " WHERE szUserID = ?",
+                                          {std::string(hvsim::kDemoUser)}, &count);
+    return count;
+}
+
 std::string TodayText()
 {
     return wxDateTime::Now().Format("%Y-%m-%d").utf8_string();

@@ -36,6 +36,9 @@ class IStepWorld;
 
 // The program's data file of the step's world, for the demo user.
 std::unique_ptr<CLocalRows> LocalRowsOf(IStepWorld &world);
+// How many rows of the demo user a table holds, as the program's own
+// connection reads it.
+int CountRows(IStepWorld &world, const std::string &table);
 // Today as the data file writes a day: "2026-12-17".
 std::string TodayText();
 

@@ -134,16 +134,6 @@ LongStep BackupStep()
     return step;
 }
 
-// How many rows of the user a table holds, as the program's connection
-// reads it.
-int CountRows(IStepWorld &world, const std::string &table)
-{
-    int count = -1;
-    world.Main().GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM " + table + " WHERE szUserID = ?",
-                                          {std::string(hvsim::kDemoUser)}, &count);
-    return count;
-}
-
 // The first-use check after a login on a PC that has none of the user's
 // data: every kind of the largest backup comes back from the data server.
 LongStep RestoreStep()
