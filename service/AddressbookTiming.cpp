@@ -1,5 +1,6 @@
 #include "AddressbookTiming.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +12,22 @@ AddressbookTiming AddressbookTiming::Real()
                     .count();
             },
             [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }};
+}
+
+AddressbookTiming AddressbookTiming::Pacing(std::function<void()> pace)
+{
+    AddressbookTiming timing = Real();
+    timing.sleepMs = [pace = std::move(pace)](int ms) {
+        // The pace repaints when its own interval has passed; it is asked
+        // often enough that no repaint waits for long.
+        constexpr std::chrono::milliseconds kLook{10};
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+            pace();
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, kLook));
+        }
+    };
+    return timing;
 }
 
 int AddressPacingWaitMs(int64_t beforeMs, int64_t afterMs, int paceMs)

@@ -13,6 +13,9 @@ struct AddressbookTiming {
 
     // The steady clock and a real sleep.
     static AddressbookTiming Real();
+    // The steady clock and a wait that calls pace every few milliseconds
+    // until it ends: the windows' thread waits with its windows painted.
+    static AddressbookTiming Pacing(std::function<void()> pace);
 };
 
 inline constexpr int kAddressRetryWaitMs = 2000;

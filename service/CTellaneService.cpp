@@ -1,5 +1,6 @@
 #include "CTellaneService.h"
 
+#include "AddressbookTiming.h"
 #include "CQDBManager.h"
 #include "Registry.h"
 #include "UserDataFolder.h"
@@ -55,6 +56,10 @@ CTellaneService::CTellaneService(ITellane &tellane, IServiceUi &ui, CQDBManager 
     CAddressbookService::Environment abEnv;
     abEnv.strUserDataHome = m_env.strUserDataHome;
     abEnv.dataBackup = [this] { DataBackup(); };
+    // The pacing of the books' requests and their back-off wait on the
+    // windows' thread, seconds at a time in a long import: the windows stay
+    // painted meanwhile.
+    abEnv.timing = AddressbookTiming::Pacing([this] { m_ui.PaceLongWork(); });
     m_pAddressbook = std::make_unique<CAddressbookService>(tellane, ui, db, log, std::move(abEnv));
     m_pCallLog = std::make_unique<CCallLogService>(*this, m_tellane, m_ui, m_db, m_log);
     m_pCallLog->SetSmsListSource(

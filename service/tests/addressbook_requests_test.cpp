@@ -6,6 +6,10 @@
 #include "AddressbookTiming.h"
 #include "TellaneMethods.h"
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
 namespace {
 
 using TV = TellaneValue;
@@ -283,3 +287,54 @@ TEST_F(AddressRequests, GroupPathAndFind)
 }
 
 } // namespace
+
+// The facade the main window owns waits its pacing and its back-off on the
+// windows' thread: the windows are painted all through every wait.
+TEST_F(AddressRequests, TheProgramsWaitsKeepTheWindowsPainted)
+{
+    CAddressbookService &ab = m_svc->Addressbook();
+    ab.SetAddressbookUi(&m_abUi);
+    ASSERT_EQ(m_prog.db.Address_Add(Entry(2, 0, 31, "삭제")), 0);
+    CAddressGroupTbData group = Group(1, 9001, 0, "가져온 그룹");
+    CAddressTbData gone = Entry(2, 0, 31, "");
+    CAddressTbData added = Entry(2, 0, 0, "추가");
+    const struct {
+        const char *name;
+        std::function<void()> road;
+        int waitMs;
+    } cases[] = {
+        {"a personal group imported",
+         [&] {
+             CAddressbookService::GroupList groups{&group};
+             CAddressbookService::EntryList none;
+             int nPrivate = 0, nPublic = 0;
+             EXPECT_EQ(ab.Import_Addressbook(groups, none, none, &nPrivate, &nPublic), 1);
+         },
+         kAddressAddModPaceMs},
+        {"a shared entry deleted",
+         [&] {
+             int nPrivate = 0, nPublic = 0, nResult = 0;
+             bool bCancelled = false;
+             EXPECT_EQ(ab.AddrMng_Address_Del({&gone}, &nPrivate, &nPublic, &nResult, &bCancelled), kAddrOk);
+         },
+         kAddressDelPaceMs},
+        {"a shared add refused for a moment",
+         [&] {
+             m_fake.Script(tellane_method::NewAddressData, TV::Text("0"));
+             m_fake.Script(tellane_method::NewAddressData, TV::Text("5000000031"));
+             int nResult = 0;
+             EXPECT_EQ(ab.AddrMng_Address_Add(&added, &nResult), kAddrOk);
+         },
+         kAddressRetryWaitMs + kAddressAddModPaceMs},
+    };
+    for (const auto &c : cases) {
+        m_ui.paces = 0;
+        const auto begun = std::chrono::steady_clock::now();
+        c.road();
+        const auto waited = std::chrono::steady_clock::now() - begun;
+        // The wait still lasts; a repaint is asked for at least every
+        // quarter of a second of it.
+        EXPECT_GE(waited, std::chrono::milliseconds(c.waitMs / 2)) << c.name;
+        EXPECT_GE(m_ui.paces, std::max(1, c.waitMs / 250)) << c.name;
+    }
+}
