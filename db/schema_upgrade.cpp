@@ -426,7 +426,10 @@ void Create_LookupIndexes(CQDBManager& db)
         "CREATE INDEX IF NOT EXISTS user_index_CallLog_2 ON CallLog (szUserID, nCallKind, dtCallTime, nCallLogNo)",
         "CREATE INDEX IF NOT EXISTS user_index_CallMemo_1 ON CallMemo (szUserID, szPeerPhone, dtInsTime)",
         "CREATE INDEX IF NOT EXISTS user_index_CallMemo_2 ON CallMemo (szUserID, nCallLogNo)",
-        "CREATE INDEX IF NOT EXISTS user_index_CallMemo_3 ON CallMemo (szUserID, dtInsTime)",
+        // Memos of one time (an import, a restore) are listed by number:
+        // the number is part of the order's index.
+        "DROP INDEX IF EXISTS user_index_CallMemo_3",
+        "CREATE INDEX IF NOT EXISTS user_index_CallMemo_4 ON CallMemo (szUserID, dtInsTime, nCallMemoNo)",
         "CREATE INDEX IF NOT EXISTS user_index_SmsLog_2 ON SmsLog (szUserID, nSmsKind, dtReserveTime)",
         "CREATE INDEX IF NOT EXISTS user_index_SmsLog_3 ON SmsLog (szUserID, dtReserveTime)",
         "CREATE INDEX IF NOT EXISTS user_index_TodoMemo_1 ON TodoMemo (szUserID, dtInsTime)",

@@ -1,0 +1,120 @@
+// The history and memo pages read their first page newest first. Rows that
+// share one time (a memo import, a restore, a send to many) are ordered by
+// their number: the page must still be read in an index's order, never by
+// sorting every row of the user, which holds the windows' thread for a
+// whole statement step.
+#include "db_fixture.h"
+
+#include "schema_upgrade.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr int kRows = 3000;
+constexpr int kPage = 100;
+
+class NewestFirstPages : public DbFolderTest {
+protected:
+    void SetUp() override
+    {
+        DbFolderTest::SetUp();
+        // The data file as the program prepares it at its start, its
+        // lookup indexes made.
+        OpenDelivered(m_db);
+        PrepareDatabaseBeforeTextIndexes(m_db);
+        m_db.SetUserID("user1");
+    }
+
+    // kRows rows of the user in table, every one at the same time; columns
+    // and values name the rest of a row, "n" its number from 1.
+    void Seed(const std::string& table, const std::string& columns, const std::string& values)
+    {
+        ASSERT_TRUE(m_db.ExecQuery("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < ?) "
+                                   "INSERT INTO " + table + " (szUserID, " + columns + ") SELECT 'user1', " + values +
+                                       " FROM k",
+                                   {kRows}))
+            << table;
+    }
+
+    // The sorts the engine ran for the statements of read, by statement.
+    std::map<std::string, int> SortsOf(const std::function<void()>& read)
+    {
+        std::map<std::string, int> sorts;
+        sqlite3_trace_v2(
+            m_db.Connection().handle(), SQLITE_TRACE_PROFILE,
+            [](unsigned, void* context, void* statement, void*) -> int {
+                auto* stmt = static_cast<sqlite3_stmt*>(statement);
+                (*static_cast<std::map<std::string, int>*>(context))[sqlite3_sql(stmt)] +=
+                    sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_SORT, 0);
+                return 0;
+            },
+            &sorts);
+        read();
+        sqlite3_trace_v2(m_db.Connection().handle(), 0, nullptr, nullptr);
+        return sorts;
+    }
+
+    CQDBManager m_db;
+};
+
+TEST_F(NewestFirstPages, AFirstPageOfRowsOfOneTimeIsReadWithoutASort)
+{
+    const std::string kTime = "'2026-12-01 10:00:00'";
+    // A message's columns that take no default.
+    const std::string kMessageColumns = "nSmsLogNo, nSmsDirect, dtSmsTime, szCallerPhone, szCalleePhone, "
+                                        "szReplyPhone, nSmsType, szMessage, nSmsResult, nSmsKind, nAgType, nArNo, "
+                                        "szPeerName, nReserveGroupNo, dtReserveTime";
+    const std::string kMessageValues = "n, 1, " + kTime + ", '0212345678', '01012345678', '', 0, '안녕하세요', 0, 0, "
+                                       "0, 0, '', 0, " + kTime;
+    const struct {
+        const char* page;
+        std::string table, columns, values;
+        std::function<size_t(CQDBManager&)> read;
+    } cases[] = {
+        {"통화내역", "CallLog", "nCallLogNo, dtCallTime", "n, " + kTime,
+         [](CQDBManager& db) {
+             CCallLogTbDataList list;
+             db.CallLog_GetPage_ByLogKind({}, 0, kPage, list);
+             return list.m_listData.size();
+         }},
+        {"문자내역", "SmsLog", kMessageColumns, kMessageValues,
+         [](CQDBManager& db) {
+             CSmsLogTbDataList list;
+             db.SmsLog_GetPage({}, 0, kPage, list);
+             return list.m_listData.size();
+         }},
+        {"차단문자", "SmsBlockedLog", kMessageColumns + ", nBlock", kMessageValues + ", 1",
+         [](CQDBManager& db) {
+             CSmsLogTbDataList list;
+             db.SmsBlockedLog_GetPage("", "", 0, kPage, list);
+             return list.m_listData.size();
+         }},
+        {"통화메모", "CallMemo", "nCallMemoNo, nMemoType, dtInsTime, dtModTime",
+         "500000 + n, 1, " + kTime + ", " + kTime,
+         [](CQDBManager& db) {
+             CCallMemoTbDataList list;
+             db.CallMemo_GetPage({}, 0, kPage, list);
+             return list.m_listData.size();
+         }},
+        {"할일메모", "TodoMemo", "nTodoMemoNo, dtInsTime, dtModTime", "n, " + kTime + ", " + kTime,
+         [](CQDBManager& db) {
+             CTodoMemoTbDataList list;
+             db.TodoMemo_GetPage(0, kPage, list);
+             return list.m_listData.size();
+         }},
+    };
+    for (const auto& c : cases) {
+        Seed(c.table, c.columns, c.values);
+        size_t nRead = 0;
+        const std::map<std::string, int> sorts = SortsOf([&] { nRead = c.read(m_db); });
+        EXPECT_EQ(nRead, static_cast<size_t>(kPage)) << c.page;
+        for (const auto& [sql, n] : sorts)
+            EXPECT_EQ(n, 0) << c.page << ": " << sql;
+    }
+}
+
+}  // namespace
