@@ -286,8 +286,6 @@ TEST_F(AddressRequests, GroupPathAndFind)
     EXPECT_EQ(m_ab->GetAddressGroupPath(2, 8), "/고리B/고리A"); // a loop ends the walk
 }
 
-} // namespace
-
 // The facade the main window owns waits its pacing and its back-off on the
 // windows' thread: the windows are painted all through every wait.
 TEST_F(AddressRequests, TheProgramsWaitsKeepTheWindowsPainted)
@@ -338,3 +336,5 @@ TEST_F(AddressRequests, TheProgramsWaitsKeepTheWindowsPainted)
         EXPECT_GE(m_ui.paces, std::max(1, c.waitMs / 250)) << c.name;
     }
 }
+
+} // namespace
