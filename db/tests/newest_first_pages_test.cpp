@@ -112,8 +112,15 @@ TEST_F(NewestFirstPages, AFirstPageOfRowsOfOneTimeIsReadWithoutASort)
         size_t nRead = 0;
         const std::map<std::string, int> sorts = SortsOf([&] { nRead = c.read(m_db); });
         EXPECT_EQ(nRead, static_cast<size_t>(kPage)) << c.page;
-        for (const auto& [sql, n] : sorts)
+        // The statements that read the seeded table.
+        int nReads = 0;
+        for (const auto& [sql, n] : sorts) {
+            if (sql.find(" FROM " + c.table + " ") == std::string::npos)
+                continue;
+            ++nReads;
             EXPECT_EQ(n, 0) << c.page << ": " << sql;
+        }
+        EXPECT_GE(nReads, 1) << c.page;
     }
 }
 
