@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kRows = 3000;
 constexpr int kPage = 100;
+constexpr char kUser[] = "user1";
+constexpr char kTime[] = "2026-12-01 10:00:00";
 
 class NewestFirstPages : public DbFolderTest {
 protected:
@@ -26,17 +28,18 @@ protected:
         // lookup indexes made.
         OpenDelivered(m_db);
         PrepareDatabaseBeforeTextIndexes(m_db);
-        m_db.SetUserID("user1");
+        m_db.SetUserID(kUser);
     }
 
     // kRows rows of the user in table, every one at the same time; columns
-    // and values name the rest of a row, "n" its number from 1.
+    // and values name the rest of a row, "n" its number from 1 and "?2"
+    // the time.
     void Seed(const std::string& table, const std::string& columns, const std::string& values)
     {
-        ASSERT_TRUE(m_db.ExecQuery("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < ?) "
-                                   "INSERT INTO " + table + " (szUserID, " + columns + ") SELECT 'user1', " + values +
+        ASSERT_TRUE(m_db.ExecQuery("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < ?1) "
+                                   "INSERT INTO " + table + " (szUserID, " + columns + ") SELECT ?3, " + values +
                                        " FROM k",
-                                   {kRows}))
+                                   {kRows, std::string(kTime), std::string(kUser)}))
             << table;
     }
 
@@ -63,19 +66,18 @@ protected:
 
 TEST_F(NewestFirstPages, AFirstPageOfRowsOfOneTimeIsReadWithoutASort)
 {
-    const std::string kTime = "'2026-12-01 10:00:00'";
     // A message's columns that take no default.
     const std::string kMessageColumns = "nSmsLogNo, nSmsDirect, dtSmsTime, szCallerPhone, szCalleePhone, "
                                         "szReplyPhone, nSmsType, szMessage, nSmsResult, nSmsKind, nAgType, nArNo, "
                                         "szPeerName, nReserveGroupNo, dtReserveTime";
-    const std::string kMessageValues = "n, 1, " + kTime + ", '0212345678', '01012345678', '', 0, '안녕하세요', 0, 0, "
-                                       "0, 0, '', 0, " + kTime;
+    const std::string kMessageValues =
+        "n, 1, ?2, '0212345678', '01012345678', '', 0, '안녕하세요', 0, 0, 0, 0, '', 0, ?2";
     const struct {
         const char* page;
         std::string table, columns, values;
         std::function<size_t(CQDBManager&)> read;
     } cases[] = {
-        {"통화내역", "CallLog", "nCallLogNo, dtCallTime", "n, " + kTime,
+        {"통화내역", "CallLog", "nCallLogNo, dtCallTime", "n, ?2",
          [](CQDBManager& db) {
              CCallLogTbDataList list;
              db.CallLog_GetPage_ByLogKind({}, 0, kPage, list);
@@ -94,13 +96,13 @@ TEST_F(NewestFirstPages, AFirstPageOfRowsOfOneTimeIsReadWithoutASort)
              return list.m_listData.size();
          }},
         {"통화메모", "CallMemo", "nCallMemoNo, nMemoType, dtInsTime, dtModTime",
-         "500000 + n, 1, " + kTime + ", " + kTime,
+         "500000 + n, 1, ?2, ?2",
          [](CQDBManager& db) {
              CCallMemoTbDataList list;
              db.CallMemo_GetPage({}, 0, kPage, list);
              return list.m_listData.size();
          }},
-        {"할일메모", "TodoMemo", "nTodoMemoNo, dtInsTime, dtModTime", "n, " + kTime + ", " + kTime,
+        {"할일메모", "TodoMemo", "nTodoMemoNo, dtInsTime, dtModTime", "n, ?2, ?2",
          [](CQDBManager& db) {
              CTodoMemoTbDataList list;
              db.TodoMemo_GetPage(0, kPage, list);
