@@ -6,7 +6,7 @@
 // feed. The operations keep the system's names; their definitions are split:
 // CCallLogService_Requests.cpp (reading the control's lists and objects),
 // CCallLogService_Downloads.cpp, CCallLogService_Heal.cpp,
-// CCallLogService_Memos.cpp.
+// CCallLogService_Memos.cpp, CCallLogService_Delete.cpp.
 //
 // Main thread only. Every list record belongs to the caller's list.
 #pragma once
@@ -134,6 +134,9 @@ public:
     // answered that it has no such call; negative when the request failed
     // (no answer, a broken link, an answer of another kind).
     int Tellane_GetCallForDelete(int64_t llCallLogNo, CCallLogTbData &detail);
+    // Whether the service still holds a message: 0 with bHeld; the
+    // control's detail (not 0) when the request failed.
+    int Tellane_GetSmsForDelete(int64_t llSmsLogNo, bool &bHeld);
     int Tellane_DelCall(int64_t llCallLogNo, int *pnErrDetail);
     int Tellane_DelRecord(int64_t llCallLogNo, int *pnErrDetail);
     int Tellane_DelSms(int64_t llSmsLogNo, int *pnErrDetail);

@@ -50,10 +50,20 @@ public:
             onServiceDelete();
         return refusedSms.count(no) ? -101 : 0;
     }
+    int FindSms(int64_t no, bool &bHeld) override
+    {
+        requests.push_back("FindSms " + std::to_string(no));
+        if (failedFinds.count(no))
+            return -1001;
+        bHeld = goneSms.count(no) == 0;
+        return 0;
+    }
     std::map<std::string, int> RecordSvcTypes() override { return svc; }
     std::map<std::string, int> RecordPermissions() override { return perm; }
 
     std::set<int64_t> failedDetails, unknownCalls, recorded, refusedCalls, refusedRecords, refusedSms;
+    // Messages the service answers for as not held, or not at all.
+    std::set<int64_t> goneSms, failedFinds;
     std::map<std::string, int> svc = {{kLine, 2000}, {kOtherLine, 0}};
     std::map<std::string, int> perm = {{kLine, 1}, {kOtherLine, 2}};
     std::vector<std::string> requests;
@@ -283,7 +293,7 @@ TEST_F(HistoryDeleteTest, MessagesOfAPeriodGoWhenTheServiceDeletedThem)
     const HistoryDeleteResult result = deleter.DeleteSms({11, 12}, [&](int pos) { nLastPos = pos; });
     EXPECT_EQ(result.nDeleted, 1);
     EXPECT_EQ(nLastPos, 2);
-    EXPECT_EQ(PeriodDeleteReport(true, result), "1건의 문자 내역이 삭제되었습니다.");
+    EXPECT_EQ(PeriodDeleteReport(true, result), "1건의 문자 내역이 삭제되었습니다.\n1건은 삭제하지 못했습니다.");
     CSmsLogTbData left;
     m_db.SmsLog_Get(12, left);
     EXPECT_EQ(left.m_llSmsLogNo, 12);
@@ -332,4 +342,86 @@ TEST_F(HistoryDeleteTest, ALongDeletionCommitsAFewHundredRowsAtATime)
     int left = -1;
     ASSERT_EQ(other.SmsLog_GetCount(left), 0);
     EXPECT_EQ(left, 0);
+}
+
+// A message whose delete the service does not do goes here only when the
+// service then answers that it holds no such message: an earlier run cut
+// short deleted it there already. One the service still holds, or about
+// which it does not answer, stays and is counted as not deleted.
+TEST_F(HistoryDeleteTest, AMessageGoesWhenTheServiceNoLongerHoldsItAndStaysWhileItMay)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeDeleteService &)> arrange;
+        bool bDeleted;
+        std::vector<std::string> requests;
+    };
+    const std::vector<Case> cases = {
+        {"deleted by the service", [](FakeDeleteService &) {}, true, {"DelSms 7"}},
+        {"the service no longer holds it",
+         [](FakeDeleteService &s) {
+             s.refusedSms = {7};
+             s.goneSms = {7};
+         },
+         true,
+         {"DelSms 7", "FindSms 7"}},
+        {"the service holds it and refuses", [](FakeDeleteService &s) { s.refusedSms = {7}; }, false,
+         {"DelSms 7", "FindSms 7"}},
+        {"no answer about it",
+         [](FakeDeleteService &s) {
+             s.refusedSms = {7};
+             s.goneSms = {7};
+             s.failedFinds = {7};
+         },
+         false,
+         {"DelSms 7", "FindSms 7"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service = FakeDeleteService{};
+        c.arrange(m_service);
+        AddSms(7);
+        CHistoryDeleter deleter(m_service, m_db, m_log);
+        const HistoryDeleteResult result = deleter.DeleteSms({7}, {});
+        EXPECT_EQ(result.nDeleted, c.bDeleted ? 1 : 0);
+        EXPECT_EQ(result.nNotDeleted, c.bDeleted ? 0 : 1);
+        CSmsLogTbData stored;
+        m_db.SmsLog_Get(7, stored);
+        EXPECT_EQ(stored.m_llSmsLogNo, c.bDeleted ? 0 : 7);
+        EXPECT_EQ(m_service.requests, c.requests);
+        m_db.SmsLog_Del(7);
+    }
+}
+
+// The box at the end of a delete by period keeps its sentence and says on a
+// line of its own how many rows could not be deleted, when some could not.
+TEST_F(HistoryDeleteTest, ThePeriodReportSaysHowManyRowsCouldNotBeDeleted)
+{
+    struct Case {
+        bool bSms;
+        HistoryDeleteResult result;
+        const char *text;
+    };
+    const Case cases[] = {
+        {false, {2997, 0, false}, "2997건의 통화 내역이 삭제되었습니다."},
+        {false, {2997, 2003, false}, "2997건의 통화 내역이 삭제되었습니다.\n2003건은 삭제하지 못했습니다."},
+        {true, {0, 5, false}, "0건의 문자 내역이 삭제되었습니다.\n5건은 삭제하지 못했습니다."},
+        {false, {3, 1, true},
+         "레코딩 삭제 권한이 없습니다.\n레코딩 이력을 제외한 통화 내역을 삭제했습니다.\n\n3건의 통화 내역이 "
+         "삭제되었습니다.\n1건은 삭제하지 못했습니다."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PeriodDeleteReport(c.bSms, c.result), c.text);
+
+    // A call whose detail got no answer is one of them; one kept for the
+    // line's permission is not.
+    AddCall(1, 2, "2026-12-01 10:00:00", kLine, "01012345678", 0);
+    AddCall(2, 2, "2026-12-01 11:00:00", kLine, "01012345678", 1);
+    AddCall(3, 2, "2026-12-01 12:00:00", kLine, "01012345678", 0);
+    m_service.failedDetails = {1};
+    m_service.recorded = {2};
+    const HistoryDeleteResult result = DeleteAll({1, 2, 3});
+    EXPECT_EQ(result.nDeleted, 1);
+    EXPECT_EQ(result.nNotDeleted, 1);
+    EXPECT_TRUE(result.bKeptForPermission);
 }
