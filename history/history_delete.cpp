@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "daily_log.h"
+#include "deletes_under_way.h"
 #include "row_texts.h"
 
 #include <algorithm>
@@ -16,32 +17,43 @@ namespace {
 // sync the file thousands of times.
 constexpr std::size_t kDeletesPerCommit = 500;
 
-// One batch of a deletion: its rows deleted here in one transaction.
+// One batch of a deletion: its numbers are kept in the data file before the
+// service is asked about any of them, and let go in the transaction that
+// deletes its rows here. A batch that never commits (the program's end, an
+// exception) rolls its rows back and leaves its numbers to the next login.
 class CDeleteBatch {
 public:
-    CDeleteBatch(CQDBManager &db, CDailyLog &log, const char *strWhere) : m_log(log), m_strWhere(strWhere)
+    CDeleteBatch(CQDBManager &db, CDailyLog &log, const char *strWhere, DeletedHistory kind,
+                 std::vector<int64_t> numbers)
+        : m_db(db), m_log(log), m_strWhere(strWhere), m_kind(kind), m_numbers(std::move(numbers))
     {
-        m_transaction.emplace(db, m_strWhere);
+        if (!MarkDeletesUnderWay(m_db, m_kind, m_numbers))
+            m_log.WriteF("[WARN] %s 삭제 중인 번호를 저장하지 못함. 건수=%zu", m_strWhere, m_numbers.size());
+        m_transaction.emplace(m_db, m_strWhere);
     }
     void Commit()
     {
+        DeletesDone(m_db, m_kind, m_numbers);
         if (!m_transaction->Commit())
             m_log.WriteF("%s COMMIT 실패.", m_strWhere);
     }
 
 private:
+    CQDBManager &m_db;
     CDailyLog &m_log;
     const char *m_strWhere;
+    DeletedHistory m_kind;
+    std::vector<int64_t> m_numbers;
     std::optional<CDbTransaction> m_transaction;
 };
 
-// Calls deleteRow with the index of each of nRows, a batch at a time.
-void InBatches(CQDBManager &db, CDailyLog &log, const char *strWhere, std::size_t nRows,
-               const std::function<void(std::size_t)> &deleteRow)
+// Calls deleteRow with the index of each number, a batch at a time.
+void InBatches(CQDBManager &db, CDailyLog &log, const char *strWhere, DeletedHistory kind,
+               const std::vector<int64_t> &numbers, const std::function<void(std::size_t)> &deleteRow)
 {
-    for (std::size_t first = 0; first < nRows; first += kDeletesPerCommit) {
-        const std::size_t end = std::min(nRows, first + kDeletesPerCommit);
-        CDeleteBatch batch(db, log, strWhere);
+    for (std::size_t first = 0; first < numbers.size(); first += kDeletesPerCommit) {
+        const std::size_t end = std::min(numbers.size(), first + kDeletesPerCommit);
+        CDeleteBatch batch(db, log, strWhere, kind, {numbers.begin() + first, numbers.begin() + end});
         for (std::size_t i = first; i < end; ++i)
             deleteRow(i);
         batch.Commit();
@@ -71,7 +83,10 @@ HistoryDeleteResult CHistoryDeleter::DeleteCalls(const std::vector<const CCallLo
     HistoryDeleteResult result;
     const std::map<std::string, int> svc = m_service.RecordSvcTypes();
     const std::map<std::string, int> perm = m_service.RecordPermissions();
-    InBatches(m_db, m_log, strWhere, calls.size(), [&](std::size_t i) {
+    std::vector<int64_t> numbers;
+    for (const CCallLogTbData *call : calls)
+        numbers.push_back(call->m_llCallLogNo);
+    InBatches(m_db, m_log, strWhere, DeletedHistory::Calls, numbers, [&](std::size_t i) {
         Count(result, DeleteCall(*calls[i], svc, perm, strWhere));
         if (progress)
             progress(static_cast<int>(i) + 1);
@@ -129,7 +144,7 @@ void CHistoryDeleter::DeleteLocally(int64_t llCallLogNo)
 HistoryDeleteResult CHistoryDeleter::DeleteSms(const std::vector<int64_t> &smsNumbers, const DeleteProgressFn &progress)
 {
     HistoryDeleteResult result;
-    InBatches(m_db, m_log, "CHistoryDeleter::DeleteSms()", smsNumbers.size(), [&](std::size_t i) {
+    InBatches(m_db, m_log, "CHistoryDeleter::DeleteSms()", DeletedHistory::Messages, smsNumbers, [&](std::size_t i) {
         Count(result, DeleteOneSms(smsNumbers[i]));
         if (progress)
             progress(static_cast<int>(i) + 1);

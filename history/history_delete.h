@@ -10,6 +10,10 @@
 // service then answers that it holds no such message (an earlier run that
 // was cut short deleted it there already).
 // Recordings go only where the line's permission allows it (2 or more).
+//
+// Each batch's numbers are kept in the data file while the service deletes
+// them (deletes_under_way.h), so that a run cut short is finished at the
+// next login.
 #pragma once
 
 #include "call_records.h"

@@ -5,6 +5,7 @@
 
 #include "daily_log.h"
 #include "db_fixture.h"
+#include "deletes_under_way.h"
 
 #include <algorithm>
 #include <functional>
@@ -424,4 +425,73 @@ TEST_F(HistoryDeleteTest, ThePeriodReportSaysHowManyRowsCouldNotBeDeleted)
     EXPECT_EQ(result.nDeleted, 1);
     EXPECT_EQ(result.nNotDeleted, 1);
     EXPECT_TRUE(result.bKeptForPermission);
+}
+
+// The service deletes a batch's rows one by one and the rows here go in one
+// commit at the batch's end: the batch's numbers are kept in the data file,
+// committed, before the service deletes any of them, and go with that
+// commit. A run cut short in between (here by a stop thrown from the
+// service's 1,250th delete) leaves exactly its batch's numbers for the next
+// login; a run that ends leaves none.
+TEST_F(HistoryDeleteTest, EachBatchsNumbersAreKeptWhileTheServiceDeletesThem)
+{
+    constexpr int kMessages = 2000;
+    {
+        CDbTransaction seed(m_db, "seed");
+        for (int64_t no = 1; no <= kMessages; ++no)
+            AddSms(no);
+        ASSERT_TRUE(seed.Commit());
+    }
+    std::vector<int64_t> numbers;
+    for (int64_t no = 1; no <= kMessages; ++no)
+        numbers.push_back(no);
+    CQDBManager other;
+    OpenDelivered(other);
+    other.SetUserID("u1");
+    // What another connection sees kept at the service's first delete of
+    // each batch.
+    std::vector<std::vector<int64_t>> keptAtBatchStart;
+    int nDeletes = 0;
+    struct Stop {};
+    m_service.onServiceDelete = [&] {
+        if (nDeletes % 500 == 0)
+            keptAtBatchStart.push_back(DeletesUnderWay(other, DeletedHistory::Messages));
+        if (++nDeletes == 1250)
+            throw Stop{};
+    };
+    const auto range = [](int64_t first, int64_t last) {
+        std::vector<int64_t> out;
+        for (int64_t no = first; no <= last; ++no)
+            out.push_back(no);
+        return out;
+    };
+    {
+        CHistoryDeleter deleter(m_service, m_db, m_log);
+        EXPECT_THROW(deleter.DeleteSms(numbers, {}), Stop);
+    }
+    ASSERT_EQ(keptAtBatchStart.size(), 3u);
+    EXPECT_EQ(keptAtBatchStart[0], range(1, 500));
+    EXPECT_EQ(keptAtBatchStart[1], range(501, 1000));
+    EXPECT_EQ(keptAtBatchStart[2], range(1001, 1500));
+    int left = -1;
+    ASSERT_EQ(other.SmsLog_GetCount(left), 0);
+    EXPECT_EQ(left, kMessages - 1000);
+    EXPECT_EQ(DeletesUnderWay(other, DeletedHistory::Messages), range(1001, 1500));
+    EXPECT_TRUE(DeletesUnderWay(other, DeletedHistory::Calls).empty());
+
+    // The calls' batches likewise, and a run that ends leaves nothing kept.
+    m_service.onServiceDelete = {};
+    for (int64_t no = 1; no <= 3; ++no)
+        AddCall(no, 2, "2026-12-01 10:00:00", kLine, "01012345678", 0);
+    std::vector<std::vector<int64_t>> keptAtCalls;
+    m_service.onServiceDelete = [&] { keptAtCalls.push_back(DeletesUnderWay(other, DeletedHistory::Calls)); };
+    EXPECT_EQ(DeleteAll({1, 2, 3}).nDeleted, 3);
+    EXPECT_EQ(keptAtCalls, std::vector<std::vector<int64_t>>(3, range(1, 3)));
+    EXPECT_TRUE(DeletesUnderWay(other, DeletedHistory::Calls).empty());
+    m_service.onServiceDelete = {};
+    CHistoryDeleter deleter(m_service, m_db, m_log);
+    EXPECT_EQ(deleter.DeleteSms(range(1001, 2000), {}).nDeleted, 1000);
+    EXPECT_TRUE(DeletesUnderWay(other, DeletedHistory::Messages).empty());
+    ASSERT_EQ(other.SmsLog_GetCount(left), 0);
+    EXPECT_EQ(left, 0);
 }
