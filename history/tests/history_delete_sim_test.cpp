@@ -18,6 +18,7 @@
 #include <csignal>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include <sys/wait.h>
@@ -175,10 +176,15 @@ struct History {
     {
         return kind == DeletedHistory::Calls ? control.GetCallCount(1) : control.GetSmsCount(1);
     }
-    bool ServiceHolds(ITellane &control, int64_t no) const
+    // The numbers the service holds, in one list.
+    std::set<int64_t> ServiceRows(ITellane &control) const
     {
-        const std::string text = std::to_string(no);
-        return (kind == DeletedHistory::Calls ? control.GetCall(text) : control.GetSms(text)).has_value();
+        const HVDList list =
+            kind == DeletedHistory::Calls ? control.GetCallList(1, 0, 30000) : control.GetSmsList(1, 0, 30000);
+        std::set<int64_t> numbers;
+        for (const HVDObject &record : list.value_or(std::vector<HVDObject>{}))
+            numbers.insert(record.GetInt64("DBID"));
+        return numbers;
     }
     // The period's rows here, as the window reads them.
     std::vector<int64_t> PeriodRows(CQDBManager &db) const
@@ -226,8 +232,12 @@ void ExpectTheServicesRows(const History &history, ProgramRun &run, CQDBManager 
 {
     const std::vector<int64_t> here = history.PeriodRows(db);
     EXPECT_EQ(static_cast<int>(here.size()), nServiceRows);
+    const std::set<int64_t> there = history.ServiceRows(run.Control());
+    std::vector<int64_t> gone;
     for (const int64_t no : here)
-        ASSERT_TRUE(history.ServiceHolds(run.Control(), no)) << no << " is gone from the service";
+        if (there.count(no) == 0)
+            gone.push_back(no);
+    EXPECT_TRUE(gone.empty()) << gone.size() << " rows here are gone from the service";
     EXPECT_TRUE(DeletesUnderWay(db, history.kind).empty());
     EXPECT_TRUE(run.Svc().Gaps().Empty()) << run.Svc().Gaps().Describe();
 }
@@ -318,7 +328,7 @@ TEST(HistoryDeleteOnSimulator, AProgramKilledInTheMiddleOfADeletionHoldsWhatTheS
         main_window_test::SimProcess sim(simDir.Path() / "hvsim.db");
         ASSERT_GT(sim.Port(), 0);
         hvsim_test::SimClient admin(sim.Port(), hvsim_test::kClientB);
-        Json::Value seed = history.Seed(3000);
+        Json::Value seed = history.Seed(5000);
         seed["user"] = hvsim::kDemoUser;
         ASSERT_EQ(admin.Admin("seed-history", seed).status, 200);
         ProgramFolder prog;
@@ -331,7 +341,7 @@ TEST(HistoryDeleteOnSimulator, AProgramKilledInTheMiddleOfADeletionHoldsWhatTheS
             ASSERT_TRUE(history.Download(run.Svc()));
             nPeriod = history.PeriodRows(prog.db).size();
             nServiceBefore = history.ServiceCount(run.Control());
-            ASSERT_GE(nPeriod, 3000u);
+            ASSERT_GE(nPeriod, 5000u);
         }
         prog.db.CloseDB();
         const int nDeletesBefore = sim.LogLinesWith(history.Method());
