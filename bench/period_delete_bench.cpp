@@ -55,6 +55,10 @@ public:
         int nErr = 0;
         return m_svc.CallLog().Tellane_DelSms(llSmsLogNo, &nErr);
     }
+    int FindSms(int64_t llSmsLogNo, bool &bHeld) override
+    {
+        return m_svc.CallLog().Tellane_GetSmsForDelete(llSmsLogNo, bHeld);
+    }
     std::map<std::string, int> RecordSvcTypes() override { return m_svc.GetUserPhoneMap_RecordSvcType(); }
     std::map<std::string, int> RecordPermissions() override { return m_svc.GetUserPhoneMap_RecordPermission(); }
 

@@ -122,6 +122,8 @@ public:
     int SysConfig_DelByPrefix(const std::string& user, const std::string& group, const std::string& prefix);
     // The highest N among the names "<prefix>N" of a user's group; 0 when none.
     int SysConfig_GetMaxIndex(const std::string& user, const std::string& group, const std::string& prefix, int* maxIndex);
+    // The names of a user's settings of a group, in their order.
+    int SysConfig_GetNames(const std::string& user, const std::string& group, std::vector<std::string>& names);
 
     // ---- address-book tables (CQDBManager_Address*.cpp) ----
     // BEGIN address-book operations

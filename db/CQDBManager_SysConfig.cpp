@@ -136,3 +136,21 @@ int CQDBManager::SysConfig_GetMaxIndex(const std::string& user, const std::strin
     *maxIndex = (ret == DBRET_OK && value > 0 && value < 100000) ? static_cast<int>(value) : 0;
     return ret;
 }
+
+int CQDBManager::SysConfig_GetNames(const std::string& user, const std::string& group, std::vector<std::string>& names)
+{
+    names.clear();
+    const char* strQuery = "SELECT szName FROM SysConfig WHERE szUserID = ? AND szGroup = ? ORDER BY szName";
+    CppSQLite3Query q;
+    if (!ExecSelect(q, strQuery, {user, group}))
+        return DBRET_SQL_ERROR;
+    try {
+        for (; !q.eof(); q.nextRow())
+            names.emplace_back(q.getStringField(0, ""));
+    } catch (const CppSQLite3Exception& e) {
+        LogStatementFailure("CQDBManager::SysConfig_GetNames()", e, strQuery);
+        names.clear();
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
+}

@@ -5,8 +5,15 @@
 // A call is deleted here without the service only when the service answers
 // that it does not know it (its detail comes back without a call number); a
 // detail request that fails (no answer, an unreadable one) leaves the call,
-// so a network fault never loses a call the service still keeps.
+// so a network fault never loses a call the service still keeps. Likewise a
+// message whose delete the service does not do goes here only when the
+// service then answers that it holds no such message (an earlier run that
+// was cut short deleted it there already).
 // Recordings go only where the line's permission allows it (2 or more).
+//
+// Each batch's numbers are kept in the data file while the service deletes
+// them (deletes_under_way.h), so that a run cut short is finished at the
+// next login.
 #pragma once
 
 #include "call_records.h"
@@ -30,6 +37,9 @@ public:
     virtual int DelCall(int64_t llCallLogNo) = 0;
     virtual int DelRecord(int64_t llCallLogNo) = 0;
     virtual int DelSms(int64_t llSmsLogNo) = 0;
+    // 0 with bHeld whether the service still holds the message; anything
+    // else: the request failed.
+    virtual int FindSms(int64_t llSmsLogNo, bool &bHeld) = 0;
     // Line -> recording plan and line -> recording permission, fresh.
     virtual std::map<std::string, int> RecordSvcTypes() = 0;
     virtual std::map<std::string, int> RecordPermissions() = 0;
@@ -37,6 +47,9 @@ public:
 
 struct HistoryDeleteResult {
     int nDeleted = 0;
+    // Rows that stayed because a request to the service failed or was
+    // refused (not those kept for the permission below).
+    int nNotDeleted = 0;
     // A recorded call stayed because its line may not delete recordings.
     bool bKeptForPermission = false;
 };
@@ -59,12 +72,15 @@ private:
     enum class Outcome { Deleted, Kept, KeptForPermission };
     Outcome DeleteCall(const CCallLogTbData &call, const std::map<std::string, int> &svc,
                        const std::map<std::string, int> &perm, const char *strWhere);
+    Outcome DeleteOneSms(int64_t llSmsLogNo);
     void DeleteLocally(int64_t llCallLogNo);
+    static void Count(HistoryDeleteResult &result, Outcome outcome);
 
     IHistoryDeleteService &m_service;
     CQDBManager &m_db;
     CDailyLog &m_log;
 };
 
-// The report at the end of a delete by period.
+// The report at the end of a delete by period; a second line tells how many
+// rows could not be deleted, when some could not.
 std::string PeriodDeleteReport(bool bSms, const HistoryDeleteResult &result);

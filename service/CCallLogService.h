@@ -6,7 +6,7 @@
 // feed. The operations keep the system's names; their definitions are split:
 // CCallLogService_Requests.cpp (reading the control's lists and objects),
 // CCallLogService_Downloads.cpp, CCallLogService_Heal.cpp,
-// CCallLogService_Memos.cpp.
+// CCallLogService_Memos.cpp, CCallLogService_Delete.cpp.
 //
 // Main thread only. Every list record belongs to the caller's list.
 #pragma once
@@ -17,6 +17,7 @@
 #include "UnusableAnswerTries.h"
 #include "ITellane.h"
 #include "call_records.h"
+#include "deletes_under_way.h"
 #include "sms_records.h"
 
 #include <cstdint>
@@ -100,7 +101,12 @@ public:
     bool UnendedCallsOwedLater() { return m_unendedTries.OwedLater(m_db); }
     // A new login: the calls whose answer could not be used are asked for
     // again.
-    void NewSessionTries() { m_unendedTries.NewSession(); }
+    void NewSessionTries()
+    {
+        m_unendedTries.NewSession();
+        m_cutCallDeleteTries.NewSession();
+        m_cutSmsDeleteTries.NewSession();
+    }
     bool Download_SmsLogSince(const std::string &strFrom);
     // The applying step of the full call download: the kind's calls (but the
     // recorded ones) give way to the list's, in one transaction; false, with
@@ -134,6 +140,16 @@ public:
     // answered that it has no such call; negative when the request failed
     // (no answer, a broken link, an answer of another kind).
     int Tellane_GetCallForDelete(int64_t llCallLogNo, CCallLogTbData &detail);
+    // Whether the service still holds a message: 0 with bHeld; the
+    // control's detail (not 0) when the request failed.
+    int Tellane_GetSmsForDelete(int64_t llSmsLogNo, bool &bHeld);
+    // Ends the deletions a run cut short (deletes_under_way.h): each call or
+    // message left is asked for, deleted here when the service no longer
+    // holds it and kept when it does. One whose answer could not be used is
+    // asked again at the next logins (UnusableAnswerTries.h). False when one
+    // got no answer (the rest wait for the service) or the deletes could not
+    // be committed.
+    bool FinishDeletesCutShort();
     int Tellane_DelCall(int64_t llCallLogNo, int *pnErrDetail);
     int Tellane_DelRecord(int64_t llCallLogNo, int *pnErrDetail);
     int Tellane_DelSms(int64_t llSmsLogNo, int *pnErrDetail);
@@ -185,6 +201,12 @@ private:
     bool LinkLost();
     // The memo a call names, when it is a stored shared memo; 0 otherwise.
     int64_t SharedMemoOfCall(int64_t llCallLogNo);
+    // What the service's answer about a call or message of a deletion cut
+    // short makes of it.
+    enum class CutDeleteAnswer { Gone, Held, NoAnswer, Unusable };
+    CutDeleteAnswer AskAboutCutDelete(DeletedHistory kind, int64_t llNo);
+    bool StoredForCutDelete(DeletedHistory kind, int64_t llNo);
+    bool FinishDeletesCutShort(DeletedHistory kind);
 
     CTellaneService &m_owner;
     ITellane &m_tellane;
@@ -201,4 +223,8 @@ private:
     // Stored calls left unended whose record the service's answer did not
     // bring.
     CUnusableAnswerTries m_unendedTries{"HISTORY_HEAL", "CALL_TRIES"};
+    // Calls and messages of a deletion cut short whose answer could not be
+    // used.
+    CUnusableAnswerTries m_cutCallDeleteTries{"DELETING", "CALL_TRIES"};
+    CUnusableAnswerTries m_cutSmsDeleteTries{"DELETING", "SMS_TRIES"};
 };

@@ -2,12 +2,14 @@
 // again once the link is back: the login's loading notes its failed reads in
 // the session's gaps, a Connect event that reports the link up again reads
 // each of them anew, and the first-login mark waits until the first loading
-// is whole. The histories a run that did not end in order may have lost are
-// read the same way, right after the loading.
+// is whole. The histories a run that did not end in order may have lost, and
+// the deletions it left half done, are read the same way, right after the
+// loading.
 #include "CTellaneService.h"
 
 #include "CQDBManager.h"
 #include "OwedReceivedMessages.h"
+#include "deletes_under_way.h"
 #include "ServiceUiIds.h"
 #include "daily_log.h"
 
@@ -46,7 +48,7 @@ void CTellaneService::EndSessionLoading(const std::string &strUserID)
 bool CTellaneService::OwedByEarlierRuns() const
 {
     return m_gaps.Has(SessionGap::CallsSinceAbruptEnd) || m_gaps.Has(SessionGap::MessagesSinceAbruptEnd) ||
-           m_gaps.Has(SessionGap::ReceivedMessages);
+           m_gaps.Has(SessionGap::ReceivedMessages) || m_gaps.Has(SessionGap::DeletesCutShort);
 }
 
 void CTellaneService::NoteHistoryHealDue()
@@ -55,6 +57,11 @@ void CTellaneService::NoteHistoryHealDue()
     // before the last run ended.
     if (!OwedReceivedMessages(m_db).empty())
         m_gaps.Note(SessionGap::ReceivedMessages, false);
+    // A deletion the program's end cut between the service's deletes and
+    // ours.
+    if (!DeletesUnderWay(m_db, DeletedHistory::Calls).empty() ||
+        !DeletesUnderWay(m_db, DeletedHistory::Messages).empty())
+        m_gaps.Note(SessionGap::DeletesCutShort, false);
     const HistoryHealWindows due = FixHistoryHealWindows(m_db);
     if (!due.calls && !due.messages)
         return;
@@ -162,6 +169,7 @@ unsigned CTellaneService::ReadAgainWhatWasMissed()
     attempt(SessionGap::SmsHistoryAll, [&] { return m_pCallLog->Download_SmsLogAll(1); });
     attempt(SessionGap::SmsHistoryAbsent, [&] { return m_pCallLog->Download_SmsLogOffline(); });
     attempt(SessionGap::ReceivedMessages, [&] { return m_pSmsEvents->ReadAgainOwedMessages(); });
+    attempt(SessionGap::DeletesCutShort, [&] { return m_pCallLog->FinishDeletesCutShort(); });
     attempt(SessionGap::CallsSinceAbruptEnd, [&] { return ReadAgainOwedHistory(HealHistory::Calls); });
     attempt(SessionGap::MessagesSinceAbruptEnd, [&] { return ReadAgainOwedHistory(HealHistory::Messages); });
     attempt(SessionGap::CallMemos, [&] {

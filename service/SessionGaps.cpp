@@ -85,6 +85,7 @@ std::string CSessionGaps::Describe() const
         {SessionGap::CallsSinceAbruptEnd, "calls-since-abrupt-end"},
         {SessionGap::MessagesSinceAbruptEnd, "messages-since-abrupt-end"},
         {SessionGap::ReceivedMessages, "received-messages"},
+        {SessionGap::DeletesCutShort, "cut-deletes"},
     };
     std::string text;
     for (const auto &[gap, name] : names) {

@@ -3,7 +3,8 @@
 // read that failed leaves its gap until a later read of the same thing is
 // whole. Sent messages and made calls whose fetch failed are owed per kind,
 // with the largest count asked for. The histories a run that did not end in
-// order may have lost are gaps too (HistoryHeal.h).
+// order may have lost are gaps too (HistoryHeal.h), and so are the deletions
+// it left half done.
 #pragma once
 
 #include <map>
@@ -30,6 +31,9 @@ enum class SessionGap : unsigned {
     MessagesSinceAbruptEnd = 1u << 11,
     // Received messages announced but not stored (OwedReceivedMessages.h).
     ReceivedMessages = 1u << 12,
+    // Calls and messages an earlier run's deletion took from the service
+    // but not from here (deletes_under_way.h).
+    DeletesCutShort = 1u << 13,
 };
 
 class CSessionGaps {

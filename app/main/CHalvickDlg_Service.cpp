@@ -173,14 +173,15 @@ void CHalvickDlg::SessionDataReadAgain(unsigned readKinds)
         if (CAddressbookMngDlg *page = AddressbookPage())
             page->Addressbook_Reload(false);
     if (has(SessionGap::CallHistoryAll) || has(SessionGap::CallHistoryAbsent) || has(SessionGap::CallMemos) ||
-        has(SessionGap::MadeCalls) || has(SessionGap::CallsSinceAbruptEnd))
+        has(SessionGap::MadeCalls) || has(SessionGap::CallsSinceAbruptEnd) || has(SessionGap::DeletesCutShort))
         if (CCallLogMngDlg *page = FindCallLogPage())
             page->View().ReloadData(false);
     if (has(SessionGap::CallMemos))
         if (CCallMemoMngDlg *page = FindCallMemoPage())
             page->View().ReloadData();
     if (has(SessionGap::SmsHistoryAll) || has(SessionGap::SmsHistoryAbsent) || has(SessionGap::SentMessages) ||
-        has(SessionGap::MessagesSinceAbruptEnd) || has(SessionGap::ReceivedMessages))
+        has(SessionGap::MessagesSinceAbruptEnd) || has(SessionGap::ReceivedMessages) ||
+        has(SessionGap::DeletesCutShort))
         ReloadSmsLogPage(false);
 }
 

@@ -46,6 +46,11 @@ int CMainHistoryHost::DelSms(int64_t llSmsLogNo)
     return m_dlg.GetService().CallLog().Tellane_DelSms(llSmsLogNo, &nErr);
 }
 
+int CMainHistoryHost::FindSms(int64_t llSmsLogNo, bool &bHeld)
+{
+    return m_dlg.GetService().CallLog().Tellane_GetSmsForDelete(llSmsLogNo, bHeld);
+}
+
 std::map<std::string, int> CMainHistoryHost::RecordSvcTypes()
 {
     return m_dlg.GetService().GetUserPhoneMap_RecordSvcType();

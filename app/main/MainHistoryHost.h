@@ -16,6 +16,7 @@ public:
     int DelCall(int64_t llCallLogNo) override;
     int DelRecord(int64_t llCallLogNo) override;
     int DelSms(int64_t llSmsLogNo) override;
+    int FindSms(int64_t llSmsLogNo, bool &bHeld) override;
     std::map<std::string, int> RecordSvcTypes() override;
     std::map<std::string, int> RecordPermissions() override;
 

@@ -5,6 +5,7 @@
 
 #include "daily_log.h"
 #include "db_fixture.h"
+#include "deletes_under_way.h"
 
 #include <algorithm>
 #include <functional>
@@ -50,10 +51,20 @@ public:
             onServiceDelete();
         return refusedSms.count(no) ? -101 : 0;
     }
+    int FindSms(int64_t no, bool &bHeld) override
+    {
+        requests.push_back("FindSms " + std::to_string(no));
+        if (failedFinds.count(no))
+            return -1001;
+        bHeld = goneSms.count(no) == 0;
+        return 0;
+    }
     std::map<std::string, int> RecordSvcTypes() override { return svc; }
     std::map<std::string, int> RecordPermissions() override { return perm; }
 
     std::set<int64_t> failedDetails, unknownCalls, recorded, refusedCalls, refusedRecords, refusedSms;
+    // Messages the service answers for as not held, or not at all.
+    std::set<int64_t> goneSms, failedFinds;
     std::map<std::string, int> svc = {{kLine, 2000}, {kOtherLine, 0}};
     std::map<std::string, int> perm = {{kLine, 1}, {kOtherLine, 2}};
     std::vector<std::string> requests;
@@ -283,7 +294,7 @@ TEST_F(HistoryDeleteTest, MessagesOfAPeriodGoWhenTheServiceDeletedThem)
     const HistoryDeleteResult result = deleter.DeleteSms({11, 12}, [&](int pos) { nLastPos = pos; });
     EXPECT_EQ(result.nDeleted, 1);
     EXPECT_EQ(nLastPos, 2);
-    EXPECT_EQ(PeriodDeleteReport(true, result), "1건의 문자 내역이 삭제되었습니다.");
+    EXPECT_EQ(PeriodDeleteReport(true, result), "1건의 문자 내역이 삭제되었습니다.\n1건은 삭제하지 못했습니다.");
     CSmsLogTbData left;
     m_db.SmsLog_Get(12, left);
     EXPECT_EQ(left.m_llSmsLogNo, 12);
@@ -330,6 +341,157 @@ TEST_F(HistoryDeleteTest, ALongDeletionCommitsAFewHundredRowsAtATime)
     EXPECT_EQ(seen[1000], kMessages - 1000);
     EXPECT_EQ(seen[kMessages - 1], kMessages - 1000);
     int left = -1;
+    ASSERT_EQ(other.SmsLog_GetCount(left), 0);
+    EXPECT_EQ(left, 0);
+}
+
+// A message whose delete the service does not do goes here only when the
+// service then answers that it holds no such message: an earlier run cut
+// short deleted it there already. One the service still holds, or about
+// which it does not answer, stays and is counted as not deleted.
+TEST_F(HistoryDeleteTest, AMessageGoesWhenTheServiceNoLongerHoldsItAndStaysWhileItMay)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FakeDeleteService &)> arrange;
+        bool bDeleted;
+        std::vector<std::string> requests;
+    };
+    const std::vector<Case> cases = {
+        {"deleted by the service", [](FakeDeleteService &) {}, true, {"DelSms 7"}},
+        {"the service no longer holds it",
+         [](FakeDeleteService &s) {
+             s.refusedSms = {7};
+             s.goneSms = {7};
+         },
+         true,
+         {"DelSms 7", "FindSms 7"}},
+        {"the service holds it and refuses", [](FakeDeleteService &s) { s.refusedSms = {7}; }, false,
+         {"DelSms 7", "FindSms 7"}},
+        {"no answer about it",
+         [](FakeDeleteService &s) {
+             s.refusedSms = {7};
+             s.goneSms = {7};
+             s.failedFinds = {7};
+         },
+         false,
+         {"DelSms 7", "FindSms 7"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service = FakeDeleteService{};
+        c.arrange(m_service);
+        AddSms(7);
+        CHistoryDeleter deleter(m_service, m_db, m_log);
+        const HistoryDeleteResult result = deleter.DeleteSms({7}, {});
+        EXPECT_EQ(result.nDeleted, c.bDeleted ? 1 : 0);
+        EXPECT_EQ(result.nNotDeleted, c.bDeleted ? 0 : 1);
+        CSmsLogTbData stored;
+        m_db.SmsLog_Get(7, stored);
+        EXPECT_EQ(stored.m_llSmsLogNo, c.bDeleted ? 0 : 7);
+        EXPECT_EQ(m_service.requests, c.requests);
+        m_db.SmsLog_Del(7);
+    }
+}
+
+// The box at the end of a delete by period keeps its sentence and says on a
+// line of its own how many rows could not be deleted, when some could not.
+TEST_F(HistoryDeleteTest, ThePeriodReportSaysHowManyRowsCouldNotBeDeleted)
+{
+    struct Case {
+        bool bSms;
+        HistoryDeleteResult result;
+        const char *text;
+    };
+    const Case cases[] = {
+        {false, {2997, 0, false}, "2997건의 통화 내역이 삭제되었습니다."},
+        {false, {2997, 2003, false}, "2997건의 통화 내역이 삭제되었습니다.\n2003건은 삭제하지 못했습니다."},
+        {true, {0, 5, false}, "0건의 문자 내역이 삭제되었습니다.\n5건은 삭제하지 못했습니다."},
+        {false, {3, 1, true},
+         "레코딩 삭제 권한이 없습니다.\n레코딩 이력을 제외한 통화 내역을 삭제했습니다.\n\n3건의 통화 내역이 "
+         "삭제되었습니다.\n1건은 삭제하지 못했습니다."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PeriodDeleteReport(c.bSms, c.result), c.text);
+
+    // A call whose detail got no answer is one of them; one kept for the
+    // line's permission is not.
+    AddCall(1, 2, "2026-12-01 10:00:00", kLine, "01012345678", 0);
+    AddCall(2, 2, "2026-12-01 11:00:00", kLine, "01012345678", 1);
+    AddCall(3, 2, "2026-12-01 12:00:00", kLine, "01012345678", 0);
+    m_service.failedDetails = {1};
+    m_service.recorded = {2};
+    const HistoryDeleteResult result = DeleteAll({1, 2, 3});
+    EXPECT_EQ(result.nDeleted, 1);
+    EXPECT_EQ(result.nNotDeleted, 1);
+    EXPECT_TRUE(result.bKeptForPermission);
+}
+
+// The service deletes a batch's rows one by one and the rows here go in one
+// commit at the batch's end: the batch's numbers are kept in the data file,
+// committed, before the service deletes any of them, and go with that
+// commit. A run cut short in between (here by a stop thrown from the
+// service's 1,250th delete) leaves exactly its batch's numbers for the next
+// login; a run that ends leaves none.
+TEST_F(HistoryDeleteTest, EachBatchsNumbersAreKeptWhileTheServiceDeletesThem)
+{
+    constexpr int kMessages = 2000;
+    {
+        CDbTransaction seed(m_db, "seed");
+        for (int64_t no = 1; no <= kMessages; ++no)
+            AddSms(no);
+        ASSERT_TRUE(seed.Commit());
+    }
+    std::vector<int64_t> numbers;
+    for (int64_t no = 1; no <= kMessages; ++no)
+        numbers.push_back(no);
+    CQDBManager other;
+    OpenDelivered(other);
+    other.SetUserID("u1");
+    // What another connection sees kept at the service's first delete of
+    // each batch.
+    std::vector<std::vector<int64_t>> keptAtBatchStart;
+    int nDeletes = 0;
+    struct Stop {};
+    m_service.onServiceDelete = [&] {
+        if (nDeletes % 500 == 0)
+            keptAtBatchStart.push_back(DeletesUnderWay(other, DeletedHistory::Messages));
+        if (++nDeletes == 1250)
+            throw Stop{};
+    };
+    const auto range = [](int64_t first, int64_t last) {
+        std::vector<int64_t> out;
+        for (int64_t no = first; no <= last; ++no)
+            out.push_back(no);
+        return out;
+    };
+    {
+        CHistoryDeleter deleter(m_service, m_db, m_log);
+        EXPECT_THROW(deleter.DeleteSms(numbers, {}), Stop);
+    }
+    ASSERT_EQ(keptAtBatchStart.size(), 3u);
+    EXPECT_EQ(keptAtBatchStart[0], range(1, 500));
+    EXPECT_EQ(keptAtBatchStart[1], range(501, 1000));
+    EXPECT_EQ(keptAtBatchStart[2], range(1001, 1500));
+    int left = -1;
+    ASSERT_EQ(other.SmsLog_GetCount(left), 0);
+    EXPECT_EQ(left, kMessages - 1000);
+    EXPECT_EQ(DeletesUnderWay(other, DeletedHistory::Messages), range(1001, 1500));
+    EXPECT_TRUE(DeletesUnderWay(other, DeletedHistory::Calls).empty());
+
+    // The calls' batches likewise, and a run that ends leaves nothing kept.
+    m_service.onServiceDelete = {};
+    for (int64_t no = 1; no <= 3; ++no)
+        AddCall(no, 2, "2026-12-01 10:00:00", kLine, "01012345678", 0);
+    std::vector<std::vector<int64_t>> keptAtCalls;
+    m_service.onServiceDelete = [&] { keptAtCalls.push_back(DeletesUnderWay(other, DeletedHistory::Calls)); };
+    EXPECT_EQ(DeleteAll({1, 2, 3}).nDeleted, 3);
+    EXPECT_EQ(keptAtCalls, std::vector<std::vector<int64_t>>(3, range(1, 3)));
+    EXPECT_TRUE(DeletesUnderWay(other, DeletedHistory::Calls).empty());
+    m_service.onServiceDelete = {};
+    CHistoryDeleter deleter(m_service, m_db, m_log);
+    EXPECT_EQ(deleter.DeleteSms(range(1001, 2000), {}).nDeleted, 1000);
+    EXPECT_TRUE(DeletesUnderWay(other, DeletedHistory::Messages).empty());
     ASSERT_EQ(other.SmsLog_GetCount(left), 0);
     EXPECT_EQ(left, 0);
 }

@@ -16,6 +16,11 @@ public:
     int DelCall(int64_t) override { return 0; }
     int DelRecord(int64_t) override { return 0; }
     int DelSms(int64_t) override { return 0; }
+    int FindSms(int64_t, bool &bHeld) override
+    {
+        bHeld = true;
+        return 0;
+    }
     std::map<std::string, int> RecordSvcTypes() override { return {}; }
     std::map<std::string, int> RecordPermissions() override { return {}; }
 

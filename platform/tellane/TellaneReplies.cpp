@@ -8,6 +8,18 @@
 
 #include <json/value.h>
 
+namespace {
+
+// Statuses a gateway or a busy service answers in the service's place: the
+// request got no answer from it, as when the link is down, and asking again
+// later may bring the record.
+bool ServiceUnavailable(int status)
+{
+    return status == 429 || status == 502 || status == 503 || status == 504;
+}
+
+} // namespace
+
 TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutcome outcome,
                                      const TellaneLogHook &log)
 {
@@ -25,6 +37,11 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutco
                                   answer, error);
     // The answer's text is let go before its result is kept.
     std::string().swap(outcome.body);
+    if (!bAccepted && ServiceUnavailable(outcome.status)) {
+        TellaneWarn(log, method + ": the service is not available (HTTP " + std::to_string(outcome.status) +
+                             "); taken as no answer");
+        return {false, {}, kTellaneErrLinkDown};
+    }
     if (!bAccepted) {
         const std::string detail = parsed && answer.error ? *answer.error : std::string("no detail");
         TellaneWarn(log,

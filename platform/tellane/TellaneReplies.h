@@ -14,8 +14,9 @@
 
 // The answer to a call of `method` (the name only goes into the log): the
 // result and lastResult, or a failed call with kTellaneErrRejected (the
-// simulator refused it) or kTellaneErrBadReply (an answer of another shape
-// or one cut off at the cap). The answer is taken: a long text result moves
+// simulator refused it), kTellaneErrLinkDown (the service is not available
+// now: HTTP 429, 502, 503 or 504) or kTellaneErrBadReply (an answer of
+// another shape or one cut off at the cap). The answer is taken: a long text result moves
 // out of it rather than being copied.
 TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutcome outcome,
                                      const TellaneLogHook &log);

@@ -16,13 +16,15 @@ inline constexpr int32_t kTellaneLoginPasswordChange = 411;
 inline constexpr int32_t kTellaneNoResult = 0;
 
 // The simulator could not be reached or did not answer in time: connection
-// refused or reset, or a connect or read timeout.
+// refused or reset, or a connect or read timeout; or what answered in its
+// place said that the service is not available now (HTTP 429, 502, 503 or
+// 504), with no answer of the service in it.
 inline constexpr int32_t kTellaneErrLinkDown = -1001;
 // The simulator answered, but not with a usable reply: not JSON, the wrong
 // shape, or a result of another kind than the method returns.
 inline constexpr int32_t kTellaneErrBadReply = -1002;
-// The simulator refused the request (HTTP 400, 413 or another error status):
-// an unknown method or arguments it does not accept.
+// The simulator refused the request (HTTP 400, 413 or another error status
+// but those above): an unknown method or arguments it does not accept.
 inline constexpr int32_t kTellaneErrRejected = -1003;
 // The caller's arguments do not match the method's argument kinds; the call
 // was not sent.

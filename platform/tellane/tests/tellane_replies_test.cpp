@@ -49,7 +49,17 @@ TEST(TellaneReplies, CallAnswersGiveTheResultOrTheFailureOfTheirShape)
         {"no data", Answer(200, R"({"result": null, "lastResult": -5})"), true, -5, TellaneValue::Kind::Null, false},
         {"refused with its reason", Answer(400, R"({"error": "unknown method"})"), false, kTellaneErrRejected,
          TellaneValue::Kind::Null, true},
-        {"refused without JSON", Answer(503, "busy"), false, kTellaneErrRejected, TellaneValue::Kind::Null, true},
+        {"refused without JSON", Answer(500, "busy"), false, kTellaneErrRejected, TellaneValue::Kind::Null, true},
+        // A gateway or a busy service answered in the service's place: no
+        // answer of the service, as when the link is down.
+        {"a gateway that had no answer", Answer(502, "Bad Gateway"), false, kTellaneErrLinkDown,
+         TellaneValue::Kind::Null, true},
+        {"a busy service", Answer(503, R"({"error": "busy"})"), false, kTellaneErrLinkDown, TellaneValue::Kind::Null,
+         true},
+        {"a gateway that waited too long", Answer(504, ""), false, kTellaneErrLinkDown, TellaneValue::Kind::Null,
+         true},
+        {"too many requests", Answer(429, "slow down"), false, kTellaneErrLinkDown, TellaneValue::Kind::Null, true},
+        {"refused otherwise", Answer(501, "{}"), false, kTellaneErrRejected, TellaneValue::Kind::Null, true},
         {"no JSON", Answer(200, "{\"result\": 1"), false, kTellaneErrBadReply, TellaneValue::Kind::Null, true},
         {"not an object", Answer(200, "[1]"), false, kTellaneErrBadReply, TellaneValue::Kind::Null, true},
         {"lastResult as text", Answer(200, R"({"result": 1, "lastResult": "200"})"), false, kTellaneErrBadReply,
