@@ -56,18 +56,15 @@ std::string UserDataTempBase()
 int WriteUserDataKindAside(CPaintPace &pace, const CQDBManager &main, int kind, const std::string &path,
                            CDailyLog &log)
 {
-    const std::string folder = main.GetDBFolder();
-    const std::string file = std::filesystem::path(main.FilePath()).filename().string();
-    const std::string user = main.GetUserID();
+    const CQDBManager::Place place = main.GetPlace();
     return RunWhilePainting(pace, [&] {
         CQDBManager db;
         std::string strError;
-        if (!db.OpenDB(folder, file, strError)) {
+        if (!db.OpenDB(place, strError)) {
             log.WriteF("CHalvickDlg::UserDataServer_BackupProcess() ERROR. 데이터 파일 연결 실패. %s",
                        strError.c_str());
             return -1;
         }
-        db.SetUserID(user);
         return WriteUserDataKind(db, kind, path, log);
     });
 }
