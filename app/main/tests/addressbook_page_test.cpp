@@ -735,12 +735,7 @@ TEST_F(AddressbookPageTest, ABackupTheServiceFailedToStoreIsNotBlamedOnTheBooksS
     fault["status"] = 503;
     ASSERT_EQ(m_admin.Admin("fail-calls", fault).status, 200);
     MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click);
-    answerer.onBox = [&](CMessageBox &box) {
-        box.Raise();
-        SyncWithDisplay();
-        SaveWindowScreenshot(m_dlg->GetScreenRect().Union(box.GetScreenRect()),
-                             TestOutputFolder() + "/personal_backup_not_stored.png");
-    };
+    answerer.onBox = ShotOfBoxOver(*m_dlg, TestOutputFolder() + "/personal_backup_not_stored.png");
     ASSERT_TRUE(RunBackupRoad(CAddressbookMngDlg::ID_MENU_EXPORT_CLOUD, answerer));
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].rfind("개인 주소록 백업을 실패하였습니다.\n오류 코드: -", 0), 0u) << answerer.boxes[0];

@@ -155,12 +155,7 @@ TEST_F(EndedRunLeftoversTest, TheNextStartClearsTheFilesAndTheLoginSaysTheOption
         EXPECT_FALSE(std::filesystem::exists(copy)) << copy;
 
     MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click);
-    answerer.onBox = [&](CMessageBox &box) {
-        box.Raise();
-        SyncWithDisplay();
-        SaveWindowScreenshot(m_dlg->GetScreenRect().Union(box.GetScreenRect()),
-                             TestOutputFolder() + "/switch_on_cut_short_at_login.png");
-    };
+    answerer.onBox = ShotOfBoxOver(*m_dlg, TestOutputFolder() + "/switch_on_cut_short_at_login.png");
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && !answerer.boxes.empty() && !InsideNestedLoop(); }, 40s));
     EXPECT_EQ(answerer.boxes,
               std::vector<std::string>{"데이터파일 백업에 실패하여 \"데이터 자동 저장\" 옵션을 지정할 수 없습니다."});
