@@ -1,5 +1,6 @@
 #include "new_file_writer.h"
 
+#include "PrivateFiles.h"
 #include "record_file_names.h"
 
 #include <cerrno>
@@ -15,54 +16,14 @@ namespace {
 
 constexpr std::size_t kPiece = 256 * 1024;
 
-// The hidden file being written; removed unless it was moved into place.
-class PartialFile {
-public:
-    PartialFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
-    PartialFile(const PartialFile &) = delete;
-    PartialFile &operator=(const PartialFile &) = delete;
-    ~PartialFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_bMoved)
-            ::unlink(m_path.c_str());
-    }
-    int Fd() const { return m_fd; }
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-    void Moved() { m_bMoved = true; }
-
-private:
-    int m_fd;
-    std::string m_path;
-    bool m_bMoved = false;
-};
-
-// Renames from to to unless to exists (errno EEXIST then). A file system
-// that cannot refuse the replacement itself gets a hard link instead.
-bool MoveWithoutReplacing(const std::string &from, const std::filesystem::path &to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    ::unlink(from.c_str());
-    return true;
-}
-
 std::string ErrnoText(const char *what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// The bytes in a new hidden file of folder (made when missing), closed and
-// ready to be moved; false with the reason (or the cancel) in result.
+// The bytes in a new file of folder (made when missing) that has no name
+// there yet, ready to be moved; false with the reason (or the cancel) in
+// result. A program ended in the middle of the write leaves nothing, never a
+// file under the recording's name that looks whole.
 bool WriteHiddenFile(const std::filesystem::path &folder, std::string_view bytes,
-                     const std::function<bool()> &bCancel, std::optional<PartialFile> &file, std::string &temp,
+                     const std::function<bool()> &bCancel, std::optional<fileutil::PrivateTempFile> &file,
                      NewFileResult &result)
 {
     std::error_code ec;
@@ -73,17 +34,13 @@ bool WriteHiddenFile(const std::filesystem::path &folder, std::string_view bytes
             return false;
         }
     }
-    // The bytes go to a hidden file of their own first: a program ended in
-    // the middle of the write leaves that, never a file under the
-    // recording's name that looks whole.
-    temp = (folder / ".hvrec-XXXXXX.part").string();
-    const int fd = ::mkostemps(temp.data(), 5, O_CLOEXEC);
-    if (fd < 0) {
+    file.emplace((folder / ".hvrec").string(), "");
+    if (!file->Written()) {
+        errno = file->Error();
         result.strReason = ErrnoText("create");
         return false;
     }
-    file.emplace(fd, temp);
-    ::fchmod(fd, 0644);
+    ::fchmod(file->Fd(), 0644);
     std::size_t done = 0;
     while (done < bytes.size()) {
         if (bCancel && bCancel()) {
@@ -101,14 +58,6 @@ bool WriteHiddenFile(const std::filesystem::path &folder, std::string_view bytes
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fdatasync(file->Fd()) != 0 && errno != EINVAL) {
-        result.strReason = ErrnoText("sync");
-        return false;
-    }
-    if (!file->Close()) {
-        result.strReason = ErrnoText("close");
-        return false;
-    }
     return true;
 }
 
@@ -118,16 +67,14 @@ NewFileResult WriteNewFile(const std::filesystem::path &folder, const std::strin
                            std::string_view bytes, const std::function<bool()> &bCancel)
 {
     NewFileResult result;
-    std::optional<PartialFile> file;
-    std::string temp;
-    if (!WriteHiddenFile(folder, bytes, bCancel, file, temp, result))
+    std::optional<fileutil::PrivateTempFile> file;
+    if (!WriteHiddenFile(folder, bytes, bCancel, file, result))
         return result;
     // Another writer may take the free name between the look and the move;
     // the move never replaces a file, and the next name is tried.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path path = FreeFilePath(folder, stem, ext);
-        if (MoveWithoutReplacing(temp, path)) {
-            file->Moved();
+        if (file->MoveNew(path.string())) {
             result.bOk = true;
             result.path = path;
             return result;
@@ -145,16 +92,14 @@ NewFileResult ReplaceWholeFile(const std::filesystem::path &path, std::string_vi
                                const std::function<bool()> &bCancel)
 {
     NewFileResult result;
-    std::optional<PartialFile> file;
-    std::string temp;
+    std::optional<fileutil::PrivateTempFile> file;
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    if (!WriteHiddenFile(folder, bytes, bCancel, file, temp, result))
+    if (!WriteHiddenFile(folder, bytes, bCancel, file, result))
         return result;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!file->MoveOver(path.string())) {
         result.strReason = ErrnoText("move");
         return result;
     }
-    file->Moved();
     result.bOk = true;
     result.path = path;
     return result;

@@ -1,9 +1,9 @@
 // Writes a whole new file into a folder: the folder is made level by level
-// when missing, the bytes go to a hidden file in that folder, every write,
-// the flush and the close are checked, and only then is the file moved to
+// when missing, the bytes go to a file that has no name in that folder yet,
+// every write and the flush are checked, and only then is the file given
 // the first free name of the "<stem> (n)" series, never over a file. A file
-// that was not written to its end is removed again; so the file's own name
-// only ever shows a whole file, even when the program is ended meanwhile.
+// that was not written to its end goes again; so the folder only ever shows
+// a whole file, and nothing of one when the program is ended meanwhile.
 // A file the user chose to replace is written the same way and renamed over
 // the old one, which stays whole until then.
 #pragma once

@@ -10,7 +10,6 @@
 #include <functional>
 #include <system_error>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -60,31 +59,6 @@ std::string PrivateFolder()
         return {};
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     return folder;
-}
-
-// Writes the file whole under a temporary name and renames it into place,
-// so that a second program starting at the same moment never reads half.
-bool WriteFileAtomically(const std::string &path, const std::string &text)
-{
-    const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -138,7 +112,9 @@ bool InstallFontAlias(const std::string &programFolder)
     const std::string text = FontConfigWrapperText(base, alias);
     std::string written;
     const bool same = fileutil::ReadWholeFile(wrapper, written) == fileutil::ReadResult::Read && written == text;
-    if (!same && !WriteFileAtomically(wrapper, text))
+    // Replaced whole, so that a second program starting at the same moment
+    // never reads half of it, and a start cut short leaves nothing beside it.
+    if (!same && !fileutil::ReplaceFile(wrapper, text))
         return false;
     return ::setenv("FONTCONFIG_FILE", wrapper.c_str(), 1) == 0;
 }

@@ -172,6 +172,22 @@ void CQDBManager::CloseDB()
     }
 }
 
+CQDBManager::Place CQDBManager::GetPlace() const
+{
+    // OpenDB made the path of the folder and the file's name.
+    return {m_strDBFolder, m_strFilePath.substr(std::min(m_strDBFolder.size(), m_strFilePath.size())), m_strUserID,
+            m_log.IsEnabled()};
+}
+
+bool CQDBManager::OpenDB(const Place& place, std::string& strError)
+{
+    SetLogEnable(place.bLog);
+    if (!OpenDB(place.folder, place.fileName, strError))
+        return false;
+    SetUserID(place.userID);
+    return true;
+}
+
 void CQDBManager::SetUserID(const std::string& userID) { m_strUserID = userID; }
 
 void CQDBManager::WriteLog(const char* format, ...)

@@ -34,6 +34,21 @@ public:
     void CloseDB();
     bool IsOpen() const { return m_bOpen; }
 
+    // What another connection needs to reach the same file for the same
+    // user, with the same logging. Work handed to another thread opens a
+    // connection of its own with it: this one, its statements and their
+    // cache belong to the thread that uses it.
+    struct Place {
+        std::string folder;
+        std::string fileName;
+        std::string userID;
+        bool bLog = false;
+    };
+    // Taken on the thread of this connection.
+    Place GetPlace() const;
+    // OpenDB of the place's file, then its user and logging.
+    bool OpenDB(const Place& place, std::string& strError);
+
     // The database file given to the last OpenDB.
     const std::string& FilePath() const { return m_strFilePath; }
 

@@ -18,6 +18,8 @@ constexpr fs::perms kPrivateFilePerms = fs::perms::owner_read | fs::perms::owner
 bool CreateDatabaseFile(const std::string& path, const std::vector<std::string>& statements, bool overwrite,
                         std::string& error)
 {
+    // What an install cut short left beside the file goes first.
+    fileutil::RemoveTempLeftovers(path);
     std::error_code ec;
     if (!overwrite && fs::exists(path, ec)) {
         // A file from an install that still made it readable to all is
@@ -26,8 +28,10 @@ bool CreateDatabaseFile(const std::string& path, const std::vector<std::string>&
         return true;
     }
     // Made 0600 before SQLite sees it (SQLite takes an empty file as an empty
-    // database); its journals take the same mode.
-    fileutil::PrivateTempFile temp(path, "");
+    // database); its journals take the same mode. The engine puts them
+    // beside the file it writes, so the file has a name there: an install
+    // cut short leaves it, and the next one removes it first.
+    fileutil::PrivateTempFile temp(path, "", fileutil::TempPlace::Beside);
     if (!temp.Written()) {
         error = "cannot create " + path;
         return false;
@@ -44,12 +48,10 @@ bool CreateDatabaseFile(const std::string& path, const std::vector<std::string>&
         error = std::string(e.errorMessage()) + " (" + path + ")";
         return false;
     }
-    fs::rename(temp.Path(), path, ec);
-    if (ec) {
+    if (!temp.MoveOver(path)) {
         error = "cannot create " + path;
         return false;
     }
-    temp.Release();
     return true;
 }
 

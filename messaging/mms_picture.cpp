@@ -2,6 +2,7 @@
 
 #include "byte_order.h"
 #include "daily_log.h"
+#include "PrivateFiles.h"
 #include "mms_picture_scan.h"
 
 #include <algorithm>
@@ -154,27 +155,12 @@ std::string Lower(std::string_view text)
     return out;
 }
 
+// Written whole under the name that will be sent, or not at all: the file
+// has no name until its last byte is written, so neither a failed write nor
+// a program ended meanwhile leaves a half picture, or anything else, behind.
 bool WriteWhole(const std::string& path, const std::string& bytes)
 {
-    // Written beside the target and renamed, so a failed write never leaves a
-    // half picture under the name that will be sent.
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
+    return fileutil::ReplaceFileInFolder(path, bytes);
 }
 
 }  // namespace

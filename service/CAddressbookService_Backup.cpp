@@ -21,6 +21,7 @@ constexpr int kBookPersonal = 1;
 constexpr int kAuthPersonalBackup = 4;
 constexpr int kNotLoggedIn = 2000;
 constexpr int kNoBackup = 300;
+constexpr int kRequestRefused = 400;
 
 const char *RestoreFailureText(int nLast)
 {
@@ -100,10 +101,17 @@ void CAddressbookService::OnBackupConfirmed(int nAnswer)
         } else {
             const int nLast = m_tellane.GetLastResult();
             WriteLog("CHalvickDlg::OnBackupConfirmed() GetLastResult=%d", nLast);
-            std::snprintf(text, sizeof text,
-                          "개인 주소록 백업을 실패하였습니다.\n개인주소록은 최대 10000건까지 백업이 "
-                          "가능합니다.\n\n오류 코드: %d(%d)",
-                          nBackup, nLast);
+            // The service refuses a book over its limit as a faulty request:
+            // only then is the limit the cause. A service that did not
+            // answer, or failed for a cause of its own, is told as such.
+            if (nBackup == kRequestRefused)
+                std::snprintf(text, sizeof text,
+                              "개인 주소록 백업을 실패하였습니다.\n개인주소록은 최대 10000건까지 백업이 "
+                              "가능합니다.\n\n오류 코드: %d(%d)",
+                              nBackup, nLast);
+            else
+                std::snprintf(text, sizeof text, "개인 주소록 백업을 실패하였습니다.\n오류 코드: %d(%d)", nBackup,
+                              nLast);
             ShowMessage(text, true);
         }
     } else if (nImport == kNotLoggedIn) {

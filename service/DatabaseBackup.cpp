@@ -2,7 +2,6 @@
 
 #include "CppSQLite3.h"
 #include "PrivateFiles.h"
-#include "UniqueFd.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,25 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Removes the temporary copy unless it was moved into place.
-class TempCopy {
-public:
-    explicit TempCopy(std::string path) : m_path(std::move(path)) {}
-    ~TempCopy()
-    {
-        if (!m_bKept)
-            ::unlink(m_path.c_str());
-    }
-    TempCopy(const TempCopy &) = delete;
-    TempCopy &operator=(const TempCopy &) = delete;
-    const std::string &Path() const { return m_path; }
-    void Keep() { m_bKept = true; }
-
-private:
-    std::string m_path;
-    bool m_bKept = false;
-};
 
 std::string Errno(const char *what)
 {
@@ -47,13 +27,12 @@ BackupOutcome WriteRotatedBackup(CppSQLite3DB &db, const std::string &folder)
     const std::string second = folder + "/" + kBackupFileSecond;
     const std::string oldest = folder + "/" + kBackupFileOldest;
 
-    // mkstemp makes the file 0600; SQLite takes an empty file as an empty
-    // database and fills it.
-    std::string pattern = newest + ".tmp.XXXXXX";
-    const fileutil::UniqueFd fd(::mkstemp(pattern.data()));
-    if (fd.get() < 0)
-        return {BackupOutcome::Status::CopyFailed, Errno("temporary file")};
-    TempCopy copy(pattern);
+    // Made 0600; SQLite takes an empty file as an empty database and fills
+    // it, with its journal beside it: the copy has a name beside the newest
+    // one until it takes that name.
+    fileutil::PrivateTempFile copy(newest, "", fileutil::TempPlace::Beside);
+    if (!copy.Written())
+        return {BackupOutcome::Status::CopyFailed, std::string("temporary file: ") + std::strerror(copy.Error())};
     try {
         db.backupTo(copy.Path());
     } catch (const CppSQLite3Exception &e) {
@@ -65,9 +44,12 @@ BackupOutcome WriteRotatedBackup(CppSQLite3DB &db, const std::string &folder)
     ::unlink(oldest.c_str());
     std::rename(second.c_str(), oldest.c_str());
     std::rename(newest.c_str(), second.c_str());
-    if (std::rename(copy.Path().c_str(), newest.c_str()) != 0)
+    if (!copy.MoveOver(newest))
         return {BackupOutcome::Status::CopyFailed, Errno("rename")};
-    copy.Keep();
-    fileutil::SyncFolder(folder);
     return {};
+}
+
+int RemoveUnfinishedBackupCopies(const std::string &folder)
+{
+    return folder.empty() ? 0 : fileutil::RemoveTempLeftovers(folder + "/" + kBackupFileNewest);
 }

@@ -23,3 +23,8 @@ struct BackupOutcome {
 // failed copy leaves the earlier copies as they were. The folder is made
 // (0700) when missing.
 BackupOutcome WriteRotatedBackup(CppSQLite3DB &db, const std::string &folder);
+
+// Removes the copies a run ended in the middle of a backup left in folder.
+// At the program's start, before any backup of this run; returns how many
+// files went.
+int RemoveUnfinishedBackupCopies(const std::string &folder);

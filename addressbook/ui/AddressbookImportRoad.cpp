@@ -16,7 +16,6 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -141,11 +140,8 @@ void RunAddressbookImportFromChoice(wxWindow *page, IAddressbookPageHost &host, 
         return;
     }
     host.Log().Write("CAddressbookMngDlg::OnBnClicked_btnAddressbook_Import() 사용자데이터서버에서 가져오기.");
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     // The decrypted book lives in a private folder that goes on every road.
-    CDecryptedBackupFolder scratch(runtime != nullptr && runtime[0] == '/'
-                                       ? std::string(runtime)
-                                       : std::filesystem::temp_directory_path().string());
+    CDecryptedBackupFolder scratch(CDecryptedBackupFolder::DefaultBase());
     std::string strPath;
     int nErrDetail = 0;
     const int nRet = host.DownloadUserDataFile("PriAddress", scratch, strPath, nErrDetail);

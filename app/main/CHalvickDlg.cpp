@@ -11,6 +11,7 @@
 
 #include "CCidManagerDlg.h"
 #include "CCopyDataListener.h"
+#include "CDecryptedBackupFolder.h"
 #include "CInputMethodHold.h"
 #include "CLoginDlg.h"
 #include "CMainAreaDlg.h"
@@ -28,6 +29,7 @@
 #include "ControlRegistrationCheck.h"
 #include "ControlVersionCheck.h"
 #include "CopyDataRecords.h"
+#include "DatabaseBackup.h"
 #include "MainCallLogPage.h"
 #include "MainCallLogViews.h"
 #include "MainRecordingWindows.h"
@@ -219,6 +221,7 @@ void CHalvickDlg::Start(const std::function<void()> &beforeLoginWindow)
         return;
 
     bool bOpenDB = OpenDatabase();
+    RemoveLeftoversOfEndedRuns();
 
     SetPosition(wxPoint(0, 0));
     SetSize(kMainWindowWidth, kMainWindowHeight);
@@ -450,6 +453,18 @@ void CHalvickDlg::CreateTrayIcon()
             wxEVT_MENU, [this](wxCommandEvent &event) { OnTrayMenu(event.GetId()); }, id);
     const TrayIconState tray = TrayIconForLoginState(false);
     m_pTrayIcon->AddIcon(tray.strTip, LoadSkinIcon(tray.nIconId), tray.nIconId);
+}
+
+void CHalvickDlg::RemoveLeftoversOfEndedRuns()
+{
+    // A run ended in the middle of a step (killed, a crash, the power gone)
+    // could not remove the work files of that step: the decrypted backups'
+    // folders and a copy of the data file not yet whole. They go before
+    // this run makes its own.
+    const int nFolders = CDecryptedBackupFolder::RemoveLeftOvers(CDecryptedBackupFolder::DefaultBase());
+    const int nCopies = RemoveUnfinishedBackupCopies(BackupFolderOf(DefaultUserDataHome()));
+    if (nFolders > 0 || nCopies > 0)
+        WriteLog("CHalvickDlg::OnInitDialog() 이전 실행이 남긴 작업 파일 정리. 폴더=%d, 파일=%d", nFolders, nCopies);
 }
 
 void CHalvickDlg::StartCopyDataListener()

@@ -321,6 +321,8 @@ private:
     int Fix_OpenAPIVersion();
     void CreateLoginWindow();
     void CreateTrayIcon();
+    // The work files that ended runs left, removed at the start.
+    void RemoveLeftoversOfEndedRuns();
     void StartCopyDataListener();
     // From the moment the end is decided the window no longer answers to
     // its title: a launcher started meanwhile must not take the ending

@@ -23,32 +23,15 @@
 #include "UserDataSyncCheck.h"
 #include "UserMyInfo.h"
 #include "WindowEventsYield.h"
+#include "backup_switch_mark.h"
 #include "daily_log.h"
 
 #include <wx/utils.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
 constexpr int kCallMemoPageIndex = 3;
 constexpr int kTodoMemoPageIndex = 4;
-
-// The run-time folder of the user, else the system's temporary folder: the
-// client makes its private folder there.
-std::string UserDataTempBase()
-{
-    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(runtime, ec))
-            return runtime;
-    }
-    std::error_code ec;
-    const auto temp = std::filesystem::temp_directory_path(ec);
-    return ec ? std::string("/tmp") : temp.string();
-}
 
 // Writes a kind's backup text on a thread of its own while the windows keep
 // being painted: the rows are read through a connection of the writer's own
@@ -56,18 +39,15 @@ std::string UserDataTempBase()
 int WriteUserDataKindAside(CPaintPace &pace, const CQDBManager &main, int kind, const std::string &path,
                            CDailyLog &log)
 {
-    const std::string folder = main.GetDBFolder();
-    const std::string file = std::filesystem::path(main.FilePath()).filename().string();
-    const std::string user = main.GetUserID();
+    const CQDBManager::Place place = main.GetPlace();
     return RunWhilePainting(pace, [&] {
         CQDBManager db;
         std::string strError;
-        if (!db.OpenDB(folder, file, strError)) {
+        if (!db.OpenDB(place, strError)) {
             log.WriteF("CHalvickDlg::UserDataServer_BackupProcess() ERROR. 데이터 파일 연결 실패. %s",
                        strError.c_str());
             return -1;
         }
-        db.SetUserID(user);
         return WriteUserDataKind(db, kind, path, log);
     });
 }
@@ -79,7 +59,7 @@ UserDataClientSettings CHalvickDlg::UserDataSettings()
     UserDataClientSettings settings;
     settings.bNoVersionServer = m_values.tokens.bNoVersionServer;
     settings.bKeepFiles = m_values.tokens.bKeepUserDataFiles;
-    settings.strTempBase = UserDataTempBase();
+    settings.strTempBase = CDecryptedBackupFolder::DefaultBase();
     settings.strCipherIdentifier = std::string(kDefaultCipherIdentifier);
     // Encrypting and sending the backups, receiving and decrypting one, take
     // seconds at the largest sizes: the windows keep being painted meanwhile.
@@ -142,6 +122,12 @@ int CHalvickDlg::UserDataServer_DownloadFile(const std::string &strKind, CDecryp
 
 void CHalvickDlg::UserDataServer_SyncCheck()
 {
+    // A switch-on of the automatic backup that the end of the last run cut
+    // short saved nothing: the user hears so once, at this login.
+    if (const std::string text = TakeCutBackupSwitchOnText(m_QDBManager); !text.empty()) {
+        WriteLog("CHalvickDlg::UserDataServer_SyncCheck() 이전 실행에서 '데이터 자동 저장' 지정이 끝나지 않음.");
+        ShowMessageBox(this, text, "HV 누리벨 Plus", wxOK | wxICON_INFORMATION);
+    }
     // A first-use restore takes a while: the pointer tells that the program
     // is at work.
     const wxBusyCursor wait;

@@ -14,21 +14,6 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-namespace {
-
-// Decrypted backups go to the user's run-time folder, else the system's
-// temporary folder; CDecryptedBackupFolder makes its own 0700 folder there.
-std::string ScratchBase()
-{
-    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
-        return runtime;
-    return std::filesystem::temp_directory_path().string();
-}
-
-} // namespace
 
 void RunMemoPageImport(CHalvickDlg &dlg, wxWindow *page, MemoImportKind kind, const std::function<void()> &reload)
 {
@@ -37,7 +22,7 @@ void RunMemoPageImport(CHalvickDlg &dlg, wxWindow *page, MemoImportKind kind, co
     if (nFrom < 0)
         return;
     CDailyLog &log = dlg.GetLog();
-    CDecryptedBackupFolder scratch(ScratchBase());
+    CDecryptedBackupFolder scratch(CDecryptedBackupFolder::DefaultBase());
     MemoImportRead read;
     // A download has a made-up name; the user knows it as the server's copy.
     std::string strSource = bTodo ? "서버에 저장된 Todo메모" : "서버에 저장된 개인통화메모";

@@ -1,14 +1,15 @@
 #include "local_picture_save.h"
 
 #include "FileDialogs.h"
+#include "PrivateFiles.h"
 #include "web_pictures.h"
 
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <filesystem>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -41,16 +42,13 @@ LocalPictureSave SaveLocalPictureAs(const std::string &pagePath, const PictureFi
         flat.Paste(image, 0, 0, wxIMAGE_ALPHA_BLEND_COMPOSE);
         image = flat;
     }
-    const std::string temporary = target + ".part";
-    std::error_code ec;
-    if (!image.SaveFile(wxString::FromUTF8(temporary), wxBITMAP_TYPE_JPEG)) {
-        fs::remove(temporary, ec);
+    // Encoded first, then written whole under the chosen name: a failure, or
+    // a program ended meanwhile, leaves the folder as it was.
+    wxMemoryOutputStream encoded;
+    if (!image.SaveFile(encoded, wxBITMAP_TYPE_JPEG))
         return LocalPictureSave::Failed;
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return LocalPictureSave::Failed;
-    }
-    return LocalPictureSave::Saved;
+    std::string bytes(encoded.GetLength(), '\0');
+    if (!bytes.empty())
+        encoded.CopyTo(bytes.data(), bytes.size());
+    return fileutil::ReplaceFileInFolder(target, bytes) ? LocalPictureSave::Saved : LocalPictureSave::Failed;
 }

@@ -195,12 +195,15 @@ void CCallMemoViewDlg::OnBnClicked_btnExport()
     if (path.empty())
         return;
     // Both kinds, whatever tab is pressed, with the list's class and progress;
-    // read and written beside the windows, which keep painting.
+    // read and written beside the windows, which keep painting, through a
+    // connection of the export's own: the window's is this thread's.
     const std::map<int, std::string> classNames = m_host.CallClassNames();
-    CQDBManager &db = m_host.Db();
+    const CQDBManager::Place place = m_host.Db().GetPlace();
+    const int nClass = m_nCallClass;
+    const int nProgress = m_nProgress;
     CDailyLog &log = m_host.Log();
     bool bExported = false;
-    m_host.RunAside([&] { bExported = ExportCallMemos(path, db, classNames, m_nCallClass, m_nProgress, log); });
+    m_host.RunAside([&] { bExported = ExportCallMemos(path, place, classNames, nClass, nProgress, log); });
     if (!bExported) {
         m_host.MessageBox("통화메모를 내보내지 못했습니다.\n\n" + path, HistoryBox::Exclamation);
         return;

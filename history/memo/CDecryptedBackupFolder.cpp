@@ -3,6 +3,7 @@
 #include "UniqueFd.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -62,6 +63,16 @@ int CDecryptedBackupFolder::RemoveLeftOvers(const std::string &baseFolder)
             ++nRemoved;
     }
     return nRemoved;
+}
+
+std::string CDecryptedBackupFolder::DefaultBase()
+{
+    std::error_code ec;
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime != nullptr && runtime[0] == '/' && std::filesystem::is_directory(runtime, ec))
+        return runtime;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : temp.string();
 }
 
 CDecryptedBackupFolder::CDecryptedBackupFolder(const std::string &baseFolder)

@@ -26,8 +26,13 @@ public:
     void Keep();
 
     // Removes the folders in baseFolder left by this user's processes that
-    // no longer run; returns how many went.
+    // no longer run; returns how many went. The program's start runs it too,
+    // so that what a run ended in the middle of a step left does not wait
+    // for the next backup or restore.
     static int RemoveLeftOvers(const std::string &baseFolder);
+    // Where the program makes these folders: the user's run-time folder,
+    // else the system's temporary folder.
+    static std::string DefaultBase();
 
 private:
     std::string m_strFolder;

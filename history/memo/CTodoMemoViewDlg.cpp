@@ -133,11 +133,12 @@ void CTodoMemoViewDlg::OnBnClicked_btnExport()
     const std::string path = m_chooseFile(TodoExportFileName(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday));
     if (path.empty())
         return;
-    // Read and written beside the windows, which keep painting.
-    CQDBManager &db = m_host.Db();
+    // Read and written beside the windows, which keep painting, through a
+    // connection of the export's own: the window's is this thread's.
+    const CQDBManager::Place place = m_host.Db().GetPlace();
     CDailyLog &log = m_host.Log();
     bool bExported = false;
-    m_host.RunAside([&] { bExported = ExportTodoMemos(path, db, log); });
+    m_host.RunAside([&] { bExported = ExportTodoMemos(path, place, log); });
     if (!bExported) {
         m_host.MessageBox("Todo메모를 내보내지 못했습니다.\n\n" + path, HistoryBox::Exclamation);
         return;

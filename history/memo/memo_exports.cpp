@@ -17,6 +17,20 @@ bool Write(const std::string &path, const SheetTable &head, const SheetRowProduc
     return false;
 }
 
+// A connection of the export's own to the place's file; false, with a log
+// line, when it cannot be opened.
+bool OpenOwn(CQDBManager &db, const CQDBManager::Place &place, CDailyLog &log, const char *where)
+{
+    std::string strError;
+    if (db.OpenDB(place, strError))
+        return true;
+    log.WriteF("%s ERROR. 내보내기 실패. 데이터 파일 연결 실패. %s", where, strError.c_str());
+    return false;
+}
+
+constexpr char kTodoWhere[] = "CTodoMemoViewDlg::OnBnClicked_btnExport()";
+constexpr char kCallMemoWhere[] = "CCallMemoViewDlg::OnBnClicked_btnExport()";
+
 } // namespace
 
 bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log)
@@ -29,7 +43,7 @@ bool ExportTodoMemos(const std::string &path, CQDBManager &db, CDailyLog &log)
         }) == DBRET_OK;
         return bRead && bWritten;
     };
-    return Write(path, TodoMemoHead(), rows, log, "CTodoMemoViewDlg::OnBnClicked_btnExport()");
+    return Write(path, TodoMemoHead(), rows, log, kTodoWhere);
 }
 
 bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<int, std::string> &classNames, int nClass,
@@ -38,7 +52,7 @@ bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<in
     const CallMemoListFilter filter{0, nClass, nProgress, false, ""};
     int nCount = 0;
     if (db.CallMemo_CountUpTo(filter, 0, nCount) != DBRET_OK) {
-        log.WriteF("CCallMemoViewDlg::OnBnClicked_btnExport() ERROR. 내보내기 실패. reading the memos");
+        log.WriteF("%s ERROR. 내보내기 실패. reading the memos", kCallMemoWhere);
         return false;
     }
     const CallLookup calls = LocalCallLookup(db);
@@ -51,5 +65,19 @@ bool ExportCallMemos(const std::string &path, CQDBManager &db, const std::map<in
         }) == DBRET_OK;
         return bRead && bWritten;
     };
-    return Write(path, CallMemoExportHead(), rows, log, "CCallMemoViewDlg::OnBnClicked_btnExport()");
+    return Write(path, CallMemoExportHead(), rows, log, kCallMemoWhere);
+}
+
+bool ExportTodoMemos(const std::string &path, const CQDBManager::Place &place, CDailyLog &log)
+{
+    CQDBManager db;
+    return OpenOwn(db, place, log, kTodoWhere) && ExportTodoMemos(path, db, log);
+}
+
+bool ExportCallMemos(const std::string &path, const CQDBManager::Place &place,
+                     const std::map<int, std::string> &classNames, int nClass, int nProgress, CDailyLog &log)
+{
+    CQDBManager db;
+    return OpenOwn(db, place, log, kCallMemoWhere) &&
+           ExportCallMemos(path, db, classNames, nClass, nProgress, log);
 }

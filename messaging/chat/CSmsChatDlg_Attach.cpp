@@ -5,6 +5,7 @@
 
 #include "ChatPicturePrep.h"
 #include "FileDialogs.h"
+#include "PastedPictureFile.h"
 #include "Q_Edit.h"
 #include "WindowEventsYield.h"
 #include "chat_editor_rules.h"
@@ -249,8 +250,7 @@ int CSmsChatDlg::HandleClipboardPaste()
                                                [](const std::string &p) { return std::filesystem::exists(p); });
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
         wxInitAllImageHandlers();
-    wxLogNull quiet;
-    if (data.GetBitmap().ConvertToImage().SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_JPEG)) {
+    if (SavePictureAsJpeg(data.GetBitmap().ConvertToImage(), path)) {
         const int nBefore = m_nMmsFileCnt;
         AttachFile(path);
         FinishAttaching(nBefore);

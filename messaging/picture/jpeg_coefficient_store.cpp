@@ -120,12 +120,18 @@ void JpegCoefficientStore::Realize(j_common_ptr cinfo)
 
 bool JpegCoefficientStore::Open()
 {
-    std::string name = m_strFolder + "/.decode-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return false;
+    // A file without a name, which goes with its descriptor however the
+    // program ends; where the file system has none, one whose name goes at
+    // once.
+    int fd = ::open(m_strFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::string name = m_strFolder + "/.decode-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        ::unlink(name.c_str());
+    }
     m_file.emplace(fd);
-    ::unlink(name.c_str());
     // Unwritten parts read as zeros, as the library's own arrays start.
     return ::ftruncate(fd, static_cast<off_t>(m_nFileBytes)) == 0;
 }

@@ -43,29 +43,6 @@ ReadOutcome ReadKeyFile(const std::string &path, SeedKey &out)
     return ReadOutcome::Read;
 }
 
-// Puts the new file in place only when no key file is there yet, so that two
-// programs starting together cannot each keep a different key.
-enum class PlaceOutcome { Placed, AlreadyThere, Failed };
-
-PlaceOutcome PlaceWithoutReplacing(const std::string &tempPath, const std::string &path)
-{
-    if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        return PlaceOutcome::Placed;
-    if (errno == EEXIST)
-        return PlaceOutcome::AlreadyThere;
-    if (errno != EINVAL && errno != ENOSYS)
-        return PlaceOutcome::Failed;
-    // A file system without RENAME_NOREPLACE: a hard link also refuses to
-    // replace an existing file.
-    if (::link(tempPath.c_str(), path.c_str()) == 0) {
-        ::unlink(tempPath.c_str());
-        return PlaceOutcome::Placed;
-    }
-    if (errno == EEXIST)
-        return PlaceOutcome::AlreadyThere;
-    return PlaceOutcome::Failed;
-}
-
 int CreateKeyFile(const std::string &path)
 {
     const std::string folder = fileutil::ParentFolder(path);
@@ -84,13 +61,11 @@ int CreateKeyFile(const std::string &path)
     if (!temp.Written())
         return kCalderErrKeyFileIo;
 
-    const PlaceOutcome placed = PlaceWithoutReplacing(temp.Path(), path);
-    if (placed == PlaceOutcome::Failed)
+    // Put in place only when no key file is there yet, so that two programs
+    // starting together cannot each keep a different key: the one there is
+    // read again by the caller.
+    if (!temp.MoveNew(path) && errno != EEXIST)
         return kCalderErrKeyFileIo;
-    if (placed == PlaceOutcome::Placed) {
-        temp.Release();
-        fileutil::SyncFolder(folder);
-    }
     return kCalderOk;
 }
 

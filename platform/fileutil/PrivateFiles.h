@@ -4,6 +4,8 @@
 // either.
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,13 +30,27 @@ bool WriteAll(int fd, std::string_view data);
 // Makes a rename in folder durable. Best effort: the rename is already visible.
 void SyncFolder(const std::string &folder);
 
-// A new file beside path, named path + ".tmp.XXXXXX" with mode 0600, that
-// holds contents flushed to disk and is closed again: ready to be renamed
-// over path. It is removed when the object goes unless Release() says it was
-// moved into place.
+// Where a PrivateTempFile lies until it takes its name.
+enum class TempPlace {
+    // Nowhere: the file has no name in its folder until it is moved into
+    // place, so a program ended while writing it leaves nothing behind. On a
+    // file system that cannot hold a file without a name it lies Beside.
+    Hidden,
+    // Beside path, named path + ".tmp.XXXXXX": for writers that make files
+    // of their own beside the one they write (the database engine's
+    // journal). A program ended meanwhile leaves it; RemoveTempLeftovers
+    // clears such files at the next start.
+    Beside,
+};
+
+// A new file of mode 0600 in the folder of path, that holds contents and is
+// ready to be moved into place; it goes with the object unless it was.
+// A Hidden file stays open (closing it would remove it): writers reach it
+// through Fd(), or by the name Path() while the object lives. A file Beside
+// is closed again once written, its contents flushed to disk.
 class PrivateTempFile {
 public:
-    PrivateTempFile(const std::string &path, std::string_view contents);
+    PrivateTempFile(const std::string &path, std::string_view contents, TempPlace place = TempPlace::Hidden);
     PrivateTempFile(const PrivateTempFile &) = delete;
     PrivateTempFile &operator=(const PrivateTempFile &) = delete;
     ~PrivateTempFile();
@@ -44,19 +60,43 @@ public:
     bool Made() const { return m_bMade; }
     // The system's error number of the failure; 0 when written.
     int Error() const { return m_nError; }
+    // A name that opens the file while the object lives.
     const std::string &Path() const { return m_strPath; }
-    void Release() { m_strPath.clear(); }
+    // The open file of a Hidden one; -1 for a file Beside.
+    int Fd() const { return m_fd.get(); }
+    // Flushes the file to disk and gives it the name target, replacing the
+    // file of that name, if any, at once. False, with errno, when that fails.
+    bool MoveOver(const std::string &target);
+    // The same, but never over a file: false with errno EEXIST when target
+    // exists.
+    bool MoveNew(const std::string &target);
 
 private:
+    bool Flush();
+    bool MoveHidden(const std::string &target, bool bReplace);
+    void Moved(const std::string &target);
+
+    UniqueFd m_fd{-1};
     std::string m_strPath;
+    bool m_bNamed = false; // m_strPath names the file in its folder
     bool m_bWritten = false;
     bool m_bMade = false;
     int m_nError = 0;
 };
 
+// Removes what a program ended in the middle left of PrivateTempFiles Beside
+// path (path + ".tmp.XXXXXX", and the engine's files beside those): only
+// regular files of the user. Run where no other writer of path can be at
+// work (at the start of the only program that writes it). Returns how many
+// went.
+int RemoveTempLeftovers(const std::string &path);
+
 // Writes contents to a PrivateTempFile beside path (making the folders it
 // needs) and renames it over path.
 bool ReplaceFile(const std::string &path, std::string_view contents);
+// The same in a folder that is there already, such as one the user chose:
+// false when it is not.
+bool ReplaceFileInFolder(const std::string &path, std::string_view contents);
 
 enum class ReadResult { Read, Missing, Failed };
 ReadResult ReadWholeFile(const std::string &path, std::string &contents);

@@ -19,6 +19,13 @@ public:
             ::close(m_fd);
     }
     int get() const { return m_fd; }
+    // Closes the one held, if any, and holds fd.
+    void Reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
     // Closes now, reporting the error that a close after write can carry.
     bool Close()
     {

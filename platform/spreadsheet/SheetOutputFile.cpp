@@ -7,12 +7,10 @@
 
 bool MoveSheetIntoPlace(fileutil::PrivateTempFile &temp, const std::filesystem::path &target, std::string *pstrError)
 {
-    if (std::rename(temp.Path().c_str(), target.c_str()) != 0) {
+    if (!temp.MoveOver(target.string())) {
         SetSheetFailure(pstrError, SheetWriteFailure::CannotRename, target);
         return false;
     }
-    temp.Release();
-    fileutil::SyncFolder(fileutil::ParentFolder(target.string()));
     return true;
 }
 

@@ -1,6 +1,7 @@
-// The last step of every export: the finished temporary file beside the
-// target takes the target's name, so the user's file is either the old one
-// or the whole new one. And the reasons the writers give when they fail
+// The last step of every export: the finished temporary file, which has no
+// name in the target's folder until then, takes the target's name, so the
+// user's file is either the old one or the whole new one, and an export cut
+// short leaves nothing behind. And the reasons the writers give when they fail
 // (SheetWriteFailureText).
 #pragma once
 
@@ -10,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-// Renames temp over target. False, with the reason in *pstrError, when that
-// fails; the temporary is then removed by temp itself.
+// Moves temp over target. False, with the reason in *pstrError, when that
+// fails; the temporary then goes with temp itself.
 bool MoveSheetIntoPlace(fileutil::PrivateTempFile &temp, const std::filesystem::path &target, std::string *pstrError);
 
 // Stores text as the reason when the caller asked for one.

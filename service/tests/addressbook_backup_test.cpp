@@ -102,6 +102,44 @@ TEST_F(AddressBackup, BackupNeedsTheRightAndSendsTheDocument)
     EXPECT_EQ(m_ui.boxes.back().kind, IServiceUi::MsgBoxKind::Error);
 }
 
+// The limit of the book's size is the cause only when the service refused
+// the request, as it refuses a book over the limit; a service that did not
+// answer, or failed for a cause of its own, is told without it.
+TEST_F(AddressBackup, OnlyARefusedStoreBlamesTheSizeOfTheBook)
+{
+    FillPersonalBook();
+    const std::string limit = "개인 주소록 백업을 실패하였습니다.\n개인주소록은 최대 10000건까지 백업이 가능합니다.\n\n"
+                              "오류 코드: ";
+    const std::string plain = "개인 주소록 백업을 실패하였습니다.\n오류 코드: ";
+    struct Case {
+        int result, lastResult;
+        bool bLinkDown;
+        std::string text;
+    } const cases[] = {
+        {400, 400, false, limit + "400(400)"},
+        {400, 401, false, limit + "400(401)"},
+        {0, 0, true, plain + "-1001(-1001)"},
+        {401, 401, false, plain + "401(401)"},
+        {499, 499, false, plain + "499(499)"},
+        {900, 900, false, plain + "900(900)"},
+        {300, 300, false, plain + "300(300)"},
+    };
+    for (const Case &c : cases) {
+        if (c.bLinkDown)
+            m_fake.ScriptLinkDown(tellane_method::AddressRemoteBackup);
+        else
+            m_fake.Script(tellane_method::AddressRemoteBackup, TV::Number(c.result), c.lastResult);
+        m_abUi.confirm = nullptr;
+        m_fake.Script(tellane_method::GetAddressbookAuth, TV::Number(4));
+        m_ab->AddMng_Address_ExportToCloud();
+        ASSERT_TRUE(m_abUi.confirm) << c.text;
+        m_abUi.confirm(1);
+        ASSERT_FALSE(m_ui.boxes.empty());
+        EXPECT_EQ(m_ui.boxes.back().text, c.text);
+        EXPECT_EQ(m_ui.boxes.back().kind, IServiceUi::MsgBoxKind::Error) << c.text;
+    }
+}
+
 TEST_F(AddressBackup, AnEmptyBookOffersNoBackup)
 {
     m_fake.Script(tellane_method::GetAddressbookAuth, TV::Number(4));

@@ -2,7 +2,10 @@
 
 #include "CProgramUserOptData.h"
 #include "IOptionsHost.h"
+#include "backup_switch_mark.h"
 #include "daily_log.h"
+
+#include <optional>
 
 bool OptionsSaveClosesWindow(OptionsSaveEnd end)
 {
@@ -60,6 +63,8 @@ OptionsSaveEnd RunOptionsSave(OptionsTab tab, const std::function<bool(CProgramU
     }
 
     int checkUserDataFlag = 0;
+    // Kept from the switch-on's backup until its outcome is saved or told.
+    std::optional<CBackupSwitchOnMark> switchingOn;
     if (tab == OptionsTab::DataSave) {
         const int before = current.m_nUseUserDataBackup;
         const int after = temp.m_nUseUserDataBackup;
@@ -71,8 +76,10 @@ OptionsSaveEnd RunOptionsSave(OptionsTab tab, const std::function<bool(CProgramU
         } else if (before == 0 && after == 1) {
             host.WriteLog("CProgramUserOptDlg::OnBnClicked_btnOk() UserDataServer_BackupProcess(TRUE, FALSE) "
                           "호출함(백업파일 암호화 및 업로드 시도).");
+            switchingOn.emplace(host.UserOptHost().GetDB());
             const int r = host.UserDataServer_BackupProcess(1, 0, 0);
             if (r != 0) {
+                switchingOn.reset();
                 prompt.Info(BackupSwitchOnFailureText(r));
                 return OptionsSaveEnd::BackupFailed;
             }
@@ -86,6 +93,7 @@ OptionsSaveEnd RunOptionsSave(OptionsTab tab, const std::function<bool(CProgramU
     }
 
     const int saved = temp.Save_toDB(host.UserOptHost());
+    switchingOn.reset();
     if (saved != 0) {
         prompt.Plain(StringFormat("설정한 옵션 저장에 실패했습니다.\n\n에러번호=%d", saved));
         return OptionsSaveEnd::SaveFailed;

@@ -24,6 +24,7 @@
 #include "MainWindowIds.h"
 #include "ProcessLocks.h"
 #include "ScopedEnv.h"
+#include "ScreenCapture.h"
 #include "SpreadsheetReader.h"
 #include "addressbook_labels.h"
 #include "addressbook_menu_rules.h"
@@ -63,6 +64,25 @@ protected:
         m_dlg->GetService().Addressbook().Tellane_ReGetAddress(2);
         const std::string label = "공유주소록 (" + std::to_string(nCount) + ")";
         ASSERT_TRUE(PumpUntil([&] { return RootLabel(2) == label; }, 30s)) << RootLabel(2);
+    }
+
+    // The backup or restore chosen from its button's menu on the address
+    // book's tab and confirmed by a real click on "확인"; true once its box
+    // has been answered and the confirmation is gone.
+    bool RunBackupRoad(int nMenuId, const MessageBoxAnswerer &answerer)
+    {
+        m_dlg->MainArea()->ShowTab(MAINTAB_ADDRESSBOOK);
+        wxCommandEvent pick(wxEVT_MENU, nMenuId);
+        pick.SetEventObject(m_page);
+        m_page->ProcessWindowEvent(pick);
+        wxWeakRef<CAddressbookBackupDlg> confirm;
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *dlg = dynamic_cast<CAddressbookBackupDlg *>(w))
+                confirm = dlg;
+        if (!confirm || !PumpUntil([&] { return confirm->IsShownOnScreen(); }))
+            return false;
+        ClickOn(*confirm->FindWindow(CAddressbookBackupDlg::IDC_BTN_OK));
+        return PumpUntil([&] { return !answerer.boxes.empty() && !confirm; }, 60s);
     }
 
     static size_t Occurrences(const std::string &text, const std::string &what)
@@ -682,20 +702,8 @@ TEST_F(AddressbookPageTest, PersonalBackupAndRestoreLeaveTheMainWindowsButtonsWo
     CMainAreaDlg &area = *m_dlg->MainArea();
     for (const Road &road : roads) {
         SCOPED_TRACE(road.strDone);
-        area.ShowTab(MAINTAB_ADDRESSBOOK);
         MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click);
-        wxCommandEvent pick(wxEVT_MENU, road.nMenuId);
-        pick.SetEventObject(m_page);
-        m_page->ProcessWindowEvent(pick);
-        wxWeakRef<CAddressbookBackupDlg> confirm;
-        for (wxWindow *w : wxTopLevelWindows)
-            if (auto *dlg = dynamic_cast<CAddressbookBackupDlg *>(w))
-                confirm = dlg;
-        ASSERT_TRUE(confirm);
-        ASSERT_TRUE(PumpUntil([&] { return confirm->IsShownOnScreen(); }));
-
-        ClickOn(*confirm->FindWindow(CAddressbookBackupDlg::IDC_BTN_OK));
-        ASSERT_TRUE(PumpUntil([&] { return !answerer.boxes.empty() && !confirm; }, 60s));
+        ASSERT_TRUE(RunBackupRoad(road.nMenuId, answerer));
         EXPECT_EQ(answerer.boxes, std::vector<std::string>{road.strDone});
 
         // The options window opens, and closes by its own close button.
@@ -713,6 +721,25 @@ TEST_F(AddressbookPageTest, PersonalBackupAndRestoreLeaveTheMainWindowsButtonsWo
         EXPECT_TRUE(PumpUntil([&] { return area.CurrentTab() == road.nTab; }));
     }
     EXPECT_EQ(RootLabel(1), "개인주소록 (1)");
+}
+
+// A backup the service took but could not store (its request failed at
+// the service) is told with the codes of that failure; only a book the
+// service refused as too large is told the limit of its size.
+TEST_F(AddressbookPageTest, ABackupTheServiceFailedToStoreIsNotBlamedOnTheBooksSize)
+{
+    AddPersonalEntry("홍길동", "01012345678");
+    Json::Value fault(Json::objectValue);
+    fault["user"] = hvsim::kDemoUser;
+    fault["method"] = "AddressRemoteBackup";
+    fault["status"] = 503;
+    ASSERT_EQ(m_admin.Admin("fail-calls", fault).status, 200);
+    MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click);
+    answerer.onBox = ShotOfBoxOver(*m_dlg, TestOutputFolder() + "/personal_backup_not_stored.png");
+    ASSERT_TRUE(RunBackupRoad(CAddressbookMngDlg::ID_MENU_EXPORT_CLOUD, answerer));
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].rfind("개인 주소록 백업을 실패하였습니다.\n오류 코드: -", 0), 0u) << answerer.boxes[0];
+    EXPECT_EQ(answerer.boxes[0].find("10000건"), std::string::npos) << answerer.boxes[0];
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CMessageBox.h"
 #include "EventPump.h"
 #include "ModalWindows.h"
+#include "ScreenCapture.h"
 
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -118,3 +119,13 @@ private:
     static constexpr int kClickLostTicks = 150; // 15 s of the 100 ms timer
     int m_ticksSinceClick = 0;
 };
+
+// An onBox that saves each box over owner, as the screen shows it, to path.
+inline std::function<void(CMessageBox &)> ShotOfBoxOver(wxWindow &owner, const std::string &path)
+{
+    return [&owner, path](CMessageBox &box) {
+        box.Raise();
+        SyncWithDisplay();
+        SaveWindowScreenshot(owner.GetScreenRect().Union(box.GetScreenRect()), path);
+    };
+}

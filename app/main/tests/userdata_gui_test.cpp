@@ -11,7 +11,9 @@
 #include "IAddressbookPageHost.h"
 #include "MainAreaTabs.h"
 #include "ModalWindows.h"
+#include "UserDataFolder.h"
 #include "addressbook_menu_rules.h"
+#include "backup_switch_mark.h"
 #include "cp949.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
@@ -20,6 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +110,59 @@ TEST_F(UserDataWindowTest, AnEmptyTableTakesTheBackedUpCopyBackAtTheFirstUseChec
     std::string mark;
     EXPECT_EQ(m_dlg->GetDB().SysConfig_Get(hvsim::kDemoUser, "USERDATA", "SyncCheck_TodoMemo", mark), 0);
     EXPECT_EQ(mark, "1");
+}
+
+// What a run ended in the middle of 옵션 → 데이터 저장 left: the folder of
+// its backup's files, a copy of the data file not yet whole, and the
+// switch-on that saved nothing.
+class EndedRunLeftoversTest : public MainWindowAutoLoginTest {
+protected:
+    void BeforeStart() override
+    {
+        MainWindowAutoLoginTest::BeforeStart();
+        // A process of the user that is gone.
+        const pid_t gone = ::fork();
+        ASSERT_GE(gone, 0);
+        if (gone == 0)
+            ::_exit(0);
+        ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+        m_workFolder = std::filesystem::path(CDecryptedBackupFolder::DefaultBase()) /
+                       ("udbf-" + std::to_string(gone) + "-a1B2c3");
+        std::filesystem::create_directories(m_workFolder);
+        std::ofstream(m_workFolder / "Xq3Zr8Lm.csv.dat");
+        const std::filesystem::path backups = BackupFolderOf(DefaultUserDataHome());
+        std::filesystem::create_directories(backups);
+        for (const char *name : {"Halvick.dat.tmp.Q1w2E3", "Halvick.dat.tmp.Q1w2E3-journal"}) {
+            m_copies.push_back(backups / name);
+            std::ofstream(m_copies.back()) << "part of a copy";
+        }
+        // The switch-on's mark, which that run never took away.
+        CQDBManager db;
+        std::string error;
+        ASSERT_TRUE(db.OpenDB(ProgramFolder(), "Halvick.dat", error)) << error;
+        db.SetUserID(hvsim::kDemoUser);
+        alignas(CBackupSwitchOnMark) static unsigned char neverEnded[sizeof(CBackupSwitchOnMark)];
+        new (neverEnded) CBackupSwitchOnMark(db);
+    }
+    std::filesystem::path m_workFolder;
+    std::vector<std::filesystem::path> m_copies;
+};
+
+TEST_F(EndedRunLeftoversTest, TheNextStartClearsTheFilesAndTheLoginSaysTheOptionWasNotSet)
+{
+    EXPECT_FALSE(std::filesystem::exists(m_workFolder));
+    for (const std::filesystem::path &copy : m_copies)
+        EXPECT_FALSE(std::filesystem::exists(copy)) << copy;
+
+    MessageBoxAnswerer answerer(MessageBoxAnswerer::Answer::Click);
+    answerer.onBox = ShotOfBoxOver(*m_dlg, TestOutputFolder() + "/switch_on_cut_short_at_login.png");
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && !answerer.boxes.empty() && !InsideNestedLoop(); }, 40s));
+    EXPECT_EQ(answerer.boxes,
+              std::vector<std::string>{"데이터파일 백업에 실패하여 \"데이터 자동 저장\" 옵션을 지정할 수 없습니다."});
+    EXPECT_EQ(m_dlg->UserOptions().m_nUseUserDataBackup, 0);
+    // Said once: the next check says nothing.
+    m_dlg->UserDataServer_SyncCheck();
+    EXPECT_EQ(answerer.boxes.size(), 1u);
 }
 
 TEST_F(UserDataWindowTest, CallSettingsAndMyInfoTravelThroughTheServer)

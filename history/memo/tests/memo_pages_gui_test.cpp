@@ -19,10 +19,13 @@
 #include "list_row_layout.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
+#include "text_util.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include <wx/frame.h>
@@ -49,11 +52,23 @@ public:
     void ProgressBegin(int, const std::string &) override {}
     void ProgressSetPos(int) override {}
     void ProgressEnd() override {}
-    // Work the program runs aside: on a thread of its own here, as there.
+    // Work the program runs aside: on a thread of its own here, as there,
+    // while this thread does what whileAside says (the window's thread
+    // paints meanwhile).
     void RunAside(const std::function<void()> &work) override
     {
         ++ranAside;
-        std::thread(work).join();
+        std::atomic<bool> bDone{false};
+        std::thread aside([&] {
+            work();
+            bDone = true;
+        });
+        if (whileAside) {
+            do
+                whileAside();
+            while (!bDone);
+        }
+        aside.join();
     }
     int CallMemoDel(int64_t llCallMemoNo) override { return m_db.CallMemo_Del(llCallMemoNo); }
     void CallMemoEdit(const CCallMemoTbData &memo) override
@@ -72,6 +87,7 @@ public:
 
     std::vector<std::string> boxes;
     int ranAside = 0;
+    std::function<void()> whileAside;
     std::vector<int> opened;
     std::vector<int64_t> edited;
     // What the main window does with an edit: its memo editor.
@@ -327,6 +343,108 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     EXPECT_EQ(m_host.boxes.back(), "선택한 통화메모를 삭제하겠습니까?");
     EXPECT_EQ(static_cast<size_t>(view.List().Model().ItemCount()), 2u);
     EXPECT_EQ(m_host.callLogReloads, 1);
+}
+
+// The page's export into the test's output folder, read back.
+template <class View> SpreadsheetRows ExportAndRead(View &view, const std::string &name)
+{
+    const std::string path = TestOutputFolder() + "/" + name;
+    view.SetChooseFile([&path](const std::string &) { return path; });
+    view.SetOpenFile([](const std::string &) {});
+    view.OnBnClicked_btnExport();
+    return ReadSpreadsheet(path);
+}
+
+// The window's thread goes on with its own connection to the data file
+// while an export reads its rows beside it (a page read again, a call
+// looked up): each export reads through a connection of its own, and its
+// workbook holds every row, each with its own call's line and name.
+TEST_F(MemoPagesGuiTest, ExportsAreWholeWhileTheWindowReadsThroughItsConnection)
+{
+    constexpr int kRows = 3000;
+    constexpr int64_t kFirstCall = 700000;
+    constexpr int64_t kOtherCall = 699999;
+    const auto callee = [](int64_t llCallLogNo) { return "0212" + std::to_string(llCallLogNo); };
+    int nOtherTodo = 0;
+    m_db.BeginTransaction("test");
+    for (int i = -1; i < kRows; ++i) {
+        CCallLogTbData call;
+        call.m_llCallLogNo = i < 0 ? kOtherCall : kFirstCall + i;
+        call.m_nCallDirect = 2;
+        call.m_strCalleePhone = callee(call.m_llCallLogNo);
+        call.m_strPeerName = "이름 " + std::to_string(call.m_llCallLogNo);
+        call.m_strCallTime = "2026-12-01 10:00:00";
+        ASSERT_EQ(m_db.CallLog_Add(call), DBRET_OK);
+        CTodoMemoTbData todo;
+        todo.m_strTodoMemo = "할 일 " + std::to_string(i);
+        todo.m_nPosX = i;
+        todo.m_strInsTime = todo.m_strModTime = StringFormat("2026-12-01 09:%02d:%02d", (i + 1) / 60, (i + 1) % 60);
+        ASSERT_EQ(m_db.TodoMemo_Add(&todo), DBRET_OK);
+        if (i < 0) {
+            nOtherTodo = todo.m_nTodoMemoNo;
+            continue;
+        }
+        CCallMemoTbData memo;
+        memo.m_llCallMemoNo = 900001 + i;
+        memo.m_nMemoType = 1;
+        memo.m_llCallLogNo = call.m_llCallLogNo;
+        memo.m_strPeerPhone = "010" + std::to_string(30000000 + i);
+        memo.m_strMemo = "메모 " + std::to_string(i);
+        memo.m_strInsTime = memo.m_strModTime = StringFormat("2026-12-02 09:%02d:%02d", i / 60, i % 60);
+        ASSERT_EQ(m_db.CallMemo_Add(memo), DBRET_OK);
+    }
+    ASSERT_TRUE(m_db.CommitTransaction("test"));
+
+    int nReads = 0;
+    bool bReadRight = true;
+    m_host.whileAside = [&] {
+        CCallLogTbData call;
+        CTodoMemoTbData todo;
+        bReadRight = bReadRight && m_db.CallLog_Get(kOtherCall, call) == DBRET_OK &&
+                     call.m_llCallLogNo == kOtherCall && m_db.TodoMemo_Get(nOtherTodo, todo) == DBRET_OK &&
+                     todo.m_strTodoMemo == "할 일 -1";
+        ++nReads;
+    };
+
+    auto *callPage = ShowCallMemoPage([] { return std::chrono::steady_clock::now(); });
+    const SpreadsheetRows memos = ExportAndRead(callPage->View(), "call_memo_export_beside.xlsx");
+    ASSERT_TRUE(memos.Ok()) << memos.strError;
+    ASSERT_EQ(memos.rows.size(), static_cast<size_t>(kRows) + 1);
+    std::set<std::string> calls;
+    int nWrong = 0;
+    for (size_t r = 1; r < memos.rows.size(); ++r) {
+        const auto &row = memos.rows[r];
+        ASSERT_EQ(row.size(), 13u) << r;
+        const int64_t llCallLogNo = std::stoll(row[12]);
+        const int i = static_cast<int>(llCallLogNo - kFirstCall);
+        calls.insert(row[12]);
+        nWrong += row[2] != FormatPhoneNumber(callee(llCallLogNo)) || row[4] != "이름 " + row[12] ||
+                  row[10] != "메모 " + std::to_string(i);
+    }
+    EXPECT_EQ(nWrong, 0);
+    EXPECT_EQ(calls.size(), static_cast<size_t>(kRows));
+
+    auto *todoPage = new CTodoMemoMngDlg(m_main, m_host);
+    todoPage->SetSize(m_main->GetClientSize());
+    todoPage->Show();
+    todoPage->InitData();
+    ShowAndSettle(m_main);
+    const SpreadsheetRows todos = ExportAndRead(todoPage->View(), "todo_export_beside.xlsx");
+    ASSERT_TRUE(todos.Ok()) << todos.strError;
+    ASSERT_EQ(todos.rows.size(), static_cast<size_t>(kRows) + 2);
+    nWrong = 0;
+    for (size_t r = 1; r < todos.rows.size(); ++r) {
+        // Newest first: the one read beside the export is the oldest.
+        const int i = kRows - static_cast<int>(r);
+        nWrong += todos.rows[r].empty() || todos.rows[r][0] != "할 일 " + std::to_string(i) ||
+                  todos.rows[r][1] != std::to_string(i);
+    }
+    EXPECT_EQ(nWrong, 0);
+
+    EXPECT_EQ(m_host.ranAside, 2);
+    EXPECT_GT(nReads, 0);
+    EXPECT_TRUE(bReadRight);
+    EXPECT_TRUE(m_host.boxes.size() >= 2 && m_host.boxes.back().find("Todo메모") != std::string::npos);
 }
 
 // The main area's clean-up of too many memos: the last page, every row of

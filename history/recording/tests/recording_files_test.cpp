@@ -76,8 +76,9 @@ TEST(NewFileWriter, CancelInTheMiddleLeavesNoPartialFile)
 }
 
 // A program ended in the middle of the write must not leave a file under
-// the recording's name that looks whole: while the bytes go out, the name
-// does not exist yet, and afterwards the folder holds the whole file only.
+// the recording's name that looks whole, nor anything else: while the bytes
+// go out, the folder shows no file at all, and afterwards it holds the whole
+// file only.
 TEST(NewFileWriter, TheNameShowsOnlyAWholeFile)
 {
     RecordingTempDir dir;
@@ -95,11 +96,8 @@ TEST(NewFileWriter, TheNameShowsOnlyAWholeFile)
     EXPECT_EQ(r.path, dir.Path() / "out" / "rec.mp3");
     EXPECT_EQ(ReadBytes(r.path), bytes);
     ASSERT_GT(seen.size(), 2u) << "asked between the pieces";
-    for (const auto &names : seen) {
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names[0].rfind('.', 0), 0u) << names[0] << ": a hidden file while it is written";
-        EXPECT_EQ(names[0].find(".mp3"), std::string::npos) << names[0];
-    }
+    for (const auto &names : seen)
+        EXPECT_EQ(names, std::vector<std::string>{}) << "a file of its own while it is written";
     std::vector<std::string> after;
     for (const auto &entry : std::filesystem::directory_iterator(dir.Path() / "out"))
         after.push_back(entry.path().filename().string());

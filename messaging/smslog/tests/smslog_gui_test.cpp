@@ -14,6 +14,7 @@
 #include "daily_log.h"
 #include "db_fixture.h"
 #include "gui_test_support.h"
+#include "history_export_writer.h"
 #include "quiet_history_host.h"
 #include "list_row_layout.h"
 #include "popup_menu_probe.h"
@@ -474,6 +475,62 @@ TEST_F(SmsLogGuiTest, TheExportWritesTheSheetAndSaysWhyItFailed)
     EXPECT_EQ(m_host.boxes, std::vector<std::string>{"문자내역을 내보내지 못했습니다.\n\n저장된 문자내역을 읽지 못했습니다."});
     EXPECT_FALSE(chosen);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "unread.xlsx"));
+}
+
+// The folder the user chose shows no file of the export's own while it
+// writes the rows and while it compresses the workbook: a program ended at
+// any of those moments leaves the folder as it was, the earlier file of the
+// chosen name whole. Only the finished workbook takes that name.
+TEST_F(SmsLogGuiTest, AnExportShowsNothingOfItsOwnInTheFolderUntilItIsWhole)
+{
+    ShowAndSettle(m_frame);
+    m_page->InitData();
+    CSmsLogViewDlg &view = m_page->View();
+    const std::filesystem::path folder = m_dir / "내보내기";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path path = folder / "HV 누리벨 Plus - 문자내역(2026-12-17).xlsx";
+    std::ofstream(path) << "earlier export";
+    const auto names = [&folder] {
+        std::vector<std::string> out;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            out.push_back(entry.path().filename().string());
+        return out;
+    };
+    const std::vector<std::string> before = names();
+    view.SetChooseFile([&](const std::string &) { return path.string(); });
+    view.SetOpenFile([](const std::string &) {});
+    m_host.answerYes = false;
+    std::vector<std::vector<std::string>> seen; // the folder at each moment looked at
+    view.SetWriteTable([&](const std::filesystem::path &file, const ExportTableRows &head,
+                           const ExportRowProducer &produce, std::string *pstrError) {
+        ExportTableRows watched = head;
+        watched.runClose = [&](const std::function<void()> &close) {
+            head.runClose([&] {
+                seen.push_back(names());
+                close();
+                seen.push_back(names());
+            });
+        };
+        return WriteExportRows(file, watched,
+                               [&](const ExportRowSink &sink) {
+                                   return produce([&](const std::vector<std::string> &row) {
+                                       seen.push_back(names());
+                                       return sink(row);
+                                   });
+                               },
+                               pstrError);
+    });
+    m_host.boxes.clear();
+    view.OnBnClicked_btnExport();
+    ASSERT_EQ(m_host.boxes.size(), 1u);
+    EXPECT_EQ(m_host.boxes[0].rfind("문자내역을 내보내기 완료하였습니다.", 0), 0u) << m_host.boxes[0];
+    ASSERT_GE(seen.size(), 3u);
+    for (const std::vector<std::string> &moment : seen)
+        EXPECT_EQ(moment, before);
+    EXPECT_EQ(names(), before);
+    const SpreadsheetRows sheet = ReadSpreadsheet(path);
+    ASSERT_TRUE(sheet.Ok()) << sheet.strError;
+    EXPECT_GT(sheet.rows.size(), 1u);
 }
 
 TEST_F(SmsLogGuiTest, EnterInTheSearchBoxSearchesAndEscapeGoesBackToAll)

@@ -122,24 +122,109 @@ TEST_F(FileutilTest, ABoundedReadTakesOnlyARegularFileWithinItsBound)
     EXPECT_EQ(whole.size(), 20000u);
 }
 
-TEST_F(FileutilTest, ATemporaryFileIsRemovedUnlessReleased)
+// A temporary file holds its contents and goes with its object unless it
+// was moved into place; a hidden one has no name in the folder meanwhile,
+// so that a program ended before the move leaves nothing there.
+TEST_F(FileutilTest, ATemporaryFileIsNamedOnlyByItsMoveAndGoesOtherwise)
 {
     const fs::path path = m_folder / "target";
-    for (const bool release : {false, true}) {
-        SCOPED_TRACE(release);
+    struct Case {
+        fileutil::TempPlace place;
+        bool bMove;
+        const char *name;
+    } const cases[] = {
+        {fileutil::TempPlace::Hidden, false, "hidden, not moved"},
+        {fileutil::TempPlace::Hidden, true, "hidden, moved"},
+        {fileutil::TempPlace::Beside, false, "beside, not moved"},
+        {fileutil::TempPlace::Beside, true, "beside, moved"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
         std::string tempPath;
         {
-            fileutil::PrivateTempFile temp(path.string(), "contents");
+            fileutil::PrivateTempFile temp(path.string(), "contents", c.place);
             ASSERT_TRUE(temp.Written());
             tempPath = temp.Path();
-            EXPECT_EQ(fs::path(tempPath).parent_path(), m_folder);
             EXPECT_EQ(Read(tempPath), "contents");
-            if (release)
-                temp.Release();
+            if (c.place == fileutil::TempPlace::Hidden) {
+                EXPECT_TRUE(Names().empty());
+                EXPECT_GE(temp.Fd(), 0);
+            } else {
+                EXPECT_EQ(fs::path(tempPath).parent_path(), m_folder);
+                EXPECT_EQ(Names(), std::set<std::string>{fs::path(tempPath).filename().string()});
+            }
+            if (c.bMove) {
+                ASSERT_TRUE(temp.MoveOver(path.string()));
+            }
         }
-        EXPECT_EQ(fs::exists(tempPath), release);
-        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(Names(), c.bMove ? std::set<std::string>{"target"} : std::set<std::string>{});
+        if (c.bMove) {
+            EXPECT_EQ(Read(path), "contents");
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
     }
+}
+
+// Over a file, MoveOver replaces it whole and MoveNew leaves it; neither
+// leaves a name of its own behind.
+TEST_F(FileutilTest, AMoveReplacesOnlyWhenAskedTo)
+{
+    const fs::path path = m_folder / "target";
+    for (const fileutil::TempPlace place : {fileutil::TempPlace::Hidden, fileutil::TempPlace::Beside}) {
+        SCOPED_TRACE(static_cast<int>(place));
+        std::ofstream(path) << "old";
+        {
+            fileutil::PrivateTempFile refused(path.string(), "new", place);
+            errno = 0;
+            EXPECT_FALSE(refused.MoveNew(path.string()));
+            EXPECT_EQ(errno, EEXIST);
+        }
+        EXPECT_EQ(Read(path), "old");
+        {
+            fileutil::PrivateTempFile replacing(path.string(), "new", place);
+            EXPECT_TRUE(replacing.MoveOver(path.string()));
+        }
+        EXPECT_EQ(Read(path), "new");
+        EXPECT_EQ(Names(), std::set<std::string>{"target"});
+        fs::remove(path);
+        {
+            fileutil::PrivateTempFile fresh(path.string(), "fresh", place);
+            EXPECT_TRUE(fresh.MoveNew(path.string()));
+        }
+        EXPECT_EQ(Read(path), "fresh");
+    }
+    // A folder that is not there is made only when asked for.
+    const fs::path missing = m_folder / "missing" / "target";
+    EXPECT_FALSE(fileutil::ReplaceFileInFolder(missing.string(), "x"));
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+    EXPECT_TRUE(fileutil::ReplaceFile(missing.string(), "x"));
+    EXPECT_EQ(Read(missing), "x");
+}
+
+// What a program ended before the move left beside a file goes at the next
+// start: the temporaries and the engine's files beside them, nothing else.
+TEST_F(FileutilTest, TheLeftoversOfTemporariesBesideAFileGo)
+{
+    const fs::path path = m_folder / "Halvick.dat";
+    const char *const leftovers[] = {"Halvick.dat.tmp.a1B2c3", "Halvick.dat.tmp.a1B2c3-journal",
+                                     "Halvick.dat.tmp.Zz9Yy8-wal", "Halvick.dat.tmp.Zz9Yy8-shm"};
+    const char *const kept[] = {"Halvick.dat", "Halvick_2.dat", "Halvick.dat.tmp.short", "Halvick.dat.tmp.a1B2c3.old",
+                                "Other.dat.tmp.a1B2c3", "Halvick.dat.tmp.folder"};
+    for (const char *name : leftovers)
+        std::ofstream(m_folder / name) << "x";
+    for (const char *name : kept)
+        if (std::string(name) != "Halvick.dat.tmp.folder")
+            std::ofstream(m_folder / name) << "x";
+    fs::create_directory(m_folder / "Halvick.dat.tmp.folder");
+    fs::create_symlink(m_folder / "Halvick.dat", m_folder / "Halvick.dat.tmp.link00");
+    EXPECT_EQ(fileutil::RemoveTempLeftovers(path.string()), 4);
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert("Halvick.dat.tmp.link00");
+    EXPECT_EQ(Names(), expected);
+    EXPECT_EQ(fileutil::RemoveTempLeftovers((m_folder / "missing" / "Halvick.dat").string()), 0);
 }
 
 TEST_F(FileutilTest, AFolderLockShutsOutOthersUntilItGoes)

@@ -2,6 +2,7 @@
 // saves, an unchanged record is refused, the automatic-backup switch asks
 // or backs up first, and the start entry follows the stored switch at exit.
 #include "autorun_at_exit.h"
+#include "backup_switch_mark.h"
 #include "db_fixture.h"
 #include "options_save_flow.h"
 #include "options_test_support.h"
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -143,6 +148,89 @@ TEST_F(OptionsSaveTest, SwitchingAutomaticBackupAsksOrBacksUpFirst)
                                       std::string::npos;
                            }),
               m_prompt.shown.end());
+}
+
+// A program ended in the middle of switching the automatic backup on, in
+// a process of its own as the user's: where it ended decides what the
+// user's next login says. Until the option is saved, or the failure told,
+// the switch-on is unfinished and is told once; afterwards nothing is.
+TEST_F(OptionsSaveTest, ASwitchOnCutShortIsToldOnceAtTheNextLogin)
+{
+    enum class EndAt { Backup, Upload, SavedBox, Nowhere };
+    struct Case {
+        EndAt endAt;
+        int backupResult;
+        int stored;         // the option as the next start finds it
+        bool bToldAtLogin;  // the next login says the switch-on was cut
+    } const cases[] = {
+        {EndAt::Backup, 0, 0, true},
+        {EndAt::Upload, 0, 0, true},
+        {EndAt::SavedBox, 0, 1, false},
+        {EndAt::Nowhere, -7, 0, false}, // the failure was told in that run
+        {EndAt::Nowhere, 0, 1, false},
+    };
+    const std::string cut = "i:" + BackupSwitchOnFailureText(-1);
+    ASSERT_EQ(cut, "i:데이터파일 백업에 실패하여 \"데이터 자동 저장\" 옵션을 지정할 수 없습니다.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.endAt) * 100 + c.backupResult);
+        m_db.SysConfig_SetInt("hvuser", "PROGRAM_USER_OPT", "UseUserDataBackup", 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The program: a connection of its own to the same file.
+            CQDBManager db;
+            std::string error;
+            if (!db.OpenDB(m_db.GetPlace(), error))
+                ::_exit(2);
+            FakeUserOptHost opt(db, (m_dir / "config").string());
+            struct EndingHost : FakeOptionsHost {
+                using FakeOptionsHost::FakeOptionsHost;
+                int UserDataServer_BackupProcess(int forced, int skipEmpty, int showMessages) override
+                {
+                    if (endAt == EndAt::Backup)
+                        ::raise(SIGKILL);
+                    return FakeOptionsHost::UserDataServer_BackupProcess(forced, skipEmpty, showMessages);
+                }
+                int UserDataServer_Upload_UserMyInfo(const CProgramUserOptData &o, int flag) override
+                {
+                    if (endAt == EndAt::Upload)
+                        ::raise(SIGKILL);
+                    return FakeOptionsHost::UserDataServer_Upload_UserMyInfo(o, flag);
+                }
+                EndAt endAt = EndAt::Nowhere;
+            } host(opt);
+            host.endAt = c.endAt;
+            host.backupResult = c.backupResult;
+            host.main.Load_fromDB(opt);
+            struct EndingPrompt : RecordingPrompt {
+                void Info(const std::string &text) override
+                {
+                    if (bEndAtSaved && text == "설정이 변경되었습니다.")
+                        ::raise(SIGKILL);
+                }
+                bool bEndAtSaved = false;
+            } prompt;
+            prompt.bEndAtSaved = c.endAt == EndAt::SavedBox;
+            RunOptionsSave(
+                OptionsTab::DataSave,
+                [](CProgramUserOptData &r) {
+                    r.m_nUseUserDataBackup = 1;
+                    return true;
+                },
+                host, prompt);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(c.endAt != EndAt::Nowhere, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+        // The next start and login of the same user.
+        EXPECT_EQ(Stored().m_nUseUserDataBackup, c.stored);
+        const std::string told = TakeCutBackupSwitchOnText(m_db);
+        EXPECT_EQ(told.empty() ? "" : "i:" + told, c.bToldAtLogin ? cut : "");
+        EXPECT_EQ(TakeCutBackupSwitchOnText(m_db), "") << "told once";
+    }
 }
 
 TEST_F(OptionsSaveTest, AFailedSaveIsToldAndClosesTheWindow)
