@@ -32,6 +32,14 @@ CCtcAnnounceThankyouDlg::CCtcAnnounceThankyouDlg(wxWindow *parent, CDailyLog &lo
     SetSizer(sizer);
     m_web->SetOnLoaded([this](const std::string &url) { OnDocumentComplete(url); });
     m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
+    // A page that cannot be loaded has no document to fill: the window
+    // closes without being shown.
+    m_web->SetOnLoadFailed([this] {
+        if (m_bReleased)
+            return;
+        m_log.WriteF("CCtcAnnounceThankyouDlg::OnDocumentComplete() ERROR. funcShow_CtcInfo nRet=%d", -101);
+        CloseAnnouncement();
+    });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { CloseAnnouncement(); }, kCtcAutoCloseTimerId);
     Bind(wxEVT_MOTION, [this](wxMouseEvent &) { FollowPointer(); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) { EndDrag(); });
@@ -145,5 +153,6 @@ void CCtcAnnounceThankyouDlg::Release()
     Hide();
     m_web->SetOnLoaded(nullptr);
     m_web->SetOnRequest(nullptr);
+    m_web->SetOnLoadFailed(nullptr);
     m_web->CallWhenNoScriptRuns([this] { Destroy(); });
 }

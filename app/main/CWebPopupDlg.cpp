@@ -71,8 +71,7 @@ void CWebPopupDlg::Open(const std::string &url)
 
 void CWebPopupDlg::OnPageLoaded()
 {
-    // After a failure the engine shows an error page of its own; the
-    // failure text stays.
+    // After a failure the failure text stays.
     if (m_bLoadFailed)
         return;
     m_bLoaded = true;
