@@ -1,6 +1,7 @@
 #include "CCtcAnnounceThankyouDlg.h"
 
 #include "CWebWindow.h"
+#include "OwnWindowKeys.h"
 #include "cid_html_events.h"
 #include "ctc_announce.h"
 #include "daily_log.h"
@@ -24,6 +25,10 @@ CCtcAnnounceThankyouDlg::CCtcAnnounceThankyouDlg(wxWindow *parent, CDailyLog &lo
               wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT),
       m_log(log), m_strCtcAlarmUrl(OwnPageUrl(CtcAnnouncePagePath())), m_autoClose(this, kCtcAutoCloseTimerId)
 {
+    // Keys do nothing on the page, and nothing of the window reaches the
+    // main window.
+    StopEventsAtEdge(*this);
+    IgnoreEnterAndEscape(*this);
     CWebWindow::Policy policy;
     policy.events = CtcPageEvents();
     m_web = new CWebWindow(this, policy);
