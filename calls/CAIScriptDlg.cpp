@@ -3,6 +3,7 @@
 #include "CMessageBox.h"
 #include "CWebWindow.h"
 #include "FileDialogs.h"
+#include "OwnWindowKeys.h"
 #include "PrivateFiles.h"
 #include "ai_script_text.h"
 #include "daily_log.h"
@@ -53,6 +54,10 @@ CAIScriptDlg::CAIScriptDlg(wxWindow *parent, IAIScriptSource &source, CDailyLog 
       m_core(source, log), m_log(log), m_onClose(std::move(onClose))
 {
     SetBackgroundColour(wxColour(0x60, 0x37, 0xB6));
+    // The window ignores Enter and Escape (its page has them first), and
+    // nothing of it reaches the main window.
+    StopEventsAtEdge(*this);
+    IgnoreEnterAndEscape(*this);
     m_title = AddWebFrameCaption(this, "레코딩 스크립트", 15, 414, [this] { RequestClose(); }, 1123);
 
     CWebWindow::Policy policy;

@@ -46,6 +46,11 @@ void CCidThankyouDlg::LoadAlarmPage()
         Layout();
         m_web->SetOnLoaded([this](const std::string &url) { OnDocumentComplete(url); });
         m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
+        // A page that cannot be loaded is never filled: the popup asks to go.
+        m_web->SetOnLoadFailed([this] {
+            if (!m_bReleased && !m_bPageReady)
+                OnFilled(-101);
+        });
     }
     if (!m_web->LoadUrl(m_strCidAlarmUrl))
         OnFilled(-1);
@@ -84,6 +89,7 @@ void CCidThankyouDlg::DestroyWhenIdle()
     m_web->CallWhenNoScriptRuns([this] {
         m_web->SetOnLoaded(nullptr);
         m_web->SetOnRequest(nullptr);
+        m_web->SetOnLoadFailed(nullptr);
         Destroy();
     });
 }

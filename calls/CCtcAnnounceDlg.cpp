@@ -3,6 +3,7 @@
 #include "ctc_announce.h"
 
 #include "CHoverButton.h"
+#include "OwnWindowKeys.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
@@ -30,6 +31,10 @@ CCtcAnnounceDlg::CCtcAnnounceDlg(wxWindow *parent)
       m_background(LoadSkinBitmap(IDB_CTC_ANNOUNCE_BACKGROUND)), m_autoClose(this, kCtcAutoCloseTimerId)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Escape is the window's Cancel, as its close button; nothing of it
+    // reaches the main window.
+    StopEventsAtEdge(*this);
+    CancelOnEscape(*this, [this] { CloseAnnouncement(); });
     // The texts' own grounds, matching the picture behind them.
     SetBackgroundColour(kTeal);
     auto *close = new CHoverButton(this, 1012, wxPoint(335 - 18, 5), wxSize(18, 18));

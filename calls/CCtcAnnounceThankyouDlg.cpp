@@ -1,6 +1,7 @@
 #include "CCtcAnnounceThankyouDlg.h"
 
 #include "CWebWindow.h"
+#include "OwnWindowKeys.h"
 #include "cid_html_events.h"
 #include "ctc_announce.h"
 #include "daily_log.h"
@@ -24,6 +25,10 @@ CCtcAnnounceThankyouDlg::CCtcAnnounceThankyouDlg(wxWindow *parent, CDailyLog &lo
               wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT),
       m_log(log), m_strCtcAlarmUrl(OwnPageUrl(CtcAnnouncePagePath())), m_autoClose(this, kCtcAutoCloseTimerId)
 {
+    // Keys do nothing on the page, and nothing of the window reaches the
+    // main window.
+    StopEventsAtEdge(*this);
+    IgnoreEnterAndEscape(*this);
     CWebWindow::Policy policy;
     policy.events = CtcPageEvents();
     m_web = new CWebWindow(this, policy);
@@ -32,6 +37,14 @@ CCtcAnnounceThankyouDlg::CCtcAnnounceThankyouDlg(wxWindow *parent, CDailyLog &lo
     SetSizer(sizer);
     m_web->SetOnLoaded([this](const std::string &url) { OnDocumentComplete(url); });
     m_web->SetOnRequest([this](const BridgeRequest &r) { OnPageRequest(r); });
+    // A page that cannot be loaded has no document to fill: the window
+    // closes without being shown.
+    m_web->SetOnLoadFailed([this] {
+        if (m_bReleased)
+            return;
+        m_log.WriteF("CCtcAnnounceThankyouDlg::OnDocumentComplete() ERROR. funcShow_CtcInfo nRet=%d", -101);
+        CloseAnnouncement();
+    });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { CloseAnnouncement(); }, kCtcAutoCloseTimerId);
     Bind(wxEVT_MOTION, [this](wxMouseEvent &) { FollowPointer(); });
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent &) { EndDrag(); });
@@ -145,5 +158,6 @@ void CCtcAnnounceThankyouDlg::Release()
     Hide();
     m_web->SetOnLoaded(nullptr);
     m_web->SetOnRequest(nullptr);
+    m_web->SetOnLoadFailed(nullptr);
     m_web->CallWhenNoScriptRuns([this] { Destroy(); });
 }

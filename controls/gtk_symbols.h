@@ -16,6 +16,12 @@ Fn Lookup(const char *name)
     return reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, name));
 }
 
+// GLib's signal connection (g_signal_connect_data, g_signal_handler_disconnect).
+using SignalCallback = void (*)();
+using SignalConnectFn = unsigned long (*)(void *instance, const char *signal, SignalCallback handler, void *data,
+                                          void (*destroy)(void *, void *), int flags);
+using SignalDisconnectFn = void (*)(void *instance, unsigned long id);
+
 using NewProviderFn = void *(*)();
 using LoadFn = int (*)(void *provider, const char *data, long length, void **error);
 using UnrefFn = void (*)(void *object);

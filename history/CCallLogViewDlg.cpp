@@ -296,7 +296,10 @@ void CCallLogViewDlg::OnBnClicked_btnRecordSync()
             m_pRecordSyncSelfDlg = nullptr;
         event.Skip();
     });
+    // Shown as a window that comes up for the user: in front, with the
+    // keyboard (its Enter and Escape are its own).
     m_pRecordSyncSelfDlg->Show();
+    m_pRecordSyncSelfDlg->Raise();
 }
 
 void CCallLogViewDlg::OnBnClicked_btnExport()

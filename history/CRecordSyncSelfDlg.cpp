@@ -132,9 +132,12 @@ CRecordSyncSelfDlg::CRecordSyncSelfDlg(wxWindow *parent, IHistoryHost &host)
         const int key = event.GetKeyCode();
         if (key == WXK_ESCAPE)
             Close();
-        else if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && m_bChoiceMode)
-            OnBnClickedOk();
-        else
+        else if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+            // Once the list shows, Enter does nothing (no second list, and no
+            // button of the list pressed by it).
+            if (m_bChoiceMode)
+                OnBnClickedOk();
+        } else
             event.Skip();
     });
     SetClientSize(360, 280);
@@ -232,6 +235,9 @@ void CRecordSyncSelfDlg::OnBnClickedOk()
     m_pView->SetVirtualSize(340, 20 + 25 * static_cast<int>(m_listed.size()));
     m_pView->SetScrollRate(0, 25);
     SetClientSize(360, 438);
+    // The choice that had the keyboard is hidden: the list takes it, so that
+    // the window's keys (Escape) still come to it.
+    m_pView->SetFocus();
     Refresh();
 }
 

@@ -2,7 +2,6 @@
 
 bool DeviceAreaState::Apply(int nPanel)
 {
-    m_nChecked = nPanel == kDevicePanelDialPad || nPanel == kDevicePanelSms ? nPanel : 0;
     if (nPanel != m_nMode) {
         m_nMode = nPanel;
         if (m_bShown)

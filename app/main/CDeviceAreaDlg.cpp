@@ -53,6 +53,16 @@ void CDeviceAreaDlg::OnBnClicked_btnSms()
     m_host.PostMessage(UM_SHOW_DEVICE_AREA, kDevicePanelSms, 0);
 }
 
+void CDeviceAreaDlg::ShowSmsPanelInFront()
+{
+    // The first report shows a hidden area (or switches a shown one); the
+    // second only switches the panel of the area then shown. A single
+    // report of the message panel would hide an area that shows it, or one
+    // that last showed it before it was closed.
+    OnBnClicked_btnPhone();
+    OnBnClicked_btnSms();
+}
+
 void CDeviceAreaDlg::HidePanels()
 {
     m_pPhoneDevice->Hide();

@@ -18,6 +18,9 @@ public:
     void OnBnClicked_btnPhone();
     void OnBnClicked_btnSms();
     void HidePanels();
+    // The area shown with the message panel in front, whatever it showed or
+    // hid before: the dial pad's handler, then the message panel's.
+    void ShowSmsPanelInFront();
 
     bool IsDialPadVisible() const;
     bool IsSmsPanelVisible() const;

@@ -101,13 +101,9 @@ void CHalvickDlg::OnExternalPhoneNumbers(const std::vector<uint8_t> &bytes)
                            StringFormat("%d 개 전화번호 중에 중복된 %d 개를 제외하고 추가했습니다.",
                                         static_cast<int>(info->phoneNumbers.size()), recipients.nSkipped),
                            kProductTitle, wxOK | wxICON_INFORMATION);
-        // Each run posts the panel to the main window, which toggles: twice
-        // when the panel already shows, so that it stays.
-        if (m_pDeviceArea) {
-            const bool twice = m_deviceArea.ShowsSms();
-            m_pDeviceArea->OnBnClicked_btnSms();
-            if (twice)
-                m_pDeviceArea->OnBnClicked_btnSms();
-        }
+        // The panel shows, whatever the area showed before (a report of the
+        // same panel alone would toggle it).
+        if (m_pDeviceArea)
+            m_pDeviceArea->ShowSmsPanelInFront();
     }
 }

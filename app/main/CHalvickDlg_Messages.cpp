@@ -292,8 +292,10 @@ void CHalvickDlg::OnMenu_SignupPage()
 void CHalvickDlg::OnCharHook(wxKeyEvent &event)
 {
     // Escape is the dialog's Cancel: the program ends, without a question,
-    // a backup or a logout.
-    if (event.GetKeyCode() == WXK_ESCAPE) {
+    // a backup or a logout. Only a key pressed in this window itself: a
+    // window of its own over it that lets its keys through has no say in it.
+    auto *from = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (event.GetKeyCode() == WXK_ESCAPE && from != nullptr && wxGetTopLevelParent(from) == this) {
         EndProgram();
         return;
     }

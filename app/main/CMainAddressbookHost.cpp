@@ -65,9 +65,8 @@ void CMainAddressbookHost::SmsAddRecipients(const ItemList &entries)
 
 void CMainAddressbookHost::ShowSmsPanel()
 {
-    CDeviceAreaDlg *area = m_dlg.DeviceArea();
-    if (area && !area->IsSmsPanelVisible())
-        area->OnBnClicked_btnSms();
+    if (CDeviceAreaDlg *area = m_dlg.DeviceArea())
+        area->ShowSmsPanelInFront();
 }
 
 void CMainAddressbookHost::SmsClearRecipients()

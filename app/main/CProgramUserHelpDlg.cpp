@@ -1,6 +1,7 @@
 #include "CProgramUserHelpDlg.h"
 
 #include "CWebWindow.h"
+#include "OwnWindowKeys.h"
 #include "web_frame_caption.h"
 
 
@@ -9,6 +10,10 @@ CProgramUserHelpDlg::CProgramUserHelpDlg(wxWindow *parent, const std::string &au
               wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT)
 {
     SetBackgroundColour(wxColour(103, 98, 241));
+    // Enter and Escape do not close the guide, and nothing of it reaches the
+    // main window.
+    StopEventsAtEdge(*this);
+    IgnoreEnterAndEscape(*this);
     AddWebFrameCaption(this, "도움말", 12, 824, [this] { Hide(); });
 
     CWebWindow::Policy policy;

@@ -2,6 +2,7 @@
 
 #include "ClientNotice.h"
 #include "CWebWindow.h"
+#include "OwnWindowKeys.h"
 #include "web_bridge.h"
 
 #include <wx/button.h>
@@ -16,6 +17,10 @@ CWebPopupDlg::CWebPopupDlg(wxWindow *parent, const CClientNotiPopup &notice, con
       m_strNotiId(notice.m_strNotiId), m_strSeq(notice.m_strSeq), m_nWidth(notice.m_nWidth),
       m_nHeight(notice.m_nHeight), m_onRequest(std::move(onRequest)), m_onLoaded(std::move(onLoaded))
 {
+    // Only its page and its close box close a notice; nothing of it reaches
+    // the main window.
+    StopEventsAtEdge(*this);
+    IgnoreEnterAndEscape(*this);
     CWebWindow::Policy policy;
     policy.serverHost = authority;
     policy.events = NoticePageEvents();
@@ -71,8 +76,7 @@ void CWebPopupDlg::Open(const std::string &url)
 
 void CWebPopupDlg::OnPageLoaded()
 {
-    // After a failure the engine shows an error page of its own; the
-    // failure text stays.
+    // After a failure the failure text stays.
     if (m_bLoadFailed)
         return;
     m_bLoaded = true;

@@ -9,6 +9,7 @@
 #include "EventPump.h"
 #include "ScreenCapture.h"
 #include "daily_log.h"
+#include "web_navigation.h"
 #include "db_fixture.h"
 #include "fake_cid_actions.h"
 #include "gui_test_support.h"
@@ -538,4 +539,22 @@ TEST_F(CidHtmlGuiTest, APopupWithoutAPageOfItsKindGoesUnseen)
     EXPECT_FALSE(popup.IsShown());
     ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }, kWebWait));
     EXPECT_NE(ReadLogFile().find("Web CID 웹페이지를 정상적으로 표시하지 못 함"), std::string::npos);
+}
+
+// A page that cannot be loaded (asked for in place of its own, as a missing
+// file of the program would be) is never filled: the popup never shows and
+// asks to go, its failure in the log.
+TEST_F(CidHtmlGuiTest, APopupWhosePageCannotLoadGoesUnseen)
+{
+    Call(1, 201);
+    ASSERT_EQ(m_manager->Core().HtmlPopups().GetCount(), 1);
+    wxWeakRef<CCidThankyouDlg> popup(&Popup());
+    // Right after the popup has asked for its page, before that can come.
+    bool bAsked = false;
+    popup->CallAfter([&] { bAsked = popup->Web().LoadUrl(OwnPageUrl("cid/missing.html")); });
+    ASSERT_TRUE(PumpUntil([&] { return m_manager->Core().HtmlPopups().GetCount() == 0; }, kWebWait))
+        << "the popup stayed";
+    EXPECT_TRUE(bAsked);
+    EXPECT_TRUE(!popup || !popup->IsShown());
+    EXPECT_NE(ReadLogFile().find("Web CID 웹페이지를 정상적으로 표시하지 못 함. nRet=-101"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include "EventPump.h"
 #include "ScreenCapture.h"
 #include "daily_log.h"
+#include "web_navigation.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -154,6 +157,30 @@ TEST_F(CtcAnnouncePageTest, PageThatComesAfterItsTimeNeverShows)
     ASSERT_TRUE(PumpUntil([&] { return m_dlg->Web().IsPageLoaded(); }, kWebWait));
     EXPECT_FALSE(m_dlg->IsShown());
     EXPECT_EQ(Text("ptextCallee_name"), "");
+}
+
+// A page of the window that cannot be loaded (asked for in place of its own,
+// as a missing file of the program would be): the window closes without
+// ever being shown, the failure in the log.
+TEST_F(CtcAnnouncePageTest, PageThatCannotLoadNeverShows)
+{
+    m_log->SetEnabled(true);
+    ASSERT_TRUE(m_log->CreateLogFolder());
+    bool bShown = false;
+    m_dlg->Bind(wxEVT_SHOW, [&](wxShowEvent &event) {
+        bShown = bShown || event.IsShown();
+        event.Skip();
+    });
+    Announce("홍길동", "02-1234-5678");
+    ASSERT_TRUE(m_dlg->IsAutoCloseRunning());
+    ASSERT_TRUE(m_dlg->Web().LoadUrl(OwnPageUrl("ctc/missing.html")));
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->Web().IsLoadFailed(); }, kWebWait));
+    EXPECT_FALSE(m_dlg->IsAutoCloseRunning()) << "the window waits for its time";
+    EXPECT_FALSE(m_dlg->IsShown());
+    EXPECT_FALSE(bShown);
+    std::ifstream in(m_log->FilePathFor(std::chrono::system_clock::now()));
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find("CCtcAnnounceThankyouDlg::OnDocumentComplete() ERROR. funcShow_CtcInfo nRet="), std::string::npos);
 }
 
 TEST_F(CtcAnnouncePageTest, PressOnThePageBodyDragsTheWindowAndItsCloseStillCloses)

@@ -2,6 +2,7 @@
 
 #include "CWebWindow.h"
 #include "IPostalSearchTarget.h"
+#include "OwnWindowKeys.h"
 #include "web_addresses.h"
 #include "web_frame_caption.h"
 
@@ -26,6 +27,11 @@ CPostalSearchWebFrameDlg::CPostalSearchWebFrameDlg(wxWindow *parent, IPostalSear
       m_target(target), m_strAuthority(std::move(authority))
 {
     SetBackgroundColour(wxColour(96, 55, 182));
+    // Escape does nothing here, and no key of the search reaches the entry
+    // window under it (whose Enter moves from box to box, and whose Ctrl+Enter
+    // stores the entry).
+    StopEventsAtEdge(*this);
+    IgnoreEnterAndEscape(*this);
     AddWebFrameCaption(this, "우편번호 검색", 12, 444, [this] { Hide(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &event) {
         if (event.CanVeto())

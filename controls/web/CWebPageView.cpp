@@ -45,6 +45,9 @@ CWebPageView::CWebPageView(wxWindow &parent, WebWindowPolicy policy, Handlers ha
     // web process in a nested event loop.
     if (!m_channel.Open(*m_view, kHandlerName, [this](const std::string &message) { OnPageMessage(message); }))
         m_view->AddScriptMessageHandler(kHandlerName);
+    // Where the engine's failures cannot be taken from it, wx reports them
+    // after the engine has shown its own page (OnError).
+    m_bFailureHooked = m_failure.Open(*m_view, [this] { OnPageFailed(); });
     m_view->AddUserScript(wxString::FromUTF8(BuildBridgeShim(kHandlerName, m_policy.events, m_policy.methods, m_clickToken)),
                           wxWEBVIEW_INJECT_AT_DOCUMENT_START);
 
@@ -59,6 +62,7 @@ CWebPageView::CWebPageView(wxWindow &parent, WebWindowPolicy policy, Handlers ha
 CWebPageView::~CWebPageView()
 {
     m_channel.Close();
+    m_failure.Close();
     // The view outlives this object by a moment (its window destroys it): no
     // event of it may reach this object any more.
     m_view->Unbind(wxEVT_WEBVIEW_NAVIGATING, &CWebPageView::OnNavigating, this);
@@ -80,6 +84,7 @@ bool CWebPageView::LoadUrl(const std::string &url)
         return false;
     m_loaded = false;
     m_bLoadAsked = true;
+    m_bFailed = false;
     m_view->LoadURL(wxString::FromUTF8(url));
     return true;
 }
@@ -202,8 +207,12 @@ void CWebPageView::OnNavigating(wxWebViewEvent &event)
         event.Veto();
         return;
     }
-    if (event.GetTarget().empty() || event.GetTarget() == "main")
+    if (event.GetTarget().empty() || event.GetTarget() == "main") {
         m_loaded = false;
+        // A page the shown one leads to is asked for anew.
+        if (event.GetURL() != "about:blank")
+            m_bFailed = false;
+    }
 }
 
 void CWebPageView::OnLoaded(wxWebViewEvent &event)
@@ -212,6 +221,8 @@ void CWebPageView::OnLoaded(wxWebViewEvent &event)
     // The view's first, empty page can finish loading after a page of ours
     // was asked for: it is not that page.
     if (url == "about:blank" && (m_bLoadAsked || CurrentUrl() != "about:blank"))
+        return;
+    if (m_bFailed)
         return;
     m_loaded = true;
     RunOrDefer([this, url] {
@@ -223,9 +234,24 @@ void CWebPageView::OnLoaded(wxWebViewEvent &event)
 void CWebPageView::OnError(wxWebViewEvent &event)
 {
     event.Skip();
-    // Only the page itself: a picture that fails leaves the page shown.
-    if (m_handlers.onLoadFailed && (event.GetTarget().empty() || event.GetTarget() == "main"))
-        m_handlers.onLoadFailed();
+    // Only the page itself (a picture that fails leaves the page shown), and
+    // not a load that another one replaced.
+    if (!m_bFailureHooked && (event.GetTarget().empty() || event.GetTarget() == "main") &&
+        event.GetInt() != wxWEBVIEW_NAV_ERR_USER_CANCELLED)
+        OnPageFailed();
+}
+
+void CWebPageView::OnPageFailed()
+{
+    // A page that cannot be loaded leaves the view empty: neither the page
+    // shown before nor a page of the engine's own.
+    m_loaded = false;
+    m_bFailed = true;
+    m_view->LoadURL("about:blank");
+    RunOrDefer([this] {
+        if (m_handlers.onLoadFailed)
+            m_handlers.onLoadFailed();
+    });
 }
 
 void CWebPageView::OnScriptMessage(wxWebViewEvent &event)

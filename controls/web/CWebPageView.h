@@ -5,6 +5,7 @@
 #pragma once
 
 #include "IWebEngine.h"
+#include "WebKitLoadFailure.h"
 #include "WebKitMessageChannel.h"
 
 #include <cstdint>
@@ -34,11 +35,13 @@ public:
     std::string CurrentUrl() const override;
     std::string CurrentTitle() const override;
     bool IsPageLoaded() const override { return m_loaded; }
+    bool IsLoadFailed() const override { return m_bFailed; }
 
 private:
     void OnNavigating(wxWebViewEvent &event);
     void OnLoaded(wxWebViewEvent &event);
     void OnError(wxWebViewEvent &event);
+    void OnPageFailed();
     void OnScriptMessage(wxWebViewEvent &event);
     void OnPageMessage(const std::string &message);
     void OnNewWindow(wxWebViewEvent &event);
@@ -52,8 +55,14 @@ private:
     const std::string m_clickToken;
     wxWebView *m_view = nullptr;
     CWebKitMessageChannel m_channel;
+    CWebKitLoadFailure m_failure;
+    bool m_bFailureHooked = false;
     bool m_loaded = false;
     bool m_bLoadAsked = false;
+    // The page asked for last could not be loaded: the view shows an empty
+    // page instead, and what the engine reports finished meanwhile is not
+    // that page.
+    bool m_bFailed = false;
 
     int m_scriptDepth = 0;
     std::function<void()> m_afterScripts;

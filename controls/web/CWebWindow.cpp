@@ -102,6 +102,11 @@ bool CWebWindow::IsPageLoaded() const
     return m_page && m_page->IsPageLoaded();
 }
 
+bool CWebWindow::IsLoadFailed() const
+{
+    return m_page && m_page->IsLoadFailed();
+}
+
 wxWindow *CWebWindow::View() const
 {
     return m_page ? m_page->Window() : nullptr;

@@ -59,6 +59,8 @@ public:
     // The shown page's own title.
     std::string CurrentTitle() const;
     bool IsPageLoaded() const;
+    // The page asked for last could not be loaded: the window stays blank.
+    bool IsLoadFailed() const;
     void SetOnLoaded(LoadedHandler handler) { m_onLoaded = std::move(handler); }
     void SetOnRequest(RequestHandler handler) { m_onRequest = std::move(handler); }
     // The page itself (not one of its pictures) could not be loaded.

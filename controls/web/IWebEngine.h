@@ -53,6 +53,7 @@ public:
     virtual std::string CurrentUrl() const = 0;
     virtual std::string CurrentTitle() const = 0;
     virtual bool IsPageLoaded() const = 0;
+    virtual bool IsLoadFailed() const = 0;
 };
 
 class IWebEngine {

@@ -3,6 +3,7 @@
 #include "CMessageBox.h"
 #include "CWebWindow.h"
 #include "FileDialogs.h"
+#include "OwnWindowKeys.h"
 #include "app_titles.h"
 #include "desktop_open.h"
 #include "documents_folder.h"
@@ -104,6 +105,8 @@ CRecordListDlg::CRecordListDlg(wxWindow *parent, IRecordingService &svc, RecordL
       m_nCallKind(nCallKind), m_bAiPage(bAiPage)
 {
     SetBackgroundColour(wxColour(0x5c, 0x5b, 0xd7));
+    // Nothing of the window reaches the window under it.
+    StopEventsAtEdge(*this);
     CWebWindow::Policy policy;
     policy.events = RecordPageEvents();
     for (const BridgeEventRule &rule : policy.events)

@@ -8,6 +8,7 @@
 #include "CWebWindow.h"
 #include "IHistoryHost.h"
 #include "LineHighTextBox.h"
+#include "OwnWindowKeys.h"
 #include "call_log_row_context.h"
 #include "call_log_rows.h"
 #include "history_delete.h"
@@ -69,8 +70,12 @@ CRecordSearchDlg::CRecordSearchDlg(wxWindow *parent, IRecordingService &svc, IHi
     m_background = LoadSkinBitmap(IDB_RECSEARCH_BACKGROUND);
     BuildControls();
     Bind(wxEVT_PAINT, &CRecordSearchDlg::OnPaint, this);
+    // Enter and Escape end the window as its close button does; nothing of
+    // it reaches the main window.
+    StopEventsAtEdge(*this);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &e) {
-        if (e.GetKeyCode() == WXK_ESCAPE)
+        const int key = e.GetKeyCode();
+        if (key == WXK_ESCAPE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER)
             Hide();
         else
             e.Skip();

@@ -17,11 +17,13 @@ TEST(DeviceAreaState, SamePanelTwiceHidesAndAnyPanelWhileHiddenShows)
     };
     const Step steps[] = {
         {1, true, true, 1, true, false},   // hidden -> dial pad shown
-        {1, true, false, 1, true, false},  // same panel: hidden
+        {1, true, false, 1, false, false}, // same panel: hidden, its button no longer checked
         {2, true, true, 2, false, true},   // hidden: shown with the message panel
         {1, false, true, 1, true, false},  // shown: only the panel changes
         {3, false, true, 3, false, false}, // "none" while shown: panel changes only
         {3, true, false, 3, false, false}, // again: hidden
+        {2, true, true, 2, false, true},   // the message panel opened by its button
+        {2, true, false, 2, false, false}, // and closed by it: nothing checked
     };
     DeviceAreaState state;
     for (size_t i = 0; i < std::size(steps); ++i) {

@@ -60,22 +60,7 @@ protected:
     // native popup shows the memo's state.
     std::string AiMemoCall()
     {
-        const std::string id = Sim("call", {{"from", kPeer}, {"to", kLine}, {"record", true}, {"aiMemo", 1}});
-        // The call's events come in turns: its popups close once it has
-        // ended, so that the AI memo opens a popup of its own.
-        EXPECT_TRUE(
-            PumpUntil([&] { return NativePopupOf(id) && NativePopupOf(id)->Data().nCallResult == kCallResultEnded; }));
-        Popups().CloseAllCidWindows();
-        CCallLogTbData call;
-        m_dlg->GetDB().CallLog_Get(std::stoll(id), call);
-        Sim("add-recording",
-            {{"callNo", id}, {"caller", kPeer}, {"callee", kOwnLine}, {"callTime", call.m_strCallTime}, {"aiMemo", 1}});
-        Json::Value lines(Json::arrayValue);
-        Json::Value line(Json::objectValue);
-        line["text"] = "견적서 보내드릴게요";
-        line["type"] = 2;
-        lines.append(line);
-        Sim("add-transcript", {{"callNo", id}, {"lines", lines}});
+        const std::string id = EndedRecordedCall(true);
         EXPECT_TRUE(PumpUntil([&] {
             CCidDlg *popup = NativePopupOf(id);
             return popup && popup->Data().nCidKind == 41 && popup->IsShownOnScreen();

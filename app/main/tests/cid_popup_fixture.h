@@ -5,8 +5,10 @@
 
 #include "CCidDlg.h"
 #include "CHoverButton.h"
+#include "CMainAreaDlg.h"
 #include "CCidManagerDlg.h"
 #include "CCidThankyouDlg.h"
+#include "CCallEventHandler.h"
 #include "CTellaneService.h"
 #include "CWebWindow.h"
 #include "main_window_fixture.h"
@@ -76,6 +78,37 @@ protected:
 
     CCidManagerCore &Popups() { return m_dlg->CidManager()->Core(); }
 
+    // A call from the peer that was recorded and has ended, its popups
+    // closed, and its recording added by the service (an AI memo with one
+    // line of transcript when asked); its record number.
+    std::string EndedRecordedCall(bool bAiMemo)
+    {
+        const std::string id = bAiMemo ? Sim("call", {{"from", kPeer}, {"to", kLine}, {"record", true}, {"aiMemo", 1}})
+                                       : Sim("call", {{"from", kPeer}, {"to", kLine}, {"record", true}});
+        // The call's events come in turns: its popups close once it has
+        // ended, so that what comes later opens popups of its own.
+        EXPECT_TRUE(PumpUntil([&] {
+            return NativePopupOf(id) && NativePopupOf(id)->Data().nCallResult == kCallResultEnded;
+        }));
+        Popups().CloseAllCidWindows();
+        CCallLogTbData call;
+        m_dlg->GetDB().CallLog_Get(std::stoll(id), call);
+        Sim("add-recording", {{"callNo", id},
+                              {"caller", kPeer},
+                              {"callee", kOwnLine},
+                              {"callTime", call.m_strCallTime},
+                              {"aiMemo", bAiMemo ? 1 : 0}});
+        if (bAiMemo) {
+            Json::Value lines(Json::arrayValue);
+            Json::Value line(Json::objectValue);
+            line["text"] = "견적서 보내드릴게요";
+            line["type"] = 2;
+            lines.append(line);
+            Sim("add-transcript", {{"callNo", id}, {"lines", lines}});
+        }
+        return id;
+    }
+
     CCidDlg *NativePopupOf(const std::string &id) { return NativePopupIn(*m_dlg, id); }
     // A click on one of its buttons, as the button hands it on.
     static void Press(CCidDlg &popup, int id)
@@ -124,6 +157,21 @@ protected:
     static void Click(CCidThankyouDlg &popup, const std::string &id)
     {
         Eval(popup, "document.getElementById('" + id + "').click(); 'ok'");
+    }
+};
+
+// The same once the login's later work has run: the address book is there,
+// and its search box has taken the keyboard (as it does a while after a
+// login), so that it takes it from no window of the test's.
+class CidPopupSettledTest : public CidPopupTest {
+protected:
+    void SetUp() override
+    {
+        CidPopupTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(PumpUntil([&] { return m_dlg->AddressbookPage() != nullptr; }, 30s));
+        ASSERT_TRUE(PumpUntil([&] { return !m_dlg->MainArea()->IsSearchFocusPending(); }, 60s));
     }
 };
 

@@ -40,6 +40,7 @@ shot() { import -window "$1" "$shots/$2"; }
 
 log_file() { ls "$prefix"/Log/HalvickLog_*.txt 2>/dev/null | tail -1; }
 log_has() { local f; f=$(log_file); [ -n "$f" ] && grep -qF -- "$1" "$f"; }
+log_count() { local f; f=$(log_file); grep -cF -- "$1" "$f" || true; }
 out_has() { grep -qF -- "$2" "$work/$1.out"; }
 
 start_halvick() { # <name> <args...>; sets $hpid
@@ -139,6 +140,24 @@ wait_until 300 maps_has "$first" "$prefix/libHalvickWeb.so" ||
 maps_has "$first" libwebkit2gtk || fail "the module did not bring the web engine"
 log_has "CHalvickDlg::OnBnClicked_btnHelp()" || fail "the help button was not pressed"
 
+step "Escape and Enter in the help window end nothing"
+# Clicked into and given both keys as the user does: the guide stays, and
+# the program goes on (it takes the help button's click once more).
+help_line="CHalvickDlg::OnBnClicked_btnHelp()"
+end_line="CHalvickApp::InitInstance() END"
+help_again() { [ "$(log_count "$help_line")" -gt "$helps" ]; }
+wait_until 300 has_window_of_size "$first" 850 556 || fail "no help window"
+helpwin=$(window_of_size "$first" 850 556)
+click "$helpwin" 425 300
+press_in "$helpwin" Escape
+press_in "$helpwin" Return
+helps=$(log_count "$help_line")
+click "$main" 447 12
+wait_until 300 help_again || fail "the program took no click after the keys in the help window"
+log_has "$end_line" && fail "Escape in the help window ended the program"
+has_window_of_size "$first" 850 556 || fail "the keys closed the help window"
+shot "$helpwin" e2e_help_after_escape.png
+
 step "Escape ends the program"
 # Ten seconds after a first login the address book's search box takes the
 # focus, and Escape there only brings the book back home: the page keeps the
@@ -146,13 +165,9 @@ step "Escape ends the program"
 # machine that moment can come after the click. The box takes the focus only
 # once after a login, so after such a home a click on the help button takes
 # the focus from it and the next Escape reaches the main window.
-log_count() { local f; f=$(log_file); grep -cF -- "$1" "$f" || true; }
 home_line="CAddressbookViewDlg::InitData() start."
-help_line="CHalvickDlg::OnBnClicked_btnHelp()"
-end_line="CHalvickApp::InitInstance() END"
 ended() { [ "$(log_count "$end_line")" -gt "$ends" ]; }
 ended_or_home() { ended || [ "$(log_count "$home_line")" -gt "$homes" ]; }
-help_again() { [ "$(log_count "$help_line")" -gt "$helps" ]; }
 ends=$(log_count "$end_line")
 for attempt in 1 2 3; do
   homes=$(log_count "$home_line")

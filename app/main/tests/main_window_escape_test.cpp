@@ -5,11 +5,13 @@
 // program.
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
+#include "CMainAreaDlg.h"
 #include "MainWindowIds.h"
 #include "main_window_fixture.h"
 
 #include <string>
 
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -27,17 +29,6 @@ protected:
         for (size_t at = log.find(kHomeLine); at != std::string::npos; at = log.find(kHomeLine, at + 1))
             ++n;
         return n;
-    }
-    // What the program last marked of its run in its database: "START"
-    // while it runs, "END" once it ended.
-    std::string RunMark()
-    {
-        CQDBManager db;
-        std::string error, mark;
-        if (!db.OpenDB(ProgramFolder(), "Halvick.dat", error))
-            return "not opened: " + error;
-        db.SysConfig_Get("", "COMMON", "PROGRAM_EXIT_CODE", mark);
-        return mark;
     }
 };
 
@@ -98,6 +89,50 @@ TEST_F(MainWindowEscapeTest, TheSearchBoxKeepsEscapeAndTheMainWindowEndsTheProgr
     EXPECT_TRUE(PumpUntil([&] { return !m_dlg; }, 30s)) << "Escape on the main window's button did not end the program";
     EXPECT_EQ(RunMark(), "END");
     EXPECT_EQ(HomeCount(), homes + 1);
+}
+
+} // namespace
+
+namespace {
+
+// A window of its own over the main window that lets its keys through to
+// it (a frame made without stopping them at its edge): the main window sees
+// its Escape, and ends the program only for a key pressed in itself.
+TEST_F(MainWindowEscapeTest, EscapeOfAnotherWindowThatReachesTheMainWindowEndsNothing)
+{
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    // Not while the address book's search box is about to take the keyboard.
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->MainArea()->IsSearchFocusPending(); }, 60s));
+    const wxRect main = m_dlg->GetScreenRect();
+    auto *frame = new wxFrame(m_dlg.get(), wxID_ANY, "over", main.GetPosition() + wxPoint(100, 100), wxSize(300, 120),
+                              wxBORDER_NONE | wxFRAME_FLOAT_ON_PARENT);
+    const wxWeakRef<wxFrame> over(frame);
+    auto *box = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(10, 10), wxSize(200, 30));
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }));
+    ClickOn(*box);
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == box; }, 10s));
+
+    int nReached = 0;
+    const auto seen = [&](wxKeyEvent &event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && event.GetEventObject() == box)
+            ++nReached;
+        event.Skip();
+    };
+    // Bound after the main window's own handling: sees the key first.
+    m_dlg->Bind(wxEVT_CHAR_HOOK, seen);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg || nReached > 0; }, 30s)) << "the key never reached the main window";
+    // Whatever it set going has run.
+    bool bRan = false;
+    wxTheApp->CallAfter([&bRan] { bRan = true; });
+    ASSERT_TRUE(PumpUntil([&] { return bRan; }));
+    ASSERT_TRUE(m_dlg && m_dlg->IsShown()) << "Escape of another window ended the program";
+    EXPECT_EQ(RunMark(), "START");
+    if (over)
+        over->Destroy();
 }
 
 } // namespace

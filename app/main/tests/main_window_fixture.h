@@ -167,6 +167,17 @@ protected:
         EXPECT_EQ(m_dlg->GetService().Addressbook().AddrMng_Address_Add(&entry, &nResult), 0) << name;
         return entry;
     }
+    // What the program last marked of its run in its database: "START"
+    // while it runs, "END" once it ended.
+    std::string RunMark()
+    {
+        CQDBManager db;
+        std::string error, mark;
+        if (!db.OpenDB(ProgramFolder(), "Halvick.dat", error))
+            return "not opened: " + error;
+        db.SysConfig_Get("", "COMMON", "PROGRAM_EXIT_CODE", mark);
+        return mark;
+    }
     // Every line the daily logs of the program folder hold.
     std::string LogText()
     {

@@ -13,6 +13,7 @@
 #include "ClientNotice.h"
 #include "ScreenCapture.h"
 #include "MainWindowIds.h"
+#include "RefusedPort.h"
 #include "gtk_symbols.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
@@ -22,11 +23,6 @@
 #include <wx/stattext.h>
 
 #include <ctime>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 // Last: Xlib's macros would rename what the headers above declare.
 #include "window_stacking_check.h"
@@ -51,35 +47,8 @@ template <class T> std::vector<T *> Shown()
 }
 
 // A port nothing answers on, as the port of an earlier run of the simulator
-// that stored a notice's address. The socket stays bound without listening
-// for the test's life: a connection to it is refused, and no other test's
-// server running beside this one can be given the port meanwhile.
-class CPortOfAnEarlierRun {
-public:
-    CPortOfAnEarlierRun() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-            m_nPort = ntohs(address.sin_port);
-    }
-    ~CPortOfAnEarlierRun()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CPortOfAnEarlierRun(const CPortOfAnEarlierRun &) = delete;
-    CPortOfAnEarlierRun &operator=(const CPortOfAnEarlierRun &) = delete;
-
-    int Port() const { return m_nPort; }
-
-private:
-    int m_fd;
-    int m_nPort = 0;
-};
+// that stored a notice's address.
+using CPortOfAnEarlierRun = CRefusedPort;
 
 Json::Value NoticeAt(const std::string &url)
 {
@@ -319,6 +288,46 @@ TEST_F(NoticeServerGoneGuiTest, ANoticeOfAServerThatDoesNotAnswerClosesWithItsBu
     EXPECT_TRUE(PumpUntil([&] { return !closing || !closing->IsShown(); }, 10s)) << "닫기 did not close it";
     EXPECT_TRUE(Shown<CWebPopupDlg>().empty());
     EXPECT_FALSE(SuppressionStored());
+}
+
+// The guide of a server that does not answer: the help window, opened by
+// its button, stays blank below its band, without the engine's own page.
+TEST_F(NoticeServerGoneGuiTest, AHelpPageThatCannotLoadStaysBlank)
+{
+    ASSERT_TRUE(kCompositingOff);
+    ASSERT_NE(m_nGone, 0);
+    LogIn(hvsim::kDemoUser, hvsim::kDemoPassword);
+    ASSERT_TRUE(PumpUntil([&] { return m_dlg->IsLogined() && m_dlg->IsShown(); }, 30s));
+    ASSERT_TRUE(PumpUntil([&] { return !m_dlg->MainArea()->IsSearchFocusPending(); }, 30s));
+    ClickOn(*m_dlg->FindWindow(IDC_BTN_HELP));
+    CProgramUserHelpDlg *help = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto shown = Shown<CProgramUserHelpDlg>();
+        help = shown.empty() ? nullptr : shown.front();
+        return help && help->Web().IsLoadFailed();
+    }, kWebWait)) << "the guide's failure never came";
+    std::string text = "?";
+    ASSERT_TRUE(PumpUntil([&] {
+        return help->Web().RunPageScript("document.documentElement ? document.documentElement.textContent : ''",
+                                         &text) &&
+               text.empty();
+    }, kWebWait)) << "the window shows: " << text;
+    EXPECT_FALSE(help->Web().IsPageLoaded());
+    EXPECT_TRUE(help->IsShown());
+    // What the screen shows of the page: white, nothing written on it.
+    Shot(*help, "help_page_not_loaded");
+    wxWindow *view = help->Web().View();
+    ASSERT_NE(view, nullptr);
+    const wxImage page = SettledCapture(view->GetScreenRect(), [](const std::function<bool()> &done) {
+        return PumpUntil(done, 10s);
+    });
+    ASSERT_TRUE(page.IsOk());
+    int written = 0;
+    for (int y = 0; y < page.GetHeight(); ++y)
+        for (int x = 0; x < page.GetWidth(); ++x)
+            if (ImagePixel(page, x, y) != *wxWHITE)
+                ++written;
+    EXPECT_EQ(written, 0) << "pixels of the page area that are not white";
 }
 
 // The windows the program opens at the login stand above the main window,

@@ -4,6 +4,7 @@
 #include "CWebWindow.h"
 #include "EventPump.h"
 #include "ModalWindows.h"
+#include "RefusedPort.h"
 #include "TempFolder.h"
 #include "web_navigation.h"
 
@@ -51,7 +52,7 @@ protected:
 
         m_frame = new wxFrame(nullptr, wxID_ANY, "web");
         CWebWindow::Policy policy;
-        policy.serverHost = "127.0.0.1:1";
+        policy.serverHost = ServerHost();
         policy.events = {{"btnCloseBtn", false, {{"menu1", BridgeValueKind::Text, 32}}}};
         m_web = new CWebWindow(m_frame, policy);
         m_web->SetOnLoaded([this](const std::string &url) { m_loadedUrl = url; });
@@ -77,6 +78,10 @@ protected:
         return out;
     }
 
+    // The server's host: a port where nothing answers.
+    std::string ServerHost() const { return "127.0.0.1:" + std::to_string(m_gone.Port()); }
+
+    const CRefusedPort m_gone;
     TempFolder m_folder{"halvick-web"};
     wxFrame *m_frame = nullptr;
     CWebWindow *m_web = nullptr;
@@ -149,6 +154,48 @@ TEST_F(WebWindowTest, AddressesOutsideTheAllowedOnesNeverLoad)
     // The page stays: a later call still reaches it.
     ASSERT_TRUE(PumpUntil([&] { return m_web->CallPageFunction("setName", {std::string("still")}) == 0; }, kWebWait));
     EXPECT_EQ(m_web->CurrentUrl(), OwnPageUrl("t/page.html"));
+}
+
+// A page that cannot be loaded leaves the window blank, never with the
+// engine's own error page nor with the page shown before; the window hears
+// of the failure once and never takes it for a loaded page.
+TEST_F(WebWindowTest, APageThatCannotLoadLeavesTheWindowBlank)
+{
+    ASSERT_NE(m_gone.Port(), 0);
+    int failures = 0;
+    m_web->SetOnLoadFailed([&] { ++failures; });
+    const struct {
+        const char *name;
+        std::string url;
+    } cases[] = {
+        // The server's host at a port where nothing answers.
+        {"refused", "http://" + ServerHost() + "/guide/index.jsp?menu1=01.Cid"},
+        {"own page missing", OwnPageUrl("t/missing.html")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadPage());
+        EXPECT_FALSE(m_web->IsLoadFailed());
+        const std::string shown = Eval("document.documentElement.textContent");
+        ASSERT_FALSE(shown.empty());
+        failures = 0;
+        m_loadedUrl.clear();
+        ASSERT_TRUE(m_web->LoadUrl(c.url));
+        std::string text = shown;
+        ASSERT_TRUE(PumpUntil([&] {
+            return m_web->RunPageScript("document.documentElement ? document.documentElement.textContent : ''",
+                                        &text) &&
+                   text != shown;
+        }, kWebWait)) << "the page shown before stayed";
+        EXPECT_TRUE(m_web->IsLoadFailed());
+        EXPECT_EQ(text, "") << "the window shows a page of its own";
+        EXPECT_EQ(Eval("document.body ? String(document.body.children.length) : '0'"), "0");
+        EXPECT_EQ(failures, 1);
+        // Nothing loaded: no page function can be called.
+        EXPECT_FALSE(m_web->IsPageLoaded());
+        EXPECT_EQ(m_web->CallPageFunction("setName", {std::string("x")}), -101);
+        EXPECT_NE(m_loadedUrl, c.url);
+    }
 }
 
 // Calls that do not wait run no nested loop: nothing else of the program

@@ -1,0 +1,445 @@
+// Enter and Escape in every window of its own that the program opens over the
+// main window, pressed through the display server as the user presses them,
+// after a click inside the window: each key does what that window is made to
+// do with it (mostly nothing), never ends the program and never reaches a
+// window under it.
+#include "CAIScriptDlg.h"
+#include "CAddressInputDlg.h"
+#include "CAddressbookMngDlg.h"
+#include "CAddressbookTree.h"
+#include "CCallLogMngDlg.h"
+#include "CCallLogViewDlg.h"
+#include "CCtcAnnounceDlg.h"
+#include "CCtcAnnounceThankyouDlg.h"
+#include "CMainAreaDlg.h"
+#include "CPostalSearchWebFrameDlg.h"
+#include "CProgramUserHelpDlg.h"
+#include "CRecordListDlg.h"
+#include "CRecordSearchDlg.h"
+#include "CRecordSyncSelfDlg.h"
+#include "CWebPopupDlg.h"
+#include "ClientNotice.h"
+#include "MainCallLogPage.h"
+#include "MainHistoryHost.h"
+#include "MainRecordingWindows.h"
+#include "MainWindowIds.h"
+#include "cid_popup_fixture.h"
+#include "web_text.h"
+
+namespace {
+
+using namespace cid_popup_test;
+using Clock = std::chrono::steady_clock;
+
+// Counts the presses of a key that reach the program's windows.
+class CKeyWatch final : public wxEventFilter {
+public:
+    explicit CKeyWatch(int nKey) : m_nKey(nKey) { wxEvtHandler::AddFilter(this); }
+    ~CKeyWatch() override { wxEvtHandler::RemoveFilter(this); }
+    CKeyWatch(const CKeyWatch &) = delete;
+    CKeyWatch &operator=(const CKeyWatch &) = delete;
+
+    int FilterEvent(wxEvent &event) override
+    {
+        if (event.GetEventType() == wxEVT_CHAR_HOOK && static_cast<wxKeyEvent &>(event).GetKeyCode() == m_nKey)
+            ++m_nCount;
+        return Event_Skip;
+    }
+    int Count() const { return m_nCount; }
+
+private:
+    int m_nKey;
+    int m_nCount = 0;
+};
+
+// The keys of other windows that reach a window's own handling: a window of
+// its own over it hands them up to it when it does not stop them.
+class CForeignKeys final {
+public:
+    explicit CForeignKeys(wxWindow &window) : m_window(&window)
+    {
+        window.Bind(wxEVT_CHAR_HOOK, &CForeignKeys::OnKey, this);
+    }
+    ~CForeignKeys()
+    {
+        if (m_window)
+            m_window->Unbind(wxEVT_CHAR_HOOK, &CForeignKeys::OnKey, this);
+    }
+    CForeignKeys(const CForeignKeys &) = delete;
+    CForeignKeys &operator=(const CForeignKeys &) = delete;
+
+    int Count() const { return m_nCount; }
+
+private:
+    void OnKey(wxKeyEvent &event)
+    {
+        auto *from = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (from && wxGetTopLevelParent(from) != m_window.get())
+            ++m_nCount;
+        event.Skip();
+    }
+
+    wxWeakRef<wxWindow> m_window;
+    int m_nCount = 0;
+};
+
+// What a script gives in a window's page. A page's answer can be handed to
+// another script of the same moment: each answer carries its script's tag.
+std::string PageEval(CWebWindow &web, const std::string &script)
+{
+    static int nEvals = 0;
+    const std::string tag = std::to_string(++nEvals) + ":";
+    std::string out;
+    for (int nAttempt = 0; nAttempt < 5; ++nAttempt) {
+        out.clear();
+        web.RunPageScript("'" + tag + "' + eval(" + JsStringLiteral(script) + ")", &out);
+        if (out.rfind(tag, 0) == 0)
+            return out.substr(tag.size());
+    }
+    return "no answer: " + out;
+}
+
+// A point of a web window's page where a click lands on nothing that acts:
+// the page takes the keyboard and nothing else happens.
+wxPoint QuietPointOf(CWebWindow &web)
+{
+    // Once the page has the view's size.
+    const wxSize size = web.View()->GetClientSize();
+    const std::string expected = std::to_string(size.x) + " " + std::to_string(size.y);
+    std::string xy;
+    EXPECT_TRUE(PumpUntil([&] { return (xy = PageEval(web, "window.innerWidth+' '+window.innerHeight")) == expected; },
+                          std::chrono::seconds(30)))
+        << xy << " for " << expected;
+    xy = PageEval(web, "(function(){var w=window.innerWidth,h=window.innerHeight;"
+                      "function quiet(e){for(;e;e=e.parentElement){var t=e.tagName;"
+                      "if(/^(A|BUTTON|INPUT|SELECT|TEXTAREA|LABEL|AUDIO|VIDEO)$/.test(t)||e.onclick||"
+                      "e.getAttribute('onclick'))return false;}return true;}"
+                      "for(var y=h/2;y<h-4;y+=7)for(var x=w/2;x<w-4;x+=11){var e=document.elementFromPoint(x,y);"
+                      "if(e&&quiet(e))return Math.round(x)+' '+Math.round(y);}"
+                      "return Math.round(w/2)+' '+Math.round(h-5);})()");
+    int x = 0, y = 0;
+    EXPECT_EQ(std::sscanf(xy.c_str(), "%d %d", &x, &y), 2) << xy;
+    return web.View()->ClientToScreen(wxPoint(x, y));
+}
+
+wxPoint CentreOf(wxWindow &window)
+{
+    const wxRect r = window.GetScreenRect();
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// The page of a web window of the program.
+template <class Window>
+CWebWindow &WebOf(wxWindow &window)
+{
+    return static_cast<Window &>(window).Web();
+}
+
+const char *KeyName(int nKey)
+{
+    return nKey == WXK_ESCAPE ? "Escape" : "Enter";
+}
+
+class OwnWindowKeysTest : public CidPopupSettledTest {
+protected:
+    // The key, through the display server to the window under the pointer;
+    // back once the program has handled it or has ended. A press of Shift
+    // follows it: once that has come through to the program (or to the page
+    // the window shows, which may keep its keys, and which answers a script
+    // only after the keys before it), the key has been handled. A window
+    // that the key closed takes the Shift with it.
+    void Press(int nKey, CWebWindow *page, const wxWeakRef<wxWindow> &window)
+    {
+        CKeyWatch after(WXK_SHIFT);
+        const char *seen = "String(!!window.hvKeys && window.hvKeys.indexOf('Shift') >= 0)";
+        if (page)
+            PageEval(*page, "if(!window.hvKeys)window.addEventListener('keydown',function(e){"
+                            "window.hvKeys.push(e.key);},true);window.hvKeys=[];'ok'");
+        wxUIActionSimulator sim;
+        sim.Char(nKey);
+        sim.KeyDown(WXK_SHIFT);
+        sim.KeyUp(WXK_SHIFT);
+        ASSERT_TRUE(PumpUntil([&] {
+            return !m_dlg || m_dlg->IsBeingDeleted() || after.Count() > 0 || !window || !window->IsShown() ||
+                   (page && PageEval(*page, seen) == "true");
+        }, 60s)) << "the key never came through";
+    }
+
+    // A recorded call of the peer, as the program stores it once its
+    // recording has come.
+    CCallLogTbData RecordedCall(bool bAiMemo)
+    {
+        const int64_t llCallLogNo = std::stoll(EndedRecordedCall(bAiMemo));
+        CCallLogTbData call;
+        EXPECT_TRUE(PumpUntil([&] {
+            return m_dlg->GetDB().CallLog_Get(llCallLogNo, call) == 0 && call.m_bIsRecordFile;
+        }, 30s));
+        return call;
+    }
+
+    struct Row {
+        std::string name;
+        // The window, shown and ready for the user; null when it did not come.
+        std::function<wxWindow *()> open;
+        // The page it shows, which has the keys first (none when not given).
+        std::function<CWebWindow &(wxWindow &)> page;
+        // Where the user clicks inside it before the key (not given: on a
+        // spot of its page where nothing acts).
+        std::function<wxPoint(wxWindow &)> clickAt;
+        bool bEscapeCloses = false;
+        bool bEnterCloses = false;
+        // A window that closes by itself after a while (0: never).
+        std::chrono::seconds autoClose{0};
+        // What else the key leaves (the window when it still exists).
+        std::function<void(wxWindow *, int nKey)> check;
+        // Puts the window away for the next opening.
+        std::function<void(wxWindow &)> close;
+    };
+
+    void Run(const std::vector<Row> &rows)
+    {
+        // Bound after the main window's own handling: sees a key first.
+        const CForeignKeys reachingMain(*m_dlg);
+        int nRow = 0;
+        for (const Row &row : rows) {
+            ++nRow;
+            for (const int nKey : {WXK_ESCAPE, WXK_RETURN}) {
+                SCOPED_TRACE(row.name + ", " + KeyName(nKey));
+                wxWindow *opened = row.open();
+                ASSERT_NE(opened, nullptr) << "the window did not come";
+                const wxWeakRef<wxWindow> window(opened);
+                const Clock::time_point shownAt = Clock::now();
+                CWebWindow *page = row.page ? &row.page(*opened) : nullptr;
+                const wxPoint at = row.clickAt ? row.clickAt(*opened) : QuietPointOf(*page);
+                ASSERT_TRUE(opened->GetScreenRect().Contains(at)) << at.x << "," << at.y;
+                ClickAt(at);
+                ASSERT_NO_FATAL_FAILURE(Press(nKey, page, window));
+                ASSERT_TRUE(m_dlg && !m_dlg->IsBeingDeleted()) << "the key ended the program";
+                ASSERT_EQ(reachingMain.Count(), 0) << "keys of the window reached the main window";
+                ASSERT_EQ(RunMark(), "START");
+                EXPECT_TRUE(m_dlg->IsShown());
+                const bool bCloses = nKey == WXK_ESCAPE ? row.bEscapeCloses : row.bEnterCloses;
+                const bool bShown = window && window->IsShown();
+                const bool bTimeUp = row.autoClose.count() > 0 && Clock::now() - shownAt >= row.autoClose;
+                if (bCloses || !bTimeUp)
+                    EXPECT_EQ(bShown, !bCloses);
+                if (row.check)
+                    row.check(window.get(), nKey);
+                // How it stands after the key.
+                if (window && window->IsShown())
+                    Shot(*window, "own_window_keys_" + std::to_string(nRow) + "_after_" + KeyName(nKey));
+                if (window && window->IsShown() && row.close)
+                    row.close(*window);
+            }
+        }
+    }
+};
+
+TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachWindowOverTheMainWindowIsMadeToDo)
+{
+    ASSERT_NO_FATAL_FAILURE(UsePopupClass(1));
+    const CCallLogTbData recorded = RecordedCall(false);
+    const CCallLogTbData aiMemo = RecordedCall(true);
+    ASSERT_FALSE(HasFailure());
+    const std::string authority = "127.0.0.1:" + std::to_string(m_server.Port());
+    const auto hide = [](wxWindow &window) { window.Hide(); };
+
+    // The windows of a click-to-call: hidden and kept for the next call.
+    const auto announce = [this](int nCidType) -> wxWindow * {
+        UsePopupClass(nCidType);
+        if (m_dlg->GetService().ClickToCall().CallStart(kOwnLine, kPeer) != 0)
+            return nullptr;
+        wxWindow *shown = nullptr;
+        PumpUntil([&] {
+            if (nCidType == 1)
+                shown = ShownWindow<CCtcAnnounceDlg>();
+            else
+                shown = ShownWindow<CCtcAnnounceThankyouDlg>();
+            return shown && shown->IsShownOnScreen();
+        }, kWebWait);
+        return shown;
+    };
+    // The entry window of the address book, opened as its menu's 추가 does.
+    const auto entryWindow = [this]() -> CAddressInputDlg * {
+        if (CAddressInputDlg *shown = ShownWindow<CAddressInputDlg>())
+            return shown;
+        CAddressbookTree &tree = m_dlg->AddressbookPage()->Tree();
+        tree.OpenAddressInputDlg_Add(tree.Model().Root(1), 1, 0, "", "", "", "");
+        CAddressInputDlg *entry = nullptr;
+        PumpUntil([&] { return (entry = ShownWindow<CAddressInputDlg>()) != nullptr; });
+        return entry;
+    };
+    // The transcript window of the AI memo, once its page shows.
+    const auto transcript = [this, aiMemo]() -> wxWindow * {
+        CMainHistoryHost(*m_dlg).ShowAIScript(aiMemo.m_llCallLogNo, 0, 1);
+        CAIScriptDlg *script = nullptr;
+        PumpUntil([&] {
+            script = ShownWindow<CAIScriptDlg>();
+            return script && script->IsShownOnScreen() && script->Web().IsPageLoaded();
+        }, kWebWait);
+        return script;
+    };
+    // The keys of the search that reach the entry window under it.
+    std::unique_ptr<CForeignKeys> reachingEntry;
+    const auto transcriptClose = [](wxWindow &window) {
+        wxWindow *close = window.FindWindow(1123);
+        wxCommandEvent click(wxEVT_BUTTON, 1123);
+        click.SetEventObject(close);
+        close->ProcessWindowEvent(click);
+    };
+
+    std::vector<Row> rows = {
+        {"help (도움말)",
+         [this]() -> wxWindow * {
+             ClickOn(*m_dlg->FindWindow(IDC_BTN_HELP));
+             CProgramUserHelpDlg *help = nullptr;
+             PumpUntil([&] {
+                 help = ShownWindow<CProgramUserHelpDlg>();
+                 return help && help->IsShownOnScreen() && help->Web().IsPageLoaded();
+             }, kWebWait);
+             return help;
+         },
+         WebOf<CProgramUserHelpDlg>, {}, false, false, {}, {}, hide},
+        {"notice (공지사항)",
+         [this, authority]() -> wxWindow * {
+             CClientNotiPopup notice;
+             notice.m_strNotiId = "N1";
+             notice.m_strSeq = "1";
+             notice.m_strUrl = "http://" + authority + "/notice/N1.htm";
+             notice.m_nWidth = 400;
+             notice.m_nHeight = 300;
+             m_dlg->Popup_ClientNoti({notice});
+             CWebPopupDlg *dlg = nullptr;
+             PumpUntil([&] {
+                 dlg = ShownWindow<CWebPopupDlg>();
+                 return dlg && dlg->IsLoaded() && dlg->GetSize() == wxSize(400, 300);
+             }, kWebWait);
+             return dlg;
+         },
+         WebOf<CWebPopupDlg>, {}, false, false, {}, {}, hide},
+        {"transcript (레코딩 스크립트), its page", transcript, WebOf<CAIScriptDlg>, {}, false, false, {}, {},
+         transcriptClose},
+        {"transcript (레코딩 스크립트), its search box", transcript, WebOf<CAIScriptDlg>,
+         [](wxWindow &w) {
+             CWebWindow &web = static_cast<CAIScriptDlg &>(w).Web();
+             const std::string xy =
+                 PageEval(web, "(function(){var r=document.querySelector('input[type=text]').getBoundingClientRect();"
+                               "return Math.round(r.left+r.width/2)+' '+Math.round(r.top+r.height/2);})()");
+             int x = 0, y = 0;
+             EXPECT_EQ(std::sscanf(xy.c_str(), "%d %d", &x, &y), 2) << xy;
+             return web.View()->ClientToScreen(wxPoint(x, y));
+         },
+         false, false, {}, {}, transcriptClose},
+        {"recording page (레코딩)",
+         [this, recorded]() -> wxWindow * {
+             CMainHistoryHost(*m_dlg).PlayRecording(recorded, kPeerName, false);
+             CRecordListDlg *list = nullptr;
+             PumpUntil([&] {
+                 list = m_dlg->RecordingWindows().RecordListWindow();
+                 // Once its recording is in the page.
+                 return list && list->IsShownOnScreen() && list->Web().IsPageLoaded() && !list->IsBusy() &&
+                        list->Web().PendingPageCalls() == 0;
+             }, kWebWait);
+             return list;
+         },
+         WebOf<CRecordListDlg>, {}, false, false, {}, {},
+         // Gone whole before the next one comes: a page call of one view may
+         // not be answered to the other.
+         [](wxWindow &w) {
+             const wxWeakRef<wxWindow> list(&w);
+             static_cast<CRecordListDlg &>(w).Web().CallWhenNoScriptRuns([&w] { w.Destroy(); });
+             EXPECT_TRUE(PumpUntil([&] { return !list; }, kWebWait));
+         }},
+        // Enter and Escape end the search as its close button does.
+        {"recording search (레코딩 내역 검색)",
+         [this]() -> wxWindow * {
+             m_dlg->Popup_RecordSearch();
+             wxWindow *search = nullptr;
+             PumpUntil([&] {
+                 search = m_dlg->RecordingWindows().RecordSearchWindow();
+                 return search && search->IsShownOnScreen();
+             });
+             return search;
+         },
+         {}, [](wxWindow &w) { return CentreOf(*w.FindWindow(1274)); }, true, true, {}, {}, hide},
+        // Escape is the announcement's Cancel; Enter does nothing.
+        {"click-to-call announcement (전화걸기)", [&] { return announce(1); },
+         {}, [](wxWindow &w) { return CentreOf(w); }, true, false, 8s, {}, hide},
+        // Keys do nothing on the page announcement.
+        {"click-to-call page announcement", [&] { return announce(2); },
+         WebOf<CCtcAnnounceThankyouDlg>, {}, false, false, 10s, {}, hide},
+        // While the choice shows, Enter is 확인 and Escape 취소.
+        {"manual sync (통화 레코딩 동기화)",
+         [this]() -> wxWindow * {
+             // The page as the user has it before the click: shown, and
+             // what showing it queued (its list's focus) done.
+             if (m_dlg->MainArea()->CurrentTab() != MAINTAB_CALLLOG) {
+                 m_dlg->MainArea()->ShowTab(MAINTAB_CALLLOG);
+                 bool bRan = false;
+                 wxTheApp->CallAfter([&bRan] { bRan = true; });
+                 if (!PumpUntil([&] { return bRan; }))
+                     return nullptr;
+             }
+             CCallLogViewDlg &view = FindCallLogPage()->View();
+             if (!PumpUntil([&] { return view.RecordSyncWindow() == nullptr; }))
+                 return nullptr;
+             view.OnBnClicked_btnRecordSync();
+             CRecordSyncSelfDlg *sync = nullptr;
+             PumpUntil([&] { return (sync = view.RecordSyncWindow()) && sync->IsShownOnScreen(); });
+             return sync;
+         },
+         {}, [](wxWindow &w) { return CentreOf(*w.FindWindow(CRecordSyncSelfDlg::ID_RDO_PER_LINE)); }, true, false,
+         {},
+         [this](wxWindow *w, int nKey) {
+             if (nKey != WXK_RETURN)
+                 return;
+             auto *sync = dynamic_cast<CRecordSyncSelfDlg *>(w);
+             ASSERT_NE(sync, nullptr);
+             EXPECT_FALSE(sync->IsChoiceMode()) << "Enter did not choose 회선별";
+             const int nLines = sync->LineCount();
+             EXPECT_GT(nLines, 0);
+             // With the list: Enter builds no second one, Escape is still 취소.
+             const wxWeakRef<wxWindow> window(w);
+             ASSERT_NO_FATAL_FAILURE(Press(WXK_RETURN, nullptr, window));
+             ASSERT_TRUE(window);
+             EXPECT_TRUE(window->IsShown());
+             EXPECT_EQ(sync->LineCount(), nLines);
+             ASSERT_NO_FATAL_FAILURE(Press(WXK_ESCAPE, nullptr, window));
+             EXPECT_TRUE(PumpUntil([&] { return !window; })) << "Escape did not close the list";
+         },
+         [](wxWindow &w) {
+             auto &sync = static_cast<CRecordSyncSelfDlg &>(w);
+             wxCommandEvent click(wxEVT_BUTTON, sync.CancelButton().GetId());
+             click.SetEventObject(&sync.CancelButton());
+             sync.CancelButton().ProcessWindowEvent(click);
+         }},
+        // The search page of the entry window: the entry stays as it was.
+        {"postal search (우편번호 검색)",
+         [&]() -> wxWindow * {
+             CAddressInputDlg *entry = entryWindow();
+             if (!entry)
+                 return nullptr;
+             entry->OnBnClicked_btnPostalSearch();
+             reachingEntry = std::make_unique<CForeignKeys>(*entry);
+             CPostalSearchWebFrameDlg *postal = nullptr;
+             PumpUntil([&] {
+                 postal = ShownWindow<CPostalSearchWebFrameDlg>();
+                 return postal && postal->IsShownOnScreen() && postal->Web().IsPageLoaded();
+             }, kWebWait);
+             return postal;
+         },
+         WebOf<CPostalSearchWebFrameDlg>, {}, false, false, {},
+         [&](wxWindow *, int) {
+             EXPECT_NE(ShownWindow<CAddressInputDlg>(), nullptr) << "the entry window went";
+             ASSERT_NE(reachingEntry, nullptr);
+             EXPECT_EQ(reachingEntry->Count(), 0) << "keys of the search reached the entry window";
+             reachingEntry.reset();
+         },
+         hide},
+    };
+    Run(rows);
+    if (CAddressInputDlg *entry = ShownWindow<CAddressInputDlg>())
+        entry->Destroy();
+}
+
+} // namespace

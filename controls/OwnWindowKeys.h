@@ -1,0 +1,19 @@
+// What a window of its own over another window does with the keys and
+// commands its controls leave unhandled. The toolkit hands them up to the
+// parent as it would a child's: a dialog stops them at its edge, a frame
+// does not. A frame over the main window would let its Escape end the
+// program, its Enter reach another window's handling, and its buttons' ids
+// run the main window's commands of the same numbers.
+#pragma once
+
+#include <functional>
+
+class wxWindow;
+
+// Nothing of the window reaches its parent's handlers.
+void StopEventsAtEdge(wxWindow &window);
+// Enter and Escape do nothing in the window: neither its buttons nor the
+// window act on them. A web page inside has had them first.
+void IgnoreEnterAndEscape(wxWindow &window);
+// Escape runs onEscape (the window's Cancel); Enter does nothing.
+void CancelOnEscape(wxWindow &window, std::function<void()> onEscape);
