@@ -3,9 +3,11 @@
 // process of its own (the test program with that step alone), against the
 // simulator run as a child process, on an X server of its own. Reported per
 // step: the time the step took, the longest stretch the main window left a
-// patch the display asked it to repaint unpainted, and how much the
-// program's process grew while the step ran. On a quiet machine no step
-// should leave its windows unpainted for more than a quarter of a second.
+// patch the display asked it to repaint unpainted, how much the program's
+// process grew while the step ran, and the longest stretch in which neither
+// the progress window nor the busy pointer showed before its result. On a
+// quiet machine no step should leave its windows unpainted for more than a
+// quarter of a second.
 //
 //   build/bench/long_steps_bench [--benchmark_filter=CompanyBookRefresh]
 #include <benchmark/benchmark.h>
@@ -74,6 +76,10 @@ void BM_LongStep(benchmark::State &state, const std::string &name)
         state.counters["longest_unpainted_ms"] = std::stod(match[2]);
         state.counters["memory_growth_MB"] = std::stod(match[3]);
         state.counters["data_MB"] = std::stod(match[4]);
+        // "step NAME: longest without a sign of work 120 ms, ..."
+        const std::regex signs("step " + name + R"(: longest without a sign of work ([0-9]+) ms)");
+        if (std::regex_search(printed, match, signs))
+            state.counters["longest_without_sign_ms"] = std::stod(match[1]);
         state.counters["test_passed"] = printed.find("[  PASSED  ] 1 test") != std::string::npos ? 1 : 0;
     }
 }

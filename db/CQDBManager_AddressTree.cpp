@@ -24,8 +24,11 @@ namespace {
 const std::string kBookGroups = std::string("SELECT ") + address_rows::kGroupColumns +
                                 " FROM AddressGroup WHERE szUserID = ? AND nAgType = ? "
                                 "ORDER BY szAgName ASC, nAgNo ASC";
+// Group by group, each group's entries in name order: the order of an index,
+// so that no row waits for the whole book to be sorted.
 const std::string kBookEntries = std::string("SELECT ") + kAddressColumns +
-                                 " FROM Address WHERE szUserID = ? AND nAgType = ? ORDER BY szArName ASC, nArNo ASC";
+                                 " FROM Address WHERE szUserID = ? AND nAgType = ? "
+                                 "ORDER BY nAgNo ASC, szArName ASC, nArNo ASC";
 
 using EntryVector = std::vector<std::unique_ptr<CAddressTbData>>;
 

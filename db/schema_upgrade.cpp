@@ -421,6 +421,10 @@ void Create_LookupIndexes(CQDBManager& db)
     // every row of the user.
     static const char* const kIndexes[] = {
         "CREATE INDEX IF NOT EXISTS user_index_AddressGroup_1 ON AddressGroup (szUserID, nAgType, nAgParentNo)",
+        // A group's entries are read in name order, and so are a whole
+        // book's for its tree, group by group: a company book of 50,000
+        // entries would otherwise be sorted whole before its first row.
+        "CREATE INDEX IF NOT EXISTS user_index_Address_3 ON Address (szUserID, nAgType, nAgNo, szArName, nArNo)",
         "CREATE INDEX IF NOT EXISTS user_index_CallLog_1 ON CallLog (szUserID, dtCallTime, nCallLogNo, nCallKind, "
         "bIsRecordFile, nAiMemo)",
         "CREATE INDEX IF NOT EXISTS user_index_CallLog_2 ON CallLog (szUserID, nCallKind, dtCallTime, nCallLogNo)",

@@ -22,6 +22,7 @@
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/utils.h>
 
 #include <ctime>
 
@@ -336,7 +337,14 @@ void CCallLogViewDlg::OnBnClicked_btnExport()
     ExportTableRows head = CallLogExportHead();
     head.runClose = [this](const std::function<void()> &close) { m_host.RunAside(close); };
     std::string strError;
-    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), head, rows, &strError)) {
+    bool bWritten = false;
+    {
+        // The whole history takes seconds to write: the pointer shows the
+        // program at work until the file is written.
+        const wxBusyCursor busy;
+        bWritten = m_writeTable && m_writeTable(std::filesystem::path(path), head, rows, &strError);
+    }
+    if (!bWritten) {
         if (!bRead)
             strError = "저장된 통화내역을 읽지 못했습니다.";
         m_host.Log().WriteF("CCallLogViewDlg::OnBnClicked_btnExport() FAIL. %s", strError.c_str());

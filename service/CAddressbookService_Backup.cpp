@@ -201,11 +201,7 @@ void CAddressbookService::OnRestoreConfirmed(int nAnswer, const HVDObject &backu
         return;
     // The service rebuilds the copy and the program stores it: seconds for
     // a book of 10000 entries.
-    m_pAbUi->SetWaitCursor(true);
-    struct NormalCursor {
-        IAddressbookServiceUi &ui;
-        ~NormalCursor() { ui.SetWaitCursor(false); }
-    } const normal{*m_pAbUi};
+    const CAbWaitCursor wait(*m_pAbUi);
     int nRet = kTellaneErrBadReply;
     try {
         nRet = m_tellane.AddressRemoteRecover(kBookBackup, backupInfo);

@@ -292,7 +292,10 @@ int CAddressbookService::Tellane_ReGetAddress(int nAgType)
 {
     // A company book of 50000 entries takes the service seconds to send and
     // the program seconds to store: the progress window shows meanwhile and
-    // keeps the other windows from taking input.
+    // keeps the other windows from taking input. The page then builds its
+    // tree of the book again, which takes a moment more: the pointer shows
+    // the program busy from the start until the tree stands.
+    const CAbWaitCursor wait(*m_pAbUi);
     const char *book = nAgType == kBookShared ? "공유주소록" : nAgType == kBookCompany ? "사내주소록" : "주소록";
     m_pAbUi->Progress_Start(0, std::string(book) + " 새로고침 중 ... 기다려 주십시오.", false);
     Load_ServiceBook(nAgType);

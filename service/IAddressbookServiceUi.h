@@ -33,6 +33,8 @@ public:
     // (until the next Progress_Start). Read only on the main thread.
     virtual bool Progress_PollCancel() = 0;
 
+    // The wait cursor: each show (true) is ended by an end (false) of its
+    // own, and the cursor stays until the last show has ended.
     virtual void SetWaitCursor(bool bWait) = 0;
     // Runs work on a thread of its own while the windows keep painting, and
     // returns once it has ended (rethrowing what it threw). For work that
@@ -49,4 +51,16 @@ public:
                                        ConfirmFn onAnswer) = 0;
     virtual void BackupDlg_ShowRestoreNoData() = 0;
     virtual void BackupDlg_Hide() = 0;
+};
+
+// Shows the wait cursor from its making to its end.
+class CAbWaitCursor {
+public:
+    explicit CAbWaitCursor(IAddressbookServiceUi &ui) : m_ui(ui) { m_ui.SetWaitCursor(true); }
+    ~CAbWaitCursor() { m_ui.SetWaitCursor(false); }
+    CAbWaitCursor(const CAbWaitCursor &) = delete;
+    CAbWaitCursor &operator=(const CAbWaitCursor &) = delete;
+
+private:
+    IAddressbookServiceUi &m_ui;
 };

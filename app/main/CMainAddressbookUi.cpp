@@ -53,15 +53,23 @@ bool CMainAddressbookUi::Progress_PollCancel()
     return dlg->m_bCancel;
 }
 
+CMainAddressbookUi::~CMainAddressbookUi()
+{
+    while (m_nWaitCursorShows > 0)
+        SetWaitCursor(false);
+}
+
 void CMainAddressbookUi::SetWaitCursor(bool bWait)
 {
-    if (bWait == m_bBusyCursor)
-        return;
-    m_bBusyCursor = bWait;
-    if (bWait)
+    // The toolkit counts its shows too; an end without a show of ours
+    // would end another's.
+    if (bWait) {
+        ++m_nWaitCursorShows;
         wxBeginBusyCursor();
-    else
+    } else if (m_nWaitCursorShows > 0) {
+        --m_nWaitCursorShows;
         wxEndBusyCursor();
+    }
 }
 
 void CMainAddressbookUi::RunWhilePainting(const std::function<void()> &work)

@@ -26,12 +26,18 @@ public:
         : m_log(log), m_progress(std::move(progress)), m_pace(pace)
     {
     }
+    // Ends the wait cursor's shows still held.
+    ~CMainAddressbookUi() override;
+    CMainAddressbookUi(const CMainAddressbookUi &) = delete;
+    CMainAddressbookUi &operator=(const CMainAddressbookUi &) = delete;
 
     void Progress_Start(int total, const std::string &text, bool bShowCancel) override;
     void Progress_SetText(const std::string &text) override;
     void Progress_SetPos(int position) override;
     void Progress_StepIt() override;
     bool Progress_PollCancel() override;
+    // Each show is ended by its own end: an operation that shows it around
+    // another's show and end keeps it until its own end.
     void SetWaitCursor(bool bWait) override;
     void RunWhilePainting(const std::function<void()> &work) override;
 
@@ -55,7 +61,8 @@ private:
     CDailyLog &m_log;
     std::function<CProgressDlg *()> m_progress;
     CPaintPace &m_pace;
-    bool m_bBusyCursor = false;
+    // The wait cursor's shows not yet ended.
+    int m_nWaitCursorShows = 0;
     std::function<CAddressbookMngDlg *()> m_page;
     std::function<CSmsDeviceDlg *()> m_panel;
     wxWindow *m_pBackupDlgParent = nullptr;

@@ -9,6 +9,8 @@
 #include "daily_log.h"
 #include "text_util.h"
 
+#include <wx/utils.h>
+
 #include <filesystem>
 
 namespace {
@@ -17,6 +19,8 @@ constexpr char kSmsLogPageName[] = "CSmsLogMngDlg";
 
 void CMainSmsLogService::DownloadSmsLogAll()
 {
+    // The whole history comes again: seconds at the largest sizes.
+    const wxBusyCursor busy;
     m_dlg.GetService().CallLog().Download_SmsLogAll(1);
 }
 

@@ -2,9 +2,11 @@
 // share one time (a memo import, a restore, a send to many) are ordered by
 // their number: the page must still be read in an index's order, never by
 // sorting every row of the user, which holds the windows' thread for a
-// whole statement step.
+// whole statement step. So is a book that the address-book page shows as a
+// tree, in its entries' name order.
 #include "db_fixture.h"
 
+#include "address_records.h"
 #include "schema_upgrade.h"
 
 #include <sqlite3.h>
@@ -123,6 +125,53 @@ TEST_F(NewestFirstPages, AFirstPageOfRowsOfOneTimeIsReadWithoutASort)
             EXPECT_EQ(n, 0) << c.page << ": " << sql;
         }
         EXPECT_GE(nReads, 1) << c.page;
+    }
+}
+
+// A book's entries, read for the page's tree, and a group's, each in name
+// order.
+TEST_F(NewestFirstPages, ABooksAndAGroupsEntriesAreReadWithoutASort)
+{
+    // The company book, its entries' names in no order of their numbers.
+    Seed("Address", "nAgType, nAgNo, nArNo, szArName", "3, 0, n, printf('사원%05d', (n * 7919) % ?1)");
+    const struct {
+        const char* read;
+        std::function<std::vector<std::string>(CQDBManager&)> names;
+    } cases[] = {
+        {"the book's tree",
+         [](CQDBManager& db) {
+             CAddressbookTreeInfo root;
+             EXPECT_EQ(db.Addressbook_GetRoot(3, "사내주소록", &root, false), DBRET_OK);
+             std::vector<std::string> names;
+             if (root.m_pAddressList)
+                 for (const auto& entry : root.m_pAddressList->m_listData)
+                     names.push_back(entry->m_strArName);
+             return names;
+         }},
+        {"the group's list",
+         [](CQDBManager& db) {
+             CAddressTbDataList list;
+             EXPECT_EQ(db.Address_GetList(3, 0, list), DBRET_OK);
+             std::vector<std::string> names;
+             for (const auto& entry : list.m_listData)
+                 names.push_back(entry->m_strArName);
+             return names;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        const std::map<std::string, int> sorts = SortsOf([&] { names = c.names(m_db); });
+        ASSERT_EQ(names.size(), static_cast<size_t>(kRows)) << c.read;
+        EXPECT_EQ(names.front(), "사원00000") << c.read;
+        EXPECT_EQ(names.back(), "사원02999") << c.read;
+        int nReads = 0;
+        for (const auto& [sql, n] : sorts) {
+            if (sql.find(" FROM Address ") == std::string::npos)
+                continue;
+            ++nReads;
+            EXPECT_EQ(n, 0) << c.read << ": " << sql;
+        }
+        EXPECT_EQ(nReads, 1) << c.read;
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include <ctime>
 #include <filesystem>
@@ -203,7 +204,12 @@ void CCallMemoViewDlg::OnBnClicked_btnExport()
     const int nProgress = m_nProgress;
     CDailyLog &log = m_host.Log();
     bool bExported = false;
-    m_host.RunAside([&] { bExported = ExportCallMemos(path, place, classNames, nClass, nProgress, log); });
+    {
+        // 199,999 memos take seconds: the pointer shows the program at
+        // work until the file is written.
+        const wxBusyCursor busy;
+        m_host.RunAside([&] { bExported = ExportCallMemos(path, place, classNames, nClass, nProgress, log); });
+    }
     if (!bExported) {
         m_host.MessageBox("통화메모를 내보내지 못했습니다.\n\n" + path, HistoryBox::Exclamation);
         return;

@@ -14,6 +14,7 @@
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/utils.h>
 
 #include <ctime>
 
@@ -138,7 +139,12 @@ void CTodoMemoViewDlg::OnBnClicked_btnExport()
     const CQDBManager::Place place = m_host.Db().GetPlace();
     CDailyLog &log = m_host.Log();
     bool bExported = false;
-    m_host.RunAside([&] { bExported = ExportTodoMemos(path, place, log); });
+    {
+        // The pointer shows the program at work until the file is
+        // written.
+        const wxBusyCursor busy;
+        m_host.RunAside([&] { bExported = ExportTodoMemos(path, place, log); });
+    }
     if (!bExported) {
         m_host.MessageBox("Todo메모를 내보내지 못했습니다.\n\n" + path, HistoryBox::Exclamation);
         return;

@@ -22,6 +22,7 @@
 #include "skin_names.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/utils.h>
 
 #include <ctime>
 
@@ -323,8 +324,15 @@ void CSmsLogViewDlg::OnBnClicked_btnExport()
     ExportTableRows head = SmsLogExportHead();
     head.runClose = [this](const std::function<void()> &close) { m_host.RunAside(close); };
     std::string strError;
+    bool bWritten = false;
+    {
+        // The whole history takes seconds to write: the pointer shows the
+        // program at work until the file is written.
+        const wxBusyCursor busy;
+        bWritten = m_writeTable && m_writeTable(std::filesystem::path(path), head, rows, &strError);
+    }
     // A failed write is told as such, never announced as done.
-    if (!m_writeTable || !m_writeTable(std::filesystem::path(path), head, rows, &strError)) {
+    if (!bWritten) {
         if (!bRead)
             strError = "저장된 문자내역을 읽지 못했습니다.";
         m_host.Log().WriteF("CSmsLogViewDlg::OnBnClicked_btnExport() FAIL. %s", strError.c_str());

@@ -67,6 +67,19 @@ TEST_F(AddressReload, DepthFirstKeepsLocalOptionsAndDeletesNothing)
     EXPECT_EQ(Stored(2, 99).m_strArName, "x");
 }
 
+// The page builds its tree of the refreshed book after the progress window
+// has closed: the pointer shows the program busy until the tree stands, and
+// no longer.
+TEST_F(AddressReload, TheWaitCursorShowsUntilThePageHasBuiltTheRefreshedBook)
+{
+    ScriptList(tellane_method::GetAddressDataList, {EntryItem(10, "사내항목", "0101")});
+    ScriptList(tellane_method::GetAddressGroupList, {});
+    ASSERT_EQ(m_ab->Tellane_ReGetAddress(3), 0);
+    EXPECT_EQ(Stored(3, 10).m_strArName, "사내항목");
+    EXPECT_EQ(m_abUi.reloadsUnderWaitCursor, std::vector<bool>{true});
+    EXPECT_EQ(m_abUi.waitCursorShows, 0) << "the wait cursor stays after the refresh";
+}
+
 TEST_F(AddressReload, TheBackupCopyIsStoredAsThePersonalBook)
 {
     ScriptList(tellane_method::GetAddressDataList, {});

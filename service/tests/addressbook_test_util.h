@@ -13,7 +13,11 @@
 
 class FakeAddressbookUi : public IAddressbookServiceUi {
 public:
-    void Addressbook_Reload(bool bClearSearch) override { reloads.push_back(bClearSearch); }
+    void Addressbook_Reload(bool bClearSearch) override
+    {
+        reloads.push_back(bClearSearch);
+        reloadsUnderWaitCursor.push_back(waitCursorShows > 0);
+    }
     void Addressbook_PostReloadCommand() override { ++reloadCommands; }
     void SmsDevice_DeleteRecipient(const CAddressbookTree_Item_Data &item) override
     {
@@ -36,7 +40,11 @@ public:
             cancelled = true;
         return cancelled;
     }
-    void SetWaitCursor(bool bWait) override { cursor.push_back(bWait); }
+    void SetWaitCursor(bool bWait) override
+    {
+        cursor.push_back(bWait);
+        waitCursorShows += bWait ? 1 : -1;
+    }
     void BackupDlg_ShowBackup(int nCount, const std::string &strTime, ConfirmFn onAnswer) override
     {
         shown.push_back("backup " + std::to_string(nCount) + " " + strTime);
@@ -53,6 +61,8 @@ public:
     void BackupDlg_Hide() override { ++hidden; }
 
     std::vector<bool> reloads;
+    // Whether the wait cursor showed as each reload built the page's tree.
+    std::vector<bool> reloadsUnderWaitCursor;
     int reloadCommands = 0;
     std::vector<int64_t> recipientsDropped;
     int progressStarts = 0;
@@ -64,6 +74,8 @@ public:
     bool cancelled = false;
     std::function<bool()> cancelWhen;
     std::vector<bool> cursor;
+    // Shows of the wait cursor not yet ended.
+    int waitCursorShows = 0;
     std::vector<std::string> shown;
     ConfirmFn confirm;
     int hidden = 0;

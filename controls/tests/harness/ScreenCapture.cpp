@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <chrono>
@@ -136,7 +137,37 @@ wxImage CaptureScreen(const wxRect &rect)
     return ImageOf(pixels, shown);
 }
 
-wxImage CaptureScreenFromAnyThread(const wxRect &rect)
+namespace {
+
+// Draws the display's pointer into a picture of the screen inside shown:
+// its picture is premultiplied ARGB, one pixel a long.
+void DrawPointer(Display *display, wxImage &image, const wxRect &shown)
+{
+    int nEvent = 0, nError = 0;
+    if (!image.IsOk() || !XFixesQueryExtension(display, &nEvent, &nError))
+        return;
+    XFixesCursorImage *pointer = XFixesGetCursorImage(display);
+    if (!pointer)
+        return;
+    const int left = pointer->x - pointer->xhot - shown.x;
+    const int top = pointer->y - pointer->yhot - shown.y;
+    for (int y = 0; y < pointer->height; ++y) {
+        for (int x = 0; x < pointer->width; ++x) {
+            const int ix = left + x, iy = top + y;
+            if (ix < 0 || iy < 0 || ix >= image.GetWidth() || iy >= image.GetHeight())
+                continue;
+            const auto argb = static_cast<uint32_t>(pointer->pixels[y * pointer->width + x]);
+            const unsigned alpha = argb >> 24;
+            unsigned char *out = image.GetData() + (iy * image.GetWidth() + ix) * 3;
+            const unsigned channels[3] = {(argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff};
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<unsigned char>(std::min(255u, channels[c] + out[c] * (255 - alpha) / 255));
+        }
+    }
+    XFree(pointer);
+}
+
+wxImage CaptureThroughOwnConnection(const wxRect &rect, bool bWithPointer)
 {
     // A rectangle inside the screen is all a read of the root needs to be
     // free of errors, which on this connection would end the process.
@@ -146,7 +177,22 @@ wxImage CaptureScreenFromAnyThread(const wxRect &rect)
     const wxRect shown = OnScreen(display.get(), rect);
     if (shown.IsEmpty())
         return wxImage();
-    return ImageOf(ReadRoot(display.get(), shown), shown);
+    wxImage image = ImageOf(ReadRoot(display.get(), shown), shown);
+    if (bWithPointer)
+        DrawPointer(display.get(), image, shown);
+    return image;
+}
+
+} // namespace
+
+wxImage CaptureScreenFromAnyThread(const wxRect &rect)
+{
+    return CaptureThroughOwnConnection(rect, false);
+}
+
+wxImage CaptureScreenWithPointerFromAnyThread(const wxRect &rect)
+{
+    return CaptureThroughOwnConnection(rect, true);
 }
 
 wxImage SettledCapture(const wxRect &rect, const ScreenPump &pump, const SamePictures &same)

@@ -18,6 +18,9 @@ wxImage CaptureScreen(const wxRect &rect);
 // the test's while the main thread is held in the program's work (what the
 // user sees meanwhile). Any thread.
 wxImage CaptureScreenFromAnyThread(const wxRect &rect);
+// The same with the pointer drawn in as the display shows it (the busy
+// pointer, say): the display's own picture of the screen leaves it out.
+wxImage CaptureScreenWithPointerFromAnyThread(const wxRect &rect);
 // The screen inside a rectangle once its painting has come to rest: the same
 // picture in reads a few frames apart (same, when given, tells whether two
 // reads agree; by default every pixel must). pump runs the event loop until

@@ -162,6 +162,7 @@ LongStep PersonalBackup(std::string name, int count, std::size_t nRequestBytes, 
     LongStep step;
     step.name = std::move(name);
     step.nBytesCarried = nRequestBytes;
+    step.bShowsWork = true;
     step.prepare = [road, count](IStepWorld &world) {
         FillPersonalBook(world, count);
         road->confirm = OpenBackupConfirmation(world, CAddressbookMngDlg::ID_MENU_EXPORT_CLOUD);
@@ -179,6 +180,7 @@ std::vector<LongStep> AddressbookSteps()
     {
         LongStep step;
         step.name = "CompanyBookRefresh";
+        step.bShowsWork = true;
         // The service's answer for 50,000 entries of the seeded texts, as
         // measured on the wire (the group list's answer is a few bytes).
         step.nBytesCarried = 20238923;
@@ -201,6 +203,7 @@ std::vector<LongStep> AddressbookSteps()
         auto road = std::make_shared<BackupRoad>();
         LongStep step;
         step.name = "PersonalRestore10000";
+        step.bShowsWork = true;
         // The service's answer of the restored book's entries, as measured
         // on the wire.
         step.nBytesCarried = 26899217;

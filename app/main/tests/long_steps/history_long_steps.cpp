@@ -114,7 +114,8 @@ LongStep PeriodDeleteStep(const std::string &name, std::size_t nBytes, int nTabC
 // A history downloaded again from the service: 새로고침 on its page, 예 to
 // its question. The page refuses a refresh within three seconds of its
 // opening or of the last one: it is opened before the service is seeded,
-// and clicked once those seconds have gone.
+// and clicked once those seconds have gone (the wait is the preparation's,
+// not the step's).
 LongStep RefreshStep(const std::string &name, std::size_t nBytes, int nTabCode, int nCalls, int nMessages,
                      const std::string &table)
 {
@@ -123,13 +124,14 @@ LongStep RefreshStep(const std::string &name, std::size_t nBytes, int nTabCode, 
     LongStep step;
     step.name = name;
     step.nBytesCarried = nBytes;
+    step.bShowsWork = true;
     step.prepare = [=](IStepWorld &world) {
         world.Main().MainArea()->ShowTab(nTabCode);
         *opened = std::chrono::steady_clock::now();
         SeedServiceHistory(world, nCalls, nMessages);
+        world.PumpUntil([&] { return std::chrono::steady_clock::now() - *opened > 3500ms; }, 10s);
     };
     step.start = [=](IStepWorld &world) {
-        world.PumpUntil([&] { return std::chrono::steady_clock::now() - *opened > 3500ms; }, 10s);
         *answers = std::make_unique<CStepAnswers>("long_step_" + name + "_file_window.png", wxID_YES);
         ClickOnTab(world, nTabCode, "새로고침");
     };

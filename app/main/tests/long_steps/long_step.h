@@ -66,6 +66,10 @@ struct LongStep {
     // between the two. Unset, the step runs from start until ended holds.
     std::function<std::optional<std::chrono::steady_clock::time_point>(IStepWorld &)> workBegun;
     std::function<std::optional<std::chrono::steady_clock::time_point>(IStepWorld &)> resultShown;
+    // The step shows the user that it works (its progress window, or else
+    // the busy pointer) from its start to its end, wherever it does not wait
+    // for the user's answer.
+    bool bShowsWork = false;
 };
 
 // A step that cannot go on throws this (the test fails with it, the

@@ -5,12 +5,14 @@
 // before the step has ended (a step that held the window's thread paints it
 // only afterwards). The program's memory grows by about twice the data the
 // step carries at most. A screenshot of the screen in the middle of each step
-// shows its progress or busy notice.
+// shows its progress or busy notice, and the steps that show it are seen
+// showing it, or asking the user, until they end.
 #include "PaintWatch.h"
 #include "PeakMemory.h"
 #include "ScreenCapture.h"
 #include "long_step.h"
 #include "main_window_process_fixture.h"
+#include "work_signs.h"
 
 #include <wx/display.h>
 
@@ -33,6 +35,10 @@ constexpr auto kStepBound = std::chrono::seconds(600);
 // What the process may take on top of twice the data: the windows it draws
 // meanwhile, the engine's page cache, the allocator's slack.
 constexpr long kMemorySlackKb = 96 * 1024;
+// The longest a step that shows its work may be seen without a sign of it:
+// far past what a user notices, so that a loaded machine's slow start of the
+// work does not count.
+constexpr auto kLongestWithoutSign = std::chrono::seconds(2);
 
 std::vector<std::string> StepNames()
 {
@@ -50,17 +56,24 @@ LongStep StepNamed(const std::string &name)
     throw std::runtime_error("no step " + name);
 }
 
-// Takes a picture of the screen once the step has run for a while, from a
-// thread of its own (the step holds the window's thread).
+// Takes pictures of the screen, the pointer drawn in, while the step runs,
+// from a thread of its own (the step holds the window's thread): after
+// 1.5 s, then each time the step has run twice as long, keeping the last
+// two. The one nearest the step's middle is its picture.
 class MiddleShot {
 public:
     MiddleShot()
         : m_thread([this] {
+              auto after = std::chrono::milliseconds(1500);
               std::unique_lock lock(m_mutex);
-              if (m_cv.wait_for(lock, std::chrono::milliseconds(1500), [this] { return m_bEnded; }))
-                  return;
-              lock.unlock();
-              m_picture = CaptureScreenFromAnyThread(wxDisplay(0u).GetGeometry());
+              while (!m_cv.wait_until(lock, m_begun + after, [this] { return m_bEnded; })) {
+                  lock.unlock();
+                  wxImage picture = CaptureScreenWithPointerFromAnyThread(wxDisplay(0u).GetGeometry());
+                  lock.lock();
+                  m_pictures[0] = std::move(m_pictures[1]);
+                  m_pictures[1] = {after, std::move(picture)};
+                  after *= 2;
+              }
           })
     {
     }
@@ -72,14 +85,23 @@ public:
         }
         m_cv.notify_all();
         m_thread.join();
-        return m_picture;
+        const Clock::duration middle = (Clock::now() - m_begun) / 2;
+        const auto offMiddle = [middle](const Picture &p) { return p.at > middle ? p.at - middle : middle - p.at; };
+        if (!m_pictures[0].image.IsOk() || offMiddle(m_pictures[1]) < offMiddle(m_pictures[0]))
+            return m_pictures[1].image;
+        return m_pictures[0].image;
     }
 
 private:
+    struct Picture {
+        Clock::duration at{};
+        wxImage image;
+    };
+    const Clock::time_point m_begun = Clock::now();
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_bEnded = false;
-    wxImage m_picture;
+    Picture m_pictures[2];
     std::thread m_thread;
 };
 
@@ -166,6 +188,7 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     CPaintWatch watch(patch);
     ASSERT_TRUE(watch.Start());
     m_shot = std::make_unique<MiddleShot>();
+    CWorkSigns signs;
     // A step may run whole inside its start (a click that runs a modal loop).
     Clock::time_point begun = Clock::now();
     try {
@@ -218,6 +241,13 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     std::printf("step %s: %.1f s, longest unpainted %lld ms, memory +%ld MB for %zu MB of data\n", step.name.c_str(),
                 std::chrono::duration<double>(end - begun).count(), static_cast<long long>(longest.count()),
                 nGrownKb / 1024, step.nBytesCarried / (1024 * 1024));
+    const std::chrono::milliseconds unshown = signs.LongestWithout(begun, end);
+    std::printf("step %s: longest without a sign of work %lld ms, progress window seen %d times\n", step.name.c_str(),
+                static_cast<long long>(unshown.count()), signs.LooksAtProgress(begun, end));
+    if (step.bShowsWork) {
+        EXPECT_LE(unshown, kLongestWithoutSign)
+            << "neither the progress window nor the busy pointer showed for " << unshown.count() << " ms of the step";
+    }
     EXPECT_GE(watch.Rounds(), 2) << "the step was too short to watch";
     const int nRepaints =
         bMarked ? static_cast<int>(std::count_if(repaints.begin(), repaints.end(),

@@ -143,6 +143,7 @@ LongStep ExportStep(const std::string &name, std::size_t nBytes, int nTabCode, s
     LongStep step;
     step.name = name;
     step.nBytesCarried = nBytes;
+    step.bShowsWork = true;
     step.prepare = [seed = std::move(seed)](IStepWorld &world) {
         UseStepFolderForDocuments(world);
         seed(world);

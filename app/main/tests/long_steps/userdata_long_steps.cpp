@@ -1,12 +1,14 @@
 // The long steps of the user's own data at the largest sizes the program
-// keeps: the backup to the data server, its restore on a PC that has none of
-// it, and the exports of the memos.
+// keeps: the backup to the data server (from the address book's menu, and
+// the first one as the options switch the backup on), its restore on a PC
+// that has none of it, and the exports of the memos.
 #include "long_step.h"
 
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
 #include "CHalvickDlg.h"
 #include "CMainAreaDlg.h"
+#include "CProgramUserOptDlg.h"
 #include "DemoSeed.h"
 #include "MainAreaTabs.h"
 #include "MainWindowIds.h"
@@ -14,12 +16,14 @@
 #include "SeedTexts.h"
 #include "addressbook_menu_rules.h"
 #include "local_rows.h"
+#include "main_window_fixture.h"
 #include "popup_menu_probe.h"
 #include "step_roads.h"
 #include "userdata_backup_limits.h"
+#include "window_stacking_check.h"
 
 #include <wx/datetime.h>
-
+#include <wx/radiobut.h>
 
 namespace long_steps {
 
@@ -83,24 +87,36 @@ void SeedTodos(CLocalRows &rows, int nTodos)
     rows.Copy("TodoMemo", "nTodoMemoNo", todo.m_nTodoMemoNo, todo.m_nTodoMemoNo + 1, nTodos - 1);
 }
 
+// The most the backup takes of each kind, every text at its longest.
+void SeedLargestBackup(IStepWorld &world)
+{
+    const std::unique_ptr<CLocalRows> rows = LocalRowsOf(world);
+    SeedPersonalBook(*rows, kBackupMaxAddressRows);
+    SeedCallMemos(*rows, kBackupMaxCallMemoRows);
+    SeedTodos(*rows, kBackupMaxTodoRows);
+}
+
 // The backup files' sizes: every row at its longest.
 constexpr std::size_t kLargestBackupBytes = kBackupMaxAddressRows * kBackupAddressRowMaxBytes +
                                             kBackupMaxCallMemoRows * kBackupCallMemoRowMaxBytes +
                                             kBackupMaxTodoRows * kBackupTodoRowMaxBytes;
 
+// A step that carries the largest backup; the pointer shows it at work.
+LongStep LargestBackupStep(std::string name)
+{
+    LongStep step;
+    step.name = std::move(name);
+    step.nBytesCarried = kLargestBackupBytes;
+    step.bShowsWork = true;
+    return step;
+}
+
 LongStep BackupStep()
 {
     auto answers = std::make_shared<std::unique_ptr<CStepAnswers>>();
-    LongStep step;
-    step.name = "UserDataBackup";
-    step.nBytesCarried = kLargestBackupBytes;
+    LongStep step = LargestBackupStep("UserDataBackup");
     step.prepare = [](IStepWorld &world) {
-        {
-            const std::unique_ptr<CLocalRows> rows = LocalRowsOf(world);
-            SeedPersonalBook(*rows, kBackupMaxAddressRows);
-            SeedCallMemos(*rows, kBackupMaxCallMemoRows);
-            SeedTodos(*rows, kBackupMaxTodoRows);
-        }
+        SeedLargestBackup(world);
         // The user agreed to the backup in the options.
         world.Main().UserOptions().m_nUseUserDataBackup = 1;
     };
@@ -134,13 +150,49 @@ LongStep BackupStep()
     return step;
 }
 
+// 옵션 → 데이터 저장 → "데이터 자동 저장" 사용 → 확인: switching the backup on
+// backs the largest data up at once, before the options are saved.
+LongStep OptionsBackupSwitchOnStep()
+{
+    auto answers = std::make_shared<std::unique_ptr<CStepAnswers>>();
+    LongStep step = LargestBackupStep("OptionsBackupSwitchOn");
+    step.prepare = [](IStepWorld &world) {
+        SeedLargestBackup(world);
+        CHalvickDlg &dlg = world.Main();
+        Require(dlg.UserOptions().m_nUseUserDataBackup == 0, "the backup is on already");
+        main_window_test::ClickOn(*dlg.FindWindow(IDC_BTN_OPTIONS));
+        Require(
+            world.PumpUntil(
+                [&dlg] { return dlg.ProgramUserOptWindow() && dlg.ProgramUserOptWindow()->IsShownOnScreen(); }, 30s),
+            "the options window does not show");
+        CProgramUserOptDlg &options = *dlg.ProgramUserOptWindow();
+        main_window_test::ClickOn(*options.FindWindow(CProgramUserOptDlg::IDC_TAB_DATASAVE));
+        Require(world.PumpUntil(
+                    [&options] { return options.CurrentTab() == 2 && options.BackupOn()->IsShownOnScreen(); }, 30s),
+                "the data tab does not show");
+        main_window_test::ClickOn(*options.BackupOn());
+        Require(world.PumpUntil([&options] { return options.BackupOn()->GetValue(); }, 30s),
+                "the backup's choice was not taken");
+    };
+    step.start = [answers](IStepWorld &world) {
+        *answers = std::make_unique<CStepAnswers>("long_step_OptionsBackupSwitchOn_file_window.png", wxID_OK);
+        // The runner raised the main window over the options after the
+        // preparation, which the user never sees.
+        CProgramUserOptDlg &options = *world.Main().ProgramUserOptWindow();
+        options.Raise();
+        Require(world.PumpUntil([&] { return main_window_test::StackedAbove(options, world.Main()); }, 30s),
+                "the options window is not above the main window");
+        main_window_test::ClickOn(*options.FindWindow(CProgramUserOptDlg::IDC_OK));
+    };
+    step.ended = [answers](IStepWorld &) { return *answers && (*answers)->Answered("설정이 변경되었습니다."); };
+    return step;
+}
+
 // The first-use check after a login on a PC that has none of the user's
 // data: every kind of the largest backup comes back from the data server.
 LongStep RestoreStep()
 {
-    LongStep step;
-    step.name = "UserDataRestore";
-    step.nBytesCarried = kLargestBackupBytes;
+    LongStep step = LargestBackupStep("UserDataRestore");
     step.prepare = [](IStepWorld &world) {
         CHalvickDlg &dlg = world.Main();
         // The login's own check first: without the user's consent to the
@@ -189,6 +241,7 @@ std::vector<LongStep> UserDataSteps()
     std::vector<LongStep> steps;
     steps.push_back(BackupStep());
     steps.push_back(RestoreStep());
+    steps.push_back(OptionsBackupSwitchOnStep());
     steps.push_back(ExportStep(
         "CallMemoExport", kBackupMaxCallMemoRows * kBackupCallMemoRowMaxBytes, MAINTAB_CALLMEMO,
         [](IStepWorld &world) { SeedCallMemos(*LocalRowsOf(world), kBackupMaxCallMemoRows); },
