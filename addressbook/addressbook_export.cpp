@@ -32,9 +32,10 @@ SheetRow EntryRow(const CAddressTbData &e, const std::string &strGroupPath)
             e.m_strRelatedName, OneBreak(e.m_strHowKnow), e.m_strRecommender,   OneBreak(e.m_strFavority)};
 }
 
-// Parent path "/" gives "/" + name; the book's root has no name, so its own
-// entries get "/".
-void SetData(const CAddressbookTreeInfo &node, const std::string &strParentPath, int &nRow, SheetTable &table,
+// Hands each entry's row under node to sink, in the tree's order; false
+// once sink refused one. Parent path "/" gives "/" + name; the book's root
+// has no name, so its own entries get "/".
+bool SetData(const CAddressbookTreeInfo &node, const std::string &strParentPath, int &nRow, const SheetRowSink &sink,
              CDailyLog &log)
 {
     const bool bRoot = !node.m_pGroup || (node.m_pGroup->m_llAgNo == 0 && node.m_pGroup->m_llAgParentNo == 0);
@@ -44,24 +45,24 @@ void SetData(const CAddressbookTreeInfo &node, const std::string &strParentPath,
                node.GetGroupCount(), node.GetAddressCount());
     if (node.m_pAddressList)
         for (const auto &entry : node.m_pAddressList->m_listData) {
-            table.rows.push_back(EntryRow(*entry, strPath));
+            if (!sink(EntryRow(*entry, strPath)))
+                return false;
             ++nRow;
         }
     for (const auto &child : node.m_listChild)
-        SetData(*child, strPath, nRow, table, log);
+        if (!SetData(*child, strPath, nRow, sink, log))
+            return false;
+    return true;
 }
 
 // pszFailFormat: the log line of a book that cannot be read, with its "%d".
-SheetTable BookTable(CQDBManager &db, int nAgType, const std::string &strRootName, const char *pszFailFormat,
-                     int &nRet, CDailyLog &log)
+int ReadBook(CQDBManager &db, int nAgType, const std::string &strRootName, const char *pszFailFormat,
+             CAddressbookTreeInfo &root, CDailyLog &log)
 {
-    CAddressbookTreeInfo root;
-    nRet = db.Addressbook_GetRoot(nAgType, strRootName, &root, false);
-    if (nRet != 0) {
+    const int nRet = db.Addressbook_GetRoot(nAgType, strRootName, &root, false);
+    if (nRet != 0)
         log.WriteF(pszFailFormat, nRet);
-        return {};
-    }
-    return AddressbookExportTable(root, log);
+    return nRet;
 }
 
 } // namespace
@@ -86,7 +87,13 @@ SheetTable AddressbookExportTable(const CAddressbookTreeInfo &root, CDailyLog &l
         table.columnWidths.push_back(column.dWidth);
     }
     int nRow = 2;
-    SetData(root, "/", nRow, table, log);
+    SetData(
+        root, "/", nRow,
+        [&table](const SheetRow &row) {
+            table.rows.push_back(row);
+            return true;
+        },
+        log);
     return table;
 }
 
@@ -117,10 +124,11 @@ AddressbookExportResult ExportAddressbook(CQDBManager &db, int nAgType, const st
                                           const std::string &strFailLogPath, CDailyLog &log)
 {
     AddressbookExportResult result;
-    const SheetTable table =
-        BookTable(db, nAgType, BookName(nAgType), 
-                  "CAddressbookExportDlg::OnBnClicked_btnExport() pQDBManager->Addressbook_GetRoot() nRet=%d", result.nRet,
-                  log);
+    CAddressbookTreeInfo root;
+    result.nRet = ReadBook(db, nAgType, BookName(nAgType),
+                           "CAddressbookExportDlg::OnBnClicked_btnExport() pQDBManager->Addressbook_GetRoot() nRet=%d",
+                           root, log);
+    const SheetTable table = result.nRet == 0 ? AddressbookExportTable(root, log) : SheetTable{};
     if (result.nRet != 0) {
         result.nRet = -1;
         result.strError = "주소록을 읽지 못했습니다.";
@@ -141,15 +149,22 @@ AddressbookExportResult ExportAddressbook(CQDBManager &db, int nAgType, const st
 
 int SaveAsCsv_PriAddress(const std::string &path, CQDBManager &db, CDailyLog &log)
 {
-    int nRet = 0;
-    SheetTable table = BookTable(db, 1, "", 
-                                 "CAddressbookExportDlg::SaveAsCsv_PriAddress() pQDBManager->Addressbook_GetRoot() ERROR. nRet=%d",
-                                 nRet, log);
-    if (nRet != 0)
+    CAddressbookTreeInfo root;
+    if (ReadBook(db, 1, "", "CAddressbookExportDlg::SaveAsCsv_PriAddress() pQDBManager->Addressbook_GetRoot() ERROR. nRet=%d",
+                 root, log) != 0)
         return -1;
-    table.columnWidths.clear();
+    // 30,000 entries with every text at its limit make a file of some 100
+    // MB: each row is converted and written as it comes, never the whole
+    // table or the whole file at once.
+    SheetRow headers;
+    for (const AddressbookExportColumn &column : AddressbookExportColumns())
+        headers.emplace_back(column.pszHeader);
+    const SheetRowProducer rows = [&](const SheetRowSink &sink) {
+        int nRow = 2;
+        return SetData(root, "/", nRow, sink, log);
+    };
     std::string strError;
-    if (!WriteCsvCp949(path, table, &strError)) {
+    if (!WriteCsvCp949Rows(path, headers, rows, &strError)) {
         log.WriteF("CAddressbookExportDlg::SaveAsCsv_PriAddress() m_ctlExport.ExportToTextFile() ERROR. strError=%s",
                    strError.c_str());
         return -2;

@@ -4,10 +4,12 @@
 // simulator run as a child process, on an X server of its own. Reported per
 // step: the time the step took, the longest stretch the main window left a
 // patch the display asked it to repaint unpainted, how much the program's
-// process grew while the step ran, and the longest stretch in which neither
-// the progress window nor the busy pointer showed before its result. On a
-// quiet machine no step should leave its windows unpainted for more than a
-// quarter of a second.
+// process grew while the step ran (against the table's bound, about twice
+// the data), how much more it held once the step had ended and it had given
+// back what it no longer used, and the longest stretch in which neither the
+// progress window nor the busy pointer showed before its result. On a quiet
+// machine no step should leave its windows unpainted for more than a quarter
+// of a second.
 //
 //   build/bench/long_steps_bench [--benchmark_filter=CompanyBookRefresh]
 #include <benchmark/benchmark.h>
@@ -80,6 +82,13 @@ void BM_LongStep(benchmark::State &state, const std::string &name)
         const std::regex signs("step " + name + R"(: longest without a sign of work ([0-9]+) ms)");
         if (std::regex_search(printed, match, signs))
             state.counters["longest_without_sign_ms"] = std::stod(match[1]);
+        // "step NAME: memory bound 184 MB, resident 150 MB before, +23 MB after"
+        const std::regex memory("step " + name +
+                                R"(: memory bound ([0-9]+) MB, resident ([0-9]+) MB before, ([-+][0-9]+) MB after)");
+        if (std::regex_search(printed, match, memory)) {
+            state.counters["memory_bound_MB"] = std::stod(match[1]);
+            state.counters["resident_after_MB"] = std::stod(match[3]);
+        }
         state.counters["test_passed"] = printed.find("[  PASSED  ] 1 test") != std::string::npos ? 1 : 0;
     }
 }

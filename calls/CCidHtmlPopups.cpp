@@ -5,12 +5,9 @@
 #include "cid_search.h"
 #include "cid_time.h"
 #include "daily_log.h"
-
-#include <malloc.h>
-#include <unistd.h>
+#include "process_memory.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
@@ -436,16 +433,10 @@ std::unique_ptr<ICidHtmlPopupView> ICidManagerHost::CreateCidHtmlPopup(CidHtmlPo
 
 uint64_t ICidManagerHost::GetWorkingSetSize() const
 {
-    // The second number of statm: resident pages.
-    std::ifstream statm("/proc/self/statm");
-    uint64_t size = 0, resident = 0;
-    if (!(statm >> size >> resident))
-        return 0;
-    const long page = ::sysconf(_SC_PAGESIZE);
-    return page > 0 ? resident * static_cast<uint64_t>(page) : 0;
+    return ProcessResidentBytes();
 }
 
 void ICidManagerHost::TrimWorkingSet()
 {
-    ::malloc_trim(0);
+    GiveBackFreedHeap();
 }

@@ -316,6 +316,7 @@ void CHalvickDlg::FinishStartAfterLoginShown()
     m_pProgressDlg = new CProgressDlg(this, [this](const std::string &text) {
         ShowMessageBox(m_pProgressDlg, text, kProductTitle, wxOK | wxICON_INFORMATION);
     });
+    m_memoryGiveBack.Start(CMemoryGiveBackTimer::kPeriodMs);
     if (m_pDatabase->TextIndexesMissing()) {
         // The build's memory goes back to the system once it has ended.
         auto self = std::make_shared<wxWeakRef<CHalvickDlg>>(this);

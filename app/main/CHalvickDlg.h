@@ -25,6 +25,7 @@
 #include "CallSettingDeps.h"
 #include "CallSettingNumbers.h"
 #include "CMainAddressbookUi.h"
+#include "CMemoryGiveBackTimer.h"
 #include "CMouseCapture.h"
 #include "CProgramUserOptData.h"
 #include "CUserCallSettingData.h"
@@ -418,7 +419,8 @@ private:
     // ---- loading after login (CHalvickDlg_LoadData.cpp) ----
     // What the program no longer uses (the database's cached pages, the
     // heap's free pages) goes back to the system: after a long piece of work,
-    // before the program waits for the user.
+    // before the program waits for the user (the loading's end, and
+    // m_memoryGiveBack once any long step has ended).
     void ReleaseIdleMemory();
     void Migration_TodoMemo();
     void Migration_StartMode();
@@ -513,6 +515,8 @@ private:
     // data file's statements and the control's waits call it, and the
     // progress window takes its Cancel through it.
     CPaintPace m_paintPace{[this] { return ProgressTakingInput(); }};
+    // Gives back what a long step left behind, once it has ended.
+    CMemoryGiveBackTimer m_memoryGiveBack{[this] { ReleaseIdleMemory(); }};
     CCidManagerDlg *m_pCidManagerDlg = nullptr;
     // Call settings: children of this window, replaced at each opening.
     CCallClassSettingDlg *m_pCallClassSettingDlg = nullptr;

@@ -20,9 +20,9 @@
 #include "app_titles.h"
 #include "daily_log.h"
 #include "db_cache.h"
+#include "process_memory.h"
 #include "skin_bitmap.h"
 
-#include <malloc.h>
 
 namespace {
 constexpr int kAddressbookShared = 2;
@@ -252,7 +252,7 @@ void CHalvickDlg::LoadData()
 void CHalvickDlg::ReleaseIdleMemory()
 {
     ReleaseDatabaseCache(m_QDBManager);
-    ::malloc_trim(0);
+    GiveBackFreedHeap();
 }
 
 void CHalvickDlg::LoadEmptyServiceBooks()

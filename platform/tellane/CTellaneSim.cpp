@@ -203,23 +203,23 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
     // A bulk call's request and answer can be a whole book or a recording:
     // written and read beside the wait hook, as the exchange waits beside it.
     const std::function<void()> *hook = method.bBulk && OnWaitHookThread() ? &m_waitHook : nullptr;
-    const std::optional<std::string> body = RunBesideHook(hook, [&]() -> std::optional<std::string> {
-        if (const std::size_t bytes = TellaneCallBodyBytes(name, args); bytes > tellane_wire::kMaxBodyBytes) {
-            // Not sent: the simulator would refuse it, possibly by closing
-            // the connection, which would look like a lost link.
-            TellaneWarn(LogHook(), name + ": request of " + std::to_string(bytes) + " bytes is over the limit");
-            return std::nullopt;
-        }
-        return WriteTellaneCallBody(name, args);
-    });
-    if (!body)
+    const std::size_t nBodyBytes = RunBesideHook(hook, [&] { return TellaneCallBodyBytes(name, args); });
+    if (nBodyBytes > tellane_wire::kMaxBodyBytes) {
+        // Not sent: the simulator would refuse it, possibly by closing the
+        // connection, which would look like a lost link.
+        TellaneWarn(LogHook(), name + ": request of " + std::to_string(nBodyBytes) + " bytes is over the limit");
         return {false, {}, kTellaneErrRejected};
+    }
 
     // The worker's calls go on its own client, which Stop can cut short.
     std::optional<CTellaneHttpClient> own;
     CTellaneHttpClient &client = OnWorker() ? *m_pollClient : own.emplace(CallTarget(method));
     const uint64_t ticket = LinkTicket();
-    TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, *body);
+    // The body is written as it is sent, beside the exchange's waits: a
+    // whole book's document is never held a second time.
+    TellaneHttpOutcome outcome =
+        client.Exchange("POST", tellane_wire::kCallPath, nBodyBytes,
+                        [&](const CTellaneHttpClient::BodySend &send) { return PutTellaneCallBody(name, args, send); });
     if (!outcome.answered && OnWorker() && m_stop.load())
         return {false, {}, kTellaneErrLinkDown};
     if (!outcome.answered) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -30,6 +31,14 @@ public:
     CAnswerReader(std::string_view text, const TellaneLogHook &log) : m_text(text), m_log(log) {}
 
     bool ReadAnswer(TellaneAnswerPart part, TellaneCallAnswerBody &out);
+    // A result text without escapes is left where it lies, its place noted
+    // here (its value is then empty until the caller takes it).
+    void LeavePlainTextResult() { m_bLeavePlainText = true; }
+    struct Place {
+        std::size_t nBegin = 0;
+        std::size_t nLength = 0;
+    };
+    const std::optional<Place> &PlainTextResult() const { return m_plainText; }
     const std::string &Error() const { return m_error; }
     void FlushWarnings() const;
 
@@ -73,6 +82,8 @@ private:
     // Reused for each object's properties, so that each object keeps a list
     // of its own size.
     HVDObject::Properties m_props;
+    bool m_bLeavePlainText = false;
+    std::optional<Place> m_plainText;
 };
 
 bool CAnswerReader::Fail(const char *what)
@@ -454,6 +465,19 @@ bool CAnswerReader::ReadResult(int depth, TellaneValue &out)
 {
     switch (Peek()) {
     case '"': {
+        if (m_bLeavePlainText) {
+            const std::size_t nBegin = m_pos + 1;
+            std::size_t nEnd = nBegin;
+            while (nEnd < m_text.size() && m_text[nEnd] != '"' && m_text[nEnd] != '\\' &&
+                   static_cast<unsigned char>(m_text[nEnd]) >= 0x20)
+                ++nEnd;
+            if (nEnd < m_text.size() && m_text[nEnd] == '"') {
+                m_plainText = Place{nBegin, nEnd - nBegin};
+                m_pos = nEnd + 1;
+                out = TellaneValue::Text({});
+                return true;
+            }
+        }
         std::string text;
         if (!ReadString(&text))
             return false;
@@ -534,8 +558,12 @@ bool CAnswerReader::ReadAnswer(TellaneAnswerPart part, TellaneCallAnswerBody &ou
 
 } // namespace
 
-bool ReadTellaneCallAnswerBody(std::string_view text, std::size_t maxBytes, TellaneAnswerPart part,
-                               const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error)
+namespace {
+
+// body: given, a result text without escapes is cut out of it rather than
+// copied.
+bool ReadBody(std::string_view text, std::string *body, std::size_t maxBytes, TellaneAnswerPart part,
+              const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error)
 {
     out = TellaneCallAnswerBody{};
     error.clear();
@@ -545,16 +573,37 @@ bool ReadTellaneCallAnswerBody(std::string_view text, std::size_t maxBytes, Tell
     }
     try {
         CAnswerReader reader(text, log);
+        if (body)
+            reader.LeavePlainTextResult();
         if (!reader.ReadAnswer(part, out)) {
             error = reader.Error();
             out = TellaneCallAnswerBody{};
             return false;
         }
         reader.FlushWarnings();
+        if (const auto &place = reader.PlainTextResult()) {
+            body->resize(place->nBegin + place->nLength);
+            body->erase(0, place->nBegin);
+            out.result = TellaneValue::Text(std::move(*body));
+        }
         return true;
     } catch (const std::bad_alloc &) {
         error = "out of memory while reading";
     }
     out = TellaneCallAnswerBody{};
     return false;
+}
+
+} // namespace
+
+bool ReadTellaneCallAnswerBody(std::string_view text, std::size_t maxBytes, TellaneAnswerPart part,
+                               const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error)
+{
+    return ReadBody(text, nullptr, maxBytes, part, log, out, error);
+}
+
+bool TakeTellaneCallAnswerBody(std::string &&body, std::size_t maxBytes, TellaneAnswerPart part,
+                               const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error)
+{
+    return ReadBody(body, &body, maxBytes, part, log, out, error);
 }

@@ -49,3 +49,8 @@ enum class TellaneAnswerPart {
 // the rules above; out then holds nothing read.
 bool ReadTellaneCallAnswerBody(std::string_view text, std::size_t maxBytes, TellaneAnswerPart part,
                                const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error);
+// The same of a body that is taken: a result text without escapes (a
+// recording's Base64 text of tens of megabytes) becomes the result in the
+// body's own buffer, never copied. The body is left empty or as it was.
+bool TakeTellaneCallAnswerBody(std::string &&body, std::size_t maxBytes, TellaneAnswerPart part,
+                               const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error);

@@ -1,5 +1,6 @@
 #include "TellaneCallBody.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -12,10 +13,39 @@ struct ByteCounter {
     void Put(std::string_view text) { bytes += text.size(); }
 };
 
-struct TextSink {
-    std::string &out;
-    void Put(char c) { out.push_back(c); }
-    void Put(std::string_view text) { out.append(text); }
+// Gathers what a writer writes into pieces and hands each on once full.
+class PieceSink {
+public:
+    explicit PieceSink(const TellaneBodyPieceSink &put) : m_put(put) { m_piece.reserve(kTellaneCallBodyPieceBytes); }
+    void Put(char c) { Put(std::string_view(&c, 1)); }
+    void Put(std::string_view text)
+    {
+        while (!text.empty() && m_bGoing) {
+            const std::size_t n = std::min(text.size(), kTellaneCallBodyPieceBytes - m_piece.size());
+            m_piece.append(text.substr(0, n));
+            text.remove_prefix(n);
+            if (m_piece.size() == kTellaneCallBodyPieceBytes)
+                Flush();
+        }
+    }
+    bool Finish()
+    {
+        if (!m_piece.empty())
+            Flush();
+        return m_bGoing;
+    }
+
+private:
+    void Flush()
+    {
+        if (m_bGoing)
+            m_bGoing = m_put(m_piece);
+        m_piece.clear();
+    }
+
+    const TellaneBodyPieceSink &m_put;
+    std::string m_piece;
+    bool m_bGoing = true;
 };
 
 template <class Sink> void PutNumber(Sink &sink, int64_t n)
@@ -123,11 +153,9 @@ std::size_t TellaneCallBodyBytes(std::string_view method, const std::vector<Tell
     return counter.bytes;
 }
 
-std::string WriteTellaneCallBody(std::string_view method, const std::vector<TellaneArg> &args)
+bool PutTellaneCallBody(std::string_view method, const std::vector<TellaneArg> &args, const TellaneBodyPieceSink &put)
 {
-    std::string body;
-    body.reserve(TellaneCallBodyBytes(method, args));
-    TextSink sink{body};
+    PieceSink sink(put);
     PutBody(sink, method, args);
-    return body;
+    return sink.Finish();
 }

@@ -525,6 +525,12 @@ void CTellaneHttpClient::Abort()
 TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const std::string &path,
                                                 const std::string &body)
 {
+    return Exchange(method, path, body.size(), [&body](const BodySend &send) { return send(body); });
+}
+
+TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const std::string &path,
+                                                std::size_t nBodyBytes, const BodyWriter &writeBody)
+{
     TellaneHttpOutcome outcome;
     if (m_abortFd < 0) {
         // The system gave no event to end an exchange with: none begins
@@ -566,12 +572,27 @@ TellaneHttpOutcome CTellaneHttpClient::Exchange(const std::string &method, const
                        std::to_string(m_target.port) + "\r\n" + tellane_wire::kClientHeader + ": " + m_target.clientId +
                        "\r\nConnection: close\r\n";
     if (method == "POST")
-        head += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+        head += "Content-Type: application/json\r\nContent-Length: " + std::to_string(nBodyBytes) + "\r\n";
     head += "\r\n";
-    // The body goes by itself: a backup document is far too long to copy.
-    if (!SendAll(fd.get(), head, rules, outcome.error) ||
-        (method == "POST" && !SendAll(fd.get(), body, rules, outcome.error)))
+    if (!SendAll(fd.get(), head, rules, outcome.error))
         return outcome;
+    if (method == "POST") {
+        // The body goes by itself, as it is written.
+        std::size_t nSent = 0;
+        const bool bWritten = writeBody([&](std::string_view piece) {
+            if (piece.size() > nBodyBytes - nSent) {
+                outcome.error = "the body is longer than announced";
+                return false;
+            }
+            nSent += piece.size();
+            return SendAll(fd.get(), piece, rules, outcome.error);
+        });
+        if (!bWritten || nSent != nBodyBytes) {
+            if (outcome.error.empty())
+                outcome.error = bWritten ? "the body is shorter than announced" : "the body could not be written";
+            return outcome;
+        }
+    }
 
     return CReplyReader(fd.get(), rules, m_target.maxReplyBytes).Read();
 }

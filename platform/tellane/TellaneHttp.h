@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 // A reply larger than this is not read to the end; no answer of the service
 // but those of the bulk calls (tellane_wire::kMaxBulkReplyBytes) comes near
@@ -61,6 +62,14 @@ public:
 
     // method "GET" or "POST"; a POST body goes as application/json.
     TellaneHttpOutcome Exchange(const std::string &method, const std::string &path, const std::string &body);
+    // A POST whose body of nBodyBytes is sent as writeBody writes it, a
+    // piece at a time (a backup document is far too long to copy). A body
+    // that does not come to the length announced, or a writer that fails,
+    // ends the exchange without an answer.
+    using BodySend = std::function<bool(std::string_view piece)>;
+    using BodyWriter = std::function<bool(const BodySend &send)>;
+    TellaneHttpOutcome Exchange(const std::string &method, const std::string &path, std::size_t nBodyBytes,
+                                const BodyWriter &writeBody);
     // Ends an exchange in progress at once (it then reports no answer);
     // without one, does nothing.
     void Abort();

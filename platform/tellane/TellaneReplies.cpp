@@ -32,7 +32,7 @@ TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutco
     const bool bAccepted = outcome.status == 200;
     // The exchange has held the reply to its call's own bound already.
     const bool parsed =
-        ReadTellaneCallAnswerBody(outcome.body, tellane_wire::kMaxBulkReplyBytes,
+        TakeTellaneCallAnswerBody(std::move(outcome.body), tellane_wire::kMaxBulkReplyBytes,
                                   bAccepted ? TellaneAnswerPart::Everything : TellaneAnswerPart::ErrorOnly, log,
                                   answer, error);
     // The answer's text is let go before its result is kept.

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -67,10 +69,41 @@ TEST(TellaneCallBody, IsTheTextTheJsonLibraryWritesForTheSameArguments)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string body = WriteTellaneCallBody("AddressRemoteRecover", c.args);
+        std::string body;
+        EXPECT_TRUE(PutTellaneCallBody("AddressRemoteRecover", c.args, [&](std::string_view piece) {
+            body.append(piece);
+            return true;
+        }));
         EXPECT_EQ(body, LibraryBody("AddressRemoteRecover", c.args));
         EXPECT_EQ(TellaneCallBodyBytes("AddressRemoteRecover", c.args), body.size());
     }
+}
+
+// A backup document of a hundred megabytes goes out a piece at a time, as
+// it is written: the pieces are bounded and make up the body in order, and
+// a piece the sender refuses ends the writing.
+TEST(TellaneCallBody, IsHandedOverInBoundedPiecesThatMakeUpTheBody)
+{
+    std::string document;
+    for (int i = 0; document.size() < 3 * kTellaneCallBodyPieceBytes; ++i)
+        document += "<item><ad_name>홍길동 \"" + std::to_string(i) + "\"</ad_name></item>\n";
+    const std::vector<TellaneArg> args = {int16_t(6), document};
+    std::string body;
+    std::size_t nLongest = 0;
+    int nPieces = 0;
+    ASSERT_TRUE(PutTellaneCallBody("AddressXmlImport", args, [&](std::string_view piece) {
+        body.append(piece);
+        nLongest = std::max(nLongest, piece.size());
+        ++nPieces;
+        return true;
+    }));
+    EXPECT_EQ(body, LibraryBody("AddressXmlImport", args));
+    EXPECT_LE(nLongest, kTellaneCallBodyPieceBytes);
+    EXPECT_GT(nPieces, 3);
+
+    int nTaken = 0;
+    EXPECT_FALSE(PutTellaneCallBody("AddressXmlImport", args, [&](std::string_view) { return ++nTaken < 2; }));
+    EXPECT_EQ(nTaken, 2);
 }
 
 TEST(TellaneCallAnswerReader, GivesWhatTheJsonLibraryGivesWithAsManyWarnings)

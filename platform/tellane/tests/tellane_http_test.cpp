@@ -119,6 +119,52 @@ TEST(TellaneHttp, WritesOneRequestWithTheClientIdAndTheJsonBody)
     EXPECT_EQ(request.substr(request.size() - 15), R"({"method": "x"})");
 }
 
+// A body written as it is sent arrives whole under the length announced; a
+// writer that comes short or long of that length, or fails, sends no
+// request the peer could take for whole, and the exchange has no answer.
+TEST(TellaneHttp, SendsABodyAsItIsWrittenAndOnlyOfTheLengthAnnounced)
+{
+    const std::string body = "{\"method\":\"x\",\"args\":[\"" + std::string(300000, 'b') + "\"]}";
+    const auto inPieces = [&](std::size_t nPiece) {
+        return [&body, nPiece](const CTellaneHttpClient::BodySend &send) {
+            for (std::size_t at = 0; at < body.size(); at += nPiece)
+                if (!send(std::string_view(body).substr(at, nPiece)))
+                    return false;
+            return true;
+        };
+    };
+    {
+        ScriptedPeer peer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+        CTellaneHttpClient client(Target(peer.Port()));
+        const TellaneHttpOutcome outcome =
+            client.Exchange("POST", tellane_wire::kCallPath, body.size(), inPieces(7000));
+        EXPECT_TRUE(outcome.answered) << outcome.error;
+        const std::string request = peer.Request();
+        EXPECT_NE(request.find("Content-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos);
+        EXPECT_EQ(request.substr(request.size() - body.size()), body);
+    }
+    struct Wrong {
+        const char *what;
+        std::size_t nAnnounced;
+        CTellaneHttpClient::BodyWriter writer;
+    };
+    const Wrong wrongs[] = {
+        {"short", body.size() + 1, inPieces(7000)},
+        {"long", body.size() - 1, inPieces(7000)},
+        {"failed", body.size(), [](const CTellaneHttpClient::BodySend &send) { return send("{") && false; }},
+    };
+    for (const Wrong &w : wrongs) {
+        ScriptedPeer peer("");
+        CTellaneHttpClient client(Target(peer.Port()));
+        const TellaneHttpOutcome outcome = client.Exchange("POST", tellane_wire::kCallPath, w.nAnnounced, w.writer);
+        EXPECT_FALSE(outcome.answered) << w.what;
+        EXPECT_FALSE(outcome.error.empty()) << w.what;
+        const std::string request = peer.Request();
+        const std::size_t nHead = request.find("\r\n\r\n") + 4;
+        EXPECT_LT(request.size() - nHead, w.nAnnounced) << w.what << ": the peer got a whole body";
+    }
+}
+
 TEST(TellaneHttp, ReadsEveryFormOfReplyAndRefusesBrokenOnes)
 {
     struct Case {

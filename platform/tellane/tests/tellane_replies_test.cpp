@@ -110,6 +110,34 @@ TEST(TellaneReplies, LongTextResultsAreReadWhole)
     }
 }
 
+// A recording's Base64 text comes as the one text of its answer: it becomes
+// the result in the buffer the answer was read into, so that a recording of
+// tens of megabytes is never held twice. A text with an escape is decoded
+// as any other.
+TEST(TellaneReplies, APlainTextResultStaysInTheAnswersBuffer)
+{
+    const std::string big((1u << 20) + 4096, 'Q');
+    for (const bool bLastResultFirst : {false, true}) {
+        TellaneHttpOutcome answer = Answer(200, bLastResultFirst ? R"({"lastResult": 200, "result": ")" + big + "\"}"
+                                                                 : R"({"result": ")" + big + R"(", "lastResult": 200})");
+        const char *buffer = answer.body.data();
+        Warnings warnings;
+        const TellaneReply reply = DecodeTellaneCallAnswer("GetRecordFile", std::move(answer), warnings.Hook());
+        ASSERT_TRUE(reply.delivered);
+        ASSERT_NE(reply.result.AsText(), nullptr);
+        EXPECT_EQ(*reply.result.AsText(), big);
+        EXPECT_EQ(reply.result.AsText()->data(), buffer) << "the text was copied out of the answer";
+        EXPECT_EQ(reply.lastResult, 200);
+        EXPECT_TRUE(warnings.lines.empty());
+    }
+    Warnings warnings;
+    const TellaneReply escaped =
+        DecodeTellaneCallAnswer("GetRecordFile", Answer(200, R"({"result": "a\"b\u00e9", "lastResult": 200})"),
+                                warnings.Hook());
+    ASSERT_NE(escaped.result.AsText(), nullptr);
+    EXPECT_EQ(*escaped.result.AsText(), "a\"b\xc3\xa9");
+}
+
 TEST(TellaneReplies, EventsAnswerTakesOnlyNewerEventsInOrderAndKeepsTheGoodOnes)
 {
     Warnings warnings;

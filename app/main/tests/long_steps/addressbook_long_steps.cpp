@@ -184,6 +184,9 @@ std::vector<LongStep> AddressbookSteps()
         // The service's answer for 50,000 entries of the seeded texts, as
         // measured on the wire (the group list's answer is a few bytes).
         step.nBytesCarried = 20238923;
+        // The answer's entries are read into result objects of about four
+        // times their text on the wire before the book is stored.
+        step.nMemoryAllowance = 3 * step.nBytesCarried;
         step.prepare = [](IStepWorld &world) {
             Json::Value seed(Json::objectValue);
             seed["kind"] = kBookCompany;

@@ -179,6 +179,9 @@ std::vector<LongStep> HistorySteps()
     // 2,000 code-page bytes (escaped Korean in JSON).
     steps.push_back(RefreshStep("CallLogRefresh", std::size_t(kHistoryRows) * 330, MAINTAB_CALLLOG, kHistoryRows, 0,
                                 "CallLog"));
+    // The calls are read into result objects of about four times their text
+    // on the wire before they are stored.
+    steps.back().nMemoryAllowance = 3 * steps.back().nBytesCarried;
     steps.push_back(RefreshStep("SmsLogRefresh", std::size_t(kHistoryRows) * 6300, MAINTAB_SMSLOG, 0, kHistoryRows,
                                 "SmsLog"));
     return steps;

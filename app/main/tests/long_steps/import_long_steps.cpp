@@ -645,8 +645,11 @@ std::vector<LongStep> ImportSteps()
             n += AddressRow(i).size();
         return n;
     }();
-    for (LongStep &step : steps)
+    // The work database keeps up to 32 MB of its pages in memory besides.
+    for (LongStep &step : steps) {
         step.nBytesCarried = nFileBytes;
+        step.nMemoryAllowance = std::size_t{32} << 20;
+    }
     // The memo imports carry the file they read (what they store is of
     // about the same size).
     for (MemoPart part : {MemoPart::Reading, MemoPart::Storing})

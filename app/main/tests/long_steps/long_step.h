@@ -51,6 +51,10 @@ struct LongStep {
     // The data the step carries (what it sends or receives, reads or
     // writes), for the bound of the program's memory.
     std::size_t nBytesCarried = 0;
+    // What the step's windows hold on top of twice its data and the slack
+    // every step has, for a reason its row gives (a picture decoded a piece
+    // at a time, the result objects of a service's answer); most have none.
+    std::size_t nMemoryAllowance = 0;
     // Seeds the service and writes the files the step needs, once the main
     // window is logged in.
     std::function<void(IStepWorld &)> prepare;

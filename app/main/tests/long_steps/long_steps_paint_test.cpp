@@ -4,9 +4,10 @@
 // (PaintWatch.h), and the window must paint it again, again and again,
 // before the step has ended (a step that held the window's thread paints it
 // only afterwards). The program's memory grows by about twice the data the
-// step carries at most. A screenshot of the screen in the middle of each step
-// shows its progress or busy notice, and the steps that show it are seen
-// showing it, or asking the user, until they end.
+// step carries at most, and comes back near where it was once the step has
+// ended. A screenshot of the screen in the middle of each step shows its
+// progress or busy notice, and the steps that show it are seen showing it,
+// or asking the user, until they end.
 #include "PaintWatch.h"
 #include "PeakMemory.h"
 #include "ScreenCapture.h"
@@ -32,9 +33,16 @@ using namespace long_steps;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kStepBound = std::chrono::seconds(600);
-// What the process may take on top of twice the data: the windows it draws
-// meanwhile, the engine's page cache, the allocator's slack.
-constexpr long kMemorySlackKb = 96 * 1024;
+// What the process may take on top of twice the data and the row's own
+// allowance: the windows it draws meanwhile (a progress window, a box, the
+// file window), the data file's page cache, the allocator's slack. The
+// exports of a few rows take 27 MB with next to no data.
+constexpr long kMemorySlackKb = 32 * 1024;
+// What it may keep once the step has ended, on top of a quarter of the data
+// (what the windows show of it): the pages of the code the step ran for the
+// first time, the first page the web engine shows in the process (some 45
+// MB of its own).
+constexpr long kResidentSlackKb = 48 * 1024;
 // The longest a step that shows its work may be seen without a sign of it:
 // far past what a user notices, so that a loaded machine's slow start of the
 // work does not count.
@@ -150,7 +158,28 @@ protected:
     std::unique_ptr<MiddleShot> m_shot;
     // The process's size where the step began, its peak counted from there.
     long m_nBeforeKb = 0;
+
+    void CheckMemory(const LongStep &step, long nGrownKb);
 };
+
+// The process grows by about twice the data the step carries at most, and
+// once the step has ended it gives back what the step no longer uses: its
+// resident size comes back near where the step began. The program gives it
+// back once it waits for the user again, so that size is waited for.
+void LongStepTest::CheckMemory(const LongStep &step, long nGrownKb)
+{
+    const auto kb = [](std::size_t bytes) { return static_cast<long>(bytes / 1024); };
+    const long nPeakBoundKb = 2 * kb(step.nBytesCarried) + kMemorySlackKb + kb(step.nMemoryAllowance);
+    const long nResidentBoundKb = m_nBeforeKb + kResidentSlackKb + kb(step.nBytesCarried / 4);
+    ::PumpUntil([&] { return ResidentMemoryKb() <= nResidentBoundKb; }, std::chrono::seconds(20));
+    const long nAfterKb = ResidentMemoryKb();
+    std::printf("step %s: memory bound %ld MB, resident %ld MB before, %+ld MB after\n", step.name.c_str(),
+                nPeakBoundKb / 1024, m_nBeforeKb / 1024, (nAfterKb - m_nBeforeKb) / 1024);
+    EXPECT_LE(nGrownKb, nPeakBoundKb) << "the process grew by " << nGrownKb / 1024 << " MB for "
+                                      << step.nBytesCarried / (1024 * 1024) << " MB of data";
+    EXPECT_LE(nAfterKb, nResidentBoundKb) << "the process kept " << (nAfterKb - m_nBeforeKb) / 1024
+                                          << " MB after the step";
+}
 
 void LongStepTest::MarkBegun()
 {
@@ -256,9 +285,7 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     EXPECT_GE(nRepaints, 2) << "the window was not painted while the step ran: " << nRepaints << " of "
                             << watch.Rounds() << " uncoverings answered before its end; longest wait "
                             << watch.LongestUnpainted().count() << " ms";
-    EXPECT_LE(nGrownKb, static_cast<long>(2 * step.nBytesCarried / 1024) + kMemorySlackKb)
-        << "the process grew by " << nGrownKb / 1024 << " MB for " << step.nBytesCarried / (1024 * 1024)
-        << " MB of data";
+    CheckMemory(step, nGrownKb);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheLargestSizes, LongStepTest, ::testing::ValuesIn(StepNames()),

@@ -14,10 +14,10 @@
 #include "costly_test_pictures.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
+#include "step_roads.h"
 
 #include <wx/filedlg.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <memory>
@@ -35,6 +35,12 @@ const bool kCompositingOff = [] { return ::setenv("WEBKIT_DISABLE_COMPOSITING_MO
 
 // The largest side a user may attach.
 constexpr int kSide = 32767;
+
+// A picture is prepared a row at a time, in little memory whatever its
+// size; the first picture the program prepares and shows brings in the code
+// and drawing surfaces of its decoders and of the window's preview: some
+// 38 MB in all, outside the heap.
+constexpr std::size_t kFirstPictureBytes = std::size_t{16} << 20;
 
 struct Picture {
     const char *name;
@@ -72,7 +78,7 @@ const Picture kPictures[] = {
 // loses it. The window going is where the step's work begins.
 class PicturePicker : public wxTimer {
 public:
-    PicturePicker(IStepWorld &world, fs::path path) : m_world(world), m_path(std::move(path)) { Start(100); }
+    PicturePicker(IStepWorld &world, const fs::path &path) : m_typer(world, path.string()) { Start(100); }
     ~PicturePicker() override { Stop(); }
 
     void Notify() override
@@ -81,32 +87,14 @@ public:
         // A folder of no files lists no rows at all.
         if (files == nullptr || (FileWindowRows(*files) == 0 && ++m_nWaits < 10))
             return;
-        if (files != m_pWatched) {
-            m_pWatched = files;
-            // The window goes once it has taken a picture; a first Enter
-            // may only have taken the location box's completion.
-            files->Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
-                if (!event.IsShown())
-                    m_world.MarkBegun();
-                event.Skip();
-            });
-        }
-        // Keys go to the window under the pointer without a window manager.
-        wxUIActionSimulator keys;
-        const wxRect r = files->GetScreenRect();
-        keys.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        if (m_nTicks++ == 0)
-            keys.Text(m_path.c_str());
-        else if (m_nTicks % 20 == 2)
-            keys.Char(WXK_RETURN);
+        // The window goes once it has taken a picture; a first Enter may
+        // only have taken the location box's completion.
+        m_typer.Tick(*files);
     }
 
 private:
-    IStepWorld &m_world;
-    fs::path m_path;
-    wxFileDialog *m_pWatched = nullptr;
+    CPathTyper m_typer;
     int m_nWaits = 0;
-    int m_nTicks = 0;
 };
 
 // What a row keeps between its start and its end: the user in the file
@@ -152,6 +140,7 @@ LongStep ComposeStep(const Picture &picture)
     LongStep step;
     step.name = std::string("ComposeAttach") + picture.name;
     step.nBytesCarried = picture.nBytes;
+    step.nMemoryAllowance = kFirstPictureBytes;
     auto state = std::make_shared<Picking>();
     step.prepare = [picture](IStepWorld &world) {
         WritePicture(world, picture);
@@ -185,6 +174,7 @@ LongStep ChatStep(const Picture &picture)
     LongStep step;
     step.name = std::string("ChatAttach") + picture.name;
     step.nBytesCarried = picture.nBytes;
+    step.nMemoryAllowance = kFirstPictureBytes;
     auto state = std::make_shared<Picking>();
     step.prepare = [picture](IStepWorld &world) {
         Require(kCompositingOff, "the web engine's compositing is on");

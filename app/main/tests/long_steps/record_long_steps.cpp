@@ -1,7 +1,9 @@
 // The recordings' long steps, with one recording of the largest size the
-// service keeps: the call's recording page until its row shows, and the
+// service keeps: the call's recording page until its row shows, the
 // transcript window of a call with a transcript memo until its player holds
-// the recording. Each page gets the recording's Base64 text.
+// the recording, and the recording saved from its open page, by its row's
+// download button and by 전체 음성 저장. Each page gets the recording's
+// Base64 text; each save fetches it again.
 #include "long_step.h"
 
 #include "CAIScriptDlg.h"
@@ -11,21 +13,32 @@
 #include "CMainAreaDlg.h"
 #include "CQListDlg.h"
 #include "CQListPageDlg.h"
+#include "CRecordDownloadDlg.h"
 #include "CRecordListDlg.h"
 #include "CTellaneService.h"
 #include "CWebWindow.h"
+#include "FileWindowProbe.h"
 #include "MainAreaTabs.h"
 #include "MainCallLogPage.h"
 #include "MainRecordingWindows.h"
+#include "ModalWindows.h"
+#include "PageElementProbe.h"
 #include "ScreenCapture.h"
 #include "list_row_layout.h"
 #include "main_window_fixture.h"
+#include "step_roads.h"
 #include "web_text.h"
 
+#include <wx/dirdlg.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -36,10 +49,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Nearly the 64 MiB the service keeps of a recording.
+// Nearly the 64 MiB the service keeps of a recording: the data a step
+// carries. On the wire it is Base64 text of a third more, which the program
+// holds once while it fetches it.
 constexpr int64_t kAudioBytes = 60'000'000;
-// On the wire the recording is Base64 text.
-constexpr std::size_t kAudioWireBytes = kAudioBytes / 3 * 4;
 constexpr char kLine[] = "0212345678"; // the demo account's recorded line
 constexpr char kPeer[] = "01098765432";
 
@@ -248,11 +261,122 @@ LongStep PlayStep(const std::string &name, bool bTranscriptMemo, StepPage page,
     auto watch = std::make_shared<PageWatch>(name);
     LongStep step;
     step.name = name;
-    step.nBytesCarried = kAudioWireBytes;
+    step.nBytesCarried = kAudioBytes;
     step.prepare = [call, bTranscriptMemo](IStepWorld &world) { *call = AddRecordedCall(world, bTranscriptMemo); };
     step.start = [call](IStepWorld &world) { ClickPlay(world, *call); };
     step.ended = [call, watch, page = std::move(page), bShows = std::move(bShows)](IStepWorld &world) {
         return watch->Ended(page(world, *call), bShows);
+    };
+    return step;
+}
+
+// The recording page of a recorded call of its own, open with its row; the
+// call's number.
+int64_t OpenRecordPage(IStepWorld &world)
+{
+    const int64_t llCallLogNo = AddRecordedCall(world, false);
+    ClickPlay(world, llCallLogNo);
+    // Asked a few times a second: each question waits for the page.
+    Clock::time_point asked{};
+    bool bShown = false;
+    Require(world.PumpUntil(
+                [&] {
+                    CRecordListDlg *dlg = RecordPage(world, llCallLogNo);
+                    if (bShown || !dlg || !dlg->Web().IsPageLoaded() || Clock::now() - asked < 200ms)
+                        return bShown;
+                    asked = Clock::now();
+                    return bShown = RecordPageShowsItsRow(dlg->Web());
+                },
+                120s),
+            "the recording page does not show its row");
+    return llCallLogNo;
+}
+
+// Where the page shows an element, clicked as the user clicks it.
+void ClickOnPage(IStepWorld &world, int64_t llCallLogNo, const std::string &element)
+{
+    CRecordListDlg *dlg = RecordPage(world, llCallLogNo);
+    Require(dlg != nullptr, "the recording page is gone");
+    dlg->Raise();
+    const std::optional<wxPoint> at = PageElementCentre(dlg->Web(), element);
+    Require(at.has_value(), "the page shows no " + element);
+    main_window_test::ClickAt(*at);
+}
+
+// The recording saved whole in the step's folder, its windows gone.
+bool RecordingSaved(IStepWorld &world)
+{
+    if (InnermostModalWindow() != nullptr)
+        return false;
+    for (const auto &entry : std::filesystem::directory_iterator(world.Folder()))
+        if (entry.path().extension() == ".mp3" && entry.file_size() >= static_cast<std::uintmax_t>(kAudioBytes))
+            return true;
+    return false;
+}
+
+// The user in the windows of a save: a file window (the row's) is left to
+// a FileWindowUser; a folder window (전체 음성 저장's) takes the step's
+// folder, its path typed, then Enter, again while a busy display loses it;
+// the download window, once it has saved the recording, is closed with its
+// 닫기. The file or folder window going is where the step's work begins.
+class SaveUser : public wxTimer {
+public:
+    SaveUser(IStepWorld &world, const std::filesystem::path &folder) : m_typer(world, folder.string()) { Start(100); }
+    ~SaveUser() override { Stop(); }
+
+    void Notify() override
+    {
+        wxWindow *modal = InnermostModalWindow();
+        if (auto *files = dynamic_cast<wxFileDialog *>(modal)) {
+            m_typer.MarkBegunWhenGone(*files);
+        } else if (auto *folders = dynamic_cast<wxDirDialog *>(modal)) {
+            m_typer.Tick(*folders);
+        } else if (auto *download = dynamic_cast<CRecordDownloadDlg *>(modal)) {
+            // The row's state is its fourth column.
+            if (!download->IsDownloading() && download->CellText(0, 3) == "완료")
+                download->OnBnClicked_btnExit();
+        }
+    }
+
+private:
+    CPathTyper m_typer;
+};
+
+// A save of the recording from its open page: the row's download button,
+// or 전체 음성 저장, whose windows the user answers; the step spans from its
+// file or folder window's going to the recording saved.
+LongStep SaveStep(const std::string &name, bool bAll)
+{
+    struct Saving {
+        int64_t llCallLogNo = 0;
+        std::unique_ptr<FileWindowUser> file;
+        std::unique_ptr<SaveUser> user;
+    };
+    auto saving = std::make_shared<Saving>();
+    LongStep step;
+    step.name = name;
+    step.nBytesCarried = kAudioBytes;
+    step.prepare = [saving](IStepWorld &world) {
+        // The file window opens in the documents folder, and lists its
+        // recording once it has read the folder.
+        std::ofstream(world.Folder() / "지난 녹음.mp3") << "녹음";
+        setenv("XDG_DOCUMENTS_DIR", world.Folder().c_str(), 1);
+        saving->llCallLogNo = OpenRecordPage(world);
+    };
+    step.start = [saving, name, bAll](IStepWorld &world) {
+        saving->user = std::make_unique<SaveUser>(world, world.Folder());
+        if (bAll) {
+            ClickOnPage(world, saving->llCallLogNo, "document.getElementById('btnSaveRecordAll')");
+        } else {
+            // Enter takes the name the file window offers.
+            saving->file = std::make_unique<FileWindowUser>(
+                TestOutputFolder() + "/long_step_" + name + "_file_window.png", WXK_RETURN);
+            ClickOnPage(world, saving->llCallLogNo, "document.querySelector('#playlist li .download')");
+        }
+    };
+    step.ended = [saving](IStepWorld &world) {
+        CRecordListDlg *dlg = RecordPage(world, saving->llCallLogNo);
+        return dlg && !dlg->IsBusy() && RecordingSaved(world);
     };
     return step;
 }
@@ -276,6 +400,8 @@ std::vector<LongStep> RecordSteps()
             return dlg ? &dlg->Web() : nullptr;
         },
         TranscriptWindowPlays));
+    steps.push_back(SaveStep("RecordingRowSave", false));
+    steps.push_back(SaveStep("RecordingSaveAll", true));
     return steps;
 }
 

@@ -61,6 +61,31 @@ void ClickButton(CHoverButton &button)
     wxUIActionSimulator().MouseClick();
 }
 
+void CPathTyper::MarkBegunWhenGone(wxWindow &window)
+{
+    if (&window == m_pWatched)
+        return;
+    m_pWatched = &window;
+    window.Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+        if (!event.IsShown())
+            m_world.MarkBegun();
+        event.Skip();
+    });
+}
+
+void CPathTyper::Tick(wxWindow &window)
+{
+    MarkBegunWhenGone(window);
+    // Keys go to the window under the pointer without a window manager.
+    wxUIActionSimulator keys;
+    const wxRect r = window.GetScreenRect();
+    keys.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    if (m_nTicks++ == 0)
+        keys.Text(m_strPath.c_str());
+    else if (m_nTicks % 20 == 2)
+        keys.Char(WXK_RETURN);
+}
+
 // Notes each message box as it is shown, before the answers' timer sees it:
 // the moment a step's result showed.
 class CStepAnswers::CShownBoxes : public wxEventFilter {

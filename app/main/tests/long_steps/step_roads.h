@@ -29,6 +29,24 @@ void ClickOnTab(IStepWorld &world, int nTabCode, const std::string &strName);
 // Clicks a picture button through the display server.
 void ClickButton(CHoverButton &button);
 
+// The user typing a path into a file or folder window of the toolkit, on
+// each tick of a timer: the path first (which opens its location box), then
+// Enter, again while a busy display loses it. The window going is where the
+// step's work begins: the step is marked begun then.
+class CPathTyper {
+public:
+    CPathTyper(IStepWorld &world, std::string strPath) : m_world(world), m_strPath(std::move(strPath)) {}
+    void Tick(wxWindow &window);
+    // Only the mark, for a window that another user types into.
+    void MarkBegunWhenGone(wxWindow &window);
+
+private:
+    IStepWorld &m_world;
+    std::string m_strPath;
+    wxWindow *m_pWatched = nullptr;
+    int m_nTicks = 0;
+};
+
 // What the user does in the windows a step opens: Enter in its file window
 // (the offered name in the documents folder), and the given answer to each
 // message box; the texts of the boxes are kept.
