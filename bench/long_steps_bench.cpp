@@ -9,7 +9,7 @@
 // back what it no longer used, and the longest stretch in which neither the
 // progress window nor the busy pointer showed before its result. On a quiet
 // machine no step should leave its windows unpainted for more than a quarter
-// of a second.
+// of a second: unpainted_within_goal says whether it did not.
 //
 //   build/bench/long_steps_bench [--benchmark_filter=CompanyBookRefresh]
 #include <benchmark/benchmark.h>
@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace {
+
+// The longest a window may stay unpainted on a quiet machine.
+constexpr double kUnpaintedGoalMs = 250;
 
 struct PipeCloser {
     void operator()(FILE *pipe) const { pclose(pipe); }
@@ -76,6 +79,7 @@ void BM_LongStep(benchmark::State &state, const std::string &name)
         }
         state.SetIterationTime(std::stod(match[1]));
         state.counters["longest_unpainted_ms"] = std::stod(match[2]);
+        state.counters["unpainted_within_goal"] = std::stod(match[2]) <= kUnpaintedGoalMs ? 1 : 0;
         state.counters["memory_growth_MB"] = std::stod(match[3]);
         state.counters["data_MB"] = std::stod(match[4]);
         // "step NAME: longest without a sign of work 120 ms, ..."

@@ -296,6 +296,24 @@ bool CQDBManager::ExecQuery(const std::string& sql, const DbParams& params)
     }
 }
 
+int CQDBManager::DeleteAllOf(const char* table, const std::string& condition, const DbParams& params)
+{
+    const std::string all = std::string("DELETE FROM ") + table + " WHERE " + condition;
+    if (!InTransaction())
+        return ExecQuery_Ret(all, params);
+    // About a tenth of a second of the engine's work for rows that carry a
+    // long text each.
+    const std::string block = std::string("DELETE FROM ") + table + " WHERE rowid IN (SELECT rowid FROM " + table +
+                              " WHERE " + condition + " LIMIT 200)";
+    for (;;) {
+        const int64_t changesBefore = m_db.totalChanges();
+        if (!ExecQuery(block, params))
+            return DBRET_SQL_ERROR;
+        if (m_db.totalChanges() == changesBefore)
+            return DBRET_OK;
+    }
+}
+
 bool CQDBManager::BatchEndedByEngine(const char* where, const std::string& sql)
 {
     if (m_nTransactionDepth == 0 || !m_db.isOpen() || !m_db.isAutoCommit())

@@ -184,6 +184,16 @@ public:
     int Address_Mod(const CAddressTbData& entry);
     int Address_Del(int nAgType, int64_t llArNo);
     int Address_DelAll(int nAgType);
+    // What naming a number needs of every entry of the user (its book, its
+    // number, its name and its four numbers), for a batch that names many
+    // records: far less than the whole entries.
+    struct AddressNumbers {
+        int nAgType = 0;
+        int64_t llArNo = 0;
+        std::string strArName;
+        std::string strNumbers[4];
+    };
+    int Address_GetNumbers(std::vector<AddressNumbers>& entries);
 
     // Local options (expand flags, preferred numbers) kept aside while a book
     // is downloaded again. Backup replaces the earlier copy (-100 the delete
@@ -506,6 +516,14 @@ private:
     void ReportTransactionFailure(const CppSQLite3Exception& e, const std::string& sql, const std::string& strWhere);
     // The batch's own commit, aside when it carries many rows.
     bool RunBatchCommit(const std::string& strWhere);
+    // Deletes every row of table that condition picks (a whole book or kind
+    // of the user, replaced by what the service sent). Thousands of rows
+    // with their text index take the engine seconds in one statement,
+    // during which the step hook cannot keep the windows painted: inside a
+    // transaction they go in blocks, and a block that fails takes the
+    // others back with the transaction; outside one it stays a single
+    // statement, never half done.
+    int DeleteAllOf(const char* table, const std::string& condition, const DbParams& params);
     // The ERROR line of a statement the engine refused. A statement given up
     // on purpose (a worker's progress handler stopping a search that a newer
     // one replaced, or an index step giving way to the program's write) is

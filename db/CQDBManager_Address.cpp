@@ -28,9 +28,6 @@ const char kUpdate[] =
     "szRecommender = ?, szFavority = ?, nPhonePriority = ?, dtModTime = DATETIME(?) "
     "WHERE szUserID = ? AND nAgType = ? AND nArNo = ?";
 const char kDelete[] = "DELETE FROM Address WHERE szUserID = ? AND nAgType = ? AND nArNo = ?";
-const char kDeleteAll[] = "DELETE FROM Address WHERE szUserID = ? AND nAgType = ?";
-const char kDeleteAllBlock[] = "DELETE FROM Address WHERE rowid IN "
-                               "(SELECT rowid FROM Address WHERE szUserID = ? AND nAgType = ? LIMIT 500)";
 
 // The values of an insert, in column order, under the logged-in user.
 DbParams InsertParams(const std::string& userID, const CAddressTbData& e, int64_t llArNo)
@@ -150,18 +147,5 @@ int CQDBManager::Address_Del(int nAgType, int64_t llArNo)
 
 int CQDBManager::Address_DelAll(int nAgType)
 {
-    // A book of thousands of entries with long texts takes the engine most
-    // of a second to delete in one statement, during which the step hook
-    // cannot keep the windows painted. Inside a transaction it goes in
-    // blocks, and a block that fails takes the others back with the
-    // transaction; outside one it stays a single statement, never half done.
-    if (!InTransaction())
-        return ExecQuery_Ret(kDeleteAll, {GetUserID(), nAgType});
-    for (;;) {
-        const int64_t changesBefore = m_db.totalChanges();
-        if (!ExecQuery(kDeleteAllBlock, {GetUserID(), nAgType}))
-            return DBRET_SQL_ERROR;
-        if (m_db.totalChanges() == changesBefore)
-            return DBRET_OK;
-    }
+    return DeleteAllOf("Address", "szUserID = ? AND nAgType = ?", {GetUserID(), nAgType});
 }

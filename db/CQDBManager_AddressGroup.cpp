@@ -22,7 +22,6 @@ const char kUpdate[] =
     "UPDATE AddressGroup SET nAgParentNo = ?, szAgName = ?, nExpandFlag = ?, dtModTime = DATETIME(?) "
     "WHERE szUserID = ? AND nAgType = ? AND nAgNo = ?";
 const char kDelete[] = "DELETE FROM AddressGroup WHERE szUserID = ? AND nAgType = ? AND nAgNo = ?";
-const char kDeleteAll[] = "DELETE FROM AddressGroup WHERE szUserID = ? AND nAgType = ?";
 
 }  // namespace
 
@@ -143,4 +142,7 @@ int CQDBManager::AddressGroup_Del(int nAgType, int64_t llAgNo)
     return ExecQuery_Ret(kDelete, {GetUserID(), nAgType, llAgNo});
 }
 
-int CQDBManager::AddressGroup_DelAll(int nAgType) { return ExecQuery_Ret(kDeleteAll, {GetUserID(), nAgType}); }
+int CQDBManager::AddressGroup_DelAll(int nAgType)
+{
+    return DeleteAllOf("AddressGroup", "szUserID = ? AND nAgType = ?", {GetUserID(), nAgType});
+}

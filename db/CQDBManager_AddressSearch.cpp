@@ -103,3 +103,18 @@ int CQDBManager::Address_Search_ByQuery(AddressFilter filter, const std::string&
                                       list.m_listData.push_back(std::move(entry));
                                   });
 }
+
+int CQDBManager::Address_GetNumbers(std::vector<AddressNumbers>& entries)
+{
+    static const char kQuery[] = "SELECT nAgType, nArNo, szArName, szMobilePhone, szOfficePhone, szHomePhone, "
+                                 "szFaxPhone FROM Address WHERE szUserID = ?";
+    return address_rows::ReadRows(*this, "CQDBManager::Address_GetNumbers()", kQuery, {GetUserID()},
+                                  [&](const CppSQLite3Query& q) {
+                                      AddressNumbers& e = entries.emplace_back();
+                                      e.nAgType = q.getIntField(0);
+                                      e.llArNo = q.getInt64Field(1);
+                                      e.strArName = q.getStringField(2, "");
+                                      for (int i = 0; i < 4; ++i)
+                                          e.strNumbers[i] = q.getStringField(3 + i, "");
+                                  });
+}

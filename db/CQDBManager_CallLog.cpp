@@ -267,15 +267,15 @@ int CQDBManager::CallLog_DelAll(int nCallKind, bool bKeepRecorded)
     // Rows whose flag or identifier is NULL (placeholders, rows written
     // before the columns existed) are kept as well.
     static const char kKeep[] = " AND (bIsRecordFile != 1 AND LENGTH(szCallIdForRecord) < 1)";
-    std::string sql = "DELETE FROM CallLog WHERE szUserID = ?";
+    std::string condition = "szUserID = ?";
     DbParams params{GetUserID()};
     if (nCallKind != 1) {
-        sql += " AND nCallKind = ?";
+        condition += " AND nCallKind = ?";
         params.emplace_back(nCallKind);
     }
     if (bKeepRecorded)
-        sql += kKeep;
-    return ExecQuery_Ret(sql, params);
+        condition += kKeep;
+    return DeleteAllOf("CallLog", condition, params);
 }
 
 int CQDBManager::CallLog_Get_CallIdForRecord(int64_t llCallLogNo, std::string& strCallId)

@@ -235,8 +235,8 @@ int CQDBManager::CallMemo_Del(int64_t llCallMemoNo)
 int CQDBManager::CallMemo_DelAll(int nMemoType)
 {
     if (nMemoType == 0)
-        return ExecQuery_Ret("DELETE FROM CallMemo WHERE szUserID = ?", {GetUserID()});
-    return ExecQuery_Ret("DELETE FROM CallMemo WHERE szUserID = ? AND nMemoType = ?", {GetUserID(), nMemoType});
+        return DeleteAllOf("CallMemo", "szUserID = ?", {GetUserID()});
+    return DeleteAllOf("CallMemo", "szUserID = ? AND nMemoType = ?", {GetUserID(), nMemoType});
 }
 
 int CQDBManager::CallMemo_Get(int64_t llCallMemoNo, CCallMemoTbData& callMemo)

@@ -295,8 +295,8 @@ int CQDBManager::SmsLog_Del(int64_t llSmsLogNo)
 int CQDBManager::SmsLog_DelAll(int nSmsKind)
 {
     if (nSmsKind == kSmsKindAll)
-        return ExecQuery_Ret("DELETE FROM SmsLog WHERE szUserID = ?", {GetUserID()});
-    return ExecQuery_Ret("DELETE FROM SmsLog WHERE szUserID = ? AND nSmsKind = ?", {GetUserID(), nSmsKind});
+        return DeleteAllOf("SmsLog", "szUserID = ?", {GetUserID()});
+    return DeleteAllOf("SmsLog", "szUserID = ? AND nSmsKind = ?", {GetUserID(), nSmsKind});
 }
 
 int CQDBManager::SmsLog_Get(int64_t llSmsLogNo, CSmsLogTbData& smsLog)

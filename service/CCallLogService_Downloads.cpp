@@ -276,11 +276,21 @@ bool CCallLogService::Download_SmsLogAll(int nSmsKind)
     }
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_SmsLogAll"));
-    if (m_db.SmsLog_DelAll(nSmsKind) != DBRET_OK) {
+    // Thirty thousand long messages with their text index take the engine
+    // half a minute, and some of its steps (the index merging its parts)
+    // take a second or two: the old rows' removal and the new rows' store
+    // run on a thread of their own, inside the same transaction, while the
+    // window's thread keeps the windows painted.
+    bool bDeleted = false;
+    m_db.RunEngineWork([&] {
+        bDeleted = m_db.SmsLog_DelAll(nSmsKind) == DBRET_OK;
+        if (bDeleted)
+            StoreSms("Download_SmsLogAll", list);
+    });
+    if (!bDeleted) {
         WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() SmsLog_DelAll() 실패. 기존 문자내역 유지.");
         return false;
     }
-    StoreSms("Download_SmsLogAll", list);
     if (CommitDownload(tx, nFaultsBefore))
         return true;
     WriteLog("[ERROR] CHalvickDlg::Download_SmsLogAll() CommitTransaction 실패. 기존 문자내역 유지.");

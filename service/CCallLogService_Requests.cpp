@@ -9,6 +9,7 @@
 #include "text_util.h"
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -249,6 +250,7 @@ int CCallLogService::Tellane_GetCallMemoList(int16_t nMemoType, int32_t nStartId
         WriteLog("CHalvickDlg::Tellane_GetCallMemoList() EMPTY.");
         return 0;
     }
+    std::optional<CAddressNamesByNumber> names;
     ForEachOfType<HVDCallMemoData>(
         *answer, m_ui, m_log, "CHalvickDlg::Tellane_GetCallMemoList()", [&](const HVDCallMemoData &obj) {
             auto rec = std::make_unique<CCallMemoTbData>();
@@ -263,8 +265,11 @@ int CCallLogService::Tellane_GetCallMemoList(int16_t nMemoType, int32_t nStartId
                 rec->m_strCallTitle = CallMemoTitle(call.m_strPeerName, FormatPhoneNumber(rec->m_strPeerPhone));
             } else if (!rec->m_strPeerPhone.empty()) {
                 rec->m_strCallTitle = FormatPhoneNumber(rec->m_strPeerPhone);
-                if (const auto entry = FindAddressEntry(m_db, rec->m_strPeerPhone))
-                    rec->m_strCallTitle = CallMemoTitle(entry->m_strArName, rec->m_strCallTitle);
+                // Read once for the whole list, at its first number to name.
+                if (!names)
+                    names.emplace(m_db);
+                if (const CAddressNamesByNumber::Entry *entry = names->Find(rec->m_strPeerPhone))
+                    rec->m_strCallTitle = CallMemoTitle(entry->strArName, rec->m_strCallTitle);
             } else {
                 rec->m_strCallTitle = "미 가입번호 내역";
             }

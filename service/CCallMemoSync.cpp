@@ -212,6 +212,9 @@ void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, b
     const bool bCallStored = call.m_llCallLogNo > 0;
     if (bCallStored) {
         rec.m_strCallTitle = CallMemoTitle(call.m_strPeerName, rec.m_strCallTitle);
+    } else if (m_pBatchNames) {
+        if (const CAddressNamesByNumber::Entry *entry = m_pBatchNames->Find(strPeerPhone))
+            rec.m_strCallTitle = CallMemoTitle(entry->strArName, rec.m_strCallTitle);
     } else if (const auto entry = FindAddressEntry(m_db, strPeerPhone)) {
         rec.m_strCallTitle = CallMemoTitle(entry->m_strArName, rec.m_strCallTitle);
     }
@@ -311,4 +314,15 @@ void CCallMemoSync::ReloadPages()
 {
     m_views().CallMemoView_ReloadData();
     m_views().CallLogView_ReloadData();
+}
+
+CCallMemoSync::CNamesForBatch::CNamesForBatch(CCallMemoSync &sync, CQDBManager &db)
+    : m_sync(sync), m_names(std::make_unique<CAddressNamesByNumber>(db))
+{
+    m_sync.m_pBatchNames = m_names.get();
+}
+
+CCallMemoSync::CNamesForBatch::~CNamesForBatch()
+{
+    m_sync.m_pBatchNames = nullptr;
 }

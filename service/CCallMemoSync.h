@@ -15,10 +15,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class CAddressNamesByNumber;
 class CDailyLog;
 class CQDBManager;
 
@@ -71,6 +73,22 @@ public:
 
     size_t QueuedCount() const { return m_listAdd.size() + m_listMod.size() + m_listDel.size(); }
 
+    // While it lives, the memos added name their numbers from the address
+    // book as it was read once at its start, not by a search of the book for
+    // each: for a batch of many memos (a restore of 200,000), where the
+    // searches of a large book would take hours.
+    class CNamesForBatch {
+    public:
+        CNamesForBatch(CCallMemoSync &sync, CQDBManager &db);
+        ~CNamesForBatch();
+        CNamesForBatch(const CNamesForBatch &) = delete;
+        CNamesForBatch &operator=(const CNamesForBatch &) = delete;
+
+    private:
+        CCallMemoSync &m_sync;
+        std::unique_ptr<CAddressNamesByNumber> m_names;
+    };
+
 private:
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
     // A failure box; inside an open transaction it waits for the batch's end.
@@ -95,4 +113,6 @@ private:
     std::unordered_map<int64_t, int> m_mapCallMemoEditRequest;
     std::unordered_map<int64_t, int> m_mapCallMemoDelRequest;
     std::vector<std::string> m_deferredFailures;
+    // The batch's names, while a CNamesForBatch lives.
+    const CAddressNamesByNumber *m_pBatchNames = nullptr;
 };

@@ -90,6 +90,37 @@ std::unique_ptr<CAddressTbData> FindAddressEntry(CQDBManager &db, const std::str
     return std::move(list.m_listData.front());
 }
 
+CAddressNamesByNumber::CAddressNamesByNumber(CQDBManager &db)
+{
+    std::vector<CQDBManager::AddressNumbers> entries;
+    // A failed read names nobody (the failure has its log line), as a
+    // failed search does.
+    if (db.Address_GetNumbers(entries) != DBRET_OK)
+        entries.clear();
+    // Personal before shared before company, within a book the highest
+    // entry number, as the search of FindAddressEntry orders them.
+    const auto before = [](const CQDBManager::AddressNumbers &a, const Entry &b) {
+        return a.nAgType != b.nAgType ? a.nAgType < b.nAgType : a.llArNo > b.llArNo;
+    };
+    for (const CQDBManager::AddressNumbers &e : entries) {
+        for (const std::string &number : e.strNumbers) {
+            if (number.empty())
+                continue;
+            const auto [it, bNew] = m_byNumber.try_emplace(number, Entry{e.nAgType, e.llArNo, e.strArName});
+            if (!bNew && before(e, it->second))
+                it->second = Entry{e.nAgType, e.llArNo, e.strArName};
+        }
+    }
+}
+
+const CAddressNamesByNumber::Entry *CAddressNamesByNumber::Find(const std::string &number) const
+{
+    if (IsWithheldNumber(number))
+        return nullptr;
+    const auto it = m_byNumber.find(number);
+    return it == m_byNumber.end() ? nullptr : &it->second;
+}
+
 CAddressNumberMap::CAddressNumberMap(CQDBManager &db)
 {
     if (db.Address_Search_ByQuery(CQDBManager::AddressFilter::All, "", CQDBManager::AddressOrder::BookDesc_NumberDesc,

@@ -47,6 +47,24 @@ std::string CallMemoTitle(const std::string &strName, const std::string &strDash
 // none (or the number is withheld, or the search failed).
 std::unique_ptr<CAddressTbData> FindAddressEntry(CQDBManager &db, const std::string &number);
 
+// The name of every number of the address book, read once for a batch that
+// names many records (the memos of a restore or of the service's list): the
+// entry FindAddressEntry would give, without a search of the book for each.
+class CAddressNamesByNumber {
+public:
+    struct Entry {
+        int nAgType = 0;
+        int64_t llArNo = 0;
+        std::string strArName;
+    };
+    explicit CAddressNamesByNumber(CQDBManager &db);
+    // Null when the number names nobody.
+    const Entry *Find(const std::string &number) const;
+
+private:
+    std::unordered_map<std::string, Entry> m_byNumber;
+};
+
 // Every number of every entry to its entry, the lowest book kind and within
 // it the lowest entry number winning, for naming a whole page of calls.
 class CAddressNumberMap {

@@ -1,6 +1,8 @@
 #include "CMainUserDataRestore.h"
 
 #include "AddressbookImportRoad.h"
+#include "CCallLogService.h"
+#include "CCallMemoSync.h"
 #include "CHalvickDlg.h"
 #include "CMainAddressbookHost.h"
 #include "CQDBManager.h"
@@ -36,6 +38,7 @@ int CMainUserDataRestore::Import_PriAddress(const std::string &strUserId, const 
 
 int CMainUserDataRestore::Import_PriCallMemo(const std::string &path)
 {
+    const CCallMemoSync::CNamesForBatch names(m_dlg.GetService().CallLog().MemoSync(), m_dlg.GetDB());
     return CUserData_GetImportList(*this).Import_PriCallMemo(path);
 }
 

@@ -3,6 +3,9 @@
 // touch, and that private memos stay local.
 #include "call_log_test_util.h"
 
+#include "CCallLogService.h"
+#include "CCallMemoSync.h"
+#include "HistoryRecords.h"
 #include "ServiceUiIds.h"
 
 namespace {
@@ -399,3 +402,49 @@ TEST_F(CallMemos, AFailedAddIsReportedAfterTheBatchCommitsTheOthers)
 }
 
 } // namespace
+
+// A batch of many memos (a restore, the service's list) names each memo's
+// number from the address book read once, and names it as the search of the
+// book for one memo does: personal before shared before company, within a
+// book the highest entry number, nobody for an unknown or withheld number.
+TEST_F(CallMemos, ABatchNamesEveryNumberAsTheSearchOfTheBookDoes)
+{
+    AddAddress(3, 5, "회사", "01011110001");
+    AddAddress(1, 2, "개인 둘", "", "01011110001");
+    AddAddress(1, 9, "개인 아홉", "01011110001");
+    AddAddress(2, 4, "공유", "01022220002");
+    AddAddress(3, 8, "회사 여덟", "01033330003");
+    AddAddress(3, 7, "회사 일곱", "", "01033330003");
+    const struct {
+        std::string number, name, title;
+    } cases[] = {
+        {"01011110001", "개인 아홉", "개인 아홉\r\n(010-1111-0001)"},
+        {"01022220002", "공유", "공유\r\n(010-2222-0002)"},
+        {"01033330003", "회사 여덟", "회사 여덟\r\n(010-3333-0003)"},
+        {"01044440004", "", "010-4444-0004"},
+        {"", "", ""},
+    };
+    const CAddressNamesByNumber names(Db());
+    for (const auto &c : cases) {
+        const std::unique_ptr<CAddressTbData> searched = FindAddressEntry(Db(), c.number);
+        const CAddressNamesByNumber::Entry *batch = names.Find(c.number);
+        EXPECT_EQ(searched ? searched->m_strArName : "", c.name) << c.number;
+        EXPECT_EQ(batch ? batch->strArName : "", c.name) << c.number;
+        if (searched && batch) {
+            EXPECT_EQ(batch->nAgType, searched->m_nAgType) << c.number;
+            EXPECT_EQ(batch->llArNo, searched->m_llArNo) << c.number;
+        }
+    }
+    // Private memos added as a restore adds them, inside the batch.
+    {
+        const CCallMemoSync::CNamesForBatch batch(CallLog().MemoSync(), Db());
+        int64_t no = 900;
+        for (const auto &c : cases)
+            CallLog().MemoSync().Event_Tellane_SyncCallMemo_Add(1, std::to_string(++no), "0", c.number, "", "제목",
+                                                                "", "진행", "내용", "2026-01-01 10:00:00",
+                                                                "2026-01-01 10:00:00", false);
+    }
+    int64_t no = 900;
+    for (const auto &c : cases)
+        EXPECT_EQ(Memo(++no).m_strCallTitle, c.title) << c.number;
+}

@@ -12,6 +12,7 @@
 #include "CQDBManager.h"
 #include "DemoSeed.h"
 #include "MainWindowIds.h"
+#include "ModalWindows.h"
 #include "SeedTexts.h"
 #include "addressbook_menu_rules.h"
 #include "main_window_fixture.h"
@@ -187,11 +188,21 @@ std::vector<LongStep> AddressbookSteps()
         // The answer's entries are read into result objects of about four
         // times their text on the wire before the book is stored.
         step.nMemoryAllowance = 3 * step.nBytesCarried;
+        // The book the PC holds already, downloaded by the same refresh:
+        // the step replaces every entry of it.
         step.prepare = [](IStepWorld &world) {
             Json::Value seed(Json::objectValue);
             seed["kind"] = kBookCompany;
             seed["count"] = kCompanyEntries;
             world.Admin("seed-addresses", seed);
+            ChooseOnRoot(world, kBookCompany, AbCmd::kReGet);
+            Require(world.PumpUntil(
+                        [&] {
+                            return !InsideNestedLoop() && RootLabel(world, kBookCompany) ==
+                                                              "사내주소록 (" + std::to_string(kCompanyEntries) + ")";
+                        },
+                        300s),
+                    "the company book was not stored first");
         };
         step.start = [](IStepWorld &world) { ChooseOnRoot(world, kBookCompany, AbCmd::kReGet); };
         step.ended = [](IStepWorld &world) {

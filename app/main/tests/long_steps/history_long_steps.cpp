@@ -28,44 +28,8 @@ namespace long_steps {
 namespace {
 
 using namespace std::chrono_literals;
-using hvsim::KoreanSeedText;
 
-constexpr int kHistoryRows = 30000;
-constexpr int kLongMessageBytes = 2000;
-
-// Answered calls of today, the peer's name at its longest.
-void SeedCalls(CLocalRows &rows, int nCalls)
-{
-    CCallLogTbData call;
-    call.m_llCallLogNo = 7000000001;
-    call.m_nCallDirect = 2;
-    call.m_strCallTime = TodayText() + " 09:00:00";
-    call.m_strCallerPhone = "01012345678";
-    call.m_strCalleePhone = "0212345678";
-    call.m_nCallKind = 3;
-    call.m_nCallResult = 200;
-    call.m_strPeerName = KoreanSeedText(30, 7);
-    Require(rows.Db().CallLog_Add(call) == 0, "storing the call");
-    rows.Copy("CallLog", "nCallLogNo", call.m_llCallLogNo, call.m_llCallLogNo + 1, nCalls - 1);
-}
-
-// Sent messages of today, each at the longest a message holds.
-void SeedMessages(CLocalRows &rows, int nMessages)
-{
-    CSmsLogTbData sms;
-    sms.m_llSmsLogNo = 8000000001;
-    sms.m_nSmsDirect = 2;
-    sms.m_strSmsTime = TodayText() + " 09:00:00";
-    sms.m_strCallerPhone = "01012345678";
-    sms.m_strCalleePhone = "0212345678";
-    sms.m_nSmsType = 2;
-    sms.m_nSmsKind = 3;
-    sms.m_nSmsResult = 1200;
-    sms.m_strMessage = KoreanSeedText(kLongMessageBytes, 8);
-    Require(rows.Db().SmsLog_Add(sms) == 0, "storing the message");
-    rows.Copy("SmsLog", "nSmsLogNo", sms.m_llSmsLogNo, sms.m_llSmsLogNo + 1, nMessages - 1);
-}
-
+constexpr int kHistoryRows = kLargestHistory;
 // The service's history at its largest, the messages each of 2,000 bytes.
 void SeedServiceHistory(IStepWorld &world, int nCalls, int nMessages)
 {
@@ -129,6 +93,11 @@ LongStep RefreshStep(const std::string &name, std::size_t nBytes, int nTabCode, 
         world.Main().MainArea()->ShowTab(nTabCode);
         *opened = std::chrono::steady_clock::now();
         SeedServiceHistory(world, nCalls, nMessages);
+        // The PC holds the history already, as the first login downloaded
+        // it: the refresh replaces every row of it.
+        const std::unique_ptr<CLocalRows> rows = LocalRowsOf(world);
+        SeedStoredCalls(*rows, nCalls);
+        SeedStoredMessages(*rows, nMessages);
         world.PumpUntil([&] { return std::chrono::steady_clock::now() - *opened > 3500ms; }, 10s);
     };
     step.start = [=](IStepWorld &world) {
@@ -139,7 +108,10 @@ LongStep RefreshStep(const std::string &name, std::size_t nBytes, int nTabCode, 
         const bool bRefused = *answers && ((*answers)->Answered("통화내역 '새로고침'을 잠시 후에") ||
                                            (*answers)->Answered("문자내역 '새로고침'을 잠시 후에"));
         Require(!bRefused, "the page refused the refresh");
-        return *answers && !InsideNestedLoop() && CountRows(world, table) >= std::max(nCalls, nMessages);
+        const bool bCalls = table == "CallLog";
+        return *answers && !InsideNestedLoop() && CountRows(world, table) >= std::max(nCalls, nMessages) &&
+               !HoldsRow(world, table, bCalls ? "nCallLogNo" : "nSmsLogNo",
+                         bCalls ? kFirstStoredCallNo : kFirstStoredMessageNo);
     };
     return step;
 }
@@ -155,11 +127,11 @@ std::vector<LongStep> HistorySteps()
     std::vector<LongStep> steps;
     steps.push_back(ExportStep(
         "CallLogExport", kCallsFile, MAINTAB_CALLLOG,
-        [](IStepWorld &world) { SeedCalls(*LocalRowsOf(world), kHistoryRows); }, "통화내역을 내보내기 완료하였습니다.",
+        [](IStepWorld &world) { SeedStoredCalls(*LocalRowsOf(world), kHistoryRows); }, "통화내역을 내보내기 완료하였습니다.",
         "통화내역"));
     steps.push_back(ExportStep(
         "SmsLogExport", kMessagesFile, MAINTAB_SMSLOG,
-        [](IStepWorld &world) { SeedMessages(*LocalRowsOf(world), kHistoryRows); }, "문자내역을 내보내기 완료하였습니다.",
+        [](IStepWorld &world) { SeedStoredMessages(*LocalRowsOf(world), kHistoryRows); }, "문자내역을 내보내기 완료하였습니다.",
         "문자내역"));
     steps.push_back(PeriodDeleteStep(
         "CallLogPeriodDelete", std::size_t(kHistoryRows) * 2000, MAINTAB_CALLLOG,

@@ -4,6 +4,7 @@
 
 #include "CHalvickDlg.h"
 #include "DemoSeed.h"
+#include "SeedTexts.h"
 
 #include <wx/datetime.h>
 
@@ -65,6 +66,72 @@ int CountRows(IStepWorld &world, const std::string &table)
 std::string TodayText()
 {
     return wxDateTime::Now().Format("%Y-%m-%d").utf8_string();
+}
+
+void SeedStoredCalls(CLocalRows &rows, int nCalls)
+{
+    if (nCalls <= 0)
+        return;
+    CCallLogTbData call;
+    call.m_llCallLogNo = kFirstStoredCallNo;
+    call.m_nCallDirect = 2;
+    call.m_strCallTime = TodayText() + " 09:00:00";
+    call.m_strCallerPhone = "01012345678";
+    call.m_strCalleePhone = "0212345678";
+    call.m_nCallKind = 3;
+    call.m_nCallResult = 200;
+    call.m_strPeerName = hvsim::KoreanSeedText(30, 7);
+    Require(rows.Db().CallLog_Add(call) == 0, "storing the call");
+    rows.Copy("CallLog", "nCallLogNo", call.m_llCallLogNo, call.m_llCallLogNo + 1, nCalls - 1);
+}
+
+void SeedStoredMessages(CLocalRows &rows, int nMessages)
+{
+    if (nMessages <= 0)
+        return;
+    CSmsLogTbData sms;
+    sms.m_llSmsLogNo = kFirstStoredMessageNo;
+    sms.m_nSmsDirect = 2;
+    sms.m_strSmsTime = TodayText() + " 09:00:00";
+    sms.m_strCallerPhone = "01012345678";
+    sms.m_strCalleePhone = "0212345678";
+    sms.m_nSmsType = 2;
+    sms.m_nSmsKind = 3;
+    sms.m_nSmsResult = 1200;
+    sms.m_strMessage = hvsim::KoreanSeedText(2000, 8);
+    Require(rows.Db().SmsLog_Add(sms) == 0, "storing the message");
+    rows.Copy("SmsLog", "nSmsLogNo", sms.m_llSmsLogNo, sms.m_llSmsLogNo + 1, nMessages - 1);
+}
+
+void SeedStoredCompanyBook(CLocalRows &rows, int nEntries)
+{
+    constexpr int kCompanyBook = 3;
+    CAddressGroupTbData group;
+    group.m_nAgType = kCompanyBook;
+    group.m_llAgNo = 1;
+    group.m_strAgName = hvsim::KoreanSeedText(30, 0);
+    Require(rows.Db().AddressGroup_Add(group) == 0, "storing the company group");
+    CAddressTbData entry;
+    entry.m_nAgType = kCompanyBook;
+    entry.m_llAgNo = 1;
+    entry.m_llArNo = 1;
+    entry.m_strArName = hvsim::KoreanSeedText(30, 0);
+    entry.m_strMobilePhone = entry.m_strOfficePhone = "0101234567890";
+    for (std::string *text : {&entry.m_strCompany, &entry.m_strTeam, &entry.m_strBusiness, &entry.m_strAddress,
+                              &entry.m_strEMail})
+        *text = hvsim::KoreanSeedText(100, 1);
+    entry.m_strMemo = hvsim::KoreanSeedText(256, 3);
+    Require(rows.Db().Address_Add(entry) == 0, "storing the company entry");
+    rows.Copy("Address", "nArNo", 1, 2, nEntries - 1, "nAgType = 3");
+}
+
+bool HoldsRow(IStepWorld &world, const std::string &table, const std::string &keyColumn, int64_t llKey)
+{
+    int count = 0;
+    world.Main().GetDB().GetCount_ByQuery("SELECT COUNT(*) FROM " + table + " WHERE szUserID = ? AND " + keyColumn +
+                                              " = ?",
+                                          {std::string(hvsim::kDemoUser), llKey}, &count);
+    return count > 0;
 }
 
 } // namespace long_steps

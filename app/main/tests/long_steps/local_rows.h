@@ -42,4 +42,22 @@ int CountRows(IStepWorld &world, const std::string &table);
 // Today as the data file writes a day: "2026-12-17".
 std::string TodayText();
 
+// The largest history the program keeps of calls and of messages.
+constexpr int kLargestHistory = 30000;
+// The keys of the first stored call and message, far below the service's
+// own (7000000001 and 8000000001 on), so that a refresh is seen replacing
+// them.
+constexpr int64_t kFirstStoredCallNo = 5000000001;
+constexpr int64_t kFirstStoredMessageNo = 6000000001;
+// Answered calls of today, the peer's name at its longest (none for 0).
+void SeedStoredCalls(CLocalRows &rows, int nCalls);
+// Sent messages of today, each at the longest a message holds (none for 0).
+void SeedStoredMessages(CLocalRows &rows, int nMessages);
+// The largest company book the program keeps.
+constexpr int kLargestCompanyBook = 50000;
+// The company book as the service sends it, every text at its longest.
+void SeedStoredCompanyBook(CLocalRows &rows, int nEntries);
+// Whether the program's data file holds the demo user's row of the key.
+bool HoldsRow(IStepWorld &world, const std::string &table, const std::string &keyColumn, int64_t llKey);
+
 } // namespace long_steps

@@ -3,7 +3,7 @@
 // window is covered and uncovered from another connection to the display
 // (PaintWatch.h), and the window must paint it again, again and again,
 // before the step has ended (a step that held the window's thread paints it
-// only afterwards). The program's memory grows by about twice the data the
+// only afterwards), and never stays unpainted for seconds in one stretch. The program's memory grows by about twice the data the
 // step carries at most, and comes back near where it was once the step has
 // ended. A screenshot of the screen in the middle of each step shows its
 // progress or busy notice, and the steps that show it are seen showing it,
@@ -47,6 +47,12 @@ constexpr long kResidentSlackKb = 48 * 1024;
 // far past what a user notices, so that a loaded machine's slow start of the
 // work does not count.
 constexpr auto kLongestWithoutSign = std::chrono::seconds(2);
+// The longest the window may stay unpainted: the goal is a quarter of a
+// second on a quiet machine (the benchmark reports each step's stretch
+// against it); the test fails only far past it, where a step held the
+// window's thread for one long piece of its work, so that a loaded machine
+// does not fail a step that keeps the window painted.
+constexpr auto kLongestUnpainted = std::chrono::seconds(4);
 
 std::vector<std::string> StepNames()
 {
@@ -277,6 +283,8 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
         EXPECT_LE(unshown, kLongestWithoutSign)
             << "neither the progress window nor the busy pointer showed for " << unshown.count() << " ms of the step";
     }
+    EXPECT_LE(longest, kLongestUnpainted) << "the window stayed unpainted for " << longest.count()
+                                          << " ms in one stretch of the step";
     EXPECT_GE(watch.Rounds(), 2) << "the step was too short to watch";
     const int nRepaints =
         bMarked ? static_cast<int>(std::count_if(repaints.begin(), repaints.end(),

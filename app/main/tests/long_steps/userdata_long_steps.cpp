@@ -220,13 +220,18 @@ LongStep RestoreStep()
                     std::string("emptying ") + index);
         Require(rows->Db().SysConfig_DelByPrefix(hvsim::kDemoUser, "USERDATA", "SyncCheck_") == 0,
                 "the first-use marks were not cleared");
+        // What that PC holds already once its login has downloaded it: the
+        // largest histories and company book.
+        SeedStoredCalls(*rows, kLargestHistory);
+        SeedStoredMessages(*rows, kLargestHistory);
+        SeedStoredCompanyBook(*rows, kLargestCompanyBook);
     };
     // The check as the login's timer starts it.
     step.start = [](IStepWorld &world) { world.Main().SetTimer(TIMER_USERDATA_SYNCCHECK, 10); };
     step.ended = [](IStepWorld &world) {
         return !InsideNestedLoop() && CountRows(world, "TodoMemo") == int(kBackupMaxTodoRows) &&
                CountRows(world, "CallMemo") == int(kBackupMaxCallMemoRows) &&
-               CountRows(world, "Address") == int(kBackupMaxAddressRows);
+               CountRows(world, "Address") == int(kBackupMaxAddressRows) + kLargestCompanyBook;
     };
     return step;
 }
