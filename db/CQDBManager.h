@@ -522,7 +522,8 @@ private:
     // during which the step hook cannot keep the windows painted: inside a
     // transaction they go in blocks, and a block that fails takes the
     // others back with the transaction; outside one it stays a single
-    // statement, never half done.
+    // statement, never half done. table and condition are the callers' own
+    // text; every value in condition is a parameter.
     int DeleteAllOf(const char* table, const std::string& condition, const DbParams& params);
     // The ERROR line of a statement the engine refused. A statement given up
     // on purpose (a worker's progress handler stopping a search that a newer

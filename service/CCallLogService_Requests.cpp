@@ -204,7 +204,7 @@ int CCallLogService::Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, i
         WriteLog("CHalvickDlg::Tellane_GetCallList() EMPTY.");
         return 0;
     }
-    const CAddressNumberMap numbers(m_db);
+    const CAddressNamesByNumber numbers(m_db, CAddressNamesByNumber::WithinBook::LowestNumber);
     std::map<int64_t, int64_t> memoOfCall;
     CCallMemoTbDataList memos;
     if (m_db.CallMemo_GetList_ByMemoType(0, CallMemoOrder::MemoNoAsc, 0, memos) == DBRET_OK) {
@@ -218,10 +218,10 @@ int CCallLogService::Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, i
         rec->m_nAiRecord = obj.GetLong("AiRecord");
         rec->m_nAiMemo = obj.GetLong("AiMemo");
         rec->m_bIsRecordFile = obj.GetLong("Record");
-        if (const CAddressTbData *entry = numbers.Find(PeerNumberOf(*rec))) {
-            rec->m_nAgType = entry->m_nAgType;
-            rec->m_llArNo = entry->m_llArNo;
-            rec->m_strPeerName = entry->m_strArName;
+        if (const CAddressNamesByNumber::Entry *entry = numbers.Find(PeerNumberOf(*rec))) {
+            rec->m_nAgType = entry->nAgType;
+            rec->m_llArNo = entry->llArNo;
+            rec->m_strPeerName = entry->strArName;
         }
         if (const auto it = memoOfCall.find(rec->m_llCallLogNo); it != memoOfCall.end())
             rec->m_llCallMemoNo = it->second;

@@ -90,17 +90,17 @@ std::unique_ptr<CAddressTbData> FindAddressEntry(CQDBManager &db, const std::str
     return std::move(list.m_listData.front());
 }
 
-CAddressNamesByNumber::CAddressNamesByNumber(CQDBManager &db)
+CAddressNamesByNumber::CAddressNamesByNumber(CQDBManager &db, WithinBook within)
 {
     std::vector<CQDBManager::AddressNumbers> entries;
     // A failed read names nobody (the failure has its log line), as a
     // failed search does.
     if (db.Address_GetNumbers(entries) != DBRET_OK)
         entries.clear();
-    // Personal before shared before company, within a book the highest
-    // entry number, as the search of FindAddressEntry orders them.
-    const auto before = [](const CQDBManager::AddressNumbers &a, const Entry &b) {
-        return a.nAgType != b.nAgType ? a.nAgType < b.nAgType : a.llArNo > b.llArNo;
+    const auto before = [within](const CQDBManager::AddressNumbers &a, const Entry &b) {
+        if (a.nAgType != b.nAgType)
+            return a.nAgType < b.nAgType;
+        return within == WithinBook::HighestNumber ? a.llArNo > b.llArNo : a.llArNo < b.llArNo;
     };
     for (const CQDBManager::AddressNumbers &e : entries) {
         for (const std::string &number : e.strNumbers) {
@@ -119,28 +119,6 @@ const CAddressNamesByNumber::Entry *CAddressNamesByNumber::Find(const std::strin
         return nullptr;
     const auto it = m_byNumber.find(number);
     return it == m_byNumber.end() ? nullptr : &it->second;
-}
-
-CAddressNumberMap::CAddressNumberMap(CQDBManager &db)
-{
-    if (db.Address_Search_ByQuery(CQDBManager::AddressFilter::All, "", CQDBManager::AddressOrder::BookDesc_NumberDesc,
-                                  m_entries) != DBRET_OK)
-        return;
-    for (const auto &entry : m_entries.m_listData) {
-        for (const std::string *number :
-             {&entry->m_strMobilePhone, &entry->m_strOfficePhone, &entry->m_strHomePhone, &entry->m_strFaxPhone}) {
-            if (!number->empty())
-                m_byNumber[*number] = entry.get();
-        }
-    }
-}
-
-const CAddressTbData *CAddressNumberMap::Find(const std::string &number) const
-{
-    if (IsWithheldNumber(number))
-        return nullptr;
-    const auto it = m_byNumber.find(number);
-    return it == m_byNumber.end() ? nullptr : it->second;
 }
 
 std::string CallMemoTitle(const std::string &strName, const std::string &strDashedNumber)

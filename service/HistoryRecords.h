@@ -48,32 +48,23 @@ std::string CallMemoTitle(const std::string &strName, const std::string &strDash
 std::unique_ptr<CAddressTbData> FindAddressEntry(CQDBManager &db, const std::string &number);
 
 // The name of every number of the address book, read once for a batch that
-// names many records (the memos of a restore or of the service's list): the
-// entry FindAddressEntry would give, without a search of the book for each.
+// names many records (a page of calls, the memos of a restore or of the
+// service's list) instead of a search of the book for each: personal before
+// shared before company, and within a book the highest entry number (the
+// entry FindAddressEntry would give) or the lowest (as a page of calls is
+// named).
 class CAddressNamesByNumber {
 public:
+    enum class WithinBook { HighestNumber, LowestNumber };
     struct Entry {
         int nAgType = 0;
         int64_t llArNo = 0;
         std::string strArName;
     };
-    explicit CAddressNamesByNumber(CQDBManager &db);
+    explicit CAddressNamesByNumber(CQDBManager &db, WithinBook within = WithinBook::HighestNumber);
     // Null when the number names nobody.
     const Entry *Find(const std::string &number) const;
 
 private:
     std::unordered_map<std::string, Entry> m_byNumber;
-};
-
-// Every number of every entry to its entry, the lowest book kind and within
-// it the lowest entry number winning, for naming a whole page of calls.
-class CAddressNumberMap {
-public:
-    explicit CAddressNumberMap(CQDBManager &db);
-    // Null when the number names nobody.
-    const CAddressTbData *Find(const std::string &number) const;
-
-private:
-    CAddressTbDataList m_entries;
-    std::unordered_map<std::string, const CAddressTbData *> m_byNumber;
 };
