@@ -301,17 +301,46 @@ int CQDBManager::DeleteAllOf(const char* table, const std::string& condition, co
     const std::string all = std::string("DELETE FROM ") + table + " WHERE " + condition;
     if (!InTransaction())
         return ExecQuery_Ret(all, params);
-    // About a tenth of a second of the engine's work for rows that carry a
-    // long text each.
-    const std::string block = std::string("DELETE FROM ") + table + " WHERE rowid IN (SELECT rowid FROM " + table +
-                              " WHERE " + condition + " LIMIT 200)";
-    for (;;) {
-        const int64_t changesBefore = m_db.totalChanges();
-        if (!ExecQuery(block, params))
+    if (BatchEndedByEngine("CQDBManager::DeleteAllOf()", all))
+        return DBRET_SQL_ERROR;
+    // The rows are found once, as the one statement finds them (the step
+    // hook runs at each), and then deleted by their row numbers, a block a
+    // statement: each block costs what its own rows cost. Blocks that each
+    // looked for their rows anew walked again past every kept row ahead of
+    // them: 2.7 s for 5,000 shared memos behind 200,000 private ones, where
+    // the one statement took 0.45 s. A block is about a tenth of a second
+    // of the engine's work for rows that carry a long text each.
+    constexpr size_t kBlockRows = 200;
+    std::vector<int64_t> rowids;
+    {
+        CppSQLite3Query q;
+        if (!ExecSelect(q, std::string("SELECT rowid FROM ") + table + " WHERE " + condition, params))
             return DBRET_SQL_ERROR;
-        if (m_db.totalChanges() == changesBefore)
-            return DBRET_OK;
+        try {
+            for (; !q.eof(); q.nextRow())
+                rowids.push_back(q.getInt64Field(0));
+        } catch (const CppSQLite3Exception& e) {
+            LogStatementFailure("CQDBManager::DeleteAllOf()", e, all);
+            return DBRET_SQL_ERROR;
+        }
     }
+    std::sort(rowids.begin(), rowids.end());
+    // By row number only (NOT INDEXED: an index of the condition's columns
+    // would walk them all again), and only a row the condition still picks.
+    std::string block = std::string("DELETE FROM ") + table + " NOT INDEXED WHERE rowid IN (?";
+    for (size_t i = 1; i < kBlockRows; ++i)
+        block += ", ?";
+    block += ") AND (" + condition + ")";
+    DbParams blockParams(kBlockRows);
+    blockParams.insert(blockParams.end(), params.begin(), params.end());
+    for (size_t first = 0; first < rowids.size(); first += kBlockRows) {
+        // The last block's free places stay NULL, which no row number equals.
+        for (size_t i = 0; i < kBlockRows; ++i)
+            blockParams[i] = first + i < rowids.size() ? DbValue(rowids[first + i]) : DbValue();
+        if (!ExecQuery(block, blockParams))
+            return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
 }
 
 bool CQDBManager::BatchEndedByEngine(const char* where, const std::string& sql)

@@ -522,8 +522,12 @@ private:
     // during which the step hook cannot keep the windows painted: inside a
     // transaction they go in blocks, and a block that fails takes the
     // others back with the transaction; outside one it stays a single
-    // statement, never half done. table and condition are the callers' own
-    // text; every value in condition is a parameter.
+    // statement, never half done. The rows are found once and each block
+    // deletes its own by their row numbers, so that the rows the condition
+    // keeps are walked past once, as by the single statement, not once a
+    // block. table and condition are the callers' own text; every value in
+    // condition is a plain ? parameter (the blocks' row numbers are bound
+    // ahead of them).
     int DeleteAllOf(const char* table, const std::string& condition, const DbParams& params);
     // The ERROR line of a statement the engine refused. A statement given up
     // on purpose (a worker's progress handler stopping a search that a newer
