@@ -1,6 +1,37 @@
 #include "CTellaneInvoker.h"
 
+#include "HVDTypes.h"
+
+#include <algorithm>
 #include <limits>
+
+TellaneReply CTellaneInvoker::InvokeCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                             const std::string &strType)
+{
+    TellaneReply reply = Invoke(method, args);
+    if (const std::vector<HVDObject> *list = reply.result.AsList()) {
+        const auto count = std::count_if(list->begin(), list->end(),
+                                         [&](const HVDObject &element) { return element.TypeName() == strType; });
+        reply.result = TellaneValue::Number(count);
+    }
+    return reply;
+}
+
+TellaneReply CTellaneInvoker::CallCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                           const std::string &strType)
+{
+    if (!ArgsMatchKinds(args, method.argKinds)) {
+        SetLastResult(kTellaneErrBadArguments);
+        return TellaneReply{false, {}, kTellaneErrBadArguments};
+    }
+    TellaneReply reply;
+    {
+        const std::lock_guard lock(m_callMutex);
+        reply = InvokeCounting(method, args, strType);
+    }
+    SetLastResult(reply.lastResult);
+    return reply;
+}
 
 TellaneReply CTellaneInvoker::Call(const TellaneMethod &method, const std::vector<TellaneArg> &args)
 {
@@ -135,6 +166,18 @@ HVDList CTellaneInvoker::GetAddressGroupList(int16_t nAgType, const std::string 
 HVDList CTellaneInvoker::GetAddressDataList(int16_t nAgType, const std::string &sAgNo)
 {
     return CallList(tellane_method::GetAddressDataList, {nAgType, sAgNo});
+}
+
+std::optional<std::size_t> CTellaneInvoker::CountAddressDataList(int16_t nAgType, const std::string &sAgNo)
+{
+    const TellaneReply reply =
+        CallCounting(tellane_method::GetAddressDataList, {nAgType, sAgNo}, std::string(HVDAddressData::kTypeName));
+    if (!reply.delivered || reply.result.IsNull())
+        return std::nullopt;
+    if (const int64_t *n = reply.result.AsNumber(); n && *n >= 0)
+        return static_cast<std::size_t>(*n);
+    WarnBadReply(tellane_method::GetAddressDataList, "the answer is not a list");
+    return std::nullopt;
 }
 
 namespace {
