@@ -20,20 +20,16 @@ TellaneReply CTellaneInvoker::InvokeCounting(const TellaneMethod &method, const 
 TellaneReply CTellaneInvoker::CallCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
                                            const std::string &strType)
 {
-    if (!ArgsMatchKinds(args, method.argKinds)) {
-        SetLastResult(kTellaneErrBadArguments);
-        return TellaneReply{false, {}, kTellaneErrBadArguments};
-    }
-    TellaneReply reply;
-    {
-        const std::lock_guard lock(m_callMutex);
-        reply = InvokeCounting(method, args, strType);
-    }
-    SetLastResult(reply.lastResult);
-    return reply;
+    return Send(method, args, &strType);
 }
 
 TellaneReply CTellaneInvoker::Call(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    return Send(method, args, nullptr);
+}
+
+TellaneReply CTellaneInvoker::Send(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                   const std::string *countType)
 {
     if (!ArgsMatchKinds(args, method.argKinds)) {
         TellaneWarn(m_log, std::string(method.name) + ": arguments do not match the kinds \"" +
@@ -47,7 +43,7 @@ TellaneReply CTellaneInvoker::Call(const TellaneMethod &method, const std::vecto
         // recording download thread waits while the main thread calls, and
         // the other way round.
         const std::lock_guard lock(m_callMutex);
-        reply = Invoke(method, args);
+        reply = countType ? InvokeCounting(method, args, *countType) : Invoke(method, args);
     }
     SetLastResult(reply.lastResult);
     return reply;

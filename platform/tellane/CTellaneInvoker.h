@@ -157,6 +157,8 @@ private:
     HVDList CallList(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     std::optional<HVDObject> CallObject(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     void CallNone(const TellaneMethod &method, const std::vector<TellaneArg> &args);
+    // Call and CallCounting (countType given).
+    TellaneReply Send(const TellaneMethod &method, const std::vector<TellaneArg> &args, const std::string *countType);
     void WarnBadReply(const TellaneMethod &method, const char *problem);
     void SetLastResult(int32_t value);
 
