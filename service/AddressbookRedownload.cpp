@@ -2,10 +2,72 @@
 
 #include "AddressbookRecords.h"
 
+#include <cstring>
+
 namespace {
 constexpr int kModeAdd = 0;
 constexpr int kModeModify = 1;
 constexpr int kModeDelete = 2;
+
+// The record's texts, each after its length, and its numbers.
+template <class Record, class Text, class Number> void EachField(Record &e, Text text, Number number)
+{
+    for (auto *field : {&e.m_strUserID,    &e.m_strArName,   &e.m_strMobilePhone, &e.m_strOfficePhone,
+                        &e.m_strHomePhone, &e.m_strFaxPhone, &e.m_strCompany,     &e.m_strTeam,
+                        &e.m_strTitle,     &e.m_strBusiness, &e.m_strZipCode,     &e.m_strAddress,
+                        &e.m_strEMail,     &e.m_strMemo,     &e.m_strBirthday,    &e.m_strRelatedName,
+                        &e.m_strHowKnow,   &e.m_strRecommender, &e.m_strFavority, &e.m_strInsTime,
+                        &e.m_strModTime})
+        text(*field);
+    int64_t numbers[] = {e.m_nAgType, e.m_llAgNo, e.m_llArNo, e.m_nBirthdayType, e.m_nPhonePriority};
+    for (int64_t &n : numbers)
+        number(n);
+    e.m_nAgType = static_cast<int>(numbers[0]);
+    e.m_llAgNo = numbers[1];
+    e.m_llArNo = numbers[2];
+    e.m_nBirthdayType = static_cast<int>(numbers[3]);
+    e.m_nPhonePriority = static_cast<int>(numbers[4]);
+}
+
+std::string Pack(CAddressTbData e)
+{
+    std::size_t nBytes = 0;
+    EachField(
+        e, [&](const std::string &t) { nBytes += sizeof(uint32_t) + t.size(); },
+        [&](int64_t) { nBytes += sizeof(int64_t); });
+    std::string packed;
+    packed.reserve(nBytes);
+    const auto put = [&](const void *p, std::size_t n) { packed.append(static_cast<const char *>(p), n); };
+    EachField(
+        e,
+        [&](const std::string &t) {
+            const auto n = static_cast<uint32_t>(t.size());
+            put(&n, sizeof n);
+            put(t.data(), t.size());
+        },
+        [&](int64_t n) { put(&n, sizeof n); });
+    return packed;
+}
+
+CAddressTbData Unpack(const std::string &packed)
+{
+    CAddressTbData e;
+    std::size_t at = 0;
+    const auto get = [&](void *p, std::size_t n) {
+        std::memcpy(p, packed.data() + at, n);
+        at += n;
+    };
+    EachField(
+        e,
+        [&](std::string &t) {
+            uint32_t n = 0;
+            get(&n, sizeof n);
+            t.assign(packed, at, n);
+            at += n;
+        },
+        [&](int64_t &n) { get(&n, sizeof n); });
+    return e;
+}
 } // namespace
 
 void CAddressbookRedownload::Begin(int nAgType)
@@ -54,14 +116,27 @@ void CAddressbookRedownload::ApplyEntry(int nMode, const CAddressTbData &entry)
             m_bOverflowed = true;
             return;
         }
-        m_entries.emplace(entry.m_llArNo, entry);
+        m_entries.emplace(entry.m_llArNo, Pack(entry));
         return;
     }
     if (nMode == kModeModify) {
-        const std::string strInsTime = found->second.m_strInsTime;
-        found->second = entry;
-        found->second.m_strInsTime = strInsTime;
+        CAddressTbData changed = entry;
+        changed.m_strInsTime = Unpack(found->second).m_strInsTime;
+        found->second = Pack(std::move(changed));
     }
+}
+
+std::optional<CAddressTbData> CAddressbookRedownload::Entry(int64_t llArNo) const
+{
+    const auto found = m_entries.find(llArNo);
+    if (found == m_entries.end())
+        return std::nullopt;
+    return Unpack(found->second);
+}
+
+CAddressTbData CAddressbookRedownload::TakeFirstEntry()
+{
+    return Unpack(m_entries.extract(m_entries.begin()).mapped());
 }
 
 void CAddressbookRedownload::NoteMismatch()

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 
 // At most this many entries are gathered (twice the largest book a user may
 // hold); a stream beyond it is not a copy the program can keep.
@@ -39,7 +41,11 @@ public:
     // More entries came than the limit allows; the rest were dropped.
     bool Overflowed() const { return m_bOverflowed; }
     const std::map<int64_t, CAddressGroupTbData> &Groups() const { return m_groups; }
-    const std::map<int64_t, CAddressTbData> &Entries() const { return m_entries; }
+    // The gathered entry of that number, if any.
+    std::optional<CAddressTbData> Entry(int64_t llArNo) const;
+    // The entry of the lowest number, taken out of the copy (which must not
+    // be empty): the store lets each go once it is stored.
+    CAddressTbData TakeFirstEntry();
 
     // The link to the service went down while the stream came: what is
     // gathered may lack events that will never arrive.
@@ -58,7 +64,9 @@ public:
 private:
     int m_nAgType = 0;
     std::map<int64_t, CAddressGroupTbData> m_groups;
-    std::map<int64_t, CAddressTbData> m_entries;
+    // Each entry packed into one text of its fields: a whole book held as
+    // records of their own took half again the room of its texts.
+    std::map<int64_t, std::string> m_entries;
     bool m_bOverflowed = false;
     bool m_bLinkLost = false;
     int m_nMismatchTurns = 0;

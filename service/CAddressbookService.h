@@ -153,6 +153,11 @@ private:
     void AskForBookAgain(int nAgType);
     void GiveUpRedownload(int nAgType, int nRet);
     void ReplaceWithRedownload();
+    // The main window's progress window, from the service's 200 to the
+    // request until the copy stands in place of the book (or the attempt
+    // ends): the user was told to wait for it.
+    void ShowRedownloadProgress(int nAgType);
+    void EndRedownloadProgress();
     void ShowMessage(const std::string &text, bool bError = false);
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
     std::string UserID();
@@ -168,4 +173,6 @@ private:
     int m_nAddressbookAuth = 0;
     // A control call of the current reload failed (not: answered no data).
     bool m_bReloadFailed = false;
+    // The progress window shows a book sent again.
+    bool m_bRedownloadProgress = false;
 };

@@ -17,7 +17,9 @@
 #include "app_titles.h"
 #include "daily_log.h"
 #include "korean_particle.h"
+#include "text_util.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -35,6 +37,11 @@ constexpr int kQuietTurnsBeforeAskingAgain = 3;
 constexpr int kMaxRequests = 3;
 // Deeper group chains than this are not walked when counting.
 constexpr int kMaxGroupDepth = 64;
+// The progress window's scale, as the login's.
+constexpr int kRedownloadProgressTotal = 100;
+// Entries stored in one slice beside the window's thread (some 0.2 s of the
+// engine's work for entries with every text at its limit).
+constexpr std::size_t kRedownloadEntriesPerSlice = 1000;
 
 const char *BookName(int nAgType)
 {
@@ -84,6 +91,7 @@ int CAddressbookService::Tellane_ReSyncAddress(int nAgType, bool bAsk)
         } else if (rd.Kind() == nAgType) {
             rd.End();
         }
+        EndRedownloadProgress();
         m_ui.MessageBox(strText, kProductTitle, IServiceUi::MsgBoxKind::QuestionOk);
         return nRet;
     }
@@ -94,6 +102,10 @@ int CAddressbookService::Tellane_ReSyncAddress(int nAgType, bool bAsk)
 
 int CAddressbookService::RequestWholeBook(int nAgType)
 {
+    // The service goes over the whole book before it answers (seconds for
+    // the largest): the pointer shows the program busy until the progress
+    // window takes over.
+    const CAbWaitCursor wait(*m_pAbUi);
     // The stored rows still carry the user's settings; they are put back
     // onto the copy that replaces them.
     m_db.Address_Backup_LocalOption(nAgType);
@@ -113,6 +125,7 @@ int CAddressbookService::RequestWholeBook(int nAgType)
     if (nRet != kTellaneResultOk || !IsGatheredBook(nAgType))
         return nRet;
     SetRedownloadPending(nAgType, true);
+    ShowRedownloadProgress(nAgType);
     WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 다시 내려받기 시작. 저장된 주소록은 새 주소록을 다 받을 때까지 "
              "그대로 둠. nAgType=%d, 요청=%d",
              nAgType, rd.Requests());
@@ -143,10 +156,21 @@ bool CAddressbookService::CountServiceBook(int nAgType, std::size_t &nGroups, st
     nGroups = nEntries = 0;
     std::set<int64_t> seen;
     const std::function<void(int64_t, int)> walk = [&](int64_t llAgNo, int nDepth) {
+        // Counted as the answer is read: the copy is held meanwhile, and the
+        // book's answer read whole would take several times the book again.
+        try {
+            if (const std::optional<std::size_t> n =
+                    m_tellane.CountAddressDataList(static_cast<int16_t>(nAgType), Int64ToString(llAgNo)))
+                nEntries += *n;
+            else if (m_tellane.GetLastResult() != kTellaneResultOk)
+                m_bReloadFailed = true;
+        } catch (const std::exception &) {
+            m_bReloadFailed = true;
+        }
+        if (m_bReloadFailed)
+            WriteLog("CHalvickDlg::Tellane_ReSyncAddress() ERROR. 주소록 수를 세지 못함. nLastResult=%d",
+                     m_tellane.GetLastResult());
         HVDList list;
-        if (FetchList(false, nAgType, llAgNo, list, "Tellane_ReSyncAddress"))
-            for (const HVDObject &element : *list)
-                nEntries += HVDAs<HVDAddressData>(element) ? 1 : 0;
         if (m_bReloadFailed || nDepth >= kMaxGroupDepth)
             return;
         if (!FetchList(true, nAgType, llAgNo, list, "Tellane_ReSyncAddress"))
@@ -175,6 +199,7 @@ void CAddressbookService::OnRedownloadQuiet()
         return;
     const int nAgType = rd.Kind();
     if (rd.LinkLost()) {
+        EndRedownloadProgress();
         WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 받는 중 연결이 끊김. 연결되면 다시 요청함. nAgType=%d, "
                  "받은 그룹=%zu, 받은 주소록=%zu",
                  nAgType, rd.GroupCount(), rd.EntryCount());
@@ -216,6 +241,7 @@ void CAddressbookService::AskForBookAgain(int nAgType)
     if (nRet == kTellaneErrLinkDown) {
         // Asked again once the link is back (or at the next login).
         rd.MarkLinkLost();
+        EndRedownloadProgress();
         WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 연결이 없어 요청하지 못함. nAgType=%d", nAgType);
         return;
     }
@@ -230,6 +256,7 @@ void CAddressbookService::GiveUpRedownload(int nAgType, int nRet)
              nAgType, nRet, rd.EntryCount(), rd.Overflowed() ? 1 : 0);
     rd.End();
     SetRedownloadPending(nAgType, false);
+    EndRedownloadProgress();
     const std::string strName = BookName(nAgType);
     ShowMessage("'" + strName + " 다시 내려받기'를 마치지 못했습니다.\n저장되어 있던 " +
                 WithParticle(strName, KoreanParticle::EunNeun) + " 그대로 있습니다.\n\n주소록에서 '" + strName +
@@ -240,21 +267,41 @@ void CAddressbookService::ReplaceWithRedownload()
 {
     CAddressbookRedownload &rd = m_sync.Redownload();
     const int nAgType = rd.Kind();
+    const std::size_t nGroups = rd.GroupCount();
+    const std::size_t nEntries = rd.EntryCount();
     int nFailed = DBRET_OK;
     const auto check = [&](int nRet) {
         if (nRet != DBRET_OK && nFailed == DBRET_OK)
             nFailed = nRet;
     };
     {
+        // The old book's removal and the copy's store take the engine many
+        // seconds at the largest sizes: they run beside the window's thread
+        // in slices, inside the one transaction, the progress window
+        // advancing between the slices. Each entry stored is let go at once:
+        // a copy that cannot be stored is given up whole.
+        m_pAbUi->Progress_SetText("처리 중입니다. 기다려 주십시오.");
+        const int nFromPos = std::clamp(m_sync.ProgressPos(), 0, kRedownloadProgressTotal);
         CDbTransaction tx(m_db, "CHalvickDlg::Tellane_ReSyncAddress()");
-        check(m_db.Address_DelAll(nAgType));
-        check(m_db.AddressGroup_DelAll(nAgType));
-        for (const auto &[no, group] : rd.Groups())
-            check(m_db.AddressGroup_Add(group));
-        for (const auto &[no, entry] : rd.Entries())
-            check(m_db.Address_Add(entry));
-        check(m_db.AddressGroup_Reapply_LocalOption(nAgType));
-        check(m_db.Address_Reapply_LocalOption(nAgType));
+        m_db.RunEngineWork([&] {
+            check(m_db.Address_DelAll(nAgType));
+            check(m_db.AddressGroup_DelAll(nAgType));
+            for (const auto &[no, group] : rd.Groups())
+                check(m_db.AddressGroup_Add(group));
+        });
+        std::size_t nStored = 0;
+        while (nFailed == DBRET_OK && rd.EntryCount() > 0) {
+            m_db.RunEngineWork([&] {
+                for (std::size_t n = 0; n < kRedownloadEntriesPerSlice && rd.EntryCount() > 0; ++n, ++nStored)
+                    check(m_db.Address_Add(rd.TakeFirstEntry()));
+            });
+            m_pAbUi->Progress_SetPos(
+                nFromPos + static_cast<int>((kRedownloadProgressTotal - nFromPos) * nStored / std::max<std::size_t>(1, nEntries)));
+        }
+        m_db.RunEngineWork([&] {
+            check(m_db.AddressGroup_Reapply_LocalOption(nAgType));
+            check(m_db.Address_Reapply_LocalOption(nAgType));
+        });
         if (nFailed != DBRET_OK || !tx.Commit()) {
             tx.Rollback();
             if (nFailed == DBRET_OK)
@@ -265,16 +312,21 @@ void CAddressbookService::ReplaceWithRedownload()
         GiveUpRedownload(nAgType, nFailed);
         return;
     }
-    WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 다시 내려받기 완료. nAgType=%d, 그룹=%zu, 주소록=%zu", nAgType,
-             rd.GroupCount(), rd.EntryCount());
+    WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 다시 내려받기 완료. nAgType=%d, 그룹=%zu, 주소록=%zu", nAgType, nGroups,
+             nEntries);
     rd.End();
     SetRedownloadPending(nAgType, false);
     m_pAbUi->Addressbook_Reload(false);
     WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 주소록트리 재로딩 완료. nAgType=%d", nAgType);
+    EndRedownloadProgress();
     ResumePendingRedownload();
 }
 
-void CAddressbookService::OnRedownloadLinkLost() { m_sync.Redownload().MarkLinkLost(); }
+void CAddressbookService::OnRedownloadLinkLost()
+{
+    m_sync.Redownload().MarkLinkLost();
+    EndRedownloadProgress();
+}
 
 void CAddressbookService::OnRedownloadLinkBack()
 {
@@ -308,4 +360,24 @@ void CAddressbookService::ResumePendingRedownload()
     }
 }
 
-void CAddressbookService::ForgetRedownload() { m_sync.Redownload().End(); }
+void CAddressbookService::ForgetRedownload()
+{
+    m_sync.Redownload().End();
+    EndRedownloadProgress();
+}
+
+void CAddressbookService::ShowRedownloadProgress(int nAgType)
+{
+    // The events' handlers advance it as the book comes (to 20 or 30 for a
+    // group, from 24 or at 35 for the entries); the store takes it to the end.
+    m_ui.Progress_Begin(kRedownloadProgressTotal, "서버로부터 데이터 불러오는 중 ...", nAgType == kBookShared ? 20 : 30);
+    m_bRedownloadProgress = true;
+}
+
+void CAddressbookService::EndRedownloadProgress()
+{
+    if (!m_bRedownloadProgress)
+        return;
+    m_bRedownloadProgress = false;
+    m_ui.Progress_End();
+}

@@ -70,6 +70,12 @@ void CAddressbookSync::ArmTimer()
     m_nAddressSyncTimerId = TIMER_SYNC_ADDRESSBOOK;
 }
 
+void CAddressbookSync::SetProgressPos(int nPos)
+{
+    m_nProgressPos = nPos;
+    m_pAbUi->Progress_SetPos(nPos);
+}
+
 void CAddressbookSync::OnEvent_Tellane_SyncAddressGroup(int32_t nMode, int16_t nAgType, const std::string &sAgName,
                                                         const std::string &sAgParentSeqno, const std::string &sAgSeqno)
 {
@@ -84,7 +90,7 @@ void CAddressbookSync::OnEvent_Tellane_SyncAddressGroup(int32_t nMode, int16_t n
     if (m_pAbUi) {
         m_pAbUi->Progress_SetText("서버로부터 데이터 불러오는 중 ...");
         if (nAgType == 2 || nAgType == 3)
-            m_pAbUi->Progress_SetPos(nAgType == 2 ? 20 : 30);
+            SetProgressPos(nAgType == 2 ? 20 : 30);
     }
     CAddressGroupTbData group;
     group.m_strUserID = m_db.GetUserID();
@@ -116,13 +122,13 @@ void CAddressbookSync::OnEvent_Tellane_SyncAddressData(int32_t nMode, int16_t nA
     if (m_pAbUi && nAdType == 2) {
         if (m_nSharedAddressSyncCount == 0) {
             m_pAbUi->Progress_SetText("처리 중입니다. 기다려 주십시오.");
-            m_pAbUi->Progress_SetPos(24);
+            SetProgressPos(24);
         } else if (m_nSharedAddressSyncCount % kSharedProgressEvery == 0) {
-            m_pAbUi->Progress_SetPos(24 + m_nSharedAddressSyncCount / kSharedProgressEvery);
+            SetProgressPos(24 + m_nSharedAddressSyncCount / kSharedProgressEvery);
         }
     } else if (m_pAbUi && nAdType == 3) {
         m_pAbUi->Progress_SetText("처리 중입니다. 기다려 주십시오.");
-        m_pAbUi->Progress_SetPos(35);
+        SetProgressPos(35);
     }
     if (nAdType == 2)
         ++m_nSharedAddressSyncCount;

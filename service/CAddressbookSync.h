@@ -63,10 +63,13 @@ public:
 
     // A login request starts the count of the progress again.
     void ResetSharedSyncCount() { m_nSharedAddressSyncCount = 0; }
+    // Where the events last put the progress window (0 before any).
+    int ProgressPos() const { return m_nProgressPos; }
     int QueuedCount() const;
 
 private:
     void ArmTimer();
+    void SetProgressPos(int nPos);
     // Moves the queued events of the book sent again into it.
     void GatherRedownload();
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
@@ -85,6 +88,7 @@ private:
     CAddressTbDataList m_listSyncAddressDel;
     int m_nAddressSyncTimerId = 0;
     int m_nSharedAddressSyncCount = 0;
+    int m_nProgressPos = 0;
     CAddressbookRedownload m_redownload;
     std::function<void()> m_onRedownloadQuiet;
 };

@@ -1,8 +1,35 @@
 #include "CTellaneInvoker.h"
 
+#include "HVDTypes.h"
+
+#include <algorithm>
 #include <limits>
 
+TellaneReply CTellaneInvoker::InvokeCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                             const std::string &strType)
+{
+    TellaneReply reply = Invoke(method, args);
+    if (const std::vector<HVDObject> *list = reply.result.AsList()) {
+        const auto count = std::count_if(list->begin(), list->end(),
+                                         [&](const HVDObject &element) { return element.TypeName() == strType; });
+        reply.result = TellaneValue::Number(count);
+    }
+    return reply;
+}
+
+TellaneReply CTellaneInvoker::CallCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                           const std::string &strType)
+{
+    return Send(method, args, &strType);
+}
+
 TellaneReply CTellaneInvoker::Call(const TellaneMethod &method, const std::vector<TellaneArg> &args)
+{
+    return Send(method, args, nullptr);
+}
+
+TellaneReply CTellaneInvoker::Send(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                   const std::string *countType)
 {
     if (!ArgsMatchKinds(args, method.argKinds)) {
         TellaneWarn(m_log, std::string(method.name) + ": arguments do not match the kinds \"" +
@@ -16,7 +43,7 @@ TellaneReply CTellaneInvoker::Call(const TellaneMethod &method, const std::vecto
         // recording download thread waits while the main thread calls, and
         // the other way round.
         const std::lock_guard lock(m_callMutex);
-        reply = Invoke(method, args);
+        reply = countType ? InvokeCounting(method, args, *countType) : Invoke(method, args);
     }
     SetLastResult(reply.lastResult);
     return reply;
@@ -135,6 +162,18 @@ HVDList CTellaneInvoker::GetAddressGroupList(int16_t nAgType, const std::string 
 HVDList CTellaneInvoker::GetAddressDataList(int16_t nAgType, const std::string &sAgNo)
 {
     return CallList(tellane_method::GetAddressDataList, {nAgType, sAgNo});
+}
+
+std::optional<std::size_t> CTellaneInvoker::CountAddressDataList(int16_t nAgType, const std::string &sAgNo)
+{
+    const TellaneReply reply =
+        CallCounting(tellane_method::GetAddressDataList, {nAgType, sAgNo}, std::string(HVDAddressData::kTypeName));
+    if (!reply.delivered || reply.result.IsNull())
+        return std::nullopt;
+    if (const int64_t *n = reply.result.AsNumber(); n && *n >= 0)
+        return static_cast<std::size_t>(*n);
+    WarnBadReply(tellane_method::GetAddressDataList, "the answer is not a list");
+    return std::nullopt;
 }
 
 namespace {

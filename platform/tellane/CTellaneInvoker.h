@@ -31,6 +31,9 @@ public:
     // The generic call under every typed method; later methods and tools use
     // it directly.
     TellaneReply Call(const TellaneMethod &method, const std::vector<TellaneArg> &args);
+    // Call through InvokeCounting.
+    TellaneReply CallCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                              const std::string &strType);
 
     int32_t Login(int32_t nServerType, const std::string &strAuthKey, const std::string &strUserID,
                   const std::string &strUserPassword) override;
@@ -40,6 +43,7 @@ public:
     HVDList GetRecvPhone() override;
     HVDList GetAddressGroupList(int16_t nAgType, const std::string &sAgParentNo) override;
     HVDList GetAddressDataList(int16_t nAgType, const std::string &sAgNo) override;
+    std::optional<std::size_t> CountAddressDataList(int16_t nAgType, const std::string &sAgNo) override;
     std::string NewAddressData(int16_t nAgType, const std::string &sAgNo, const TellaneAddressFields &f) override;
     int32_t EditAddressData(int16_t nAgType, const std::string &sAgNo, const std::string &sArNo,
                             const TellaneAddressFields &f) override;
@@ -139,6 +143,11 @@ protected:
     // Sends one call whose arguments already match the method's kinds. Called
     // from any caller's thread.
     virtual TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) = 0;
+    // The same, a list result answered as the number of its elements of the
+    // type named (a number result), null kept. By default the list is read
+    // and counted; an implementation that reads the wire counts as it reads.
+    virtual TellaneReply InvokeCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                        const std::string &strType);
 
     const TellaneLogHook &LogHook() const { return m_log; }
 
@@ -148,6 +157,8 @@ private:
     HVDList CallList(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     std::optional<HVDObject> CallObject(const TellaneMethod &method, const std::vector<TellaneArg> &args);
     void CallNone(const TellaneMethod &method, const std::vector<TellaneArg> &args);
+    // Call and CallCounting (countType given).
+    TellaneReply Send(const TellaneMethod &method, const std::vector<TellaneArg> &args, const std::string *countType);
     void WarnBadReply(const TellaneMethod &method, const char *problem);
     void SetLastResult(int32_t value);
 

@@ -199,6 +199,18 @@ void CTellaneSim::ReportNoAnswer(uint64_t ticket, const std::string &why)
 
 TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args)
 {
+    return CallSimulator(method, args, nullptr);
+}
+
+TellaneReply CTellaneSim::InvokeCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                         const std::string &strType)
+{
+    return CallSimulator(method, args, &strType);
+}
+
+TellaneReply CTellaneSim::CallSimulator(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                   const std::string *countType)
+{
     const std::string name(method.name);
     // A bulk call's request and answer can be a whole book or a recording:
     // written and read beside the wait hook, as the exchange waits beside it.
@@ -228,7 +240,8 @@ TellaneReply CTellaneSim::Invoke(const TellaneMethod &method, const std::vector<
         return {false, {}, kTellaneErrLinkDown};
     }
     ReportAnswer(ticket);
-    return RunBesideHook(hook, [&] { return DecodeTellaneCallAnswer(name, std::move(outcome), LogHook()); });
+    return RunBesideHook(hook,
+                         [&] { return DecodeTellaneCallAnswer(name, std::move(outcome), LogHook(), countType); });
 }
 
 void CTellaneSim::SetWaitHook(std::function<void()> hook)

@@ -124,6 +124,8 @@ public:
 
 protected:
     TellaneReply Invoke(const TellaneMethod &method, const std::vector<TellaneArg> &args) override;
+    TellaneReply InvokeCounting(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                                const std::string &strType) override;
 
 private:
     // The user's department as the service reports it, into the control's
@@ -148,6 +150,9 @@ private:
     void ReportAnswer(uint64_t ticket);
     void ReportNoAnswer(uint64_t ticket, const std::string &why);
 
+    // Invoke's exchange; countType: InvokeCounting's.
+    TellaneReply CallSimulator(const TellaneMethod &method, const std::vector<TellaneArg> &args,
+                          const std::string *countType);
     // Shows a window when the call went through.
     void ShowWindowIfAccepted(ITellaneUi::Window window);
 

@@ -14,6 +14,7 @@
 #include "TellaneMyInfoRules.h"
 #include "TellaneValue.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +72,10 @@ public:
     virtual HVDList GetAddressGroupList(int16_t nAgType, const std::string &sAgParentNo) = 0;
     // 25: the entries of a group (HVDAddressData); no data when none.
     virtual HVDList GetAddressDataList(int16_t nAgType, const std::string &sAgNo) = 0;
+    // The same call, its entries counted as they are read rather than kept:
+    // a company book's answer read whole is several times the book. Nullopt
+    // when there is no data or the call failed (GetLastResult tells which).
+    virtual std::optional<std::size_t> CountAddressDataList(int16_t nAgType, const std::string &sAgNo) = 0;
     // 26: the new entry's key as decimal text; "-1" or "0" a transient failure.
     virtual std::string NewAddressData(int16_t nAgType, const std::string &sAgNo, const TellaneAddressFields &f) = 0;
     // 27: 200 accepted, 0 a transient failure.

@@ -66,7 +66,9 @@ private:
     bool SkipValue(int depth);
 
     bool ReadResult(int depth, TellaneValue &out);
-    bool ReadList(int depth, std::vector<HVDObject> &out);
+    // count given: the elements of that type counted, none kept.
+    bool ReadList(int depth, std::vector<HVDObject> &out, const std::string *countType = nullptr,
+                  int64_t *count = nullptr);
     // A result object; nullopt (with its WARN) for a value of another shape.
     bool ReadResultObject(int depth, std::optional<HVDObject> &out);
     bool ReadProps(int depth, HVDObject::Properties &props, std::vector<std::string> &leftOut);
@@ -437,7 +439,7 @@ bool CAnswerReader::ReadResultObject(int depth, std::optional<HVDObject> &out)
     return true;
 }
 
-bool CAnswerReader::ReadList(int depth, std::vector<HVDObject> &out)
+bool CAnswerReader::ReadList(int depth, std::vector<HVDObject> &out, const std::string *countType, int64_t *count)
 {
     // At the opening bracket.
     if (!Enter(depth))
@@ -449,7 +451,9 @@ bool CAnswerReader::ReadList(int depth, std::vector<HVDObject> &out)
         std::optional<HVDObject> element;
         if (!BeginValue() || !ReadResultObject(depth + 1, element))
             return false;
-        if (element)
+        if (element && count)
+            *count += element->TypeName() == *countType ? 1 : 0;
+        else if (element)
             out.push_back(std::move(*element));
         else
             Warn("list element left out");
@@ -534,6 +538,16 @@ bool CAnswerReader::ReadAnswer(TellaneAnswerPart part, TellaneCallAnswerBody &ou
     const bool read = ReadMembers(1, [&](const std::string &name) {
         if (name == "result" && part == TellaneAnswerPart::Everything)
             return ReadResult(2, out.result);
+        if (name == "result" && part == TellaneAnswerPart::CountOnly) {
+            if (Peek() != '[')
+                return ReadResult(2, out.result);
+            std::vector<HVDObject> none;
+            int64_t count = 0;
+            if (!ReadList(2, none, &out.strCountType, &count))
+                return false;
+            out.result = TellaneValue::Number(count);
+            return true;
+        }
         if (name == "lastResult" && (Peek() == '-' || (Peek() >= '0' && Peek() <= '9'))) {
             Number kind = Number::Other;
             int64_t value = 0;
@@ -565,7 +579,9 @@ namespace {
 bool ReadBody(std::string_view text, std::string *body, std::size_t maxBytes, TellaneAnswerPart part,
               const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error)
 {
+    std::string strCountType = std::move(out.strCountType);
     out = TellaneCallAnswerBody{};
+    out.strCountType = std::move(strCountType);
     error.clear();
     if (text.size() > maxBytes) {
         error = "the text is over " + std::to_string(maxBytes) + " bytes";

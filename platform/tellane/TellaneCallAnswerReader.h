@@ -36,6 +36,8 @@ struct TellaneCallAnswerBody {
     std::optional<int32_t> lastResult;
     // Set when "error" is a text.
     std::optional<std::string> error;
+    // With TellaneAnswerPart::CountOnly: the type of the elements counted.
+    std::string strCountType;
 };
 
 enum class TellaneAnswerPart {
@@ -43,6 +45,10 @@ enum class TellaneAnswerPart {
     Everything,
     // A refusal: its "error" only; "result" is checked as JSON, not read.
     ErrorOnly,
+    // The whole answer, but a list result's result objects are counted as
+    // they are read (those of the type TellaneCallAnswerBody::strCountType
+    // names), never kept: the result is the count, or null.
+    CountOnly,
 };
 
 // False with error set when text is not one JSON object within maxBytes and

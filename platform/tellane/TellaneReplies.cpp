@@ -21,20 +21,24 @@ bool ServiceUnavailable(int status)
 } // namespace
 
 TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutcome outcome,
-                                     const TellaneLogHook &log)
+                                     const TellaneLogHook &log, const std::string *countType)
 {
     if (outcome.tooLarge) {
         TellaneWarn(log, method + ": " + outcome.error);
         return {false, {}, kTellaneErrBadReply};
     }
     TellaneCallAnswerBody answer;
+    if (countType)
+        answer.strCountType = *countType;
     std::string error;
     const bool bAccepted = outcome.status == 200;
+    const TellaneAnswerPart part = !bAccepted ? TellaneAnswerPart::ErrorOnly
+                                   : countType ? TellaneAnswerPart::CountOnly
+                                               : TellaneAnswerPart::Everything;
     // The exchange has held the reply to its call's own bound already.
     const bool parsed =
         TakeTellaneCallAnswerBody(std::move(outcome.body), tellane_wire::kMaxBulkReplyBytes,
-                                  bAccepted ? TellaneAnswerPart::Everything : TellaneAnswerPart::ErrorOnly, log,
-                                  answer, error);
+                                  part, log, answer, error);
     // The answer's text is let go before its result is kept.
     std::string().swap(outcome.body);
     if (!bAccepted && ServiceUnavailable(outcome.status)) {

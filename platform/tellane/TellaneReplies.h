@@ -18,8 +18,10 @@
 // now: HTTP 429, 502, 503 or 504) or kTellaneErrBadReply (an answer of
 // another shape or one cut off at the cap). The answer is taken: a long text result moves
 // out of it rather than being copied.
+// countType given: a list result is the number of its elements of that
+// type (TellaneAnswerPart::CountOnly), its elements never kept.
 TellaneReply DecodeTellaneCallAnswer(const std::string &method, TellaneHttpOutcome outcome,
-                                     const TellaneLogHook &log);
+                                     const TellaneLogHook &log, const std::string *countType = nullptr);
 
 // The events of a poll's answer whose seq is above lastSeq, in the answer's
 // order; lastSeq moves to the highest seq taken. An element without a seq

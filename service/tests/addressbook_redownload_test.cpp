@@ -10,6 +10,9 @@
 #include "TellaneMethods.h"
 #include "TellaneResult.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using TV = TellaneValue;
@@ -109,6 +112,48 @@ TEST_F(AddressRedownload, TheStoredBookStaysUntilTheCopyIsWholeThenIsReplacedAtO
     ExpectNewBookStored();
     EXPECT_EQ(m_abUi.reloads, std::vector<bool>{false});
     EXPECT_TRUE(m_ui.boxes.empty());
+}
+
+// The user was told to wait for the progress window: it shows from the
+// service's acceptance until the copy stands in the tree, the events and the
+// store advancing it, and it is gone before a give-up's message.
+TEST_F(AddressRedownload, TheProgressWindowShowsFromTheRequestUntilTheCopyStands)
+{
+    // What the main window was told of its progress window and boxes.
+    const auto shown = [this] {
+        std::vector<std::string> lines;
+        std::copy_if(m_ui.journal.begin(), m_ui.journal.end(), std::back_inserter(lines), [](const std::string &l) {
+            return l.rfind("Progress_", 0) == 0 || l == "MessageBox";
+        });
+        return lines;
+    };
+    ASSERT_EQ(m_ab->Tellane_ReSyncAddress(2, false), 0);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Progress_Begin(100,서버로부터 데이터 불러오는 중 ...,20)"});
+    SendWholeBook();
+    Turn();
+    ScriptServiceBook();
+    m_abUi.positions.clear();
+    Turn();
+    ExpectNewBookStored();
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown().back(), "Progress_End");
+    ASSERT_FALSE(m_abUi.positions.empty());
+    EXPECT_TRUE(std::is_sorted(m_abUi.positions.begin(), m_abUi.positions.end()));
+    EXPECT_EQ(m_abUi.positions.back(), 100);
+    EXPECT_EQ(m_abUi.progressTexts.back(), "처리 중입니다. 기다려 주십시오.");
+
+    // A copy that never comes whole (the service counts an entry the
+    // stream never brings): the window goes before the message.
+    m_fake.SetDefault(tellane_method::GetAddressDataList, TV::List({EntryItem(12, "b")}));
+    m_ui.journal.clear();
+    ASSERT_EQ(m_ab->Tellane_ReSyncAddress(2, false), 0);
+    for (int i = 0; i < 40 && Sync().Redownload().Active(); ++i)
+        Turn();
+    ASSERT_FALSE(Sync().Redownload().Active());
+    const std::vector<std::string> lines = shown();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.end()[-2], "Progress_End");
+    EXPECT_EQ(lines.back(), "MessageBox");
 }
 
 TEST_F(AddressRedownload, AnEmptyBookOnTheServiceEmptiesTheStoredOneOnceTheServiceConfirmsIt)
@@ -285,10 +330,10 @@ TEST(AddressRedownloadCopy, EventsApplyAsTheStoredTablesWouldAndTheCopyIsBounded
     again.m_strArName = "두번째";
     again.m_strInsTime = "2026-02-02 00:00:00.000";
     rd.ApplyEntry(0, again); // an add of a present one is refused
-    EXPECT_EQ(rd.Entries().at(5).m_strArName, "처음");
+    EXPECT_EQ(rd.Entry(5)->m_strArName, "처음");
     rd.ApplyEntry(1, again);
-    EXPECT_EQ(rd.Entries().at(5).m_strArName, "두번째");
-    EXPECT_EQ(rd.Entries().at(5).m_strInsTime, "2026-01-01 00:00:00.000");
+    EXPECT_EQ(rd.Entry(5)->m_strArName, "두번째");
+    EXPECT_EQ(rd.Entry(5)->m_strInsTime, "2026-01-01 00:00:00.000");
     rd.ApplyEntry(2, e);
     rd.ApplyEntry(2, e); // deleting an absent one does nothing
     EXPECT_EQ(rd.EntryCount(), 0u);

@@ -9,6 +9,7 @@
 #include "CCallLogViewDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMainSmsDeviceHost.h"
+#include "CProgressDlg.h"
 #include "CSmsDeviceDlg.h"
 #include "CTellaneService.h"
 #include "MainAreaTabs.h"
@@ -19,6 +20,8 @@
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "recipient_rows.h"
+
+#include <set>
 
 namespace {
 
@@ -97,13 +100,33 @@ TEST_F(MainWindowRoadsTest, ThePointerRestingOnTheGripShowsTheSizingCursor)
     EXPECT_FALSE(m_dlg->GetCursor().IsOk());
 }
 
-TEST_F(MainWindowRoadsTest, ATeamChangeDownloadsTheNewTeamsSharedBook)
+TEST_F(MainWindowRoadsTest, ATeamChangeDownloadsTheNewTeamsSharedBookShowingItsProgress)
 {
     AdminOk("seed-addresses", {{"count", 25}});
     ASSERT_EQ(RootLabel(2), "공유주소록 (0)");
     MessageBoxAnswerer answerer;
     m_dlg->PostMessage(UM_USERTEAM_CHANGED, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return RootLabel(2) == "공유주소록 (25)"; }, 30s)) << RootLabel(2);
+    // The main window's progress window shows while the book comes, and is
+    // gone once the tree stands.
+    const auto progress = [] {
+        for (wxWindow *window : wxTopLevelWindows)
+            if (auto *dlg = dynamic_cast<CProgressDlg *>(window); dlg && dlg->IsShown())
+                return dlg;
+        return static_cast<CProgressDlg *>(nullptr);
+    };
+    std::set<std::string> texts;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            if (const CProgressDlg *dlg = progress())
+                texts.insert(dlg->Text());
+            return RootLabel(2) == "공유주소록 (25)";
+        },
+        30s))
+        << RootLabel(2);
+    EXPECT_FALSE(texts.empty()) << "the progress window did not show";
+    for (const std::string &text : texts)
+        EXPECT_TRUE(text == "서버로부터 데이터 불러오는 중 ..." || text == "처리 중입니다. 기다려 주십시오.") << text;
+    EXPECT_TRUE(PumpUntil([&] { return progress() == nullptr; }, 5s));
     Shot(*m_dlg, "main_roads_team_book");
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_NE(answerer.boxes[0].find("'공유주소록 다시 내려받기'를 진행함"), std::string::npos);

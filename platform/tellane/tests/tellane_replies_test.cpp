@@ -84,6 +84,35 @@ TEST(TellaneReplies, CallAnswersGiveTheResultOrTheFailureOfTheirShape)
 
 // A result of one long text (a recording's) is read whole, escapes and all,
 // and a second result is refused.
+// A list counted as it is read answers the number of its elements of the
+// type asked for; other results and failures stay as they are.
+TEST(TellaneReplies, ACountedListAnswersTheNumberOfItsElementsOfTheType)
+{
+    const std::string type = "HVDAddressData";
+    const auto counted = [&](const std::string &body) {
+        Warnings warnings;
+        return DecodeTellaneCallAnswer("GetAddressDataList", Answer(200, body), warnings.Hook(), &type);
+    };
+    const TellaneReply list = counted(R"({"result": [{"type": "HVDAddressData", "props": {"sAdName": "가"}},
+        {"type": "HVDAddressGroupData", "props": {}}, {"type": "HVDAddressData", "props": {"sAdName": "나"}}],
+        "lastResult": 200})");
+    ASSERT_TRUE(list.delivered);
+    ASSERT_NE(list.result.AsNumber(), nullptr);
+    EXPECT_EQ(*list.result.AsNumber(), 2);
+    const TellaneReply empty = counted(R"({"result": [], "lastResult": 200})");
+    ASSERT_NE(empty.result.AsNumber(), nullptr);
+    EXPECT_EQ(*empty.result.AsNumber(), 0);
+    EXPECT_TRUE(counted(R"({"result": null, "lastResult": 200})").result.IsNull());
+    const TellaneReply broken = counted(R"({"result": [{"type": "HVDAddressData", "props": {}}, "lastResult": 200})");
+    EXPECT_FALSE(broken.delivered);
+    EXPECT_EQ(broken.lastResult, kTellaneErrBadReply);
+    Warnings warnings;
+    const TellaneReply refused =
+        DecodeTellaneCallAnswer("GetAddressDataList", Answer(400, R"({"error": "no"})"), warnings.Hook(), &type);
+    EXPECT_FALSE(refused.delivered);
+    EXPECT_EQ(refused.lastResult, kTellaneErrRejected);
+}
+
 TEST(TellaneReplies, LongTextResultsAreReadWhole)
 {
     const std::string big((1u << 20) + 4096, 'Q');

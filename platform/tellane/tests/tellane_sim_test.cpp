@@ -601,6 +601,23 @@ TEST_F(CTellaneSimTest, LostLinkFailsCallsCleanlyAndIsReportedOnceUntilItComesBa
         << "connected again must come before the events that follow it";
 }
 
+// The entry list counted as it is read: the number of its entries, as the
+// list itself would give it, and no data when the service has none.
+TEST_F(CTellaneSimTest, ACountedEntryListAnswersTheNumberOfItsEntries)
+{
+    Json::Value entries(Json::arrayValue);
+    for (const char *no : {"7", "8", "9"})
+        entries.append(ValueObject("HVDAddressData", {{"ad_seqno", no}, {"ad_name", "홍길동"}}));
+    entries.append(ValueObject("HVDAddressGroupData", {{"ag_seqno", "1"}}));
+    m_sim.Reply("GetAddressDataList", entries, 200);
+    CTellaneSim tellane("127.0.0.1", m_sim.Port(), m_dispatcher, FastOptions(m_log));
+    EXPECT_EQ(tellane.CountAddressDataList(3, "0"), std::optional<std::size_t>(3));
+    EXPECT_EQ(tellane.GetLastResult(), 200);
+    m_sim.Reply("GetAddressDataList", Json::Value(), 200);
+    EXPECT_EQ(tellane.CountAddressDataList(3, "0"), std::nullopt);
+    EXPECT_EQ(tellane.GetLastResult(), 200);
+}
+
 // A call that carries a book or a history waits while the service prepares
 // its answer, longer than any other call would; the thread that set the
 // wait hook has it called meanwhile (its windows repaint), another thread

@@ -10,6 +10,7 @@
 #include "CHalvickDlg.h"
 #include "CMainAreaDlg.h"
 #include "CQDBManager.h"
+#include "CTellaneService.h"
 #include "DemoSeed.h"
 #include "MainWindowIds.h"
 #include "ModalWindows.h"
@@ -34,6 +35,11 @@ constexpr int kCompanyEntries = 50000;
 // The most the service keeps in a backup, and the most a personal book holds.
 constexpr int kBackupEntries = 10000;
 constexpr int kPersonalBookEntries = 30000;
+// What the service sends of the full company book's resend, as measured on
+// the wire: the events of its 50,000 entries. (The entry list the program
+// counts the copy against is 134,419,217 bytes more; it is counted as it is
+// read, not kept.)
+constexpr std::size_t kCompanyRedownloadBytes = 122208462;
 
 constexpr char kBackupDone[] = "개인 주소록 백업을 완료하였습니다.";
 constexpr char kBackupOverTheLimit[] =
@@ -66,10 +72,10 @@ void ChooseOnRoot(IStepWorld &world, int nAgType, int command)
     Require(choice.bChosen, "the menu entry was not chosen: " + choice.stage);
 }
 
-// The personal book of the program's data file with count entries at the
-// top of the book, every text at the longest the entry window takes it (as
-// the simulator seeds its books), shown on the page.
-void FillPersonalBook(IStepWorld &world, int count)
+// A book of the program's data file with count entries at the top of the
+// book, numbered from llFirstNo, every text at the longest the entry window
+// takes it (as the simulator seeds its books), shown on the page.
+void FillBook(IStepWorld &world, int nAgType, int count, int64_t llFirstNo)
 {
     CQDBManager &db = world.Main().GetDB();
     {
@@ -78,8 +84,8 @@ void FillPersonalBook(IStepWorld &world, int count)
             const std::string number = std::to_string(i);
             CAddressTbData e;
             e.m_strUserID = hvsim::kDemoUser;
-            e.m_nAgType = kBookPersonal;
-            e.m_llArNo = 100000 + i;
+            e.m_nAgType = nAgType;
+            e.m_llArNo = llFirstNo + i - 1;
             e.m_strArName = hvsim::KoreanSeedText(30 - number.size(), i) + number;
             for (std::string *phone : {&e.m_strMobilePhone, &e.m_strOfficePhone, &e.m_strHomePhone, &e.m_strFaxPhone})
                 *phone = "010" + std::string(10 - number.size(), '0') + number;
@@ -99,9 +105,14 @@ void FillPersonalBook(IStepWorld &world, int count)
             e.m_strInsTime = e.m_strModTime = "2026-12-01 10:00:00";
             Require(db.Address_Add(e) == 0, "entry " + number + " was not stored");
         }
-        Require(tx.Commit(), "the personal book was not stored");
+        Require(tx.Commit(), "the book was not stored");
     }
     world.Main().AddressbookPage()->Addressbook_Reload(false);
+}
+
+void FillPersonalBook(IStepWorld &world, int count)
+{
+    FillBook(world, kBookPersonal, count, 100001);
     Require(RootLabel(world, kBookPersonal) == "개인주소록 (" + std::to_string(count) + ")",
             "the page shows " + RootLabel(world, kBookPersonal));
 }
@@ -206,6 +217,51 @@ std::vector<LongStep> AddressbookSteps()
         };
         step.start = [](IStepWorld &world) { ChooseOnRoot(world, kBookCompany, AbCmd::kReGet); };
         step.ended = [](IStepWorld &world) {
+            return RootLabel(world, kBookCompany) == "사내주소록 (" + std::to_string(kCompanyEntries) + ")";
+        };
+        steps.push_back(std::move(step));
+    }
+    {
+        // 사내주소록 다시 내려받기 over the fullest company book: the service
+        // sends the whole book again as synchronisation events, which the
+        // program gathers aside, checks against the service's own count and
+        // stores in place of the book it held. The step runs from 예 to the
+        // question until the tree stands again, the progress window showing
+        // throughout.
+        struct Road {
+            std::unique_ptr<MessageBoxAnswerer> boxes;
+            bool bAnswered = false;
+        };
+        auto road = std::make_shared<Road>();
+        LongStep step;
+        step.name = "CompanyBookRedownload";
+        step.bShowsWork = true;
+        step.nBytesCarried = kCompanyRedownloadBytes;
+        step.prepare = [](IStepWorld &world) {
+            Json::Value seed(Json::objectValue);
+            seed["kind"] = kBookCompany;
+            seed["count"] = kCompanyEntries;
+            seed["full"] = true;
+            const Json::Value added = world.Admin("seed-addresses", seed);
+            FillBook(world, kBookCompany, kCompanyEntries, std::stoll(added["first"].asString()));
+            Require(RootLabel(world, kBookCompany) == "사내주소록 (" + std::to_string(kCompanyEntries) + ")",
+                    "the page shows " + RootLabel(world, kBookCompany));
+        };
+        step.start = [road](IStepWorld &world) {
+            road->boxes = std::make_unique<MessageBoxAnswerer>(MessageBoxAnswerer::Answer::Click, wxID_YES);
+            road->boxes->onBox = [road, &world](CMessageBox &) {
+                if (road->bAnswered)
+                    return;
+                road->bAnswered = true;
+                world.MarkBegun();
+            };
+            ChooseOnRoot(world, kBookCompany, AbCmd::kReSync);
+        };
+        step.ended = [road](IStepWorld &world) {
+            if (!road->bAnswered || InsideNestedLoop() ||
+                world.Main().GetService().Addressbook().Sync().Redownload().Active())
+                return false;
+            Require(road->boxes->boxes.size() == 1, "the step ended with \"" + road->boxes->boxes.back() + "\"");
             return RootLabel(world, kBookCompany) == "사내주소록 (" + std::to_string(kCompanyEntries) + ")";
         };
         steps.push_back(std::move(step));
