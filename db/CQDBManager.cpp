@@ -358,8 +358,7 @@ void CQDBManager::NoteWriteFailure(int engineCode)
         return;
     m_pendingWriteFault = fault;
     ++m_nWriteFaults;
-    if (m_onWriteFault)
-        m_onWriteFault(fault);
+    TellWriteFault(fault);
 }
 
 void CQDBManager::NoteWriteSuccess()
@@ -368,8 +367,22 @@ void CQDBManager::NoteWriteSuccess()
         return;
     m_pendingWriteFault = DbWriteFault::None;
     WriteLog("CQDBManager::NoteWriteSuccess() 데이터 파일 저장이 다시 가능함.");
-    if (m_onWriteFault)
-        m_onWriteFault(DbWriteFault::None);
+    TellWriteFault(DbWriteFault::None);
+}
+
+void CQDBManager::TellWriteFault(DbWriteFault fault)
+{
+    if (!m_onWriteFault)
+        return;
+    if (m_pHeldWriteFaults == nullptr) {
+        m_onWriteFault(fault);
+        return;
+    }
+    // A full disk refuses every row of a long store: one entry for the run.
+    if (!m_pHeldWriteFaults->empty() && m_pHeldWriteFaults->back().first == fault)
+        ++m_pHeldWriteFaults->back().second;
+    else
+        m_pHeldWriteFaults->emplace_back(fault, 1);
 }
 
 DbWriteFault CQDBManager::ProbeWrite()
@@ -518,6 +531,28 @@ void CQDBManager::ReportTransactionFailure(const CppSQLite3Exception& e, const s
 }
 
 void CQDBManager::RunEngineWork(const std::function<void()>& work)
+{
+    // The handler belongs to this thread (the window's, which its owner
+    // tells and whose state it changes): what the work meets beside waits
+    // here until the work has ended. Work inside work adds to the outer's.
+    HeldWriteFaults held;
+    HeldWriteFaults* const outer = std::exchange(m_pHeldWriteFaults, &held);
+    const auto tellHeld = [&] {
+        m_pHeldWriteFaults = outer;
+        for (const auto& [fault, nTimes] : held)
+            for (uint64_t i = 0; i < nTimes; ++i)
+                TellWriteFault(fault);
+    };
+    try {
+        HandEngineWorkAside(work);
+    } catch (...) {
+        tellHeld();
+        throw;
+    }
+    tellHeld();
+}
+
+void CQDBManager::HandEngineWorkAside(const std::function<void()>& work)
 {
     if (m_workAside) {
         bool bRan = false;

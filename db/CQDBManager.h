@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CQDBManager {
@@ -57,9 +58,12 @@ public:
     // statement, with the cause; and once with DbWriteFault::None when a
     // write succeeds after such failures (rows changed and committed). It
     // must not run statements or show anything itself: it runs in the
-    // middle of the caller's work.
+    // middle of the caller's work. What work handed to another thread meets
+    // (RunEngineWork) is told once that work has ended, in its order, on the
+    // thread that handed it over: the handler never runs on the other one.
     using WriteFaultHandler = std::function<void(DbWriteFault)>;
     void SetWriteFaultHandler(WriteFaultHandler handler) { m_onWriteFault = std::move(handler); }
+    const WriteFaultHandler& GetWriteFaultHandler() const { return m_onWriteFault; }
     // The cause of the last failed write, until a write succeeds again.
     DbWriteFault PendingWriteFault() const { return m_pendingWriteFault; }
     // Failed writes of such causes so far: work that stores many rows compares
@@ -111,7 +115,8 @@ public:
     void SetEngineWorkAside(WorkAside runAside) { m_workAside = std::move(runAside); }
     static constexpr int64_t kRowsForCommitAside = 1000;
     // Runs work through it; work may use this connection and nothing else
-    // that the calling thread uses.
+    // that the calling thread uses. The write faults it meets reach the
+    // handler here, after it.
     void RunEngineWork(const std::function<void()>& work);
 
     void SetLogEnable(bool enable) { m_log.SetEnabled(enable); }
@@ -540,6 +545,11 @@ private:
     bool BatchEndedByEngine(const char* where, const std::string& sql);
     void NoteWriteFailure(int engineCode);
     void NoteWriteSuccess();
+    // The handler told, or, while work runs through runAside, the fault held
+    // for it until the work has ended.
+    void TellWriteFault(DbWriteFault fault);
+    // work through runAside, or here when there is none or no thread for it.
+    void HandEngineWorkAside(const std::function<void()>& work);
 
     CppSQLite3DB m_db;
     bool m_bOpen = false;
@@ -555,6 +565,10 @@ private:
     DbWriteFault m_pendingWriteFault = DbWriteFault::None;
     uint64_t m_nWriteFaults = 0;
     WriteFaultHandler m_onWriteFault;
+    // Faults met by the work under way through runAside, each with how many
+    // times in a row it came; null while none runs.
+    using HeldWriteFaults = std::vector<std::pair<DbWriteFault, uint64_t>>;
+    HeldWriteFaults* m_pHeldWriteFaults = nullptr;
     CDailyLog m_log;
     // Prepared statements by their text; a statement still in use by a live
     // query is never handed out twice.

@@ -36,7 +36,7 @@ const char *const kTabTexts[] = {"전체", "발신", "수신", "부재중", "레
 
 } // namespace
 
-CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host)
+CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host, CRefreshGate refreshGate)
     : CMainAreaPage(parent, "통화내역"), m_host(host), m_lineTimer(this, TIMER_LINE_FILTER),
       m_classTimer(this, TIMER_SHOW_LIST_BY_CALLCLASS)
 {
@@ -63,7 +63,7 @@ CCallLogMngDlg::CCallLogMngDlg(wxWindow *parent, IHistoryHost &host)
         const int nKind = kCallLogTabKinds[i];
         m_tabs[i]->Bind(wxEVT_BUTTON, [this, nKind](wxCommandEvent &) { ShowListByLogKind(nKind); });
     }
-    m_pCallLogViewDlg = new CCallLogViewDlg(this, host);
+    m_pCallLogViewDlg = new CCallLogViewDlg(this, host, std::move(refreshGate));
     m_pLine->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
     m_pClass->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { m_classTimer.StartOnce(500); });
     m_pClass->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent &) { OnClassFilterDropDown(); });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CMainAreaPage.h"
+#include "refresh_gate.h"
 
 #include <wx/timer.h>
 
@@ -20,7 +21,9 @@ class CCallLogMngDlg : public CMainAreaPage {
 public:
     enum { TIMER_LINE_FILTER = 27, TIMER_SHOW_LIST_BY_CALLCLASS = 33 };
 
-    CCallLogMngDlg(wxWindow *parent, IHistoryHost &host);
+    // refreshGate paces the refresh button: the main window's counts from
+    // the making of its main area.
+    CCallLogMngDlg(wxWindow *parent, IHistoryHost &host, CRefreshGate refreshGate = {});
     ~CCallLogMngDlg() override;
 
     // ---- CMainAreaPage ----

@@ -35,8 +35,8 @@ wxString U(const std::string &text)
 
 } // namespace
 
-CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host)
-    : wxPanel(parent, wxID_ANY), m_host(host), m_refreshGate([] { return std::chrono::steady_clock::now(); })
+CCallLogViewDlg::CCallLogViewDlg(wxWindow *parent, IHistoryHost &host, CRefreshGate refreshGate)
+    : wxPanel(parent, wxID_ANY), m_host(host), m_refreshGate(std::move(refreshGate))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_rows = std::make_unique<CCallLogRowSource>(nullptr, MakeRowContext());

@@ -39,7 +39,8 @@ public:
                                             const ExportRowProducer &rows, std::string *pstrError)>;
     using OpenFileFn = std::function<void(const std::string &path)>;
 
-    CCallLogViewDlg(wxWindow *parent, IHistoryHost &host);
+    // refreshGate paces the refresh button.
+    CCallLogViewDlg(wxWindow *parent, IHistoryHost &host, CRefreshGate refreshGate = {});
     ~CCallLogViewDlg() override;
 
     void InitData(const std::string &strUserPhone, const std::string &strKeyword, int nLogKind, int nPageNo,

@@ -80,7 +80,7 @@ CMainAreaPage *CMainAreaDlg::Page(int nTabIndex)
         return nullptr;
     CMainAreaPage *&page = m_pages[static_cast<size_t>(nTabIndex)];
     if (page == nullptr) {
-        page = CreateMainAreaPage(this, m_host, nTabIndex);
+        page = CreateMainAreaPage(this, m_host, nTabIndex, CRefreshGate(m_refreshClock, m_tmMade));
         PlacePage(*page);
         if (m_bDataLoaded)
             LoadPage(*page);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MainAreaTabs.h"
+#include "refresh_gate.h"
 
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -44,6 +45,11 @@ public:
     void StartSearchFocusTimer(int nDelayMs);
     bool IsSearchFocusPending() const { return m_timerFocus.IsRunning(); }
 
+    // The clock the pages' refresh buttons read, for pages made from now on
+    // (a test's runs ahead of the steady clock). Their first press counts
+    // from the area's making, as when every page was made with the area.
+    void SetRefreshClock(CRefreshGate::Clock clock) { m_refreshClock = std::move(clock); }
+
     // The line-state menu's command: false when the line is unknown or the
     // state could not be set.
     bool SetLineState_UserPhone(unsigned id);
@@ -72,6 +78,10 @@ private:
     void PlacePage(CMainAreaPage &page);
 
     CHalvickDlg &m_host;
+    CRefreshGate::Clock m_refreshClock = [] { return std::chrono::steady_clock::now(); };
+    // When the area was made: a page's first refresh counts from here, not
+    // from the page's own making at its first show.
+    const CRefreshGate::TimePoint m_tmMade = m_refreshClock();
     std::array<CHoverButton *, kMainTabCount> m_tabs{};
     // A page is made when its tab is first shown or a road needs it: each
     // holds its widgets and list, which an idle program need not keep for

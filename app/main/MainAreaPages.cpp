@@ -17,19 +17,19 @@ CMainAreaPage *CreateAddressbookPage(wxWindow *parent, CHalvickDlg &host)
     return new CMainAddressbookPage(parent, host);
 }
 
-CMainAreaPage *CreateCallLogPage(wxWindow *parent, CHalvickDlg &host)
+CMainAreaPage *CreateCallLogPage(wxWindow *parent, CHalvickDlg &host, const CRefreshGate &refreshGate)
 {
-    return new CMainCallLogPage(parent, host);
+    return new CMainCallLogPage(parent, host, refreshGate);
 }
 
-CMainAreaPage *CreateSmsLogPage(wxWindow *parent, CHalvickDlg &host)
+CMainAreaPage *CreateSmsLogPage(wxWindow *parent, CHalvickDlg &host, const CRefreshGate &refreshGate)
 {
-    return new CMainSmsLogPage(parent, host);
+    return new CMainSmsLogPage(parent, host, refreshGate);
 }
 
-CMainAreaPage *CreateCallMemoPage(wxWindow *parent, CHalvickDlg &host)
+CMainAreaPage *CreateCallMemoPage(wxWindow *parent, CHalvickDlg &host, const CRefreshGate &refreshGate)
 {
-    return new CMainCallMemoPage(parent, host);
+    return new CMainCallMemoPage(parent, host, refreshGate);
 }
 
 CMainAreaPage *CreateTodoMemoPage(wxWindow *parent, CHalvickDlg &host)
@@ -39,17 +39,17 @@ CMainAreaPage *CreateTodoMemoPage(wxWindow *parent, CHalvickDlg &host)
 
 } // namespace
 
-CMainAreaPage *CreateMainAreaPage(wxWindow *parent, CHalvickDlg &host, int nTabIndex)
+CMainAreaPage *CreateMainAreaPage(wxWindow *parent, CHalvickDlg &host, int nTabIndex, const CRefreshGate &refreshGate)
 {
     switch (nTabIndex) {
     case 0:
         return CreateAddressbookPage(parent, host);
     case 1:
-        return CreateCallLogPage(parent, host);
+        return CreateCallLogPage(parent, host, refreshGate);
     case 2:
-        return CreateSmsLogPage(parent, host);
+        return CreateSmsLogPage(parent, host, refreshGate);
     case 3:
-        return CreateCallMemoPage(parent, host);
+        return CreateCallMemoPage(parent, host, refreshGate);
     default:
         return CreateTodoMemoPage(parent, host);
     }

@@ -8,8 +8,8 @@ namespace {
 constexpr char kCallLogPageName[] = "CCallLogMngDlg";
 } // namespace
 
-CMainCallLogPage::CMainCallLogPage(wxWindow *parent, CHalvickDlg &dlg)
-    : HostHolder(dlg), CCallLogMngDlg(parent, m_historyHost)
+CMainCallLogPage::CMainCallLogPage(wxWindow *parent, CHalvickDlg &dlg, CRefreshGate refreshGate)
+    : HostHolder(dlg), CCallLogMngDlg(parent, m_historyHost, std::move(refreshGate))
 {
     SetName(kCallLogPageName);
 }

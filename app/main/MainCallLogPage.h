@@ -17,7 +17,7 @@ struct HostHolder {
 
 class CMainCallLogPage final : private main_call_log_page_detail::HostHolder, public CCallLogMngDlg {
 public:
-    CMainCallLogPage(wxWindow *parent, CHalvickDlg &dlg);
+    CMainCallLogPage(wxWindow *parent, CHalvickDlg &dlg, CRefreshGate refreshGate);
 };
 
 // The call-history page of the main window; null before it exists.

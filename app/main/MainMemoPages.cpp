@@ -82,8 +82,8 @@ void CMainMemoPageHost::ImportTodoMemos()
     });
 }
 
-CMainCallMemoPage::CMainCallMemoPage(wxWindow *parent, CHalvickDlg &dlg)
-    : HostHolder(dlg), CCallMemoMngDlg(parent, m_memoHost, [] { return std::chrono::steady_clock::now(); })
+CMainCallMemoPage::CMainCallMemoPage(wxWindow *parent, CHalvickDlg &dlg, CRefreshGate refreshGate)
+    : HostHolder(dlg), CCallMemoMngDlg(parent, m_memoHost, std::move(refreshGate))
 {
     SetName(kCallMemoPageName);
 }

@@ -51,7 +51,7 @@ struct HostHolder {
 
 class CMainCallMemoPage final : private main_memo_pages_detail::HostHolder, public CCallMemoMngDlg {
 public:
-    CMainCallMemoPage(wxWindow *parent, CHalvickDlg &dlg);
+    CMainCallMemoPage(wxWindow *parent, CHalvickDlg &dlg, CRefreshGate refreshGate);
 };
 
 class CMainTodoMemoPage final : private main_memo_pages_detail::HostHolder, public CTodoMemoMngDlg {

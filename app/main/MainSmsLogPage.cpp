@@ -54,8 +54,8 @@ void CMainSmsLogService::OpenChat(const CSmsLogTbData &sms, const std::string &s
     m_dlg.OpenSmsChat(sms, strUserPhone);
 }
 
-CMainSmsLogPage::CMainSmsLogPage(wxWindow *parent, CHalvickDlg &dlg)
-    : HostHolder(dlg), CSmsLogMngDlg(parent, m_historyHost, m_smsService)
+CMainSmsLogPage::CMainSmsLogPage(wxWindow *parent, CHalvickDlg &dlg, CRefreshGate refreshGate)
+    : HostHolder(dlg), CSmsLogMngDlg(parent, m_historyHost, m_smsService, std::move(refreshGate))
 {
     SetName(kSmsLogPageName);
 }

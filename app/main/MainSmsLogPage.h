@@ -37,7 +37,7 @@ struct HostHolder {
 
 class CMainSmsLogPage final : private main_sms_log_page_detail::HostHolder, public CSmsLogMngDlg {
 public:
-    CMainSmsLogPage(wxWindow *parent, CHalvickDlg &dlg);
+    CMainSmsLogPage(wxWindow *parent, CHalvickDlg &dlg, CRefreshGate refreshGate);
 };
 
 // The message-history page of the main window; null before it exists.

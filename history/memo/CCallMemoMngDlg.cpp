@@ -28,7 +28,7 @@ const char *const kNoFilterRow = " 선택안함";
 
 } // namespace
 
-CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate::Clock clock)
+CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate refreshGate)
     : CMainAreaPage(parent, "통화메모"), m_host(host), m_filters(host.CallClassNames())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -55,7 +55,7 @@ CCallMemoMngDlg::CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefresh
         const int nKind = static_cast<int>(i);
         m_tabs[i]->Bind(wxEVT_BUTTON, [this, nKind](wxCommandEvent &) { OnKindTab(nKind); });
     }
-    m_pCallMemoViewDlg = new CCallMemoViewDlg(this, host, std::move(clock));
+    m_pCallMemoViewDlg = new CCallMemoViewDlg(this, host, std::move(refreshGate));
     m_pClass->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnClassSelected(); });
     m_pProgress->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent &) { OnProgressSelected(); });
     m_pClass->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent &) { OnFilterDropDown(*m_pClass); });

@@ -16,7 +16,9 @@ class wxTextCtrl;
 
 class CCallMemoMngDlg : public CMainAreaPage {
 public:
-    CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate::Clock clock);
+    // refreshGate paces the refresh button: the main window's counts from
+    // the making of its main area.
+    CCallMemoMngDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate refreshGate);
 
     // ---- CMainAreaPage ----
     // After a login: filters reset, tab "전체", page 1 of all memos.

@@ -31,8 +31,8 @@ enum { ID_MENU_EDIT = 1, ID_MENU_DELETE = 2 };
 
 } // namespace
 
-CCallMemoViewDlg::CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate::Clock clock)
-    : wxPanel(parent, wxID_ANY), m_host(host), m_refreshGate(std::move(clock))
+CCallMemoViewDlg::CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate refreshGate)
+    : wxPanel(parent, wxID_ANY), m_host(host), m_refreshGate(std::move(refreshGate))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_rows = std::make_unique<CCallMemoRowSource>(nullptr, nullptr);

@@ -29,7 +29,7 @@ public:
     using ChooseFileFn = std::function<std::string(const std::string &strDefaultName)>;
     using OpenFileFn = std::function<void(const std::string &path)>;
 
-    CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate::Clock clock);
+    CCallMemoViewDlg(wxWindow *parent, IMemoPageHost &host, CRefreshGate refreshGate);
     ~CCallMemoViewDlg() override;
 
     void InitData(int nLogKind, int nPageNo, int nCallClass, int nProgress);

@@ -36,8 +36,7 @@ const unsigned kTabBitmaps[] = {IDB_PAGE_TAB_ALL,      IDB_PAGE_TAB_OUT,    IDB_
 
 } // namespace
 
-CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service,
-                             std::function<std::chrono::steady_clock::time_point()> clock)
+CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service, CRefreshGate refreshGate)
     : CMainAreaPage(parent, "문자내역"), m_host(host), m_lineTimer(this, TIMER_LINE_FILTER)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -62,7 +61,7 @@ CSmsLogMngDlg::CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogServic
         const int nKind = static_cast<int>(i);
         m_tabs[i]->Bind(wxEVT_BUTTON, [this, nKind](wxCommandEvent &) { SetLogKind(nKind); });
     }
-    m_pSmsLogViewDlg = new CSmsLogViewDlg(this, host, service, std::move(clock));
+    m_pSmsLogViewDlg = new CSmsLogViewDlg(this, host, service, std::move(refreshGate));
     m_pLine->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { m_lineTimer.StartOnce(500); });
     Bind(wxEVT_TIMER, [this](wxTimerEvent &event) {
         if (event.GetId() == TIMER_LINE_FILTER)

@@ -3,12 +3,11 @@
 #pragma once
 
 #include "CMainAreaPage.h"
+#include "refresh_gate.h"
 
 #include <wx/timer.h>
 
 #include <array>
-#include <chrono>
-#include <functional>
 #include <string>
 
 class CHoverButton;
@@ -24,9 +23,9 @@ class CSmsLogMngDlg : public CMainAreaPage {
 public:
     enum { TIMER_LINE_FILTER = 27 };
 
-    // The clock paces the refresh button; tests hand in their own.
-    CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service,
-                  std::function<std::chrono::steady_clock::time_point()> clock = {});
+    // refreshGate paces the refresh button: the main window's counts from
+    // the making of its main area; tests hand in their own clock.
+    CSmsLogMngDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service, CRefreshGate refreshGate = {});
     ~CSmsLogMngDlg() override;
 
     // ---- CMainAreaPage ----

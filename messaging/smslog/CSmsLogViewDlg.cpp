@@ -40,9 +40,8 @@ std::string OneLine(const std::string &text)
 
 } // namespace
 
-CSmsLogViewDlg::CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service, SteadyClock clock)
-    : wxPanel(parent, wxID_ANY), m_host(host), m_service(service),
-      m_refreshGate(clock ? std::move(clock) : SteadyClock([] { return std::chrono::steady_clock::now(); }))
+CSmsLogViewDlg::CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service, CRefreshGate refreshGate)
+    : wxPanel(parent, wxID_ANY), m_host(host), m_service(service), m_refreshGate(std::move(refreshGate))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_rows = std::make_unique<CSmsLogRowSource>(nullptr, Fetcher());

@@ -39,9 +39,9 @@ public:
     using WriteTableFn = std::function<bool(const std::filesystem::path &file, const ExportTableRows &head,
                                             const ExportRowProducer &rows, std::string *pstrError)>;
     using OpenFileFn = std::function<void(const std::string &path)>;
-    using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
-    CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service, SteadyClock clock = {});
+    // refreshGate paces the refresh button (tests hand in their own clock).
+    CSmsLogViewDlg(wxWindow *parent, IHistoryHost &host, ISmsLogService &service, CRefreshGate refreshGate = {});
     ~CSmsLogViewDlg() override;
 
     void InitData(const std::string &strUserPhone, const std::string &strKeyword, int nLogKind, int nPageNo,

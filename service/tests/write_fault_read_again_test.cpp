@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -297,6 +300,80 @@ INSTANTIATE_TEST_SUITE_P(
         // This minute's try ran at its first small write.
         LongFullDiskCase{"full, the log with room, 4 minutes, 27 MB back, a call's write", 4, true, 27 * kMiB, true,
                          false}));
+
+// Every place where the data file's work runs on a thread of its own while
+// the window's thread waits for it: a full disk met there reaches the fault
+// handler (which notes what the service owes, state of the window's thread)
+// only once the work has ended, on the thread that handed it over.
+TEST_F(WriteFaultReadAgainTest, AFullDiskMetBesideIsToldOnTheThreadThatHandedTheWorkOver)
+{
+    ASSERT_TRUE(m_vfs.Registered());
+    struct Case {
+        const char *name;
+        // Pages the engine keeps before it writes to the file: a small cache
+        // writes in the middle of the statements, as a long history does; a
+        // large one writes at the commit.
+        int nCachePages;
+        int nCalls;
+        int nMessages;
+        std::function<bool(CCallLogService &)> download;
+        SessionGap owed;
+    };
+    const Case cases[] = {
+        {"문자내역 새로고침: the old messages' removal and the new ones' store", 8, 0, 300,
+         [](CCallLogService &calls) { return calls.Download_SmsLogAll(1); }, SessionGap::SmsHistoryAll},
+        {"a whole history's commit", 4000, 1200, 0, [](CCallLogService &calls) { return calls.Download_CallLogAll(1); },
+         SessionGap::CallHistoryAll},
+    };
+    const std::thread::id windowThread = std::this_thread::get_id();
+    for (const Case &c : cases) {
+        std::mutex mutex;
+        std::vector<std::thread::id> toldOn;
+        Db().SetWriteFaultHandler([&](DbWriteFault fault) {
+            {
+                const std::lock_guard lock(mutex);
+                toldOn.push_back(std::this_thread::get_id());
+            }
+            if (fault == DbWriteFault::None)
+                m_bWorksAgain = true;
+            else
+                m_svc->OnDataWriteFault();
+        });
+        int nRefusedBeside = 0;
+        Db().SetEngineWorkAside([&](const std::function<void()> &work) {
+            std::thread beside([&] {
+                const int nBefore = m_vfs.RefusedWrites();
+                work();
+                nRefusedBeside += m_vfs.RefusedWrites() - nBefore;
+            });
+            beside.join();
+        });
+        ASSERT_TRUE(Db().ExecQuery("PRAGMA cache_size = " + std::to_string(c.nCachePages))) << c.name;
+        ScriptHistories(c.nCalls, c.nMessages);
+
+        m_vfs.FailWrites(SQLITE_FULL);
+        EXPECT_FALSE(c.download(CallLog())) << c.name;
+        m_vfs.Disarm();
+        EXPECT_GT(nRefusedBeside, 0) << c.name << ": the disk refused nothing of the work beside";
+        {
+            const std::lock_guard lock(mutex);
+            EXPECT_FALSE(toldOn.empty()) << c.name;
+            for (const std::thread::id &thread : toldOn)
+                EXPECT_EQ(thread, windowThread) << c.name << ": told on the thread beside";
+        }
+        EXPECT_TRUE(m_svc->OwesAfterWriteFault()) << c.name;
+        EXPECT_TRUE(m_svc->Gaps().Has(c.owed)) << c.name;
+        EXPECT_EQ(CountRows("CallLog"), 0) << c.name;
+        EXPECT_EQ(CountRows("SmsLog"), 0) << c.name;
+
+        Db().SetEngineWorkAside(nullptr);
+        // A write that works ends the cause and reads the histories again.
+        EXPECT_TRUE(SmallWrite()) << c.name;
+        EXPECT_TRUE(HistoriesStored()) << c.name;
+        ASSERT_TRUE(Db().ExecQuery("DELETE FROM CallLog"));
+        ASSERT_TRUE(Db().ExecQuery("DELETE FROM SmsLog"));
+    }
+}
 
 TEST_F(WriteFaultReadAgainTest, AFaultWhileLoggedOutOwesNothing)
 {

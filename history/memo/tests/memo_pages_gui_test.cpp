@@ -131,7 +131,7 @@ protected:
     // The call-memo page over the main window, filled and shown.
     CCallMemoMngDlg *ShowCallMemoPage(CRefreshGate::Clock clock)
     {
-        auto *page = new CCallMemoMngDlg(m_main, m_host, std::move(clock));
+        auto *page = new CCallMemoMngDlg(m_main, m_host, CRefreshGate(std::move(clock)));
         page->SetSize(m_main->GetClientSize());
         page->Show();
         page->InitData();
@@ -214,7 +214,7 @@ TEST_F(MemoPagesGuiTest, CallMemoFiltersAreImageCombosThatFilterWhenChosen)
     AddCallMemo(1, "", "첫 메모", "2026-12-10 09:00:00");
     AddCallMemo(1, "", "둘째 메모", "2026-12-11 09:00:00");
     auto now = std::chrono::steady_clock::now();
-    auto *page = new CCallMemoMngDlg(m_main, m_host, [&now] { return now; });
+    auto *page = new CCallMemoMngDlg(m_main, m_host, CRefreshGate([&now] { return now; }));
     page->SetSize(m_main->GetClientSize());
     page->Show();
     page->InitData();
@@ -260,7 +260,7 @@ TEST_F(MemoPagesGuiTest, CallMemoPageFiltersDeletesAndExports)
     AddCallMemo(1, "제목", "둘째\r\n메모", "2026-12-11 09:00:00");
     AddCallMemo(1, "", "셋째 메모", "2026-12-12 09:00:00");
     auto now = std::chrono::steady_clock::now();
-    auto *page = new CCallMemoMngDlg(m_main, m_host, [&now] { return now; });
+    auto *page = new CCallMemoMngDlg(m_main, m_host, CRefreshGate([&now] { return now; }));
     page->SetSize(m_main->GetClientSize());
     page->Show();
     page->InitData();
@@ -453,7 +453,7 @@ TEST_F(MemoPagesGuiTest, DeletingOldItemsClearsTheLastPageAfterTheQuestion)
 {
     for (int i = 0; i < 105; ++i)
         AddCallMemo(1, "", "메모 " + std::to_string(i), StringFormat("2026-12-10 09:%02d:%02d", i / 60, i % 60));
-    auto *page = new CCallMemoMngDlg(m_main, m_host, [] { return std::chrono::steady_clock::now(); });
+    auto *page = new CCallMemoMngDlg(m_main, m_host, CRefreshGate());
     page->SetSize(m_main->GetClientSize());
     page->Show();
     page->InitData();

@@ -138,7 +138,7 @@ protected:
         m_log.SetProgramFolder(m_folder);
         m_log.SetEnabled(true);
         m_frame = new wxFrame(nullptr, wxID_ANY, "smslog", wxPoint(20, 20), wxSize(560, 700));
-        m_page = new CSmsLogMngDlg(m_frame, m_host, m_service, [this] { return m_now; });
+        m_page = new CSmsLogMngDlg(m_frame, m_host, m_service, CRefreshGate([this] { return m_now; }));
         m_page->Show();
         m_frame->SetClientSize(560, 700);
         m_page->SetSize(m_frame->GetClientSize());

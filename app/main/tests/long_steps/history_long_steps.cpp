@@ -76,10 +76,10 @@ LongStep PeriodDeleteStep(const std::string &name, std::size_t nBytes, int nTabC
 }
 
 // A history downloaded again from the service: 새로고침 on its page, 예 to
-// its question. The page refuses a refresh within three seconds of its
-// opening or of the last one: it is opened before the service is seeded,
-// and clicked once those seconds have gone (the wait is the preparation's,
-// not the step's).
+// its question. The page refuses a refresh within three seconds of the
+// program's start or of the last one: it is opened before the service is
+// seeded, and clicked once three seconds have gone since at the latest (the
+// wait is the preparation's, not the step's).
 LongStep RefreshStep(const std::string &name, std::size_t nBytes, int nTabCode, int nCalls, int nMessages,
                      const std::string &table)
 {
