@@ -24,6 +24,7 @@
 #include <vector>
 
 class CDailyLog;
+class CPacedDiskFlush;
 class CQDBManager;
 class HVDObject;
 class ITellane;
@@ -154,6 +155,8 @@ private:
     void GiveUpRedownload(int nAgType, int nRet);
     void ReplaceWithRedownload();
     void ShowMessage(const std::string &text, bool bError = false);
+    // After each group or entry an import stored locally.
+    void ImportRowStored();
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
     std::string UserID();
 
@@ -168,4 +171,6 @@ private:
     int m_nAddressbookAuth = 0;
     // A control call of the current reload failed (not: answered no data).
     bool m_bReloadFailed = false;
+    // The disk's flush of the import under way, if one is.
+    CPacedDiskFlush *m_pImportFlush = nullptr;
 };
