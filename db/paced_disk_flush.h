@@ -4,11 +4,17 @@
 // every row it committed when the program ends, and on a power loss every
 // row up to the last flush (the write-ahead log keeps its commits in order,
 // so no later row outlives an earlier one, nor the record of the import
-// written before them). A thread of its own, with a connection of its own,
-// flushes the disk at most once a kInterval while the rows go on, so that a
-// busy disk slows neither the windows nor the rows; the rows are flushed
-// once more as they end, the caller's thread waiting beside its windows
-// (CQDBManager::RunEngineWork).
+// written before them).
+//
+// A thread of its own, with a connection of its own, flushes the log to the
+// disk at most once a kInterval while the rows go on, so that a busy disk
+// slows neither the windows nor the rows. Once the log holds
+// kCheckpointFrames pages, they are copied into the file (which waits for
+// the disk twice) and the log starts again from its beginning (which waits
+// once more), with the caller's thread waiting beside its windows
+// (CQDBManager::RunEngineWork); as the rows end, once more. The engine's own
+// copying, which runs inside a commit on the caller's thread, is off
+// meanwhile.
 //
 // Only a file in write-ahead-log mode is paced: a rollback journal's commit
 // that does not wait for the disk may leave a file that a power loss tore.
@@ -28,19 +34,22 @@ struct sqlite3;
 class CPacedDiskFlush {
 public:
     static constexpr std::chrono::milliseconds kInterval{250};
+    // 16 MB of pages of 4 KB.
+    static constexpr int kCheckpointFrames = 4000;
 
     // On the connection's own thread, outside a batch (a batch commits its
     // rows together and is left as it is).
     explicit CPacedDiskFlush(CQDBManager &db);
-    // Flushes the rows not yet flushed; the connection's commits wait for
-    // the disk again.
+    // Copies the log into the file, which waits for the disk; the
+    // connection's commits wait for the disk again.
     ~CPacedDiskFlush();
     CPacedDiskFlush(const CPacedDiskFlush &) = delete;
     CPacedDiskFlush &operator=(const CPacedDiskFlush &) = delete;
 
     // After each row's commit (or refusal).
-    void RowStored() { m_nRowsUnflushed.fetch_add(1); }
-    // Flushes the rows stored so far now (before the user is told of them).
+    void RowStored();
+    // The rows stored so far on the disk now (before the user is told of
+    // them).
     void Flush();
 
 private:
@@ -48,20 +57,28 @@ private:
         void operator()(sqlite3 *db) const;
     };
     void Run();
-    // With m_flushMutex held.
-    void FlushHeld();
+    // With m_mutex held.
+    void SyncLog();
+    // Copies the log into the file, beside the caller, and starts the log
+    // again (bStartAgain) or leaves that to the next write.
+    void Checkpoint(bool bStartAgain);
 
     CQDBManager &m_db;
     bool m_bPaced = false;
     // The connection's own settings, given back at the end.
     int64_t m_nSynchronous = 2;
     int64_t m_nAutoCheckpoint = 1000;
+    // The pages in the log after the connection's last commit, and how
+    // many it may hold before they are copied into the file.
+    std::atomic<int> m_nLogFrames{0};
+    int m_nCheckpointAt = kCheckpointFrames;
     std::unique_ptr<sqlite3, Closer> m_flusher;
     std::atomic<int> m_nRowsUnflushed{0};
-    std::mutex m_flushMutex;
+    std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_bStop = false;
-    int m_nFlushes = 0;
+    int m_nSyncs = 0;
+    int m_nCheckpoints = 0;
     int m_nFailures = 0;
     int m_nLastFailure = 0;
     std::thread m_thread;
