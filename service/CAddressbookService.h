@@ -24,6 +24,7 @@
 #include <vector>
 
 class CDailyLog;
+class CPacedDiskFlush;
 class CQDBManager;
 class HVDObject;
 class ITellane;
@@ -159,6 +160,8 @@ private:
     void ShowRedownloadProgress(int nAgType);
     void EndRedownloadProgress();
     void ShowMessage(const std::string &text, bool bError = false);
+    // After each group or entry an import stored locally.
+    void ImportRowStored();
     void WriteLog(const char *format, ...) __attribute__((format(printf, 2, 3)));
     std::string UserID();
 
@@ -175,4 +178,6 @@ private:
     bool m_bReloadFailed = false;
     // The progress window shows a book sent again.
     bool m_bRedownloadProgress = false;
+    // The disk's flush of the import under way, if one is.
+    CPacedDiskFlush *m_pImportFlush = nullptr;
 };

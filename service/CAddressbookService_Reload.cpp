@@ -13,6 +13,7 @@
 #include "TellaneResult.h"
 #include "app_titles.h"
 #include "daily_log.h"
+#include "paced_disk_flush.h"
 #include "text_util.h"
 
 namespace {
@@ -21,7 +22,26 @@ constexpr int kBookShared = 2;
 constexpr int kBookCompany = 3;
 // Entries stored between two repaints of the progress window.
 constexpr int kEntriesPerProgressPoll = 500;
+
+// Lends an import's flush of the disk to the writers of its rows while the
+// import runs.
+class LentFlush {
+public:
+    LentFlush(CPacedDiskFlush *&slot, CPacedDiskFlush &flush) : m_slot(slot) { m_slot = &flush; }
+    ~LentFlush() { m_slot = nullptr; }
+    LentFlush(const LentFlush &) = delete;
+    LentFlush &operator=(const LentFlush &) = delete;
+
+private:
+    CPacedDiskFlush *&m_slot;
+};
 } // namespace
+
+void CAddressbookService::ImportRowStored()
+{
+    if (m_pImportFlush)
+        m_pImportFlush->RowStored();
+}
 
 bool CAddressbookService::FetchList(bool bGroups, int nAgType, int64_t llAgNo, HVDList &list, const char *where)
 {
@@ -98,10 +118,16 @@ int CAddressbookService::Import_Addressbook(GroupList &groups, EntryList &adds, 
     WriteLog("CHalvickDlg::Import_Addressbook() 그룹=%zu, 추가=%zu, 덮어쓰기=%zu", groups.size(), adds.size(),
              overwrites.size());
     *pnPrivateCount = *pnPublicCount = 0;
+    // Each group and entry commits alone, as the service accepts it; the
+    // commits do not each wait for the disk, which is flushed a few times a
+    // second beside this thread and before the user is told.
+    CPacedDiskFlush flush(m_db);
+    const LentFlush lent(m_pImportFlush, flush);
     m_pAbUi->Progress_Start(static_cast<int>(groups.size() + adds.size() + overwrites.size()),
                             "주소록 가져오기 - 그룹 추가 요청 중 ...", false);
     int nDone = 0;
     const auto fail = [&](const char *what, int nRet, int nResult) {
+        flush.Flush();
         char text[256];
         std::snprintf(text, sizeof text, "주소록 가져오기 수행중 에러가 발생했습니다.\n%s\n\n에러번호 = %d (%d)", what,
                       nRet, nResult);
@@ -118,6 +144,7 @@ int CAddressbookService::Import_Addressbook(GroupList &groups, EntryList &adds, 
             AddrMng_Group_Add(true, group->m_nAgType, group->m_llAgParentNo, group->m_strAgName, &llNew, &nResult);
         if (nRet != kAddrOk)
             return fail("주소록 그룹 추가 실패.", nRet, nResult);
+        ImportRowStored();
         Pace(before, kAddressAddModPaceMs, "Import_Addressbook");
         m_pAbUi->Progress_SetPos(++nDone);
         WriteLog("CHalvickDlg::Import_Addressbook() 그룹 추가 완료. count=%d", nDone);

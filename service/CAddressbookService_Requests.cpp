@@ -149,6 +149,7 @@ int CAddressbookService::AddrMng_Address_Add(const EntryList &list, int *pnPriva
             *pnResult = nRet;
             return kAddrLocalWriteFailed;
         }
+        ImportRowStored();
         m_pAbUi->Progress_StepIt();
     }
     *pnResult = *pnPrivateCount + *pnPublicCount;
@@ -218,6 +219,7 @@ int CAddressbookService::AddrMng_Address_Mod(const EntryList &list, int *pnPriva
             *pnResult = nRet;
             return kAddrLocalWriteFailed;
         }
+        ImportRowStored();
         m_pAbUi->Progress_StepIt();
     }
     *pnResult = *pnPrivateCount + *pnPublicCount;

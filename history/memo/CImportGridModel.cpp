@@ -4,6 +4,7 @@
 #include "CQDBManager.h"
 #include "daily_log.h"
 #include "import_duplicates.h"
+#include "paced_disk_flush.h"
 #include "text_util.h"
 #include "todo_note_rules.h"
 
@@ -195,22 +196,28 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
         return false;
     // Each memo commits alone, so an import cut short keeps what it stored;
     // the record tells the next start, and the stored memos keep a second
-    // import of the file from storing them twice.
+    // import of the file from storing them twice. The commits do not each
+    // wait for the disk: it is flushed a few times a second beside this
+    // thread, and once more before the report.
     CStoredMemoKeys stored = CStoredMemoKeys::TodoMemos(db);
     const CImportInProgress inProgress(db, ImportKind::TodoMemo, m_strSource,
                                        ImportTally{0, static_cast<int>(records.size())}, strNow);
     int nCount = 0;
     int nSkipped = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        Pace();
-        CTodoMemoTbData &memo = records[i];
-        if (stored.TakeSame(db, memo.m_strTodoMemo,
-                            timeFromFile[i] ? std::optional<std::string>(memo.m_strInsTime) : std::nullopt)) {
-            ++nSkipped;
-            continue;
+    {
+        CPacedDiskFlush flush(db);
+        for (size_t i = 0; i < records.size(); ++i) {
+            Pace();
+            CTodoMemoTbData &memo = records[i];
+            if (stored.TakeSame(db, memo.m_strTodoMemo,
+                                timeFromFile[i] ? std::optional<std::string>(memo.m_strInsTime) : std::nullopt)) {
+                ++nSkipped;
+                continue;
+            }
+            if (db.TodoMemo_Add(&memo) == DBRET_OK)
+                ++nCount;
+            flush.RowStored();
         }
-        if (db.TodoMemo_Add(&memo) == DBRET_OK)
-            ++nCount;
     }
     if (nSkipped > 0)
         log.WriteF("CDataImportDlg::OnBnClicked_btnOk() 이미 저장된 Todo메모 제외. nSkipped=%d", nSkipped);

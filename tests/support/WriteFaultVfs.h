@@ -5,7 +5,7 @@
 // While an object lives it is the engine's default file layer: every
 // connection opened from then on goes through it and behaves as the
 // system's own layer, except for the files under the folder it was given
-// while it is armed.
+// while it is armed. It counts the syncs of those files too.
 #pragma once
 
 #include <sqlite3.h>
@@ -67,7 +67,11 @@ public:
                 Of(p)->owner->Resized(Of(p)->path, size);
             return rc;
         };
-        m_methods.xSync = [](sqlite3_file *p, int flags) { return Real(p)->pMethods->xSync(Real(p), flags); };
+        m_methods.xSync = [](sqlite3_file *p, int flags) {
+            if (Of(p)->inFolder)
+                Of(p)->owner->m_syncs.fetch_add(1);
+            return Real(p)->pMethods->xSync(Real(p), flags);
+        };
         m_methods.xFileSize = [](sqlite3_file *p, sqlite3_int64 *size) {
             return Real(p)->pMethods->xFileSize(Real(p), size);
         };
@@ -155,6 +159,9 @@ public:
     }
     // Writes refused so far.
     int RefusedWrites() const { return m_refused.load(); }
+    // The times the engine waited for the disk to hold what it wrote to the
+    // folder's files (its syncs) so far.
+    int Syncs() const { return m_syncs.load(); }
 
 private:
     static constexpr int64_t kUnlimited = -1;
@@ -256,6 +263,7 @@ private:
     std::atomic<int> m_writeError{SQLITE_OK};
     std::atomic<bool> m_readOnlyOpen{false};
     std::atomic<int> m_refused{0};
+    std::atomic<int> m_syncs{0};
     mutable std::mutex m_roomMutex;
     int64_t m_room = kUnlimited;
     // The folder's files as they grew through this layer, by path.

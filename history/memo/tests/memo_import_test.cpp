@@ -11,10 +11,13 @@
 #include "memo_export_rows.h"
 #include "memo_exports.h"
 #include "memo_import_flow.h"
+#include "PacedSyncs.h"
 #include "PeakMemory.h"
+#include "WriteFaultVfs.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -145,6 +148,50 @@ TEST_F(MemoImportTest, TodoImportClampsValuesAndTellsOnce)
             EXPECT_EQ(memo->m_nBgColorIdx, 1);  // 6 is no colour either
         }
     }
+}
+
+// Each memo commits alone (an import cut short keeps what it stored, see
+// memo_import_kill_test), but the commits do not each wait for the disk:
+// 2,000 memos flush it a handful of times, not once a memo.
+TEST_F(MemoImportTest, TodoImportWaitsForTheDiskAFewTimesAndNotForEachMemo)
+{
+    // The file in the program's journal mode, through a layer that counts
+    // the syncs.
+    m_db.CloseDB();
+    test_support::WriteFaultVfs disk(m_folder);
+    ASSERT_TRUE(disk.Registered());
+    // Closed before the layer goes.
+    struct CloseFirst {
+        CQDBManager &db;
+        ~CloseFirst() { db.CloseDB(); }
+    } const closeFirst{m_db};
+    OpenCurrent(m_db, "user01");
+    std::string mode;
+    ASSERT_EQ(m_db.GetText_ByQuery("PRAGMA journal_mode = WAL", {}, mode), DBRET_OK);
+    ASSERT_EQ(mode, "wal");
+
+    constexpr int kMemos = 2000;
+    ImportRows rows;
+    for (int i = 0; i < kMemos; ++i)
+        rows.push_back({"할 일 " + std::to_string(i), "10", "10", "300", "300", "1", "2026-12-13 05:00:00"});
+    CImportGridModel grid(kImportTodoMemo, std::move(rows));
+    grid.SetSourceName("todo.csv");
+    grid.SetAllTicked(true);
+    ScriptedUi ui;
+    const int nSyncsBefore = disk.Syncs();
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(grid.ImportTodoMemos(m_db, ui, m_log, {1920, 1080}, 0, "2026-12-13 05:00:00.000"));
+    const auto ran = std::chrono::steady_clock::now() - began;
+    const int nSyncs = disk.Syncs() - nSyncsBefore;
+
+    EXPECT_EQ(ui.shown.back(), "2000 건을 가져오기 완료 하였습니다.");
+    EXPECT_EQ(RowCount(m_db, "TodoMemo"), kMemos);
+    EXPECT_LE(nSyncs, test_support::MostPacedSyncs(ran))
+        << "ran " << std::chrono::duration_cast<std::chrono::milliseconds>(ran).count() << " ms";
+    // The connection waits for the disk at each commit again afterwards.
+    int64_t nSynchronous = 0;
+    ASSERT_EQ(m_db.GetInt64_ByQuery("PRAGMA synchronous", {}, &nSynchronous), DBRET_OK);
+    EXPECT_EQ(nSynchronous, 2);
 }
 
 TEST_F(MemoImportTest, TodoImportRefusals)
