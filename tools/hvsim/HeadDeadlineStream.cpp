@@ -78,12 +78,20 @@ ssize_t HeadDeadlineStream::read(char *ptr, size_t size)
     if (m_begin == m_end) {
         if (!is_readable())
             return -1;
+        // A large read (a body) goes straight to the caller; the head is
+        // read a byte at a time, and those come from the buffer.
+        const bool direct = size >= m_buffer.size();
         ssize_t n;
         do
-            n = ::recv(m_sock, m_buffer.data(), m_buffer.size(), 0);
+            n = ::recv(m_sock, direct ? ptr : m_buffer.data(), direct ? size : m_buffer.size(), 0);
         while (n < 0 && errno == EINTR);
         if (n <= 0)
             return n;
+        if (direct) {
+            if (!m_bHeadWhole)
+                Scan(ptr, static_cast<size_t>(n));
+            return n;
+        }
         m_begin = 0;
         m_end = static_cast<size_t>(n);
     }
