@@ -14,6 +14,13 @@
 #   main_program_lock_holder        the id of the process that holds it, or nothing
 #   run_launcher <Ostrand> <args>   the launcher, then the Halvick it started
 #   wait_main_program_end           until no Halvick holds the lock
+#   main_program_end_status         the status the started Halvick ended with
+#
+# Halvick is the launcher's child, and the launcher ends first: only a
+# reaper of the launcher's descendants learns how Halvick ended. With
+# main_program_watch set to the runwatch tool (tools/runwatch) and
+# main_program_report to a file, the launcher runs under it and
+# main_program_end_status reads Halvick's status from its report.
 
 main_program_lock_file() {
   local runtime_dir
@@ -45,7 +52,21 @@ run_launcher() {
   earlier_pid=$(main_program_lock_holder)
   launched_pid=""
   launcher_status=0
-  "$@" || launcher_status=$?
+  if [ -n "${main_program_watch:-}" ]; then
+    "$main_program_watch" "$main_program_report" "$@" &
+    main_program_watch_pid=$!
+    launcher_status=""
+    while [ -z "$launcher_status" ]; do
+      launcher_status=$(sed -n 's/^command \([0-9]\+\)$/\1/p' "$main_program_report" 2>/dev/null || true)
+      if [ -z "$launcher_status" ] && ! kill -0 "$main_program_watch_pid" 2>/dev/null; then
+        launcher_status=$(sed -n 's/^command \([0-9]\+\)$/\1/p' "$main_program_report" 2>/dev/null || true)
+        launcher_status=${launcher_status:-127}
+      fi
+      [ -n "$launcher_status" ] || sleep 0.1
+    done
+  else
+    "$@" || launcher_status=$?
+  fi
   [ "$launcher_status" -eq 0 ] || return 1
   local holder
   for _ in $(seq 1 300); do
@@ -62,5 +83,22 @@ run_launcher() {
 wait_main_program_end() {
   while [ -n "$(main_program_lock_holder)" ]; do
     sleep 0.5
+  done
+}
+
+# Prints the status the Halvick of run_launcher (launched_pid) ended with, as
+# the shell gives it (128 + the signal for a crash); nothing when it is not
+# known (no watch, or it was not the launcher's descendant). Called once the
+# lock is free: the process is reaped a moment after it lets the lock go.
+main_program_end_status() {
+  [ -n "${main_program_watch:-}" ] && [ -n "$launched_pid" ] || return 0
+  local status
+  for _ in $(seq 1 50); do
+    status=$(sed -n "s/^$launched_pid \([0-9]\+\)\$/\1/p" "$main_program_report" 2>/dev/null || true)
+    if [ -n "$status" ]; then
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
   done
 }

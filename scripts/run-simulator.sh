@@ -13,10 +13,17 @@
 # Sets sim_pid, sim_port and sim_account ("demo01 / demo1234!" when this start
 # made the account, "demo01 (kept)" when the state file held it); returns 1,
 # with the simulator's error output on stderr, when it did not start.
+#
+# One simulator per state file: while another one serves it (one started by
+# hand after an outage, or by a ./run still running), hvsim refuses to serve
+# it a second time and says which one does. That one is used as it is: sim_pid
+# stays empty (the caller must not stop it), sim_served_by holds its process,
+# sim_port its port, and the kept port is left as it was.
 
-# serve_simulator_on <hvsim> <state> <out> <port>: true once it listens.
+# serve_simulator_on <hvsim> <state> <out> <port>: 0 once it listens, 2 when
+# another simulator serves the state (sim_port, sim_served_by set), 1 otherwise.
 serve_simulator_on() {
-  local hvsim=$1 state=$2 out=$3 port=$4
+  local hvsim=$1 state=$2 out=$3 port=$4 served
   "$hvsim" serve --port "$port" --db "$state" --seed --quiet >"$out/hvsim.out" 2>"$out/hvsim.err" &
   sim_pid=$!
   for _ in $(seq 1 100); do
@@ -25,10 +32,16 @@ serve_simulator_on() {
     kill -0 "$sim_pid" 2>/dev/null || break
     sleep 0.1
   done
+  # hvsim says which simulator serves the state before it ends.
+  served=$(sed -n 's/^hvsim already serving .*: 127\.0\.0\.1:\([0-9]\+\), process \([0-9]\+\)$/\1 \2/p' "$out/hvsim.out")
   # A simulator that has not said its port by now is given up.
   kill "$sim_pid" 2>/dev/null || true
   wait "$sim_pid" 2>/dev/null || true
   sim_pid=""
+  if [ -n "$served" ]; then
+    read -r sim_port sim_served_by <<<"$served"
+    return 2
+  fi
   return 1
 }
 
@@ -37,16 +50,25 @@ start_run_simulator() {
   sim_pid=""
   sim_port=""
   sim_account=""
-  local kept made=""
+  sim_served_by=""
+  local kept made="" status=1
   kept=$(sed -n '1{/^[1-9][0-9]\{0,4\}$/p;q}' "$state.port" 2>/dev/null || true)
   [ -n "$kept" ] && [ "$kept" -gt 65535 ] && kept=""
-  if [ -z "$kept" ] || ! serve_simulator_on "$hvsim" "$state" "$out" "$kept"; then
+  if [ -n "$kept" ]; then
+    serve_simulator_on "$hvsim" "$state" "$out" "$kept" && status=0 || status=$?
+  fi
+  if [ "$status" -eq 1 ]; then
     # A start refused its port after it had made the account.
     [ -n "$kept" ] && made=$(sed -n 's/^hvsim demo account: //p' "$out/hvsim.out")
-    if ! serve_simulator_on "$hvsim" "$state" "$out" 0; then
-      cat "$out/hvsim.err" >&2
-      return 1
-    fi
+    serve_simulator_on "$hvsim" "$state" "$out" 0 && status=0 || status=$?
+  fi
+  if [ "$status" -eq 2 ]; then
+    sim_account="demo01 (kept)"
+    return 0
+  fi
+  if [ "$status" -ne 0 ]; then
+    cat "$out/hvsim.err" >&2
+    return 1
   fi
   if [ "$sim_port" != "$kept" ]; then
     printf '%s\n' "$sim_port" >"$state.port.new" && mv -f "$state.port.new" "$state.port"

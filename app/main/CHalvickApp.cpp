@@ -22,6 +22,7 @@
 #include "data_file_types.h"
 #include "module_folder.h"
 #include "scroll_bars_shown.h"
+#include "toolkit_settings_store.h"
 #include "skin_fonts.h"
 #include "web_compositing.h"
 
@@ -34,6 +35,10 @@
 wxIMPLEMENT_APP(CHalvickApp);
 
 namespace {
+
+// The process's status when the program ended because its data file could
+// not be used (a crash ends with 128 and the signal's number).
+constexpr int kExitDataFileFailure = 3;
 
 std::string DumpFolder()
 {
@@ -68,6 +73,7 @@ CHalvickApp::CHalvickApp() : m_strProgramFolder(GetModuleFolder())
     DrawWebViewsWithoutCompositing();
     // Read by GTK as it starts.
     KeepScrollBarsInSight();
+    KeepToolkitSettingsInMemoryWithoutBus();
     // Read by the toolkit's file windows, the import wizard's included,
     // which would otherwise open the data files to learn their type and,
     // closing them, drop the engine's locks on them.
@@ -155,6 +161,7 @@ bool CHalvickApp::OnInit()
     auto *dlg = new CHalvickDlg(std::move(values), *m_pLog, std::move(database));
     SetTopWindow(dlg);
     m_bRunMainWindow = true;
+    dlg->SetDataFileFailureHandler([this] { m_nExitCode = kExitDataFileFailure; });
     // wx calls these from its loop, not from the signal itself.
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         SetSignalHandler(signal, &CHalvickApp::OnTerminateSignal);
@@ -179,7 +186,7 @@ int CHalvickApp::OnRun()
         return 0;
     const int nResponse = wxApp::OnRun();
     m_pLog->WriteF("############ CHalvickApp::InitInstance() END, nResponse = %d ##############", nResponse);
-    return 0;
+    return m_nExitCode;
 }
 
 int CHalvickApp::OnExit()

@@ -53,6 +53,9 @@ private:
     std::unique_ptr<CInstanceLock> m_pInstanceLock;
     // False when start-up decided that the program does not run.
     bool m_bRunMainWindow = false;
+    // The process's status: not 0 when the program ended because its data
+    // file could not be used.
+    int m_nExitCode = 0;
 };
 
 wxDECLARE_APP(CHalvickApp);

@@ -248,6 +248,8 @@ void CHalvickDlg::Start(const std::function<void()> &beforeLoginWindow)
 
     if (!bOpenDB) {
         WriteLog("CHalvickDlg::OnInitDialog() (! bOpenDB) -> PostMessage(WM_CLOSE);");
+        if (m_onDataFileFailure)
+            m_onDataFileFailure();
         CallAfter(&CHalvickDlg::EndProgram);
         return;
     }

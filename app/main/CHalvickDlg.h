@@ -116,6 +116,9 @@ public:
     // scheduler. Ends the program when the database cannot be opened.
     // beforeLoginWindow runs just before the login window is made.
     void Start(const std::function<void()> &beforeLoginWindow = {});
+    // Told when the program ends because its data file could not be used,
+    // so that the process's status says so.
+    void SetDataFileFailureHandler(std::function<void()> handler) { m_onDataFileFailure = std::move(handler); }
 
     // ---- IServiceUi ----
     IServiceUi::MsgBoxAnswer MessageBox(const std::string &text, const std::string &caption,
@@ -493,6 +496,7 @@ private:
     std::unique_ptr<CMainSmsSendViews> m_pSmsSendViews;
     std::unique_ptr<CTellaneService> m_pService;
     std::unique_ptr<CCopyDataListener> m_pCopyData;
+    std::function<void()> m_onDataFileFailure;
     std::unique_ptr<CTrayIconHelper> m_pTrayIcon;
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
     // Brings EndProgram back while modal loops still unwind.

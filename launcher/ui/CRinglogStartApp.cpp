@@ -16,6 +16,7 @@
 #include "daily_log.h"
 #include "module_folder.h"
 #include "scroll_bars_shown.h"
+#include "toolkit_settings_store.h"
 #include "skin_fonts.h"
 
 #include <wx/log.h>
@@ -49,6 +50,7 @@ CRinglogStartApp::CRinglogStartApp() : m_strProgramFolder(GetModuleFolder())
     InstallFontAlias(m_strProgramFolder);
     // Read by GTK as it starts.
     KeepScrollBarsInSight();
+    KeepToolkitSettingsInMemoryWithoutBus();
 }
 
 CRinglogStartApp::~CRinglogStartApp() = default;

@@ -3,9 +3,10 @@
 #include "CopyDataWire.h"
 #include "ThreadCrashStack.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include <poll.h>
@@ -58,8 +59,10 @@ bool IsStaleSocket(const std::string &path)
 
 } // namespace
 
-CCopyDataListener::CCopyDataListener(const std::string &title, CopyDataRecordRules rules, Handler handler)
-    : m_rules(std::move(rules)), m_handler(std::move(handler)), m_ownerLock(LockNameOf(title)),
+CCopyDataListener::CCopyDataListener(const std::string &title, CopyDataRecordRules rules, Handler handler,
+                                     std::chrono::milliseconds receiveTimeout)
+    : m_rules(std::move(rules)), m_handler(std::move(handler)), m_receiveTimeout(receiveTimeout),
+      m_ownerLock(LockNameOf(title)),
       m_strSocketPath(SocketPathOf(title, m_ownerLock.Held())),
       m_listenFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)),
       m_stopFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -114,53 +117,76 @@ void CCopyDataListener::Serve()
 {
     // A stack overflow in this thread must still leave its crash report.
     const CThreadCrashStack crashStack;
+    std::list<CopyDataInbound> open;
+    std::optional<Deadline> acceptAgainAt;
+    std::vector<pollfd> fds;
     for (;;) {
-        pollfd fds[2] = {{m_listenFd.get(), POLLIN, 0}, {m_stopFd.get(), POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        const Deadline now = std::chrono::steady_clock::now();
+        open.remove_if([now](const CopyDataInbound &inbound) { return inbound.Due() <= now; });
+        if (acceptAgainAt && *acceptAgainAt <= now)
+            acceptAgainAt.reset();
+        std::optional<Deadline> wake = acceptAgainAt;
+        fds.assign({{m_stopFd.get(), POLLIN, 0}, {acceptAgainAt ? -1 : m_listenFd.get(), POLLIN, 0}});
+        for (const CopyDataInbound &inbound : open) {
+            fds.push_back({inbound.Fd(), POLLIN, 0});
+            if (!wake || inbound.Due() < *wake)
+                wake = inbound.Due();
+        }
+        int timeoutMs = -1;
+        if (wake)
+            timeoutMs = static_cast<int>(
+                std::chrono::ceil<std::chrono::milliseconds>(std::max(*wake - now, Deadline::duration::zero()))
+                    .count());
+        if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
-        if (fds[1].revents != 0)
+        if (fds[0].revents != 0)
             return;
-        const fileutil::UniqueFd connection(
-            ::accept4(m_listenFd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-        if (connection.get() >= 0) {
-            ServeConnection(connection.get());
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
-            pollfd stop{m_stopFd.get(), POLLIN, 0};
-            if (::poll(&stop, 1, kAcceptRetryMs) > 0)
-                return;
+        // In the order the connections came, each as far as it has arrived.
+        auto fd = fds.begin() + 2;
+        for (auto it = open.begin(); it != open.end(); ++fd) {
+            if (fd->revents == 0) {
+                ++it;
+                continue;
+            }
+            const CopyDataInbound::Progress progress = it->ReadAvailable(m_rules);
+            if (progress == CopyDataInbound::Progress::Whole)
+                Deliver(*it);
+            it = progress == CopyDataInbound::Progress::Reading ? std::next(it) : open.erase(it);
         }
+        if (fds[1].revents != 0 && !AcceptWaiting(open))
+            acceptAgainAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAcceptRetryMs);
     }
 }
 
-void CCopyDataListener::ServeConnection(int fd)
+bool CCopyDataListener::AcceptWaiting(std::list<CopyDataInbound> &open)
 {
-    if (!PeerIsThisUser(fd))
-        return;
-    const Deadline deadline = DeadlineIn(kReceiveTimeout);
-    std::array<std::uint8_t, kFrameHeaderSize> headerBytes{};
-    if (ReadExactly(fd, headerBytes.data(), headerBytes.size(), deadline, m_stopFd.get()) != IoResult::Done)
-        return;
-    const std::optional<FrameHeader> header = DecodeFrameHeader(headerBytes);
-    if (!header)
-        return;
-    // The size is checked before anything is allocated for the bytes.
-    const std::optional<std::size_t> size =
-        m_rules.recordSize ? m_rules.recordSize(header->dwData) : std::nullopt;
-    if (!size || header->length != *size)
-        return;
-    std::vector<std::uint8_t> bytes(*size);
-    if (ReadExactly(fd, bytes.data(), bytes.size(), deadline, m_stopFd.get()) != IoResult::Done ||
-        !(m_rules.isValid && m_rules.isValid(header->dwData, bytes)))
-        return;
+    // A round takes at most as many as may be open, so that the open ones
+    // are read between rounds however fast others connect.
+    for (std::size_t taken = 0; taken < kMaxOpenConnections; ++taken) {
+        fileutil::UniqueFd connection(::accept4(m_listenFd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (connection.get() < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED;
+        if (!PeerIsThisUser(connection.get()))
+            continue;
+        if (open.size() >= kMaxOpenConnections)
+            open.pop_front();
+        open.emplace_back(std::move(connection), DeadlineIn(m_receiveTimeout));
+    }
+    return true;
+}
+
+void CCopyDataListener::Deliver(CopyDataInbound &inbound)
+{
     try {
-        m_handler(header->dwData, std::move(bytes));
+        m_handler(inbound.DwData(), inbound.TakeBytes());
     } catch (...) {
         // A handler that throws has not taken the message; the worker must
         // live on for the next one.
         return;
     }
-    WriteExactly(fd, &kAck, 1, DeadlineIn(kReceiveTimeout), m_stopFd.get());
+    // One byte into a socket nothing was written to yet: it does not wait.
+    WriteExactly(inbound.Fd(), &kAck, 1, DeadlineIn(m_receiveTimeout), m_stopFd.get());
 }

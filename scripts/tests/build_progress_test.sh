@@ -70,6 +70,12 @@ first=$(head -n1 <<<"$out")
 
 # A run with nothing to build says so and builds nothing.
 if [ -n "$own_build" ] && [ -f "$own_build/build.ninja" ]; then
+  # Only a folder built whole has nothing to build: one built in part (a
+  # few test programs) is not what this checks.
+  ninja -C "$own_build" build.ninja >/dev/null 2>&1 || true
+  left=$(count_build_steps "$own_build" || echo "?")
+  [ "$left" = 0 ] || fail "the tests' own build folder $own_build is not built whole ($left steps left):" \
+    "build it first (cmake --build $own_build)"
   rm -f "$work/builds"
   out=$(build_with_progress "$own_build" 2)
   [ "$out" = "Build: up to date." ] || fail "the built folder $own_build is not called up to date: $out"

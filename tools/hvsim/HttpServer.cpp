@@ -7,6 +7,7 @@
 #include "UserDataServer.h"
 #include "WebPages.h"
 #include "EmoticonPage.h"
+#include "HeadDeadlineStream.h"
 #include "JobProgress.h"
 #include "WireJson.h"
 #include "WorkerPool.h"
@@ -14,6 +15,7 @@
 
 #include <httplib.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,9 +32,12 @@ constexpr const char *kUploadTypeHeader = "X-Hvsim-Upload-Content-Type";
 constexpr const char *kHost = "127.0.0.1";
 constexpr const char *kJsonType = "application/json; charset=utf-8";
 // httplib listens with a queue of 5 connections: a burst of clients beyond
-// it has its connects dropped and retried a second or more later.
+// it has its connects dropped and retried a second or more later. Each
+// accepted connection is served through a stream that bounds the time its
+// request's head may take as a whole, not only each read.
 class WideQueueServer final : public httplib::Server {
 public:
+    explicit WideQueueServer(const ServerLimits &limits) : m_limits(limits) {}
     void WidenAcceptQueue() { ::listen(svr_sock_, SOMAXCONN); }
     // One request of a connection that has already been accepted.
     void ServeOne(httplib::Stream &stream)
@@ -40,6 +45,29 @@ public:
         bool closed = false;
         process_request(stream, true, closed, nullptr);
     }
+
+private:
+    // Steps in which a connection that has sent nothing yet is waited for,
+    // so that a stopping server does not wait for its whole head time.
+    static constexpr int kFirstBytesStepMs = 100;
+
+    // One request a connection (keep-alive is off), as the library serves it.
+    bool process_and_close_socket(socket_t sock) override
+    {
+        const auto headDeadline = HeadDeadlineStream::Clock::now() + m_limits.headTimeout;
+        bool served = false;
+        if (HeadDeadlineStream::WaitForFirstBytes(sock, headDeadline, kFirstBytesStepMs,
+                                                  [this] { return svr_sock_ != INVALID_SOCKET; })) {
+            HeadDeadlineStream stream(sock, m_limits.ioTimeout, headDeadline);
+            bool closed = false;
+            served = process_request(stream, true, closed, nullptr);
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return served;
+    }
+
+    const ServerLimits m_limits;
 };
 
 // A connection whose client sent exactly `request` and then waits: what the
@@ -178,7 +206,7 @@ std::string Guarded(httplib::Response &res, const std::function<std::string()> &
 HvSimServer::HvSimServer(const SimulatorOptions &options, bool logRequests, ServerLimits limits,
                          RequestLog::Sink logSink)
     : m_sim(std::make_unique<Simulator>(options)), m_log(logRequests, std::move(logSink)),
-      m_server(std::make_unique<WideQueueServer>())
+      m_server(std::make_unique<WideQueueServer>(limits))
 {
     m_server->new_task_queue = [max = limits.maxWorkers] { return new WorkerPool(max); };
     // Each route keeps its own bound (RefuseUnreadable, PostWithBody, the

@@ -31,6 +31,11 @@ struct ServerLimits {
     // How long each read of a request may wait for the client's next bytes
     // (and each write for it to take them) before the connection is dropped.
     std::chrono::milliseconds ioTimeout{2000};
+    // How long a connection may take, from the moment a worker takes it, to
+    // send its request's head whole (the request line and the headers): a
+    // client that sends a byte now and then, each within ioTimeout, is cut
+    // off here instead of keeping its worker. Clients send a head at once.
+    std::chrono::milliseconds headTimeout{5000};
 };
 
 class HvSimServer {

@@ -5,6 +5,7 @@
 #include "AdminCommands.h"
 #include "DemoSeed.h"
 #include "HttpServer.h"
+#include "ServingLock.h"
 #include "WireJson.h"
 
 #include <chrono>
@@ -21,6 +22,12 @@
 
 namespace {
 
+// The exit status of a serve whose state file another simulator serves.
+constexpr int kStateServedElsewhere = 3;
+// How long a serve waits for a simulator that holds the state but is still
+// starting (opening its database) to say its port.
+constexpr std::chrono::seconds kStartingHolderWait{5};
+
 void PrintUsage(std::ostream &out)
 {
     out << "usage:\n"
@@ -28,7 +35,9 @@ void PrintUsage(std::ostream &out)
            "      serve on 127.0.0.1:P (0: a free port, printed as \"hvsim listening on 127.0.0.1:<port>\");\n"
            "      --seed creates the demo account when the database has none, as an empty database does\n"
            "      (an existing demo account keeps its data);\n"
-           "      --login-idle ends a login whose client neither calls nor polls for that long (default 60)\n";
+           "      --login-idle ends a login whose client neither calls nor polls for that long (default 60);\n"
+           "      a state file another simulator serves is refused with status 3 and the line\n"
+           "      \"hvsim already serving FILE: 127.0.0.1:<port>, process <pid>\"\n";
     hvsim::PrintAdminUsage(out);
     out << "account states for set-account-state and add-account:\n";
     for (const hvsim::AccountState &s : hvsim::AllAccountStates())
@@ -96,6 +105,24 @@ int Serve(const ServeArgs &args)
     // A client that hangs up mid-answer must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Taken before the database is opened: a second simulator on the same
+    // state says which one serves it and ends.
+    hvsim::ServingLock servingLock(args.db);
+    if (!servingLock.Held()) {
+        if (const auto other = servingLock.OtherHolder(kStartingHolderWait)) {
+            if (other->pid > 0) {
+                std::cout << "hvsim already serving " << args.db << ": 127.0.0.1:" << other->port << ", process "
+                          << other->pid << std::endl;
+                std::cerr << "hvsim serve: another simulator (process " << other->pid << ", port " << other->port
+                          << ") serves " << args.db << "\n";
+            } else {
+                std::cerr << "hvsim serve: another simulator is starting on " << args.db << "\n";
+            }
+            return kStateServedElsewhere;
+        }
+        std::cerr << "hvsim serve: " << servingLock.Error() << "\n";
+        return 1;
+    }
     try {
         hvsim::SimulatorOptions options{args.db, args.seed, OwnExecutablePath()};
         options.loginIdleBound = std::chrono::seconds(args.loginIdleSeconds);
@@ -105,6 +132,7 @@ int Serve(const ServeArgs &args)
         else if (args.seed)
             std::cout << "hvsim demo account kept: " << hvsim::kDemoUser << "\n";
         const int port = server.Start(args.port);
+        servingLock.Announce(port);
         std::cout << "hvsim listening on 127.0.0.1:" << port << std::endl;
 
         while (server.IsServing()) {

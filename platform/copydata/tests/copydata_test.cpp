@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -351,7 +353,7 @@ TEST_F(CopyDataTest, GarbageFromARawClientIsDroppedWithoutAnAnswer)
     EXPECT_EQ(inbox.Messages().size(), 1u);
 }
 
-TEST_F(CopyDataTest, AStalledClientIsCutOffAndOthersAreServedAfterIt)
+TEST_F(CopyDataTest, AStalledClientIsCutOffAndOthersAreServedMeanwhile)
 {
     Inbox inbox;
     const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler());
@@ -360,8 +362,83 @@ TEST_F(CopyDataTest, AStalledClientIsCutOffAndOthersAreServedAfterIt)
     ASSERT_NE(stalled, nullptr);
     ASSERT_TRUE(SendAll(stalled->get(), HeaderBytes(UM_EXTERNAL_SHOW_NORMAL, 0).substr(0, 5)));
 
-    EXPECT_TRUE(SendShow()) << "served once the stalled client's time ran out";
+    EXPECT_TRUE(SendShow()) << "served while the stalled client waits";
     EXPECT_EQ(AnswerOf(stalled->get()), "");
+    EXPECT_EQ(inbox.Messages().size(), 1u);
+}
+
+// A connection that is open and has nothing, or not all, of its message
+// (a sender that hung) as the launcher's or the add-in's hand-over meets it.
+std::vector<std::unique_ptr<Socket>> OpenStalled(const std::string &path, std::size_t count, const std::string &sent)
+{
+    std::vector<std::unique_ptr<Socket>> stalled;
+    for (std::size_t i = 0; i < count; ++i) {
+        stalled.push_back(RawConnect(path));
+        if (!stalled.back() || !SendAll(stalled.back()->get(), sent))
+            return {};
+    }
+    return stalled;
+}
+
+// Still open: the listener has neither answered nor closed it.
+bool StillOpen(const Socket &socket)
+{
+    pollfd ready{socket.get(), POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 0;
+}
+
+TEST_F(CopyDataTest, StalledSendersDoNotHoldUpAnotherSendersMessages)
+{
+    Inbox inbox;
+    // Longer than a send waits: served one after another, the first stalled
+    // connection alone would outlast every send below.
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler(), std::chrono::minutes(2));
+    ASSERT_TRUE(listener.IsListening());
+    const Bytes numbers = PhoneRecord(kExtCallTypeDial, {"01012345678"});
+    struct Case {
+        const char *what;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"nothing sent", ""},
+        {"half a header", HeaderBytes(UM_EXTERNAL_SHOW_NORMAL, 0).substr(0, 7)},
+        {"a header without its record", HeaderBytes(UM_EXTERNAL_PHONE_NUMBERS, kExtPhoneNumInfoSize)},
+        {"part of a record", HeaderBytes(UM_EXTERNAL_PHONE_NUMBERS, kExtPhoneNumInfoSize) + std::string(10, '1')},
+    };
+    std::vector<std::unique_ptr<Socket>> stalled;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto more = OpenStalled(m_socketPath, 3, c.sent);
+        ASSERT_EQ(more.size(), 3u);
+        std::move(more.begin(), more.end(), std::back_inserter(stalled));
+        EXPECT_TRUE(SendShow());
+        EXPECT_TRUE(CopyDataSend(kTitle, UM_EXTERNAL_PHONE_NUMBERS, numbers, kTimeoutMs));
+    }
+    for (const auto &socket : stalled)
+        EXPECT_TRUE(StillOpen(*socket)) << "answered while the stalled senders were still open";
+    std::vector<Message> expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        expected.emplace_back(UM_EXTERNAL_SHOW_NORMAL, Bytes{});
+        expected.emplace_back(UM_EXTERNAL_PHONE_NUMBERS, numbers);
+    }
+    EXPECT_EQ(inbox.Messages(), expected) << "in the order they were sent";
+}
+
+TEST_F(CopyDataTest, MoreStalledSendersThanTheListenerKeepsPushOutTheOldest)
+{
+    Inbox inbox;
+    const CCopyDataListener listener(kTitle, MainWindowCopyDataRules(), inbox.Handler(), std::chrono::minutes(2));
+    ASSERT_TRUE(listener.IsListening());
+    constexpr std::size_t kOver = 4;
+    auto stalled = OpenStalled(m_socketPath, CCopyDataListener::kMaxOpenConnections + kOver, "");
+    ASSERT_EQ(stalled.size(), CCopyDataListener::kMaxOpenConnections + kOver);
+
+    EXPECT_TRUE(SendShow());
+    // The show's own connection pushed out one more.
+    for (std::size_t i = 0; i <= kOver; ++i)
+        EXPECT_EQ(AnswerOf(stalled[i]->get()), "") << i;
+    for (std::size_t i = kOver + 1; i < stalled.size(); ++i)
+        EXPECT_TRUE(StillOpen(*stalled[i])) << i;
     EXPECT_EQ(inbox.Messages().size(), 1u);
 }
 

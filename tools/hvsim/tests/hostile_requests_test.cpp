@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -229,6 +230,48 @@ TEST_F(HvsimHostile, HalfSentRequestsAndWaitingPollsDoNotHoldUpOtherRequests)
     server.Server().Stop();
     for (auto &poll : polls)
         EXPECT_EQ(poll.get().status, 200);
+}
+
+// Slow clients: each sends its request's head a byte at a time, every byte
+// well within the wait for one read, and would never finish. They hold every
+// worker the server has until their head's time runs out; a request that
+// comes after them is answered, while they still send, once they are cut off.
+TEST_F(HvsimHostile, ClientsThatSendTheirHeadAByteAtATimeAreCutOffAndOthersAreServed)
+{
+    constexpr int kSlow = 3;
+    SimTuning tuning;
+    tuning.limits.maxWorkers = kSlow;
+    tuning.limits.ioTimeout = std::chrono::seconds(30);
+    tuning.limits.headTimeout = std::chrono::milliseconds(300);
+    SimTestServer server{folder.Path(), tuning};
+
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.Port()));
+        ASSERT_TRUE(slow.back()->Connected());
+        ASSERT_TRUE(slow.back()->Send("GET /"));
+    }
+    // A byte each every 100 ms, until the server stops taking them.
+    std::atomic<bool> done{false};
+    std::vector<std::atomic<bool>> cutOff(kSlow);
+    std::thread trickle([&] {
+        while (!done) {
+            for (int i = 0; i < kSlow; ++i)
+                if (!cutOff[i] && !slow[i]->Send("a"))
+                    cutOff[i] = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    SimClient a{server.Port(), kClientA};
+    const int result = a.LoginDemo();
+    done = true;
+    trickle.join();
+    EXPECT_EQ(result, 200) << "no worker was freed for the request";
+    for (int i = 0; i < kSlow; ++i) {
+        SCOPED_TRACE(i);
+        const auto answer = slow[i]->ReadUntilClosed();
+        ASSERT_TRUE(answer.has_value()) << "the slow client was not cut off";
+    }
 }
 
 TEST_F(HvsimHostile, AClientsNewerPollAnswersItsOlderOneAndWaitingPollsAreBoundedInAll)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -253,6 +254,45 @@ TEST(HvsimProcess, AServedPortIsRefusedToASecondServeAndTakenAgainOnceFree)
     Child again({HVSIM_EXECUTABLE, "serve", "--port", std::to_string(port), "--db", db, "--seed", "--quiet"});
     ASSERT_TRUE(again.Started());
     EXPECT_EQ(ReadServeStart(again).port, port) << "the stopped simulator's port was not taken again";
+    Stop(again);
+}
+
+// Two simulators on one state file would each keep sessions and queues the
+// other does not see: a second serve says which one serves it and ends, on
+// the first one's port as on any other, and the state is free again once the
+// first has stopped (killed, not only stopped by a signal it handles).
+TEST(HvsimProcess, ASecondServeOnTheSameStateSaysWhichServesItAndEnds)
+{
+    TempFolder folder;
+    const std::string db = (folder.Path() / "state.db").string();
+    auto first = std::make_unique<Child>(
+        std::vector<std::string>{HVSIM_EXECUTABLE, "serve", "--port", "0", "--db", db, "--seed", "--quiet"});
+    ASSERT_TRUE(first->Started());
+    const int port = ReadServeStart(*first).port;
+    ASSERT_GT(port, 0);
+    const std::string serving =
+        "hvsim already serving " + db + ": 127.0.0.1:" + std::to_string(port) + ", process " + std::to_string(first->Pid());
+    for (const std::string &secondPort : {std::string("0"), std::to_string(port)}) {
+        SCOPED_TRACE(secondPort);
+        Child second({HVSIM_EXECUTABLE, "serve", "--port", secondPort, "--db", db, "--seed", "--quiet"});
+        ASSERT_TRUE(second.Started());
+        EXPECT_EQ(second.ReadLine(kBound).value_or("(nothing)"), serving);
+        const auto status = second.Wait(kBound);
+        ASSERT_TRUE(status.has_value()) << "a second simulator serves the same state";
+        EXPECT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 3);
+    }
+    SimClient client{port, kClientA};
+    EXPECT_EQ(client.LoginDemo(), 200) << "the first one serves on";
+
+    ASSERT_EQ(::kill(first->Pid(), SIGKILL), 0);
+    ASSERT_TRUE(first->Wait(kBound).has_value());
+    first.reset();
+    Child again({HVSIM_EXECUTABLE, "serve", "--port", "0", "--db", db, "--seed", "--quiet"});
+    ASSERT_TRUE(again.Started());
+    const ServeStart start = ReadServeStart(again);
+    EXPECT_GT(start.port, 0);
+    EXPECT_EQ(start.account, "hvsim demo account kept: demo01");
     Stop(again);
 }
 
