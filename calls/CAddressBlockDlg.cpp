@@ -2,6 +2,7 @@
 
 #include "CHoverButton.h"
 #include "CTellaneService.h"
+#include "OwnWindowKeys.h"
 #include "CallSettingsWindows.h"
 #include "block_notice_template.h"
 #include "daily_log.h"
@@ -57,6 +58,9 @@ CAddressBlockDlg::CAddressBlockDlg(wxWindow *parent, CTellaneService &service, C
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { CheckAll(false); }, IDC_UNCHECK_ALL);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedSave(); }, IDC_SAVE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EndModalOrHide(this, wxID_CANCEL); }, IDC_CLOSE);
+    // Enter and Escape close the window as a dialog's OK and Cancel, without saving.
+    OkOnEnterCancelOnEscape(
+        *this, [this] { EndModalOrHide(this, wxID_OK); }, [this] { EndModalOrHide(this, wxID_CANCEL); });
     m_pLines->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent &event) {
         const int row = event.GetInt();
         if (row >= 0 && row < static_cast<int>(m_pLines->GetCount()))

@@ -27,10 +27,19 @@ void IgnoreEnterAndEscape(wxWindow &window)
 
 void CancelOnEscape(wxWindow &window, std::function<void()> onEscape)
 {
-    window.Bind(wxEVT_CHAR_HOOK, [onEscape = std::move(onEscape)](wxKeyEvent &event) {
-        if (event.GetKeyCode() == WXK_ESCAPE)
-            onEscape();
-        else if (!IsEnter(event.GetKeyCode()))
-            event.Skip();
-    });
+    OkOnEnterCancelOnEscape(window, {}, std::move(onEscape));
+}
+
+void OkOnEnterCancelOnEscape(wxWindow &window, std::function<void()> onEnter, std::function<void()> onEscape)
+{
+    window.Bind(wxEVT_CHAR_HOOK,
+                [onEnter = std::move(onEnter), onEscape = std::move(onEscape)](wxKeyEvent &event) {
+                    const std::function<void()> *act = event.GetKeyCode() == WXK_ESCAPE ? &onEscape
+                                                       : IsEnter(event.GetKeyCode())    ? &onEnter
+                                                                                        : nullptr;
+                    if (!act)
+                        event.Skip();
+                    else if (*act)
+                        (*act)();
+                });
 }

@@ -4,26 +4,42 @@
 // do with it (mostly nothing), never ends the program and never reaches a
 // window under it.
 #include "CAIScriptDlg.h"
+#include "CAddressBlockDlg.h"
 #include "CAddressInputDlg.h"
+#include "CAddressbookBackupDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
 #include "CCallLogMngDlg.h"
+#include "CCallClassSettingDlg.h"
+#include "CCallExtendDlg.h"
+#include "CCallForceEndDlg.h"
 #include "CCallLogViewDlg.h"
 #include "CCtcAnnounceDlg.h"
 #include "CCtcAnnounceThankyouDlg.h"
+#include "CDateDeleteDlg.h"
+#include "CDeviceAreaDlg.h"
+#include "CMainSmsDeviceHost.h"
 #include "CMainAreaDlg.h"
 #include "CPostalSearchWebFrameDlg.h"
 #include "CProgramUserHelpDlg.h"
 #include "CRecordListDlg.h"
 #include "CRecordSearchDlg.h"
 #include "CRecordSyncSelfDlg.h"
+#include "CSmsDeviceDlg.h"
+#include "CSmsLogMngDlg.h"
+#include "CSmsLogViewDlg.h"
+#include "CSmsReserveTimeDlg.h"
 #include "CWebPopupDlg.h"
+#include "CallSettingsWindows.h"
 #include "ClientNotice.h"
 #include "MainCallLogPage.h"
 #include "MainHistoryHost.h"
 #include "MainRecordingWindows.h"
+#include "MainSmsLogPage.h"
 #include "MainWindowIds.h"
+#include "ModalWindows.h"
 #include "cid_popup_fixture.h"
+#include "recipient_rows.h"
 #include "web_text.h"
 
 namespace {
@@ -194,6 +210,9 @@ protected:
         std::function<void(wxWindow *, int nKey)> check;
         // Puts the window away for the next opening.
         std::function<void(wxWindow &)> close;
+        // open runs a modal window and returns once it has ended: the keys
+        // are pressed while it runs (the window is the modal one then).
+        bool bModal = false;
     };
 
     void Run(const std::vector<Row> &rows)
@@ -205,34 +224,71 @@ protected:
             ++nRow;
             for (const int nKey : {WXK_ESCAPE, WXK_RETURN}) {
                 SCOPED_TRACE(row.name + ", " + KeyName(nKey));
+                if (row.bModal) {
+                    ASSERT_NO_FATAL_FAILURE(TryModal(row, nRow, nKey, reachingMain));
+                    continue;
+                }
                 wxWindow *opened = row.open();
                 ASSERT_NE(opened, nullptr) << "the window did not come";
-                const wxWeakRef<wxWindow> window(opened);
-                const Clock::time_point shownAt = Clock::now();
-                CWebWindow *page = row.page ? &row.page(*opened) : nullptr;
-                const wxPoint at = row.clickAt ? row.clickAt(*opened) : QuietPointOf(*page);
-                ASSERT_TRUE(opened->GetScreenRect().Contains(at)) << at.x << "," << at.y;
-                ClickAt(at);
-                ASSERT_NO_FATAL_FAILURE(Press(nKey, page, window));
-                ASSERT_TRUE(m_dlg && !m_dlg->IsBeingDeleted()) << "the key ended the program";
-                ASSERT_EQ(reachingMain.Count(), 0) << "keys of the window reached the main window";
-                ASSERT_EQ(RunMark(), "START");
-                EXPECT_TRUE(m_dlg->IsShown());
-                const bool bCloses = nKey == WXK_ESCAPE ? row.bEscapeCloses : row.bEnterCloses;
-                const bool bShown = window && window->IsShown();
-                const bool bTimeUp = row.autoClose.count() > 0 && Clock::now() - shownAt >= row.autoClose;
-                if (bCloses || !bTimeUp)
-                    EXPECT_EQ(bShown, !bCloses);
-                if (row.check)
-                    row.check(window.get(), nKey);
-                // How it stands after the key.
-                if (window && window->IsShown())
-                    Shot(*window, "own_window_keys_" + std::to_string(nRow) + "_after_" + KeyName(nKey));
-                if (window && window->IsShown() && row.close)
-                    row.close(*window);
+                ASSERT_NO_FATAL_FAILURE(Try(row, nRow, nKey, *opened, reachingMain));
             }
         }
     }
+
+private:
+    // The click inside the shown window, the key, and what the key left.
+    void Try(const Row &row, int nRow, int nKey, wxWindow &opened, const CForeignKeys &reachingMain)
+    {
+        const wxWeakRef<wxWindow> window(&opened);
+        const Clock::time_point shownAt = Clock::now();
+        CWebWindow *page = row.page ? &row.page(opened) : nullptr;
+        const wxPoint at = row.clickAt ? row.clickAt(opened) : QuietPointOf(*page);
+        ASSERT_TRUE(opened.GetScreenRect().Contains(at)) << at.x << "," << at.y;
+        ClickAt(at);
+        ASSERT_NO_FATAL_FAILURE(Press(nKey, page, window));
+        ASSERT_TRUE(m_dlg && !m_dlg->IsBeingDeleted()) << "the key ended the program";
+        ASSERT_EQ(reachingMain.Count(), 0) << "keys of the window reached the main window";
+        ASSERT_EQ(RunMark(), "START");
+        EXPECT_TRUE(m_dlg->IsShown());
+        const bool bCloses = nKey == WXK_ESCAPE ? row.bEscapeCloses : row.bEnterCloses;
+        const bool bShown = window && window->IsShown();
+        const bool bTimeUp = row.autoClose.count() > 0 && Clock::now() - shownAt >= row.autoClose;
+        if (bCloses || !bTimeUp)
+            EXPECT_EQ(bShown, !bCloses);
+        if (row.check)
+            row.check(window.get(), nKey);
+        // How it stands after the key.
+        if (window && window->IsShown())
+            Shot(*window, "own_window_keys_" + std::to_string(nRow) + "_after_" + KeyName(nKey));
+        if (window && window->IsShown() && row.close)
+            row.close(*window);
+    }
+
+    // The same while a modal window runs: tried from inside its loop, then
+    // ended as cancelled when the key left it running.
+    void TryModal(const Row &row, int nRow, int nKey, const CForeignKeys &reachingMain)
+    {
+        wxDialog *const outer = InnermostModalWindow();
+        bool bTried = false;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            wxDialog *modal = InnermostModalWindow();
+            if (modal == nullptr || modal == outer || !modal->IsShownOnScreen()) {
+                watch.StartOnce(50);
+                return;
+            }
+            bTried = true;
+            const wxWeakRef<wxDialog> running(modal);
+            Try(row, nRow, nKey, *modal, reachingMain);
+            if (running && running->IsModal())
+                running->EndModal(wxID_CANCEL);
+        });
+        watch.StartOnce(50);
+        row.open();
+        watch.Stop();
+        ASSERT_TRUE(bTried) << "the window did not come";
+    }
+
 };
 
 TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachWindowOverTheMainWindowIsMadeToDo)
@@ -440,6 +496,153 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachWindowOverTheMainWindowIsMadeT
     Run(rows);
     if (CAddressInputDlg *entry = ShownWindow<CAddressInputDlg>())
         entry->Destroy();
+}
+
+// The dialogs over the main window, each clicked into where the user
+// would (its title band, a check box, a text box) before the key.
+TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeToDo)
+{
+    ASSERT_NO_FATAL_FAILURE(UsePopupClass(1));
+    const auto hide = [](wxWindow &window) { window.Hide(); };
+    const auto centreOf = [](int id) {
+        return [id](wxWindow &w) { return CentreOf(*w.FindWindow(id)); };
+    };
+    // Still there, hidden: ended as a dialog ends, not destroyed.
+    const auto keptHidden = [](wxWindow *w, int) { EXPECT_NE(w, nullptr) << "destroyed where it hides"; };
+    // A page of the main area as the user has it before the click: shown,
+    // and what showing it queued done.
+    const auto showTab = [this](int nTab) {
+        if (m_dlg->MainArea()->CurrentTab() == nTab)
+            return true;
+        m_dlg->MainArea()->ShowTab(nTab);
+        bool bRan = false;
+        wxTheApp->CallAfter([&bRan] { bRan = true; });
+        return PumpUntil([&] { return bRan; });
+    };
+    // 기간삭제 of a history page.
+    const auto periodDelete = [showTab](int nTab, auto view) {
+        return [showTab, nTab, view]() -> wxWindow * {
+            if (!showTab(nTab))
+                return nullptr;
+            view().OnBnClicked_btnDateDelete();
+            wxWindow *shown = nullptr;
+            PumpUntil([&] { return (shown = view().DateDeleteWindow()) && shown->IsShownOnScreen(); });
+            return shown;
+        };
+    };
+    const auto callsDelete = periodDelete(MAINTAB_CALLLOG, []() -> CCallLogViewDlg & { return FindCallLogPage()->View(); });
+    const auto messagesDelete =
+        periodDelete(MAINTAB_SMSLOG, []() -> CSmsLogViewDlg & { return FindSmsLogPage()->View(); });
+    // 개인주소록 복원 from the address book's menu while the service holds
+    // no backup.
+    const auto restoreWithoutBackup = [this, showTab]() -> wxWindow * {
+        if (!showTab(MAINTAB_ADDRESSBOOK))
+            return nullptr;
+        CAddressbookMngDlg *page = m_dlg->AddressbookPage();
+        wxCommandEvent pick(wxEVT_MENU, CAddressbookMngDlg::ID_MENU_IMPORT_CLOUD);
+        pick.SetEventObject(page);
+        page->ProcessWindowEvent(pick);
+        CAddressbookBackupDlg *shown = nullptr;
+        PumpUntil([&] { return (shown = ShownWindow<CAddressbookBackupDlg>()) && shown->IsShownOnScreen(); });
+        if (shown && (shown->Texts().empty() ||
+                      shown->Texts().front()->GetLabel().utf8_string() != "백업된 데이터가 없습니다."))
+            ADD_FAILURE() << "not the window without a backup";
+        return shown;
+    };
+    const auto blockWindow = [this]() -> wxWindow * {
+        m_dlg->Popup_AddressBlock(kPeer, wxRect());
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->AddressBlockWindow()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // The block window closes without a save: a save always tells its outcome.
+    std::vector<std::string> blockMessages;
+    SetCallSettingsMessageHook([&blockMessages](const std::string &text) { blockMessages.push_back(text); });
+    const auto nothingSaved = [&blockMessages](wxWindow *, int) {
+        EXPECT_EQ(blockMessages, std::vector<std::string>{}) << "the key saved";
+        blockMessages.clear();
+    };
+    // A call going on, its popup's 통화연장 and 강제종료.
+    const std::string call =
+        Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "answered"}, {"record", true}, {"end", false}});
+    ASSERT_TRUE(PumpUntil([&] {
+        CCidDlg *popup = NativePopupOf(call);
+        return popup && popup->Data().nCallResult == 200 && popup->IsShownOnScreen();
+    }));
+    const auto callEndWindow = [this, call](int nButton) {
+        return [this, call, nButton]() -> wxWindow * {
+            CCidDlg *popup = NativePopupOf(call);
+            if (!popup)
+                return nullptr;
+            CidPopupTest::Press(*popup, nButton);
+            wxWindow *shown = nullptr;
+            PumpUntil([&] {
+                shown = nButton == IDC_CID_EXTEND ? static_cast<wxWindow *>(popup->CallEndWindows().Extend())
+                                                  : static_cast<wxWindow *>(popup->CallEndWindows().ForceEnd());
+                return shown && shown->IsShownOnScreen();
+            });
+            return shown;
+        };
+    };
+    const auto callClass = [this]() -> wxWindow * {
+        m_dlg->Popup_CallClassSetting();
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->CallClassSettingWindow()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // 예약전송 of the compose panel with a recipient and a text: the time
+    // window runs until it ends.
+    const auto reservation = [this]() -> wxWindow * {
+        if (!m_dlg->DeviceArea()->IsSmsPanelVisible() || !m_dlg->DeviceArea()->IsShownOnScreen())
+            ClickOn(*m_dlg->FindWindow(IDC_BTN_SMSPANEL));
+        CSmsDeviceDlg *panel = nullptr;
+        if (!PumpUntil([&] {
+                panel = MadeSmsDeviceOf(*m_dlg);
+                return panel && panel->IsShownOnScreen() && !panel->GetReplyPhoneText().empty();
+            }))
+            return nullptr;
+        if (panel->Recipients().Count() == 0)
+            panel->AddRecipients({MakeNumberRecipient(kPeer, kPeer)});
+        panel->SetSmsMsg("회의는 3시입니다");
+        panel->OnBnClicked_btnReserveSend();
+        return nullptr;
+    };
+
+    std::vector<Row> rows = {
+        // Enter and Escape close them as OK and Cancel, without a request.
+        {"call extension (통화연장), its title", callEndWindow(IDC_CID_EXTEND), {}, centreOf(1025), true, true, {},
+         {}, hide},
+        {"forced end (통화강제종료), its title", callEndWindow(IDC_CID_FORCE_END), {}, centreOf(1025), true, true,
+         {}, {}, hide},
+        // Enter and Escape end the window as its close button does.
+        {"calls' period delete (통화내역 삭제), its title band", callsDelete, {}, centreOf(1025), true, true, {},
+         keptHidden, hide},
+        {"calls' period delete (통화내역 삭제), its check box", callsDelete, {}, centreOf(1303), true, true, {},
+         keptHidden, hide},
+        {"calls' period delete (통화내역 삭제), its number box", callsDelete, {}, centreOf(1274), true, true, {},
+         keptHidden, hide},
+        {"messages' period delete (문자내역 삭제), its number box", messagesDelete, {}, centreOf(1274), true, true,
+         {}, keptHidden, hide},
+        // The dialog's own handling: hidden, no answer.
+        {"restore without a backup (백업된 데이터가 없습니다.)", restoreWithoutBackup, {},
+         [](wxWindow &w) { return CentreOf(*static_cast<CAddressbookBackupDlg &>(w).Texts().front()); }, true,
+         true, {}, keptHidden, hide},
+        // OK and Cancel close it, neither saves.
+        {"block (통화/문자 수신 차단), its title", blockWindow, {}, centreOf(1025), true, true, {}, nothingSaved,
+         hide},
+        {"block (통화/문자 수신 차단), its list", blockWindow, {}, centreOf(CAddressBlockDlg::IDC_LINES), true, true,
+         {}, nothingSaved, hide},
+        // Both keys are swallowed.
+        {"call classes (통화 구분 설정), a name box", callClass, {}, centreOf(CCallClassSettingDlg::IDC_NAME_FIRST),
+         false, false, {}, {}, hide},
+        // Escape is 취소; Enter does nothing.
+        {"reservation time (예약전송 시간 설정), its title", reservation, {}, centreOf(1025), true, false, {}, {}, {},
+         true},
+        {"reservation time (예약전송 시간 설정), its date box", reservation, {}, centreOf(1124), true, false, {}, {},
+         {}, true},
+    };
+    Run(rows);
+    SetCallSettingsMessageHook(nullptr);
 }
 
 } // namespace
