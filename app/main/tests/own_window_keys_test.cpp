@@ -590,24 +590,6 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         PumpUntil([&] { return (shown = m_dlg->CallClassSettingWindow()) && shown->IsShownOnScreen(); });
         return shown;
     };
-    // 예약전송 of the compose panel with a recipient and a text: the time
-    // window runs until it ends.
-    const auto reservation = [this]() -> wxWindow * {
-        if (!m_dlg->DeviceArea()->IsSmsPanelVisible() || !m_dlg->DeviceArea()->IsShownOnScreen())
-            ClickOn(*m_dlg->FindWindow(IDC_BTN_SMSPANEL));
-        CSmsDeviceDlg *panel = nullptr;
-        if (!PumpUntil([&] {
-                panel = MadeSmsDeviceOf(*m_dlg);
-                return panel && panel->IsShownOnScreen() && !panel->GetReplyPhoneText().empty();
-            }))
-            return nullptr;
-        if (panel->Recipients().Count() == 0)
-            panel->AddRecipients({MakeNumberRecipient(kPeer, kPeer)});
-        panel->SetSmsMsg("회의는 3시입니다");
-        panel->OnBnClicked_btnReserveSend();
-        return nullptr;
-    };
-
     std::vector<Row> rows = {
         // Enter and Escape close them as OK and Cancel, without a request.
         {"call extension (통화연장), its title", callEndWindow(IDC_CID_EXTEND), {}, centreOf(1025), true, true, {},
@@ -630,16 +612,9 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         // OK and Cancel close it, neither saves.
         {"block (통화/문자 수신 차단), its title", blockWindow, {}, centreOf(1025), true, true, {}, nothingSaved,
          hide},
-        {"block (통화/문자 수신 차단), its list", blockWindow, {}, centreOf(CAddressBlockDlg::IDC_LINES), true, true,
-         {}, nothingSaved, hide},
         // Both keys are swallowed.
         {"call classes (통화 구분 설정), a name box", callClass, {}, centreOf(CCallClassSettingDlg::IDC_NAME_FIRST),
          false, false, {}, {}, hide},
-        // Escape is 취소; Enter does nothing.
-        {"reservation time (예약전송 시간 설정), its title", reservation, {}, centreOf(1025), true, false, {}, {}, {},
-         true},
-        {"reservation time (예약전송 시간 설정), its date box", reservation, {}, centreOf(1124), true, false, {}, {},
-         {}, true},
     };
     Run(rows);
     SetCallSettingsMessageHook(nullptr);

@@ -29,11 +29,12 @@ TEST_F(WindowPlacesTest, SavedMessagesFromAConversationAtTheTopOfTheScreenStayIn
 {
     const std::string id = Sim("message", {{"from", kPeer}, {"to", kLine}, {"text", "내일 오전 방문 가능할까요?"}});
     CSmsLogTbData stored;
-    ASSERT_TRUE(PumpUntil([&] { return m_dlg->GetDB().SmsLog_Get(std::stoll(id), stored) == 0; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return m_dlg->GetDB().SmsLog_Get(std::stoll(id), stored) == 0 && stored.m_llSmsLogNo == std::stoll(id);
+    }));
     m_dlg->OpenSmsChatOfMessage(std::stoll(id));
-    CSmsChatDlg *chat = m_dlg->SmsChatWindow();
-    ASSERT_NE(chat, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return chat->IsShownOnScreen(); }));
+    CSmsChatDlg *chat = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (chat = m_dlg->SmsChatWindow()) && chat->IsShownOnScreen(); }));
     // The conversation high on the screen: 내문자 opens 100 pixels above it.
     const wxRect work = WorkArea();
     const wxPoint high(work.x + 40, work.y + 50);
