@@ -62,6 +62,11 @@ CAddressBlockDlg::CAddressBlockDlg(wxWindow *parent, CTellaneService &service, C
     OkOnEnterCancelOnEscape(
         *this, [this] { EndModalOrHide(this, wxID_OK); }, [this] { EndModalOrHide(this, wxID_CANCEL); });
     m_pLines->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent &event) {
+        // Enter on a chosen row comes this way: it is the window's OK too.
+        if (HandlingKeyPress()) {
+            EndModalOrHide(this, wxID_OK);
+            return;
+        }
         const int row = event.GetInt();
         if (row >= 0 && row < static_cast<int>(m_pLines->GetCount()))
             m_pLines->Check(static_cast<unsigned>(row), !m_pLines->IsChecked(static_cast<unsigned>(row)));

@@ -1,5 +1,9 @@
 #include "OwnWindowKeys.h"
 
+#ifdef __WXGTK__
+#include "gtk_symbols.h"
+#endif
+
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -42,4 +46,28 @@ void OkOnEnterCancelOnEscape(wxWindow &window, std::function<void()> onEnter, st
                     else if (*act)
                         (*act)();
                 });
+}
+
+bool HandlingKeyPress()
+{
+#ifdef __WXGTK__
+    using CurrentEventFn = void *(*)();
+    using EventTypeFn = int (*)(const void *);
+    using EventFreeFn = void (*)(void *);
+    static const auto current = gtk_symbols::Lookup<CurrentEventFn>("gtk_get_current_event");
+    static const auto typeOf = gtk_symbols::Lookup<EventTypeFn>("gdk_event_get_event_type");
+    static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
+    if (!current || !typeOf || !release)
+        return false;
+    // A copy of the event being handled, or none.
+    void *event = current();
+    if (event == nullptr)
+        return false;
+    constexpr int kKeyPress = 8;
+    const bool bKey = typeOf(event) == kKeyPress;
+    release(event);
+    return bKey;
+#else
+    return false;
+#endif
 }

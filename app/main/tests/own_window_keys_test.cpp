@@ -158,6 +158,16 @@ const char *KeyName(int nKey)
 
 class OwnWindowKeysTest : public CidPopupSettledTest {
 protected:
+    // The key and a Shift after it, through the display server to the window
+    // under the pointer.
+    static void SendKey(int nKey)
+    {
+        wxUIActionSimulator sim;
+        sim.Char(nKey);
+        sim.KeyDown(WXK_SHIFT);
+        sim.KeyUp(WXK_SHIFT);
+    }
+
     // The key, through the display server to the window under the pointer;
     // back once the program has handled it or has ended. A press of Shift
     // follows it: once that has come through to the program (or to the page
@@ -171,10 +181,7 @@ protected:
         if (page)
             PageEval(*page, "if(!window.hvKeys)window.addEventListener('keydown',function(e){"
                             "window.hvKeys.push(e.key);},true);window.hvKeys=[];'ok'");
-        wxUIActionSimulator sim;
-        sim.Char(nKey);
-        sim.KeyDown(WXK_SHIFT);
-        sim.KeyUp(WXK_SHIFT);
+        SendKey(nKey);
         ASSERT_TRUE(PumpUntil([&] {
             return !m_dlg || m_dlg->IsBeingDeleted() || after.Count() > 0 || !window || !window->IsShown() ||
                    (page && PageEval(*page, seen) == "true");
@@ -242,10 +249,22 @@ private:
         const wxWeakRef<wxWindow> window(&opened);
         const Clock::time_point shownAt = Clock::now();
         CWebWindow *page = row.page ? &row.page(opened) : nullptr;
+        ASSERT_NO_FATAL_FAILURE(ClickInside(row, opened, page));
+        ASSERT_NO_FATAL_FAILURE(Press(nKey, page, window));
+        Judge(row, nRow, nKey, window, shownAt, reachingMain);
+    }
+
+    void ClickInside(const Row &row, wxWindow &opened, CWebWindow *page)
+    {
         const wxPoint at = row.clickAt ? row.clickAt(opened) : QuietPointOf(*page);
         ASSERT_TRUE(opened.GetScreenRect().Contains(at)) << at.x << "," << at.y;
         ClickAt(at);
-        ASSERT_NO_FATAL_FAILURE(Press(nKey, page, window));
+    }
+
+    // What the key left: the program, the main window, the window itself.
+    void Judge(const Row &row, int nRow, int nKey, const wxWeakRef<wxWindow> &window, Clock::time_point shownAt,
+               const CForeignKeys &reachingMain)
+    {
         ASSERT_TRUE(m_dlg && !m_dlg->IsBeingDeleted()) << "the key ended the program";
         ASSERT_EQ(reachingMain.Count(), 0) << "keys of the window reached the main window";
         ASSERT_EQ(RunMark(), "START");
@@ -264,13 +283,28 @@ private:
             row.close(*window);
     }
 
-    // The same while a modal window runs: tried from inside its loop, then
-    // ended as cancelled when the key left it running.
+    // The same while a modal window runs: clicked into and pressed from
+    // inside its loop, judged once the key has come through, then ended as
+    // cancelled when the key left it running. The key is handled by the
+    // window's own loop, not inside a wait of the test's: a window that the
+    // key ends stops its loop, which only the loop that runs can be told.
     void TryModal(const Row &row, int nRow, int nKey, const CForeignKeys &reachingMain)
     {
         wxDialog *const outer = InnermostModalWindow();
         bool bTried = false;
+        bool bJudged = false;
+        wxWeakRef<wxWindow> running;
+        const auto runningDialog = [&] { return static_cast<wxDialog *>(running.get()); };
+        Clock::time_point shownAt;
+        std::unique_ptr<CKeyWatch> after;
         wxTimer watch;
+        wxTimer through;
+        const auto judge = [&] {
+            bJudged = true;
+            Judge(row, nRow, nKey, running, shownAt, reachingMain);
+            if (running && runningDialog()->IsModal())
+                runningDialog()->EndModal(wxID_CANCEL);
+        };
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
             wxDialog *modal = InnermostModalWindow();
             if (modal == nullptr || modal == outer || !modal->IsShownOnScreen()) {
@@ -278,15 +312,34 @@ private:
                 return;
             }
             bTried = true;
-            const wxWeakRef<wxDialog> running(modal);
-            Try(row, nRow, nKey, *modal, reachingMain);
-            if (running && running->IsModal())
-                running->EndModal(wxID_CANCEL);
+            running = modal;
+            shownAt = Clock::now();
+            ClickInside(row, *modal, nullptr);
+            if (HasFatalFailure()) {
+                modal->EndModal(wxID_CANCEL);
+                return;
+            }
+            after = std::make_unique<CKeyWatch>(WXK_SHIFT);
+            SendKey(nKey);
+            through.StartOnce(20);
+        });
+        through.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            if (after->Count() > 0 || !running || !running->IsShown())
+                judge();
+            else if (Clock::now() - shownAt > 60s) {
+                ADD_FAILURE() << "the key never came through";
+                runningDialog()->EndModal(wxID_CANCEL);
+            } else
+                through.StartOnce(20);
         });
         watch.StartOnce(50);
         row.open();
         watch.Stop();
+        through.Stop();
         ASSERT_TRUE(bTried) << "the window did not come";
+        // The key ended the run before its Shift came through.
+        if (!bJudged)
+            Judge(row, nRow, nKey, running, shownAt, reachingMain);
     }
 
 };
@@ -590,6 +643,24 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         PumpUntil([&] { return (shown = m_dlg->CallClassSettingWindow()) && shown->IsShownOnScreen(); });
         return shown;
     };
+    // 예약전송 of the compose panel with a recipient and a text: the time
+    // window runs until it ends.
+    const auto reservation = [this]() -> wxWindow * {
+        if (!m_dlg->DeviceArea()->IsSmsPanelVisible() || !m_dlg->DeviceArea()->IsShownOnScreen())
+            ClickOn(*m_dlg->FindWindow(IDC_BTN_SMSPANEL));
+        CSmsDeviceDlg *panel = nullptr;
+        if (!PumpUntil([&] {
+                panel = MadeSmsDeviceOf(*m_dlg);
+                return panel && panel->IsShownOnScreen() && !panel->GetReplyPhoneText().empty();
+            }))
+            return nullptr;
+        if (panel->Recipients().Count() == 0)
+            panel->AddRecipients({MakeNumberRecipient(kPeer, kPeer)});
+        panel->SetSmsMsg("회의는 3시입니다");
+        panel->OnBnClicked_btnReserveSend();
+        return nullptr;
+    };
+
     std::vector<Row> rows = {
         // Enter and Escape close them as OK and Cancel, without a request.
         {"call extension (통화연장), its title", callEndWindow(IDC_CID_EXTEND), {}, centreOf(1025), true, true, {},
@@ -612,9 +683,16 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         // OK and Cancel close it, neither saves.
         {"block (통화/문자 수신 차단), its title", blockWindow, {}, centreOf(1025), true, true, {}, nothingSaved,
          hide},
+        {"block (통화/문자 수신 차단), its list", blockWindow, {}, centreOf(CAddressBlockDlg::IDC_LINES), true, true,
+         {}, nothingSaved, hide},
         // Both keys are swallowed.
         {"call classes (통화 구분 설정), a name box", callClass, {}, centreOf(CCallClassSettingDlg::IDC_NAME_FIRST),
          false, false, {}, {}, hide},
+        // Escape is 취소; Enter does nothing.
+        {"reservation time (예약전송 시간 설정), its title", reservation, {}, centreOf(1025), true, false, {}, {}, {},
+         true},
+        {"reservation time (예약전송 시간 설정), its hour box", reservation, {}, centreOf(1126), true, false, {}, {},
+         {}, true},
     };
     Run(rows);
     SetCallSettingsMessageHook(nullptr);
