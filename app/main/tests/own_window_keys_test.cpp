@@ -3,6 +3,7 @@
 // after a click inside the window: each key does what that window is made to
 // do with it (mostly nothing), never ends the program and never reaches a
 // window under it.
+#include "AddressbookImportRoad.h"
 #include "CAIScriptDlg.h"
 #include "CAddressBlockDlg.h"
 #include "CAddressInputDlg.h"
@@ -17,9 +18,11 @@
 #include "CCtcAnnounceDlg.h"
 #include "CCtcAnnounceThankyouDlg.h"
 #include "CDateDeleteDlg.h"
+#include "CDataListCtrl.h"
 #include "CDeviceAreaDlg.h"
 #include "CMainSmsDeviceHost.h"
 #include "CMainAreaDlg.h"
+#include "CMessageBox.h"
 #include "CPostalSearchWebFrameDlg.h"
 #include "CProgramUserHelpDlg.h"
 #include "CRecordListDlg.h"
@@ -38,9 +41,16 @@
 #include "MainSmsLogPage.h"
 #include "MainWindowIds.h"
 #include "ModalWindows.h"
+#include "SorrelIds.h"
 #include "cid_popup_fixture.h"
+#include "module_folder.h"
 #include "recipient_rows.h"
 #include "web_text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace {
 
@@ -151,6 +161,80 @@ CWebWindow &WebOf(wxWindow &window)
     return static_cast<Window &>(window).Web();
 }
 
+// The button a box ends with when the user takes its default: Yes, or OK
+// where it asks nothing.
+int DefaultAnswerOf(wxDialog &box)
+{
+    return box.FindWindow(wxID_YES) ? wxID_YES : wxID_OK;
+}
+
+// A button of a window pressed once the current event is done: a window the
+// press runs modally runs from the loop, not from inside the caller.
+void PressLater(wxWindow &window, int id)
+{
+    wxWindow *button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    auto *click = new wxCommandEvent(wxEVT_BUTTON, id);
+    click->SetEventObject(button);
+    button->GetEventHandler()->QueueEvent(click);
+}
+
+// Takes the address book's import wizard from its start to the window a row
+// tries: each box is answered with its default button, each step goes on
+// once its first notice has been answered, as the user goes.
+class CWizardWalk final {
+public:
+    enum class To { Step2, Step4, GroupChoice };
+    explicit CWizardWalk(To to) : m_to(to) {}
+
+    wxDialog *Reach(wxDialog &modal)
+    {
+        if (dynamic_cast<CMessageBox *>(&modal)) {
+            m_seen.push_back(static_cast<CMessageBox &>(modal).GetMessage().utf8_string());
+            modal.EndModal(DefaultAnswerOf(modal));
+            return nullptr;
+        }
+        if (modal.FindWindow(SorrelIds::kGroupTree))
+            return m_to == To::GroupChoice ? &modal : nullptr;
+        const std::string title = modal.GetTitle().utf8_string();
+        if (title == "주소록 가져오기 - 가져오기할 주소록 리스트 선택") {
+            if (Seen("데이터 불러오기를 완료 했습니다."))
+                PressOnce(modal, SorrelIds::kStep1Next);
+        } else if (title == "주소록 가져오기 - 주소록 그룹 선택") {
+            if (!Seen("그룹 지정이나 변경이 필요한"))
+                return nullptr;
+            if (m_to == To::Step2)
+                return &modal;
+            auto *list = dynamic_cast<CDataListCtrl *>(modal.FindWindow(SorrelIds::kList));
+            if (!list)
+                return nullptr;
+            PressOnce(modal, SorrelIds::kStep2SelectAll);
+            if (list->GetItemCount() > 0 && list->IsRowChecked(list->GetItemCount() - 1))
+                PressOnce(modal, m_to == To::GroupChoice ? SorrelIds::kStep2SetGroup : SorrelIds::kStep2Next);
+        } else if (title == "주소록 가져오기 - 최종 결과 확인") {
+            return m_to == To::Step4 ? &modal : nullptr;
+        }
+        return nullptr;
+    }
+
+private:
+    bool Seen(const std::string &part) const
+    {
+        return std::any_of(m_seen.begin(), m_seen.end(),
+                           [&](const std::string &text) { return text.find(part) != std::string::npos; });
+    }
+    void PressOnce(wxDialog &window, int id)
+    {
+        const std::string key = window.GetTitle().utf8_string() + "/" + std::to_string(id);
+        if (m_pressed.insert(key).second)
+            PressLater(window, id);
+    }
+
+    const To m_to;
+    std::vector<std::string> m_seen;
+    std::set<std::string> m_pressed;
+};
+
 const char *KeyName(int nKey)
 {
     return nKey == WXK_ESCAPE ? "Escape" : "Enter";
@@ -220,6 +304,10 @@ protected:
         // open runs a modal window and returns once it has ended: the keys
         // are pressed while it runs (the window is the modal one then).
         bool bModal = false;
+        // For a modal road that runs window after window: given the
+        // innermost running one, the window to try, or null after taking
+        // the road a step further (not given: the first that runs).
+        std::function<wxDialog *(wxDialog &)> reach;
     };
 
     void Run(const std::vector<Row> &rows)
@@ -299,14 +387,25 @@ private:
         std::unique_ptr<CKeyWatch> after;
         wxTimer watch;
         wxTimer through;
+        // What the road still opens once the key has been judged is ended:
+        // a box with its Yes or OK, a window as cancelled.
+        wxTimer finish;
+        finish.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            wxDialog *modal = InnermostModalWindow();
+            if (modal != nullptr && modal != outer && modal->IsModal())
+                modal->EndModal(dynamic_cast<CMessageBox *>(modal) ? DefaultAnswerOf(*modal) : wxID_CANCEL);
+        });
         const auto judge = [&] {
             bJudged = true;
             Judge(row, nRow, nKey, running, shownAt, reachingMain);
             if (running && runningDialog()->IsModal())
                 runningDialog()->EndModal(wxID_CANCEL);
+            finish.Start(50);
         };
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
             wxDialog *modal = InnermostModalWindow();
+            if (modal != nullptr && modal != outer && modal->IsShownOnScreen() && row.reach)
+                modal = row.reach(*modal);
             if (modal == nullptr || modal == outer || !modal->IsShownOnScreen()) {
                 watch.StartOnce(50);
                 return;
@@ -317,6 +416,7 @@ private:
             ClickInside(row, *modal, nullptr);
             if (HasFatalFailure()) {
                 modal->EndModal(wxID_CANCEL);
+                finish.Start(50);
                 return;
             }
             after = std::make_unique<CKeyWatch>(WXK_SHIFT);
@@ -329,6 +429,7 @@ private:
             else if (Clock::now() - shownAt > 60s) {
                 ADD_FAILURE() << "the key never came through";
                 runningDialog()->EndModal(wxID_CANCEL);
+                finish.Start(50);
             } else
                 through.StartOnce(20);
         });
@@ -336,6 +437,7 @@ private:
         row.open();
         watch.Stop();
         through.Stop();
+        finish.Stop();
         ASSERT_TRUE(bTried) << "the window did not come";
         // The key ended the run before its Shift came through.
         if (!bJudged)
@@ -661,6 +763,35 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         return nullptr;
     };
 
+    // 가져오기 of the address book with a file of three entries, the wizard
+    // walked to one of its windows.
+    const std::string importFile = ProgramFolder() + "keys_import.csv";
+    {
+        std::ofstream out(importFile, std::ios::binary);
+        out << "성명,그룹,휴대폰 전화번호,사무실 전화번호,집 전화번호,팩스 전화번호,회사명,부서,직책,담당업무,"
+               "우편번호,주소,이메일,인물메모,생년월일,양(1)/음(0),인맥분류,만난상황,추천인,관심사\r\n";
+        for (int i = 1; i <= 3; ++i)
+            out << "가져온사람" << i << ",/친구,010-3000-100" << i << ",,,,,,,,,,,,,,,,,\r\n";
+    }
+    // The wizard's library keeps its log beside itself, as the program does.
+    std::filesystem::create_directories(GetModuleFolder() + "Log");
+    std::unique_ptr<CWizardWalk> walk;
+    const auto wizard = [this, showTab, importFile, &walk](CWizardWalk::To to) {
+        return [this, showTab, importFile, &walk, to]() -> wxWindow * {
+            walk = std::make_unique<CWizardWalk>(to);
+            if (showTab(MAINTAB_ADDRESSBOOK)) {
+                CAddressbookMngDlg *page = m_dlg->AddressbookPage();
+                Addressbook_Import(page, page->Host(), importFile, false, [] {});
+            }
+            return nullptr;
+        };
+    };
+    const auto walkTo = [&walk](wxDialog &modal) { return walk->Reach(modal); };
+    // A point of a window's own body near its top, away from its controls.
+    const auto topBand = [](wxWindow &w) {
+        const wxRect r = w.GetScreenRect();
+        return wxPoint(r.x + r.width / 2, r.y + 6);
+    };
     std::vector<Row> rows = {
         // Enter and Escape close them as OK and Cancel, without a request.
         {"call extension (통화연장), its title", callEndWindow(IDC_CID_EXTEND), {}, centreOf(1025), true, true, {},
@@ -693,6 +824,15 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
          true},
         {"reservation time (예약전송 시간 설정), its hour box", reservation, {}, centreOf(1126), true, false, {}, {},
          {}, true},
+        // The wizard's steps: both keys do nothing; only the close box
+        // cancels a step.
+        {"import wizard's group step (주소록 그룹 선택), its list", wizard(CWizardWalk::To::Step2), {},
+         centreOf(SorrelIds::kList), false, false, {}, {}, {}, true, walkTo},
+        {"import wizard's last step (최종 결과 확인), its top", wizard(CWizardWalk::To::Step4), {}, topBand, false,
+         false, {}, {}, {}, true, walkTo},
+        // Its group choice: Escape cancels, Enter does nothing.
+        {"import wizard's group choice, its tree", wizard(CWizardWalk::To::GroupChoice), {},
+         centreOf(SorrelIds::kGroupTree), true, false, {}, {}, {}, true, walkTo},
     };
     Run(rows);
     SetCallSettingsMessageHook(nullptr);
