@@ -8,6 +8,7 @@
 #include "CAddressBlockDlg.h"
 #include "CAddressInputDlg.h"
 #include "CAddressbookBackupDlg.h"
+#include "CAddressbookExportDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
 #include "CCallLogMngDlg.h"
@@ -23,11 +24,14 @@
 #include "CMainSmsDeviceHost.h"
 #include "CMainAreaDlg.h"
 #include "CMessageBox.h"
+#include "CMyLmsMsgDlg.h"
 #include "CPostalSearchWebFrameDlg.h"
+#include "CProgramUserOptDlg.h"
 #include "CProgramUserHelpDlg.h"
 #include "CRecordListDlg.h"
 #include "CRecordSearchDlg.h"
 #include "CRecordSyncSelfDlg.h"
+#include "CSmsChatDlg.h"
 #include "CSmsDeviceDlg.h"
 #include "CSmsLogMngDlg.h"
 #include "CSmsLogViewDlg.h"
@@ -792,6 +796,65 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         const wxRect r = w.GetScreenRect();
         return wxPoint(r.x + r.width / 2, r.y + 6);
     };
+    const auto optionsWindow = [this]() -> wxWindow * {
+        m_dlg->Popup_ProgramUserOpt(1);
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->ProgramUserOptWindow()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    const auto exportWindow = [this, showTab]() -> wxWindow * {
+        if (!showTab(MAINTAB_ADDRESSBOOK))
+            return nullptr;
+        m_dlg->AddressbookPage()->ShowExportWindow();
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->AddressbookPage()->ExportDlg()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // The entry window of the address book, opened as its menu's 추가 does.
+    const auto entryWindow = [this]() -> wxWindow * {
+        if (CAddressInputDlg *shown = ShownWindow<CAddressInputDlg>())
+            return shown;
+        CAddressbookTree &tree = m_dlg->AddressbookPage()->Tree();
+        tree.OpenAddressInputDlg_Add(tree.Model().Root(1), 1, 0, "", "", "", "");
+        CAddressInputDlg *entry = nullptr;
+        PumpUntil([&] { return (entry = ShownWindow<CAddressInputDlg>()) && entry->IsShownOnScreen(); });
+        return entry;
+    };
+    // The conversation of a message of the peer.
+    const auto conversation = [this]() -> wxWindow * {
+        if (m_dlg->SmsChatWindow() && m_dlg->SmsChatWindow()->IsShownOnScreen())
+            return m_dlg->SmsChatWindow();
+        const std::string id = Sim("message", {{"from", kPeer}, {"to", kLine}, {"text", "내일 오전 방문 가능할까요?"}});
+        CSmsLogTbData stored;
+        if (!PumpUntil([&] {
+                return m_dlg->GetDB().SmsLog_Get(std::stoll(id), stored) == 0 && stored.m_llSmsLogNo == std::stoll(id);
+            }))
+            return nullptr;
+        m_dlg->OpenSmsChatOfMessage(std::stoll(id));
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->SmsChatWindow()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // 내문자 of the compose panel.
+    const auto savedMessages = [this]() -> wxWindow * {
+        if (!m_dlg->DeviceArea()->IsSmsPanelVisible() || !m_dlg->DeviceArea()->IsShownOnScreen())
+            ClickOn(*m_dlg->FindWindow(IDC_BTN_SMSPANEL));
+        CSmsDeviceDlg *panel = nullptr;
+        if (!PumpUntil([&] { return (panel = MadeSmsDeviceOf(*m_dlg)) && panel->IsShownOnScreen(); }))
+            return nullptr;
+        panel->OnBnClicked_btnMyLmsMsg();
+        CMyLmsMsgDlg *shown = nullptr;
+        PumpUntil([&] { return (shown = ShownWindow<CMyLmsMsgDlg>()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // Ended by its own 취소, which lets its book know.
+    const auto entryCancel = [](wxWindow &w) {
+        wxWindow *cancel = w.FindWindow(CAddressInputDlg::IDC_BTN_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, CAddressInputDlg::IDC_BTN_CANCEL);
+        click.SetEventObject(cancel);
+        cancel->ProcessWindowEvent(click);
+    };
     std::vector<Row> rows = {
         // Enter and Escape close them as OK and Cancel, without a request.
         {"call extension (통화연장), its title", callEndWindow(IDC_CID_EXTEND), {}, centreOf(1025), true, true, {},
@@ -824,6 +887,23 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
          true},
         {"reservation time (예약전송 시간 설정), its hour box", reservation, {}, centreOf(1126), true, false, {}, {},
          {}, true},
+        // Enter and Escape do nothing in these.
+        {"options (옵션), its top", optionsWindow, {}, topBand, false, false, {}, {}, hide},
+        {"address book export (주소록 내보내기), its top", exportWindow, {}, topBand, false, false, {}, {}, hide},
+        {"conversation (문자 대화), its top", conversation, {}, topBand, false, false, {}, {}, hide},
+        {"saved messages (내문자), its top", savedMessages, {}, topBand, false, false, {}, {}, hide},
+        // Escape does nothing; Enter in the name goes on to the next box.
+        {"address entry (주소록 추가), its name box", entryWindow, {}, centreOf(CAddressInputDlg::IDC_EDIT_NAME),
+         false, false, {},
+         [](wxWindow *w, int nKey) {
+             ASSERT_NE(w, nullptr);
+             wxWindow *focus = wxWindow::FindFocus();
+             ASSERT_NE(focus, nullptr);
+             EXPECT_EQ(wxGetTopLevelParent(focus), w) << "the focus left the window";
+             EXPECT_EQ(focus->GetId() == CAddressInputDlg::IDC_EDIT_NAME, nKey == WXK_ESCAPE)
+                 << "the focus is in " << focus->GetId();
+         },
+         entryCancel},
         // The wizard's steps: both keys do nothing; only the close box
         // cancels a step.
         {"import wizard's group step (주소록 그룹 선택), its list", wizard(CWizardWalk::To::Step2), {},
