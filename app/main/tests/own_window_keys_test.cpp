@@ -36,11 +36,13 @@
 #include "CSmsLogMngDlg.h"
 #include "CSmsLogViewDlg.h"
 #include "CSmsReserveTimeDlg.h"
+#include "CTodoMemoInputDlg.h"
 #include "CWebPopupDlg.h"
 #include "CallSettingsWindows.h"
 #include "ClientNotice.h"
 #include "MainCallLogPage.h"
 #include "MainHistoryHost.h"
+#include "MainMemoPages.h"
 #include "MainRecordingWindows.h"
 #include "MainSmsLogPage.h"
 #include "MainWindowIds.h"
@@ -55,6 +57,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <wx/treectrl.h>
 
 namespace {
 
@@ -181,6 +185,16 @@ void PressLater(wxWindow &window, int id)
     auto *click = new wxCommandEvent(wxEVT_BUTTON, id);
     click->SetEventObject(button);
     button->GetEventHandler()->QueueEvent(click);
+}
+
+// A button of a window pressed now, as its click hands it on.
+void PressNow(wxWindow &window, int id)
+{
+    wxWindow *button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
 }
 
 // Takes the address book's import wizard from its start to the window a row
@@ -349,6 +363,8 @@ private:
     void ClickInside(const Row &row, wxWindow &opened, CWebWindow *page)
     {
         const wxPoint at = row.clickAt ? row.clickAt(opened) : QuietPointOf(*page);
+        // A window just placed knows its place once the display has told it.
+        PumpUntil([&] { return opened.GetScreenRect().Contains(at); }, 10s);
         ASSERT_TRUE(opened.GetScreenRect().Contains(at)) << at.x << "," << at.y;
         ClickAt(at);
     }
@@ -847,14 +863,28 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         PumpUntil([&] { return (shown = ShownWindow<CMyLmsMsgDlg>()) && shown->IsShownOnScreen(); });
         return shown;
     };
-    // Ended by its own 취소, which lets its book know.
-    const auto entryCancel = [](wxWindow &w) {
-        wxWindow *cancel = w.FindWindow(CAddressInputDlg::IDC_BTN_CANCEL);
-        ASSERT_NE(cancel, nullptr);
-        wxCommandEvent click(wxEVT_BUTTON, CAddressInputDlg::IDC_BTN_CANCEL);
-        click.SetEventObject(cancel);
-        cancel->ProcessWindowEvent(click);
+    // The choice between the PC and the server of 가져오기 on a memo page.
+    const auto importSource = [this]() -> wxWindow * {
+        m_dlg->ChooseUserDataImportSource(m_dlg->AddressbookPage(), "서버에 저장된 개인 통화메모");
+        return nullptr;
     };
+    // The group choice of the entry window's 변경.
+    const auto entryGroupChoice = [this, entryWindow]() -> wxWindow * {
+        if (wxWindow *entry = entryWindow())
+            PressNow(*entry, CAddressInputDlg::IDC_BTN_GROUP);
+        return nullptr;
+    };
+    // A new to-do note.
+    const auto todoNote = [this]() -> wxWindow * {
+        // The note closed before goes first: its close runs after the click.
+        PumpUntil([] { return ShownWindow<CTodoMemoInputDlg>() == nullptr; });
+        CMainMemoPageHost(*m_dlg).TodoMemoOpen(0);
+        CTodoMemoInputDlg *shown = nullptr;
+        PumpUntil([&] { return (shown = ShownWindow<CTodoMemoInputDlg>()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // Ended by its own 취소, which lets its book know.
+    const auto entryCancel = [](wxWindow &w) { PressNow(w, CAddressInputDlg::IDC_BTN_CANCEL); };
     std::vector<Row> rows = {
         // Enter and Escape close them as OK and Cancel, without a request.
         {"call extension (통화연장), its title", callEndWindow(IDC_CID_EXTEND), {}, centreOf(1025), true, true, {},
@@ -892,6 +922,19 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         {"address book export (주소록 내보내기), its top", exportWindow, {}, topBand, false, false, {}, {}, hide},
         {"conversation (문자 대화), its top", conversation, {}, topBand, false, false, {}, {}, hide},
         {"saved messages (내문자), its top", savedMessages, {}, topBand, false, false, {}, {}, hide},
+        // Both keys do nothing.
+        {"import source (가져오기 선택), its top", importSource, {}, topBand, false, false, {}, {}, {}, true},
+        {"entry's group choice (그룹 선택), its tree", entryGroupChoice, {},
+         [](wxWindow &w) {
+             for (wxWindow *child : w.GetChildren())
+                 if (wxDynamicCast(child, wxTreeCtrl))
+                     return CentreOf(*child);
+             return CentreOf(w);
+         },
+         false, false, {}, {}, {}, true},
+        // Escape does nothing; Enter in its text starts a new line.
+        {"to-do note (Todo메모), its text", todoNote, {}, centreOf(CTodoMemoInputDlg::IDC_EDIT_MEMO), false, false,
+         {}, {}, [](wxWindow &w) { PressNow(w, CTodoMemoInputDlg::IDC_BTN_CLOSE); }},
         // Escape does nothing; Enter in the name goes on to the next box.
         {"address entry (주소록 추가), its name box", entryWindow, {}, centreOf(CAddressInputDlg::IDC_EDIT_NAME),
          false, false, {},
