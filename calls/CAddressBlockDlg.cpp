@@ -2,6 +2,7 @@
 
 #include "CHoverButton.h"
 #include "CTellaneService.h"
+#include "OwnWindowKeys.h"
 #include "CallSettingsWindows.h"
 #include "block_notice_template.h"
 #include "daily_log.h"
@@ -57,7 +58,15 @@ CAddressBlockDlg::CAddressBlockDlg(wxWindow *parent, CTellaneService &service, C
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { CheckAll(false); }, IDC_UNCHECK_ALL);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedSave(); }, IDC_SAVE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EndModalOrHide(this, wxID_CANCEL); }, IDC_CLOSE);
+    // Enter and Escape close the window as a dialog's OK and Cancel, without saving.
+    OkOnEnterCancelOnEscape(
+        *this, [this] { EndModalOrHide(this, wxID_OK); }, [this] { EndModalOrHide(this, wxID_CANCEL); });
     m_pLines->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent &event) {
+        // Enter on a chosen row comes this way: it is the window's OK too.
+        if (HandlingKeyPress()) {
+            EndModalOrHide(this, wxID_OK);
+            return;
+        }
         const int row = event.GetInt();
         if (row >= 0 && row < static_cast<int>(m_pLines->GetCount()))
             m_pLines->Check(static_cast<unsigned>(row), !m_pLines->IsChecked(static_cast<unsigned>(row)));

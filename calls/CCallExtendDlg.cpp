@@ -2,6 +2,7 @@
 
 #include "CHoverButton.h"
 #include "CRadioListWnd.h"
+#include "OwnWindowKeys.h"
 #include "CTellaneService.h"
 #include "CallSettingsWindows.h"
 #include "call_end_choices.h"
@@ -41,6 +42,9 @@ CCallExtendDlg::CCallExtendDlg(wxWindow *parent, CTellaneService &service, CDail
     Bind(wxEVT_PAINT, &CCallExtendDlg::OnPaint, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedOk(); }, IDC_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EndModalOrHide(this, wxID_CANCEL); }, IDC_CANCEL);
+    // Enter and Escape close the window as a dialog's OK and Cancel: no request goes.
+    OkOnEnterCancelOnEscape(
+        *this, [this] { EndModalOrHide(this, wxID_OK); }, [this] { EndModalOrHide(this, wxID_CANCEL); });
     Bind(wxEVT_TIMER, &CCallExtendDlg::OnTimer, this, TIMER_CALL_END_BALLOON);
     MakeBodyDraggable(this);
 }

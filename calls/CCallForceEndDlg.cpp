@@ -2,6 +2,7 @@
 
 #include "CHoverButton.h"
 #include "CRadioListWnd.h"
+#include "OwnWindowKeys.h"
 #include "CTellaneService.h"
 #include "CallSettingsWindows.h"
 #include "call_end_choices.h"
@@ -50,6 +51,9 @@ CCallForceEndDlg::CCallForceEndDlg(wxWindow *parent, CTellaneService &service, C
     Bind(wxEVT_PAINT, &CCallForceEndDlg::OnPaint, this);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnBnClickedOk(); }, IDC_OK);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EndModalOrHide(this, wxID_CANCEL); }, IDC_CANCEL);
+    // Enter and Escape close the window as a dialog's OK and Cancel: no request goes.
+    OkOnEnterCancelOnEscape(
+        *this, [this] { EndModalOrHide(this, wxID_OK); }, [this] { EndModalOrHide(this, wxID_CANCEL); });
     MakeBodyDraggable(this);
 }
 

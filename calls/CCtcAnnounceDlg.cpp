@@ -69,7 +69,7 @@ CCtcAnnounceDlg::CCtcAnnounceDlg(wxWindow *parent)
         } else
             event.Skip();
     });
-    Centre();
+    CentreOnScreen();
 }
 
 void CCtcAnnounceDlg::ShowCtcInfo()

@@ -17,3 +17,12 @@ void StopEventsAtEdge(wxWindow &window);
 void IgnoreEnterAndEscape(wxWindow &window);
 // Escape runs onEscape (the window's Cancel); Enter does nothing.
 void CancelOnEscape(wxWindow &window, std::function<void()> onEscape);
+// Enter runs onEnter and Escape onEscape wherever the focus is in the
+// window, as a dialog's own OK and Cancel would: the window's buttons of
+// its own skin are no buttons of the toolkit's, which the toolkit's keys
+// would click.
+void OkOnEnterCancelOnEscape(wxWindow &window, std::function<void()> onEnter, std::function<void()> onEscape);
+// Whether the toolkit is handing over the press of a key now. A list takes
+// Enter on a chosen row before the window's own keys, and hands it over as
+// the row's double click: the window tells the two apart with it.
+bool HandlingKeyPress();

@@ -10,6 +10,7 @@
 #include "CDateTimeCtrl.h"
 #include "CHoverButton.h"
 #include "CImageComboBox.h"
+#include "OwnWindowKeys.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 #include "ScreenPlacement.h"
@@ -59,6 +60,8 @@ CDateDeleteDlg::CDateDeleteDlg(wxWindow *parent, IHistoryHost &host, std::functi
     close->SetSize(301, 9, 16, 16);
     close->SetToolTipText(std::string("닫기"));
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Hide(); });
+    // Enter and Escape end the window as its close button does.
+    OkOnEnterCancelOnEscape(*this, [this] { Hide(); }, [this] { Hide(); });
     auto *title = new wxStaticText(this, 1025, U("통화내역 삭제"), wxPoint(10, 10), wxSize(200, 20));
     title->SetFont(bold);
     title->SetForegroundColour(*wxWHITE);

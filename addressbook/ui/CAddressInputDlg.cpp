@@ -417,11 +417,13 @@ void CAddressInputDlg::OnCharHook(wxKeyEvent &event)
         CallAfter([this] { OnBnClicked_btnOK(); });
         return;
     }
-    const wxWindow *focus = FindFocus();
+    wxWindow *focus = FindFocus();
     const int id = focus ? focus->GetId() : 0;
     if (id == IDC_EDIT_MEMO || id == IDC_EDIT_HOWKNOW || id == IDC_EDIT_FAVORITY) {
         event.Skip(); // a new line
         return;
     }
-    Navigate(wxNavigationKeyEvent::IsForward);
+    // On to the box after the focused one, as Tab goes.
+    if (focus && wxGetTopLevelParent(focus) == this)
+        focus->Navigate(wxNavigationKeyEvent::IsForward);
 }

@@ -2,6 +2,7 @@
 
 #include "CHoverButton.h"
 #include "MemoWindowPlacement.h"
+#include "OwnWindowKeys.h"
 #include "skin_bitmap.h"
 
 #include <wx/dcclient.h>
@@ -36,14 +37,9 @@ CAddressbookBackupDlg::CAddressbookBackupDlg(wxWindow *pParent)
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
     });
-    // Escape and closing end the window without an answer: nothing is
-    // backed up or restored.
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &event) {
-        if (event.GetKeyCode() == WXK_ESCAPE)
-            Destroy();
-        else
-            event.Skip();
-    });
+    // Enter and Escape hide the window without an answer: nothing is backed
+    // up or restored. The next confirmation destroys it.
+    OkOnEnterCancelOnEscape(*this, [this] { Hide(); }, [this] { Hide(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent &) { Destroy(); });
 }
 

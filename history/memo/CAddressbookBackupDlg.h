@@ -1,7 +1,8 @@
 // The confirmation shown before the personal address book is backed up to
 // the service or restored from it. Modeless, captionless, on white; the
 // answer reaches the opener through m_fnResult (1 "확인", 2 "취소"), then the
-// window destroys itself. Escape and the close box end it without an answer.
+// window destroys itself. Enter and Escape hide it without an answer (the
+// next confirmation destroys it); the close box ends it without one.
 // Destroyed by the opener while the answer runs, it only hides and goes once
 // the answer has returned.
 #pragma once

@@ -6,6 +6,7 @@
 #include "CEmoticonDlg.h"
 #include "CMyLmsMsgDlg.h"
 #include "CSmsPreviewDlg.h"
+#include "ScreenPlacement.h"
 #include "CSmsSymbolsDlg.h"
 #include "Q_Edit.h"
 #include "daily_log.h"
@@ -114,7 +115,8 @@ void CSmsChatDlg::OnBnClicked_btnMyLmsMsg()
             return self && !self->m_bClosed ? &self->m_editTarget : nullptr;
         });
     }
-    m_pMyLmsMsgDlg->SetSize(rc.x - 20, rc.y - 100, 496, 724);
+    m_pMyLmsMsgDlg->SetSize(496, 724);
+    MoveOnScreen(*m_pMyLmsMsgDlg, wxPoint(rc.x - 20, rc.y - 100));
     m_pMyLmsMsgDlg->Show();
     m_pMyLmsMsgDlg->Raise();
     m_pMyLmsMsgDlg->LoadMessages();

@@ -6,6 +6,7 @@
 #include "CEmoticonDlg.h"
 #include "CMyLmsMsgDlg.h"
 #include "CSmsPreviewDlg.h"
+#include "ScreenPlacement.h"
 #include "CSmsSymbolsDlg.h"
 #include "daily_log.h"
 
@@ -58,7 +59,8 @@ void CSmsDeviceDlg::OnBnClicked_btnMyLmsMsg()
     WriteLog("CSmsDeviceDlg::OnBnClicked_btnMyLmsMsg() reMe1=%d, %d, w=%d, h=%d", rc.x, rc.y, rc.width, rc.height);
     if (!m_pMyLmsMsgDlg)
         m_pMyLmsMsgDlg = new CMyLmsMsgDlg(this, *store, [this]() -> IMessageEditTarget * { return &EditTarget(); });
-    m_pMyLmsMsgDlg->SetSize(rc.GetRight() + 1, rc.y, 496, 724);
+    m_pMyLmsMsgDlg->SetSize(496, 724);
+    MoveOnScreen(*m_pMyLmsMsgDlg, wxPoint(rc.GetRight() + 1, rc.y));
     m_pMyLmsMsgDlg->Show();
     m_pMyLmsMsgDlg->Raise();
     m_pMyLmsMsgDlg->LoadMessages();

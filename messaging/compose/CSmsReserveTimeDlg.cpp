@@ -4,6 +4,7 @@
 #include "CBodyDrag.h"
 #include "CHoverButton.h"
 #include "CMessageBox.h"
+#include "OwnWindowKeys.h"
 #include "app_titles.h"
 #include "reserve_time.h"
 #include "send_validation.h"
@@ -89,7 +90,7 @@ CSmsReserveTimeDlg::CSmsReserveTimeDlg(wxWindow *parent, const std::string &strS
     });
     cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { EndModal(wxID_CANCEL); });
     // Escape is "취소"; Enter does nothing of its own, so OK always passed the checks.
-    SetEscapeId(wxID_CANCEL);
+    CancelOnEscape(*this, [this] { EndModal(wxID_CANCEL); });
     Bind(wxEVT_PAINT, &CSmsReserveTimeDlg::OnPaint, this);
     // The children must not size the window: it keeps its designed size.
     SetMinClientSize(wxSize(340, 449));

@@ -34,12 +34,18 @@ CEmoticonDlg::CEmoticonDlg(wxWindow *parent, const std::string &serverAuthority)
         if (request.id == kPickEvent)
             CallAfter([this] { OnEmoticonPicked(); });
     });
+    // A page that cannot load leaves nothing to pick from and nothing to
+    // close the window with: the window closes.
+    m_web->SetOnLoadFailed([this] { Hide(); });
 }
 
 void CEmoticonDlg::ShowEmoticon(IMessageEditTarget *target, const std::string &strPageUrl)
 {
     m_target = target;
-    m_web->LoadUrl(strPageUrl);
+    if (!m_web->LoadUrl(strPageUrl)) {
+        Hide();
+        return;
+    }
     Show();
     Raise();
 }

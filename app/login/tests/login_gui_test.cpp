@@ -480,6 +480,96 @@ TEST_F(LoginWindowTest, PasswordChangePostponedCompletesTheLogin)
     EXPECT_EQ(dlg.GetUserPassword(), "demo1234");
 }
 
+// Enter and Escape, pressed through the display server after a click into
+// the notice and into the form's first box, leave the window as it is: it
+// ends only through its buttons, and nothing goes to the service. The keys
+// are pressed from inside the window's own modal run, which handles them.
+TEST_F(LoginWindowTest, EnterAndEscapeLeaveThePasswordChangeAsItIs)
+{
+    CLoginDlg &dlg = MakeDialog();
+    ASSERT_TRUE(PumpUntil([&] { return dlg.IsShown(); }));
+    UserBox().SetText("kim@corp.example");
+    PasswordBox().SetText("demo1234");
+    m_fake.Script(tellane_method::Login, TellaneValue::Number(411), 411);
+
+    struct Try {
+        CLoginPwdChangeDlg::Mode mode;
+        int nClickId; // 0: the window's body, away from its controls
+        int nKey;
+    };
+    using Mode = CLoginPwdChangeDlg::Mode;
+    const std::vector<Try> tries = {{Mode::Notice, 0, WXK_ESCAPE},
+                                    {Mode::Notice, 0, WXK_RETURN},
+                                    {Mode::ChangeForm, CLoginPwdChangeDlg::IDC_EDIT_OLD_PASSWORD, WXK_ESCAPE},
+                                    {Mode::ChangeForm, CLoginPwdChangeDlg::IDC_EDIT_OLD_PASSWORD, WXK_RETURN}};
+    // A Shift follows each key: once it has come, the key has been handled.
+    int nShifts = 0;
+    const auto countShift = [&nShifts](wxKeyEvent &event) {
+        if (event.GetKeyCode() == WXK_SHIFT)
+            ++nShifts;
+        event.Skip();
+    };
+    size_t next = 0;
+    int nShiftsBefore = -1;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        CLoginPwdChangeDlg *pw = nullptr;
+        for (wxWindow *w : wxTopLevelWindows)
+            if (auto *found = dynamic_cast<CLoginPwdChangeDlg *>(w); found && found->IsShownOnScreen())
+                pw = found;
+        if (!pw)
+            return;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the keys never came through";
+            pw->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (nShiftsBefore >= 0) {
+            if (nShifts == nShiftsBefore)
+                return;
+            const Try &t = tries[next];
+            SCOPED_TRACE(std::string(t.nKey == WXK_ESCAPE ? "Escape" : "Enter") +
+                         (t.mode == Mode::Notice ? " in the notice" : " in the form"));
+            EXPECT_TRUE(pw->IsShown());
+            EXPECT_EQ(pw->GetMode(), t.mode);
+            nShiftsBefore = -1;
+            ++next;
+        }
+        if (next == tries.size()) {
+            driver.Stop();
+            pw->Unbind(wxEVT_CHAR_HOOK, countShift);
+            EXPECT_TRUE(SaveScreenshot(*pw, "password_change_form_after_keys"));
+            Press(*pw, CLoginPwdChangeDlg::IDC_BTN_BACK);
+            Press(*pw, CLoginPwdChangeDlg::IDC_BTN_CHANGE_LATER);
+            return;
+        }
+        const Try &t = tries[next];
+        if (next == 0)
+            pw->Bind(wxEVT_CHAR_HOOK, countShift);
+        if (pw->GetMode() != t.mode)
+            Press(*pw, CLoginPwdChangeDlg::IDC_BTN_CHANGE_NOW);
+        const wxRect r = t.nClickId ? pw->FindWindow(t.nClickId)->GetScreenRect() : pw->GetScreenRect();
+        const wxPoint at(r.x + r.width / 2, t.nClickId ? r.y + r.height / 2 : r.y + 6);
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        PumpUntil([&] { return wxGetMousePosition() == at; }, 10s);
+        sim.MouseClick();
+        nShiftsBefore = nShifts;
+        sim.Char(t.nKey);
+        sim.KeyDown(WXK_SHIFT);
+        sim.KeyUp(WXK_SHIFT);
+    });
+    driver.Start(60);
+    Press(dlg, CLoginDlg::IDC_BTN_LOGIN); // returns when the modal window has ended
+    driver.Stop();
+
+    EXPECT_EQ(next, tries.size());
+    EXPECT_TRUE(m_host->messages.empty());
+    EXPECT_TRUE(m_fake.CallsOf(tellane_method::ChangePasswdRequest).empty());
+    EXPECT_EQ(m_fake.CallsOf(tellane_method::ChangePasswdLater).size(), 1u);
+}
+
 TEST_F(LoginWindowTest, ChangedPasswordBecomesTheRememberedOne)
 {
     CLoginDlg &dlg = MakeDialog();

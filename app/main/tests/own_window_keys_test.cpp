@@ -3,28 +3,62 @@
 // after a click inside the window: each key does what that window is made to
 // do with it (mostly nothing), never ends the program and never reaches a
 // window under it.
+#include "AddressbookImportRoad.h"
 #include "CAIScriptDlg.h"
+#include "CAddressBlockDlg.h"
 #include "CAddressInputDlg.h"
+#include "CAddressbookBackupDlg.h"
+#include "CAddressbookExportDlg.h"
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
 #include "CCallLogMngDlg.h"
+#include "CCallClassSettingDlg.h"
+#include "CCallExtendDlg.h"
+#include "CCallForceEndDlg.h"
 #include "CCallLogViewDlg.h"
 #include "CCtcAnnounceDlg.h"
 #include "CCtcAnnounceThankyouDlg.h"
+#include "CDateDeleteDlg.h"
+#include "CDataListCtrl.h"
+#include "CDeviceAreaDlg.h"
+#include "CMainSmsDeviceHost.h"
 #include "CMainAreaDlg.h"
+#include "CMessageBox.h"
+#include "CMyLmsMsgDlg.h"
 #include "CPostalSearchWebFrameDlg.h"
+#include "CProgramUserOptDlg.h"
 #include "CProgramUserHelpDlg.h"
 #include "CRecordListDlg.h"
 #include "CRecordSearchDlg.h"
 #include "CRecordSyncSelfDlg.h"
+#include "CSmsChatDlg.h"
+#include "CSmsDeviceDlg.h"
+#include "CSmsLogMngDlg.h"
+#include "CSmsLogViewDlg.h"
+#include "CSmsReserveTimeDlg.h"
+#include "CTodoMemoInputDlg.h"
 #include "CWebPopupDlg.h"
+#include "CallSettingsWindows.h"
 #include "ClientNotice.h"
 #include "MainCallLogPage.h"
 #include "MainHistoryHost.h"
+#include "MainMemoPages.h"
 #include "MainRecordingWindows.h"
+#include "MainSmsLogPage.h"
 #include "MainWindowIds.h"
+#include "ModalWindows.h"
+#include "SorrelIds.h"
 #include "cid_popup_fixture.h"
+#include "module_folder.h"
+#include "recipient_rows.h"
 #include "web_text.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <wx/treectrl.h>
 
 namespace {
 
@@ -135,6 +169,90 @@ CWebWindow &WebOf(wxWindow &window)
     return static_cast<Window &>(window).Web();
 }
 
+// The button a box ends with when the user takes its default: Yes, or OK
+// where it asks nothing.
+int DefaultAnswerOf(wxDialog &box)
+{
+    return box.FindWindow(wxID_YES) ? wxID_YES : wxID_OK;
+}
+
+// A button of a window pressed once the current event is done: a window the
+// press runs modally runs from the loop, not from inside the caller.
+void PressLater(wxWindow &window, int id)
+{
+    wxWindow *button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    auto *click = new wxCommandEvent(wxEVT_BUTTON, id);
+    click->SetEventObject(button);
+    button->GetEventHandler()->QueueEvent(click);
+}
+
+// A button of a window pressed now, as its click hands it on.
+void PressNow(wxWindow &window, int id)
+{
+    wxWindow *button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+// Takes the address book's import wizard from its start to the window a row
+// tries: each box is answered with its default button, each step goes on
+// once its first notice has been answered, as the user goes.
+class CWizardWalk final {
+public:
+    enum class To { Step2, Step4, GroupChoice };
+    explicit CWizardWalk(To to) : m_to(to) {}
+
+    wxDialog *Reach(wxDialog &modal)
+    {
+        if (dynamic_cast<CMessageBox *>(&modal)) {
+            m_seen.push_back(static_cast<CMessageBox &>(modal).GetMessage().utf8_string());
+            modal.EndModal(DefaultAnswerOf(modal));
+            return nullptr;
+        }
+        if (modal.FindWindow(SorrelIds::kGroupTree))
+            return m_to == To::GroupChoice ? &modal : nullptr;
+        const std::string title = modal.GetTitle().utf8_string();
+        if (title == "주소록 가져오기 - 가져오기할 주소록 리스트 선택") {
+            if (Seen("데이터 불러오기를 완료 했습니다."))
+                PressOnce(modal, SorrelIds::kStep1Next);
+        } else if (title == "주소록 가져오기 - 주소록 그룹 선택") {
+            if (!Seen("그룹 지정이나 변경이 필요한"))
+                return nullptr;
+            if (m_to == To::Step2)
+                return &modal;
+            auto *list = dynamic_cast<CDataListCtrl *>(modal.FindWindow(SorrelIds::kList));
+            if (!list)
+                return nullptr;
+            PressOnce(modal, SorrelIds::kStep2SelectAll);
+            if (list->GetItemCount() > 0 && list->IsRowChecked(list->GetItemCount() - 1))
+                PressOnce(modal, m_to == To::GroupChoice ? SorrelIds::kStep2SetGroup : SorrelIds::kStep2Next);
+        } else if (title == "주소록 가져오기 - 최종 결과 확인") {
+            return m_to == To::Step4 ? &modal : nullptr;
+        }
+        return nullptr;
+    }
+
+private:
+    bool Seen(const std::string &part) const
+    {
+        return std::any_of(m_seen.begin(), m_seen.end(),
+                           [&](const std::string &text) { return text.find(part) != std::string::npos; });
+    }
+    void PressOnce(wxDialog &window, int id)
+    {
+        const std::string key = window.GetTitle().utf8_string() + "/" + std::to_string(id);
+        if (m_pressed.insert(key).second)
+            PressLater(window, id);
+    }
+
+    const To m_to;
+    std::vector<std::string> m_seen;
+    std::set<std::string> m_pressed;
+};
+
 const char *KeyName(int nKey)
 {
     return nKey == WXK_ESCAPE ? "Escape" : "Enter";
@@ -142,6 +260,16 @@ const char *KeyName(int nKey)
 
 class OwnWindowKeysTest : public CidPopupSettledTest {
 protected:
+    // The key and a Shift after it, through the display server to the window
+    // under the pointer.
+    static void SendKey(int nKey)
+    {
+        wxUIActionSimulator sim;
+        sim.Char(nKey);
+        sim.KeyDown(WXK_SHIFT);
+        sim.KeyUp(WXK_SHIFT);
+    }
+
     // The key, through the display server to the window under the pointer;
     // back once the program has handled it or has ended. A press of Shift
     // follows it: once that has come through to the program (or to the page
@@ -155,10 +283,7 @@ protected:
         if (page)
             PageEval(*page, "if(!window.hvKeys)window.addEventListener('keydown',function(e){"
                             "window.hvKeys.push(e.key);},true);window.hvKeys=[];'ok'");
-        wxUIActionSimulator sim;
-        sim.Char(nKey);
-        sim.KeyDown(WXK_SHIFT);
-        sim.KeyUp(WXK_SHIFT);
+        SendKey(nKey);
         ASSERT_TRUE(PumpUntil([&] {
             return !m_dlg || m_dlg->IsBeingDeleted() || after.Count() > 0 || !window || !window->IsShown() ||
                    (page && PageEval(*page, seen) == "true");
@@ -194,6 +319,13 @@ protected:
         std::function<void(wxWindow *, int nKey)> check;
         // Puts the window away for the next opening.
         std::function<void(wxWindow &)> close;
+        // open runs a modal window and returns once it has ended: the keys
+        // are pressed while it runs (the window is the modal one then).
+        bool bModal = false;
+        // For a modal road that runs window after window: given the
+        // innermost running one, the window to try, or null after taking
+        // the road a step further (not given: the first that runs).
+        std::function<wxDialog *(wxDialog &)> reach;
     };
 
     void Run(const std::vector<Row> &rows)
@@ -205,34 +337,133 @@ protected:
             ++nRow;
             for (const int nKey : {WXK_ESCAPE, WXK_RETURN}) {
                 SCOPED_TRACE(row.name + ", " + KeyName(nKey));
+                if (row.bModal) {
+                    ASSERT_NO_FATAL_FAILURE(TryModal(row, nRow, nKey, reachingMain));
+                    continue;
+                }
                 wxWindow *opened = row.open();
                 ASSERT_NE(opened, nullptr) << "the window did not come";
-                const wxWeakRef<wxWindow> window(opened);
-                const Clock::time_point shownAt = Clock::now();
-                CWebWindow *page = row.page ? &row.page(*opened) : nullptr;
-                const wxPoint at = row.clickAt ? row.clickAt(*opened) : QuietPointOf(*page);
-                ASSERT_TRUE(opened->GetScreenRect().Contains(at)) << at.x << "," << at.y;
-                ClickAt(at);
-                ASSERT_NO_FATAL_FAILURE(Press(nKey, page, window));
-                ASSERT_TRUE(m_dlg && !m_dlg->IsBeingDeleted()) << "the key ended the program";
-                ASSERT_EQ(reachingMain.Count(), 0) << "keys of the window reached the main window";
-                ASSERT_EQ(RunMark(), "START");
-                EXPECT_TRUE(m_dlg->IsShown());
-                const bool bCloses = nKey == WXK_ESCAPE ? row.bEscapeCloses : row.bEnterCloses;
-                const bool bShown = window && window->IsShown();
-                const bool bTimeUp = row.autoClose.count() > 0 && Clock::now() - shownAt >= row.autoClose;
-                if (bCloses || !bTimeUp)
-                    EXPECT_EQ(bShown, !bCloses);
-                if (row.check)
-                    row.check(window.get(), nKey);
-                // How it stands after the key.
-                if (window && window->IsShown())
-                    Shot(*window, "own_window_keys_" + std::to_string(nRow) + "_after_" + KeyName(nKey));
-                if (window && window->IsShown() && row.close)
-                    row.close(*window);
+                ASSERT_NO_FATAL_FAILURE(Try(row, nRow, nKey, *opened, reachingMain));
             }
         }
     }
+
+private:
+    // The click inside the shown window, the key, and what the key left.
+    void Try(const Row &row, int nRow, int nKey, wxWindow &opened, const CForeignKeys &reachingMain)
+    {
+        const wxWeakRef<wxWindow> window(&opened);
+        const Clock::time_point shownAt = Clock::now();
+        CWebWindow *page = row.page ? &row.page(opened) : nullptr;
+        ASSERT_NO_FATAL_FAILURE(ClickInside(row, opened, page));
+        ASSERT_NO_FATAL_FAILURE(Press(nKey, page, window));
+        Judge(row, nRow, nKey, window, shownAt, reachingMain);
+    }
+
+    void ClickInside(const Row &row, wxWindow &opened, CWebWindow *page)
+    {
+        const wxPoint at = row.clickAt ? row.clickAt(opened) : QuietPointOf(*page);
+        // A window just placed knows its place once the display has told it.
+        PumpUntil([&] { return opened.GetScreenRect().Contains(at); }, 10s);
+        ASSERT_TRUE(opened.GetScreenRect().Contains(at)) << at.x << "," << at.y;
+        ClickAt(at);
+    }
+
+    // What the key left: the program, the main window, the window itself.
+    void Judge(const Row &row, int nRow, int nKey, const wxWeakRef<wxWindow> &window, Clock::time_point shownAt,
+               const CForeignKeys &reachingMain)
+    {
+        ASSERT_TRUE(m_dlg && !m_dlg->IsBeingDeleted()) << "the key ended the program";
+        ASSERT_EQ(reachingMain.Count(), 0) << "keys of the window reached the main window";
+        ASSERT_EQ(RunMark(), "START");
+        EXPECT_TRUE(m_dlg->IsShown());
+        const bool bCloses = nKey == WXK_ESCAPE ? row.bEscapeCloses : row.bEnterCloses;
+        const bool bShown = window && window->IsShown();
+        const bool bTimeUp = row.autoClose.count() > 0 && Clock::now() - shownAt >= row.autoClose;
+        if (bCloses || !bTimeUp)
+            EXPECT_EQ(bShown, !bCloses);
+        if (row.check)
+            row.check(window.get(), nKey);
+        // How it stands after the key.
+        if (window && window->IsShown())
+            Shot(*window, "own_window_keys_" + std::to_string(nRow) + "_after_" + KeyName(nKey));
+        if (window && window->IsShown() && row.close)
+            row.close(*window);
+    }
+
+    // The same while a modal window runs: clicked into and pressed from
+    // inside its loop, judged once the key has come through, then ended as
+    // cancelled when the key left it running. The key is handled by the
+    // window's own loop, not inside a wait of the test's: a window that the
+    // key ends stops its loop, which only the loop that runs can be told.
+    void TryModal(const Row &row, int nRow, int nKey, const CForeignKeys &reachingMain)
+    {
+        wxDialog *const outer = InnermostModalWindow();
+        bool bTried = false;
+        bool bJudged = false;
+        wxWeakRef<wxWindow> running;
+        const auto runningDialog = [&] { return static_cast<wxDialog *>(running.get()); };
+        Clock::time_point shownAt;
+        std::unique_ptr<CKeyWatch> after;
+        wxTimer watch;
+        wxTimer through;
+        // What the road still opens once the key has been judged is ended:
+        // a box with its Yes or OK, a window as cancelled.
+        wxTimer finish;
+        finish.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            wxDialog *modal = InnermostModalWindow();
+            if (modal != nullptr && modal != outer && modal->IsModal())
+                modal->EndModal(dynamic_cast<CMessageBox *>(modal) ? DefaultAnswerOf(*modal) : wxID_CANCEL);
+        });
+        const auto judge = [&] {
+            bJudged = true;
+            Judge(row, nRow, nKey, running, shownAt, reachingMain);
+            if (running && runningDialog()->IsModal())
+                runningDialog()->EndModal(wxID_CANCEL);
+            finish.Start(50);
+        };
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            wxDialog *modal = InnermostModalWindow();
+            if (modal != nullptr && modal != outer && modal->IsShownOnScreen() && row.reach)
+                modal = row.reach(*modal);
+            if (modal == nullptr || modal == outer || !modal->IsShownOnScreen()) {
+                watch.StartOnce(50);
+                return;
+            }
+            bTried = true;
+            running = modal;
+            shownAt = Clock::now();
+            ClickInside(row, *modal, nullptr);
+            if (HasFatalFailure()) {
+                modal->EndModal(wxID_CANCEL);
+                finish.Start(50);
+                return;
+            }
+            after = std::make_unique<CKeyWatch>(WXK_SHIFT);
+            SendKey(nKey);
+            through.StartOnce(20);
+        });
+        through.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+            if (after->Count() > 0 || !running || !running->IsShown())
+                judge();
+            else if (Clock::now() - shownAt > 60s) {
+                ADD_FAILURE() << "the key never came through";
+                runningDialog()->EndModal(wxID_CANCEL);
+                finish.Start(50);
+            } else
+                through.StartOnce(20);
+        });
+        watch.StartOnce(50);
+        row.open();
+        watch.Stop();
+        through.Stop();
+        finish.Stop();
+        ASSERT_TRUE(bTried) << "the window did not come";
+        // The key ended the run before its Shift came through.
+        if (!bJudged)
+            Judge(row, nRow, nKey, running, shownAt, reachingMain);
+    }
+
 };
 
 TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachWindowOverTheMainWindowIsMadeToDo)
@@ -440,6 +671,294 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachWindowOverTheMainWindowIsMadeT
     Run(rows);
     if (CAddressInputDlg *entry = ShownWindow<CAddressInputDlg>())
         entry->Destroy();
+}
+
+// The dialogs over the main window, each clicked into where the user
+// would (its title band, a check box, a text box) before the key.
+TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeToDo)
+{
+    ASSERT_NO_FATAL_FAILURE(UsePopupClass(1));
+    const auto hide = [](wxWindow &window) { window.Hide(); };
+    const auto centreOf = [](int id) {
+        return [id](wxWindow &w) { return CentreOf(*w.FindWindow(id)); };
+    };
+    // Still there, hidden: ended as a dialog ends, not destroyed.
+    const auto keptHidden = [](wxWindow *w, int) { EXPECT_NE(w, nullptr) << "destroyed where it hides"; };
+    // A page of the main area as the user has it before the click: shown,
+    // and what showing it queued done.
+    const auto showTab = [this](int nTab) {
+        if (m_dlg->MainArea()->CurrentTab() == nTab)
+            return true;
+        m_dlg->MainArea()->ShowTab(nTab);
+        bool bRan = false;
+        wxTheApp->CallAfter([&bRan] { bRan = true; });
+        return PumpUntil([&] { return bRan; });
+    };
+    // 기간삭제 of a history page.
+    const auto periodDelete = [showTab](int nTab, auto view) {
+        return [showTab, nTab, view]() -> wxWindow * {
+            if (!showTab(nTab))
+                return nullptr;
+            view().OnBnClicked_btnDateDelete();
+            wxWindow *shown = nullptr;
+            PumpUntil([&] { return (shown = view().DateDeleteWindow()) && shown->IsShownOnScreen(); });
+            return shown;
+        };
+    };
+    const auto callsDelete = periodDelete(MAINTAB_CALLLOG, []() -> CCallLogViewDlg & { return FindCallLogPage()->View(); });
+    const auto messagesDelete =
+        periodDelete(MAINTAB_SMSLOG, []() -> CSmsLogViewDlg & { return FindSmsLogPage()->View(); });
+    // 개인주소록 복원 from the address book's menu while the service holds
+    // no backup.
+    const auto restoreWithoutBackup = [this, showTab]() -> wxWindow * {
+        if (!showTab(MAINTAB_ADDRESSBOOK))
+            return nullptr;
+        CAddressbookMngDlg *page = m_dlg->AddressbookPage();
+        wxCommandEvent pick(wxEVT_MENU, CAddressbookMngDlg::ID_MENU_IMPORT_CLOUD);
+        pick.SetEventObject(page);
+        page->ProcessWindowEvent(pick);
+        CAddressbookBackupDlg *shown = nullptr;
+        PumpUntil([&] { return (shown = ShownWindow<CAddressbookBackupDlg>()) && shown->IsShownOnScreen(); });
+        if (shown && (shown->Texts().empty() ||
+                      shown->Texts().front()->GetLabel().utf8_string() != "백업된 데이터가 없습니다."))
+            ADD_FAILURE() << "not the window without a backup";
+        return shown;
+    };
+    const auto blockWindow = [this]() -> wxWindow * {
+        m_dlg->Popup_AddressBlock(kPeer, wxRect());
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->AddressBlockWindow()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // The block window closes without a save: a save always tells its outcome.
+    std::vector<std::string> blockMessages;
+    SetCallSettingsMessageHook([&blockMessages](const std::string &text) { blockMessages.push_back(text); });
+    const auto nothingSaved = [&blockMessages](wxWindow *, int) {
+        EXPECT_EQ(blockMessages, std::vector<std::string>{}) << "the key saved";
+        blockMessages.clear();
+    };
+    // A call going on, its popup's 통화연장 and 강제종료.
+    const std::string call =
+        Sim("call", {{"from", kPeer}, {"to", kLine}, {"outcome", "answered"}, {"record", true}, {"end", false}});
+    ASSERT_TRUE(PumpUntil([&] {
+        CCidDlg *popup = NativePopupOf(call);
+        return popup && popup->Data().nCallResult == 200 && popup->IsShownOnScreen();
+    }));
+    const auto callEndWindow = [this, call](int nButton) {
+        return [this, call, nButton]() -> wxWindow * {
+            CCidDlg *popup = NativePopupOf(call);
+            if (!popup)
+                return nullptr;
+            CidPopupTest::Press(*popup, nButton);
+            wxWindow *shown = nullptr;
+            PumpUntil([&] {
+                shown = nButton == IDC_CID_EXTEND ? static_cast<wxWindow *>(popup->CallEndWindows().Extend())
+                                                  : static_cast<wxWindow *>(popup->CallEndWindows().ForceEnd());
+                return shown && shown->IsShownOnScreen();
+            });
+            return shown;
+        };
+    };
+    const auto callClass = [this]() -> wxWindow * {
+        m_dlg->Popup_CallClassSetting();
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->CallClassSettingWindow()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // 예약전송 of the compose panel with a recipient and a text: the time
+    // window runs until it ends.
+    const auto reservation = [this]() -> wxWindow * {
+        if (!m_dlg->DeviceArea()->IsSmsPanelVisible() || !m_dlg->DeviceArea()->IsShownOnScreen())
+            ClickOn(*m_dlg->FindWindow(IDC_BTN_SMSPANEL));
+        CSmsDeviceDlg *panel = nullptr;
+        if (!PumpUntil([&] {
+                panel = MadeSmsDeviceOf(*m_dlg);
+                return panel && panel->IsShownOnScreen() && !panel->GetReplyPhoneText().empty();
+            }))
+            return nullptr;
+        if (panel->Recipients().Count() == 0)
+            panel->AddRecipients({MakeNumberRecipient(kPeer, kPeer)});
+        panel->SetSmsMsg("회의는 3시입니다");
+        panel->OnBnClicked_btnReserveSend();
+        return nullptr;
+    };
+
+    // 가져오기 of the address book with a file of three entries, the wizard
+    // walked to one of its windows.
+    const std::string importFile = ProgramFolder() + "keys_import.csv";
+    {
+        std::ofstream out(importFile, std::ios::binary);
+        out << "성명,그룹,휴대폰 전화번호,사무실 전화번호,집 전화번호,팩스 전화번호,회사명,부서,직책,담당업무,"
+               "우편번호,주소,이메일,인물메모,생년월일,양(1)/음(0),인맥분류,만난상황,추천인,관심사\r\n";
+        for (int i = 1; i <= 3; ++i)
+            out << "가져온사람" << i << ",/친구,010-3000-100" << i << ",,,,,,,,,,,,,,,,,\r\n";
+    }
+    // The wizard's library keeps its log beside itself, as the program does.
+    std::filesystem::create_directories(GetModuleFolder() + "Log");
+    std::unique_ptr<CWizardWalk> walk;
+    const auto wizard = [this, showTab, importFile, &walk](CWizardWalk::To to) {
+        return [this, showTab, importFile, &walk, to]() -> wxWindow * {
+            walk = std::make_unique<CWizardWalk>(to);
+            if (showTab(MAINTAB_ADDRESSBOOK)) {
+                CAddressbookMngDlg *page = m_dlg->AddressbookPage();
+                Addressbook_Import(page, page->Host(), importFile, false, [] {});
+            }
+            return nullptr;
+        };
+    };
+    const auto walkTo = [&walk](wxDialog &modal) { return walk->Reach(modal); };
+    // A point of a window's own body near its top, away from its controls.
+    const auto topBand = [](wxWindow &w) {
+        const wxRect r = w.GetScreenRect();
+        return wxPoint(r.x + r.width / 2, r.y + 6);
+    };
+    const auto optionsWindow = [this]() -> wxWindow * {
+        m_dlg->Popup_ProgramUserOpt(1);
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->ProgramUserOptWindow()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    const auto exportWindow = [this, showTab]() -> wxWindow * {
+        if (!showTab(MAINTAB_ADDRESSBOOK))
+            return nullptr;
+        m_dlg->AddressbookPage()->ShowExportWindow();
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->AddressbookPage()->ExportDlg()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // The entry window of the address book, opened as its menu's 추가 does.
+    const auto entryWindow = [this]() -> wxWindow * {
+        if (CAddressInputDlg *shown = ShownWindow<CAddressInputDlg>())
+            return shown;
+        CAddressbookTree &tree = m_dlg->AddressbookPage()->Tree();
+        tree.OpenAddressInputDlg_Add(tree.Model().Root(1), 1, 0, "", "", "", "");
+        CAddressInputDlg *entry = nullptr;
+        PumpUntil([&] { return (entry = ShownWindow<CAddressInputDlg>()) && entry->IsShownOnScreen(); });
+        return entry;
+    };
+    // The conversation of a message of the peer.
+    const auto conversation = [this]() -> wxWindow * {
+        if (m_dlg->SmsChatWindow() && m_dlg->SmsChatWindow()->IsShownOnScreen())
+            return m_dlg->SmsChatWindow();
+        const std::string id = Sim("message", {{"from", kPeer}, {"to", kLine}, {"text", "내일 오전 방문 가능할까요?"}});
+        CSmsLogTbData stored;
+        if (!PumpUntil([&] {
+                return m_dlg->GetDB().SmsLog_Get(std::stoll(id), stored) == 0 && stored.m_llSmsLogNo == std::stoll(id);
+            }))
+            return nullptr;
+        m_dlg->OpenSmsChatOfMessage(std::stoll(id));
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = m_dlg->SmsChatWindow()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // 내문자 of the compose panel.
+    const auto savedMessages = [this]() -> wxWindow * {
+        if (!m_dlg->DeviceArea()->IsSmsPanelVisible() || !m_dlg->DeviceArea()->IsShownOnScreen())
+            ClickOn(*m_dlg->FindWindow(IDC_BTN_SMSPANEL));
+        CSmsDeviceDlg *panel = nullptr;
+        if (!PumpUntil([&] { return (panel = MadeSmsDeviceOf(*m_dlg)) && panel->IsShownOnScreen(); }))
+            return nullptr;
+        panel->OnBnClicked_btnMyLmsMsg();
+        CMyLmsMsgDlg *shown = nullptr;
+        PumpUntil([&] { return (shown = ShownWindow<CMyLmsMsgDlg>()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // The choice between the PC and the server of 가져오기 on a memo page.
+    const auto importSource = [this]() -> wxWindow * {
+        m_dlg->ChooseUserDataImportSource(m_dlg->AddressbookPage(), "서버에 저장된 개인 통화메모");
+        return nullptr;
+    };
+    // The group choice of the entry window's 변경.
+    const auto entryGroupChoice = [this, entryWindow]() -> wxWindow * {
+        if (wxWindow *entry = entryWindow())
+            PressNow(*entry, CAddressInputDlg::IDC_BTN_GROUP);
+        return nullptr;
+    };
+    // A new to-do note.
+    const auto todoNote = [this]() -> wxWindow * {
+        // The note closed before goes first: its close runs after the click.
+        PumpUntil([] { return ShownWindow<CTodoMemoInputDlg>() == nullptr; });
+        CMainMemoPageHost(*m_dlg).TodoMemoOpen(0);
+        CTodoMemoInputDlg *shown = nullptr;
+        PumpUntil([&] { return (shown = ShownWindow<CTodoMemoInputDlg>()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // Ended by its own 취소, which lets its book know.
+    const auto entryCancel = [](wxWindow &w) { PressNow(w, CAddressInputDlg::IDC_BTN_CANCEL); };
+    std::vector<Row> rows = {
+        // Enter and Escape close them as OK and Cancel, without a request.
+        {"call extension (통화연장), its title", callEndWindow(IDC_CID_EXTEND), {}, centreOf(1025), true, true, {},
+         {}, hide},
+        {"forced end (통화강제종료), its title", callEndWindow(IDC_CID_FORCE_END), {}, centreOf(1025), true, true,
+         {}, {}, hide},
+        // Enter and Escape end the window as its close button does.
+        {"calls' period delete (통화내역 삭제), its title band", callsDelete, {}, centreOf(1025), true, true, {},
+         keptHidden, hide},
+        {"calls' period delete (통화내역 삭제), its check box", callsDelete, {}, centreOf(1303), true, true, {},
+         keptHidden, hide},
+        {"calls' period delete (통화내역 삭제), its number box", callsDelete, {}, centreOf(1274), true, true, {},
+         keptHidden, hide},
+        {"messages' period delete (문자내역 삭제), its number box", messagesDelete, {}, centreOf(1274), true, true,
+         {}, keptHidden, hide},
+        // The dialog's own handling: hidden, no answer.
+        {"restore without a backup (백업된 데이터가 없습니다.)", restoreWithoutBackup, {},
+         [](wxWindow &w) { return CentreOf(*static_cast<CAddressbookBackupDlg &>(w).Texts().front()); }, true,
+         true, {}, keptHidden, hide},
+        // OK and Cancel close it, neither saves.
+        {"block (통화/문자 수신 차단), its title", blockWindow, {}, centreOf(1025), true, true, {}, nothingSaved,
+         hide},
+        {"block (통화/문자 수신 차단), its list", blockWindow, {}, centreOf(CAddressBlockDlg::IDC_LINES), true, true,
+         {}, nothingSaved, hide},
+        // Both keys are swallowed.
+        {"call classes (통화 구분 설정), a name box", callClass, {}, centreOf(CCallClassSettingDlg::IDC_NAME_FIRST),
+         false, false, {}, {}, hide},
+        // Escape is 취소; Enter does nothing.
+        {"reservation time (예약전송 시간 설정), its title", reservation, {}, centreOf(1025), true, false, {}, {}, {},
+         true},
+        {"reservation time (예약전송 시간 설정), its hour box", reservation, {}, centreOf(1126), true, false, {}, {},
+         {}, true},
+        // Enter and Escape do nothing in these.
+        {"options (옵션), its top", optionsWindow, {}, topBand, false, false, {}, {}, hide},
+        {"address book export (주소록 내보내기), its top", exportWindow, {}, topBand, false, false, {}, {}, hide},
+        {"conversation (문자 대화), its top", conversation, {}, topBand, false, false, {}, {}, hide},
+        {"saved messages (내문자), its top", savedMessages, {}, topBand, false, false, {}, {}, hide},
+        // Both keys do nothing.
+        {"import source (가져오기 선택), its top", importSource, {}, topBand, false, false, {}, {}, {}, true},
+        {"entry's group choice (그룹 선택), its tree", entryGroupChoice, {},
+         [](wxWindow &w) {
+             for (wxWindow *child : w.GetChildren())
+                 if (wxDynamicCast(child, wxTreeCtrl))
+                     return CentreOf(*child);
+             return CentreOf(w);
+         },
+         false, false, {}, {}, {}, true},
+        // Escape does nothing; Enter in its text starts a new line.
+        {"to-do note (Todo메모), its text", todoNote, {}, centreOf(CTodoMemoInputDlg::IDC_EDIT_MEMO), false, false,
+         {}, {}, [](wxWindow &w) { PressNow(w, CTodoMemoInputDlg::IDC_BTN_CLOSE); }},
+        // Escape does nothing; Enter in the name goes on to the next box.
+        {"address entry (주소록 추가), its name box", entryWindow, {}, centreOf(CAddressInputDlg::IDC_EDIT_NAME),
+         false, false, {},
+         [](wxWindow *w, int nKey) {
+             ASSERT_NE(w, nullptr);
+             wxWindow *focus = wxWindow::FindFocus();
+             ASSERT_NE(focus, nullptr);
+             EXPECT_EQ(wxGetTopLevelParent(focus), w) << "the focus left the window";
+             EXPECT_EQ(focus->GetId() == CAddressInputDlg::IDC_EDIT_NAME, nKey == WXK_ESCAPE)
+                 << "the focus is in " << focus->GetId();
+         },
+         entryCancel},
+        // The wizard's steps: both keys do nothing; only the close box
+        // cancels a step.
+        {"import wizard's group step (주소록 그룹 선택), its list", wizard(CWizardWalk::To::Step2), {},
+         centreOf(SorrelIds::kList), false, false, {}, {}, {}, true, walkTo},
+        {"import wizard's last step (최종 결과 확인), its top", wizard(CWizardWalk::To::Step4), {}, topBand, false,
+         false, {}, {}, {}, true, walkTo},
+        // Its group choice: Escape cancels, Enter does nothing.
+        {"import wizard's group choice, its tree", wizard(CWizardWalk::To::GroupChoice), {},
+         centreOf(SorrelIds::kGroupTree), true, false, {}, {}, {}, true, walkTo},
+    };
+    Run(rows);
+    SetCallSettingsMessageHook(nullptr);
 }
 
 } // namespace

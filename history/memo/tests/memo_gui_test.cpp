@@ -123,6 +123,12 @@ TEST_F(MemoGuiTest, BackupConfirmationAnswers)
             escape.SetEventObject(dlg.get());
             dlg->GetEventHandler()->ProcessEvent(escape);
         }
+        if (c.action == 2) {
+            // Hidden without an answer; the next confirmation destroys it.
+            EXPECT_TRUE(dlg && !dlg->IsShown()) << c.name;
+            if (dlg)
+                dlg->Destroy();
+        }
         EXPECT_TRUE(PumpUntil([&] { return !dlg; })) << c.name;
         EXPECT_EQ(answers, c.answers) << c.name;
     }

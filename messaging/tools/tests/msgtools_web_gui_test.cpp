@@ -4,6 +4,7 @@
 // editor as plain message text and gets no method of the program.
 // Screenshots are left in this build folder.
 #include "CEmoticonDlg.h"
+#include "RefusedPort.h"
 #include "CHoverButton.h"
 #include "CSmsPreviewDlg.h"
 #include "CWebWindow.h"
@@ -272,6 +273,22 @@ TEST_F(EmoticonWindowTest, APickReplacesTheWholeTextAsCleanMessageText)
     Pick(2);
     ASSERT_TRUE(PumpUntil([&] { return !m_target->replaced.empty(); }, kWebWait));
     EXPECT_EQ(m_target->replaced, std::vector<std::string>{"(T_T)"});
+}
+
+// The version server gone: its page cannot load, which would leave a blank
+// window without anything to pick or a way to close it. The window, opened
+// as the compose panel opens it, closes.
+TEST_F(EmoticonWindowTest, APageThatCannotLoadClosesTheWindow)
+{
+    const CRefusedPort gone;
+    ASSERT_NE(gone.Port(), 0);
+    const std::string goneAuthority = "127.0.0.1:" + std::to_string(gone.Port());
+    const wxWeakRef<CEmoticonDlg> window(new CEmoticonDlg(m_frame, goneAuthority));
+    window->Show();
+    window->ShowEmoticon(m_target.get(), EmoticonPageUrl(goneAuthority));
+    ASSERT_TRUE(PumpUntil([&] { return window->Web().IsLoadFailed(); }, kWebWait));
+    EXPECT_TRUE(PumpUntil([&] { return !window->IsShown(); })) << "a blank window stays";
+    window->Destroy();
 }
 
 // Without an editor a pick only ends the window.
