@@ -14,6 +14,7 @@
 #include "ModalWindows.h"
 #include "SeedTexts.h"
 #include "local_rows.h"
+#include "step_floors.h"
 #include "step_roads.h"
 
 #include <wx/datetime.h>
@@ -147,15 +148,15 @@ std::vector<LongStep> HistorySteps()
             world.Main().GetService().CallLog().Download_SmsLogAll(1);
         },
         "30000건의 문자 내역이 삭제되었습니다."));
-    // The service's answer: about 330 bytes a call, and 6,300 a message of
-    // 2,000 code-page bytes (escaped Korean in JSON).
-    steps.push_back(RefreshStep("CallLogRefresh", std::size_t(kHistoryRows) * 330, MAINTAB_CALLLOG, kHistoryRows, 0,
-                                "CallLog"));
+    // The data the refreshes carry is the service's answer, counted as the
+    // service sent it (the table's own count of each step's answers).
+    steps.push_back(RefreshStep("CallLogRefresh", 0, MAINTAB_CALLLOG, kHistoryRows, 0, "CallLog"));
+    steps.back().floor = [](IStepWorld &world) { return CallRefreshFloor(world, kHistoryRows); };
     // The calls are read into result objects of about four times their text
     // on the wire before they are stored.
-    steps.back().nMemoryAllowance = 3 * steps.back().nBytesCarried;
-    steps.push_back(RefreshStep("SmsLogRefresh", std::size_t(kHistoryRows) * 6300, MAINTAB_SMSLOG, 0, kHistoryRows,
-                                "SmsLog"));
+    steps.back().nMemoryAllowance = 3 * std::size_t(kHistoryRows) * 330;
+    steps.push_back(RefreshStep("SmsLogRefresh", 0, MAINTAB_SMSLOG, 0, kHistoryRows, "SmsLog"));
+    steps.back().floor = [](IStepWorld &world) { return SmsRefreshFloor(world, kHistoryRows); };
     return steps;
 }
 
