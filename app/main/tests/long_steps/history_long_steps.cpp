@@ -139,6 +139,7 @@ std::vector<LongStep> HistorySteps()
         [](IStepWorld &world) {
             SeedServiceHistory(world, kHistoryRows, 0);
             world.Main().GetService().CallLog().Download_CallLogAll(1);
+            WaitForTextIndexes(world);
         },
         "30000건의 통화 내역이 삭제되었습니다."));
     steps.push_back(PeriodDeleteStep(
@@ -146,6 +147,7 @@ std::vector<LongStep> HistorySteps()
         [](IStepWorld &world) {
             SeedServiceHistory(world, 0, kHistoryRows);
             world.Main().GetService().CallLog().Download_SmsLogAll(1);
+            WaitForTextIndexes(world);
         },
         "30000건의 문자 내역이 삭제되었습니다."));
     // The data the refreshes carry is the service's answer, counted as the
