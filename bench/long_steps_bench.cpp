@@ -11,6 +11,13 @@
 // machine no step should leave its windows unpainted for more than a quarter
 // of a second: unpainted_within_goal says whether it did not.
 //
+// A step whose row names its floor (the same rows written by SQLite directly
+// in the shapes the step writes, with the moving and reading of the
+// service's answer) has it measured in the same run, right after the step
+// (the test program measures it only when HALVICK_LONG_STEP_FLOOR is set):
+// floor_s, ratio (the step's time over its floor) and ratio_within_goal,
+// whether the step took at most 1.5 times its floor.
+//
 //   build/bench/long_steps_bench [--benchmark_filter=CompanyBookRefresh]
 #include <benchmark/benchmark.h>
 
@@ -25,6 +32,8 @@ namespace {
 
 // The longest a window may stay unpainted on a quiet machine.
 constexpr double kUnpaintedGoalMs = 250;
+// The most a step may take of its floor's time.
+constexpr double kFloorRatioGoal = 1.5;
 
 struct PipeCloser {
     void operator()(FILE *pipe) const { pclose(pipe); }
@@ -66,7 +75,7 @@ std::vector<std::string> StepNames()
 void BM_LongStep(benchmark::State &state, const std::string &name)
 {
     for (auto _ : state) {
-        const std::string printed = Output(std::string(LONG_STEPS_TEST) +
+        const std::string printed = Output("HALVICK_LONG_STEP_FLOOR=1 " + std::string(LONG_STEPS_TEST) +
                                            " --gtest_filter='*KeepsTheWindowsPaintedAndTheMemoryNearItsData/" + name +
                                            "' 2>&1");
         // "step NAME: 12.3 s, longest unpainted 45 ms, memory +67 MB for 28 MB of data"
@@ -77,7 +86,8 @@ void BM_LongStep(benchmark::State &state, const std::string &name)
             state.SkipWithError(("the step did not run: " + printed.substr(0, 400)).c_str());
             return;
         }
-        state.SetIterationTime(std::stod(match[1]));
+        const double iterationSeconds = std::stod(match[1]);
+        state.SetIterationTime(iterationSeconds);
         state.counters["longest_unpainted_ms"] = std::stod(match[2]);
         state.counters["unpainted_within_goal"] = std::stod(match[2]) <= kUnpaintedGoalMs ? 1 : 0;
         state.counters["memory_growth_MB"] = std::stod(match[3]);
@@ -92,6 +102,15 @@ void BM_LongStep(benchmark::State &state, const std::string &name)
         if (std::regex_search(printed, match, memory)) {
             state.counters["memory_bound_MB"] = std::stod(match[1]);
             state.counters["resident_after_MB"] = std::stod(match[3]);
+        }
+        // "step NAME: floor 7.4 s, the step 1.32 times it"
+        const std::regex floor("step " + name + R"(: floor ([0-9.]+) s)");
+        if (std::regex_search(printed, match, floor) && std::stod(match[1]) > 0) {
+            const double floorSeconds = std::stod(match[1]);
+            const double ratio = iterationSeconds / floorSeconds;
+            state.counters["floor_s"] = floorSeconds;
+            state.counters["ratio"] = ratio;
+            state.counters["ratio_within_goal"] = ratio <= kFloorRatioGoal ? 1 : 0;
         }
         state.counters["test_passed"] = printed.find("[  PASSED  ] 1 test") != std::string::npos ? 1 : 0;
     }

@@ -271,9 +271,12 @@ int CountFoldedAllKinds(CQDBManager& db, const SmsLogListFilter& f, int nLimit, 
 
 int CQDBManager::SmsLog_Add(const CSmsLogTbData& smsLog)
 {
-    CSmsLogTbData existing;
-    SmsLog_Get(smsLog.m_llSmsLogNo, existing);
-    if (existing.m_llSmsLogNo > 0)
+    // Whether the number is stored: its key answers it, without reading the
+    // stored text. A failed read counts as no row: the insert then tells.
+    int64_t stored = 0;
+    GetInt64_ByQuery("SELECT nSmsLogNo FROM SmsLog WHERE szUserID = ? AND nSmsLogNo = ?",
+                     {GetUserID(), smsLog.m_llSmsLogNo}, &stored);
+    if (stored > 0)
         return DBRET_PK_DUPLICATE;
     const std::string sql =
         "INSERT INTO SmsLog(szUserID, nSmsLogNo, nSmsDirect, dtSmsTime, szCallerPhone, szCalleePhone, szReplyPhone, "

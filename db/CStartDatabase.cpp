@@ -167,6 +167,18 @@ void CStartDatabase::BeginTextIndexBuild(std::function<void()> onEnd)
                                                             kIndexRowsPerStep, std::move(onEnd));
 }
 
+void CStartDatabase::CatchUpTextIndexes(std::function<void()> onEnd)
+{
+    if (!m_bOpened || !AnyTextIndexMissing(m_db))
+        return;
+    if (m_pTextIndexWorker && m_pTextIndexWorker->BuildAgain())
+        return;
+    // The ended build's thread is joined before the new one starts.
+    m_pTextIndexWorker.reset();
+    m_pTextIndexWorker = std::make_unique<CTextIndexWorker>(m_strPath, m_db.IsLogEnabled(), m_turns,
+                                                            kIndexRowsPerStep, std::move(onEnd));
+}
+
 bool CStartDatabase::TextIndexBuildRunning() const
 {
     return m_pTextIndexWorker && !m_pTextIndexWorker->Ended();

@@ -70,6 +70,12 @@ public:
     // when this object goes.
     void BeginTextIndexBuild(std::function<void()> onEnd);
     bool TextIndexBuildRunning() const;
+    // Once a batch that set a text index aside (SetTextIndexAside) has been
+    // committed: builds the missing indexes beside, as at the start (the
+    // build under way goes on with them; otherwise a new one begins, and
+    // onEnd runs on its thread when it has ended). Nothing happens while
+    // every index is whole.
+    void CatchUpTextIndexes(std::function<void()> onEnd);
 
 private:
     void Run(std::string programFolder);

@@ -223,6 +223,28 @@ bool IsTextIndexBeingBuilt(CQDBManager& db, TextIndexTable table)
     return AllDefinedAs(db, objects);
 }
 
+bool DropTextIndexObjects(CQDBManager& db, const TextIndexLayout& layout)
+{
+    // The triggers first: a trigger's drop takes the file's write lock,
+    // waiting for another connection's write as any write does, whereas the
+    // index's own drop reads the index before it writes, and inside a
+    // transaction a read that must then become a write cannot wait.
+    for (const std::string& name : TextIndexObjectNames(layout)) {
+        if (name != layout.strIndex && !db.ExecQuery("DROP TRIGGER IF EXISTS " + name))
+            return false;
+    }
+    return db.ExecQuery("DROP TABLE IF EXISTS " + layout.strIndex);
+}
+
+bool SetTextIndexAside(CQDBManager& db, TextIndexTable table)
+{
+    if (!db.InTransaction())
+        return false;
+    // Should a drop fail half way, what is left is no whole index either:
+    // the build begins it anew.
+    return DropTextIndexObjects(db, TextIndexOf(table));
+}
+
 void Create_TextIndexes(CQDBManager& db)
 {
     CTextIndexBuilder builder(db, 100000);

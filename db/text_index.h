@@ -37,12 +37,24 @@ std::vector<std::string> TextIndexBuildStatements(const TextIndexLayout& layout)
 std::vector<std::string> TextIndexFinishStatements(const TextIndexLayout& layout);
 // Every object an index may have, lasting or of its build.
 std::vector<std::string> TextIndexObjectNames(const TextIndexLayout& layout);
+// Drops each of them that exists; false at the first that would not go.
+bool DropTextIndexObjects(CQDBManager& db, const TextIndexLayout& layout);
 
 // Makes every missing index now, filled from the stored rows (see
 // CTextIndexBuilder, which the program runs a few rows at a time instead).
 // A failure is logged and leaves that table without an index (it is
 // searched by LIKE, and the next start tries again).
 void Create_TextIndexes(CQDBManager& db);
+
+// Inside the open batch of a store that replaces a whole history: the
+// table's index (its table and triggers) goes, so that the batch's rows skip
+// the index's work row by row (each old row's text read again to remove its
+// entry, each new one split). Searches then read the table by LIKE, as for
+// a file that lacks the index, until it is built again beside from the
+// stored rows once the batch is committed (CStartDatabase::
+// CatchUpTextIndexes); a batch rolled back keeps the index as it was. False,
+// with nothing changed, outside a batch or when the index could not go.
+bool SetTextIndexAside(CQDBManager& db, TextIndexTable table);
 
 // Whether the file holds the table's index, whole and as this version
 // makes it (an index an earlier version made is built again).

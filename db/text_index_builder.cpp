@@ -118,12 +118,7 @@ bool CTextIndexBuilder::Begin(const TextIndexLayout& layout)
     CStepTransaction tx(m_db);
     if (!tx.IsOpen())
         return false;
-    for (const std::string& name : TextIndexObjectNames(layout)) {
-        const std::string drop = (name == layout.strIndex ? "DROP TABLE IF EXISTS " : "DROP TRIGGER IF EXISTS ") + name;
-        if (!m_db.ExecQuery(drop))
-            return false;
-    }
-    return RunAll(m_db, TextIndexBuildStatements(layout)) && tx.Commit();
+    return DropTextIndexObjects(m_db, layout) && RunAll(m_db, TextIndexBuildStatements(layout)) && tx.Commit();
 }
 
 bool CTextIndexBuilder::Fill(const TextIndexLayout& layout, bool* pbLast)

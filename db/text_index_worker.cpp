@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -78,6 +79,24 @@ CTextIndexWorker::~CTextIndexWorker()
         m_thread.join();
 }
 
+bool CTextIndexWorker::BuildAgain()
+{
+    const std::lock_guard lock(m_againMutex);
+    if (m_bEnded.load())
+        return false;
+    m_bAgain = true;
+    return true;
+}
+
+bool CTextIndexWorker::EndOrGoOn()
+{
+    const std::lock_guard lock(m_againMutex);
+    if (std::exchange(m_bAgain, false))
+        return false;
+    m_bEnded.store(true);
+    return true;
+}
+
 void CTextIndexWorker::Run(std::stop_token stop)
 {
     // A stack overflow in this thread must still leave its crash report.
@@ -95,33 +114,45 @@ void CTextIndexWorker::Run(std::stop_token stop)
             sqlite3* handle = db.Connection().handle();
             sqlite3_busy_handler(handle, &WaitForTheProgram, &step);
             sqlite3_progress_handler(handle, kStepsBetweenLooks, &GiveWay, &step);
-            CTextIndexBuilder builder(db, m_nRowsPerStep);
-            builder.SetStopped([&] { return step.MustGiveWay(); });
-            int rows = m_nRowsPerStep;
-            while (!stop.stop_requested() && !builder.Done()) {
-                // The program writes first, and in runs: the build waits
-                // until it has been quiet a moment.
-                while (!stop.stop_requested() && m_turns.WaitedSince(CWriteTurns::Clock::now() - kQuietBeforeStep))
-                    sqlite3_sleep(kLockRetryMs);
-                step.begun = CWriteTurns::Clock::now();
-                step.smallest = rows <= kFewestRowsPerStep;
-                builder.Step();
-                // A step the program waited for is not made larger.
-                if (!m_turns.WaitedSince(step.begun))
-                    rows = std::min(m_nRowsPerStep, rows * 2);
-                else if (CWriteTurns::Clock::now() - step.begun > kLongestHoldWhileWaited)
-                    rows = std::max(kFewestRowsPerStep, rows / 2);
-                builder.SetRowsPerStep(rows);
-            }
+            // One round makes every index missing when it begins.
+            const auto buildRound = [&] {
+                CTextIndexBuilder builder(db, m_nRowsPerStep);
+                builder.SetStopped([&] { return step.MustGiveWay(); });
+                int rows = m_nRowsPerStep;
+                while (!stop.stop_requested() && !builder.Done()) {
+                    // The program writes first, and in runs: the build waits
+                    // until it has been quiet a moment.
+                    while (!stop.stop_requested() &&
+                           m_turns.WaitedSince(CWriteTurns::Clock::now() - kQuietBeforeStep))
+                        sqlite3_sleep(kLockRetryMs);
+                    step.begun = CWriteTurns::Clock::now();
+                    step.smallest = rows <= kFewestRowsPerStep;
+                    builder.Step();
+                    // A step the program waited for is not made larger.
+                    if (!m_turns.WaitedSince(step.begun))
+                        rows = std::min(m_nRowsPerStep, rows * 2);
+                    else if (CWriteTurns::Clock::now() - step.begun > kLongestHoldWhileWaited)
+                        rows = std::max(kFewestRowsPerStep, rows / 2);
+                    builder.SetRowsPerStep(rows);
+                }
+                return builder.Done();
+            };
+            bool bDone = buildRound();
+            // An index set aside while the round ran gets a round of its own.
+            while (!stop.stop_requested() && !EndOrGoOn())
+                bDone = buildRound();
             sqlite3_progress_handler(handle, 0, nullptr, nullptr);
             sqlite3_busy_handler(handle, nullptr, nullptr);
             // The log that the build's steps filled goes back into the file
             // and gives its space back.
-            if (builder.Done())
+            if (bDone)
                 db.ExecQuery("PRAGMA wal_checkpoint(TRUNCATE)");
         }
     }
-    m_bEnded.store(true);
+    {
+        const std::lock_guard lock(m_againMutex);
+        m_bEnded.store(true);
+    }
     if (m_onEnd)
         m_onEnd();
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -31,9 +32,15 @@ public:
     CTextIndexWorker& operator=(const CTextIndexWorker&) = delete;
 
     bool Ended() const { return m_bEnded.load(); }
+    // Has the build look again for missing indexes once it has made the
+    // ones it is making (an index set aside meanwhile: SetTextIndexAside);
+    // false when the build has already ended (a new worker is then needed).
+    bool BuildAgain();
 
 private:
     void Run(std::stop_token stop);
+    // Whether another round was asked for; the build ends otherwise.
+    bool EndOrGoOn();
 
     const std::string m_strPath;
     const bool m_bLog;
@@ -41,5 +48,7 @@ private:
     const int m_nRowsPerStep;
     std::function<void()> m_onEnd;
     std::atomic<bool> m_bEnded{false};
+    std::mutex m_againMutex;
+    bool m_bAgain = false;  // under m_againMutex
     std::jthread m_thread;
 };

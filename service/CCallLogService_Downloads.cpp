@@ -10,6 +10,7 @@
 #include "SessionGaps.h"
 #include "cp949.h"
 #include "daily_log.h"
+#include "text_index.h"
 
 #include <exception>
 #include <string>
@@ -19,6 +20,12 @@ std::string DownloadName(const char *name)
 {
     return std::string("CHalvickDlg::") + name + "()";
 }
+
+// A replacement of at least this many rows sets the table's text index
+// aside for its batch (SetTextIndexAside): the index is built again beside,
+// once the rows are committed, in a fraction of what it costs row by row.
+// A few rows replaced (the scheduled messages again) keep it as it is.
+constexpr std::size_t kRowsForTextIndexAside = 1000;
 } // namespace
 
 bool CCallLogService::OwedAfterFailure(const char *where, int nErrDetail)
@@ -115,6 +122,8 @@ bool CCallLogService::ReplaceCallLog(int nCallKind, CCallLogTbDataList &list)
 {
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_CallLogAll"));
+    if (list.m_listData.size() >= kRowsForTextIndexAside)
+        SetTextIndexAside(m_db, TextIndexTable::CallLog);
     // The recorded calls stay: their recordings live only here.
     if (m_db.CallLog_DelAll(nCallKind, true) != DBRET_OK) {
         WriteLog("[ERROR] CHalvickDlg::Download_CallLogAll() CallLog_DelAll() 실패. 기존 통화내역 유지.");
@@ -187,13 +196,17 @@ bool CCallLogService::FetchSms(const char *where, int nSmsKind, int nStartIdx, i
 
 void CCallLogService::StoreSms(const char *where, CSmsLogTbDataList &list)
 {
+    // Only the download of the newest messages logs each message it stores;
+    // the full download's rule logs only what the database refused.
+    const bool bLogEach = std::string(where) == "Download_SmsLog";
     for (const auto &rec : list.m_listData) {
         // The message is the user's correspondence: its length is logged, not its text.
-        WriteLog("CHalvickDlg::%s() llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, "
-                 "strCalleePhone=%s, nSmsType=%d, strMessage(byte=%zu)",
-                 where, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
-                 rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str(), rec->m_nSmsType,
-                 Cp949ByteLength(rec->m_strMessage));
+        if (bLogEach)
+            WriteLog("CHalvickDlg::%s() llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, "
+                     "strCalleePhone=%s, nSmsType=%d, strMessage(byte=%zu)",
+                     where, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
+                     rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str(), rec->m_nSmsType,
+                     Cp949ByteLength(rec->m_strMessage));
         if (rec->m_nBlock > 0) {
             const int nRet = m_db.SmsBlockedLog_Add(*rec);
             if (nRet != DBRET_OK)
@@ -204,7 +217,7 @@ void CCallLogService::StoreSms(const char *where, CSmsLogTbDataList &list)
             continue;
         }
         const int nRet = m_db.SmsLog_Add(*rec);
-        if (std::string(where) == "Download_SmsLog")
+        if (bLogEach)
             WriteLog("CHalvickDlg::Download_SmsLog() m_QDBManager.SmsLog_Add() nRet=%d", nRet);
         if (nRet == DBRET_OK)
             continue;
@@ -276,13 +289,15 @@ bool CCallLogService::Download_SmsLogAll(int nSmsKind)
     }
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_SmsLogAll"));
-    // Thirty thousand long messages with their text index take the engine
-    // half a minute, and some of its steps (the index merging its parts)
-    // take a second or two: the old rows' removal and the new rows' store
-    // run on a thread of their own, inside the same transaction, while the
-    // window's thread keeps the windows painted.
+    // Thirty thousand long messages take the engine seconds even without
+    // their text index (set aside for a large replacement: with it they took
+    // half a minute): the old rows' removal and the new rows' store run on a
+    // thread of their own, inside the same transaction, while the window's
+    // thread keeps the windows painted.
     bool bDeleted = false;
     m_db.RunEngineWork([&] {
+        if (list.m_listData.size() >= kRowsForTextIndexAside)
+            SetTextIndexAside(m_db, TextIndexTable::SmsLog);
         bDeleted = m_db.SmsLog_DelAll(nSmsKind) == DBRET_OK;
         if (bDeleted)
             StoreSms("Download_SmsLogAll", list);

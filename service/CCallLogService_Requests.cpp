@@ -10,6 +10,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -24,12 +25,15 @@ std::string Trimmed(const std::string &text)
 }
 
 // Each element as the typed object; one of another kind is left out with a WARN.
-// A whole history is tens of thousands of them: the windows repaint meanwhile.
+// A whole history is tens of thousands of them: the windows repaint meanwhile,
+// and each element is let go once read, so that the answer and what is made
+// of it are never held whole at once.
 template <class T, class Fn>
-void ForEachOfType(const std::vector<HVDObject> &items, IServiceUi &ui, CDailyLog &log, const char *where, Fn fn)
+void ForEachOfType(std::vector<HVDObject> &items, IServiceUi &ui, CDailyLog &log, const char *where, Fn fn)
 {
-    for (const HVDObject &item : items) {
+    for (HVDObject &element : items) {
         ui.PaceLongWork();
+        const HVDObject item = std::exchange(element, HVDObject());
         const std::optional<T> obj = HVDAs<T>(item);
         if (!obj) {
             log.WriteF("[WARN] %s %s 이 아닌 항목을 건너뜀. type=%s", where, std::string(T::kTypeName).c_str(),
@@ -46,7 +50,7 @@ int CCallLogService::Tellane_GetAbsenceCallList(CCallLogTbDataList &list, int *p
 {
     WriteLog("CHalvickDlg::Tellane_GetAbsenceCallList()");
     *pnErrDetail = 0;
-    const HVDList answer = m_tellane.GetAbsenceCallList();
+    HVDList answer = m_tellane.GetAbsenceCallList();
     if (!answer) {
         *pnErrDetail = FailedDetail();
         WriteLog("CHalvickDlg::Tellane_GetAbsenceCallList() EMPTY.");
@@ -76,7 +80,7 @@ int CCallLogService::Tellane_GetAbsenceSmsList(CSmsLogTbDataList &list, int *pnE
 {
     WriteLog("CHalvickDlg::Tellane_GetAbsenceSmsList()");
     *pnErrDetail = 0;
-    const HVDList answer = m_tellane.GetAbsenceSmsList();
+    HVDList answer = m_tellane.GetAbsenceSmsList();
     if (!answer) {
         *pnErrDetail = FailedDetail();
         WriteLog("CHalvickDlg::Tellane_GetAbsenceSmsList() EMPTY.");
@@ -198,7 +202,7 @@ int CCallLogService::Tellane_GetCallList(int16_t nCallKind, int32_t nStartIdx, i
     WriteLog("CHalvickDlg::Tellane_GetCallList() START nCallKind=%d, nStartIdx=%d, nCount=%d", nCallKind, nStartIdx,
              nCount);
     *pnErrDetail = 0;
-    const HVDList answer = m_tellane.GetCallList(nCallKind, nStartIdx, nCount);
+    HVDList answer = m_tellane.GetCallList(nCallKind, nStartIdx, nCount);
     if (!answer) {
         *pnErrDetail = FailedDetail();
         WriteLog("CHalvickDlg::Tellane_GetCallList() EMPTY.");
@@ -244,7 +248,7 @@ int CCallLogService::Tellane_GetCallMemoList(int16_t nMemoType, int32_t nStartId
     WriteLog("CHalvickDlg::Tellane_GetCallMemoList() nMemoType=%d(1 개인, 2 공유), nStartIdx=%d, nCount=%d", nMemoType,
              nStartIdx, nCount);
     *pnErrDetail = 0;
-    const HVDList answer = m_tellane.GetCallMemoList(nMemoType, nStartIdx, nCount);
+    HVDList answer = m_tellane.GetCallMemoList(nMemoType, nStartIdx, nCount);
     if (!answer) {
         *pnErrDetail = FailedDetail();
         WriteLog("CHalvickDlg::Tellane_GetCallMemoList() EMPTY.");

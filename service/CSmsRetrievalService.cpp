@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr int kSmsKindScheduled = 6;
 constexpr int kSmsKindReceived = 3;
 
 // The fields every read takes from the message object as they are.
-void FillFromService(const HVDObject &sms, const std::string &userId, CSmsLogTbData &rec)
+// The message's text is taken out of the object, not copied.
+void FillFromService(HVDObject &sms, const std::string &userId, CSmsLogTbData &rec)
 {
     const int kind = sms.GetShort("Kind");
     rec.m_strUserID = userId;
@@ -26,7 +28,7 @@ void FillFromService(const HVDObject &sms, const std::string &userId, CSmsLogTbD
     rec.m_strCalleePhone = sms.GetText("Callee");
     rec.m_strReplyPhone = rec.m_strCallerPhone;
     rec.m_nSmsType = sms.GetShort("Type");
-    rec.m_strMessage = sms.GetText("Message");
+    rec.m_strMessage = sms.TakeText("Message");
     rec.m_nSmsResult = sms.GetLong("Status");
     rec.m_nSmsKind = kind;
     rec.m_llReserveGroupNo = 0;
@@ -49,7 +51,7 @@ int CSmsRetrievalService::Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx
     WriteLog("CHalvickDlg::Tellane_GetSmsList() nSmsKind=%d, nStartIdx=%d, nCount=%d", nSmsKind, nStartIdx, nCount);
     if (pnErrDetail)
         *pnErrDetail = 0;
-    const HVDList answer = m_deps.tellane.GetSmsList(nSmsKind, nStartIdx, nCount);
+    HVDList answer = m_deps.tellane.GetSmsList(nSmsKind, nStartIdx, nCount);
     if (!answer) {
         const int32_t nLast = m_deps.tellane.GetLastResult();
         WriteLog("CHalvickDlg::Tellane_GetSmsList() EMPTY. GetLastResult=%d", nLast);
@@ -61,17 +63,19 @@ int CSmsRetrievalService::Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx
     const std::map<std::string, CAddressTbData> entryOfNumber = MapAddressEntriesByNumber(m_deps.db);
 
     const std::string userId = m_deps.userId();
-    for (const HVDObject &element : *answer) {
-        const auto sms = HVDAs<HVDSmsData>(element);
-        if (!sms) {
+    // Each message of the answer is let go once its record is made: a whole
+    // history is never held twice.
+    for (HVDObject &element : *answer) {
+        HVDObject sms = std::exchange(element, HVDObject());
+        if (sms.TypeName() != HVDSmsData::kTypeName) {
             WriteLog("CHalvickDlg::Tellane_GetSmsList() WARN. 문자 객체가 아니라서 제외함. type=%s",
-                     element.TypeName().c_str());
+                     sms.TypeName().c_str());
             continue;
         }
         CSmsLogTbData rec;
-        FillFromService(*sms, userId, rec);
+        FillFromService(sms, userId, rec);
         const int kind = rec.m_nSmsKind;
-        const std::string reserve = sms->GetText("Reserve");
+        const std::string reserve = sms.GetText("Reserve");
 
         const std::string &peer = rec.m_nSmsDirect == 1 ? rec.m_strCalleePhone : rec.m_strCallerPhone;
         if (const auto it = entryOfNumber.find(peer); it != entryOfNumber.end()) {
@@ -82,11 +86,13 @@ int CSmsRetrievalService::Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx
 
         if (kind != kSmsKindScheduled) {
             // A message the user scheduled earlier keeps its scheduled time
-            // as its time.
-            CSmsLogTbData stored;
-            if (m_deps.db.SmsLog_Get(rec.m_llSmsLogNo, stored) == 0 && stored.m_llSmsLogNo == rec.m_llSmsLogNo &&
-                !stored.m_strReserveTime.empty())
-                rec.m_strSmsTime = stored.m_strReserveTime;
+            // as its time. Only the stored copy's time is read, not its
+            // text: a whole history's page reads thirty thousand of them.
+            std::string storedTime;
+            if (m_deps.db.GetText_ByQuery("SELECT dtReserveTime FROM SmsLog WHERE szUserID = ? AND nSmsLogNo = ?",
+                                          {m_deps.db.GetUserID(), rec.m_llSmsLogNo}, storedTime) == 0 &&
+                !storedTime.empty())
+                rec.m_strSmsTime = storedTime;
             rec.m_strReserveTime = reserve.empty() ? rec.m_strSmsTime : reserve;
         } else {
             rec.m_strReserveTime = reserve;
@@ -97,7 +103,7 @@ int CSmsRetrievalService::Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx
                  static_cast<long long>(rec.m_llSmsLogNo), kind, rec.m_nSmsType, rec.m_strCallerPhone.c_str(),
                  rec.m_strCalleePhone.c_str(), rec.m_strSmsTime.c_str(), rec.m_strReserveTime.c_str(), rec.m_nSmsResult,
                  rec.m_nBlock);
-        list.AddTail_Copy(&rec);
+        list.m_listData.push_back(std::make_unique<CSmsLogTbData>(std::move(rec)));
     }
     return 0;
 }
@@ -128,7 +134,7 @@ int CSmsRetrievalService::GetOneSms(const char *where, int64_t llSmsLogNo, CSmsL
             *pnErrDetail = nLast;
         return 0;
     }
-    const auto sms = HVDAs<HVDSmsData>(*answer);
+    auto sms = HVDAs<HVDSmsData>(*answer);
     if (!sms) {
         WriteLog("CHalvickDlg::%s() oHVDSmsDataPtr = NULL", where);
         return 0;

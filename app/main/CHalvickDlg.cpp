@@ -65,6 +65,17 @@ namespace {
 
 // How soon an end that waits for modal loops to unwind looks again.
 constexpr int kEndRetryMs = 20;
+
+// What a build of the text indexes runs once it has ended, on its own
+// thread: work handed to the window's thread (the build's memory goes back
+// to the system there).
+std::function<void()> OnWindowThread(std::function<void()> work)
+{
+    return [work = std::move(work)] {
+        if (wxTheApp)
+            wxTheApp->CallAfter(work);
+    };
+}
 // The latest the start-up steps after the login window's first paint run.
 constexpr int kFinishStartLatestMs = 2000;
 // The control's events are handled in slices of about this long; between
@@ -110,8 +121,19 @@ CHalvickDlg::CHalvickDlg(HalvickStartValues values, CDailyLog &log, std::unique_
     // statement after statement.
     m_QDBManager.Connection().setStepHook(m_paintPace.Hook());
     // A commit that carries a whole history or a restore, and a copy of the
-    // whole file, run beside it.
-    m_QDBManager.SetEngineWorkAside([this](const std::function<void()> &work) { RunWhilePainting(m_paintPace, work); });
+    // whole file, run beside it. A history replaced whole may have set its
+    // text index aside: once its batch is committed (such a commit runs
+    // here), the index is built again beside.
+    m_QDBManager.SetEngineWorkAside([this](const std::function<void()> &work) {
+        RunWhilePainting(m_paintPace, work);
+        if (!m_QDBManager.InTransaction()) {
+            auto self = std::make_shared<wxWeakRef<CHalvickDlg>>(this);
+            m_pDatabase->CatchUpTextIndexes(OnWindowThread([self] {
+                if (CHalvickDlg *dlg = self->get())
+                    dlg->ReleaseIdleMemory();
+            }));
+        }
+    });
     // The service finds the control's files in the program folder this window runs for.
     CTellaneService::Environment env = CTellaneService::Environment::Default(m_log);
     env.strProgramFolder = m_values.strProgramFolder;
@@ -322,13 +344,10 @@ void CHalvickDlg::FinishStartAfterLoginShown()
     if (m_pDatabase->TextIndexesMissing()) {
         // The build's memory goes back to the system once it has ended.
         auto self = std::make_shared<wxWeakRef<CHalvickDlg>>(this);
-        m_pDatabase->BeginTextIndexBuild([self] {
-            if (wxTheApp)
-                wxTheApp->CallAfter([self] {
-                    if (CHalvickDlg *dlg = self->get())
-                        dlg->ReleaseIdleMemory();
-                });
-        });
+        m_pDatabase->BeginTextIndexBuild(OnWindowThread([self] {
+            if (CHalvickDlg *dlg = self->get())
+                dlg->ReleaseIdleMemory();
+        }));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "db_fixture.h"
 #include "schema_upgrade.h"
 #include "text_index.h"
+#include "text_index_builder.h"
 #include "text_match.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,25 +29,35 @@ const char kWrittenMeanwhile[] = "빌드중추가문자";
 class TextIndexWorkerTest : public DbFolderTest {
 protected:
     // A file as an earlier version leaves it: the tables up to date, a long
-    // history, no text index.
-    void SeedOlderHistory()
+    // history (nRows calls and messages), no text index; or with its
+    // indexes whole, as this version leaves it.
+    void SeedOlderHistory(int64_t nRows = kStoredRows, bool bIndexed = false)
     {
         CQDBManager db;
         OpenDelivered(db);
         PrepareDatabaseBeforeTextIndexes(db);
         ASSERT_TRUE(db.ExecQuery("BEGIN"));
-        ASSERT_TRUE(db.ExecQuery(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
-            "INSERT INTO CallLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' seconds'), "
-            "'01012345678', '0212345678', 200, 3, 0, 0, '홍길동', 0, NULL, 0, 0, '', 0, 0 FROM n",
-            {std::string(kUser), kStoredRows}));
-        ASSERT_TRUE(db.ExecQuery(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
-            "INSERT INTO SmsLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' seconds'), "
-            "'0212345678', '01012345678', '', 1, '안녕하세요 문자 본문입니다 ' || i, 1200, 3, 0, 0, '', 0, "
-            "DATETIME('2026-01-01', '+' || (i * 37) || ' seconds') FROM n",
-            {std::string(kUser), kStoredRows}));
+        ASSERT_TRUE(StoreHistory(db, nRows));
         ASSERT_TRUE(db.ExecQuery("COMMIT"));
+        if (bIndexed)
+            Create_TextIndexes(db);
+    }
+
+    // nRows calls and nRows messages of the user.
+    static bool StoreHistory(CQDBManager& db, int64_t nRows)
+    {
+        return
+               db.ExecQuery(
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
+                   "INSERT INTO CallLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' "
+                   "seconds'), '01012345678', '0212345678', 200, 3, 0, 0, '홍길동', 0, NULL, 0, 0, '', 0, 0 FROM n",
+                   {std::string(kUser), nRows}) &&
+               db.ExecQuery(
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
+                   "INSERT INTO SmsLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' "
+                   "seconds'), '0212345678', '01012345678', '', 1, '안녕하세요 문자 본문입니다 ' || i, 1200, 3, 0, 0, "
+                   "'', 0, DATETIME('2026-01-01', '+' || (i * 37) || ' seconds') FROM n",
+                   {std::string(kUser), nRows});
     }
 
     // One message stored as the program stores an event: in a transaction.
@@ -134,6 +146,100 @@ TEST_F(TextIndexWorkerTest, AProgramThatEndsMidBuildLeavesABuildTheNextStartEnds
     next.BeginTextIndexBuild([&] { ended = true; });
     ASSERT_TRUE(WaitFor([&] { return ended.load(); }));
     ExpectEveryIndexWholeAndTrue();
+}
+
+// A whole history replaced with its text index set aside: the replacement
+// writes no entry, a search meanwhile reads the table and finds every row,
+// those the index does not hold yet too (while it is aside, and while it is
+// built again beside), and once the index has caught up a search finds what
+// it found before the replacement, through the index.
+TEST_F(TextIndexWorkerTest, AHistoryReplacedWithItsIndexAsideIsSearchedWholeMeanwhileAndAfterTheCatchUp)
+{
+    constexpr int64_t kRows = 2000;
+    SeedOlderHistory(kRows, true);
+    CStartDatabase start;
+    start.Begin(m_folder, false);
+    std::string error;
+    ASSERT_TRUE(start.Wait(error)) << error;
+    ASSERT_FALSE(start.TextIndexesMissing());
+    CQDBManager& db = start.DB();
+    db.SetUserID(kUser);
+    // The messages a search finds, by number, in the list's order.
+    const auto found = [&](const std::string& text) {
+        CSmsLogTbDataList list;
+        EXPECT_EQ(db.SmsLog_SearchList("", 0, text, list), DBRET_OK);
+        std::vector<int64_t> numbers;
+        for (const auto& rec : list.m_listData)
+            numbers.push_back(rec->m_llSmsLogNo);
+        return numbers;
+    };
+    const std::vector<int64_t> before = found("본문입니다 12");
+    ASSERT_EQ(before.size(), 111u);  // 12, 120..129, 1200..1299
+
+    {
+        CDbTransaction tx(db, "test");
+        ASSERT_TRUE(SetTextIndexAside(db, TextIndexTable::SmsLog));
+        ASSERT_EQ(db.SmsLog_DelAll(1), DBRET_OK);
+        ASSERT_TRUE(db.ExecQuery("DELETE FROM CallLog WHERE szUserID = ?", {std::string(kUser)}));
+        ASSERT_TRUE(StoreHistory(db, kRows));
+        ASSERT_TRUE(tx.Commit());
+    }
+    // Aside: no entry was written, and the table is read whole.
+    EXPECT_FALSE(HasTextIndex(db, TextIndexTable::SmsLog));
+    EXPECT_TRUE(HasTextIndex(db, TextIndexTable::CallLog));
+    ASSERT_TRUE(WriteMessage(db, 7000000001));
+    EXPECT_FALSE(CTextMatch(db, TextIndexTable::SmsLog, {"szMessage"}, kWrittenMeanwhile, 0).UsesIndex());
+    EXPECT_EQ(found(kWrittenMeanwhile), std::vector<int64_t>{7000000001});
+    EXPECT_EQ(found("본문입니다 12"), before);
+
+    // Built again a few rows at a time: half way, the rows not yet filled
+    // are found as well.
+    {
+        CTextIndexBuilder builder(db, 500);
+        ASSERT_TRUE(builder.Step());  // begun
+        ASSERT_TRUE(builder.Step());  // the first 500 rows filled
+        ASSERT_TRUE(IsTextIndexBeingBuilt(db, TextIndexTable::SmsLog));
+        ASSERT_TRUE(WriteMessage(db, 7000000002));
+        EXPECT_EQ(found(kWrittenMeanwhile), (std::vector<int64_t>{7000000002, 7000000001}));
+        EXPECT_EQ(found("본문입니다 12"), before);
+    }
+
+    // The catch-up the program asks for once such a batch is committed goes
+    // on with that build beside, to the end.
+    std::atomic<bool> ended{false};
+    start.CatchUpTextIndexes([&] { ended = true; });
+    ASSERT_TRUE(WaitFor([&] { return ended.load(); }));
+    ExpectEveryIndexWholeAndTrue();
+    EXPECT_TRUE(CTextMatch(db, TextIndexTable::SmsLog, {"szMessage"}, "본문입니다 12", 0).UsesIndex());
+    EXPECT_EQ(found("본문입니다 12"), before);
+    EXPECT_EQ(found(kWrittenMeanwhile), (std::vector<int64_t>{7000000002, 7000000001}));
+}
+
+// A catch-up asked for while a build runs is made by that build, however
+// late it comes; with every index whole nothing starts.
+TEST_F(TextIndexWorkerTest, ACatchUpAskedForWhileABuildRunsIsMadeByIt)
+{
+    SeedOlderHistory(2000);
+    CStartDatabase start;
+    start.Begin(m_folder, false);
+    std::string error;
+    ASSERT_TRUE(start.Wait(error)) << error;
+    std::atomic<int> ends{0};
+    start.BeginTextIndexBuild([&] { ++ends; });
+    // The message table's index set aside again as soon as it is whole,
+    // while the build goes on with the others.
+    ASSERT_TRUE(WaitFor([&] { return HasTextIndex(start.DB(), TextIndexTable::SmsLog) || ends.load() > 0; }));
+    {
+        CDbTransaction tx(start.DB(), "test");
+        ASSERT_TRUE(SetTextIndexAside(start.DB(), TextIndexTable::SmsLog));
+        ASSERT_TRUE(tx.Commit());
+    }
+    start.CatchUpTextIndexes([&] { ++ends; });
+    ASSERT_TRUE(WaitFor([&] { return ends.load() > 0 && !start.TextIndexBuildRunning(); }));
+    ExpectEveryIndexWholeAndTrue();
+    // Whole: a catch-up starts nothing.
+    start.CatchUpTextIndexes([&] { ++ends; });
+    EXPECT_FALSE(start.TextIndexBuildRunning());
 }
 
 }  // namespace

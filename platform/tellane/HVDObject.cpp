@@ -57,6 +57,17 @@ void HVDObject::Warn(std::string_view name, const char *problem) const
     TellaneWarn(m_log, m_strTypeName + " property \"" + std::string(name) + "\" " + problem);
 }
 
+std::string HVDObject::TakeText(std::string_view name)
+{
+    const auto it = std::lower_bound(m_props.begin(), m_props.end(), name, NameBefore);
+    if (it != m_props.end() && it->first == name) {
+        if (auto *text = std::get_if<std::string>(&it->second))
+            return std::move(*text);
+    }
+    // Missing or a number: warned as a read would warn.
+    return GetText(name);
+}
+
 std::string HVDObject::GetText(std::string_view name) const
 {
     const Property *p = Find(name);

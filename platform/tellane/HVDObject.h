@@ -46,6 +46,10 @@ public:
 
     // A text property; "" when missing or a number.
     std::string GetText(std::string_view name) const;
+    // The same, moved out of the object (the property stays, empty): a reader
+    // that makes its own record of an object it then lets go takes the
+    // longest texts of a whole history's answer without copying them.
+    std::string TakeText(std::string_view name);
     // A number property, or a text property holding a decimal number (64-bit
     // record numbers travel as text); 0 when missing, not numeric or out of
     // the result's range.

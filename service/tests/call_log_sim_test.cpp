@@ -7,6 +7,7 @@
 #include "SimTestServer.h"
 #include "TellaneDailyLog.h"
 #include "schema_upgrade.h"
+#include "text_index.h"
 
 #include <csignal>
 #include <optional>
@@ -189,6 +190,42 @@ TEST_F(CallLogSim, AHistoryAboveTheLimitIsCappedAtThirtyThousandCalls)
     EXPECT_EQ(Count("CallLog"), 30000);
     EXPECT_NE(prog.ReadLog().find("CHalvickDlg::Download_CallLogAll() 통화내역 관리 개수 제한 초과. 30000 개만 조회 요청."),
               std::string::npos);
+}
+
+// A full download of a large history stores its rows without the work of
+// the table's text index row by row: the index is set aside in the
+// download's batch (and built again beside once it is committed, which the
+// main window asks for). A few rows replaced keep it. The full download
+// logs no line a message.
+TEST_F(CallLogSim, ALargeFullDownloadSetsTheTextIndexAsideAndASmallOneKeepsIt)
+{
+    for (int i = 0; i < 3; ++i) {
+        AddCall("2026-01-0" + std::to_string(i + 1) + " 09:00:00", "01077770000", "0212345678", 3);
+        AddMessage("2026-01-0" + std::to_string(i + 1) + " 09:00:00", 3);
+    }
+    LogIn();
+    svc->CallLog().Download_CallLogAll(1);
+    svc->CallLog().Download_SmsLogAll(1);
+    EXPECT_EQ(Count("CallLog"), 3);
+    EXPECT_EQ(Count("SmsLog"), 3);
+    EXPECT_TRUE(HasTextIndex(prog.db, TextIndexTable::CallLog));
+    EXPECT_TRUE(HasTextIndex(prog.db, TextIndexTable::SmsLog));
+
+    Json::Value seed;
+    seed["user"] = hvsim::kDemoUser;
+    seed["calls"] = 1500;
+    seed["messages"] = 1500;
+    ASSERT_EQ(admin.Admin("seed-history", seed).status, 200);
+    svc->CallLog().Download_CallLogAll(1);
+    svc->CallLog().Download_SmsLogAll(1);
+    EXPECT_EQ(Count("CallLog"), 1503);
+    EXPECT_EQ(Count("SmsLog"), 1503);
+    EXPECT_FALSE(HasTextIndex(prog.db, TextIndexTable::CallLog));
+    EXPECT_FALSE(HasTextIndex(prog.db, TextIndexTable::SmsLog));
+    // The other tables keep theirs.
+    EXPECT_TRUE(HasTextIndex(prog.db, TextIndexTable::SmsBlockedLog));
+    EXPECT_TRUE(HasTextIndex(prog.db, TextIndexTable::Address));
+    EXPECT_EQ(prog.ReadLog().find("Download_SmsLogAll() llSmsLogNo="), std::string::npos);
 }
 
 } // namespace

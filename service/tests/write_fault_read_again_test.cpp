@@ -252,7 +252,9 @@ TEST_P(LongFullDiskTest, TheHistoriesAreReadAgainWithinAMinuteOfTheFirstSignThat
 {
     const LongFullDiskCase &c = GetParam();
     ASSERT_TRUE(m_vfs.Registered());
-    ScriptHistories(2000, 1000);
+    // Histories larger than the log's room even without their text indexes
+    // (set aside for a whole history's store).
+    ScriptHistories(6000, 3000);
     if (c.bLogHasRoom) {
         // Copied into the file, the log's space is taken again from its
         // start: room for small writes, not for the histories.

@@ -389,7 +389,9 @@ void HvSimServer::HandleCall(const httplib::Request &req, const std::string &bod
         const std::string summary = answer.writtenList.empty() ? RequestLog::Summary(answer.result)
                                                                : "list(" + std::to_string(answer.writtenItems) + ")";
         SendCallAnswer(res, answer);
-        return summary + " last=" + std::to_string(answer.lastResult);
+        // The answer's size, for those who measure what a call carries.
+        return summary + " last=" + std::to_string(answer.lastResult) + " " + std::to_string(res.body.size()) +
+               " bytes";
     });
     m_log.Write("call " + Cp949Cut(method, 64) + " client=" + client + " -> " + outcome);
 }

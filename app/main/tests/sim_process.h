@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -59,6 +60,29 @@ public:
         for (const std::string &line : m_lines)
             n += line.find(text) != std::string::npos ? 1 : 0;
         return n;
+    }
+    // How many log lines came so far.
+    std::size_t LogLineCount()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_lines.size();
+    }
+    // The bytes of the method calls' answers logged from line nFrom on
+    // ("hvsim: call GetSmsList ... -> list(30000) last=0 96512345 bytes").
+    std::size_t CallAnswerBytesFrom(std::size_t nFrom)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::size_t bytes = 0;
+        for (std::size_t i = nFrom; i < m_lines.size(); ++i) {
+            const std::string &line = m_lines[i];
+            const std::size_t unit = line.rfind(" bytes");
+            if (line.rfind("hvsim: call ", 0) != 0 || unit == std::string::npos || unit + 6 != line.size())
+                continue;
+            const std::size_t number = line.rfind(' ', unit - 1);
+            if (number != std::string::npos)
+                bytes += std::strtoull(line.c_str() + number + 1, nullptr, 10);
+        }
+        return bytes;
     }
     void Kill()
     {

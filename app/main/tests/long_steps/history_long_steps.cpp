@@ -14,6 +14,7 @@
 #include "ModalWindows.h"
 #include "SeedTexts.h"
 #include "local_rows.h"
+#include "step_floors.h"
 #include "step_roads.h"
 
 #include <wx/datetime.h>
@@ -138,6 +139,7 @@ std::vector<LongStep> HistorySteps()
         [](IStepWorld &world) {
             SeedServiceHistory(world, kHistoryRows, 0);
             world.Main().GetService().CallLog().Download_CallLogAll(1);
+            WaitForTextIndexes(world);
         },
         "30000건의 통화 내역이 삭제되었습니다."));
     steps.push_back(PeriodDeleteStep(
@@ -145,17 +147,18 @@ std::vector<LongStep> HistorySteps()
         [](IStepWorld &world) {
             SeedServiceHistory(world, 0, kHistoryRows);
             world.Main().GetService().CallLog().Download_SmsLogAll(1);
+            WaitForTextIndexes(world);
         },
         "30000건의 문자 내역이 삭제되었습니다."));
-    // The service's answer: about 330 bytes a call, and 6,300 a message of
-    // 2,000 code-page bytes (escaped Korean in JSON).
-    steps.push_back(RefreshStep("CallLogRefresh", std::size_t(kHistoryRows) * 330, MAINTAB_CALLLOG, kHistoryRows, 0,
-                                "CallLog"));
+    // The data the refreshes carry is the service's answer, counted as the
+    // service sent it (the table's own count of each step's answers).
+    steps.push_back(RefreshStep("CallLogRefresh", 0, MAINTAB_CALLLOG, kHistoryRows, 0, "CallLog"));
+    steps.back().floor = [](IStepWorld &world) { return CallRefreshFloor(world, kHistoryRows); };
     // The calls are read into result objects of about four times their text
     // on the wire before they are stored.
-    steps.back().nMemoryAllowance = 3 * steps.back().nBytesCarried;
-    steps.push_back(RefreshStep("SmsLogRefresh", std::size_t(kHistoryRows) * 6300, MAINTAB_SMSLOG, 0, kHistoryRows,
-                                "SmsLog"));
+    steps.back().nMemoryAllowance = 3 * std::size_t(kHistoryRows) * 330;
+    steps.push_back(RefreshStep("SmsLogRefresh", 0, MAINTAB_SMSLOG, 0, kHistoryRows, "SmsLog"));
+    steps.back().floor = [](IStepWorld &world) { return SmsRefreshFloor(world, kHistoryRows); };
     return steps;
 }
 

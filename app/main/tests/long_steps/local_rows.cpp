@@ -5,6 +5,7 @@
 #include "CHalvickDlg.h"
 #include "DemoSeed.h"
 #include "SeedTexts.h"
+#include "text_index.h"
 
 #include <wx/datetime.h>
 
@@ -53,6 +54,17 @@ void CLocalRows::Clear(const std::string &table)
 std::unique_ptr<CLocalRows> LocalRowsOf(IStepWorld &world)
 {
     return std::make_unique<CLocalRows>(world.Main().GetDB().GetDBFolder(), hvsim::kDemoUser);
+}
+
+void WaitForTextIndexes(IStepWorld &world)
+{
+    const auto whole = [&] {
+        for (const TextIndexLayout &layout : TextIndexLayouts())
+            if (!HasTextIndex(world.Main().GetDB(), layout.table))
+                return false;
+        return true;
+    };
+    Require(world.PumpUntil(whole, std::chrono::seconds(300)), "the text indexes were not built again");
 }
 
 int CountRows(IStepWorld &world, const std::string &table)

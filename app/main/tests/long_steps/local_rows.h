@@ -57,6 +57,10 @@ void SeedStoredMessages(CLocalRows &rows, int nMessages);
 constexpr int kLargestCompanyBook = 50000;
 // The company book as the service sends it, every text at its longest.
 void SeedStoredCompanyBook(CLocalRows &rows, int nEntries);
+// Waits until every text index of the program's data file is whole: a
+// history downloaded whole has its index built again beside afterwards, and
+// a step from the fullest state a PC holds begins once it has.
+void WaitForTextIndexes(IStepWorld &world);
 // Whether the program's data file holds the demo user's row of the key.
 bool HoldsRow(IStepWorld &world, const std::string &table, const std::string &keyColumn, int64_t llKey);
 

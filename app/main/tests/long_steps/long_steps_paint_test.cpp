@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -164,35 +165,68 @@ protected:
     std::unique_ptr<MiddleShot> m_shot;
     // The process's size where the step began, its peak counted from there.
     long m_nBeforeKb = 0;
+    // The simulator's log line where the step began: the service's answers
+    // from there on are what the step received.
+    std::size_t m_nSimLineAtBegin = 0;
 
-    void CheckMemory(const LongStep &step, long nGrownKb);
+    // False when the peak could not be reset.
+    bool BeginMeasures()
+    {
+        const bool bReset = ResetPeakMemory();
+        m_nBeforeKb = ResidentMemoryKb();
+        m_nSimLineAtBegin = m_sim.LogLineCount();
+        return bReset;
+    }
+    // The data the step carries: what its row names, or the bytes the
+    // service sent it while it ran, whichever is more.
+    std::size_t BytesCarried(const LongStep &step)
+    {
+        return std::max(step.nBytesCarried, m_sim.CallAnswerBytesFrom(m_nSimLineAtBegin));
+    }
+    void CheckMemory(const LongStep &step, std::size_t nBytesCarried, long nGrownKb);
+    void MeasureFloor(const LongStep &step, double seconds);
 };
 
 // The process grows by about twice the data the step carries at most, and
 // once the step has ended it gives back what the step no longer uses: its
 // resident size comes back near where the step began. The program gives it
 // back once it waits for the user again, so that size is waited for.
-void LongStepTest::CheckMemory(const LongStep &step, long nGrownKb)
+void LongStepTest::CheckMemory(const LongStep &step, std::size_t nBytesCarried, long nGrownKb)
 {
     const auto kb = [](std::size_t bytes) { return static_cast<long>(bytes / 1024); };
-    const long nPeakBoundKb = 2 * kb(step.nBytesCarried) + kMemorySlackKb + kb(step.nMemoryAllowance);
-    const long nResidentBoundKb = m_nBeforeKb + kResidentSlackKb + kb(step.nBytesCarried / 4);
+    const long nPeakBoundKb = 2 * kb(nBytesCarried) + kMemorySlackKb + kb(step.nMemoryAllowance);
+    const long nResidentBoundKb = m_nBeforeKb + kResidentSlackKb + kb(nBytesCarried / 4);
     ::PumpUntil([&] { return ResidentMemoryKb() <= nResidentBoundKb; }, std::chrono::seconds(20));
     const long nAfterKb = ResidentMemoryKb();
     std::printf("step %s: memory bound %ld MB, resident %ld MB before, %+ld MB after\n", step.name.c_str(),
                 nPeakBoundKb / 1024, m_nBeforeKb / 1024, (nAfterKb - m_nBeforeKb) / 1024);
     EXPECT_LE(nGrownKb, nPeakBoundKb) << "the process grew by " << nGrownKb / 1024 << " MB for "
-                                      << step.nBytesCarried / (1024 * 1024) << " MB of data";
+                                      << nBytesCarried / (1024 * 1024) << " MB of data";
     EXPECT_LE(nAfterKb, nResidentBoundKb) << "the process kept " << (nAfterKb - m_nBeforeKb) / 1024
                                           << " MB after the step";
+}
+
+// The step's floor, measured once the step has been checked, only when the
+// benchmark asks for it (HALVICK_LONG_STEP_FLOOR set): the suite's runs do
+// not pay for it.
+void LongStepTest::MeasureFloor(const LongStep &step, double seconds)
+{
+    if (!step.floor || std::getenv("HALVICK_LONG_STEP_FLOOR") == nullptr)
+        return;
+    try {
+        const double floor = step.floor(*this);
+        std::printf("step %s: floor %.1f s, the step %.2f times it\n", step.name.c_str(), floor,
+                    floor > 0 ? seconds / floor : 0.0);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "measuring the floor: " << e.what();
+    }
 }
 
 void LongStepTest::MarkBegun()
 {
     m_marked.begun = Clock::now();
     // What the road read or built before it is the road's, not the step's.
-    ResetPeakMemory();
-    m_nBeforeKb = ResidentMemoryKb();
+    BeginMeasures();
     // The picture of the middle is of the step itself, not of its road.
     if (m_shot)
         m_shot->Take();
@@ -218,8 +252,7 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     // A patch of the main window's status line, where no window of the step
     // stands.
     const wxRect patch(m_dlg->GetScreenPosition() + wxPoint(330, 592), wxSize(16, 8));
-    ASSERT_TRUE(ResetPeakMemory());
-    m_nBeforeKb = ResidentMemoryKb();
+    ASSERT_TRUE(BeginMeasures());
     CPaintWatch watch(patch);
     ASSERT_TRUE(watch.Start());
     m_shot = std::make_unique<MiddleShot>();
@@ -267,6 +300,7 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
         SavePicture(middle, TestOutputFolder() + "/long_step_" + step.name + "_middle.png");
 
     const long nGrownKb = PeakMemoryKb() - m_nBeforeKb;
+    const std::size_t nBytesCarried = BytesCarried(step);
     const std::vector<Clock::time_point> repaints = watch.Repaints();
     // A marked step's road waits for the user too: its longest stretch is
     // the longest between two repaints inside the step (a round's pause
@@ -275,7 +309,7 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
         bMarked ? LongestBetweenRepaints(repaints, begun, end) : watch.LongestUnpainted();
     std::printf("step %s: %.1f s, longest unpainted %lld ms, memory +%ld MB for %zu MB of data\n", step.name.c_str(),
                 std::chrono::duration<double>(end - begun).count(), static_cast<long long>(longest.count()),
-                nGrownKb / 1024, step.nBytesCarried / (1024 * 1024));
+                nGrownKb / 1024, nBytesCarried / (1024 * 1024));
     const std::chrono::milliseconds unshown = signs.LongestWithout(begun, end);
     std::printf("step %s: longest without a sign of work %lld ms, progress window seen %d times\n", step.name.c_str(),
                 static_cast<long long>(unshown.count()), signs.LooksAtProgress(begun, end));
@@ -293,7 +327,8 @@ TEST_P(LongStepTest, KeepsTheWindowsPaintedAndTheMemoryNearItsData)
     EXPECT_GE(nRepaints, 2) << "the window was not painted while the step ran: " << nRepaints << " of "
                             << watch.Rounds() << " uncoverings answered before its end; longest wait "
                             << watch.LongestUnpainted().count() << " ms";
-    CheckMemory(step, nGrownKb);
+    CheckMemory(step, nBytesCarried, nGrownKb);
+    MeasureFloor(step, std::chrono::duration<double>(end - begun).count());
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheLargestSizes, LongStepTest, ::testing::ValuesIn(StepNames()),
