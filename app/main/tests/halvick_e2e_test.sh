@@ -199,7 +199,8 @@ for variant in missing unreadable; do
   wait_until 50 has_window "$hpid" || fail "no message box window ($variant)"
   press_in "$(visible_windows "$hpid" | awk '{print $1; exit}')" Return
   wait_exit "$hpid" 100
-  [ "$code" = 0 ] || fail "with a $variant database the program ended with $code"
+  # The status tells whoever started it that the program could not work.
+  [ "$code" = 3 ] || fail "with a $variant database the program ended with $code, not 3"
 done
 grep -q "m_pLoginDlg 생성" <(sed -n '/(! bOpenDB)/,$p' "$(log_file)") && fail "a login window was made without a database"
 mv "$work/Halvick.dat.kept" "$dat"
