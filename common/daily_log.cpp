@@ -121,9 +121,20 @@ std::string CDailyLog::CutText(std::string text)
 std::string CDailyLog::EscapeText(std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
+    // Only these bytes can begin something written otherwise; the runs
+    // between them are copied whole (a history's download writes tens of
+    // thousands of lines of statements).
+    const auto mayEscape = [](unsigned char c) { return c < 0x20 || c == 0x7F || c == 0xC2 || c == 0xE2; };
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t runBegin = i;
+        while (i < text.size() && !mayEscape(static_cast<unsigned char>(text[i])))
+            ++i;
+        out.append(text.data() + runBegin, i - runBegin);
+        if (i == text.size())
+            break;
         const auto c = static_cast<unsigned char>(text[i]);
         const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
         const auto third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0u;
@@ -151,6 +162,7 @@ std::string CDailyLog::EscapeText(std::string_view text)
         } else {
             out += static_cast<char>(c);
         }
+        ++i;
     }
     return out;
 }

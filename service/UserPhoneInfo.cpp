@@ -77,20 +77,20 @@ CUserPhone_Info_Data ReadUserPhoneInfo(const HVDObject &line, const ServiceWarnF
             warn(std::string("WARN. 회선 정보 ") + name + ": " + problem + "; 기본값 사용");
     };
     for (const Field &f : kFields) {
-        const HVDObject::Property *p = line.Find(f.name);
+        const std::optional<HVDObject::Property> p = line.Find(f.name);
         if (!p) {
             report(f.name, "missing");
             continue;
         }
         if (const Text *text = std::get_if<Text>(&f.member)) {
-            if (const std::string *s = std::get_if<std::string>(p))
+            if (const std::string *s = std::get_if<std::string>(&*p))
                 rec.*(*text) = *s;
             else
                 report(f.name, "a number where a text belongs");
             continue;
         }
         const Number number = std::get<Number>(f.member);
-        const int64_t *n = std::get_if<int64_t>(p);
+        const int64_t *n = std::get_if<int64_t>(&*p);
         if (!n)
             report(f.name, "a text where a number belongs");
         else if (*n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max())

@@ -134,6 +134,8 @@ TEST_F(DailyLogTest, EveryEntryIsOneLineWithItsControlCharactersEscaped)
         {"x\xc2\x85y\xe2\x80\xa8z\xe2\x80\xa9", "x\\u0085y\\u2028z\\u2029"},
         {"홍길동 01012345678 ☎ é", "홍길동 01012345678 ☎ é"},
         {"경로\\이름", "경로\\이름"},
+        // The lead bytes of those, before other characters or at the end.
+        {"90\xc2\xb0 \xe2\x80", "90\xc2\xb0 \xe2\x80"},
     };
     fs::create_directory(m_dir / "Log");
     CDailyLog log(m_folder, "HalvickLog");

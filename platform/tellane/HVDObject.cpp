@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace {
 
-bool NameBefore(const std::pair<std::string, HVDObject::Property> &prop, std::string_view name)
+std::size_t ValueBytes(const HVDObject::Property &value)
 {
-    return prop.first < name;
+    const auto *text = std::get_if<std::string>(&value);
+    return text ? text->size() : sizeof(int64_t);
 }
 
 } // namespace
@@ -21,34 +23,105 @@ HVDObject::HVDObject(std::string typeName, TellaneLogHook log)
 }
 
 HVDObject::HVDObject(std::string typeName, Properties props, TellaneLogHook log)
-    : m_strTypeName(std::move(typeName)), m_props(std::move(props)), m_log(std::move(log))
+    : m_strTypeName(std::move(typeName)), m_log(std::move(log))
 {
+    std::size_t nBytes = 0;
+    for (const auto &[name, value] : props)
+        nBytes += name.size() + ValueBytes(value);
+    m_bytes.reserve(nBytes);
+    m_slots.reserve(props.size());
+    for (const auto &[name, value] : props) {
+        m_slots.emplace_back();
+        Append(m_slots.back(), name, value);
+    }
 }
 
-const HVDObject::Property *HVDObject::Find(std::string_view name) const
+void HVDObject::Append(Slot &slot, std::string_view name, const Property &value)
 {
-    const auto it = std::lower_bound(m_props.begin(), m_props.end(), name, NameBefore);
-    return it == m_props.end() || it->first != name ? nullptr : &it->second;
+    slot.nNameAt = static_cast<uint32_t>(m_bytes.size());
+    slot.nNameLength = static_cast<uint32_t>(name.size());
+    m_bytes.append(name);
+    slot.nValueAt = static_cast<uint32_t>(m_bytes.size());
+    if (const auto *text = std::get_if<std::string>(&value)) {
+        slot.bText = true;
+        slot.nValueLength = static_cast<uint32_t>(text->size());
+        m_bytes.append(*text);
+    } else {
+        const int64_t number = std::get<int64_t>(value);
+        slot.bText = false;
+        slot.nValueLength = sizeof number;
+        char raw[sizeof number];
+        std::memcpy(raw, &number, sizeof number);
+        m_bytes.append(raw, sizeof number);
+    }
 }
 
-void HVDObject::Set(std::string name, Property value)
+std::string_view HVDObject::NameOf(const Slot &slot) const
 {
-    const auto it = std::lower_bound(m_props.begin(), m_props.end(), name, NameBefore);
-    if (it != m_props.end() && it->first == name)
-        it->second = std::move(value);
+    return std::string_view(m_bytes).substr(slot.nNameAt, slot.nNameLength);
+}
+
+std::string_view HVDObject::TextOf(const Slot &slot) const
+{
+    return std::string_view(m_bytes).substr(slot.nValueAt, slot.nValueLength);
+}
+
+int64_t HVDObject::NumberOf(const Slot &slot) const
+{
+    int64_t number = 0;
+    std::memcpy(&number, m_bytes.data() + slot.nValueAt, sizeof number);
+    return number;
+}
+
+HVDObject::Property HVDObject::ValueOf(const Slot &slot) const
+{
+    return slot.bText ? Property(std::string(TextOf(slot))) : Property(NumberOf(slot));
+}
+
+const HVDObject::Slot *HVDObject::FindSlot(std::string_view name) const
+{
+    const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), name,
+                                     [this](const Slot &slot, std::string_view n) { return NameOf(slot) < n; });
+    return it == m_slots.end() || NameOf(*it) != name ? nullptr : &*it;
+}
+
+std::optional<HVDObject::Property> HVDObject::Find(std::string_view name) const
+{
+    const Slot *slot = FindSlot(name);
+    if (!slot)
+        return std::nullopt;
+    return ValueOf(*slot);
+}
+
+HVDObject::Properties HVDObject::Props() const
+{
+    Properties props;
+    props.reserve(m_slots.size());
+    for (const Slot &slot : m_slots)
+        props.emplace_back(std::string(NameOf(slot)), ValueOf(slot));
+    return props;
+}
+
+void HVDObject::Set(std::string_view name, const Property &value)
+{
+    const auto it = std::lower_bound(m_slots.begin(), m_slots.end(), name,
+                                     [this](const Slot &slot, std::string_view n) { return NameOf(slot) < n; });
+    // A value given again is written anew; the builders give few.
+    if (it != m_slots.end() && NameOf(*it) == name)
+        Append(*it, name, value);
     else
-        m_props.emplace(it, std::move(name), std::move(value));
+        Append(*m_slots.emplace(it), name, value);
 }
 
 HVDObject &HVDObject::SetText(std::string name, std::string value)
 {
-    Set(std::move(name), Property(std::move(value)));
+    Set(name, Property(std::move(value)));
     return *this;
 }
 
 HVDObject &HVDObject::SetNumber(std::string name, int64_t value)
 {
-    Set(std::move(name), Property(value));
+    Set(name, Property(value));
     return *this;
 }
 
@@ -59,40 +132,51 @@ void HVDObject::Warn(std::string_view name, const char *problem) const
 
 std::string HVDObject::TakeText(std::string_view name)
 {
-    const auto it = std::lower_bound(m_props.begin(), m_props.end(), name, NameBefore);
-    if (it != m_props.end() && it->first == name) {
-        if (auto *text = std::get_if<std::string>(&it->second))
-            return std::move(*text);
-    }
-    // Missing or a number: warned as a read would warn.
-    return GetText(name);
+    std::string text = GetText(name);
+    // Its bytes stay in the object until it is let go.
+    if (const Slot *slot = FindSlot(name); slot && slot->bText)
+        m_slots[static_cast<std::size_t>(slot - m_slots.data())].nValueLength = 0;
+    return text;
 }
 
 std::string HVDObject::GetText(std::string_view name) const
 {
-    const Property *p = Find(name);
-    if (!p) {
+    const Slot *slot = FindSlot(name);
+    if (!slot) {
         Warn(name, "is missing");
         return {};
     }
-    if (const auto *text = std::get_if<std::string>(p))
-        return *text;
+    if (slot->bText)
+        return std::string(TextOf(*slot));
     Warn(name, "is a number, not a text");
     return {};
 }
 
+bool operator==(const HVDObject &a, const HVDObject &b)
+{
+    if (a.m_strTypeName != b.m_strTypeName || a.m_slots.size() != b.m_slots.size())
+        return false;
+    for (std::size_t i = 0; i < a.m_slots.size(); ++i) {
+        const HVDObject::Slot &x = a.m_slots[i];
+        const HVDObject::Slot &y = b.m_slots[i];
+        if (x.bText != y.bText || a.NameOf(x) != b.NameOf(y) || a.TextOf(x) != b.TextOf(y))
+            return false;
+    }
+    return true;
+}
+
 std::optional<int64_t> HVDObject::ReadNumber(std::string_view name, int64_t min, int64_t max) const
 {
-    const Property *p = Find(name);
-    if (!p) {
+    const Slot *slot = FindSlot(name);
+    if (!slot) {
         Warn(name, "is missing");
         return std::nullopt;
     }
     int64_t value = 0;
-    if (const auto *number = std::get_if<int64_t>(p)) {
-        value = *number;
+    if (!slot->bText) {
+        value = NumberOf(*slot);
     } else {
-        const std::string &text = std::get<std::string>(*p);
+        const std::string_view text = TextOf(*slot);
         const char *end = text.data() + text.size();
         const auto [ptr, ec] = std::from_chars(text.data(), end, value);
         if (text.empty() || ec != std::errc() || ptr != end) {
@@ -154,11 +238,12 @@ Json::Value HVDObject::ToJson() const
     Json::Value v(Json::objectValue);
     v["type"] = m_strTypeName;
     Json::Value &props = v["props"] = Json::Value(Json::objectValue);
-    for (const auto &[name, value] : m_props) {
-        if (const auto *number = std::get_if<int64_t>(&value))
-            props[name] = Json::Value(static_cast<Json::Int64>(*number));
+    for (const Slot &slot : m_slots) {
+        const std::string name(NameOf(slot));
+        if (slot.bText)
+            props[name] = std::string(TextOf(slot));
         else
-            props[name] = std::get<std::string>(value);
+            props[name] = Json::Value(static_cast<Json::Int64>(NumberOf(slot)));
     }
     return v;
 }

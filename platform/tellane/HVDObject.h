@@ -24,9 +24,7 @@ class Value;
 class HVDObject {
 public:
     using Property = std::variant<int64_t, std::string>;
-    // Sorted by name, each name once. A flat list rather than a tree: a
-    // company book's answer holds a million properties, and a tree's nodes
-    // took half again the memory of the list.
+    // Sorted by name, each name once: what the object is made of and gives.
     using Properties = std::vector<std::pair<std::string, Property>>;
 
     HVDObject() = default;
@@ -35,10 +33,11 @@ public:
     HVDObject(std::string typeName, Properties props, TellaneLogHook log);
 
     const std::string &TypeName() const { return m_strTypeName; }
-    const Properties &Props() const { return m_props; }
-    bool Has(std::string_view name) const { return Find(name) != nullptr; }
-    // Null when the property is missing.
-    const Property *Find(std::string_view name) const;
+    // A copy of the properties, sorted by name.
+    Properties Props() const;
+    bool Has(std::string_view name) const { return FindSlot(name) != nullptr; }
+    // Nullopt when the property is missing.
+    std::optional<Property> Find(std::string_view name) const;
 
     // Builders, for the fake, tests and the simulator; they chain.
     HVDObject &SetText(std::string name, std::string value);
@@ -47,8 +46,7 @@ public:
     // A text property; "" when missing or a number.
     std::string GetText(std::string_view name) const;
     // The same, moved out of the object (the property stays, empty): a reader
-    // that makes its own record of an object it then lets go takes the
-    // longest texts of a whole history's answer without copying them.
+    // that makes its own record of an object it then lets go.
     std::string TakeText(std::string_view name);
     // A number property, or a text property holding a decimal number (64-bit
     // record numbers travel as text); 0 when missing, not numeric or out of
@@ -68,17 +66,35 @@ public:
     Json::Value ToJson() const;
 
     // Type and properties; the log hook does not take part.
-    friend bool operator==(const HVDObject &a, const HVDObject &b)
-    {
-        return a.m_strTypeName == b.m_strTypeName && a.m_props == b.m_props;
-    }
+    friend bool operator==(const HVDObject &a, const HVDObject &b);
 
 private:
-    void Set(std::string name, Property value);
+    // Where one property's name and value lie in m_bytes; a number's value
+    // is its eight bytes there. The properties are kept packed rather than as
+    // a list of named values: a whole history's answer is tens of thousands
+    // of objects of twenty properties, which as separate names and values
+    // took five times the answer's own size.
+    struct Slot {
+        uint32_t nNameAt = 0;
+        uint32_t nValueAt = 0;
+        uint32_t nValueLength = 0;
+        uint32_t nNameLength = 0;
+        bool bText = false;
+    };
+
+    void Set(std::string_view name, const Property &value);
+    void Append(Slot &slot, std::string_view name, const Property &value);
+    const Slot *FindSlot(std::string_view name) const;
+    std::string_view NameOf(const Slot &slot) const;
+    std::string_view TextOf(const Slot &slot) const;
+    int64_t NumberOf(const Slot &slot) const;
+    Property ValueOf(const Slot &slot) const;
     std::optional<int64_t> ReadNumber(std::string_view name, int64_t min, int64_t max) const;
     void Warn(std::string_view name, const char *problem) const;
 
     std::string m_strTypeName;
-    Properties m_props;
+    // Sorted by name, each name once.
+    std::vector<Slot> m_slots;
+    std::string m_bytes;
     TellaneLogHook m_log;
 };

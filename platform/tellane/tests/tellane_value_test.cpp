@@ -200,6 +200,27 @@ TEST(HVDObject, TypedReadersGiveTheNullValueAndWarnInsteadOfFailing)
     }
 }
 
+// A property given again, of either kind, reads and compares as its last
+// value only; a text taken out leaves the property there, empty.
+TEST(HVDObject, APropertyGivenAgainIsItsLastValueAndATakenTextIsEmpty)
+{
+    HVDObject again("HVDCallData");
+    again.SetText("b", "first").SetNumber("a", 1).SetNumber("b", 2).SetText("a", "last").SetText("c", "긴 문자 내용");
+    HVDObject once("HVDCallData");
+    once.SetText("c", "긴 문자 내용").SetText("a", "last").SetNumber("b", 2);
+    EXPECT_EQ(again, once);
+    EXPECT_EQ(again.Props(), once.Props());
+    EXPECT_EQ(again.GetText("a"), "last");
+    EXPECT_EQ(again.GetInt64("b"), 2);
+    EXPECT_EQ(again.ToJson(), once.ToJson());
+    EXPECT_FALSE(again == HVDObject("HVDCallData").SetText("a", "last").SetText("b", "2").SetText("c", "긴 문자 내용"));
+
+    EXPECT_EQ(again.TakeText("c"), "긴 문자 내용");
+    EXPECT_TRUE(again.Has("c"));
+    EXPECT_EQ(again.GetText("c"), "");
+    EXPECT_EQ(again.GetText("a"), "last");
+}
+
 TEST(HVDObject, TypedViewOnlyForItsOwnKind)
 {
     HVDObject line("HVDUserPhoneData");

@@ -154,9 +154,6 @@ std::vector<LongStep> HistorySteps()
     // service sent it (the table's own count of each step's answers).
     steps.push_back(RefreshStep("CallLogRefresh", 0, MAINTAB_CALLLOG, kHistoryRows, 0, "CallLog"));
     steps.back().floor = [](IStepWorld &world) { return CallRefreshFloor(world, kHistoryRows); };
-    // The calls are read into result objects of about four times their text
-    // on the wire before they are stored.
-    steps.back().nMemoryAllowance = 3 * std::size_t(kHistoryRows) * 330;
     steps.push_back(RefreshStep("SmsLogRefresh", 0, MAINTAB_SMSLOG, 0, kHistoryRows, "SmsLog"));
     steps.back().floor = [](IStepWorld &world) { return SmsRefreshFloor(world, kHistoryRows); };
     return steps;
