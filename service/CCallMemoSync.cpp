@@ -205,18 +205,32 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo_Add(int nMemoType, const std::str
     ApplyAdd(rec, call, bPageRefresh);
 }
 
-void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh)
+void CCallMemoSync::AddTitledPrivateMemo(const CCallMemoTbData &memo)
+{
+    CCallMemoTbData rec = memo;
+    rec.m_nMemoType = 1;
+    CCallLogTbData call;
+    m_db.CallLog_Get_MemoLink(rec.m_llCallLogNo, call);
+    ApplyAdd(rec, call, false, &memo.m_strCallTitle);
+}
+
+void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh,
+                             const std::string *pstrCallTitle)
 {
     const std::string &strPeerPhone = rec.m_strPeerPhone;
-    rec.m_strCallTitle = FormatPhoneNumber(strPeerPhone);
     const bool bCallStored = call.m_llCallLogNo > 0;
-    if (bCallStored) {
-        rec.m_strCallTitle = CallMemoTitle(call.m_strPeerName, rec.m_strCallTitle);
-    } else if (m_pBatchNames) {
-        if (const CAddressNamesByNumber::Entry *entry = m_pBatchNames->Find(strPeerPhone))
-            rec.m_strCallTitle = CallMemoTitle(entry->strArName, rec.m_strCallTitle);
-    } else if (const auto entry = FindAddressEntry(m_db, strPeerPhone)) {
-        rec.m_strCallTitle = CallMemoTitle(entry->m_strArName, rec.m_strCallTitle);
+    if (pstrCallTitle) {
+        rec.m_strCallTitle = *pstrCallTitle;
+    } else {
+        rec.m_strCallTitle = FormatPhoneNumber(strPeerPhone);
+        if (bCallStored) {
+            rec.m_strCallTitle = CallMemoTitle(call.m_strPeerName, rec.m_strCallTitle);
+        } else if (m_pBatchNames) {
+            if (const CAddressNamesByNumber::Entry *entry = m_pBatchNames->Find(strPeerPhone))
+                rec.m_strCallTitle = CallMemoTitle(entry->strArName, rec.m_strCallTitle);
+        } else if (const auto entry = FindAddressEntry(m_db, strPeerPhone)) {
+            rec.m_strCallTitle = CallMemoTitle(entry->m_strArName, rec.m_strCallTitle);
+        }
     }
     rec.m_strUserID = m_db.GetUserID();
     const int nRet = m_db.CallMemo_Add(rec);

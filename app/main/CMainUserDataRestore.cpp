@@ -38,7 +38,6 @@ int CMainUserDataRestore::Import_PriAddress(const std::string &strUserId, const 
 
 int CMainUserDataRestore::Import_PriCallMemo(const std::string &path)
 {
-    const CCallMemoSync::CNamesForBatch names(m_dlg.GetService().CallLog().MemoSync(), m_dlg.GetDB());
     return CUserData_GetImportList(*this).Import_PriCallMemo(path);
 }
 
@@ -85,7 +84,7 @@ int CMainUserDataRestore::NewCallMemo(const CCallMemoTbData &memo, int64_t *pllN
 void CMainUserDataRestore::AddLocalCallMemo(const CCallMemoTbData &memo)
 {
     CMemoServiceRequests requests(m_dlg.GetService().CallLog());
-    requests.SyncAddPrivateMemo(memo);
+    requests.AddRestoredPrivateMemo(memo);
 }
 
 int CMainUserDataRestore::WorkAreaWidth()

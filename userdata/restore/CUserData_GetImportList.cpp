@@ -17,6 +17,32 @@ constexpr char kPriAddressWhere[] = "CUserData_GetImportList::Import_PriAddress(
 constexpr char kPriCallMemoWhere[] = "CUserData_GetImportList::Import_PriCallMemo()";
 constexpr char kTodoMemoWhere[] = "CUserData_GetImportList::Import_TodoMemo()";
 
+// The rows of a kind are logged a block at a time, not a statement at a
+// time: a line for the first and the last record, and one for each block
+// stored in between.
+constexpr size_t kRowsPerLogLine = 1000;
+
+class CRowsLog {
+public:
+    CRowsLog(CDailyLog &log, const char *where, size_t nRecords) : m_log(log), m_where(where), m_nRecords(nRecords) {}
+    // After record i (0-based) was stored or skipped; nLost so far;
+    // describe() tells the record, for the first and the last.
+    template <class Describe> void After(size_t i, int nLost, const Describe &describe)
+    {
+        const size_t n = i + 1;
+        if (i == 0 || n == m_nRecords)
+            m_log.WriteF("%s %s 레코드 %zu/%zu: %s", m_where, i == 0 ? "첫" : "마지막", n, m_nRecords,
+                         describe().c_str());
+        else if (n % kRowsPerLogLine == 0)
+            m_log.WriteF("%s 레코드 %zu/%zu, 실패=%d", m_where, n, m_nRecords, nLost);
+    }
+
+private:
+    CDailyLog &m_log;
+    const char *m_where;
+    const size_t m_nRecords;
+};
+
 } // namespace
 
 int CUserData_GetImportList::ReadAside(const std::string &strFilePath, int nRecordFields, ImportRows &records)
@@ -64,33 +90,39 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
     CQDBManager &db = m_host.Db();
     int nLost = 0;
     CDbTransaction tx(db, kPriCallMemoWhere);
-    for (const auto &record : records) {
-        CCallMemoTbData memo = CallMemoFromRecord(record);
+    const CDbQuietRows quiet(db);
+    CRowsLog rowsLog(log, kPriCallMemoWhere, records.size());
+    // One memo: false when it was skipped.
+    const auto store = [&](CCallMemoTbData &memo) {
         if (memo.m_llCallLogNo > 0 && !m_host.CallKnown(memo.m_llCallLogNo))
             memo.m_llCallLogNo = 0;
         if (memo.m_llCallLogNo > 0) {
             int64_t llNewNo = 0;
-            if (m_host.NewCallMemo(memo, &llNewNo) != 0) {
-                ++nLost;
-                continue;
-            }
-            if (!memo.m_strInsTime.empty() && db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) != DBRET_OK)
-                ++nLost;
-            continue;
+            if (m_host.NewCallMemo(memo, &llNewNo) != 0)
+                return false;
+            return memo.m_strInsTime.empty() || db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) == DBRET_OK;
         }
         int64_t llNo = 0;
-        if (db.CallMemo_GetNewCallMemoNo(llNo) != DBRET_OK || llNo < kMemoLocalNoFirst || llNo >= kMemoLocalNoEnd) {
-            ++nLost;
-            continue;
-        }
+        if (db.CallMemo_GetNewCallMemoNo(llNo) != DBRET_OK || llNo < kMemoLocalNoFirst || llNo >= kMemoLocalNoEnd)
+            return false;
         memo.m_llCallMemoNo = llNo;
         if (memo.m_strInsTime.empty())
             memo.m_strInsTime = memo.m_strModTime = m_host.NowText();
         if (memo.m_strModTime.empty())
             memo.m_strModTime = memo.m_strInsTime;
+        // Stored with the call title built from the record: the text index
+        // takes the memo once, not again for a title written afterwards.
         m_host.AddLocalCallMemo(memo);
-        if (db.CallMemo_Mod_CallTitle(llNo, memo.m_strCallTitle) != DBRET_OK)
+        return true;
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        CCallMemoTbData memo = CallMemoFromRecord(records[i]);
+        if (!store(memo))
             ++nLost;
+        rowsLog.After(i, nLost, [&] {
+            return StringFormat("nCallMemoNo=%lld, nCallLogNo=%lld", static_cast<long long>(memo.m_llCallMemoNo),
+                                static_cast<long long>(memo.m_llCallLogNo));
+        });
     }
     if (!tx.Commit())
         return kRestoreMemosUncommitted;
@@ -112,10 +144,13 @@ int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
     // restored, and go up over the server's copy with the next backup. A
     // refused row is still skipped on its own.
     CDbTransaction tx(m_host.Db(), kTodoMemoWhere);
-    for (const auto &record : records) {
-        CTodoMemoTbData memo = TodoMemoFromRecord(record, screen);
+    const CDbQuietRows quiet(m_host.Db());
+    CRowsLog rowsLog(log, kTodoMemoWhere, records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+        CTodoMemoTbData memo = TodoMemoFromRecord(records[i], screen);
         if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
             ++nLost;
+        rowsLog.After(i, nLost, [&] { return StringFormat("nTodoMemoNo=%d", memo.m_nTodoMemoNo); });
     }
     if (!tx.Commit())
         return kRestoreMemosUncommitted;

@@ -16,7 +16,5 @@ void FakeRestoreHost::AddLocalCallMemo(const CCallMemoTbData &memo)
 {
     CCallMemoTbData row = memo;
     row.m_strUserID = m_db->GetUserID();
-    // The service's handler derives its own title; the restore replaces it.
-    row.m_strCallTitle = "derived";
     m_db->CallMemo_Add(row);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -149,6 +150,27 @@ TEST_F(RestoreTest, CallMemosGoToTheServiceOrTheLocalRange)
     EXPECT_EQ(second.m_strMemo, "줄1\r\n줄2");
     EXPECT_EQ(byNo[500002].m_strCallTitle, "김\r\n(" + FormatPhoneNumber("0311112222") + ")");
     EXPECT_EQ(byNo[500002].m_strModTime, "2024-02-02 11:00:00");
+}
+
+// A restore of thousands of memos logs a line for each block of rows
+// beside its first and last record, not the statements of every memo.
+TEST_F(RestoreTest, TheRowsOfTheMemoRestoresAreLoggedABlockAtATime)
+{
+    constexpr int kRows = 2500;
+    std::vector<std::string> memos, todos;
+    for (int i = 0; i < kRows; ++i) {
+        memos.push_back("0701,0212345678,홍길동,제목" + std::to_string(i) + ",진행,2024-01-01 10:00:00,내용,1,");
+        todos.push_back("할 일 " + std::to_string(i) + ",10,20,300,250,1,2024-01-01 10:00:00");
+    }
+    m_db.SetLogEnable(true);
+    CUserData_GetImportList restore(*m_host);
+    ASSERT_EQ(restore.Import_PriCallMemo(Csv(memos)), 0);
+    ASSERT_EQ(restore.Import_TodoMemo(Csv(todos)), 0);
+    m_db.SetLogEnable(false);
+    EXPECT_EQ(RowCount(m_db, "CallMemo"), kRows);
+    EXPECT_EQ(RowCount(m_db, "TodoMemo"), kRows);
+    const std::string log = ReadLogFile();
+    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 40) << log.substr(0, 2000);
 }
 
 TEST_F(RestoreTest, MemoRestoresReportWhatTheyCouldNotStore)

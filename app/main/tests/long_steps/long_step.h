@@ -74,6 +74,11 @@ struct LongStep {
     // the busy pointer) from its start to its end, wherever it does not wait
     // for the user's answer.
     bool bShowsWork = false;
+    // What the same work costs at its floor, in seconds, measured in the
+    // same run: the same rows written by SQLite directly in the shapes the
+    // step writes, with the moving and reading of the service's answer.
+    // Only the benchmark measures it; unset for steps that have none.
+    std::function<double(IStepWorld &)> floor;
 };
 
 // A step that cannot go on throws this (the test fails with it, the
