@@ -205,16 +205,17 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo_Add(int nMemoType, const std::str
     ApplyAdd(rec, call, bPageRefresh);
 }
 
-void CCallMemoSync::AddTitledPrivateMemo(const CCallMemoTbData &memo)
+bool CCallMemoSync::AddTitledPrivateMemo(const CCallMemoTbData &memo)
 {
     CCallMemoTbData rec = memo;
     rec.m_nMemoType = 1;
     CCallLogTbData call;
-    m_db.CallLog_Get_MemoLink(rec.m_llCallLogNo, call);
-    ApplyAdd(rec, call, false, &memo.m_strCallTitle);
+    if (rec.m_llCallLogNo > 0)
+        m_db.CallLog_Get_MemoLink(rec.m_llCallLogNo, call);
+    return ApplyAdd(rec, call, false, &memo.m_strCallTitle);
 }
 
-void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh,
+bool CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh,
                              const std::string *pstrCallTitle)
 {
     const std::string &strPeerPhone = rec.m_strPeerPhone;
@@ -245,13 +246,14 @@ void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, b
     } else if (nRet != DBRET_OK) {
         ShowFailure(
             StringFormat("통화메모 등록에 실패했습니다.\n통화메모 데이터 파일에 등록 실패.\n\n에러번호 = %d", nRet));
-        return;
+        return false;
     }
     // Only a memo that is stored names its call.
     if (bCallStored)
         m_db.CallLog_Mod_CallMemoNo(rec.m_llCallLogNo, rec.m_llCallMemoNo);
     if (bPageRefresh)
         ReloadPages();
+    return true;
 }
 
 void CCallMemoSync::Event_Tellane_SyncCallMemo_Mod(int, const std::string &strCallMemoNo, const std::string &,

@@ -74,7 +74,8 @@ public:
     // A personal memo without call that the program stores itself (a
     // restore of a backup), as the add of a reported memo stores it but
     // under the call title the memo carries: stored once, title and all.
-    void AddTitledPrivateMemo(const CCallMemoTbData &memo);
+    // Whether it is stored (a number stored already takes its title).
+    bool AddTitledPrivateMemo(const CCallMemoTbData &memo);
 
     size_t QueuedCount() const { return m_listAdd.size() + m_listMod.size() + m_listDel.size(); }
 
@@ -104,7 +105,8 @@ private:
     void ApplyQueue(int nMode, std::vector<CCallMemoTbData> &queue);
     // The add of a memo whose call was read already (number 0: not stored);
     // the call title is derived from the call or the book unless given.
-    void ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh,
+    // False when the database refused the memo (its box is shown).
+    bool ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh,
                   const std::string *pstrCallTitle = nullptr);
 
     CQDBManager &m_db;

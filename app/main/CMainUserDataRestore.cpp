@@ -81,10 +81,10 @@ int CMainUserDataRestore::NewCallMemo(const CCallMemoTbData &memo, int64_t *pllN
                                 pllNewCallMemoNo, &nDetail);
 }
 
-void CMainUserDataRestore::AddLocalCallMemo(const CCallMemoTbData &memo)
+bool CMainUserDataRestore::AddLocalCallMemo(const CCallMemoTbData &memo)
 {
     CMemoServiceRequests requests(m_dlg.GetService().CallLog());
-    requests.AddRestoredPrivateMemo(memo);
+    return requests.AddRestoredPrivateMemo(memo);
 }
 
 int CMainUserDataRestore::WorkAreaWidth()

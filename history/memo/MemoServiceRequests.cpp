@@ -36,9 +36,9 @@ void CMemoServiceRequests::SyncAddPrivateMemo(const CCallMemoTbData &memo)
         memo.m_strMemoGroup, memo.m_strProgStatus, memo.m_strMemo, memo.m_strInsTime, memo.m_strModTime, false);
 }
 
-void CMemoServiceRequests::AddRestoredPrivateMemo(const CCallMemoTbData &memo)
+bool CMemoServiceRequests::AddRestoredPrivateMemo(const CCallMemoTbData &memo)
 {
-    m_service.MemoSync().AddTitledPrivateMemo(memo);
+    return m_service.MemoSync().AddTitledPrivateMemo(memo);
 }
 
 void CMemoServiceRequests::ProgressStart(int nTotal, const std::string &strText)

@@ -10,6 +10,8 @@
 #include "restore_address.h"
 #include "restore_records.h"
 
+#include <optional>
+
 
 namespace {
 
@@ -75,7 +77,13 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
     // copy with the next backup. An import that stops with its own message
     // keeps what it made, as before.
     CDbTransaction tx(m_host.Db(), kPriAddressWhere);
-    const int nImported = m_host.ImportWorkDatabase();
+    int nImported = 0;
+    {
+        // The import logs its own lines for the book, not a statement an
+        // entry.
+        const CDbQuietRows quiet(m_host.Db());
+        nImported = m_host.ImportWorkDatabase();
+    }
     if (!tx.Commit())
         return kRestoreBookUncommitted;
     return nImported;
@@ -92,6 +100,9 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
     CDbTransaction tx(db, kPriCallMemoWhere);
     const CDbQuietRows quiet(db);
     CRowsLog rowsLog(log, kPriCallMemoWhere, records.size());
+    // The local numbers: only this restore makes them while it runs, so the
+    // highest is read once and each memo stored takes the next.
+    std::optional<int64_t> llNextNo;
     // One memo: false when it was skipped.
     const auto store = [&](CCallMemoTbData &memo) {
         if (memo.m_llCallLogNo > 0 && !m_host.CallKnown(memo.m_llCallLogNo))
@@ -102,8 +113,14 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
                 return false;
             return memo.m_strInsTime.empty() || db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) == DBRET_OK;
         }
-        int64_t llNo = 0;
-        if (db.CallMemo_GetNewCallMemoNo(llNo) != DBRET_OK || llNo < kMemoLocalNoFirst || llNo >= kMemoLocalNoEnd)
+        if (!llNextNo) {
+            int64_t llFirst = 0;
+            if (db.CallMemo_GetNewCallMemoNo(llFirst) != DBRET_OK)
+                return false;
+            llNextNo = llFirst;
+        }
+        const int64_t llNo = *llNextNo;
+        if (llNo < kMemoLocalNoFirst || llNo >= kMemoLocalNoEnd)
             return false;
         memo.m_llCallMemoNo = llNo;
         if (memo.m_strInsTime.empty())
@@ -112,7 +129,8 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
             memo.m_strModTime = memo.m_strInsTime;
         // Stored with the call title built from the record: the text index
         // takes the memo once, not again for a title written afterwards.
-        m_host.AddLocalCallMemo(memo);
+        if (m_host.AddLocalCallMemo(memo))
+            ++*llNextNo;
         return true;
     };
     for (size_t i = 0; i < records.size(); ++i) {

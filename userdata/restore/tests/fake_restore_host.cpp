@@ -12,9 +12,9 @@ int FakeRestoreHost::NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo)
     return m_db->CallMemo_Add(row);
 }
 
-void FakeRestoreHost::AddLocalCallMemo(const CCallMemoTbData &memo)
+bool FakeRestoreHost::AddLocalCallMemo(const CCallMemoTbData &memo)
 {
     CCallMemoTbData row = memo;
     row.m_strUserID = m_db->GetUserID();
-    m_db->CallMemo_Add(row);
+    return m_db->CallMemo_Add(row) == 0;
 }
