@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "IUserDataRestoreHost.h"
+#include "MemoCsvBatches.h"
 #include "UserDataBackupSizes.h"
 #include "addressbook_export.h"
 #include "daily_log.h"
@@ -45,15 +46,93 @@ private:
     const size_t m_nRecords;
 };
 
+// The records of a downloaded file a batch at a time, each read away from
+// the window's thread: the rows stored of a batch are let go before the
+// next is read, so memory holds a few thousand records whatever the file
+// holds.
+class CRecordBatches {
+public:
+    static constexpr size_t kRecordsPerBatch = 2000;
+
+    explicit CRecordBatches(IUserDataRestoreHost &host)
+        : m_host(host), m_limits(UserDataBackupReadLimits()), m_file(m_limits, host.Log())
+    {
+    }
+
+    // 0, or what the reader answered. A first pass reads the whole file
+    // through and keeps nothing: a file that cannot be read or breaks a
+    // limit stores nothing and asks the service for nothing, as when its
+    // records were all read before the first was stored.
+    int Open(const std::string &strFilePath, int nRecordFields)
+    {
+        int nRet = 0;
+        m_host.RunAside([&] {
+            CMemoCsvBatches check(m_limits, m_host.Log());
+            nRet = check.Open(strFilePath, nRecordFields);
+            while (nRet == 0 && !check.AtEnd())
+                nRet = check.Next(kRecordsPerBatch, m_batch);
+            m_batch.clear();
+            m_nRecords = check.Handed();
+            if (nRet == 0)
+                nRet = m_file.Open(strFilePath, nRecordFields);
+        });
+        return nRet;
+    }
+    size_t Records() const { return m_nRecords; }
+    bool AtEnd() const { return m_file.AtEnd(); }
+    // The index of the next batch's first record.
+    size_t Handed() const { return m_file.Handed(); }
+    // 0 and the next batch; or what the reader answered when the file no
+    // longer reads as it did.
+    int Next(ImportRows *&pBatch)
+    {
+        int nRet = 0;
+        m_host.RunAside([&] { nRet = m_file.Next(kRecordsPerBatch, m_batch); });
+        pBatch = &m_batch;
+        return nRet;
+    }
+
+private:
+    IUserDataRestoreHost &m_host;
+    const SpreadsheetLimits m_limits;
+    CMemoCsvBatches m_file;
+    ImportRows m_batch;
+    size_t m_nRecords = 0;
+};
+
 } // namespace
 
-int CUserData_GetImportList::ReadAside(const std::string &strFilePath, int nRecordFields, ImportRows &records)
+template <class StoreRecord>
+int CUserData_GetImportList::StoreRecords(const std::string &strFilePath, int nRecordFields, const char *where,
+                                          const StoreRecord &storeRecord)
 {
-    int nRet = 0;
-    m_host.RunAside([&] {
-        nRet = LoadFromCsv_Memo(strFilePath, nRecordFields, records, m_host.Log(), UserDataBackupReadLimits());
-    });
-    return nRet;
+    CRecordBatches batches(m_host);
+    if (batches.Open(strFilePath, nRecordFields) != 0)
+        return kRestoreFileUnread;
+    CQDBManager &db = m_host.Db();
+    // One transaction: a program ended in the middle leaves none of the
+    // rows, so the table stays empty and the next login restores the whole
+    // copy again. A part of it would count as the user's own data, never be
+    // restored, and go up over the server's copy with the next backup. A
+    // refused row is still skipped on its own.
+    CDbTransaction tx(db, where);
+    const CDbQuietRows quiet(db);
+    CRowsLog rowsLog(m_host.Log(), where, batches.Records());
+    int nLost = 0;
+    while (!batches.AtEnd()) {
+        const size_t nFirst = batches.Handed();
+        ImportRows *pBatch = nullptr;
+        // A file changed under the restore since its first pass: nothing
+        // of it stays.
+        if (batches.Next(pBatch) != 0)
+            return kRestoreFileUnread;
+        for (size_t j = 0; j < pBatch->size(); ++j)
+            storeRecord((*pBatch)[j], nFirst + j, rowsLog, nLost);
+    }
+    if (!tx.Commit())
+        return kRestoreMemosUncommitted;
+    m_host.Log().WriteF("%s 레코드=%zu, 실패=%d", where, batches.Records(), nLost);
+    return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
 }
 
 int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, const std::string &strFilePath)
@@ -91,15 +170,7 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
 
 int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
 {
-    CDailyLog &log = m_host.Log();
-    ImportRows records;
-    if (ReadAside(strFilePath, kCallMemoFieldCount, records) != 0)
-        return kRestoreFileUnread;
     CQDBManager &db = m_host.Db();
-    int nLost = 0;
-    CDbTransaction tx(db, kPriCallMemoWhere);
-    const CDbQuietRows quiet(db);
-    CRowsLog rowsLog(log, kPriCallMemoWhere, records.size());
     // The local numbers: only this restore makes them while it runs, so the
     // highest is read once and each memo stored takes the next.
     std::optional<int64_t> llNextNo;
@@ -133,45 +204,27 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
             ++*llNextNo;
         return true;
     };
-    for (size_t i = 0; i < records.size(); ++i) {
-        CCallMemoTbData memo = CallMemoFromRecord(records[i]);
-        if (!store(memo))
-            ++nLost;
-        rowsLog.After(i, nLost, [&] {
-            return StringFormat("nCallMemoNo=%lld, nCallLogNo=%lld", static_cast<long long>(memo.m_llCallMemoNo),
-                                static_cast<long long>(memo.m_llCallLogNo));
-        });
-    }
-    if (!tx.Commit())
-        return kRestoreMemosUncommitted;
-    log.WriteF("%s 레코드=%zu, 실패=%d", kPriCallMemoWhere, records.size(), nLost);
-    return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
+    return StoreRecords(strFilePath, kCallMemoFieldCount, kPriCallMemoWhere,
+                        [&](const RestoreFields &record, size_t i, CRowsLog &rowsLog, int &nLost) {
+                            CCallMemoTbData memo = CallMemoFromRecord(record);
+                            if (!store(memo))
+                                ++nLost;
+                            rowsLog.After(i, nLost, [&] {
+                                return StringFormat("nCallMemoNo=%lld, nCallLogNo=%lld",
+                                                    static_cast<long long>(memo.m_llCallMemoNo),
+                                                    static_cast<long long>(memo.m_llCallLogNo));
+                            });
+                        });
 }
 
 int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
 {
-    CDailyLog &log = m_host.Log();
-    ImportRows records;
-    if (ReadAside(strFilePath, kTodoFieldCount, records) != 0)
-        return kRestoreFileUnread;
     const TodoRestoreScreen screen{m_host.WorkAreaWidth(), m_host.WorkAreaHeight(), m_host.Now(), m_host.NowText()};
-    int nLost = 0;
-    // One transaction: a program ended in the middle leaves none of the
-    // rows, so the table stays empty and the next login restores the whole
-    // copy again. A part of it would count as the user's own data, never be
-    // restored, and go up over the server's copy with the next backup. A
-    // refused row is still skipped on its own.
-    CDbTransaction tx(m_host.Db(), kTodoMemoWhere);
-    const CDbQuietRows quiet(m_host.Db());
-    CRowsLog rowsLog(log, kTodoMemoWhere, records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        CTodoMemoTbData memo = TodoMemoFromRecord(records[i], screen);
-        if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
-            ++nLost;
-        rowsLog.After(i, nLost, [&] { return StringFormat("nTodoMemoNo=%d", memo.m_nTodoMemoNo); });
-    }
-    if (!tx.Commit())
-        return kRestoreMemosUncommitted;
-    log.WriteF("CUserData_GetImportList::Import_TodoMemo() 레코드=%zu, 실패=%d", records.size(), nLost);
-    return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
+    return StoreRecords(strFilePath, kTodoFieldCount, kTodoMemoWhere,
+                        [&](const RestoreFields &record, size_t i, CRowsLog &rowsLog, int &nLost) {
+                            CTodoMemoTbData memo = TodoMemoFromRecord(record, screen);
+                            if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
+                                ++nLost;
+                            rowsLog.After(i, nLost, [&] { return StringFormat("nTodoMemoNo=%d", memo.m_nTodoMemoNo); });
+                        });
 }
