@@ -82,14 +82,13 @@ public:
     bool AtEnd() const { return m_file.AtEnd(); }
     // The index of the next batch's first record.
     size_t Handed() const { return m_file.Handed(); }
-    // 0 and the next batch; or what the reader answered when the file no
+    // The next batch, in place of the one before; null when the file no
     // longer reads as it did.
-    int Next(ImportRows *&pBatch)
+    const ImportRows *Next()
     {
         int nRet = 0;
         m_host.RunAside([&] { nRet = m_file.Next(kRecordsPerBatch, m_batch); });
-        pBatch = &m_batch;
-        return nRet;
+        return nRet == 0 ? &m_batch : nullptr;
     }
 
 private:
@@ -121,10 +120,10 @@ int CUserData_GetImportList::StoreRecords(const std::string &strFilePath, int nR
     int nLost = 0;
     while (!batches.AtEnd()) {
         const size_t nFirst = batches.Handed();
-        ImportRows *pBatch = nullptr;
+        const ImportRows *pBatch = batches.Next();
         // A file changed under the restore since its first pass: nothing
         // of it stays.
-        if (batches.Next(pBatch) != 0)
+        if (!pBatch)
             return kRestoreFileUnread;
         for (size_t j = 0; j < pBatch->size(); ++j)
             storeRecord((*pBatch)[j], nFirst + j, rowsLog, nLost);
