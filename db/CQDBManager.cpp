@@ -236,7 +236,7 @@ std::string CQDBManager::DescribeParams(const DbParams& params) const
 
 void CQDBManager::LogStatement(const char* where, const std::string& sql, const DbParams& params)
 {
-    if (!m_log.IsEnabled())
+    if (!m_log.IsEnabled() || m_bRowsQuiet)
         return;
     if (params.empty())
         WriteLog("%s strQuery=%s", where, sql.c_str());
@@ -596,7 +596,8 @@ bool CQDBManager::RunBatchCommit(const std::string& strWhere)
 void CQDBManager::BeginTransaction(const std::string& strWhere)
 {
     if (m_nTransactionDepth > 0) {
-        WriteLog("CQDBManager::BeginTransaction() ERROR. 이미 트랜잭션 지정된 상태임. strWhere=%s", strWhere.c_str());
+        if (!m_bRowsQuiet)
+            WriteLog("CQDBManager::BeginTransaction() ERROR. 이미 트랜잭션 지정된 상태임. strWhere=%s", strWhere.c_str());
         // Counted even when the savepoint fails, so that begins and commits
         // still pair up; that step's own commit then reports the failure.
         ++m_nTransactionDepth;
@@ -621,7 +622,8 @@ bool CQDBManager::CommitTransaction(const std::string& strWhere)
                  strWhere.c_str());
         return false;
     }
-    WriteLog("CQDBManager::CommitTransaction() strWhere=%s", strWhere.c_str());
+    if (m_nTransactionDepth == 1 || !m_bRowsQuiet)
+        WriteLog("CQDBManager::CommitTransaction() strWhere=%s", strWhere.c_str());
     if (m_nTransactionDepth > 1) {
         // The step's statements join the batch; they become durable only
         // with the batch's own commit.

@@ -122,6 +122,10 @@ public:
     void SetLogEnable(bool enable) { m_log.SetEnabled(enable); }
     bool IsLogEnabled() const { return m_log.IsEnabled(); }
     void WriteLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // While set, the statements of a long batch are not logged one by one,
+    // nor the savepoints of its rows (CDbQuietRows): the batch writes a line
+    // of its own for each block of rows. Failures are logged as ever.
+    void SetRowsQuiet(bool quiet) { m_bRowsQuiet = quiet; }
 
     // The user's department from the telephony control's own data file
     // "Pelta_A.dat" in folder (read only).
@@ -557,6 +561,7 @@ private:
     std::string m_strUserID;
     std::string m_strFilePath;
     int m_nTransactionDepth = 0;
+    bool m_bRowsQuiet = false;
     // Some statement of the open batch changed rows.
     bool m_bBatchWrote = false;
     // The engine's count of changed rows when the open batch began.
@@ -577,6 +582,18 @@ private:
 
 // Commits only when told; rolls back when it goes out of scope otherwise.
 // Inside a batch it is one step of the batch (see BeginTransaction).
+// Keeps a batch's rows out of the log while it lives (SetRowsQuiet).
+class CDbQuietRows {
+public:
+    explicit CDbQuietRows(CQDBManager& db) : m_db(db) { m_db.SetRowsQuiet(true); }
+    ~CDbQuietRows() { m_db.SetRowsQuiet(false); }
+    CDbQuietRows(const CDbQuietRows&) = delete;
+    CDbQuietRows& operator=(const CDbQuietRows&) = delete;
+
+private:
+    CQDBManager& m_db;
+};
+
 class CDbTransaction {
 public:
     CDbTransaction(CQDBManager& db, std::string strWhere) : m_db(db), m_strWhere(std::move(strWhere))

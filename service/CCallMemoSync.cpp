@@ -205,18 +205,33 @@ void CCallMemoSync::Event_Tellane_SyncCallMemo_Add(int nMemoType, const std::str
     ApplyAdd(rec, call, bPageRefresh);
 }
 
-void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh)
+bool CCallMemoSync::AddTitledPrivateMemo(const CCallMemoTbData &memo)
+{
+    CCallMemoTbData rec = memo;
+    rec.m_nMemoType = 1;
+    CCallLogTbData call;
+    if (rec.m_llCallLogNo > 0)
+        m_db.CallLog_Get_MemoLink(rec.m_llCallLogNo, call);
+    return ApplyAdd(rec, call, false, &memo.m_strCallTitle);
+}
+
+bool CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh,
+                             const std::string *pstrCallTitle)
 {
     const std::string &strPeerPhone = rec.m_strPeerPhone;
-    rec.m_strCallTitle = FormatPhoneNumber(strPeerPhone);
     const bool bCallStored = call.m_llCallLogNo > 0;
-    if (bCallStored) {
-        rec.m_strCallTitle = CallMemoTitle(call.m_strPeerName, rec.m_strCallTitle);
-    } else if (m_pBatchNames) {
-        if (const CAddressNamesByNumber::Entry *entry = m_pBatchNames->Find(strPeerPhone))
-            rec.m_strCallTitle = CallMemoTitle(entry->strArName, rec.m_strCallTitle);
-    } else if (const auto entry = FindAddressEntry(m_db, strPeerPhone)) {
-        rec.m_strCallTitle = CallMemoTitle(entry->m_strArName, rec.m_strCallTitle);
+    if (pstrCallTitle) {
+        rec.m_strCallTitle = *pstrCallTitle;
+    } else {
+        rec.m_strCallTitle = FormatPhoneNumber(strPeerPhone);
+        if (bCallStored) {
+            rec.m_strCallTitle = CallMemoTitle(call.m_strPeerName, rec.m_strCallTitle);
+        } else if (m_pBatchNames) {
+            if (const CAddressNamesByNumber::Entry *entry = m_pBatchNames->Find(strPeerPhone))
+                rec.m_strCallTitle = CallMemoTitle(entry->strArName, rec.m_strCallTitle);
+        } else if (const auto entry = FindAddressEntry(m_db, strPeerPhone)) {
+            rec.m_strCallTitle = CallMemoTitle(entry->m_strArName, rec.m_strCallTitle);
+        }
     }
     rec.m_strUserID = m_db.GetUserID();
     const int nRet = m_db.CallMemo_Add(rec);
@@ -231,13 +246,14 @@ void CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, b
     } else if (nRet != DBRET_OK) {
         ShowFailure(
             StringFormat("통화메모 등록에 실패했습니다.\n통화메모 데이터 파일에 등록 실패.\n\n에러번호 = %d", nRet));
-        return;
+        return false;
     }
     // Only a memo that is stored names its call.
     if (bCallStored)
         m_db.CallLog_Mod_CallMemoNo(rec.m_llCallLogNo, rec.m_llCallMemoNo);
     if (bPageRefresh)
         ReloadPages();
+    return true;
 }
 
 void CCallMemoSync::Event_Tellane_SyncCallMemo_Mod(int, const std::string &strCallMemoNo, const std::string &,

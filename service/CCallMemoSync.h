@@ -71,6 +71,12 @@ public:
     void Event_Tellane_SyncCallMemo_Del(int nMemoType, const std::string &strCallMemoNo,
                                         const std::string &strCallLogNo, bool bPageRefresh);
 
+    // A personal memo without call that the program stores itself (a
+    // restore of a backup), as the add of a reported memo stores it but
+    // under the call title the memo carries: stored once, title and all.
+    // Whether it is stored (a number stored already takes its title).
+    bool AddTitledPrivateMemo(const CCallMemoTbData &memo);
+
     size_t QueuedCount() const { return m_listAdd.size() + m_listMod.size() + m_listDel.size(); }
 
     // While it lives, the memos added name their numbers from the address
@@ -97,8 +103,11 @@ private:
     void ReloadPages();
     int TakeRequestType(std::unordered_map<int64_t, int> &requests, int64_t key);
     void ApplyQueue(int nMode, std::vector<CCallMemoTbData> &queue);
-    // The add of a memo whose call was read already (number 0: not stored).
-    void ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh);
+    // The add of a memo whose call was read already (number 0: not stored);
+    // the call title is derived from the call or the book unless given.
+    // False when the database refused the memo (its box is shown).
+    bool ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh,
+                  const std::string *pstrCallTitle = nullptr);
 
     CQDBManager &m_db;
     IServiceUi &m_ui;

@@ -38,7 +38,6 @@ int CMainUserDataRestore::Import_PriAddress(const std::string &strUserId, const 
 
 int CMainUserDataRestore::Import_PriCallMemo(const std::string &path)
 {
-    const CCallMemoSync::CNamesForBatch names(m_dlg.GetService().CallLog().MemoSync(), m_dlg.GetDB());
     return CUserData_GetImportList(*this).Import_PriCallMemo(path);
 }
 
@@ -82,10 +81,10 @@ int CMainUserDataRestore::NewCallMemo(const CCallMemoTbData &memo, int64_t *pllN
                                 pllNewCallMemoNo, &nDetail);
 }
 
-void CMainUserDataRestore::AddLocalCallMemo(const CCallMemoTbData &memo)
+bool CMainUserDataRestore::AddLocalCallMemo(const CCallMemoTbData &memo)
 {
     CMemoServiceRequests requests(m_dlg.GetService().CallLog());
-    requests.SyncAddPrivateMemo(memo);
+    return requests.AddRestoredPrivateMemo(memo);
 }
 
 int CMainUserDataRestore::WorkAreaWidth()

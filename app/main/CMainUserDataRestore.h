@@ -23,7 +23,7 @@ private:
     int ImportWorkDatabase() override;
     bool CallKnown(int64_t llCallLogNo) override;
     int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewCallMemoNo) override;
-    void AddLocalCallMemo(const CCallMemoTbData &memo) override;
+    bool AddLocalCallMemo(const CCallMemoTbData &memo) override;
     int WorkAreaWidth() override;
     int WorkAreaHeight() override;
     std::time_t Now() override;

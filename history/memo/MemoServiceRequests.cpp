@@ -36,6 +36,11 @@ void CMemoServiceRequests::SyncAddPrivateMemo(const CCallMemoTbData &memo)
         memo.m_strMemoGroup, memo.m_strProgStatus, memo.m_strMemo, memo.m_strInsTime, memo.m_strModTime, false);
 }
 
+bool CMemoServiceRequests::AddRestoredPrivateMemo(const CCallMemoTbData &memo)
+{
+    return m_service.MemoSync().AddTitledPrivateMemo(memo);
+}
+
 void CMemoServiceRequests::ProgressStart(int nTotal, const std::string &strText)
 {
     if (m_progress.start)

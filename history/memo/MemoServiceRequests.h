@@ -27,6 +27,9 @@ public:
                     int64_t *pllNewCallMemoNo, int *pnErrDetail) override;
     CallFound GetCall(int64_t llCallLogNo) override;
     void SyncAddPrivateMemo(const CCallMemoTbData &memo) override;
+    // A restored personal memo without call, stored under its own call
+    // title (CCallMemoSync::AddTitledPrivateMemo); whether it was stored.
+    bool AddRestoredPrivateMemo(const CCallMemoTbData &memo);
     void ProgressStart(int nTotal, const std::string &strText) override;
     void ProgressSetPos(int nPos) override;
     void ProgressEnd() override;

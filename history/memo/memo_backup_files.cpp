@@ -4,12 +4,13 @@
 #include "SpreadsheetWriter.h"
 #include "cp949.h"
 #include "daily_log.h"
-#include "CsvFileRecords.h"
+#include "MemoCsvBatches.h"
 #include "memo_export_rows.h"
 #include "text_util.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -67,81 +68,14 @@ int SaveAsCsv_PriCallMemo(const std::string &path, CQDBManager &db, CDailyLog &l
 int LoadFromCsv_Memo(const std::string &path, int nRecordFields, ImportRows &rows, CDailyLog &log,
                      const SpreadsheetLimits &limits, std::string *pstrReason)
 {
-    const auto refuse = [&](const char *reason) {
-        if (pstrReason)
-            *pstrReason = reason;
-        return -3;
-    };
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec && !std::filesystem::exists(path)) {
-        log.WriteF("LoadFromCsv() File not found. strCsvFilePath=%s", path.c_str());
-        return -1;
-    }
-    if (ec || size > limits.nMaxFileBytes) {
-        log.WriteF("LoadFromCsv() ERROR. 파일 크기 제한 초과. nSize=%llu", static_cast<unsigned long long>(size));
-        return refuse(kCsvTooLargeText);
-    }
-    // The encoding is decided once for the whole file (a field on its own
-    // may read as either); the records then come a block at a time, each
-    // refused where it passes a limit.
-    CsvFileRecords file(limits);
-    switch (file.Open(path)) {
-    case CsvFileRecords::Opened::CannotRead:
-        log.WriteF("LoadFromCsv() File not found. strCsvFilePath=%s", path.c_str());
-        return -1;
-    case CsvFileRecords::Opened::NotText:
-        log.WriteF("LoadFromCsv() ERROR. CP949도 UTF-8도 아닌 파일. strCsvFilePath=%s", path.c_str());
-        return refuse(kCsvEncodingUnreadableText);
-    case CsvFileRecords::Opened::Ok:
-        break;
-    }
-    log.WriteF("LoadFromCsv() 인코딩=%s", file.Encoding() == CsvTextEncoding::Cp949  ? "CP949"
-                                           : file.Encoding() == CsvTextEncoding::Utf8 ? "UTF-8"
-                                                                                      : "ASCII");
-    const auto overBounds = [&](CsvRecordRead result, size_t nRow) {
-        log.WriteF("LoadFromCsv() ERROR. %s 제한 초과. nRow=%zu",
-                   result == CsvRecordRead::FieldTooLong ? "셀 길이" : "열", nRow);
-        return refuse(kCsvTooLargeText);
-    };
+    CMemoCsvBatches file(limits, log);
+    if (const int nRet = file.Open(path, nRecordFields, pstrReason); nRet != 0)
+        return nRet;
+    // The rows are kept until the end: nothing comes back from a file that
+    // breaks a limit anywhere.
     ImportRows read;
-    std::vector<std::string> record;
-    // The names line ends at its first line break. A fixed width alone
-    // would fit only files of that width and join the rows of a narrower
-    // one.
-    int nNames = 0;
-    if (!file.AtEnd()) {
-        const CsvRecordRead result = file.Next(1, record);
-        if (result == CsvRecordRead::FieldTooLong || result == CsvRecordRead::TooManyFields)
-            return overBounds(result, 0);
-        nNames = static_cast<int>(record.size());
-    }
-    const int nMinFields = std::min(nNames, nRecordFields);
-    // The rows are kept until the end: their cells and texts count against
-    // the limits as they come, as a sheet's do.
-    size_t nCells = 0, nTextBytes = 0;
-    while (nMinFields > 0 && !file.AtEnd()) {
-        const CsvRecordRead result = file.Next(nMinFields, record);
-        if (result == CsvRecordRead::NoRecord)
-            break;
-        if (result != CsvRecordRead::Record)
-            return overBounds(result, read.size() + 1);
-        nCells += record.size();
-        for (const std::string &field : record)
-            nTextBytes += field.size();
-        if (read.size() >= limits.nMaxRows || nCells > limits.nMaxCells || nTextBytes > limits.nMaxTextBytes) {
-            log.WriteF("LoadFromCsv() ERROR. 행/셀/글자 제한 초과. nRows=%zu, nCells=%zu, nTextBytes=%zu",
-                       read.size(), nCells, nTextBytes);
-            return refuse(kCsvTooLargeText);
-        }
-        // The record grew a field at a time; the row keeps only what it holds.
-        record.shrink_to_fit();
-        read.push_back(std::move(record));
-    }
-    if (file.ReadFailed()) {
-        log.WriteF("LoadFromCsv() ERROR. 파일 읽기 실패. strCsvFilePath=%s", path.c_str());
-        return -1;
-    }
+    if (const int nRet = file.Next(SIZE_MAX, read, pstrReason); nRet != 0)
+        return nRet;
     rows = std::move(read);
     return 0;
 }

@@ -22,6 +22,17 @@ public:
     }
     bool Failed() const { return m_bFailed; }
 
+    // The decoded bytes not read yet, at least one unless the text has
+    // ended (or can no longer be read).
+    std::string_view Available()
+    {
+        if (gptr() == egptr() && underflow() == traits_type::eof())
+            return {};
+        return {gptr(), static_cast<std::size_t>(egptr() - gptr())};
+    }
+    // Takes n bytes of Available().
+    void Take(std::size_t n) { gbump(static_cast<int>(n)); }
+
 protected:
     int_type underflow() override
     {
@@ -74,7 +85,6 @@ CsvFileRecords::~CsvFileRecords() = default;
 
 CsvFileRecords::Opened CsvFileRecords::Open(const std::filesystem::path &file)
 {
-    m_in.reset();
     m_buffer.reset();
     {
         std::ifstream in(file, std::ios::binary);
@@ -94,24 +104,137 @@ CsvFileRecords::Opened CsvFileRecords::Open(const std::filesystem::path &file)
         m_encoding = *encoding;
     }
     m_buffer = std::make_unique<DecodingBuffer>(file, m_encoding);
+    m_bEndSeen = false;
     if (m_buffer->Failed())
         return Opened::CannotRead;
-    m_in = std::make_unique<std::istream>(m_buffer.get());
     return Opened::Ok;
 }
 
 bool CsvFileRecords::AtEnd()
 {
-    return !m_in || m_in->peek() == std::istream::traits_type::eof();
+    return Peek() == kEnd;
 }
 
+int CsvFileRecords::Peek()
+{
+    const std::string_view rest = m_buffer ? m_buffer->Available() : std::string_view();
+    if (rest.empty()) {
+        m_bEndSeen = true;
+        return kEnd;
+    }
+    return static_cast<unsigned char>(rest.front());
+}
+
+int CsvFileRecords::Get()
+{
+    const int c = Peek();
+    if (c != kEnd)
+        m_buffer->Take(1);
+    return c;
+}
+
+// ReadBoundedCsvRecord's rules with the separator ',', read from the decoded
+// block in place: the bytes between two that matter (a quote, a comma, a
+// line break, a NUL) go into the field as one run. Where the stream reader
+// would have stopped (at the end of the text, once seen, and past a bound)
+// this one stops too, having taken the same bytes.
 CsvRecordRead CsvFileRecords::Next(int minFields, std::vector<std::string> &fields)
 {
-    if (!m_in) {
-        fields.clear();
+    fields.clear();
+    if (!m_buffer || m_bEndSeen)
         return CsvRecordRead::NoRecord;
+    std::string field;
+    std::size_t fieldCount = 1;
+    const std::size_t minimum = minFields > 0 ? static_cast<std::size_t>(minFields) : 0;
+    bool inQuotes = false;
+    // A field's text ends at a NUL; the rest of the field is read over and
+    // dropped, its bytes counted against the bound all the same.
+    bool fieldEnded = false;
+    std::size_t fieldBytes = 0;
+    const auto stop = [&](CsvRecordRead why) {
+        fields.clear();
+        return why;
+    };
+    // Keeps the run of ordinary bytes at the front of the block (none of
+    // stops); false once a byte passes the bound, that byte taken.
+    const auto keepRun = [&](std::string_view stops) {
+        const std::string_view rest = m_buffer->Available();
+        std::size_t n = rest.find_first_of(stops);
+        if (n == std::string_view::npos)
+            n = rest.size();
+        const std::size_t room = m_bounds.nMaxFieldBytes - fieldBytes;
+        const bool over = n > room;
+        const std::size_t taken = over ? room : n;
+        if (!fieldEnded)
+            field.append(rest.data(), taken);
+        fieldBytes += taken;
+        m_buffer->Take(over ? taken + 1 : taken);
+        return !over;
+    };
+    const auto keep = [&](char c) {
+        if (fieldBytes >= m_bounds.nMaxFieldBytes)
+            return false;
+        ++fieldBytes;
+        fieldEnded = fieldEnded || c == '\0';
+        if (!fieldEnded)
+            field += c;
+        return true;
+    };
+    static constexpr std::string_view kQuotedStops("\"\0", 2);
+    static constexpr std::string_view kPlainStops("\",\r\n\0", 5);
+    for (;;) {
+        if (!keepRun(inQuotes ? kQuotedStops : kPlainStops))
+            return stop(CsvRecordRead::FieldTooLong);
+        const int c = Get();
+        if (inQuotes) {
+            if (c != '"') {
+                if (c == kEnd)
+                    return stop(CsvRecordRead::NoRecord);
+                if (!keep(static_cast<char>(c)))
+                    return stop(CsvRecordRead::FieldTooLong);
+                continue;
+            }
+            const int next = Peek();
+            if (next == '"') {
+                Get();
+                if (!keep('"'))
+                    return stop(CsvRecordRead::FieldTooLong);
+            } else if (next == kEnd) {
+                // A quoted last field closed by the file's last byte.
+                fields.push_back(std::move(field));
+                return CsvRecordRead::Record;
+            } else {
+                inQuotes = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inQuotes = true;
+        } else if (c == ',') {
+            if (fieldCount >= m_bounds.nMaxFields)
+                return stop(CsvRecordRead::TooManyFields);
+            ++fieldCount;
+            fields.push_back(std::move(field));
+            field.clear();
+            fieldEnded = false;
+            fieldBytes = 0;
+        } else if (c == '\r' || c == '\n' || c == kEnd) {
+            // A line break before the record has all its fields is part of
+            // an unquoted field's text.
+            if (fieldCount >= minimum) {
+                if (Peek() == '\n')
+                    Get();
+                fields.push_back(std::move(field));
+                return CsvRecordRead::Record;
+            }
+            if (c == kEnd)
+                return stop(CsvRecordRead::NoRecord);
+            if (!keep(static_cast<char>(c)))
+                return stop(CsvRecordRead::FieldTooLong);
+        } else if (!keep(static_cast<char>(c))) {
+            return stop(CsvRecordRead::FieldTooLong);
+        }
     }
-    return ReadBoundedCsvRecord(*m_in, ',', minFields, m_bounds, fields);
 }
 
 bool CsvFileRecords::ReadFailed() const

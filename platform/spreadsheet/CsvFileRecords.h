@@ -1,8 +1,9 @@
 // A comma-separated file read a record at a time, as the sheet reader and the
 // imports read it. The text's encoding is decided for the whole file first,
 // by a pass that holds one block at a time (csv_text_encoding.h); the records
-// then come through a stream that decodes one block at a time, each record
-// bounded by the limits' cell length and column count. Memory stays at a few
+// then come from a buffer that decodes one block at a time, read in place
+// (runs of plain bytes at once), each record bounded by the limits' cell
+// length and column count. Memory stays at a few
 // blocks and one record whatever the file holds, and a breach stops the
 // reading where it is met.
 #pragma once
@@ -12,7 +13,6 @@
 #include "text_util.h"
 
 #include <filesystem>
-#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +46,14 @@ public:
 private:
     class DecodingBuffer;
 
+    static constexpr int kEnd = -1;
+    // The next byte (0 to 255), or kEnd; Get also takes it. Once either has
+    // met the end, Next reads no further record.
+    int Peek();
+    int Get();
+
     const CsvRecordBounds m_bounds;
     CsvTextEncoding m_encoding = CsvTextEncoding::Ascii;
     std::unique_ptr<DecodingBuffer> m_buffer;
-    std::unique_ptr<std::istream> m_in;
+    bool m_bEndSeen = false;
 };

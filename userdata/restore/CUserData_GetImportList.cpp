@@ -2,6 +2,7 @@
 
 #include "CQDBManager.h"
 #include "IUserDataRestoreHost.h"
+#include "MemoCsvBatches.h"
 #include "UserDataBackupSizes.h"
 #include "addressbook_export.h"
 #include "daily_log.h"
@@ -10,6 +11,8 @@
 #include "restore_address.h"
 #include "restore_records.h"
 
+#include <optional>
+
 
 namespace {
 
@@ -17,15 +20,118 @@ constexpr char kPriAddressWhere[] = "CUserData_GetImportList::Import_PriAddress(
 constexpr char kPriCallMemoWhere[] = "CUserData_GetImportList::Import_PriCallMemo()";
 constexpr char kTodoMemoWhere[] = "CUserData_GetImportList::Import_TodoMemo()";
 
+// The rows of a kind are logged a block at a time, not a statement at a
+// time: a line for the first and the last record, and one for each block
+// stored in between.
+constexpr size_t kRowsPerLogLine = 1000;
+
+class CRowsLog {
+public:
+    CRowsLog(CDailyLog &log, const char *where, size_t nRecords) : m_log(log), m_where(where), m_nRecords(nRecords) {}
+    // After record i (0-based) was stored or skipped; nLost so far;
+    // describe() tells the record, for the first and the last.
+    template <class Describe> void After(size_t i, int nLost, const Describe &describe)
+    {
+        const size_t n = i + 1;
+        if (i == 0 || n == m_nRecords)
+            m_log.WriteF("%s %s 레코드 %zu/%zu: %s", m_where, i == 0 ? "첫" : "마지막", n, m_nRecords,
+                         describe().c_str());
+        else if (n % kRowsPerLogLine == 0)
+            m_log.WriteF("%s 레코드 %zu/%zu, 실패=%d", m_where, n, m_nRecords, nLost);
+    }
+
+private:
+    CDailyLog &m_log;
+    const char *m_where;
+    const size_t m_nRecords;
+};
+
+// The records of a downloaded file a batch at a time, each read away from
+// the window's thread: the rows stored of a batch are let go before the
+// next is read, so memory holds a few thousand records whatever the file
+// holds.
+class CRecordBatches {
+public:
+    static constexpr size_t kRecordsPerBatch = 2000;
+
+    explicit CRecordBatches(IUserDataRestoreHost &host)
+        : m_host(host), m_limits(UserDataBackupReadLimits()), m_file(m_limits, host.Log())
+    {
+    }
+
+    // 0, or what the reader answered. A first pass reads the whole file
+    // through and keeps nothing: a file that cannot be read or breaks a
+    // limit stores nothing and asks the service for nothing, as when its
+    // records were all read before the first was stored.
+    int Open(const std::string &strFilePath, int nRecordFields)
+    {
+        int nRet = 0;
+        m_host.RunAside([&] {
+            CMemoCsvBatches check(m_limits, m_host.Log());
+            nRet = check.Open(strFilePath, nRecordFields);
+            while (nRet == 0 && !check.AtEnd())
+                nRet = check.Next(kRecordsPerBatch, m_batch);
+            m_batch.clear();
+            m_nRecords = check.Handed();
+            if (nRet == 0)
+                nRet = m_file.Open(strFilePath, nRecordFields);
+        });
+        return nRet;
+    }
+    size_t Records() const { return m_nRecords; }
+    bool AtEnd() const { return m_file.AtEnd(); }
+    // The index of the next batch's first record.
+    size_t Handed() const { return m_file.Handed(); }
+    // The next batch, in place of the one before; null when the file no
+    // longer reads as it did.
+    const ImportRows *Next()
+    {
+        int nRet = 0;
+        m_host.RunAside([&] { nRet = m_file.Next(kRecordsPerBatch, m_batch); });
+        return nRet == 0 ? &m_batch : nullptr;
+    }
+
+private:
+    IUserDataRestoreHost &m_host;
+    const SpreadsheetLimits m_limits;
+    CMemoCsvBatches m_file;
+    ImportRows m_batch;
+    size_t m_nRecords = 0;
+};
+
 } // namespace
 
-int CUserData_GetImportList::ReadAside(const std::string &strFilePath, int nRecordFields, ImportRows &records)
+template <class StoreRecord>
+int CUserData_GetImportList::StoreRecords(const std::string &strFilePath, int nRecordFields, const char *where,
+                                          const StoreRecord &storeRecord)
 {
-    int nRet = 0;
-    m_host.RunAside([&] {
-        nRet = LoadFromCsv_Memo(strFilePath, nRecordFields, records, m_host.Log(), UserDataBackupReadLimits());
-    });
-    return nRet;
+    CRecordBatches batches(m_host);
+    if (batches.Open(strFilePath, nRecordFields) != 0)
+        return kRestoreFileUnread;
+    CQDBManager &db = m_host.Db();
+    // One transaction: a program ended in the middle leaves none of the
+    // rows, so the table stays empty and the next login restores the whole
+    // copy again. A part of it would count as the user's own data, never be
+    // restored, and go up over the server's copy with the next backup. A
+    // refused row is still skipped on its own.
+    CDbTransaction tx(db, where);
+    const CDbQuietRows quiet(db);
+    CRowsLog rowsLog(m_host.Log(), where, batches.Records());
+    int nLost = 0;
+    while (!batches.AtEnd()) {
+        const size_t nFirst = batches.Handed();
+        const ImportRows *pBatch = batches.Next();
+        // A file changed under the restore since its first pass: nothing
+        // of it stays.
+        if (!pBatch)
+            return kRestoreFileUnread;
+        for (size_t j = 0; j < pBatch->size(); ++j)
+            storeRecord((*pBatch)[j], nFirst + j, rowsLog, nLost);
+    }
+    if (!tx.Commit())
+        return kRestoreMemosUncommitted;
+    m_host.Log().WriteF("%s 레코드=%zu, 실패=%d", where, batches.Records(), nLost);
+    return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
 }
 
 int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, const std::string &strFilePath)
@@ -49,7 +155,13 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
     // copy with the next backup. An import that stops with its own message
     // keeps what it made, as before.
     CDbTransaction tx(m_host.Db(), kPriAddressWhere);
-    const int nImported = m_host.ImportWorkDatabase();
+    int nImported = 0;
+    {
+        // The import logs its own lines for the book, not a statement an
+        // entry.
+        const CDbQuietRows quiet(m_host.Db());
+        nImported = m_host.ImportWorkDatabase();
+    }
     if (!tx.Commit())
         return kRestoreBookUncommitted;
     return nImported;
@@ -57,68 +169,61 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
 
 int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
 {
-    CDailyLog &log = m_host.Log();
-    ImportRows records;
-    if (ReadAside(strFilePath, kCallMemoFieldCount, records) != 0)
-        return kRestoreFileUnread;
     CQDBManager &db = m_host.Db();
-    int nLost = 0;
-    CDbTransaction tx(db, kPriCallMemoWhere);
-    for (const auto &record : records) {
-        CCallMemoTbData memo = CallMemoFromRecord(record);
+    // The local numbers: only this restore makes them while it runs, so the
+    // highest is read once and each memo stored takes the next.
+    std::optional<int64_t> llNextNo;
+    // One memo: false when it was skipped.
+    const auto store = [&](CCallMemoTbData &memo) {
         if (memo.m_llCallLogNo > 0 && !m_host.CallKnown(memo.m_llCallLogNo))
             memo.m_llCallLogNo = 0;
         if (memo.m_llCallLogNo > 0) {
             int64_t llNewNo = 0;
-            if (m_host.NewCallMemo(memo, &llNewNo) != 0) {
-                ++nLost;
-                continue;
-            }
-            if (!memo.m_strInsTime.empty() && db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) != DBRET_OK)
-                ++nLost;
-            continue;
+            if (m_host.NewCallMemo(memo, &llNewNo) != 0)
+                return false;
+            return memo.m_strInsTime.empty() || db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) == DBRET_OK;
         }
-        int64_t llNo = 0;
-        if (db.CallMemo_GetNewCallMemoNo(llNo) != DBRET_OK || llNo < kMemoLocalNoFirst || llNo >= kMemoLocalNoEnd) {
-            ++nLost;
-            continue;
+        if (!llNextNo) {
+            int64_t llFirst = 0;
+            if (db.CallMemo_GetNewCallMemoNo(llFirst) != DBRET_OK)
+                return false;
+            llNextNo = llFirst;
         }
+        const int64_t llNo = *llNextNo;
+        if (llNo < kMemoLocalNoFirst || llNo >= kMemoLocalNoEnd)
+            return false;
         memo.m_llCallMemoNo = llNo;
         if (memo.m_strInsTime.empty())
             memo.m_strInsTime = memo.m_strModTime = m_host.NowText();
         if (memo.m_strModTime.empty())
             memo.m_strModTime = memo.m_strInsTime;
-        m_host.AddLocalCallMemo(memo);
-        if (db.CallMemo_Mod_CallTitle(llNo, memo.m_strCallTitle) != DBRET_OK)
-            ++nLost;
-    }
-    if (!tx.Commit())
-        return kRestoreMemosUncommitted;
-    log.WriteF("%s 레코드=%zu, 실패=%d", kPriCallMemoWhere, records.size(), nLost);
-    return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
+        // Stored with the call title built from the record: the text index
+        // takes the memo once, not again for a title written afterwards.
+        if (m_host.AddLocalCallMemo(memo))
+            ++*llNextNo;
+        return true;
+    };
+    return StoreRecords(strFilePath, kCallMemoFieldCount, kPriCallMemoWhere,
+                        [&](const RestoreFields &record, size_t i, CRowsLog &rowsLog, int &nLost) {
+                            CCallMemoTbData memo = CallMemoFromRecord(record);
+                            if (!store(memo))
+                                ++nLost;
+                            rowsLog.After(i, nLost, [&] {
+                                return StringFormat("nCallMemoNo=%lld, nCallLogNo=%lld",
+                                                    static_cast<long long>(memo.m_llCallMemoNo),
+                                                    static_cast<long long>(memo.m_llCallLogNo));
+                            });
+                        });
 }
 
 int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
 {
-    CDailyLog &log = m_host.Log();
-    ImportRows records;
-    if (ReadAside(strFilePath, kTodoFieldCount, records) != 0)
-        return kRestoreFileUnread;
     const TodoRestoreScreen screen{m_host.WorkAreaWidth(), m_host.WorkAreaHeight(), m_host.Now(), m_host.NowText()};
-    int nLost = 0;
-    // One transaction: a program ended in the middle leaves none of the
-    // rows, so the table stays empty and the next login restores the whole
-    // copy again. A part of it would count as the user's own data, never be
-    // restored, and go up over the server's copy with the next backup. A
-    // refused row is still skipped on its own.
-    CDbTransaction tx(m_host.Db(), kTodoMemoWhere);
-    for (const auto &record : records) {
-        CTodoMemoTbData memo = TodoMemoFromRecord(record, screen);
-        if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
-            ++nLost;
-    }
-    if (!tx.Commit())
-        return kRestoreMemosUncommitted;
-    log.WriteF("CUserData_GetImportList::Import_TodoMemo() 레코드=%zu, 실패=%d", records.size(), nLost);
-    return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
+    return StoreRecords(strFilePath, kTodoFieldCount, kTodoMemoWhere,
+                        [&](const RestoreFields &record, size_t i, CRowsLog &rowsLog, int &nLost) {
+                            CTodoMemoTbData memo = TodoMemoFromRecord(record, screen);
+                            if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
+                                ++nLost;
+                            rowsLog.After(i, nLost, [&] { return StringFormat("nTodoMemoNo=%d", memo.m_nTodoMemoNo); });
+                        });
 }

@@ -33,8 +33,13 @@ public:
     int Import_TodoMemo(const std::string &strFilePath);
 
 private:
-    // Reads the downloaded file's records away from the window's thread.
-    int ReadAside(const std::string &strFilePath, int nRecordFields, std::vector<std::vector<std::string>> &records);
+    // Stores the downloaded file's records in one transaction, a batch
+    // read at a time away from the window's thread, each through
+    // storeRecord(record, index, rowsLog, nLost): 0, kRestoreFileUnread,
+    // kRestoreMemosLost or kRestoreMemosUncommitted.
+    template <class StoreRecord>
+    int StoreRecords(const std::string &strFilePath, int nRecordFields, const char *where,
+                     const StoreRecord &storeRecord);
 
     IUserDataRestoreHost &m_host;
 };

@@ -29,8 +29,9 @@ public:
     virtual bool CallKnown(int64_t llCallLogNo) = 0;
     // A personal memo of a call made at the service: 0 and its number.
     virtual int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewCallMemoNo) = 0;
-    // A personal memo without call stored as if the service had reported it.
-    virtual void AddLocalCallMemo(const CCallMemoTbData &memo) = 0;
+    // A personal memo without call stored as if the service had reported it,
+    // under the call title it carries; whether it was stored.
+    virtual bool AddLocalCallMemo(const CCallMemoTbData &memo) = 0;
     // The primary screen's work area.
     virtual int WorkAreaWidth() = 0;
     virtual int WorkAreaHeight() = 0;

@@ -66,9 +66,16 @@ public:
                 m_cache[strAccumulated] = g;
                 continue;
             }
-            int64_t llNew = 0;
-            if (m_db.AddressGroup_GetNewAgNo(&llNew) != 0)
-                break;
+            // Only this restore writes the work database while it runs: the
+            // lowest number is read once, and each group made takes the one
+            // below the last.
+            if (!m_llNextAgNo) {
+                int64_t llFirst = 0;
+                if (m_db.AddressGroup_GetNewAgNo(&llFirst) != 0)
+                    break;
+                m_llNextAgNo = llFirst;
+            }
+            const int64_t llNew = *m_llNextAgNo;
             CAddressGroupTbData group;
             group.m_strUserID = m_db.UserID();
             group.m_nAgType = kPersonalBook;
@@ -81,6 +88,7 @@ public:
             if (!m_db.AddressGroup_Insert(group))
                 break;
             g = llNew;
+            --*m_llNextAgNo;
             m_log.WriteF("%s AddressGroupPath nAgNo=%lld, 경로 길이=%zu", kPriAddressWhere, static_cast<long long>(llNew),
                          strAccumulated.size());
             if (!m_db.AddressGroupPath_Insert(kPersonalBook, llNew, strAccumulated))
@@ -94,6 +102,7 @@ private:
     QExDBManager &m_db;
     CDailyLog &m_log;
     std::map<std::string, int64_t> m_cache;
+    std::optional<int64_t> m_llNextAgNo;
 };
 
 // Writes the records into the work database; false when the writing
@@ -107,16 +116,28 @@ int WriteWorkDatabase(QExDBManager &work, const std::vector<std::vector<std::str
     ImportTransaction tx(work);
     GroupPathResolver groups(work, log);
     int nDisplaySeq = 1;
+    // The entries' numbers are the work file's own keys, which the import
+    // replaces by the book's: the lowest is read once, as the wizard's first
+    // step does, and each entry stored takes the one below the last (a
+    // search of the file for each would read every row stored before it).
+    std::optional<int64_t> llNextArNo;
     for (const auto &record : records) {
         std::optional<ImportEntry> entry = AddressEntryFromRecord(record);
         if (!entry)
             continue;
         entry->llAgNo = groups.Resolve(RestoreField(record, 1));
-        if (work.Address_GetNewArNo(&entry->llArNo) != 0)
-            continue;
+        if (!llNextArNo) {
+            int64_t llFirst = 0;
+            if (work.Address_GetNewArNo(&llFirst) != 0)
+                continue;
+            llNextArNo = llFirst;
+        }
+        entry->llArNo = *llNextArNo;
         entry->nDisplaySeq = nDisplaySeq;
-        if (work.Address_Insert(*entry))
+        if (work.Address_Insert(*entry)) {
             ++nDisplaySeq;
+            --*llNextArNo;
+        }
     }
     return tx.Commit() ? kRestoreOk : kRestoreWorkDbWrite;
 }
@@ -132,5 +153,10 @@ int WritePriAddressWorkDb(const std::string &strWorkDbPath, const std::string &s
         log.WriteF("%s 작업 DB 열기 실패. %s", kPriAddressWhere, strError.c_str());
         return kRestoreWorkDbOpen;
     }
+    return WritePriAddressWorkDb(work, records, log);
+}
+
+int WritePriAddressWorkDb(QExDBManager &work, const std::vector<std::vector<std::string>> &records, CDailyLog &log)
+{
     return WriteWorkDatabase(work, records, log);
 }

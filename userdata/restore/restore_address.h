@@ -8,7 +8,10 @@
 #include <vector>
 
 class CDailyLog;
+class QExDBManager;
 
 // 0, or a kRestore* result of CUserData_GetImportList.h.
 int WritePriAddressWorkDb(const std::string &strWorkDbPath, const std::string &strUserID,
                           const std::vector<std::vector<std::string>> &records, CDailyLog &log);
+// The same into the work database open in work, for its user.
+int WritePriAddressWorkDb(QExDBManager &work, const std::vector<std::vector<std::string>> &records, CDailyLog &log);

@@ -112,7 +112,7 @@ public:
         return m_requests.NewCallMemo(memo.m_nMemoType, memo.m_llCallLogNo, memo.m_strMemoTitle, memo.m_strMemo,
                                       pllNewNo, &nDetail);
     }
-    void AddLocalCallMemo(const CCallMemoTbData &memo) override { m_requests.SyncAddPrivateMemo(memo); }
+    bool AddLocalCallMemo(const CCallMemoTbData &memo) override { return m_requests.AddRestoredPrivateMemo(memo); }
     int WorkAreaWidth() override { return 1000; }
     int WorkAreaHeight() override { return 700; }
     std::time_t Now() override { return 0; }

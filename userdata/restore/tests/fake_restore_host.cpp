@@ -12,11 +12,9 @@ int FakeRestoreHost::NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo)
     return m_db->CallMemo_Add(row);
 }
 
-void FakeRestoreHost::AddLocalCallMemo(const CCallMemoTbData &memo)
+bool FakeRestoreHost::AddLocalCallMemo(const CCallMemoTbData &memo)
 {
     CCallMemoTbData row = memo;
     row.m_strUserID = m_db->GetUserID();
-    // The service's handler derives its own title; the restore replaces it.
-    row.m_strCallTitle = "derived";
-    m_db->CallMemo_Add(row);
+    return m_db->CallMemo_Add(row) == 0;
 }

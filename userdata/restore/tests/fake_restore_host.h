@@ -25,7 +25,7 @@ public:
     bool CallKnown(int64_t llCallLogNo) override { return knownCalls.count(llCallLogNo) != 0; }
     // Stored as the service's answer and its sync event would store it.
     int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo) override;
-    void AddLocalCallMemo(const CCallMemoTbData &memo) override;
+    bool AddLocalCallMemo(const CCallMemoTbData &memo) override;
     int WorkAreaWidth() override { return 1000; }
     int WorkAreaHeight() override { return 700; }
     std::time_t Now() override { return 6 * 1000 + 4; }

@@ -47,6 +47,7 @@ protected:
     struct WorkRow {
         std::string name;
         int64_t llAgNo;
+        int64_t llArNo;
         std::string birthday;
         int nBirthdayType;
         int nDisplaySeq;
@@ -56,12 +57,12 @@ protected:
         CppSQLite3DB db;
         db.open(m_folder + "AddressbookImport.dat");
         std::vector<WorkRow> rows;
-        auto st = db.compileStatement("SELECT szArName, nAgNo, szBirthday, nBirthdayType, nDisplaySeq FROM Address "
-                                      "WHERE szUserID = ? AND nOpFlag = 1 ORDER BY nDisplaySeq");
+        auto st = db.compileStatement("SELECT szArName, nAgNo, nArNo, szBirthday, nBirthdayType, nDisplaySeq "
+                                      "FROM Address WHERE szUserID = ? AND nOpFlag = 1 ORDER BY nDisplaySeq");
         st.bind(1, std::string("kim'o"));
         for (CppSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
-            rows.push_back({q.getStringField(0), q.getInt64Field(1), q.getStringField(2), q.getIntField(3),
-                            q.getIntField(4)});
+            rows.push_back({q.getStringField(0), q.getInt64Field(1), q.getInt64Field(2), q.getStringField(3),
+                            q.getIntField(4), q.getIntField(5)});
         return rows;
     }
 
@@ -106,6 +107,8 @@ TEST_F(AddressRestoreTest, AddressBookGroupsAreMadeOncePerPathAndEntriesKeepFile
         EXPECT_EQ(entries[i].birthday, expected[i].birthday) << expected[i].name;
         EXPECT_EQ(entries[i].nBirthdayType, expected[i].birthdayType) << expected[i].name;
         EXPECT_EQ(entries[i].nDisplaySeq, static_cast<int>(i) + 1) << expected[i].name;
+        // The work file's own keys, one below the other in file order.
+        EXPECT_EQ(entries[i].llArNo, -static_cast<int64_t>(i) - 1) << expected[i].name;
     }
     // The child's parent is the group of the first part.
     CppSQLite3DB db;

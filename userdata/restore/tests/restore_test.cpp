@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -151,6 +152,27 @@ TEST_F(RestoreTest, CallMemosGoToTheServiceOrTheLocalRange)
     EXPECT_EQ(byNo[500002].m_strModTime, "2024-02-02 11:00:00");
 }
 
+// A restore of thousands of memos logs a line for each block of rows
+// beside its first and last record, not the statements of every memo.
+TEST_F(RestoreTest, TheRowsOfTheMemoRestoresAreLoggedABlockAtATime)
+{
+    constexpr int kRows = 2500;
+    std::vector<std::string> memos, todos;
+    for (int i = 0; i < kRows; ++i) {
+        memos.push_back("0701,0212345678,홍길동,제목" + std::to_string(i) + ",진행,2024-01-01 10:00:00,내용,1,");
+        todos.push_back("할 일 " + std::to_string(i) + ",10,20,300,250,1,2024-01-01 10:00:00");
+    }
+    m_db.SetLogEnable(true);
+    CUserData_GetImportList restore(*m_host);
+    ASSERT_EQ(restore.Import_PriCallMemo(Csv(memos)), 0);
+    ASSERT_EQ(restore.Import_TodoMemo(Csv(todos)), 0);
+    m_db.SetLogEnable(false);
+    EXPECT_EQ(RowCount(m_db, "CallMemo"), kRows);
+    EXPECT_EQ(RowCount(m_db, "TodoMemo"), kRows);
+    const std::string log = ReadLogFile();
+    EXPECT_LT(std::count(log.begin(), log.end(), '\n'), 40) << log.substr(0, 2000);
+}
+
 TEST_F(RestoreTest, MemoRestoresReportWhatTheyCouldNotStore)
 {
     CUserData_GetImportList restore(*m_host);
@@ -173,18 +195,68 @@ TEST_F(RestoreTest, TheFilesAreReadAndTheWorkDatabaseFilledWhereTheHostRunsItsLo
     };
     CUserData_GetImportList restore(*m_host);
     ASSERT_EQ(restore.Import_PriCallMemo(Csv({"0701,010,홍,제목,진행,2024-01-01 10:00:00,메모,1,0"})), 0);
-    EXPECT_EQ(m_host->nAside, 1);
+    const int nAfterMemos = m_host->nAside;
+    EXPECT_GE(nAfterMemos, 1);
     ASSERT_EQ(restore.Import_TodoMemo(Csv({"할 일,10,10,200,200,1,2024-01-01 10:00:00"})), 0);
-    EXPECT_EQ(m_host->nAside, 2);
+    const int nAfterTodos = m_host->nAside;
+    EXPECT_GT(nAfterTodos, nAfterMemos);
     ASSERT_EQ(restore.Import_PriAddress("kim'o", m_folder + "missing.csv"), 0);
-    EXPECT_EQ(m_host->nAside, 3);
-    EXPECT_EQ(runners.size(), 3u);
+    EXPECT_EQ(m_host->nAside, nAfterTodos + 1);
+    EXPECT_EQ(runners.size(), static_cast<size_t>(m_host->nAside));
     EXPECT_TRUE(std::filesystem::exists(m_folder + "AddressbookImport.dat"));
     int nMemos = 0, nTodos = 0;
     m_db.GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE szUserID = ?", {std::string("kim'o")}, &nMemos);
     m_db.GetCount_ByQuery("SELECT COUNT(*) FROM TodoMemo WHERE szUserID = ?", {std::string("kim'o")}, &nTodos);
     EXPECT_EQ(nMemos, 1);
     EXPECT_EQ(nTodos, 1);
+}
+
+// A backup of more records than a batch is read a batch at a time while
+// its rows are stored, so memory never holds the whole file's records: the
+// reading goes on after the first rows were stored, and every record is
+// stored, in the file's order, under consecutive local numbers. A file that
+// breaks a limit in its last record stores nothing and asks the service for
+// nothing, as when the whole file was read first.
+TEST_F(RestoreTest, ALargeBackupIsReadInBatchesWhileItsRowsAreStoredAndARefusedOneStoresNothing)
+{
+    constexpr int kRecords = 4500;
+    std::vector<std::string> lines;
+    for (int i = 0; i < kRecords; ++i)
+        lines.push_back(StringFormat("0701,010,홍,제목%d,진행,2024-01-01 10:00:00,메모,1,0", i));
+    const auto storedMemos = [&] {
+        int n = 0;
+        m_db.GetCount_ByQuery("SELECT COUNT(*) FROM CallMemo WHERE szUserID = ?", {std::string("kim'o")}, &n);
+        return n;
+    };
+    int nReadsAfterStoring = 0;
+    m_host->runAside = [&](const std::function<void()> &work) {
+        if (storedMemos() > 0)
+            ++nReadsAfterStoring;
+        work();
+    };
+    CUserData_GetImportList restore(*m_host);
+    ASSERT_EQ(restore.Import_PriCallMemo(Csv(lines)), 0);
+    EXPECT_GE(nReadsAfterStoring, 2);
+    CCallMemoTbDataList all;
+    ASSERT_EQ(m_db.CallMemo_GetList_ByMemoType(1, CallMemoOrder::None, 0, all), DBRET_OK);
+    ASSERT_EQ(all.m_listData.size(), static_cast<size_t>(kRecords));
+    std::map<int64_t, std::string> titleByNo;
+    for (const auto &memo : all.m_listData)
+        titleByNo[memo->m_llCallMemoNo] = memo->m_strMemoTitle;
+    ASSERT_EQ(titleByNo.size(), static_cast<size_t>(kRecords));
+    const int64_t llFirst = titleByNo.begin()->first;
+    EXPECT_EQ(titleByNo.rbegin()->first, llFirst + kRecords - 1);
+    for (int i : {0, 1999, 2000, 4001, kRecords - 1})
+        EXPECT_EQ(titleByNo[llFirst + i], StringFormat("제목%d", i)) << i;
+
+    ASSERT_EQ(m_db.CallMemo_DelAll(1), DBRET_OK);
+    m_host->runAside = nullptr;
+    m_host->knownCalls = {77};
+    lines.front() = "0701,010,홍,제목,진행,2024-01-01 10:00:00,메모,1,77";
+    lines.back() = "0701,010,홍,제목,진행,2024-01-01 10:00:00," + std::string(40000, 'm') + ",1,0";
+    EXPECT_EQ(restore.Import_PriCallMemo(Csv(lines)), kRestoreFileUnread);
+    EXPECT_EQ(storedMemos(), 0);
+    EXPECT_EQ(m_host->nextServiceNo, 9001);
 }
 
 TEST_F(RestoreTest, ToDoMemosAreStoredInsideTheScreen)
