@@ -1,6 +1,7 @@
 #include "CEmoticonDlg.h"
 
 #include "CWebWindow.h"
+#include "OwnWindowKeys.h"
 #include "emoticon_text.h"
 #include "message_edit_target.h"
 
@@ -37,6 +38,9 @@ CEmoticonDlg::CEmoticonDlg(wxWindow *parent, const std::string &serverAuthority)
     // A page that cannot load leaves nothing to pick from and nothing to
     // close the window with: the window closes.
     m_web->SetOnLoadFailed([this] { Hide(); });
+    // Enter and Escape that the page leaves end it as a dialog's own OK and
+    // Cancel do: hidden, the page kept for the next opening.
+    OkOnEnterCancelOnEscape(*this, [this] { Hide(); }, [this] { Hide(); });
 }
 
 void CEmoticonDlg::ShowEmoticon(IMessageEditTarget *target, const std::string &strPageUrl)

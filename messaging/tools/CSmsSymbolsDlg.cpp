@@ -5,6 +5,7 @@
 #include "ScreenPlacement.h"
 
 #include "CHoverButton.h"
+#include "OwnWindowKeys.h"
 #include "skin_bitmap.h"
 #include "skin_names.h"
 
@@ -36,10 +37,9 @@ CSmsSpecialCharDlg::CSmsSpecialCharDlg(wxWindow *parent, IMessageEditTarget *tar
         m_capture.Release();
     });
     Bind(wxEVT_MOTION, &CSmsSpecialCharDlg::OnMotion, this);
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent &event) {
-        if (event.GetKeyCode() != WXK_ESCAPE && event.GetKeyCode() != WXK_RETURN)
-            event.Skip();
-    });
+    // Enter and Escape end it as a dialog's own OK and Cancel do: hidden,
+    // kept for the next opening.
+    OkOnEnterCancelOnEscape(*this, [this] { Hide(); }, [this] { Hide(); });
 }
 
 void CSmsSpecialCharDlg::OnBnClicked_btnClose()

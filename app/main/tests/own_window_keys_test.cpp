@@ -13,21 +13,31 @@
 #include "CAddressbookTree.h"
 #include "CCallLogMngDlg.h"
 #include "CCallClassSettingDlg.h"
+#include "CCallMemoInputDlg.h"
+#include "CCallSettingDlg.h"
 #include "CCallExtendDlg.h"
 #include "CCallForceEndDlg.h"
 #include "CCallLogViewDlg.h"
 #include "CCtcAnnounceDlg.h"
 #include "CCtcAnnounceThankyouDlg.h"
 #include "CDateDeleteDlg.h"
+#include "CDataImportDlg.h"
 #include "CDataListCtrl.h"
 #include "CDeviceAreaDlg.h"
+#include "CEmoticonDlg.h"
+#include "CImportGridModel.h"
 #include "CMainSmsDeviceHost.h"
 #include "CMainAreaDlg.h"
 #include "CMessageBox.h"
 #include "CMyLmsMsgDlg.h"
 #include "CPostalSearchWebFrameDlg.h"
 #include "CProgramUserOptDlg.h"
+#include "CProgramUserOptUserCustom.h"
+#include "CProgramUserOptUserCustomMent.h"
+#include "CProgramUserOptUserCustomMentIcon.h"
+#include "CProgressDlg.h"
 #include "CProgramUserHelpDlg.h"
+#include "CRecordDownloadDlg.h"
 #include "CRecordListDlg.h"
 #include "CRecordSearchDlg.h"
 #include "CRecordSyncSelfDlg.h"
@@ -35,9 +45,13 @@
 #include "CSmsDeviceDlg.h"
 #include "CSmsLogMngDlg.h"
 #include "CSmsLogViewDlg.h"
+#include "CSmsPreviewDlg.h"
 #include "CSmsReserveTimeDlg.h"
+#include "CSmsSymbolsDlg.h"
+#include "CTellaneMyInfoDlg.h"
 #include "CTodoMemoInputDlg.h"
 #include "CWebPopupDlg.h"
+#include "CWriteFaultNoticeDlg.h"
 #include "CallSettingsWindows.h"
 #include "ClientNotice.h"
 #include "MainCallLogPage.h"
@@ -49,8 +63,10 @@
 #include "ModalWindows.h"
 #include "SorrelIds.h"
 #include "cid_popup_fixture.h"
+#include "db_write_fault.h"
 #include "module_folder.h"
 #include "recipient_rows.h"
+#include "recording_service_source.h"
 #include "web_text.h"
 
 #include <algorithm>
@@ -162,6 +178,18 @@ wxPoint CentreOf(wxWindow &window)
     return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
 }
 
+// The first text box of a window that shows on the screen.
+wxTextCtrl *FirstShownTextBox(wxWindow &window)
+{
+    for (wxWindow *child : window.GetChildren()) {
+        if (auto *box = wxDynamicCast(child, wxTextCtrl); box && box->IsShownOnScreen())
+            return box;
+        if (wxTextCtrl *inner = FirstShownTextBox(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
 // The page of a web window of the program.
 template <class Window>
 CWebWindow &WebOf(wxWindow &window)
@@ -202,7 +230,7 @@ void PressNow(wxWindow &window, int id)
 // once its first notice has been answered, as the user goes.
 class CWizardWalk final {
 public:
-    enum class To { Step2, Step4, GroupChoice };
+    enum class To { Step1, Step2, Step3, Step4, GroupChoice };
     explicit CWizardWalk(To to) : m_to(to) {}
 
     wxDialog *Reach(wxDialog &modal)
@@ -212,12 +240,16 @@ public:
             modal.EndModal(DefaultAnswerOf(modal));
             return nullptr;
         }
-        if (modal.FindWindow(SorrelIds::kGroupTree))
-            return m_to == To::GroupChoice ? &modal : nullptr;
         const std::string title = modal.GetTitle().utf8_string();
+        // The duplicate step holds a control of the group tree's number.
+        if (modal.FindWindow(SorrelIds::kGroupTree) && title != "주소록 가져오기 - 이미 등록된 주소록 검사")
+            return m_to == To::GroupChoice ? &modal : nullptr;
         if (title == "주소록 가져오기 - 가져오기할 주소록 리스트 선택") {
-            if (Seen("데이터 불러오기를 완료 했습니다."))
-                PressOnce(modal, SorrelIds::kStep1Next);
+            if (!Seen("데이터 불러오기를 완료 했습니다."))
+                return nullptr;
+            if (m_to == To::Step1)
+                return &modal;
+            PressOnce(modal, SorrelIds::kStep1Next);
         } else if (title == "주소록 가져오기 - 주소록 그룹 선택") {
             if (!Seen("그룹 지정이나 변경이 필요한"))
                 return nullptr;
@@ -229,6 +261,8 @@ public:
             PressOnce(modal, SorrelIds::kStep2SelectAll);
             if (list->GetItemCount() > 0 && list->IsRowChecked(list->GetItemCount() - 1))
                 PressOnce(modal, m_to == To::GroupChoice ? SorrelIds::kStep2SetGroup : SorrelIds::kStep2Next);
+        } else if (title == "주소록 가져오기 - 이미 등록된 주소록 검사") {
+            return m_to == To::Step3 && Seen("기존 주소록에 이미 등록된") ? &modal : nullptr;
         } else if (title == "주소록 가져오기 - 최종 결과 확인") {
             return m_to == To::Step4 ? &modal : nullptr;
         }
@@ -675,6 +709,32 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachWindowOverTheMainWindowIsMadeT
 
 // The dialogs over the main window, each clicked into where the user
 // would (its title band, a check box, a text box) before the key.
+//
+// The windows of the program's own that the main window can open and that
+// neither table tries, and why:
+// - the page popup of a caller (CCidThankyouDlg): its window is the native
+//   popup's, tried below, around a page that keeps its keys as the other
+//   pages of the first table do; the popup manager's window
+//   (CCidManagerDlg) is one pixel and never shown;
+// - the login window and its password change (CLoginDlg,
+//   CLoginPwdChangeDlg): shown while nobody is logged in, tried by the
+//   login window's tests;
+// - the mini bar (CMiniModeDlg): it stands in for the main window, which is
+//   hidden while it shows;
+// - the progress windows (CProgressDlg, and CSmsProgressDlg, the same
+//   window for a send): no control of theirs takes the keyboard and they
+//   disable every other window, so a key pressed over them reaches no window
+//   of the program and does nothing;
+// - the migration window (CUserDataMigrationDlg): it shows only while the
+//   earlier program's library migrates, which the table's PC does not have;
+//   it has no button, and Escape does not end a migration half-way;
+// - the launcher's window (CRinglogStartDlg): another process, before the
+//   main window;
+// - the operator control's notices (CTellaneNoticeDlg) and the program's
+//   boxes (CMessageBox): the toolkit's own dialogs and buttons, whose keys
+//   the toolkit handles as a dialog's;
+// - the tree's own group choice (addressbook_ui::CAddressGroupInputDlg): the
+//   same window as the entry window's, tried below.
 TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeToDo)
 {
     ASSERT_NO_FATAL_FAILURE(UsePopupClass(1));
@@ -795,17 +855,27 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
     }
     // The wizard's library keeps its log beside itself, as the program does.
     std::filesystem::create_directories(GetModuleFolder() + "Log");
+    // The same with a file whose one entry is already in the book (the
+    // peer's name and number): the wizard stops at its duplicate step.
+    const std::string duplicateFile = ProgramFolder() + "keys_import_duplicate.csv";
+    {
+        std::ofstream out(duplicateFile, std::ios::binary);
+        out << "성명,그룹,휴대폰 전화번호,사무실 전화번호,집 전화번호,팩스 전화번호,회사명,부서,직책,담당업무,"
+               "우편번호,주소,이메일,인물메모,생년월일,양(1)/음(0),인맥분류,만난상황,추천인,관심사\r\n"
+            << kPeerName << ",/친구,010-7777-8888,,,,,,,,,,,,,,,,,\r\n";
+    }
     std::unique_ptr<CWizardWalk> walk;
-    const auto wizard = [this, showTab, importFile, &walk](CWizardWalk::To to) {
-        return [this, showTab, importFile, &walk, to]() -> wxWindow * {
+    const auto wizardOf = [this, showTab, &walk](CWizardWalk::To to, std::string file) {
+        return [this, showTab, &walk, to, file]() -> wxWindow * {
             walk = std::make_unique<CWizardWalk>(to);
             if (showTab(MAINTAB_ADDRESSBOOK)) {
                 CAddressbookMngDlg *page = m_dlg->AddressbookPage();
-                Addressbook_Import(page, page->Host(), importFile, false, [] {});
+                Addressbook_Import(page, page->Host(), file, false, [] {});
             }
             return nullptr;
         };
     };
+    const auto wizard = [wizardOf, importFile](CWizardWalk::To to) { return wizardOf(to, importFile); };
     const auto walkTo = [&walk](wxDialog &modal) { return walk->Reach(modal); };
     // A point of a window's own body near its top, away from its controls.
     const auto topBand = [](wxWindow &w) {
@@ -885,6 +955,128 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
     };
     // Ended by its own 취소, which lets its book know.
     const auto entryCancel = [](wxWindow &w) { PressNow(w, CAddressInputDlg::IDC_BTN_CANCEL); };
+    // 통화설정 under the line-state button, on its first tab or on the tab
+    // of the forwarding numbers.
+    const auto callSettings = [this](int nTab) {
+        return [this, nTab]() -> wxWindow * {
+            CCallSettingDlg *shown = m_dlg->MainArea()->OpenCallSettings();
+            if (nTab == 2)
+                PressNow(*shown, CCallSettingDlg::IDC_TAB_NUMBERS);
+            PumpUntil([&] { return shown->IsShownOnScreen(); });
+            return shown;
+        };
+    };
+    const auto firstTextBox = [](wxWindow &w) {
+        wxTextCtrl *box = FirstShownTextBox(w);
+        return box ? CentreOf(*box) : CentreOf(w);
+    };
+    // The operator control's own information window, as the settings
+    // button opens it: it runs until it ends.
+    const auto myInfo = [this]() -> wxWindow * {
+        m_dlg->Popup_SetMyInfo(kMyInfoPageGeneral);
+        return nullptr;
+    };
+    // The window of 선택 음성 저장 that the folder choice leads to, saving a
+    // recording of the call going on.
+    const std::string saveFolder = ProgramFolder() + "keys_saved/";
+    std::filesystem::create_directories(saveFolder);
+    const auto recordingDownload = [this, call, saveFolder]() -> wxWindow * {
+        CServiceRecordingSource svc(m_dlg->GetService(), m_dlg->GetDB(), m_dlg->GetLog(),
+                                    [this] { return m_dlg->LoginDlg_GetUserID(); });
+        CRecordDownloadDlg download(m_dlg.get(), svc);
+        download.AddDownloadItem("20240501_102030_01077778888", "010-7777-8888", "2024-05-01(수) 10:20:30", call, 0);
+        download.m_strTargetFolder = saveFolder;
+        download.SetAsk([](const std::string &, long) { return wxID_YES; });
+        download.DoModal();
+        return nullptr;
+    };
+    // The call memo of the call going on, from its popup's 메모.
+    const auto callMemo = [this, call]() -> wxWindow * {
+        if (CCallMemoInputDlg *shown = ShownWindow<CCallMemoInputDlg>())
+            return shown;
+        CCidDlg *popup = NativePopupOf(call);
+        if (!popup)
+            return nullptr;
+        CidPopupTest::Press(*popup, IDC_CID_MEMO_WRITE);
+        CCallMemoInputDlg *shown = nullptr;
+        PumpUntil([&] { return (shown = ShownWindow<CCallMemoInputDlg>()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
+    // The import grid of a to-do file of two notes: its word that the rows
+    // are read is answered first.
+    bool bGridToldRead = false;
+    const auto importGrid = [this, &bGridToldRead]() -> wxWindow * {
+        bGridToldRead = false;
+        CImportGridModel model(kImportTodoMemo, {{"장보기", "100", "0", "200", "200", "1", "2026-12-01 09:00:00"},
+                                                 {"회의 준비", "300", "0", "250", "220", "5", ""}});
+        CDataImportDlg grid(m_dlg.get(), model, {&m_dlg->GetDB(), &m_dlg->GetLog(), nullptr, {}});
+        grid.ShowModal();
+        return nullptr;
+    };
+    const auto gridOnceRead = [&bGridToldRead](wxDialog &modal) -> wxDialog * {
+        if (dynamic_cast<CMessageBox *>(&modal)) {
+            bGridToldRead = true;
+            modal.EndModal(DefaultAnswerOf(modal));
+            return nullptr;
+        }
+        return bGridToldRead && dynamic_cast<CDataImportDlg *>(&modal) ? &modal : nullptr;
+    };
+    // A tool window of the compose panel, opened by its button over a
+    // message.
+    const auto composeTool = [this](auto press, auto find) {
+        return [this, press, find]() -> wxWindow * {
+            if (!m_dlg->DeviceArea()->IsSmsPanelVisible() || !m_dlg->DeviceArea()->IsShownOnScreen())
+                ClickOn(*m_dlg->FindWindow(IDC_BTN_SMSPANEL));
+            CSmsDeviceDlg *panel = nullptr;
+            if (!PumpUntil([&] { return (panel = MadeSmsDeviceOf(*m_dlg)) && panel->IsShownOnScreen(); }))
+                return nullptr;
+            panel->SetSmsMsg("회의는 3시입니다");
+            press(*panel);
+            wxWindow *shown = nullptr;
+            PumpUntil([&] { return (shown = find()) && shown->IsShownOnScreen(); }, kWebWait);
+            return shown;
+        };
+    };
+    const auto preview = composeTool([](CSmsDeviceDlg &panel) { panel.OnBnClicked_btnPreview(); },
+                                     []() -> wxWindow * {
+                                         CSmsPreviewDlg *shown = ShownWindow<CSmsPreviewDlg>();
+                                         return shown && shown->Web() && shown->Web()->IsPageLoaded() ? shown
+                                                                                                      : nullptr;
+                                     });
+    const auto symbols = composeTool([](CSmsDeviceDlg &panel) { panel.OnBnClicked_btnSpecialChar(); },
+                                     []() -> wxWindow * { return ShownWindow<CSmsSpecialCharDlg>(); });
+    const auto emoticons = composeTool([](CSmsDeviceDlg &panel) { panel.OnBnClicked_btnEmoticon(); },
+                                       []() -> wxWindow * {
+                                           CEmoticonDlg *shown = ShownWindow<CEmoticonDlg>();
+                                           return shown && shown->Web().IsPageLoaded() ? shown : nullptr;
+                                       });
+    // The message is what it was: a key inserted or picked nothing.
+    const auto messageKept = [this](wxWindow *, int) {
+        CSmsDeviceDlg *panel = MadeSmsDeviceOf(*m_dlg);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetSmsMsg(), "회의는 3시입니다");
+    };
+    // The notice that the data file could not be written.
+    const auto writeFault = [this]() -> wxWindow * {
+        auto *notice = new CWriteFaultNoticeDlg(m_dlg.get());
+        notice->Tell(WriteFaultMessage(DbWriteFault::NoSpace, m_dlg->GetDB().FilePath()));
+        PumpUntil([&] { return notice->IsShownOnScreen(); });
+        return notice;
+    };
+    // The icon picker of the options window's first guide item.
+    const auto iconPicker = [this]() -> wxWindow * {
+        m_dlg->Popup_ProgramUserOpt(3);
+        CProgramUserOptDlg *options = m_dlg->ProgramUserOptWindow();
+        if (!options || !options->UserCustomPage() || options->UserCustomPage()->ItemWindows().empty())
+            return nullptr;
+        // An item in use, as the user's stored guide gives it.
+        CProgramUserOptUserCustomMent *item = options->UserCustomPage()->ItemWindows().front();
+        item->Model().SetEnabled(1);
+        item->OnBnClickedIcon();
+        wxWindow *shown = nullptr;
+        PumpUntil([&] { return (shown = item->Picker()) && shown->IsShownOnScreen(); });
+        return shown;
+    };
     std::vector<Row> rows = {
         // Enter and Escape close them as OK and Cancel, without a request.
         {"call extension (통화연장), its title", callEndWindow(IDC_CID_EXTEND), {}, centreOf(1025), true, true, {},
@@ -956,6 +1148,56 @@ TEST_F(OwnWindowKeysTest, EnterAndEscapeDoWhatEachDialogOverTheMainWindowIsMadeT
         // Its group choice: Escape cancels, Enter does nothing.
         {"import wizard's group choice, its tree", wizard(CWizardWalk::To::GroupChoice), {},
          centreOf(SorrelIds::kGroupTree), true, false, {}, {}, {}, true, walkTo},
+        // The wizard's first step and its duplicate step: both keys do
+        // nothing.
+        {"import wizard's first step (가져오기할 주소록 리스트 선택), its list", wizard(CWizardWalk::To::Step1), {},
+         centreOf(SorrelIds::kList), false, false, {}, {}, {}, true, walkTo},
+        {"import wizard's duplicate step (이미 등록된 주소록 검사), its list",
+         wizardOf(CWizardWalk::To::Step3, duplicateFile), {}, centreOf(SorrelIds::kList), false, false, {}, {}, {},
+         true, walkTo},
+        // Both keys do nothing.
+        {"call settings (통화설정), its title", callSettings(1), {}, centreOf(1025), false, false, {}, {}, hide},
+        {"call settings (통화설정), a forwarding number box", callSettings(2), {}, firstTextBox, false, false, {}, {},
+         hide},
+        // Escape is 닫기; Enter in a box does nothing (no button is the
+        // default: nothing is saved by a key).
+        {"my info (내 정보 설정), a forwarding box", myInfo, {}, firstTextBox, true, false, {}, {}, {}, true},
+        // Both keys are swallowed while it saves.
+        {"recording download (레코딩 파일 저장), its top", recordingDownload, {}, topBand, false, false, {}, {}, {},
+         true},
+        // Escape, and Enter but in the memo text, hide it without saving.
+        {"call memo (통화메모), its title box", callMemo, {}, centreOf(1128), true, true, {}, keptHidden, hide},
+        {"call memo (통화메모), its text", callMemo, {}, centreOf(1052), true, false, {}, keptHidden, hide},
+        // Both keys do nothing; only its close box ends it.
+        {"import grid (데이터 가져오기), its top", importGrid, {}, topBand, false, false, {}, {}, {}, true,
+         gridOnceRead},
+        // Both keys do nothing.
+        {"message preview (문자 미리보기)", preview,
+         [](wxWindow &w) -> CWebWindow & { return *static_cast<CSmsPreviewDlg &>(w).Web(); }, {}, false, false, {},
+         messageKept, hide},
+        // A dialog's own handling: Enter and Escape end it (hidden).
+        {"symbols (특수문자), beside its symbols", symbols, {},
+         [](wxWindow &w) { return w.ClientToScreen(wxPoint(10, w.GetClientSize().y - 12)); }, true, true, {},
+         [&](wxWindow *w, int nKey) {
+             keptHidden(w, nKey);
+             messageKept(w, nKey);
+         },
+         hide},
+        {"emoticons (이모티콘)", emoticons, WebOf<CEmoticonDlg>, {}, true, true, {},
+         [&](wxWindow *w, int nKey) {
+             keptHidden(w, nKey);
+             messageKept(w, nKey);
+         },
+         hide},
+        // A notice of one button: Enter and Escape are its 확인.
+        {"write fault notice, its text", writeFault, {}, [](wxWindow &w) { return CentreOf(w); }, true, true, {},
+         {}, [](wxWindow &w) { w.Destroy(); }},
+        // Both keys do nothing in the caller's popup of the call going on.
+        {"caller popup, its top", [this, call]() -> wxWindow * { return NativePopupOf(call); }, {}, topBand, false,
+         false, {}, {}, {}},
+        // Escape is 취소; Enter does nothing.
+        {"icon picker (아이콘 선택), its top", iconPicker, {}, topBand, true, false, {}, keptHidden,
+         [](wxWindow &w) { PressNow(w, CProgramUserOptUserCustomMentIcon::IDC_CANCEL); }},
     };
     Run(rows);
     SetCallSettingsMessageHook(nullptr);
