@@ -608,7 +608,11 @@ void CQDBManager::BeginTransaction(const std::string& strWhere)
         return;
     }
     WriteLog("CQDBManager::BeginTransaction() strWhere=%s", strWhere.c_str());
-    if (RunTransactionStatement("begin transaction;", strWhere)) {
+    // A batch writes: it takes the write lock at its begin, where the busy
+    // handler waits for another connection's write (a text index built
+    // beside). A batch that read first and only then wrote would be refused
+    // at once while the other writes, every row of it lost.
+    if (RunTransactionStatement("BEGIN IMMEDIATE;", strWhere)) {
         m_nTransactionDepth = 1;
         m_bBatchWrote = false;
         m_nChangesAtBegin = m_db.totalChanges();

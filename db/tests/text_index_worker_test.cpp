@@ -72,6 +72,48 @@ protected:
                db.ExecQuery("COMMIT");
     }
 
+    // One message stored as the program stores a download's rows: a batch
+    // of the program's that looks for the message's key before it inserts.
+    static bool WriteMessageInBatch(CQDBManager& db, int64_t no)
+    {
+        db.BeginTransaction("WriteMessageInBatch");
+        int nHeld = -1;
+        const bool bLooked = db.GetCount_ByQuery("SELECT COUNT(*) FROM SmsLog WHERE szUserID = ? AND nSmsLogNo = ?",
+                                                 {std::string(kUser), no}, &nHeld) == DBRET_OK;
+        const bool bStored =
+            db.ExecQuery("INSERT INTO SmsLog(szUserID, nSmsLogNo, nSmsDirect, dtSmsTime, szCallerPhone, "
+                         "szCalleePhone, szReplyPhone, nSmsType, szMessage, nSmsResult, nSmsKind, nAgType, nArNo, "
+                         "szPeerName, nReserveGroupNo, dtReserveTime) VALUES(?1, ?2, 2, '2026-06-01 10:00:00', "
+                         "'0212345678', '01012345678', '', 1, ?3, 1200, 3, 0, 0, '', 0, '2026-06-01 10:00:00')",
+                         {std::string(kUser), no, std::string(kWrittenMeanwhile) + " " + std::to_string(no)});
+        return db.CommitTransaction("WriteMessageInBatch") && bLooked && nHeld == 0 && bStored;
+    }
+
+    // The build of every missing index runs while the program's connection
+    // writes a message after another with write, a few milliseconds apart:
+    // not one is refused for the build's lock. How many were written.
+    int64_t WriteWhileTheBuildRuns(CStartDatabase& start, bool (*write)(CQDBManager&, int64_t))
+    {
+        start.Begin(m_folder, false);
+        std::string error;
+        EXPECT_TRUE(start.Wait(error)) << error;
+        EXPECT_TRUE(start.TextIndexesMissing());
+        std::atomic<bool> ended{false};
+        start.BeginTextIndexBuild([&] { ended = true; });
+        int64_t written = 0;
+        while (!ended.load()) {
+            if (!write(start.DB(), 7000000000 + written)) {
+                ADD_FAILURE() << "write " << written << " was refused while the build ran";
+                return written;
+            }
+            ++written;
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        EXPECT_FALSE(start.TextIndexBuildRunning());
+        EXPECT_TRUE(write(start.DB(), 7000000000 + written++));
+        return written;
+    }
+
     // Read through a connection of the test's own.
     void ExpectEveryIndexWholeAndTrue()
     {
@@ -93,29 +135,31 @@ TEST_F(TextIndexWorkerTest, TheProgramsWritesGetThroughWhileTheIndexesAreBuiltBe
 {
     SeedOlderHistory();
     CStartDatabase start;
-    start.Begin(m_folder, false);
-    std::string error;
-    ASSERT_TRUE(start.Wait(error)) << error;
-    ASSERT_TRUE(start.TextIndexesMissing());
-    std::atomic<bool> ended{false};
-    start.BeginTextIndexBuild([&] { ended = true; });
-
-    // The program's connection writes event after event, a few
-    // milliseconds apart, as long as the build runs: not one is refused for
-    // the build's lock.
-    int64_t written = 0;
-    while (!ended.load()) {
-        ASSERT_TRUE(WriteMessage(start.DB(), 7000000000 + written)) << written;
-        ++written;
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
-    EXPECT_FALSE(start.TextIndexBuildRunning());
-    ASSERT_TRUE(WriteMessage(start.DB(), 7000000000 + written++));
+    // The program's connection writes event after event as long as the
+    // build runs.
+    const int64_t written = WriteWhileTheBuildRuns(start, &WriteMessage);
+    if (HasFailure())
+        return;
     ExpectEveryIndexWholeAndTrue();
 
     // Whatever was written during the build is found through the index.
     const CTextMatch match(start.DB(), TextIndexTable::SmsLog, {"szMessage"}, kWrittenMeanwhile, 0);
     EXPECT_TRUE(match.UsesIndex());
+    EXPECT_EQ(match.CandidateCount(), static_cast<size_t>(written));
+}
+
+// A batch of the program's (a download's) reads before it writes: it waits
+// for the build's step as a single write does, rather than being refused at
+// its first insert with every row of it lost.
+TEST_F(TextIndexWorkerTest, TheProgramsBatchesThatReadFirstGetThroughWhileTheIndexesAreBuiltBesideThem)
+{
+    SeedOlderHistory();
+    CStartDatabase start;
+    const int64_t written = WriteWhileTheBuildRuns(start, &WriteMessageInBatch);
+    if (HasFailure())
+        return;
+    ExpectEveryIndexWholeAndTrue();
+    const CTextMatch match(start.DB(), TextIndexTable::SmsLog, {"szMessage"}, kWrittenMeanwhile, 0);
     EXPECT_EQ(match.CandidateCount(), static_cast<size_t>(written));
 }
 
