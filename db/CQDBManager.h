@@ -477,6 +477,9 @@ public:
     int SmsLog_SearchList(const std::string& strUserPhone, int nLogKind, const std::string& strSearch,
                           CSmsLogTbDataList& list);
     int SmsLog_Search(const SmsLogSearchFilter& filter, SmsLogOrder order, CSmsLogTbDataList& list);
+    // The numbers of the messages SmsLog_Search finds (its nMaxRows aside),
+    // without reading their texts.
+    int SmsLog_SearchNumbers(const SmsLogSearchFilter& filter, std::vector<int64_t>& numbers);
     // One page of a tab's list: rows nOffset .. nOffset + nLimit - 1 of its
     // order (newest display time first).
     int SmsLog_GetPage(const SmsLogListFilter& filter, int nOffset, int nLimit, CSmsLogTbDataList& list);

@@ -469,9 +469,11 @@ int CQDBManager::SmsLog_SearchList(const std::string& strUserPhone, int nLogKind
     return AppendListRows(*this, "SmsLog_SearchList()", st, sql, st.where.Params(), list);
 }
 
-int CQDBManager::SmsLog_Search(const SmsLogSearchFilter& filter, SmsLogOrder order, CSmsLogTbDataList& list)
+namespace {
+
+// The conditions of a search by period, direction, line and other party.
+void AddSearchConditions(Conditions& where, const SmsLogSearchFilter& filter)
 {
-    Conditions where(GetUserID());
     // Bounds are brought to the stored form first: "2024-04-01 00:00:00.000"
     // as text sorts after a message stored at "2024-04-01 00:00:00".
     if (!filter.strSmsTimeFrom.empty()) {
@@ -507,7 +509,14 @@ int CQDBManager::SmsLog_Search(const SmsLogSearchFilter& filter, SmsLogOrder ord
         where.Add("((nSmsDirect = 1 AND szCalleePhone LIKE " + like + ") OR (nSmsDirect = 2 AND szCallerPhone LIKE " +
                   like + "))");
     }
+}
 
+} // namespace
+
+int CQDBManager::SmsLog_Search(const SmsLogSearchFilter& filter, SmsLogOrder order, CSmsLogTbDataList& list)
+{
+    Conditions where(GetUserID());
+    AddSearchConditions(where, filter);
     std::string sql = "SELECT " + SmsLogColumnList("") + " FROM SmsLog WHERE szUserID = ?1" + where.Text();
     if (order == SmsLogOrder::ReserveTimeDesc)
         sql += " ORDER BY dtReserveTime DESC";
@@ -518,4 +527,22 @@ int CQDBManager::SmsLog_Search(const SmsLogSearchFilter& filter, SmsLogOrder ord
     }
 
     return AppendSmsLogRows(*this, "SmsLog_Search()", sql, params, false, list);
+}
+
+int CQDBManager::SmsLog_SearchNumbers(const SmsLogSearchFilter& filter, std::vector<int64_t>& numbers)
+{
+    Conditions where(GetUserID());
+    AddSearchConditions(where, filter);
+    CppSQLite3Query q;
+    if (!ExecSelect(q, "SELECT nSmsLogNo FROM SmsLog WHERE szUserID = ?1" + where.Text(), where.Params()))
+        return DBRET_SQL_ERROR;
+    try {
+        for (; !q.eof(); q.nextRow())
+            numbers.push_back(q.getInt64Field(0));
+    } catch (const CppSQLite3Exception& e) {
+        WriteLog("CQDBManager::SmsLog_SearchNumbers() ERROR. eNo=%d, eMsg=%s", e.errorCode(), e.errorMessage());
+        numbers.clear();
+        return DBRET_SQL_ERROR;
+    }
+    return DBRET_OK;
 }

@@ -197,7 +197,7 @@ void CDateDeleteDlg::OnBnClickedbtndelete()
                m_nType, filter.strFromDay.c_str(), filter.strToDay.c_str(), LogMask(filter.strLine).c_str(),
                LogLength(filter.strPeer).c_str(), filter.nDirection, filter.bKeepRecorded ? 1 : 0);
     CCallLogTbDataList calls;
-    CSmsLogTbDataList messages;
+    std::vector<int64_t> messages;
     const int nRet = bSms ? QueryPeriodSms(m_host.Db(), filter, messages) : QueryPeriodCalls(m_host.Db(), filter, calls);
     if (nRet != 0) {
         log.WriteF("CDateDeleteDlg::OnBnClickedbtndelete() FAIL. m_nType=%d, nRet=%d", m_nType, nRet);
@@ -206,7 +206,7 @@ void CDateDeleteDlg::OnBnClickedbtndelete()
                           HistoryBox::Stop);
         return;
     }
-    const int nCount = bSms ? messages.GetCount() : calls.GetCount();
+    const int nCount = bSms ? static_cast<int>(messages.size()) : calls.GetCount();
     if (nCount == 0) {
         m_host.MessageBox(bSms ? "삭제할 문자 내역이 없습니다." : "삭제할 통화 내역이 없습니다.", HistoryBox::Stop);
         return;
@@ -216,10 +216,7 @@ void CDateDeleteDlg::OnBnClickedbtndelete()
     const auto progress = [this](int nPos) { m_host.ProgressSetPos(nPos); };
     HistoryDeleteResult result;
     if (bSms) {
-        std::vector<int64_t> numbers;
-        for (const auto &sms : messages.m_listData)
-            numbers.push_back(sms->m_llSmsLogNo);
-        result = deleter.DeleteSms(numbers, progress);
+        result = deleter.DeleteSms(messages, progress);
     } else {
         std::vector<const CCallLogTbData *> list;
         for (const auto &call : calls.m_listData)

@@ -15,7 +15,7 @@ int QueryPeriodCalls(CQDBManager &db, const PeriodDeleteFilter &filter, CCallLog
     return db.CallLog_Search(search, CQDBManager::CallLogOrder::None, list);
 }
 
-int QueryPeriodSms(CQDBManager &db, const PeriodDeleteFilter &filter, CSmsLogTbDataList &list)
+int QueryPeriodSms(CQDBManager &db, const PeriodDeleteFilter &filter, std::vector<int64_t> &numbers)
 {
     SmsLogSearchFilter search;
     search.strSmsTimeFrom = filter.strFromDay + " 00:00:00.000";
@@ -23,5 +23,5 @@ int QueryPeriodSms(CQDBManager &db, const PeriodDeleteFilter &filter, CSmsLogTbD
     search.nSmsDirect = filter.nDirection == 1 || filter.nDirection == 2 ? filter.nDirection : 0;
     search.strUserPhone = filter.strLine;
     search.strPeerPhone = filter.strPeer;
-    return db.SmsLog_Search(search, SmsLogOrder::None, list);
+    return db.SmsLog_SearchNumbers(search, numbers);
 }

@@ -7,7 +7,9 @@
 #include "call_records.h"
 #include "sms_records.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CQDBManager;
 
@@ -20,9 +22,11 @@ struct PeriodDeleteFilter {
     bool bKeepRecorded = true; // calls only: leave calls that have a recording
 };
 
-// 0, or the database's error (the list then holds nothing).
+// 0, or the database's error (the list then holds nothing). The messages
+// are read as their numbers only: the deletion needs no more, and 30,000
+// long messages' texts took over 100 MB.
 int QueryPeriodCalls(CQDBManager &db, const PeriodDeleteFilter &filter, CCallLogTbDataList &list);
-int QueryPeriodSms(CQDBManager &db, const PeriodDeleteFilter &filter, CSmsLogTbDataList &list);
+int QueryPeriodSms(CQDBManager &db, const PeriodDeleteFilter &filter, std::vector<int64_t> &numbers);
 
 inline constexpr char kPeriodDeleteCallQuestion[] =
     "선택한 기간의 통화 내역을 삭제하시겠습니까?\n삭제한 통화 및 레코딩 내역은 복구할 수 없습니다.\n\n통화 내역 삭제 전 "

@@ -536,6 +536,11 @@ TEST_F(SmsLogSearch, DeleteByPeriodCriteria)
         std::vector<int64_t> numbers = Numbers(list);
         std::sort(numbers.begin(), numbers.end());
         EXPECT_EQ(numbers, c.expected) << c.name;
+        // The numbers alone, as the delete by period reads them.
+        std::vector<int64_t> alone;
+        ASSERT_EQ(m_db.SmsLog_SearchNumbers(c.filter, alone), DBRET_OK) << c.name;
+        std::sort(alone.begin(), alone.end());
+        EXPECT_EQ(alone, c.expected) << c.name;
     }
 }
 

@@ -196,10 +196,7 @@ struct History {
             for (const auto &call : list.m_listData)
                 numbers.push_back(call->m_llCallLogNo);
         } else {
-            CSmsLogTbDataList list;
-            QueryPeriodSms(db, kWholePeriod, list);
-            for (const auto &sms : list.m_listData)
-                numbers.push_back(sms->m_llSmsLogNo);
+            QueryPeriodSms(db, kWholePeriod, numbers);
         }
         return numbers;
     }

@@ -285,9 +285,10 @@ TEST_F(HistoryDeleteTest, MessagesOfAPeriodGoWhenTheServiceDeletedThem)
         sms.m_strCalleePhone = kLine;
         ASSERT_EQ(m_db.SmsLog_Add(sms), 0);
     }
-    CSmsLogTbDataList list;
-    ASSERT_EQ(QueryPeriodSms(m_db, {"2026-12-01", "2026-12-01", 2, kLine, "", true}, list), 0);
-    ASSERT_EQ(list.GetCount(), 2);
+    std::vector<int64_t> numbers;
+    ASSERT_EQ(QueryPeriodSms(m_db, {"2026-12-01", "2026-12-01", 2, kLine, "", true}, numbers), 0);
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_EQ(numbers, (std::vector<int64_t>{11, 12}));
     m_service.refusedSms = {12};
     CHistoryDeleter deleter(m_service, m_db, m_log);
     int nLastPos = 0;

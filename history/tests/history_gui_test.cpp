@@ -361,10 +361,9 @@ TEST_F(HistoryGuiTest, DeleteByPeriodOfMessagesShowsItsPictureAndAClickDeletes)
     ASSERT_TRUE(PumpUntil([&] { return m_host.boxes.size() == 2u; }));
     EXPECT_EQ(m_host.boxes[1], "2건의 문자 내역이 삭제되었습니다.");
     EXPECT_EQ(reloads, 1);
-    CSmsLogTbDataList left;
+    std::vector<int64_t> left;
     ASSERT_EQ(QueryPeriodSms(m_db, PeriodDeleteFilter{"2020-01-01", "2030-12-31", 0, "", "", false}, left), 0);
-    ASSERT_EQ(left.GetCount(), 1);
-    EXPECT_EQ(left.m_listData.front()->m_llSmsLogNo, 3);
+    EXPECT_EQ(left, std::vector<int64_t>{3});
 }
 
 TEST_F(HistoryGuiTest, DeleteByPeriodWindowHasItsCloseButtonSizeAndYearMonthDayPickers)
