@@ -27,29 +27,29 @@ constexpr size_t kRowsPerLogLine = 1000;
 
 class CRowsLog {
 public:
-    CRowsLog(CDailyLog &log, const char *where, size_t nRecords) : m_log(log), m_where(where), m_nRecords(nRecords) {}
-    // After record i (0-based) was stored or skipped; nLost so far;
-    // describe() tells the record, for the first and the last.
-    template <class Describe> void After(size_t i, int nLost, const Describe &describe)
+    CRowsLog(CDailyLog &log, const char *where) : m_log(log), m_where(where) {}
+    // After record i (0-based) was stored or skipped, bLast when no record
+    // follows; nLost so far; describe() tells the record, for the first and
+    // the last.
+    template <class Describe> void After(size_t i, bool bLast, int nLost, const Describe &describe)
     {
         const size_t n = i + 1;
-        if (i == 0 || n == m_nRecords)
-            m_log.WriteF("%s %s 레코드 %zu/%zu: %s", m_where, i == 0 ? "첫" : "마지막", n, m_nRecords,
-                         describe().c_str());
+        if (i == 0 || bLast)
+            m_log.WriteF("%s %s 레코드 %zu: %s", m_where, i == 0 ? "첫" : "마지막", n, describe().c_str());
         else if (n % kRowsPerLogLine == 0)
-            m_log.WriteF("%s 레코드 %zu/%zu, 실패=%d", m_where, n, m_nRecords, nLost);
+            m_log.WriteF("%s 레코드 %zu, 실패=%d", m_where, n, nLost);
     }
 
 private:
     CDailyLog &m_log;
     const char *m_where;
-    const size_t m_nRecords;
 };
 
 // The records of a downloaded file a batch at a time, each read away from
 // the window's thread: the rows stored of a batch are let go before the
 // next is read, so memory holds a few thousand records whatever the file
-// holds.
+// holds. The file is read once; only a record that asks the service for
+// something has it read through first (WholeFileReads).
 class CRecordBatches {
 public:
     static constexpr size_t kRecordsPerBatch = 2000;
@@ -59,36 +59,45 @@ public:
     {
     }
 
-    // 0, or what the reader answered. A first pass reads the whole file
-    // through and keeps nothing: a file that cannot be read or breaks a
-    // limit stores nothing and asks the service for nothing, as when its
-    // records were all read before the first was stored.
+    // 0, or what the reader answered.
     int Open(const std::string &strFilePath, int nRecordFields)
     {
+        m_strFilePath = strFilePath;
+        m_nRecordFields = nRecordFields;
         int nRet = 0;
-        m_host.RunAside([&] {
-            CMemoCsvBatches check(m_limits, m_host.Log());
-            nRet = check.Open(strFilePath, nRecordFields);
-            while (nRet == 0 && !check.AtEnd())
-                nRet = check.Next(kRecordsPerBatch, m_batch);
-            m_batch.clear();
-            m_nRecords = check.Handed();
-            if (nRet == 0)
-                nRet = m_file.Open(strFilePath, nRecordFields);
-        });
+        m_host.RunAside([&] { nRet = m_file.Open(strFilePath, nRecordFields); });
         return nRet;
     }
-    size_t Records() const { return m_nRecords; }
     bool AtEnd() const { return m_file.AtEnd(); }
     // The index of the next batch's first record.
     size_t Handed() const { return m_file.Handed(); }
-    // The next batch, in place of the one before; null when the file no
-    // longer reads as it did.
+    // The next batch, in place of the one before; null when the file does
+    // not read on (past a limit, or no longer readable): nothing of it may
+    // stay.
     const ImportRows *Next()
     {
         int nRet = 0;
         m_host.RunAside([&] { nRet = m_file.Next(kRecordsPerBatch, m_batch); });
         return nRet == 0 ? &m_batch : nullptr;
+    }
+    // Whether the whole file reads within the limits, read through once on
+    // the first asking. What the service is asked cannot be taken back: a
+    // file that breaks a limit further on must ask it nothing, as when its
+    // records were all read before the first was stored.
+    bool WholeFileReads()
+    {
+        if (!m_nWholeRead) {
+            int nRet = 0;
+            m_host.RunAside([&] {
+                CMemoCsvBatches whole(m_limits, m_host.Log());
+                ImportRows batch;
+                nRet = whole.Open(m_strFilePath, m_nRecordFields);
+                while (nRet == 0 && !whole.AtEnd())
+                    nRet = whole.Next(kRecordsPerBatch, batch);
+            });
+            m_nWholeRead = nRet;
+        }
+        return *m_nWholeRead == 0;
     }
 
 private:
@@ -96,10 +105,13 @@ private:
     const SpreadsheetLimits m_limits;
     CMemoCsvBatches m_file;
     ImportRows m_batch;
-    size_t m_nRecords = 0;
+    std::string m_strFilePath;
+    int m_nRecordFields = 0;
+    std::optional<int> m_nWholeRead;
 };
 
 } // namespace
+
 
 template <class StoreRecord>
 int CUserData_GetImportList::StoreRecords(const std::string &strFilePath, int nRecordFields, const char *where,
@@ -113,24 +125,26 @@ int CUserData_GetImportList::StoreRecords(const std::string &strFilePath, int nR
     // rows, so the table stays empty and the next login restores the whole
     // copy again. A part of it would count as the user's own data, never be
     // restored, and go up over the server's copy with the next backup. A
+    // file that does not read to its end leaves none of them either. A
     // refused row is still skipped on its own.
     CDbTransaction tx(db, where);
     const CDbQuietRows quiet(db);
-    CRowsLog rowsLog(m_host.Log(), where, batches.Records());
+    CRowsLog rowsLog(m_host.Log(), where);
     int nLost = 0;
     while (!batches.AtEnd()) {
         const size_t nFirst = batches.Handed();
         const ImportRows *pBatch = batches.Next();
-        // A file changed under the restore since its first pass: nothing
-        // of it stays.
         if (!pBatch)
             return kRestoreFileUnread;
-        for (size_t j = 0; j < pBatch->size(); ++j)
-            storeRecord((*pBatch)[j], nFirst + j, rowsLog, nLost);
+        for (size_t j = 0; j < pBatch->size(); ++j) {
+            const bool bLast = j + 1 == pBatch->size() && batches.AtEnd();
+            if (!storeRecord((*pBatch)[j], nFirst + j, bLast, rowsLog, nLost, batches))
+                return kRestoreFileUnread;
+        }
     }
     if (!tx.Commit())
         return kRestoreMemosUncommitted;
-    m_host.Log().WriteF("%s 레코드=%zu, 실패=%d", where, batches.Records(), nLost);
+    m_host.Log().WriteF("%s 레코드=%zu, 실패=%d", where, batches.Handed(), nLost);
     return nLost == 0 ? kRestoreOk : kRestoreMemosLost;
 }
 
@@ -204,15 +218,19 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
         return true;
     };
     return StoreRecords(strFilePath, kCallMemoFieldCount, kPriCallMemoWhere,
-                        [&](const RestoreFields &record, size_t i, CRowsLog &rowsLog, int &nLost) {
+                        [&](const RestoreFields &record, size_t i, bool bLast, CRowsLog &rowsLog, int &nLost,
+                            CRecordBatches &batches) {
                             CCallMemoTbData memo = CallMemoFromRecord(record);
+                            if (memo.m_llCallLogNo > 0 && !batches.WholeFileReads())
+                                return false;
                             if (!store(memo))
                                 ++nLost;
-                            rowsLog.After(i, nLost, [&] {
+                            rowsLog.After(i, bLast, nLost, [&] {
                                 return StringFormat("nCallMemoNo=%lld, nCallLogNo=%lld",
                                                     static_cast<long long>(memo.m_llCallMemoNo),
                                                     static_cast<long long>(memo.m_llCallLogNo));
                             });
+                            return true;
                         });
 }
 
@@ -220,10 +238,13 @@ int CUserData_GetImportList::Import_TodoMemo(const std::string &strFilePath)
 {
     const TodoRestoreScreen screen{m_host.WorkAreaWidth(), m_host.WorkAreaHeight(), m_host.Now(), m_host.NowText()};
     return StoreRecords(strFilePath, kTodoFieldCount, kTodoMemoWhere,
-                        [&](const RestoreFields &record, size_t i, CRowsLog &rowsLog, int &nLost) {
+                        [&](const RestoreFields &record, size_t i, bool bLast, CRowsLog &rowsLog, int &nLost,
+                            CRecordBatches &) {
                             CTodoMemoTbData memo = TodoMemoFromRecord(record, screen);
                             if (m_host.Db().TodoMemo_Add(&memo) != DBRET_OK)
                                 ++nLost;
-                            rowsLog.After(i, nLost, [&] { return StringFormat("nTodoMemoNo=%d", memo.m_nTodoMemoNo); });
+                            rowsLog.After(i, bLast, nLost,
+                                          [&] { return StringFormat("nTodoMemoNo=%d", memo.m_nTodoMemoNo); });
+                            return true;
                         });
 }

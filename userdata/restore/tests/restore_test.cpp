@@ -259,6 +259,58 @@ TEST_F(RestoreTest, ALargeBackupIsReadInBatchesWhileItsRowsAreStoredAndARefusedO
     EXPECT_EQ(m_host->nextServiceNo, 9001);
 }
 
+// A backup is read once while its rows are stored: only a memo that asks
+// the service for something has the whole file read through before it.
+// One that breaks a limit in its last record leaves nothing of its memos
+// or to-dos, whose first rows were stored before the refusal was met.
+TEST_F(RestoreTest, ABackupIsReadOnceUnlessAMemoAsksTheService)
+{
+    constexpr int kRecords = 4500;
+    std::vector<std::string> memos, todos;
+    for (int i = 0; i < kRecords; ++i) {
+        memos.push_back(StringFormat("0701,010,홍,제목%d,진행,2024-01-01 10:00:00,메모,1,0", i));
+        todos.push_back(StringFormat("할 일 %d,10,20,300,250,1,2024-01-01 10:00:00", i));
+    }
+    std::vector<std::string> linkedMemos = memos, refusedMemos = memos, refusedTodos = todos;
+    linkedMemos[3000] = "0701,010,홍,제목,진행,2024-01-01 10:00:00,메모,1,77";
+    refusedMemos.back() = "0701,010,홍,제목,진행,2024-01-01 10:00:00," + std::string(40000, 'm') + ",1,0";
+    refusedTodos.back() = std::string(40000, 't') + ",10,20,300,250,1,2024-01-01 10:00:00";
+    m_host->knownCalls = {77};
+    m_host->Log().SetProgramFolder(m_folder);
+    m_host->Log().SetEnabled(true);
+    const auto readings = [this] {
+        const std::string log = ReadLogFile();
+        int n = 0;
+        for (size_t at = log.find("LoadFromCsv() 인코딩"); at != std::string::npos;
+             at = log.find("LoadFromCsv() 인코딩", at + 1))
+            ++n;
+        return n;
+    };
+    const struct {
+        const char *what;
+        const std::vector<std::string> &lines;
+        bool bTodos;
+        int nResult, nReadings, nStored;
+    } cases[] = {
+        {"memos of no call", memos, false, kRestoreOk, 1, kRecords},
+        {"to-dos", todos, true, kRestoreOk, 1, kRecords},
+        {"a memo of a call", linkedMemos, false, kRestoreOk, 2, kRecords},
+        {"memos refused at the end", refusedMemos, false, kRestoreFileUnread, 1, 0},
+        {"to-dos refused at the end", refusedTodos, true, kRestoreFileUnread, 1, 0},
+    };
+    CUserData_GetImportList restore(*m_host);
+    for (const auto &c : cases) {
+        ASSERT_EQ(m_db.CallMemo_DelAll(1), DBRET_OK);
+        ASSERT_TRUE(m_db.ExecQuery("DELETE FROM TodoMemo"));
+        const int nBefore = readings();
+        const std::string path = Csv(c.lines);
+        EXPECT_EQ(c.bTodos ? restore.Import_TodoMemo(path) : restore.Import_PriCallMemo(path), c.nResult) << c.what;
+        EXPECT_EQ(readings() - nBefore, c.nReadings) << c.what;
+        EXPECT_EQ(RowCount(m_db, c.bTodos ? "TodoMemo" : "CallMemo"), c.nStored) << c.what;
+    }
+    EXPECT_EQ(m_host->nextServiceNo, 9002);
+}
+
 TEST_F(RestoreTest, ToDoMemosAreStoredInsideTheScreen)
 {
     CUserData_GetImportList restore(*m_host);

@@ -31,6 +31,7 @@
 #include <wx/datetime.h>
 #include <wx/radiobut.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -372,10 +373,12 @@ double RestoreFloor(IStepWorld &world)
     const SqliteDb from = OpenSqlite((std::filesystem::path(dlg.GetDB().GetDBFolder()) / "Halvick.dat").string(),
                                      SQLITE_OPEN_READONLY);
     const SqliteDb to = OpenSqlite(fresh, SQLITE_OPEN_READWRITE);
-    seconds += WriteRowsAgain(from.get(), to.get(), "Address", " AND nAgType = 1");
-    seconds += WriteRowsAgain(from.get(), to.get(), "CallMemo", "");
-    seconds += WriteRowsAgain(from.get(), to.get(), "TodoMemo", "");
-    return seconds;
+    const double book = WriteRowsAgain(from.get(), to.get(), "Address", " AND nAgType = 1");
+    const double memos = WriteRowsAgain(from.get(), to.get(), "CallMemo", "");
+    const double todos = WriteRowsAgain(from.get(), to.get(), "TodoMemo", "");
+    std::printf("step UserDataRestore: floor's parts: files %.1f s, book %.1f s, call memos %.1f s, to-dos %.1f s\n",
+                seconds, book, memos, todos);
+    return seconds + book + memos + todos;
 }
 
 } // namespace
