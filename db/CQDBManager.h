@@ -414,6 +414,10 @@ public:
     // where an operation takes one; class and progress filters of 0 or less
     // pass every memo.
     int CallMemo_Add(const CCallMemoTbData& callMemo);
+    // Stores the memos as they are (numbers, user and all), many to a
+    // statement: all of them, or none when one is refused (a number stored
+    // already among them).
+    int CallMemo_AddRows(const std::vector<CCallMemoTbData>& memos);
     // Stores a private memo under the next local number, found and used in
     // one transaction; the number is written back once stored. -92 when the
     // local range is used up.

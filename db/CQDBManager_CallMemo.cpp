@@ -185,6 +185,23 @@ unsigned MemoListSideValues(const CallMemoListFilter& f) { return f.bSearch ? kC
 
 }  // namespace
 
+namespace {
+
+const char kInsertMemos[] =
+    "INSERT INTO CallMemo(szUserID, nCallMemoNo, nMemoType, szCallTitle, szPeerPhone, szMemoTitle, szMemoGroup, "
+    "szProgStatus, szMemo, nCallLogNo, dtInsTime, dtModTime) VALUES";
+const char kMemoValues[] = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, DATETIME(?), DATETIME(?))";
+
+void AddMemoValues(const std::string& strUserID, const CCallMemoTbData& memo, DbParams& params)
+{
+    params.insert(params.end(), {strUserID, memo.m_llCallMemoNo, memo.m_nMemoType, memo.m_strCallTitle,
+                                 memo.m_strPeerPhone, memo.m_strMemoTitle, memo.m_strMemoGroup, memo.m_strProgStatus,
+                                 ContentText(memo.m_strMemo), memo.m_llCallLogNo, memo.m_strInsTime,
+                                 memo.m_strModTime});
+}
+
+}  // namespace
+
 int CQDBManager::CallMemo_Add(const CCallMemoTbData& callMemo)
 {
     // Whether the memo is stored, without reading its side tables: the sync
@@ -194,13 +211,36 @@ int CQDBManager::CallMemo_Add(const CCallMemoTbData& callMemo)
                      {GetUserID(), callMemo.m_llCallMemoNo}, &nExisting);
     if (nExisting > 0)
         return DBRET_PK_DUPLICATE;
-    return ExecQuery_Ret(
-        "INSERT INTO CallMemo(szUserID, nCallMemoNo, nMemoType, szCallTitle, szPeerPhone, szMemoTitle, szMemoGroup, "
-        "szProgStatus, szMemo, nCallLogNo, dtInsTime, dtModTime) "
-        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, DATETIME(?), DATETIME(?))",
-        {GetUserID(), callMemo.m_llCallMemoNo, callMemo.m_nMemoType, callMemo.m_strCallTitle, callMemo.m_strPeerPhone,
-         callMemo.m_strMemoTitle, callMemo.m_strMemoGroup, callMemo.m_strProgStatus, ContentText(callMemo.m_strMemo),
-         callMemo.m_llCallLogNo, callMemo.m_strInsTime, callMemo.m_strModTime});
+    DbParams params;
+    AddMemoValues(GetUserID(), callMemo, params);
+    return ExecQuery_Ret(std::string(kInsertMemos) + kMemoValues, params);
+}
+
+int CQDBManager::CallMemo_AddRows(const std::vector<CCallMemoTbData>& memos)
+{
+    // The text index takes what one statement adds at once, where it writes
+    // what a statement of a single row adds on its own: rows go many to a
+    // statement, in statements of a few lengths (128 rows, and halves of that
+    // for the rest), so that few are prepared.
+    constexpr size_t kMostRows = 128;
+    CDbTransaction tx(*this, "CQDBManager::CallMemo_AddRows()");
+    DbParams params;
+    for (size_t at = 0; at < memos.size();) {
+        size_t n = kMostRows;
+        while (n > memos.size() - at)
+            n /= 2;
+        std::string sql = kInsertMemos;
+        params.clear();
+        for (size_t i = 0; i < n; ++i) {
+            sql += i == 0 ? "" : ", ";
+            sql += kMemoValues;
+            AddMemoValues(GetUserID(), memos[at + i], params);
+        }
+        if (!ExecQuery(sql, params))
+            return DBRET_SQL_ERROR;
+        at += n;
+    }
+    return tx.Commit() ? DBRET_OK : DBRET_SQL_ERROR;
 }
 
 int CQDBManager::CallMemo_AddPrivate(CCallMemoTbData& callMemo)

@@ -215,6 +215,20 @@ bool CCallMemoSync::AddTitledPrivateMemo(const CCallMemoTbData &memo)
     return ApplyAdd(rec, call, false, &memo.m_strCallTitle);
 }
 
+bool CCallMemoSync::AddTitledPrivateMemos(const std::vector<CCallMemoTbData> &memos)
+{
+    std::vector<CCallMemoTbData> rows;
+    rows.reserve(memos.size());
+    for (const CCallMemoTbData &memo : memos) {
+        if (memo.m_llCallLogNo > 0)
+            return false;
+        CCallMemoTbData &row = rows.emplace_back(memo);
+        row.m_nMemoType = 1;
+        row.m_strUserID = m_db.GetUserID();
+    }
+    return m_db.CallMemo_AddRows(rows) == DBRET_OK;
+}
+
 bool CCallMemoSync::ApplyAdd(CCallMemoTbData &rec, const CCallLogTbData &call, bool bPageRefresh,
                              const std::string *pstrCallTitle)
 {

@@ -76,6 +76,9 @@ public:
     // under the call title the memo carries: stored once, title and all.
     // Whether it is stored (a number stored already takes its title).
     bool AddTitledPrivateMemo(const CCallMemoTbData &memo);
+    // Memos of no call, each as AddTitledPrivateMemo stores it, stored
+    // together: true when all of them are, false when none is.
+    bool AddTitledPrivateMemos(const std::vector<CCallMemoTbData> &memos);
 
     size_t QueuedCount() const { return m_listAdd.size() + m_listMod.size() + m_listDel.size(); }
 

@@ -87,6 +87,12 @@ bool CMainUserDataRestore::AddLocalCallMemo(const CCallMemoTbData &memo)
     return requests.AddRestoredPrivateMemo(memo);
 }
 
+bool CMainUserDataRestore::AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos)
+{
+    CMemoServiceRequests requests(m_dlg.GetService().CallLog());
+    return requests.AddRestoredPrivateMemos(memos);
+}
+
 int CMainUserDataRestore::WorkAreaWidth()
 {
     return PrimaryWorkArea().width;

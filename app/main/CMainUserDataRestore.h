@@ -24,6 +24,7 @@ private:
     bool CallKnown(int64_t llCallLogNo) override;
     int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewCallMemoNo) override;
     bool AddLocalCallMemo(const CCallMemoTbData &memo) override;
+    bool AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos) override;
     int WorkAreaWidth() override;
     int WorkAreaHeight() override;
     std::time_t Now() override;

@@ -1,6 +1,7 @@
 #include "db_fixture.h"
 
 #include "schema_upgrade.h"
+#include "text_index.h"
 
 #include <climits>
 #include <functional>
@@ -351,6 +352,41 @@ TEST_F(CallMemoTable, AddingAStoredNumberIsADuplicateAndNoSideValuesAreWritten)
     CCallMemoTbData expected = Memo(5000000001LL, 2, 6000000001LL, "2024-01-01 10:00:00", "0212345678", "first");
     expected.m_strUserID = "user1";
     EXPECT_EQ(read, expected);
+}
+
+// Memos added together go many to a statement (past the longest statement
+// too): every one stored as one added alone, its text index entry included,
+// or none of them when one is refused, which spares an enclosing batch.
+TEST_F(CallMemoTable, MemosAddedTogetherAreAllStoredOrNone)
+{
+    Create_TextIndexes(m_db);
+    std::vector<CCallMemoTbData> memos;
+    for (int i = 0; i < 300; ++i)
+        memos.push_back(Memo(500001 + i, 1, 0, "2024-01-01 10:00:00", "010", "내용 " + std::to_string(i)));
+    ASSERT_EQ(m_db.CallMemo_AddRows(memos), DBRET_OK);
+    EXPECT_EQ(RowCount(m_db, "CallMemo"), 300);
+    EXPECT_EQ(RowCount(m_db, "CallMemo_fts_docsize"), 300);
+    for (int i : {0, 127, 128, 255, 256, 299}) {
+        CCallMemoTbData read;
+        ASSERT_EQ(m_db.CallMemo_Get(500001 + i, read), DBRET_OK);
+        CCallMemoTbData expected = memos[i];
+        expected.m_strUserID = "user1";
+        EXPECT_EQ(read, expected) << i;
+    }
+
+    const std::vector<CCallMemoTbData> refused = {Memo(600001, 1, 0, "2024-01-01 10:00:00"),
+                                                  Memo(500150, 1, 0, "2024-01-01 10:00:00"),
+                                                  Memo(600002, 1, 0, "2024-01-01 10:00:00")};
+    EXPECT_NE(m_db.CallMemo_AddRows(refused), DBRET_OK);
+    EXPECT_EQ(RowCount(m_db, "CallMemo"), 300);
+    {
+        CDbTransaction batch(m_db, "batch");
+        Add(Memo(600010, 1, 0, "2024-01-01 10:00:00"));
+        EXPECT_NE(m_db.CallMemo_AddRows(refused), DBRET_OK);
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(RowCount(m_db, "CallMemo"), 301);
+    EXPECT_EQ(RowCount(m_db, "CallMemo_fts_docsize"), 301);
 }
 
 TEST_F(CallMemoTable, EachReadCompletesExactlyTheSideValuesOfItsKind)

@@ -41,6 +41,11 @@ bool CMemoServiceRequests::AddRestoredPrivateMemo(const CCallMemoTbData &memo)
     return m_service.MemoSync().AddTitledPrivateMemo(memo);
 }
 
+bool CMemoServiceRequests::AddRestoredPrivateMemos(const std::vector<CCallMemoTbData> &memos)
+{
+    return m_service.MemoSync().AddTitledPrivateMemos(memos);
+}
+
 void CMemoServiceRequests::ProgressStart(int nTotal, const std::string &strText)
 {
     if (m_progress.start)

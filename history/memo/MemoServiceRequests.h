@@ -6,6 +6,7 @@
 #include "call_memo_import.h"
 
 #include <functional>
+#include <vector>
 
 class CCallLogService;
 
@@ -30,6 +31,9 @@ public:
     // A restored personal memo without call, stored under its own call
     // title (CCallMemoSync::AddTitledPrivateMemo); whether it was stored.
     bool AddRestoredPrivateMemo(const CCallMemoTbData &memo);
+    // Restored memos of no call stored together: all of them, or none
+    // (CCallMemoSync::AddTitledPrivateMemos).
+    bool AddRestoredPrivateMemos(const std::vector<CCallMemoTbData> &memos);
     void ProgressStart(int nTotal, const std::string &strText) override;
     void ProgressSetPos(int nPos) override;
     void ProgressEnd() override;

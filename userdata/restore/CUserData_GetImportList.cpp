@@ -11,7 +11,9 @@
 #include "restore_address.h"
 #include "restore_records.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 
 namespace {
@@ -187,35 +189,53 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
     // The local numbers: only this restore makes them while it runs, so the
     // highest is read once and each memo stored takes the next.
     std::optional<int64_t> llNextNo;
-    // One memo: false when it was skipped.
-    const auto store = [&](CCallMemoTbData &memo) {
-        if (memo.m_llCallLogNo > 0 && !m_host.CallKnown(memo.m_llCallLogNo))
-            memo.m_llCallLogNo = 0;
-        if (memo.m_llCallLogNo > 0) {
-            int64_t llNewNo = 0;
-            if (m_host.NewCallMemo(memo, &llNewNo) != 0)
-                return false;
-            return memo.m_strInsTime.empty() || db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) == DBRET_OK;
-        }
+    // The next local number; false when none could be had.
+    const auto nextNo = [&]() -> std::optional<int64_t> {
         if (!llNextNo) {
             int64_t llFirst = 0;
             if (db.CallMemo_GetNewCallMemoNo(llFirst) != DBRET_OK)
-                return false;
+                return std::nullopt;
             llNextNo = llFirst;
         }
-        const int64_t llNo = *llNextNo;
-        if (llNo < kMemoLocalNoFirst || llNo >= kMemoLocalNoEnd)
+        if (*llNextNo < kMemoLocalNoFirst || *llNextNo >= kMemoLocalNoEnd)
+            return std::nullopt;
+        return *llNextNo;
+    };
+    // One memo of a call, made at the service: false when it was skipped.
+    const auto storeAtService = [&](const CCallMemoTbData &memo) {
+        int64_t llNewNo = 0;
+        if (m_host.NewCallMemo(memo, &llNewNo) != 0)
             return false;
-        memo.m_llCallMemoNo = llNo;
-        if (memo.m_strInsTime.empty())
-            memo.m_strInsTime = memo.m_strModTime = m_host.NowText();
-        if (memo.m_strModTime.empty())
-            memo.m_strModTime = memo.m_strInsTime;
-        // Stored with the call title built from the record: the text index
-        // takes the memo once, not again for a title written afterwards.
-        if (m_host.AddLocalCallMemo(memo))
-            ++*llNextNo;
-        return true;
+        return memo.m_strInsTime.empty() || db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) == DBRET_OK;
+    };
+    // The memos of no call wait to be stored together, with the call title
+    // built from the record (the text index takes each memo once, and the
+    // memos of a block at once). A block that is refused is stored a memo
+    // at a time, each refused one on its own; a memo past the local numbers
+    // is skipped.
+    constexpr size_t kMemosPerBlock = 128;
+    std::vector<CCallMemoTbData> waiting;
+    int64_t llLastStoredNo = 0;
+    const auto storeWaiting = [&](int &nLost) {
+        size_t nNumbered = 0;
+        if (const std::optional<int64_t> llFirst = nextNo())
+            nNumbered = static_cast<size_t>(std::min<int64_t>(kMemoLocalNoEnd - *llFirst, waiting.size()));
+        nLost += static_cast<int>(waiting.size() - nNumbered);
+        waiting.resize(nNumbered);
+        for (size_t i = 0; i < nNumbered; ++i)
+            waiting[i].m_llCallMemoNo = *llNextNo + static_cast<int64_t>(i);
+        if (!waiting.empty() && m_host.AddLocalCallMemos(waiting)) {
+            *llNextNo += static_cast<int64_t>(nNumbered);
+            llLastStoredNo = waiting.back().m_llCallMemoNo;
+        } else {
+            // A refused memo takes no number: the next one gets it.
+            for (CCallMemoTbData &memo : waiting) {
+                memo.m_llCallMemoNo = *llNextNo;
+                if (m_host.AddLocalCallMemo(memo))
+                    llLastStoredNo = (*llNextNo)++;
+            }
+        }
+        waiting.clear();
     };
     return StoreRecords(strFilePath, kCallMemoFieldCount, kPriCallMemoWhere,
                         [&](const RestoreFields &record, size_t i, bool bLast, CRowsLog &rowsLog, int &nLost,
@@ -223,8 +243,29 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
                             CCallMemoTbData memo = CallMemoFromRecord(record);
                             if (memo.m_llCallLogNo > 0 && !batches.WholeFileReads())
                                 return false;
-                            if (!store(memo))
-                                ++nLost;
+                            if (memo.m_llCallLogNo > 0 && !m_host.CallKnown(memo.m_llCallLogNo))
+                                memo.m_llCallLogNo = 0;
+                            if (memo.m_llCallLogNo > 0) {
+                                // The memos before it go first, in the file's
+                                // order.
+                                storeWaiting(nLost);
+                                if (!storeAtService(memo))
+                                    ++nLost;
+                            } else {
+                                if (memo.m_strInsTime.empty())
+                                    memo.m_strInsTime = memo.m_strModTime = m_host.NowText();
+                                if (memo.m_strModTime.empty())
+                                    memo.m_strModTime = memo.m_strInsTime;
+                                waiting.push_back(memo);
+                                // A line of the log tells what is stored so
+                                // far.
+                                const bool bLogged = i == 0 || bLast || (i + 1) % kRowsPerLogLine == 0;
+                                if (waiting.size() == kMemosPerBlock || bLogged) {
+                                    llLastStoredNo = 0;
+                                    storeWaiting(nLost);
+                                    memo.m_llCallMemoNo = llLastStoredNo;
+                                }
+                            }
                             rowsLog.After(i, bLast, nLost, [&] {
                                 return StringFormat("nCallMemoNo=%lld, nCallLogNo=%lld",
                                                     static_cast<long long>(memo.m_llCallMemoNo),

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CCallMemoTbData;
 class CDailyLog;
@@ -32,6 +33,9 @@ public:
     // A personal memo without call stored as if the service had reported it,
     // under the call title it carries; whether it was stored.
     virtual bool AddLocalCallMemo(const CCallMemoTbData &memo) = 0;
+    // Such memos, each with its number, stored together: true when all of
+    // them are, false when none is (one of them refused).
+    virtual bool AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos) = 0;
     // The primary screen's work area.
     virtual int WorkAreaWidth() = 0;
     virtual int WorkAreaHeight() = 0;

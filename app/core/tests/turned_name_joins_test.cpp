@@ -113,6 +113,10 @@ public:
                                       pllNewNo, &nDetail);
     }
     bool AddLocalCallMemo(const CCallMemoTbData &memo) override { return m_requests.AddRestoredPrivateMemo(memo); }
+    bool AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos) override
+    {
+        return m_requests.AddRestoredPrivateMemos(memos);
+    }
     int WorkAreaWidth() override { return 1000; }
     int WorkAreaHeight() override { return 700; }
     std::time_t Now() override { return 0; }

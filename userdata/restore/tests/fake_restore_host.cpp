@@ -18,3 +18,14 @@ bool FakeRestoreHost::AddLocalCallMemo(const CCallMemoTbData &memo)
     row.m_strUserID = m_db->GetUserID();
     return m_db->CallMemo_Add(row) == 0;
 }
+
+bool FakeRestoreHost::AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos)
+{
+    ++nMemoBlocks;
+    if (failMemoBlocks)
+        return false;
+    std::vector<CCallMemoTbData> rows = memos;
+    for (CCallMemoTbData &row : rows)
+        row.m_strUserID = m_db->GetUserID();
+    return m_db->CallMemo_AddRows(rows) == 0;
+}

@@ -26,6 +26,7 @@ public:
     // Stored as the service's answer and its sync event would store it.
     int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo) override;
     bool AddLocalCallMemo(const CCallMemoTbData &memo) override;
+    bool AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos) override;
     int WorkAreaWidth() override { return 1000; }
     int WorkAreaHeight() override { return 700; }
     std::time_t Now() override { return 6 * 1000 + 4; }
@@ -49,6 +50,10 @@ public:
     std::function<void(const std::function<void()> &)> runAside;
     int nAside = 0;
     int64_t nextServiceNo = 9001;
+    // How many blocks of memos were handed over to be stored together, and
+    // whether each is refused (as when one of its memos is).
+    int nMemoBlocks = 0;
+    bool failMemoBlocks = false;
 
 private:
     CQDBManager *m_db;

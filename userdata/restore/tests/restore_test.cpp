@@ -311,6 +311,62 @@ TEST_F(RestoreTest, ABackupIsReadOnceUnlessAMemoAsksTheService)
     EXPECT_EQ(m_host->nextServiceNo, 9002);
 }
 
+// The memos of no call are stored many together, under the same numbers in
+// the file's order as one at a time; a refused block is stored a memo at a
+// time, and the memos past the last local number are skipped either way.
+TEST_F(RestoreTest, MemosOfNoCallAreStoredTogetherUnderTheNumbersTheyHadAlone)
+{
+    constexpr int kRecords = 1000;
+    std::vector<std::string> lines;
+    for (int i = 0; i < kRecords; ++i)
+        lines.push_back(StringFormat("0701,010,홍,제목%d,진행,2024-01-01 10:00:00,메모,1,%d", i, i == 500 ? 77 : 0));
+    m_host->knownCalls = {77};
+    const struct {
+        const char *what;
+        bool bRefused;
+        int64_t llStoredAlready; // a memo stored before, 0 for none
+        int nResult, nStored;
+        int64_t llFirst;
+    } cases[] = {
+        {"blocks stored", false, 0, kRestoreOk, kRecords - 1, 500001},
+        {"blocks refused", true, 0, kRestoreOk, kRecords - 1, 500001},
+        {"past the local numbers", false, 699990, kRestoreMemosLost, 9, 699991},
+        {"refused, past the local numbers", true, 699990, kRestoreMemosLost, 9, 699991},
+    };
+    CUserData_GetImportList restore(*m_host);
+    for (const auto &c : cases) {
+        ASSERT_EQ(m_db.CallMemo_DelAll(0), DBRET_OK);
+        if (c.llStoredAlready > 0) {
+            CCallMemoTbData stored = CallMemoFromRecord({"0701", "010", "", "", "", "", "", "1", "0"});
+            stored.m_llCallMemoNo = c.llStoredAlready;
+            ASSERT_TRUE(m_host->AddLocalCallMemo(stored));
+        }
+        m_host->failMemoBlocks = c.bRefused;
+        m_host->nMemoBlocks = 0;
+        m_host->nextServiceNo = 9001;
+        EXPECT_EQ(restore.Import_PriCallMemo(Csv(lines)), c.nResult) << c.what;
+        EXPECT_LE(m_host->nMemoBlocks, kRecords / 100) << c.what;
+        CCallMemoTbDataList all;
+        ASSERT_EQ(m_db.CallMemo_GetList_ByMemoType(1, CallMemoOrder::None, 0, all), DBRET_OK);
+        std::map<int64_t, std::string> titleByNo;
+        for (const auto &memo : all.m_listData)
+            if (memo->m_llCallMemoNo != c.llStoredAlready)
+                titleByNo[memo->m_llCallMemoNo] = memo->m_strMemoTitle;
+        // The memo of the call, made at the service, beside the local ones.
+        EXPECT_EQ(titleByNo[9001], "제목500") << c.what;
+        titleByNo.erase(9001);
+        ASSERT_EQ(titleByNo.size(), static_cast<size_t>(c.nStored)) << c.what;
+        EXPECT_EQ(titleByNo.begin()->first, c.llFirst) << c.what;
+        int64_t llNo = c.llFirst;
+        for (int i = 0; i < kRecords && llNo < c.llFirst + c.nStored; ++i) {
+            if (i == 500)
+                continue;
+            EXPECT_EQ(titleByNo[llNo], StringFormat("제목%d", i)) << c.what << " " << llNo;
+            ++llNo;
+        }
+    }
+}
+
 TEST_F(RestoreTest, ToDoMemosAreStoredInsideTheScreen)
 {
     CUserData_GetImportList restore(*m_host);
