@@ -18,6 +18,9 @@
 // floor_s, ratio (the step's time over its floor) and ratio_within_goal,
 // whether the step took at most 1.5 times its floor.
 //
+// The user-data restore also runs at half its sizes (UserDataRestoreAtScale0.5):
+// the step grows in proportion to its data.
+//
 //   build/bench/long_steps_bench [--benchmark_filter=CompanyBookRefresh]
 #include <benchmark/benchmark.h>
 
@@ -72,10 +75,19 @@ std::vector<std::string> StepNames()
     return names;
 }
 
-void BM_LongStep(benchmark::State &state, const std::string &name)
+// A step run at a part of its sizes, where the test program takes one: the
+// user-data restore at half its data, to set beside the whole.
+struct ScaledStep {
+    const char *name;
+    const char *scale;
+};
+constexpr ScaledStep kScaledSteps[] = {{"UserDataRestore", "0.5"}};
+
+void BM_LongStep(benchmark::State &state, const std::string &name, const std::string &scale)
 {
     for (auto _ : state) {
-        const std::string printed = Output("HALVICK_LONG_STEP_FLOOR=1 " + std::string(LONG_STEPS_TEST) +
+        const std::string env = scale.empty() ? "" : "HALVICK_LONG_STEP_SCALE=" + scale + " ";
+        const std::string printed = Output(env + "HALVICK_LONG_STEP_FLOOR=1 " + std::string(LONG_STEPS_TEST) +
                                            " --gtest_filter='*KeepsTheWindowsPaintedAndTheMemoryNearItsData/" + name +
                                            "' 2>&1");
         // "step NAME: 12.3 s, longest unpainted 45 ms, memory +67 MB for 28 MB of data"
@@ -120,11 +132,19 @@ void BM_LongStep(benchmark::State &state, const std::string &name)
 
 int main(int argc, char **argv)
 {
-    for (const std::string &name : StepNames())
-        benchmark::RegisterBenchmark(("LongStep/" + name).c_str(), BM_LongStep, name)
+    for (const std::string &name : StepNames()) {
+        benchmark::RegisterBenchmark(("LongStep/" + name).c_str(), BM_LongStep, name, std::string())
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kSecond);
+        for (const ScaledStep &scaled : kScaledSteps)
+            if (name == scaled.name)
+                benchmark::RegisterBenchmark(("LongStep/" + name + "AtScale" + scaled.scale).c_str(), BM_LongStep,
+                                             name, std::string(scaled.scale))
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kSecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

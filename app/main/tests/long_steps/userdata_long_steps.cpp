@@ -31,7 +31,9 @@
 #include <wx/datetime.h>
 #include <wx/radiobut.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -199,12 +201,36 @@ LongStep OptionsBackupSwitchOnStep()
 
 double RestoreFloor(IStepWorld &world);
 
+// The restore's sizes: the largest, or a part of each when the benchmark
+// asks (HALVICK_LONG_STEP_SCALE, above 0 and at most 1) to show that the
+// step grows in proportion to its data.
+struct RestoreSizes {
+    int nEntries = kBackupMaxAddressRows, nCallMemos = kBackupMaxCallMemoRows, nTodos = kBackupMaxTodoRows;
+    int nHistory = kLargestHistory, nCompanyBook = kLargestCompanyBook;
+    double dScale = 1;
+};
+
+RestoreSizes RestoreSizesAsked()
+{
+    RestoreSizes sizes;
+    const char *text = std::getenv("HALVICK_LONG_STEP_SCALE");
+    const double dScale = text ? std::atof(text) : 1;
+    if (dScale <= 0 || dScale >= 1)
+        return sizes;
+    const auto part = [dScale](int n) { return std::max(1, static_cast<int>(n * dScale)); };
+    sizes = {part(sizes.nEntries), part(sizes.nCallMemos), part(sizes.nTodos),
+             part(sizes.nHistory), part(sizes.nCompanyBook), dScale};
+    return sizes;
+}
+
 // The first-use check after a login on a PC that has none of the user's
 // data: every kind of the largest backup comes back from the data server.
 LongStep RestoreStep()
 {
+    const RestoreSizes sizes = RestoreSizesAsked();
     LongStep step = LargestBackupStep("UserDataRestore");
-    step.prepare = [](IStepWorld &world) {
+    step.nBytesCarried = static_cast<std::size_t>(kLargestBackupBytes * sizes.dScale);
+    step.prepare = [sizes](IStepWorld &world) {
         CHalvickDlg &dlg = world.Main();
         // The login's own check first: without the user's consent to the
         // backup it marks every kind as checked.
@@ -218,9 +244,9 @@ LongStep RestoreStep()
         Require(world.PumpUntil(checked, 30s), "the login's first-use check did not run");
         dlg.UserOptions().m_nUseUserDataBackup = 1;
         const std::unique_ptr<CLocalRows> rows = LocalRowsOf(world);
-        SeedPersonalBook(*rows, kBackupMaxAddressRows);
-        SeedCallMemos(*rows, kBackupMaxCallMemoRows);
-        SeedTodos(*rows, kBackupMaxTodoRows);
+        SeedPersonalBook(*rows, sizes.nEntries);
+        SeedCallMemos(*rows, sizes.nCallMemos);
+        SeedTodos(*rows, sizes.nTodos);
         Require(dlg.UserDataServer_BackupProcess(false, false, false) == 0, "the backup was not stored");
         // Another PC: the tables empty, their text indexes too (the entries
         // of the rows deleted here would be merged away in the middle of
@@ -234,16 +260,16 @@ LongStep RestoreStep()
                 "the first-use marks were not cleared");
         // What that PC holds already once its login has downloaded it: the
         // largest histories and company book.
-        SeedStoredCalls(*rows, kLargestHistory);
-        SeedStoredMessages(*rows, kLargestHistory);
-        SeedStoredCompanyBook(*rows, kLargestCompanyBook);
+        SeedStoredCalls(*rows, sizes.nHistory);
+        SeedStoredMessages(*rows, sizes.nHistory);
+        SeedStoredCompanyBook(*rows, sizes.nCompanyBook);
     };
     // The check as the login's timer starts it.
     step.start = [](IStepWorld &world) { world.Main().SetTimer(TIMER_USERDATA_SYNCCHECK, 10); };
-    step.ended = [](IStepWorld &world) {
-        return !InsideNestedLoop() && CountRows(world, "TodoMemo") == int(kBackupMaxTodoRows) &&
-               CountRows(world, "CallMemo") == int(kBackupMaxCallMemoRows) &&
-               CountRows(world, "Address") == int(kBackupMaxAddressRows) + kLargestCompanyBook;
+    step.ended = [sizes](IStepWorld &world) {
+        return !InsideNestedLoop() && CountRows(world, "TodoMemo") == sizes.nTodos &&
+               CountRows(world, "CallMemo") == sizes.nCallMemos &&
+               CountRows(world, "Address") == sizes.nEntries + sizes.nCompanyBook;
     };
     step.floor = RestoreFloor;
     return step;
