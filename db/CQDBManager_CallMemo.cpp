@@ -183,10 +183,6 @@ const char* MemoListOrder(const CallMemoListFilter& f)
 // A list reads every side value; a search reads class and progress.
 unsigned MemoListSideValues(const CallMemoListFilter& f) { return f.bSearch ? kClass | kProgress : kAllSideValues; }
 
-}  // namespace
-
-namespace {
-
 const char kInsertMemos[] =
     "INSERT INTO CallMemo(szUserID, nCallMemoNo, nMemoType, szCallTitle, szPeerPhone, szMemoTitle, szMemoGroup, "
     "szProgStatus, szMemo, nCallLogNo, dtInsTime, dtModTime) VALUES";
@@ -218,10 +214,11 @@ int CQDBManager::CallMemo_Add(const CCallMemoTbData& callMemo)
 
 int CQDBManager::CallMemo_AddRows(const std::vector<CCallMemoTbData>& memos)
 {
-    // The text index takes what one statement adds at once, where it writes
-    // what a statement of a single row adds on its own: rows go many to a
-    // statement, in statements of a few lengths (128 rows, and halves of that
-    // for the rest), so that few are prepared.
+    // The text index writes what each statement adds as a piece of its own,
+    // which it merges later: a statement a row gave a restore of 200,000
+    // memos as many pieces. Rows go many to a statement, in statements of a
+    // few lengths (128 rows, then halves of that for the rest), so that few
+    // are prepared.
     constexpr size_t kMostRows = 128;
     CDbTransaction tx(*this, "CQDBManager::CallMemo_AddRows()");
     DbParams params;

@@ -35,8 +35,10 @@ public:
 private:
     // Stores the downloaded file's records in one transaction, a batch
     // read at a time away from the window's thread, each through
-    // storeRecord(record, index, rowsLog, nLost): 0, kRestoreFileUnread,
-    // kRestoreMemosLost or kRestoreMemosUncommitted.
+    // storeRecord(record, index, bLast, rowsLog, nLost, batches), which
+    // answers false where the record needed the whole file read and it did
+    // not read: 0, kRestoreFileUnread, kRestoreMemosLost or
+    // kRestoreMemosUncommitted.
     template <class StoreRecord>
     int StoreRecords(const std::string &strFilePath, int nRecordFields, const char *where,
                      const StoreRecord &storeRecord);
