@@ -345,6 +345,8 @@ TEST_F(RestoreTest, MemosOfNoCallAreStoredTogetherUnderTheNumbersTheyHadAlone)
         m_host->nMemoBlocks = 0;
         m_host->nextServiceNo = 9001;
         EXPECT_EQ(restore.Import_PriCallMemo(Csv(lines)), c.nResult) << c.what;
+        // A few blocks, not a statement a memo.
+        EXPECT_GT(m_host->nMemoBlocks, 0) << c.what;
         EXPECT_LE(m_host->nMemoBlocks, kRecords / 100) << c.what;
         CCallMemoTbDataList all;
         ASSERT_EQ(m_db.CallMemo_GetList_ByMemoType(1, CallMemoOrder::None, 0, all), DBRET_OK);
