@@ -114,7 +114,6 @@ private:
 
 } // namespace
 
-
 template <class StoreRecord>
 int CUserData_GetImportList::StoreRecords(const std::string &strFilePath, int nRecordFields, const char *where,
                                           const StoreRecord &storeRecord)
