@@ -345,6 +345,11 @@ int CQDBManager::DeleteAllOf(const char* table, const std::string& condition, co
 
 bool CQDBManager::BatchEndedByEngine(const char* where, const std::string& sql)
 {
+    if (m_nTransactionDepth > 0 && m_bBatchRefused) {
+        if (m_nRefusedStatements++ == 0)
+            WriteLog("%s ERROR. 트랜잭션을 시작하지 못하여 실행하지 않음.\n\tstrQuery=%s", where, sql.c_str());
+        return true;
+    }
     if (m_nTransactionDepth == 0 || !m_db.isOpen() || !m_db.isAutoCommit())
         return false;
     WriteLog("%s ERROR. 저장 오류로 트랜잭션이 이미 취소되어 실행하지 않음.\n\tstrQuery=%s", where, sql.c_str());
@@ -593,7 +598,7 @@ bool CQDBManager::RunBatchCommit(const std::string& strWhere)
     return false;
 }
 
-void CQDBManager::BeginTransaction(const std::string& strWhere)
+bool CQDBManager::BeginTransaction(const std::string& strWhere)
 {
     if (m_nTransactionDepth > 0) {
         if (!m_bRowsQuiet)
@@ -605,18 +610,27 @@ void CQDBManager::BeginTransaction(const std::string& strWhere)
         // Outside a transaction a savepoint would open one of its own.
         if (!BatchEndedByEngine("CQDBManager::BeginTransaction()", savepoint))
             RunTransactionStatement(savepoint, strWhere);
-        return;
+        return !m_bBatchRefused;
     }
     WriteLog("CQDBManager::BeginTransaction() strWhere=%s", strWhere.c_str());
     // A batch writes: it takes the write lock at its begin, where the busy
     // handler waits for another connection's write (a text index built
     // beside). A batch that read first and only then wrote would be refused
     // at once while the other writes, every row of it lost.
-    if (RunTransactionStatement("BEGIN IMMEDIATE;", strWhere)) {
-        m_nTransactionDepth = 1;
-        m_bBatchWrote = false;
-        m_nChangesAtBegin = m_db.totalChanges();
+    m_nTransactionDepth = 1;
+    m_bBatchWrote = false;
+    m_nRefusedStatements = 0;
+    m_bBatchRefused = !RunTransactionStatement("BEGIN IMMEDIATE;", strWhere);
+    if (m_bBatchRefused) {
+        // Still counted as open, so that its statements are turned away
+        // rather than each committed alone, and its commit fails.
+        WriteLog("CQDBManager::BeginTransaction() ERROR. 트랜잭션을 시작하지 못함. 이 작업의 문장은 실행하지 않음. "
+                 "strWhere=%s",
+                 strWhere.c_str());
+        return false;
     }
+    m_nChangesAtBegin = m_db.totalChanges();
+    return true;
 }
 
 bool CQDBManager::CommitTransaction(const std::string& strWhere)
@@ -628,6 +642,15 @@ bool CQDBManager::CommitTransaction(const std::string& strWhere)
     }
     if (m_nTransactionDepth == 1 || !m_bRowsQuiet)
         WriteLog("CQDBManager::CommitTransaction() strWhere=%s", strWhere.c_str());
+    if (m_bBatchRefused) {
+        if (--m_nTransactionDepth == 0) {
+            WriteLog("CQDBManager::CommitTransaction() ERROR. 시작하지 못한 트랜잭션임. 실행하지 않은 문장=%d, "
+                     "strWhere=%s",
+                     m_nRefusedStatements, strWhere.c_str());
+            m_bBatchRefused = false;
+        }
+        return false;
+    }
     if (m_nTransactionDepth > 1) {
         // The step's statements join the batch; they become durable only
         // with the batch's own commit.
@@ -656,6 +679,12 @@ void CQDBManager::RollbackTransaction(const std::string& strWhere)
         return;
     }
     WriteLog("CQDBManager::RollbackTransaction() strWhere=%s", strWhere.c_str());
+    if (m_bBatchRefused) {
+        // Nothing of it ran: nothing to undo.
+        if (--m_nTransactionDepth == 0)
+            m_bBatchRefused = false;
+        return;
+    }
     if (m_nTransactionDepth > 1) {
         const std::string name = SavepointName(m_nTransactionDepth);
         if (RunTransactionStatement("ROLLBACK TO SAVEPOINT " + name + ";", strWhere))

@@ -98,11 +98,17 @@ public:
     // savepoint). A step's rollback undoes only that step, so a batch keeps
     // the rows of its other steps. Commit is false when nothing could be
     // committed (a step's savepoint, or the batch itself): the caller must
-    // then not count on the rows.
-    void BeginTransaction(const std::string& strWhere);
+    // then not count on the rows. A batch whose begin the engine refused
+    // (another connection kept the write lock past the busy wait) runs none
+    // of its statements: each is refused as it comes, and so is its commit,
+    // so no row of it is ever stored one by one outside a batch. The begin
+    // answers false for it, so that the caller can stop at once.
+    bool BeginTransaction(const std::string& strWhere);
     [[nodiscard]] bool CommitTransaction(const std::string& strWhere);
     void RollbackTransaction(const std::string& strWhere);
     bool InTransaction() const { return m_nTransactionDepth > 0; }
+    // A batch is open whose begin the engine refused.
+    bool BatchRefused() const { return m_nTransactionDepth > 0 && m_bBatchRefused; }
     // Long work of the engine on this connection alone (the commit of a
     // batch that changed kRowsForCommitAside rows or more: a whole history
     // replaced, a restore; a copy of the whole file) runs through runAside,
@@ -551,8 +557,9 @@ private:
     // no error: it gets a plain line.
     void LogStatementFailure(const char* where, const CppSQLite3Exception& e, const std::string& sql);
     // True (with an ERROR line) when a batch is open here but the engine
-    // has ended it (rolled back on a full disk or an I/O error): its later
-    // statements would otherwise run one by one outside any batch.
+    // has ended it (rolled back on a full disk or an I/O error) or never
+    // began it: its statements would otherwise run one by one outside any
+    // batch.
     bool BatchEndedByEngine(const char* where, const std::string& sql);
     void NoteWriteFailure(int engineCode);
     void NoteWriteSuccess();
@@ -568,6 +575,11 @@ private:
     std::string m_strUserID;
     std::string m_strFilePath;
     int m_nTransactionDepth = 0;
+    // The open batch's begin was refused: nothing of it runs.
+    bool m_bBatchRefused = false;
+    // Statements of the refused batch turned away so far (the first is
+    // logged, the count at its end).
+    int m_nRefusedStatements = 0;
     bool m_bRowsQuiet = false;
     // Some statement of the open batch changed rows.
     bool m_bBatchWrote = false;
@@ -605,7 +617,7 @@ class CDbTransaction {
 public:
     CDbTransaction(CQDBManager& db, std::string strWhere) : m_db(db), m_strWhere(std::move(strWhere))
     {
-        m_db.BeginTransaction(m_strWhere);
+        m_bBegun = m_db.BeginTransaction(m_strWhere);
     }
     ~CDbTransaction()
     {
@@ -615,6 +627,9 @@ public:
     CDbTransaction(const CDbTransaction&) = delete;
     CDbTransaction& operator=(const CDbTransaction&) = delete;
 
+    // False when the batch (or the batch this step belongs to) could not be
+    // begun: none of its statements will run, and its commit fails.
+    bool Begun() const { return m_bBegun; }
     // False when the rows could not be committed.
     [[nodiscard]] bool Commit()
     {
@@ -634,5 +649,6 @@ public:
 private:
     CQDBManager& m_db;
     std::string m_strWhere;
+    bool m_bBegun = false;
     bool m_bDone = false;
 };

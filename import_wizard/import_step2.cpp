@@ -115,6 +115,10 @@ std::vector<size_t> CImportStep2Logic::MoveTicked(const std::vector<ImportEntry>
     int notMoved = 0;
     {
         ImportTransaction tx(db);
+        // A batch the file would not begin moves nothing, rather than each
+        // row on its own.
+        if (!tx.Begun())
+            return moved;
         for (size_t i = 0; i < items.size() && i < ticks.size(); ++i) {
             if (!ticks[i])
                 continue;
@@ -257,6 +261,8 @@ bool CImportStep2Logic::RunDuplicateTest(std::vector<ImportEntry> &items, const 
     std::vector<Handed> handed(keepUnmatched ? items.size() : 0, kNotHanded);
 
     ImportTransaction tx(work);
+    if (!tx.Begun())
+        return false;
     for (size_t i = 0; i < items.size(); ++i) {
         const ImportEntry &item = items[i];
         if (i >= ticks.size() || !ticks[i]) {

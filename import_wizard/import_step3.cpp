@@ -78,6 +78,12 @@ void CImportStep3Logic::ChangeOperationFlag(int nOpFlag, std::vector<Step3Row> &
     // One read lock on the main database for all rows, not one per query.
     ImportTransaction mainRead(main);
     ImportTransaction tx(work);
+    // A batch the file would not begin changes nothing, rather than each
+    // row on its own.
+    if (!tx.Begun()) {
+        m_ui.Inform("중복 건에 대한 내부 처리 중 오류가 발생했습니다.\n(DB Open error)");
+        return;
+    }
     int ticked = 0;
     // An overwrite's flag is set row by row below: a takeover sets it with
     // the new key, and writing it twice would touch every row twice.

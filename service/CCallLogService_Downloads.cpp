@@ -81,7 +81,10 @@ bool CCallLogService::Download_CallLog(int nCallKind, int nCount)
     }
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_CallLog"));
-    StoreCalls("Download_CallLog", list);
+    // A batch the engine would not begin stores nothing: its commit fails
+    // and the calls stay owed.
+    if (tx.Begun())
+        StoreCalls("Download_CallLog", list);
     if (!CommitDownload(tx, nFaultsBefore)) {
         WriteLog("[ERROR] CHalvickDlg::Download_CallLog() CommitTransaction 실패.");
         m_owner.Gaps().OweCalls(nCallKind, nCount);
@@ -256,7 +259,8 @@ bool CCallLogService::Download_SmsLog(int nSmsKind, int nCount)
     }
     const uint64_t nFaultsBefore = m_db.WriteFaultCount();
     CDbTransaction tx(m_db, DownloadName("Download_SmsLog"));
-    StoreSms("Download_SmsLog", list);
+    if (tx.Begun())
+        StoreSms("Download_SmsLog", list);
     if (!CommitDownload(tx, nFaultsBefore)) {
         WriteLog("[ERROR] CHalvickDlg::Download_SmsLog() CommitTransaction 실패.");
         m_owner.Gaps().OweMessages(nSmsKind, nCount);

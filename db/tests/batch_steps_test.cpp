@@ -2,6 +2,7 @@
 // itself and says so; the batch keeps the rest. A commit that cannot commit
 // says so too.
 #include "db_fixture.h"
+#include "write_lock_held.h"
 
 #include <functional>
 
@@ -184,6 +185,59 @@ TEST_F(BatchStepsTest, StepsKeepTheDesignedLogLines)
                              "CQDBManager::CommitTransaction() strWhere=CQDBManager::SysConfig_Set()",
                              "CQDBManager::CommitTransaction() strWhere=CTest::Batch()"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+
+// A batch whose begin the engine refuses, because another connection held
+// the write lock past the busy wait, runs none of its statements even once
+// the lock is free: what it would delete stays, what it would add is not
+// there, its steps and its commit fail, and the caller knows at its begin.
+// The next batch works as before.
+TEST_F(BatchStepsTest, ABatchWhoseBeginIsRefusedRunsNoneOfItsStatements)
+{
+    ASSERT_EQ(m_db.SysConfig_Set("user1", "BATCH", "old", "kept"), DBRET_OK);
+    m_db.SetLogEnable(true);
+    {
+        CWriteLockHeldPastTheWait held(m_db, m_folder + "Halvick.dat");
+        CDbTransaction batch(m_db, "CTest::Refused()");
+        EXPECT_EQ(held.Refusals(), 1);
+        EXPECT_FALSE(batch.Begun());
+        EXPECT_TRUE(m_db.BatchRefused());
+        EXPECT_FALSE(m_db.ExecQuery("DELETE FROM SysConfig WHERE szGroup = 'BATCH'"));
+        EXPECT_NE(m_db.SysConfig_Set("user1", "BATCH", "new", "1"), DBRET_OK);
+        {
+            CDbTransaction step(m_db, "CTest::Step()");
+            EXPECT_FALSE(step.Begun());
+            EXPECT_FALSE(m_db.ExecQuery("DELETE FROM SysConfig WHERE szGroup = 'BATCH'"));
+            EXPECT_FALSE(step.Commit());
+        }
+        EXPECT_TRUE(m_db.InTransaction());
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_FALSE(m_db.InTransaction());
+    EXPECT_FALSE(m_db.BatchRefused());
+    // A refused batch that is rolled back leaves nothing open either.
+    {
+        CWriteLockHeldPastTheWait held(m_db, m_folder + "Halvick.dat");
+        CDbTransaction batch(m_db, "CTest::RefusedAndRolledBack()");
+        EXPECT_FALSE(batch.Begun());
+        EXPECT_FALSE(m_db.ExecQuery("DELETE FROM SysConfig WHERE szGroup = 'BATCH'"));
+    }
+    EXPECT_FALSE(m_db.InTransaction());
+
+    std::string value;
+    EXPECT_EQ(m_db.SysConfig_Get("user1", "BATCH", "old", value), DBRET_OK);
+    EXPECT_EQ(value, "kept");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SysConfig WHERE szGroup = 'BATCH'"), 1);
+    const std::string log = ReadLogFile();
+    EXPECT_NE(log.find("CQDBManager::BeginTransaction() ERROR. 트랜잭션을 시작하지 못함."), std::string::npos) << log;
+    EXPECT_NE(log.find("CQDBManager::CommitTransaction() ERROR. 시작하지 못한 트랜잭션임."), std::string::npos);
+
+    CDbTransaction batch(m_db, "CTest::Free()");
+    EXPECT_TRUE(batch.Begun());
+    EXPECT_EQ(m_db.SysConfig_Set("user1", "BATCH", "new", "1"), DBRET_OK);
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM SysConfig WHERE szGroup = 'BATCH'"), 2);
 }
 
 }  // namespace

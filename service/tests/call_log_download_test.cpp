@@ -1,6 +1,7 @@
 // The history downloads over the scripted control: what each keeps, replaces
 // and caps, and that a failed fetch leaves the earlier history whole.
 #include "call_log_test_util.h"
+#include "write_lock_held.h"
 
 namespace {
 
@@ -118,6 +119,29 @@ TEST_F(CallLogDownloads, AFailedFetchLeavesTheEarlierHistoryWhole)
         EXPECT_EQ(CountRows("SmsLog"), 1) << c.label;
         EXPECT_FALSE(Db().InTransaction()) << c.label;
     }
+}
+
+// While another connection holds the data file's write lock past the busy
+// wait, a download's batch cannot begin; the lock is let go right after.
+// The whole replacement keeps the earlier history (its deletion does not
+// run on its own), the newest calls are not stored a row at a time, and
+// both stay owed (false) to be read again.
+TEST_F(CallLogDownloads, ADownloadWhoseBatchCannotBeginKeepsTheHistoryAndStaysOwed)
+{
+    StoreLocalHistory();
+    m_fake.SetDefault(tellane_method::GetCallCount, TellaneValue::Number(2));
+    m_fake.SetDefault(tellane_method::GetCallList,
+                      TellaneValue::List({CallObject(10, "2026-01-02 09:00:00", "01022220000", "0212345678", 3),
+                                          CallObject(11, "2026-01-01 09:00:00", "01022220001", "0212345678", 3)}));
+    for (const bool bWhole : {true, false}) {
+        CWriteLockHeldPastTheWait held(Db(), m_prog.folder + "Halvick.dat");
+        EXPECT_FALSE(bWhole ? CallLog().Download_CallLogAll(1) : CallLog().Download_CallLog(1, 2)) << bWhole;
+        EXPECT_EQ(held.Refusals(), 1) << bWhole;
+        EXPECT_EQ(StoredCallNumbers(), (std::vector<int64_t>{1, 2, 3})) << bWhole;
+        EXPECT_FALSE(Db().InTransaction()) << bWhole;
+    }
+    EXPECT_TRUE(CallLog().Download_CallLogAll(1));
+    EXPECT_EQ(StoredCallNumbers(), (std::vector<int64_t>{1, 10, 11}));
 }
 
 TEST_F(CallLogDownloads, OfflineCallsUpdateTheStoredRowButNotItsRecording)
