@@ -129,6 +129,10 @@ int CUserData_GetImportList::StoreRecords(const std::string &strFilePath, int nR
     // file that does not read to its end leaves none of them either. A
     // refused row is still skipped on its own.
     CDbTransaction tx(db, where);
+    // A batch the engine would not begin stores nothing and asks the
+    // service nothing: the kind stays unrestored for the next login.
+    if (!tx.Begun())
+        return kRestoreMemosUncommitted;
     const CDbQuietRows quiet(db);
     CRowsLog rowsLog(m_host.Log(), where);
     int nLost = 0;
@@ -170,6 +174,8 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
     // copy with the next backup. An import that stops with its own message
     // keeps what it made, as before.
     CDbTransaction tx(m_host.Db(), kPriAddressWhere);
+    if (!tx.Begun())
+        return kRestoreBookUncommitted;
     int nImported = 0;
     {
         // The import logs its own lines for the book, not a statement an
@@ -185,10 +191,13 @@ int CUserData_GetImportList::Import_PriAddress(const std::string &strUserID, con
 int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
 {
     CQDBManager &db = m_host.Db();
-    // The local numbers: only this restore makes them while it runs, so the
-    // highest is read once and each memo stored takes the next.
+    // The next local number, read from the table and counted on while only
+    // memos of no call are stored. A private memo of a call takes its local
+    // number from the same range (the service's memo of a call is stored
+    // here under the next number too), so the count is read again after
+    // each: a memo of no call never gets a number that another memo holds.
     std::optional<int64_t> llNextNo;
-    // The next local number; false when none could be had.
+    // The next local number; none when none could be had.
     const auto nextNo = [&]() -> std::optional<int64_t> {
         if (!llNextNo) {
             int64_t llFirst = 0;
@@ -203,15 +212,18 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
     // One memo of a call, made at the service: false when it was skipped.
     const auto storeAtService = [&](const CCallMemoTbData &memo) {
         int64_t llNewNo = 0;
-        if (m_host.NewCallMemo(memo, &llNewNo) != 0)
+        const int nRet = m_host.NewCallMemo(memo, &llNewNo);
+        llNextNo.reset();
+        if (nRet != 0)
             return false;
         return memo.m_strInsTime.empty() || db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime) == DBRET_OK;
     };
     // The memos of no call wait to be stored together, with the call title
     // built from the record (the text index takes each memo once, and the
     // memos of a block at once). A block that is refused is stored a memo
-    // at a time, each refused one on its own; a memo past the local numbers
-    // is skipped.
+    // at a time, each under the number the table gives it then, and each
+    // refused one is lost on its own; a memo past the local numbers is
+    // skipped.
     constexpr size_t kMemosPerBlock = 128;
     std::vector<CCallMemoTbData> waiting;
     int64_t llLastStoredNo = 0;
@@ -227,12 +239,19 @@ int CUserData_GetImportList::Import_PriCallMemo(const std::string &strFilePath)
             *llNextNo += static_cast<int64_t>(nNumbered);
             llLastStoredNo = waiting.back().m_llCallMemoNo;
         } else {
-            // A refused memo takes no number: the next one gets it.
             for (CCallMemoTbData &memo : waiting) {
-                memo.m_llCallMemoNo = *llNextNo;
-                if (m_host.AddLocalCallMemo(memo))
-                    llLastStoredNo = (*llNextNo)++;
+                llNextNo.reset();
+                const std::optional<int64_t> llNo = nextNo();
+                if (llNo) {
+                    memo.m_llCallMemoNo = *llNo;
+                    if (m_host.AddLocalCallMemo(memo)) {
+                        llLastStoredNo = *llNo;
+                        continue;
+                    }
+                }
+                ++nLost;
             }
+            llNextNo.reset();
         }
         waiting.clear();
     };

@@ -114,6 +114,10 @@ int WriteWorkDatabase(QExDBManager &work, const std::vector<std::vector<std::str
         return nFailedTable == 1 ? kRestoreClearAddress : nFailedTable == 2 ? kRestoreClearGroup : kRestoreClearGroupPath;
     work.AddressGroupPath_Insert(kPersonalBook, 0, "/");
     ImportTransaction tx(work);
+    // A batch the work file would not begin writes nothing: the restore is
+    // tried again at the next login.
+    if (!tx.Begun())
+        return kRestoreWorkDbWrite;
     GroupPathResolver groups(work, log);
     int nDisplaySeq = 1;
     // The entries' numbers are the work file's own keys, which the import
@@ -121,6 +125,7 @@ int WriteWorkDatabase(QExDBManager &work, const std::vector<std::vector<std::str
     // step does, and each entry stored takes the one below the last (a
     // search of the file for each would read every row stored before it).
     std::optional<int64_t> llNextArNo;
+    int nRefused = 0;
     for (const auto &record : records) {
         std::optional<ImportEntry> entry = AddressEntryFromRecord(record);
         if (!entry)
@@ -137,7 +142,16 @@ int WriteWorkDatabase(QExDBManager &work, const std::vector<std::vector<std::str
         if (work.Address_Insert(*entry)) {
             ++nDisplaySeq;
             --*llNextArNo;
+        } else {
+            ++nRefused;
         }
+    }
+    // An entry the work file refused would be missing from the book while
+    // the kind counts as restored: nothing is imported, and the next login
+    // restores the whole copy again.
+    if (nRefused > 0) {
+        log.WriteF("%s 작업 DB 주소록 저장 실패=%d. 가져오지 않음.", kPriAddressWhere, nRefused);
+        return kRestoreWorkDbWrite;
     }
     return tx.Commit() ? kRestoreOk : kRestoreWorkDbWrite;
 }

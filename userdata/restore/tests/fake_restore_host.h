@@ -23,7 +23,8 @@ public:
         return onImport ? onImport() : nImportResult;
     }
     bool CallKnown(int64_t llCallLogNo) override { return knownCalls.count(llCallLogNo) != 0; }
-    // Stored as the service's answer and its sync event would store it.
+    // Stored as the service's answer and its sync event would store it,
+    // under the next local number.
     int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo) override;
     bool AddLocalCallMemo(const CCallMemoTbData &memo) override;
     bool AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos) override;
@@ -49,11 +50,15 @@ public:
     // How the work that keeps off the window's thread runs, and how often.
     std::function<void(const std::function<void()> &)> runAside;
     int nAside = 0;
-    int64_t nextServiceNo = 9001;
+    // The memos of a call asked of the service.
+    int nNewMemos = 0;
     // How many blocks of memos were handed over to be stored together, and
     // whether each is refused (as when one of its memos is).
     int nMemoBlocks = 0;
     bool failMemoBlocks = false;
+    // Memos of no call the database refuses, by title (and so the block
+    // that holds one).
+    std::set<std::string> refusedTitles;
 
 private:
     CQDBManager *m_db;

@@ -9,6 +9,7 @@
 #include "daily_log.h"
 #include "text_util.h"
 #include "db_fixture.h"
+#include "write_lock_held.h"
 
 #include <gtest/gtest.h>
 
@@ -139,17 +140,19 @@ TEST_F(RestoreTest, CallMemosGoToTheServiceOrTheLocalRange)
     for (const auto &memo : all.m_listData)
         byNo[memo->m_llCallMemoNo] = *memo;
     ASSERT_EQ(byNo.size(), 3u);
-    ASSERT_TRUE(byNo.count(9001));
-    EXPECT_EQ(byNo[9001].m_llCallLogNo, 77);
-    EXPECT_EQ(byNo[9001].m_strInsTime, "2024-01-01 10:00:00");
-    const CCallMemoTbData &second = byNo[500001];
+    // The memo of the call takes the first local number, as the service's
+    // request gives it; the memos of no call the next ones.
+    ASSERT_TRUE(byNo.count(500001));
+    EXPECT_EQ(byNo[500001].m_llCallLogNo, 77);
+    EXPECT_EQ(byNo[500001].m_strInsTime, "2024-01-01 10:00:00");
+    const CCallMemoTbData &second = byNo[500002];
     EXPECT_EQ(second.m_llCallLogNo, 0);
     EXPECT_EQ(second.m_strInsTime, "2026-12-13 08:00:00");
     EXPECT_EQ(second.m_strModTime, second.m_strInsTime);
     EXPECT_EQ(second.m_strCallTitle, FormatPhoneNumber("0212345678"));
     EXPECT_EQ(second.m_strMemo, "줄1\r\n줄2");
-    EXPECT_EQ(byNo[500002].m_strCallTitle, "김\r\n(" + FormatPhoneNumber("0311112222") + ")");
-    EXPECT_EQ(byNo[500002].m_strModTime, "2024-02-02 11:00:00");
+    EXPECT_EQ(byNo[500003].m_strCallTitle, "김\r\n(" + FormatPhoneNumber("0311112222") + ")");
+    EXPECT_EQ(byNo[500003].m_strModTime, "2024-02-02 11:00:00");
 }
 
 // A restore of thousands of memos logs a line for each block of rows
@@ -256,7 +259,7 @@ TEST_F(RestoreTest, ALargeBackupIsReadInBatchesWhileItsRowsAreStoredAndARefusedO
     lines.back() = "0701,010,홍,제목,진행,2024-01-01 10:00:00," + std::string(40000, 'm') + ",1,0";
     EXPECT_EQ(restore.Import_PriCallMemo(Csv(lines)), kRestoreFileUnread);
     EXPECT_EQ(storedMemos(), 0);
-    EXPECT_EQ(m_host->nextServiceNo, 9001);
+    EXPECT_EQ(m_host->nNewMemos, 0);
 }
 
 // A backup is read once while its rows are stored: only a memo that asks
@@ -308,7 +311,7 @@ TEST_F(RestoreTest, ABackupIsReadOnceUnlessAMemoAsksTheService)
         EXPECT_EQ(readings() - nBefore, c.nReadings) << c.what;
         EXPECT_EQ(RowCount(m_db, c.bTodos ? "TodoMemo" : "CallMemo"), c.nStored) << c.what;
     }
-    EXPECT_EQ(m_host->nextServiceNo, 9002);
+    EXPECT_EQ(m_host->nNewMemos, 1);
 }
 
 // The memos of no call are stored many together, under the same numbers in
@@ -328,8 +331,8 @@ TEST_F(RestoreTest, MemosOfNoCallAreStoredTogetherUnderTheNumbersTheyHadAlone)
         int nResult, nStored;
         int64_t llFirst;
     } cases[] = {
-        {"blocks stored", false, 0, kRestoreOk, kRecords - 1, 500001},
-        {"blocks refused", true, 0, kRestoreOk, kRecords - 1, 500001},
+        {"blocks stored", false, 0, kRestoreOk, kRecords, 500001},
+        {"blocks refused", true, 0, kRestoreOk, kRecords, 500001},
         {"past the local numbers", false, 699990, kRestoreMemosLost, 9, 699991},
         {"refused, past the local numbers", true, 699990, kRestoreMemosLost, 9, 699991},
     };
@@ -343,7 +346,6 @@ TEST_F(RestoreTest, MemosOfNoCallAreStoredTogetherUnderTheNumbersTheyHadAlone)
         }
         m_host->failMemoBlocks = c.bRefused;
         m_host->nMemoBlocks = 0;
-        m_host->nextServiceNo = 9001;
         EXPECT_EQ(restore.Import_PriCallMemo(Csv(lines)), c.nResult) << c.what;
         // A few blocks, not a statement a memo.
         EXPECT_GT(m_host->nMemoBlocks, 0) << c.what;
@@ -354,19 +356,63 @@ TEST_F(RestoreTest, MemosOfNoCallAreStoredTogetherUnderTheNumbersTheyHadAlone)
         for (const auto &memo : all.m_listData)
             if (memo->m_llCallMemoNo != c.llStoredAlready)
                 titleByNo[memo->m_llCallMemoNo] = memo->m_strMemoTitle;
-        // The memo of the call, made at the service, beside the local ones.
-        EXPECT_EQ(titleByNo[9001], "제목500") << c.what;
-        titleByNo.erase(9001);
+        // The memo of the call, made at the service, takes its local number
+        // in the file's order among the others.
         ASSERT_EQ(titleByNo.size(), static_cast<size_t>(c.nStored)) << c.what;
         EXPECT_EQ(titleByNo.begin()->first, c.llFirst) << c.what;
-        int64_t llNo = c.llFirst;
-        for (int i = 0; i < kRecords && llNo < c.llFirst + c.nStored; ++i) {
-            if (i == 500)
-                continue;
-            EXPECT_EQ(titleByNo[llNo], StringFormat("제목%d", i)) << c.what << " " << llNo;
-            ++llNo;
-        }
+        for (int i = 0; i < c.nStored; ++i)
+            EXPECT_EQ(titleByNo[c.llFirst + i], StringFormat("제목%d", i)) << c.what << " " << c.llFirst + i;
     }
+}
+
+// A memo the database refuses is lost on its own and counted: the memos
+// after it keep their numbers in order, the log counts the failure and the
+// result says that memos were lost (so the kind is tried again).
+TEST_F(RestoreTest, ARefusedMemoIsCountedAsLost)
+{
+    m_host->refusedTitles = {"제목2"};
+    m_host->Log().SetProgramFolder(m_folder);
+    m_host->Log().SetEnabled(true);
+    CUserData_GetImportList restore(*m_host);
+    EXPECT_EQ(restore.Import_PriCallMemo(Csv({"0701,010,홍,제목1,진행,2024-01-01 10:00:00,메모,1,",
+                                              "0701,010,홍,제목2,진행,2024-01-01 10:00:00,메모,1,",
+                                              "0701,010,홍,제목3,진행,2024-01-01 10:00:00,메모,1,"})),
+              kRestoreMemosLost);
+    CCallMemoTbDataList all;
+    ASSERT_EQ(m_db.CallMemo_GetList_ByMemoType(1, CallMemoOrder::None, 0, all), DBRET_OK);
+    std::map<int64_t, std::string> titleByNo;
+    for (const auto &memo : all.m_listData)
+        titleByNo[memo->m_llCallMemoNo] = memo->m_strMemoTitle;
+    EXPECT_EQ(titleByNo, (std::map<int64_t, std::string>{{500001, "제목1"}, {500002, "제목3"}}));
+    EXPECT_NE(ReadLogFile().find("CUserData_GetImportList::Import_PriCallMemo() 레코드=3, 실패=1"), std::string::npos)
+        << ReadLogFile();
+}
+
+// While another connection holds the data file's write lock past the busy
+// wait, the restore's batch cannot begin (the lock is let go right after):
+// it stores nothing and asks the service nothing, and says that nothing was
+// committed, so that the next login restores the whole copy.
+TEST_F(RestoreTest, ARestoreWhoseBatchCannotBeginStoresNothingAndAsksNothing)
+{
+    m_host->knownCalls = {77};
+    CUserData_GetImportList restore(*m_host);
+    {
+        CWriteLockHeldPastTheWait held(m_db, m_folder + "Halvick.dat");
+        EXPECT_EQ(restore.Import_PriCallMemo(Csv({"0701,010,홍,제목,진행,2024-01-01 10:00:00,메모,1,77",
+                                                  "0701,010,홍,제목,진행,2024-01-01 10:00:00,메모,1,"})),
+                  kRestoreMemosUncommitted);
+        EXPECT_EQ(held.Refusals(), 1);
+    }
+    {
+        CWriteLockHeldPastTheWait held(m_db, m_folder + "Halvick.dat");
+        EXPECT_EQ(restore.Import_TodoMemo(Csv({"할 일,10,20,300,250,1,2024-01-01 10:00:00"})),
+                  kRestoreMemosUncommitted);
+        EXPECT_EQ(held.Refusals(), 1);
+    }
+    EXPECT_EQ(m_host->nNewMemos, 0);
+    EXPECT_FALSE(m_db.InTransaction());
+    EXPECT_EQ(RowCount(m_db, "CallMemo"), 0);
+    EXPECT_EQ(RowCount(m_db, "TodoMemo"), 0);
 }
 
 TEST_F(RestoreTest, ToDoMemosAreStoredInsideTheScreen)
