@@ -96,10 +96,13 @@ CImportInProgress::CImportInProgress(CQDBManager &db, ImportKind kind, const std
         db.WriteLog("CImportInProgress() ERROR. 가져오기 진행 기록 저장 실패.");
 }
 
-CImportInProgress::~CImportInProgress()
+CImportInProgress::~CImportInProgress() { End(); }
+
+void CImportInProgress::End()
 {
     if (m_bStored)
         m_db.SysConfig_Del(m_strUserID, kGroup, kName);
+    m_bStored = false;
 }
 
 std::optional<InterruptedImport> CImportInProgress::Take(CQDBManager &db)

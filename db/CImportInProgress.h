@@ -40,6 +40,10 @@ public:
     // Every ending that reaches here (done, failed, refused) is an ending
     // the user saw; only a killed program leaves the record behind.
     ~CImportInProgress();
+    // The import's last row is stored: the record goes now, before the user
+    // is told, so that a program ended while the report is shown does not
+    // take the whole import for a cut one.
+    void End();
     CImportInProgress(const CImportInProgress &) = delete;
     CImportInProgress &operator=(const CImportInProgress &) = delete;
 

@@ -196,32 +196,39 @@ bool CImportGridModel::ImportTodoMemos(CQDBManager &db, IImportGridUi &ui, CDail
         return false;
     // Each memo commits alone, so an import cut short keeps what it stored;
     // the record tells the next start, and the stored memos keep a second
-    // import of the file from storing them twice. The commits do not each
-    // wait for the disk: it is flushed a few times a second beside this
-    // thread, and once more before the report.
+    // import of the file from storing them twice. They are known before the
+    // first row is stored, so that the record counts what the import sets
+    // out to store; it goes with the last row, before the report. The
+    // commits do not each wait for the disk: it is flushed a few times a
+    // second beside this thread, and once more before the report.
     CStoredMemoKeys stored = CStoredMemoKeys::TodoMemos(db);
-    const CImportInProgress inProgress(db, ImportKind::TodoMemo, m_strSource,
-                                       ImportTally{0, static_cast<int>(records.size())}, strNow);
-    int nCount = 0;
+    std::vector<bool> bStoredAlready(records.size(), false);
     int nSkipped = 0;
+    for (size_t i = 0; i < records.size() && stored.Size() > 0; ++i) {
+        Pace();
+        const CTodoMemoTbData &memo = records[i];
+        bStoredAlready[i] = stored.TakeSame(
+            db, memo.m_strTodoMemo, timeFromFile[i] ? std::optional<std::string>(memo.m_strInsTime) : std::nullopt);
+        nSkipped += bStoredAlready[i] ? 1 : 0;
+    }
+    const size_t nToStore = records.size() - static_cast<size_t>(nSkipped);
+    CImportInProgress inProgress(db, ImportKind::TodoMemo, m_strSource, ImportTally{0, static_cast<int>(nToStore)},
+                                 strNow);
+    int nCount = 0;
     {
         CPacedDiskFlush flush(db);
         for (size_t i = 0; i < records.size(); ++i) {
-            Pace();
-            CTodoMemoTbData &memo = records[i];
-            if (stored.TakeSame(db, memo.m_strTodoMemo,
-                                timeFromFile[i] ? std::optional<std::string>(memo.m_strInsTime) : std::nullopt)) {
-                ++nSkipped;
+            if (bStoredAlready[i])
                 continue;
-            }
-            if (db.TodoMemo_Add(&memo) == DBRET_OK)
+            Pace();
+            if (db.TodoMemo_Add(&records[i]) == DBRET_OK)
                 ++nCount;
             flush.RowStored();
         }
+        inProgress.End();
     }
     if (nSkipped > 0)
         log.WriteF("CDataImportDlg::OnBnClicked_btnOk() 이미 저장된 Todo메모 제외. nSkipped=%d", nSkipped);
-    const size_t nToStore = records.size() - static_cast<size_t>(nSkipped);
     std::string report = static_cast<size_t>(nCount) == nToStore
                              ? StringFormat("%d 건을 가져오기 완료 하였습니다.", nCount)
                              : StringFormat("%zu 건 중에 %d 건을 가져오기 완료 하였습니다.", nToStore, nCount);

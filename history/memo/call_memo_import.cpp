@@ -143,13 +143,29 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
     // memo without a call is known by its fields, so importing the same
     // file again does not store it twice.
     CStoredMemoKeys stored = CStoredMemoKeys::PrivateCallMemosWithoutCall(db);
-    const CImportInProgress inProgress(db, ImportKind::CallMemo, grid.SourceName(),
-                                       ImportTally{0, static_cast<int>(records.size())}, strNow);
-    int nCount = 0;
+    // Those stored already are known before the first row is stored, so
+    // that the record of the import counts what it sets out to store.
+    std::vector<bool> bStoredAlready(records.size(), false);
     int nSkipped = 0;
+    for (size_t i = 0; i < records.size() && stored.Size() > 0; ++i) {
+        const CCallMemoTbData &memo = records[i].memo;
+        if (records[i].bOverwrite || memo.m_llCallLogNo > 0)
+            continue;
+        grid.Pace();
+        bStoredAlready[i] =
+            stored.TakeSame(db, CallMemoImportKey(memo.m_strPeerPhone, memo.m_strMemoTitle, memo.m_strMemo),
+                            memo.m_strInsTime.empty() ? std::nullopt : std::optional<std::string>(memo.m_strInsTime));
+        nSkipped += bStoredAlready[i] ? 1 : 0;
+    }
+    const size_t nToStore = records.size() - static_cast<size_t>(nSkipped);
+    CImportInProgress inProgress(db, ImportKind::CallMemo, grid.SourceName(),
+                                 ImportTally{0, static_cast<int>(nToStore)}, strNow);
+    int nCount = 0;
+    int nPassed = 0;
     {
         CDbTransaction tx(db, "CDataImportDlg::OnBnClicked_btnOk()");
-        for (auto &rec : records) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            auto &rec = records[i];
             grid.Pace();
             CCallMemoTbData &memo = rec.memo;
             int nDetail = 0;
@@ -164,11 +180,8 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
                 memo.m_llCallMemoNo = llNewNo;
                 if (bDone && !memo.m_strInsTime.empty())
                     db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime);
-            } else if (stored.TakeSame(db, CallMemoImportKey(memo.m_strPeerPhone, memo.m_strMemoTitle, memo.m_strMemo),
-                                       memo.m_strInsTime.empty() ? std::nullopt
-                                                                 : std::optional<std::string>(memo.m_strInsTime))) {
-                ++nSkipped;
-                service.ProgressSetPos(nCount + nSkipped);
+            } else if (bStoredAlready[i]) {
+                service.ProgressSetPos(nCount + ++nPassed);
                 continue;
             } else {
                 int64_t llNewNo = 0;
@@ -189,15 +202,15 @@ bool ImportCallMemos(CImportGridModel &grid, CQDBManager &db, IImportGridUi &ui,
                 continue;
             StoreSide(db, memo);
             ++nCount;
-            service.ProgressSetPos(nCount + nSkipped);
+            service.ProgressSetPos(nCount + nPassed);
         }
         if (!tx.Commit())
             log.WriteF("CDataImportDlg::OnBnClicked_btnOk() ERROR. 트랜잭션 커밋 실패.");
+        inProgress.End();
     }
     service.ProgressEnd();
     if (nSkipped > 0)
         log.WriteF("CDataImportDlg::OnBnClicked_btnOk() 이미 저장된 개인통화메모 제외. nSkipped=%d", nSkipped);
-    const size_t nToStore = records.size() - static_cast<size_t>(nSkipped);
     std::string report = static_cast<size_t>(nCount) == nToStore
                              ? StringFormat("%d 건을 가져오기 완료 하였습니다.", nCount)
                              : StringFormat("%zu 건 중에 %d 건을 가져오기 완료 하였습니다.", nToStore, nCount);

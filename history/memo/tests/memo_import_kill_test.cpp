@@ -94,6 +94,72 @@ TEST_F(MemoImportKillTest, AKilledTodoImportIsToldAndTheSameFileStoresOnlyTheRes
     EXPECT_FALSE(CImportInProgress::Take(m_db).has_value()) << "an import that ended leaves no record";
 }
 
+// The record of the import goes with its last row, before the report is
+// shown: a program ended while the box is up has nothing to tell at the
+// next start. While the rows are stored it counts what the import sets
+// out to store, the memos stored already left out.
+TEST_F(MemoImportKillTest, TheRecordGoesBeforeTheReportAndCountsWhatIsToBeStored)
+{
+    constexpr int kRows = 10;
+    const std::string file = WriteTodoFile(kRows);
+    MemoImportRead read = ReadMemoImport(MemoImportKind::TodoMemo, file, m_log);
+    ASSERT_TRUE(read.strMessage.empty()) << read.strMessage;
+    ImportRows rows = read.rows;
+    // Three of the file's memos are here already.
+    {
+        ImportRows firstRows;
+        for (const auto &row : rows)
+            if (firstRows.size() < 3 && !row.empty() && row.front().starts_with("할 일"))
+                firstRows.push_back(row);
+        CImportGridModel first(kImportTodoMemo, std::move(firstRows));
+        first.SetAllTicked(true);
+        ScriptedUi ui;
+        ASSERT_TRUE(first.ImportTodoMemos(m_db, ui, m_log, {1920, 1080}, 0, "2026-12-13 10:00:00.000"));
+    }
+    ASSERT_EQ(Stored(), 3);
+
+    class RecordAtReport : public ScriptedUi {
+    public:
+        explicit RecordAtReport(CQDBManager &db) : m_db(db) {}
+        void Inform(const std::string &text) override
+        {
+            ScriptedUi::Inform(text);
+            std::string value;
+            bRecordAtReport = m_db.SysConfig_Get("user01", "IMPORT", "IN_PROGRESS", value) == DBRET_OK;
+        }
+        bool bRecordAtReport = true;
+
+    private:
+        CQDBManager &m_db;
+    } ui(m_db);
+    CImportGridModel grid(kImportTodoMemo, std::move(rows));
+    grid.SetSourceName(file);
+    grid.SetAllTicked(true);
+    std::vector<int> totals;
+    grid.SetPace([&] {
+        std::string value;
+        if (m_db.SysConfig_Get("user01", "IMPORT", "IN_PROGRESS", value) != DBRET_OK)
+            return;
+        // Kind, groups and rows before, groups and rows to store, ...
+        std::vector<std::string> fields;
+        for (size_t at = 0, tab; fields.size() < 5; at = tab + 1) {
+            tab = value.find('\t', at);
+            fields.push_back(value.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos)
+                break;
+        }
+        if (fields.size() == 5)
+            totals.push_back(std::stoi(fields[4]));
+    });
+    ASSERT_TRUE(grid.ImportTodoMemos(m_db, ui, m_log, {1920, 1080}, 0, "2026-12-13 10:00:00.000"));
+    EXPECT_EQ(ui.shown.back(),
+              "7 건을 가져오기 완료 하였습니다.\n\n이미 저장되어 있는 같은 Todo메모 3 건은 제외하였습니다.");
+    EXPECT_FALSE(ui.bRecordAtReport);
+    ASSERT_FALSE(totals.empty());
+    EXPECT_EQ(totals, std::vector<int>(totals.size(), kRows - 3));
+    EXPECT_EQ(Stored(), kRows);
+}
+
 TEST_F(MemoImportKillTest, StoredMemosAreUsedUpOnePerFileRow)
 {
     CTodoMemoTbData memo;
