@@ -31,7 +31,13 @@ void IpAndPortOf(socket_t sock, AddressOf addressOf, std::string &ip, int &port)
 
 HeadDeadlineStream::HeadDeadlineStream(socket_t sock, std::chrono::milliseconds ioTimeout,
                                        Clock::time_point headDeadline)
-    : m_sock(sock), m_ioTimeout(ioTimeout), m_headDeadline(headDeadline)
+    : HeadDeadlineStream(sock, ioTimeout, headDeadline, Clock::time_point::max())
+{
+}
+
+HeadDeadlineStream::HeadDeadlineStream(socket_t sock, std::chrono::milliseconds ioTimeout,
+                                       Clock::time_point headDeadline, Clock::time_point requestDeadline)
+    : m_sock(sock), m_ioTimeout(ioTimeout), m_headDeadline(headDeadline), m_requestDeadline(requestDeadline)
 {
 }
 
@@ -56,7 +62,7 @@ bool HeadDeadlineStream::PollFor(socket_t sock, short events, int ms)
 
 int HeadDeadlineStream::ReadWaitMs() const
 {
-    const int io = static_cast<int>(m_ioTimeout.count());
+    const int io = std::min(static_cast<int>(m_ioTimeout.count()), MillisecondsUntil(m_requestDeadline));
     return m_bHeadWhole ? io : std::min(io, MillisecondsUntil(m_headDeadline));
 }
 

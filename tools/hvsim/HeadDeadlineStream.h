@@ -1,9 +1,10 @@
 // A served connection's socket as the HTTP library reads and writes it, with
-// one bound beyond the library's own wait for each read: the request's head
-// (its request line and headers) must arrive whole before a deadline. A
-// client that sends a byte now and then, each within the wait for one read,
-// would otherwise keep its worker for as long as it liked, and enough of
-// them would hold every worker.
+// two bounds beyond the library's own wait for each read: the request's head
+// (its request line and headers) must arrive whole before one deadline, and
+// the whole request, its body too, before another. A client that sends a
+// byte now and then, each within the wait for one read, would otherwise keep
+// its worker for as long as it liked, and enough of them would hold every
+// worker. A connection carries one request, so every read is the request's.
 #pragma once
 
 #include <httplib.h>
@@ -21,7 +22,14 @@ namespace hvsim {
 class HeadDeadlineStream final : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
+    // Only the head is bounded: the body may take as long as each read's
+    // wait allows.
     HeadDeadlineStream(socket_t sock, std::chrono::milliseconds ioTimeout, Clock::time_point headDeadline);
+    // Nothing more is read once requestDeadline has passed, whatever the
+    // bytes are; the head's deadline still applies while the head is not
+    // whole.
+    HeadDeadlineStream(socket_t sock, std::chrono::milliseconds ioTimeout, Clock::time_point headDeadline,
+                       Clock::time_point requestDeadline);
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -52,7 +60,8 @@ private:
     // True when the socket is ready for events within ms.
     static bool PollFor(socket_t sock, short events, int ms);
     // The wait for the next bytes: the wait for one read, cut to what is
-    // left of the head's time while the head is not whole.
+    // left of the request's time, and of the head's while the head is not
+    // whole.
     int ReadWaitMs() const;
     // Follows the bytes handed out until the blank line that ends the head.
     void Scan(const char *bytes, size_t size);
@@ -60,6 +69,7 @@ private:
     socket_t m_sock;
     std::chrono::milliseconds m_ioTimeout;
     Clock::time_point m_headDeadline;
+    Clock::time_point m_requestDeadline;
     std::array<char, 4096> m_buffer{};
     size_t m_begin = 0;
     size_t m_end = 0;

@@ -34,7 +34,7 @@ constexpr const char *kJsonType = "application/json; charset=utf-8";
 // httplib listens with a queue of 5 connections: a burst of clients beyond
 // it has its connects dropped and retried a second or more later. Each
 // accepted connection is served through a stream that bounds the time its
-// request's head may take as a whole, not only each read.
+// request's head, and the whole request, may take, not only each read.
 class WideQueueServer final : public httplib::Server {
 public:
     explicit WideQueueServer(const ServerLimits &limits) : m_limits(limits) {}
@@ -54,11 +54,13 @@ private:
     // One request a connection (keep-alive is off), as the library serves it.
     bool process_and_close_socket(socket_t sock) override
     {
-        const auto headDeadline = HeadDeadlineStream::Clock::now() + m_limits.headTimeout;
+        const auto taken = HeadDeadlineStream::Clock::now();
+        const auto requestDeadline = taken + m_limits.requestTimeout;
+        const auto headDeadline = std::min(taken + m_limits.headTimeout, requestDeadline);
         bool served = false;
         if (HeadDeadlineStream::WaitForFirstBytes(sock, headDeadline, kFirstBytesStepMs,
                                                   [this] { return svr_sock_ != INVALID_SOCKET; })) {
-            HeadDeadlineStream stream(sock, m_limits.ioTimeout, headDeadline);
+            HeadDeadlineStream stream(sock, m_limits.ioTimeout, headDeadline, requestDeadline);
             bool closed = false;
             served = process_request(stream, true, closed, nullptr);
         }

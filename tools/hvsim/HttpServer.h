@@ -36,6 +36,12 @@ struct ServerLimits {
     // client that sends a byte now and then, each within ioTimeout, is cut
     // off here instead of keeping its worker. Clients send a head at once.
     std::chrono::milliseconds headTimeout{5000};
+    // How long a connection may take, from the same moment, to send its
+    // whole request, the body too: a client that sends its head at once and
+    // then its body a byte now and then is cut off here. The largest body
+    // served, an upload of some 320 MB, takes a few seconds over loopback
+    // even on a busy machine.
+    std::chrono::milliseconds requestTimeout{30000};
 };
 
 class HvSimServer {

@@ -3,6 +3,7 @@
 // numbers. Each is bounded, and the server keeps answering everyone else.
 #include "SimTestServer.h"
 #include "TellaneWire.h"
+#include "UserDataServer.h"
 #include "WireJson.h"
 
 #include <gtest/gtest.h>
@@ -232,46 +233,121 @@ TEST_F(HvsimHostile, HalfSentRequestsAndWaitingPollsDoNotHoldUpOtherRequests)
         EXPECT_EQ(poll.get().status, 200);
 }
 
-// Slow clients: each sends its request's head a byte at a time, every byte
-// well within the wait for one read, and would never finish. They hold every
-// worker the server has until their head's time runs out; a request that
-// comes after them is answered, while they still send, once they are cut off.
-TEST_F(HvsimHostile, ClientsThatSendTheirHeadAByteAtATimeAreCutOffAndOthersAreServed)
+// Sends each connection's next byte every 100 ms, well within the wait for
+// one read, until the server stops taking them or the connection is told to
+// stop; says which ones the server cut off.
+class Trickle {
+public:
+    explicit Trickle(std::vector<std::unique_ptr<RawConnection>> &connections)
+        : m_cutOff(connections.size()), m_thread([this, &connections] {
+              while (!m_bDone) {
+                  for (std::size_t i = 0; i < connections.size(); ++i)
+                      if (!m_cutOff[i] && !connections[i]->Send(" "))
+                          m_cutOff[i] = true;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              }
+          })
+    {
+    }
+    ~Trickle() { Stop(); }
+    Trickle(const Trickle &) = delete;
+    Trickle &operator=(const Trickle &) = delete;
+
+    bool CutOff(std::size_t i) const { return m_cutOff[i]; }
+    void Stop()
+    {
+        m_bDone = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_bDone{false};
+    std::vector<std::atomic<bool>> m_cutOff;
+    std::thread m_thread;
+};
+
+// Slow clients: each sends its request, the head or the body, a byte at a
+// time and would never finish. They hold every worker the server has until
+// their head's or their request's time runs out; a request that comes after
+// them is answered, while they still send, once they are cut off.
+TEST_F(HvsimHostile, ClientsThatSendTheirRequestAByteAtATimeAreCutOffAndOthersAreServed)
 {
+    struct Case {
+        const char *what;
+        std::string start; // sent at once; the rest comes a byte at a time
+    };
+    const Case cases[] = {
+        {"the head", "GET /"},
+        {"the body of a call", Head("POST", tellane_wire::kCallPath, "Content-Length: 100000\r\n") + "{"},
+        {"the body of an admin command", Head("POST", "/admin/reset", "Content-Length: 100000\r\n")},
+        {"the body of an upload",
+         Head("POST", hvsim::kUserDataUploadPath, "Content-Length: 100000\r\n", "multipart/form-data; boundary=b")},
+        {"a chunked body", Head("POST", tellane_wire::kCallPath, "Transfer-Encoding: chunked\r\n") + "100000\r\n"},
+    };
     constexpr int kSlow = 3;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder caseFolder;
+        SimTuning tuning;
+        tuning.limits.maxWorkers = kSlow;
+        tuning.limits.ioTimeout = std::chrono::seconds(30);
+        tuning.limits.headTimeout = std::chrono::milliseconds(300);
+        tuning.limits.requestTimeout = std::chrono::milliseconds(600);
+        SimTestServer server{caseFolder.Path(), tuning};
+
+        std::vector<std::unique_ptr<RawConnection>> slow;
+        for (int i = 0; i < kSlow; ++i) {
+            slow.push_back(std::make_unique<RawConnection>(server.Port()));
+            ASSERT_TRUE(slow.back()->Connected());
+            ASSERT_TRUE(slow.back()->Send(c.start));
+        }
+        Trickle trickle(slow);
+        SimClient a{server.Port(), kClientA};
+        const int result = a.LoginDemo();
+        trickle.Stop();
+        EXPECT_EQ(result, 200) << "no worker was freed for the request";
+        for (int i = 0; i < kSlow; ++i) {
+            SCOPED_TRACE(i);
+            const auto answer = slow[i]->ReadUntilClosed();
+            ASSERT_TRUE(answer.has_value()) << "the slow client was not cut off";
+        }
+    }
+}
+
+// A body that comes in pieces is served as long as the whole request arrives
+// in its time, also after the head's time has passed.
+TEST_F(HvsimHostile, ABodyThatArrivesWithinTheRequestsTimeIsServedAfterTheHeadsTimeHasPassed)
+{
     SimTuning tuning;
-    tuning.limits.maxWorkers = kSlow;
     tuning.limits.ioTimeout = std::chrono::seconds(30);
     tuning.limits.headTimeout = std::chrono::milliseconds(300);
+    tuning.limits.requestTimeout = std::chrono::seconds(60);
     SimTestServer server{folder.Path(), tuning};
-
-    std::vector<std::unique_ptr<RawConnection>> slow;
-    for (int i = 0; i < kSlow; ++i) {
-        slow.push_back(std::make_unique<RawConnection>(server.Port()));
-        ASSERT_TRUE(slow.back()->Connected());
-        ASSERT_TRUE(slow.back()->Send("GET /"));
-    }
-    // A byte each every 100 ms, until the server stops taking them.
-    std::atomic<bool> done{false};
-    std::vector<std::atomic<bool>> cutOff(kSlow);
-    std::thread trickle([&] {
-        while (!done) {
-            for (int i = 0; i < kSlow; ++i)
-                if (!cutOff[i] && !slow[i]->Send("a"))
-                    cutOff[i] = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
     SimClient a{server.Port(), kClientA};
-    const int result = a.LoginDemo();
-    done = true;
-    trickle.join();
-    EXPECT_EQ(result, 200) << "no worker was freed for the request";
-    for (int i = 0; i < kSlow; ++i) {
-        SCOPED_TRACE(i);
-        const auto answer = slow[i]->ReadUntilClosed();
-        ASSERT_TRUE(answer.has_value()) << "the slow client was not cut off";
+    ASSERT_EQ(a.LoginDemo(), 200);
+
+    const std::string body = R"({"method":"GetEnv","args":["AUTH","NAME"]})";
+    RawConnection inTime(server.Port());
+    ASSERT_TRUE(inTime.Connected());
+    ASSERT_TRUE(inTime.Send(Head("POST", tellane_wire::kCallPath,
+                                 "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n") +
+                            body.substr(0, 10)));
+    // A client that connects after it and trickles its head: once that one
+    // is cut off, the head's time of the first has passed too.
+    std::vector<std::unique_ptr<RawConnection>> slowHead;
+    slowHead.push_back(std::make_unique<RawConnection>(server.Port()));
+    ASSERT_TRUE(slowHead.back()->Connected());
+    ASSERT_TRUE(slowHead.back()->Send("GET /"));
+    {
+        Trickle trickle(slowHead);
+        ASSERT_TRUE(slowHead.back()->ReadUntilClosed().has_value()) << "the slow head was not cut off";
     }
+    ASSERT_TRUE(inTime.Send(body.substr(10)));
+    const auto answer = inTime.ReadUntilClosed();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(StatusOf(*answer), 200) << *answer;
+    EXPECT_NE(answer->find("\"lastResult\":200"), std::string::npos) << *answer;
 }
 
 TEST_F(HvsimHostile, AClientsNewerPollAnswersItsOlderOneAndWaitingPollsAreBoundedInAll)
