@@ -2,9 +2,10 @@
 
 #include "skin_path.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <ranges>
 #include <string_view>
 #include <system_error>
 
@@ -26,14 +27,18 @@ std::string DataDirsWithFolderFirst(const std::string &folder, const char *curre
     const std::string_view rest = (current != nullptr && *current != '\0') ? current : kDefaultDataDirs;
     const std::string_view own = WithoutFinalSlashes(folder);
     std::string dirs = folder;
-    for (const auto field : std::views::split(rest, ':')) {
-        const std::string_view entry(field.begin(), field.end());
+    // Every entry between the ":"s, empty ones too.
+    for (size_t begin = 0;;) {
+        const size_t end = std::min(rest.find(':', begin), rest.size());
+        const std::string_view entry = rest.substr(begin, end - begin);
         if (WithoutFinalSlashes(entry) != own) {
             dirs.push_back(':');
             dirs.append(entry);
         }
+        if (end == rest.size())
+            return dirs;
+        begin = end + 1;
     }
-    return dirs;
 }
 
 bool NameDataFileTypes(const std::string &programFolder)
