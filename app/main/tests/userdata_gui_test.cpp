@@ -9,6 +9,7 @@
 #include "CMainAreaDlg.h"
 #include "CProgramUserOptDlg.h"
 #include "IAddressbookPageHost.h"
+#include "MemoServiceRequests.h"
 #include "MainAreaTabs.h"
 #include "ModalWindows.h"
 #include "UserDataFolder.h"
@@ -109,6 +110,96 @@ TEST_F(UserDataWindowTest, AnEmptyTableTakesTheBackedUpCopyBackAtTheFirstUseChec
     EXPECT_EQ(restored.m_listData.front()->m_strTodoMemo, "돌아올 할일");
     std::string mark;
     EXPECT_EQ(m_dlg->GetDB().SysConfig_Get(hvsim::kDemoUser, "USERDATA", "SyncCheck_TodoMemo", mark), 0);
+    EXPECT_EQ(mark, "1");
+}
+
+// Personal call memos of both kinds, a memo of a call and a memo of no call
+// in turn, backed up by one PC and restored at the first check of another
+// whose table is empty: every memo comes back as it was, none lost.
+class MemoRoundTripTest : public UserDataWindowTest {
+protected:
+    void BeforeStart() override
+    {
+        UserDataWindowTest::BeforeStart();
+        ASSERT_EQ(m_admin.Admin("seed-history", hvsim_test::UserBody(hvsim::kDemoUser, {{"calls", 3}, {"messages", 0}}))
+                      .status,
+                  200);
+    }
+    // Every personal memo as its fields, in the order of their texts.
+    std::vector<std::string> PrivateMemos()
+    {
+        std::vector<std::string> rows;
+        CppSQLite3Query q;
+        EXPECT_TRUE(m_dlg->GetDB().ExecSelect(q,
+                                              "SELECT szMemo, szMemoTitle, szPeerPhone, szCallTitle, nCallLogNo, "
+                                              "dtInsTime FROM CallMemo WHERE szUserID = ? AND nMemoType = 1 ORDER BY 1",
+                                              {std::string(hvsim::kDemoUser)}));
+        for (; !q.eof(); q.nextRow()) {
+            std::string row;
+            for (int i = 0; i < 6; ++i)
+                row += std::string(q.getStringField(i, "<null>")) + " | ";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_F(MemoRoundTripTest, MemosOfBothKindsComeBackWhole)
+{
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            int nCalls = 0;
+            return m_dlg->GetDB().CallLog_GetCount(nCalls) == DBRET_OK && nCalls >= 3;
+        },
+        30s));
+    m_dlg->UserOptions().m_nUseUserDataBackup = 1;
+    std::vector<int64_t> calls;
+    {
+        CppSQLite3Query q;
+        ASSERT_TRUE(m_dlg->GetDB().ExecSelect(
+            q, "SELECT nCallLogNo FROM CallLog WHERE szUserID = ? ORDER BY nCallLogNo LIMIT 3",
+            {std::string(hvsim::kDemoUser)}));
+        for (; !q.eof(); q.nextRow())
+            calls.push_back(q.getInt64Field(0));
+    }
+    ASSERT_EQ(calls.size(), 3u);
+    CMemoServiceRequests requests(m_dlg->GetService().CallLog());
+    for (int i = 0; i < 3; ++i) {
+        // A memo of a call, written in the call's memo editor.
+        int64_t llNo = 0;
+        int nDetail = 0;
+        ASSERT_EQ(requests.NewCallMemo(1, calls[i], "통화 메모 " + std::to_string(i), "통화 내용 " + std::to_string(i),
+                                       &llNo, &nDetail),
+                  0)
+            << nDetail;
+        ASSERT_EQ(m_dlg->GetDB().CallMemo_Mod_InsTime(llNo, "2026-03-0" + std::to_string(2 * i + 1) + " 09:00:00"),
+                  DBRET_OK);
+        // A memo of no call, as an import of a memo file stores it.
+        ASSERT_EQ(m_dlg->GetDB().CallMemo_GetNewCallMemoNo(llNo), DBRET_OK);
+        CCallMemoTbData memo;
+        memo.m_nMemoType = 1;
+        memo.m_llCallMemoNo = llNo;
+        memo.m_strPeerPhone = "0311112222";
+        memo.m_strMemoTitle = "메모 " + std::to_string(i);
+        memo.m_strMemo = "내용 " + std::to_string(i);
+        memo.m_strInsTime = memo.m_strModTime = "2026-03-0" + std::to_string(2 * i + 2) + " 09:00:00";
+        requests.SyncAddPrivateMemo(memo);
+    }
+    const std::vector<std::string> onA = PrivateMemos();
+    ASSERT_EQ(onA.size(), 6u);
+    ASSERT_EQ(m_dlg->UserDataServer_BackupProcess(false, false, false), 0);
+    ASSERT_TRUE(Stored("_PriCallMemo.dat"));
+
+    // Another PC: no memo, the kind never checked there.
+    ASSERT_EQ(m_dlg->GetDB().CallMemo_DelAll(1), DBRET_OK);
+    ASSERT_TRUE(m_dlg->GetDB().ExecQuery("UPDATE CallLog SET nCallMemoNo = 0 WHERE szUserID = ?",
+                                         {std::string(hvsim::kDemoUser)}));
+    m_dlg->GetDB().SysConfig_DelByPrefix(hvsim::kDemoUser, "USERDATA", "SyncCheck_");
+    m_dlg->UserDataServer_SyncCheck();
+
+    EXPECT_EQ(PrivateMemos(), onA);
+    std::string mark;
+    EXPECT_EQ(m_dlg->GetDB().SysConfig_Get(hvsim::kDemoUser, "USERDATA", "SyncCheck_PriCallMemo", mark), 0);
     EXPECT_EQ(mark, "1");
 }
 
