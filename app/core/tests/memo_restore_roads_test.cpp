@@ -277,8 +277,9 @@ TEST_F(MemoRestoreRoads, TheRestoreStoresWhatAMemoAtATimeStores)
         EXPECT_EQ(restoreHost.made, oneByOneHost.made);
         EXPECT_EQ(restoreHost.asked, oneByOneHost.asked);
         // Nothing lost that had a number to take.
-        if (mixture.llStoredAlready == 0)
+        if (mixture.llStoredAlready == 0) {
             EXPECT_EQ(nSkipped, 0);
+        }
     }
 }
 
