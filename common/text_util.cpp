@@ -3,8 +3,9 @@
 #include "cp949.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
-#include <istream>
+#include <limits>
 
 namespace {
 // Shown in place of a number; they must never be split like one.
@@ -151,97 +152,6 @@ std::string Int64ToString(int64_t value)
 std::string IntToString(int value)
 {
     return std::to_string(value);
-}
-
-std::vector<std::string> ReadCsvRecord(std::istream& in, char separator, int minFields)
-{
-    std::vector<std::string> fields;
-    ReadBoundedCsvRecord(in, separator, minFields, CsvRecordBounds{}, fields);
-    return fields;
-}
-
-CsvRecordRead ReadBoundedCsvRecord(std::istream& in, char separator, int minFields, const CsvRecordBounds& bounds,
-                                   std::vector<std::string>& fields)
-{
-    using Traits = std::istream::traits_type;
-    const Traits::int_type end = Traits::eof();
-    const Traits::int_type quote = Traits::to_int_type('"');
-    const Traits::int_type sep = Traits::to_int_type(separator);
-
-    fields.clear();
-    std::string field;
-    size_t fieldCount = 1;
-    const size_t minimum = minFields > 0 ? static_cast<size_t>(minFields) : 0;
-    bool inQuotes = false;
-    // A field's text ends at a NUL, as every text the program holds does;
-    // the rest of the field is read over and dropped, its bytes counted
-    // against the bound all the same.
-    bool fieldEnded = false;
-    size_t fieldBytes = 0;
-    const auto keep = [&](char c) {
-        if (fieldBytes >= bounds.nMaxFieldBytes)
-            return false;
-        ++fieldBytes;
-        fieldEnded = fieldEnded || c == '\0';
-        if (!fieldEnded)
-            field += c;
-        return true;
-    };
-    const auto stop = [&](CsvRecordRead why) {
-        fields.clear();
-        return why;
-    };
-    // Every path that does not return below needs another byte; a stream that
-    // cannot give one leaves the record incomplete, and it is dropped.
-    while (in.good()) {
-        const Traits::int_type c = in.get();
-        if (inQuotes) {
-            if (c != quote) {
-                if (c != end && !keep(Traits::to_char_type(c)))
-                    return stop(CsvRecordRead::FieldTooLong);
-                continue;
-            }
-            const Traits::int_type next = in.peek();
-            if (next == quote) {
-                in.get();
-                if (!keep('"'))
-                    return stop(CsvRecordRead::FieldTooLong);
-            } else if (next == end) {
-                // A quoted last field closed by the file's last byte.
-                fields.push_back(std::move(field));
-                return CsvRecordRead::Record;
-            } else {
-                inQuotes = false;
-            }
-            continue;
-        }
-
-        if (c == quote) {
-            inQuotes = true;
-        } else if (c == sep) {
-            if (fieldCount >= bounds.nMaxFields)
-                return stop(CsvRecordRead::TooManyFields);
-            ++fieldCount;
-            fields.push_back(std::move(field));
-            field.clear();
-            fieldEnded = false;
-            fieldBytes = 0;
-        } else if (c == '\r' || c == '\n' || c == end) {
-            // A line break before the record has all its fields is part of
-            // an unquoted field's text.
-            if (fieldCount >= minimum) {
-                if (in.peek() == '\n')
-                    in.get();
-                fields.push_back(std::move(field));
-                return CsvRecordRead::Record;
-            }
-            if (c != end && !keep(Traits::to_char_type(c)))
-                return stop(CsvRecordRead::FieldTooLong);
-        } else if (!keep(Traits::to_char_type(c))) {
-            return stop(CsvRecordRead::FieldTooLong);
-        }
-    }
-    return stop(CsvRecordRead::NoRecord);
 }
 
 // Program text is UTF-8 on this platform already, so no code page conversion

@@ -1,15 +1,11 @@
 // Small text helpers shared by the windows of every subsystem: phone numbers
-// in their stored (digits only) and display (dashed) forms, the reader of one
-// comma-separated record, and the text handed to HTML pages.
+// in their stored (digits only) and display (dashed) forms, line breaks, and
+// the text handed to HTML pages.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <iosfwd>
-#include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The bytes '0' to '9' of the text, in order; everything else is dropped.
 std::string GetDigitsOnly(const std::string& text);
@@ -49,35 +45,6 @@ std::string ReplaceCrLf(std::string_view text, std::string_view with);
 
 std::string Int64ToString(int64_t value);
 std::string IntToString(int value);
-
-// Reads the next record of a comma-separated file, byte by byte and without
-// any conversion of the bytes. Quoted sections may hold separators, line
-// breaks and doubled quotes. A field's text ends at a NUL byte: what follows
-// it up to the field's end is dropped. A line break ends the record only once it has at
-// least minFields fields; before that it stays in the current field. Returns
-// an empty list when the stream is not good on entry or ends inside a record
-// (too few fields, or a quote still open).
-std::vector<std::string> ReadCsvRecord(std::istream& in, char separator, int minFields);
-
-// How far one record may grow while it is read: the bytes of a field and the
-// fields of the record.
-struct CsvRecordBounds {
-    size_t nMaxFieldBytes = std::numeric_limits<size_t>::max();
-    size_t nMaxFields = std::numeric_limits<size_t>::max();
-};
-
-enum class CsvRecordRead {
-    Record,        // fields holds the record
-    NoRecord,      // as ReadCsvRecord's empty list
-    FieldTooLong,  // a field passed nMaxFieldBytes
-    TooManyFields, // the record passed nMaxFields
-};
-
-// ReadCsvRecord that stops at the first byte past a bound, so that a hostile
-// file costs no more than the bounds whatever it holds. fields is left with
-// the record, or empty.
-CsvRecordRead ReadBoundedCsvRecord(std::istream& in, char separator, int minFields, const CsvRecordBounds& bounds,
-                                   std::vector<std::string>& fields);
 
 // The text as UTF-8 for the JSON handed to HTML pages.
 std::string AnsiToUtf8(const std::string& text);

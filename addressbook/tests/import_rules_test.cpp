@@ -4,7 +4,6 @@
 #include "cp949.h"
 #include "daily_log.h"
 #include "memo_import_flow.h"
-#include "text_util.h"
 
 #include <gtest/gtest.h>
 
@@ -164,22 +163,7 @@ TEST(ImportRoad, EveryCsvReaderEndsAFieldAtItsNul)
         // The data rows the reader gives for the file (its names line left out).
         std::function<Rows(const fs::path &)> read;
     };
-    const auto fromStream = [](const fs::path &file, bool bounded) {
-        std::ifstream in(file, std::ios::binary);
-        Rows rows;
-        for (;;) {
-            std::vector<std::string> fields;
-            if (bounded && ReadBoundedCsvRecord(in, ',', 3, CsvRecordBounds{}, fields) != CsvRecordRead::Record)
-                break;
-            if (!bounded && (fields = ReadCsvRecord(in, ',', 3)).empty())
-                break;
-            rows.push_back(fields);
-        }
-        return rows.empty() ? rows : Rows(rows.begin() + 1, rows.end());
-    };
     const Reader readers[] = {
-        {"ReadCsvRecord", [&](const fs::path &file) { return fromStream(file, false); }},
-        {"ReadBoundedCsvRecord", [&](const fs::path &file) { return fromStream(file, true); }},
         {"sheet reader",
          [](const fs::path &file) {
              Rows rows = ReadSpreadsheet(file).rows;

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
-
-using Fields = std::vector<std::string>;
 
 TEST(FormatPhoneNumber, FollowsTheAreaCodeAndLengthRules)
 {
@@ -152,42 +148,6 @@ TEST(NumberToString, WritesDecimalText)
     EXPECT_EQ(IntToString(0), "0");
 }
 
-TEST(ReadCsvRecord, ReadsOneRecordOfItsInput)
-{
-    struct Case {
-        const char* name;
-        std::string input;
-        char separator;
-        int minFields;
-        Fields expected;
-    };
-    const Case cases[] = {
-        {"doubled quote inside quotes", "a,\"say \"\"hi\"\"\",c\r\n", ',', 3, {"a", "say \"hi\"", "c"}},
-        {"only an opening and a closing quote", "a,\"\",c\r\n", ',', 3, {"a", "", "c"}},
-        {"quoted separator", "\"x,y\",z\r\n", ',', 2, {"x,y", "z"}},
-        {"quoted line breaks", "\"line1\r\nline2\",b\r\n", ',', 2, {"line1\r\nline2", "b"}},
-        {"quotes in the middle of a field", "ab\"c,d\"e", ',', 1, {"abc,de"}},
-        {"LF alone ends a record", "a,b\nc,d\n", ',', 2, {"a", "b"}},
-        {"CR alone ends a record", "a,b\rc,d\r", ',', 2, {"a", "b"}},
-        {"more fields than the minimum", "a,b,c,d\r\n", ',', 2, {"a", "b", "c", "d"}},
-        {"empty fields", ",,\r\n", ',', 3, {"", "", ""}},
-        {"last record without a line break", "a,b,c", ',', 3, {"a", "b", "c"}},
-        {"closing quote as the last byte, however few fields", "a,\"b\"", ',', 9, {"a", "b"}},
-        {"bytes are kept as they are", "\xC8\xAB\xB1\xE6\xB5\xBF,\xFF\r\n", ',', 2,
-         {"\xC8\xAB\xB1\xE6\xB5\xBF", "\xFF"}},
-        {"other separator", "a;\"b;c\";d,e\r\n", ';', 3, {"a", "b;c", "d,e"}},
-        {"short last record", "a,b", ',', 3, {}},
-        {"short last record ending in a line break", "a,b\r\n", ',', 3, {}},
-        {"quote still open at the end", "a,\"b,c\r\n", ',', 2, {}},
-        {"opening quote as the last byte", "a,b,\"", ',', 3, {}},
-        {"empty input", "", ',', 2, {}},
-    };
-    for (const Case& c : cases) {
-        std::istringstream in(c.input);
-        EXPECT_EQ(ReadCsvRecord(in, c.separator, c.minFields), c.expected) << c.name;
-    }
-}
-
 TEST(LineBreaks, ARowShowsEachCrLfPairAsItsSeparator)
 {
     struct Case {
@@ -207,87 +167,6 @@ TEST(LineBreaks, ARowShowsEachCrLfPairAsItsSeparator)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReplaceCrLf(c.text, c.with), c.expected) << c.text;
-}
-
-TEST(ReadCsvRecord, StopsAfterTheLineBreakOfACompleteRecord)
-{
-    std::istringstream in("1,2,3,4,5,6,7,8,9\r\nnext");
-    EXPECT_EQ(ReadCsvRecord(in, ',', 9), (Fields{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-    EXPECT_EQ(in.get(), 'n');
-}
-
-TEST(ReadCsvRecord, LineBreakBeforeTheMinimumStaysInTheField)
-{
-    std::istringstream in("a,b,c,d,e\r\nf,g,h,i,j\r\n");
-    EXPECT_EQ(ReadCsvRecord(in, ',', 9), (Fields{"a", "b", "c", "d", "e\r\nf", "g", "h", "i", "j"}));
-}
-
-TEST(ReadCsvRecord, ReadsAFileRecordByRecord)
-{
-    std::istringstream in(
-        "1,kim,\"memo, with comma\"\r\n"
-        "2,lee,\"two\r\nlines\"\n"
-        "\n"  // LF LF counts as one end
-        "3,park,plain\r\n"
-        "4,choi,last");
-    std::vector<Fields> records;
-    while (in.good()) {
-        Fields record = ReadCsvRecord(in, ',', 3);
-        if (!record.empty())
-            records.push_back(std::move(record));
-    }
-    const std::vector<Fields> expected = {
-        {"1", "kim", "memo, with comma"},
-        {"2", "lee", "two\r\nlines"},
-        {"3", "park", "plain"},
-        {"4", "choi", "last"},
-    };
-    EXPECT_EQ(records, expected);
-}
-
-TEST(ReadCsvRecord, ExhaustedStreamGivesAnEmptyList)
-{
-    std::istringstream in("a,b,c\r\nd,e,f");
-    EXPECT_EQ(ReadCsvRecord(in, ',', 3), (Fields{"a", "b", "c"}));
-    EXPECT_EQ(ReadCsvRecord(in, ',', 3), (Fields{"d", "e", "f"}));
-    EXPECT_FALSE(in.good());
-    EXPECT_EQ(ReadCsvRecord(in, ',', 3), Fields{});
-}
-
-// A hostile file is refused where it breaks a bound: the reading stops at
-// the byte past it, without building the rest of the field or the record.
-TEST(ReadBoundedCsvRecord, StopsAtTheFirstBytePastABound)
-{
-    struct Case {
-        const char* name;
-        std::string input;
-        int minFields;
-        CsvRecordBounds bounds;
-        CsvRecordRead result;
-        Fields fields;    // when read
-        std::streamoff at; // where the stream stands after the call
-    };
-    const std::string longField(1000, 'x');
-    const Case cases[] = {
-        {"a field of the bound's length", "abcd,e\r\nnext", 2, {4, 8}, CsvRecordRead::Record, {"abcd", "e"}, 8},
-        {"an unquoted field one byte longer", "abcde,f\r\n" + longField, 2, {4, 8}, CsvRecordRead::FieldTooLong,
-         {}, 5},
-        {"a quoted field that never closes", "\"" + longField, 1, {4, 8}, CsvRecordRead::FieldTooLong, {}, 6},
-        {"doubled quotes count as one byte each", "\"a\"\"b\"\"c\"\"\",x\r\n", 2, {5, 8}, CsvRecordRead::FieldTooLong,
-         {}, 10},
-        {"a line break kept before the minimum counts", "ab\r\ncd,e\r\n", 2, {4, 8}, CsvRecordRead::FieldTooLong, {},
-         5},
-        {"as many fields as the bound", "a,b,c\r\nnext", 1, {8, 3}, CsvRecordRead::Record, {"a", "b", "c"}, 7},
-        {"one field more", "a,b,c,d,e,f\r\n", 1, {8, 3}, CsvRecordRead::TooManyFields, {}, 6},
-        {"an unfinished record within the bounds", "a,b", 3, {8, 8}, CsvRecordRead::NoRecord, {}, -1},
-    };
-    for (const Case& c : cases) {
-        std::istringstream in(c.input);
-        Fields fields{"stale"};
-        EXPECT_EQ(ReadBoundedCsvRecord(in, ',', c.minFields, c.bounds, fields), c.result) << c.name;
-        EXPECT_EQ(fields, c.fields) << c.name;
-        EXPECT_EQ(static_cast<std::streamoff>(in.tellg()), c.at) << c.name;
-    }
 }
 
 TEST(AnsiToUtf8, KeepsValidTextAndReplacesIllFormedBytes)

@@ -133,11 +133,10 @@ int CsvFileRecords::Get()
     return c;
 }
 
-// ReadBoundedCsvRecord's rules with the separator ',', read from the decoded
-// block in place: the bytes between two that matter (a quote, a comma, a
-// line break, a NUL) go into the field as one run. Where the stream reader
-// would have stopped (at the end of the text, once seen, and past a bound)
-// this one stops too, having taken the same bytes.
+// Read from the decoded block in place: the bytes between two that matter (a
+// quote, a comma, a line break, a NUL) go into the field as one run. The
+// reading stops at the first byte past a bound, so that a hostile file costs
+// no more than the bounds whatever it holds.
 CsvRecordRead CsvFileRecords::Next(int minFields, std::vector<std::string> &fields)
 {
     fields.clear();

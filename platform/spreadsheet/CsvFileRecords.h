@@ -10,12 +10,27 @@
 
 #include "SpreadsheetReader.h"
 #include "csv_text_encoding.h"
-#include "text_util.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+// How far one record may grow while it is read: the bytes of a field and the
+// fields of the record.
+struct CsvRecordBounds {
+    std::size_t nMaxFieldBytes = std::numeric_limits<std::size_t>::max();
+    std::size_t nMaxFields = std::numeric_limits<std::size_t>::max();
+};
+
+enum class CsvRecordRead {
+    Record,        // fields holds the record
+    NoRecord,      // the text ended inside a record, or no record is left
+    FieldTooLong,  // a field passed nMaxFieldBytes
+    TooManyFields, // the record passed nMaxFields
+};
 
 class CsvFileRecords {
 public:
@@ -34,10 +49,17 @@ public:
 
     // Whether no byte is left to read.
     bool AtEnd();
-    // The next record by ReadCsvRecord's rules with the separator ',';
-    // FieldTooLong past the limits' cell length, TooManyFields past their
-    // columns, NoRecord at an unfinished last record or when the file could
-    // not be read on (ReadFailed).
+    // The next record, its fields separated by ','. Quoted sections may hold
+    // commas, line breaks and doubled quotes. A field's text ends at a NUL:
+    // what follows it up to the field's end is dropped. A line break (a CR
+    // or an LF, with one LF right after it taken along) ends the record only
+    // once it has at least minFields fields; before that it stays in the
+    // current field, and a quote closed by the text's last byte ends the
+    // record however few fields it has. FieldTooLong past the limits' cell
+    // length, TooManyFields past their columns, NoRecord at an unfinished
+    // last record (too few fields, or a quote still open), once the text has
+    // ended, or when the file could not be read on (ReadFailed). fields is
+    // left with the record, or empty.
     CsvRecordRead Next(int minFields, std::vector<std::string> &fields);
     // Whether the reading stopped because the file could not be read on or
     // no longer decoded (it changed under the reader).

@@ -1,7 +1,7 @@
 // Reading the first sheet of a spreadsheet the user picked: ".xls" over
 // freexl, ".xlsx" over minizip and a streaming XML reader, ".csv" (CP949 or
-// UTF-8, csv_text_encoding.h) a block at a time through the bounded
-// ReadCsvRecord (CsvFileRecords.h). Every cell comes back as UTF-8 text by the rules of
+// UTF-8, csv_text_encoding.h) a block at a time through the bounded record
+// reader of CsvFileRecords.h. Every cell comes back as UTF-8 text by the rules of
 // SheetCellText.h: numbers (dates too) as "%1.0f", texts without trailing
 // white space, booleans, errors and empty cells as "". A CSV field comes as
 // it was written, up to a NUL it may hold. A file that breaks a limit is refused as soon as the

@@ -22,7 +22,6 @@
 #include "skin_bitmap.h"
 #include "skin_names.h"
 #include "skin_picture_probe.h"
-#include "text_util.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -33,7 +32,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,25 +54,20 @@ constexpr char kMarkedCompany[] = "a&b_c 상사";
 constexpr int kStep3ImportedCompany = 14049;
 
 // The 50 records of a file in the export's column order, after a heading.
-ImportRows ReadFixtureCsv()
+ImportRows FixtureRows()
 {
-    std::ostringstream csv;
-    csv << "성명,그룹,휴대폰 전화번호,사무실 전화번호,집 전화번호,팩스 전화번호,회사명,부서,직책,담당업무,우편번호,주소,"
-           "이메일,인물메모,생년월일,양(1)/음(0),인맥분류,만난상황,추천인,관심사\r\n";
+    ImportRows rows = {{"성명", "그룹", "휴대폰 전화번호", "사무실 전화번호", "집 전화번호", "팩스 전화번호", "회사명",
+                        "부서", "직책", "담당업무", "우편번호", "주소", "이메일", "인물메모", "생년월일", "양(1)/음(0)",
+                        "인맥분류", "만난상황", "추천인", "관심사"}};
     for (int i = 1; i <= 50; ++i) {
         const std::string name = i == 5 ? "김영희" : "사람" + std::to_string(i);
         const std::string group = i % 3 == 0 ? "/친구" : i % 3 == 1 ? "거래처/서울" : "";
         // The row the book holds already has a company whose name the
         // toolkit could take for marks of keys.
         const std::string company = i == 5 ? std::string(kMarkedCompany) : "회사" + std::to_string(i);
-        csv << name << "," << group << ",010-2000-" << (1000 + i) << ",,,," << company << ",,,,,\"서울시, 중구\",,"
-            << "\"메모\r\n둘째 줄\",19900101,1,,,,\r\n";
+        rows.push_back({name, group, "010-2000-" + std::to_string(1000 + i), "", "", "", company, "", "", "", "",
+                        "서울시, 중구", "", "메모\r\n둘째 줄", "19900101", "1", "", "", "", ""});
     }
-    std::istringstream in(csv.str());
-    ImportRows rows;
-    for (std::vector<std::string> record = ReadCsvRecord(in, ',', 20); !record.empty();
-         record = ReadCsvRecord(in, ',', 20))
-        rows.push_back(record);
     return rows;
 }
 
@@ -163,7 +156,7 @@ TEST(SorrelWizard, FiftyRowsThroughTheFourStepsByClicks)
         db.execDML("INSERT INTO Address (szUserID, nAgType, nAgNo, nArNo, szArName, szMobilePhone) VALUES "
                    "('demo01', 1, 10, 7, '김영희', '01090001111')");
     }
-    const ImportRows rows = ReadFixtureCsv();
+    const ImportRows rows = FixtureRows();
     ASSERT_EQ(rows.size(), 51u);
 
     FramePtr<wxFrame> page(new wxFrame(nullptr, wxID_ANY, "address book", wxPoint(0, 0), wxSize(300, 200)));
