@@ -97,7 +97,12 @@ click "$pwchange" 202 196
 wait_until 200 log_has "CHalvickDlg::LoadData() End." || fail "the loading after login did not end"
 wait_until 100 has_window_of_size "$first" 637 610 || fail "no main window"
 main=$(window_of_size "$first" 637 610)
-xwininfo -root -tree | grep -F '"HV 누리벨 Plus - 메인 프로그램.": ("Halvick" "Halvick")  637x610' >/dev/null ||
+# xwininfo writes the windows' names in its locale's encoding (under C only a
+# note that the conversion failed), so it and the match run under C.UTF-8,
+# which every Debian has, whatever the caller's locale; the program keeps the
+# caller's.
+LC_ALL=C.UTF-8 xwininfo -root -tree |
+  LC_ALL=C.UTF-8 grep -F '"HV 누리벨 Plus - 메인 프로그램.": ("Halvick" "Halvick")  637x610' >/dev/null ||
   fail "the main window's title is not in the window list"
 sleep 0.5
 shot "$main" e2e_main_window.png
