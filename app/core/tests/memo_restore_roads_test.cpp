@@ -10,12 +10,12 @@
 
 #include "CQDBManager.h"
 #include "CUserData_GetImportList.h"
-#include "IUserDataRestoreHost.h"
 #include "MemoServiceRequests.h"
 #include "call_records.h"
 #include "memo_backup_files.h"
 #include "restore_csv.h"
 #include "restore_records.h"
+#include "service_restore_host.h"
 #include "UserDataBackupSizes.h"
 #include "text_util.h"
 
@@ -28,55 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr char kNow[] = "2026-01-02 09:00:00.000";
-
-// The main window's side of the restore: memos go through the facade's memo
-// requests; the calls the service knows are given; every question to the
-// service is written down in the order asked.
-class RecordingRestoreHost final : public IUserDataRestoreHost {
-public:
-    RecordingRestoreHost(CQDBManager &db, CMemoServiceRequests &requests, std::set<int64_t> known)
-        : m_db(db), m_requests(requests), m_known(std::move(known))
-    {
-    }
-    CDailyLog &Log() override { return m_log; }
-    CQDBManager &Db() override { return m_db; }
-    std::string WorkDbPath() override { return {}; }
-    int ImportWorkDatabase() override { return 0; }
-    bool CallKnown(int64_t llCallLogNo) override
-    {
-        asked.push_back("GetCall " + std::to_string(llCallLogNo));
-        return m_known.count(llCallLogNo) != 0;
-    }
-    int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo) override
-    {
-        made.push_back(StringFormat("NewCallMemo %d %lld %s %s", memo.m_nMemoType,
-                                    static_cast<long long>(memo.m_llCallLogNo), memo.m_strMemoTitle.c_str(),
-                                    memo.m_strMemo.c_str()));
-        int nDetail = 0;
-        return m_requests.NewCallMemo(memo.m_nMemoType, memo.m_llCallLogNo, memo.m_strMemoTitle, memo.m_strMemo,
-                                      pllNewNo, &nDetail);
-    }
-    bool AddLocalCallMemo(const CCallMemoTbData &memo) override { return m_requests.AddRestoredPrivateMemo(memo); }
-    bool AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos) override
-    {
-        return m_requests.AddRestoredPrivateMemos(memos);
-    }
-    int WorkAreaWidth() override { return 1000; }
-    int WorkAreaHeight() override { return 700; }
-    std::time_t Now() override { return 0; }
-    std::string NowText() override { return kNow; }
-
-    std::vector<std::string> asked; // calls looked up, in order
-    std::vector<std::string> made;  // memos of a call made, in order
-
-private:
-    CQDBManager &m_db;
-    CMemoServiceRequests &m_requests;
-    std::set<int64_t> m_known;
-    CDailyLog m_log{"", "test"};
-};
 
 // The backup's records stored a memo at a time: each memo of a known call
 // made at the service (its insert time set after), each other memo under
@@ -103,8 +54,9 @@ int StoreMemoAtATime(const std::string &path, IUserDataRestoreHost &host)
                 ++nSkipped;
                 continue;
             }
-            if (!memo.m_strInsTime.empty())
+            if (!memo.m_strInsTime.empty()) {
                 EXPECT_EQ(db.CallMemo_Mod_InsTime(llNewNo, memo.m_strInsTime), DBRET_OK);
+            }
             continue;
         }
         int64_t llNo = 0;
@@ -261,12 +213,12 @@ TEST_F(MemoRestoreRoads, TheRestoreStoresWhatAMemoAtATimeStores)
 
         Fresh(mixture.llStoredAlready);
         CMemoServiceRequests requests(CallLog());
-        RecordingRestoreHost restoreHost(Db(), requests, known);
+        ServiceRestoreHost restoreHost(Db(), requests, known);
         const int nResult = CUserData_GetImportList(restoreHost).Import_PriCallMemo(path);
         const std::vector<std::string> restored = Stored();
 
         Fresh(mixture.llStoredAlready);
-        RecordingRestoreHost oneByOneHost(Db(), requests, known);
+        ServiceRestoreHost oneByOneHost(Db(), requests, known);
         const int nSkipped = StoreMemoAtATime(path, oneByOneHost);
         const std::vector<std::string> oneByOne = Stored();
 

@@ -34,6 +34,7 @@
 #include "record_save_plans.h"
 #include "reserved_row_commands.h"
 #include "restore_records.h"
+#include "service_restore_host.h"
 #include "row_texts.h"
 #include "transcript_fields.h"
 
@@ -94,38 +95,6 @@ public:
     std::set<int64_t> members;
     std::map<std::string, std::string> names;
     std::vector<std::string> labels;
-};
-
-// The main window's side of the restores: memos go through the facade's
-// memo requests; no call of a backup is known to the service.
-class ServiceRestoreHost final : public IUserDataRestoreHost {
-public:
-    ServiceRestoreHost(CQDBManager &db, CMemoServiceRequests &requests) : m_db(db), m_requests(requests) {}
-    CDailyLog &Log() override { return m_log; }
-    CQDBManager &Db() override { return m_db; }
-    std::string WorkDbPath() override { return {}; }
-    int ImportWorkDatabase() override { return 0; }
-    bool CallKnown(int64_t) override { return false; }
-    int NewCallMemo(const CCallMemoTbData &memo, int64_t *pllNewNo) override
-    {
-        int nDetail = 0;
-        return m_requests.NewCallMemo(memo.m_nMemoType, memo.m_llCallLogNo, memo.m_strMemoTitle, memo.m_strMemo,
-                                      pllNewNo, &nDetail);
-    }
-    bool AddLocalCallMemo(const CCallMemoTbData &memo) override { return m_requests.AddRestoredPrivateMemo(memo); }
-    bool AddLocalCallMemos(const std::vector<CCallMemoTbData> &memos) override
-    {
-        return m_requests.AddRestoredPrivateMemos(memos);
-    }
-    int WorkAreaWidth() override { return 1000; }
-    int WorkAreaHeight() override { return 700; }
-    std::time_t Now() override { return 0; }
-    std::string NowText() override { return "2026-01-02 09:00:00.000"; }
-
-private:
-    CQDBManager &m_db;
-    CMemoServiceRequests &m_requests;
-    CDailyLog m_log{"", "test"};
 };
 
 // The import grid's questions, all answered yes.
