@@ -86,9 +86,15 @@ std::optional<uint64_t> CDailyLog::FreeBytesOf(const std::string& folder)
 
 bool CDailyLog::HasRoomForLine(std::chrono::system_clock::time_point now, const std::string& path)
 {
-    const std::optional<uint64_t> free = m_freeSpace ? m_freeSpace(m_strProgramFolder + "Log") : std::nullopt;
     const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    if (free && *free < kFreeSpaceReserveBytes) {
+    const int64_t nextLookMs = m_nextLookMs.load();
+    // A clock set back looks again too.
+    if (nowMs >= nextLookMs || nowMs < nextLookMs - kFreeSpaceLookInterval.count()) {
+        const std::optional<uint64_t> free = m_freeSpace ? m_freeSpace(m_strProgramFolder + "Log") : std::nullopt;
+        m_bShortOfSpace.store(free && *free < kFreeSpaceReserveBytes);
+        m_nextLookMs.store(nowMs + kFreeSpaceLookInterval.count());
+    }
+    if (m_bShortOfSpace.load()) {
         if (!m_bHeldForSpace.exchange(true)) {
             m_heldSinceMs.store(nowMs);
             m_nHeldLines.store(0);
@@ -213,6 +219,8 @@ void CDailyLog::Write(std::string_view text)
         m_bWroteOnce.store(true);
         return;
     }
+    // The disk may have filled up since the last look: the next line looks.
+    m_nextLookMs.store(0);
     if (m_onOpenFailure && !m_bWroteOnce.load() && !m_bReportedOnce.exchange(true))
         m_onOpenFailure(path, cut);
 }

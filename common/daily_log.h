@@ -10,7 +10,9 @@
 // without interleaving or losing lines.
 // The log never takes the space the program's data needs: while the file
 // system of the folder "Log" has less than a fixed reserve free, lines are
-// dropped, and the first line written once there is room again says so.
+// dropped, and the first line written once there is room again says so. The
+// free space is looked at once a second, and again right after a line could
+// not be written, not for every line: a long step writes tens of thousands.
 #pragma once
 
 #include <atomic>
@@ -30,6 +32,8 @@ public:
 
     // The free space below which no line is written.
     static constexpr uint64_t kFreeSpaceReserveBytes = 50ull * 1024 * 1024;
+    // How long a look at the free space holds for the lines after it.
+    static constexpr std::chrono::milliseconds kFreeSpaceLookInterval{1000};
     // The free bytes of the file system that holds a folder; nullopt when it
     // cannot be told (the line is then tried as usual).
     using FreeSpaceProbe = std::function<std::optional<uint64_t>(const std::string& folder)>;
@@ -90,6 +94,10 @@ private:
     Clock m_clock;
     FreeSpaceProbe m_freeSpace;
     std::atomic<bool> m_bHeldForSpace{false};
+    // When the free space is looked at next (ms since the epoch of the
+    // clock), and whether the last look found it below the reserve.
+    std::atomic<int64_t> m_nextLookMs{0};
+    std::atomic<bool> m_bShortOfSpace{false};
     std::atomic<int64_t> m_heldSinceMs{0};
     std::atomic<uint64_t> m_nHeldLines{0};
 };

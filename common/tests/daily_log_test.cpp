@@ -281,6 +281,75 @@ TEST_F(DailyLogTest, BelowTheFreeSpaceReserveLinesStopAndOneLineSaysSoWhenThereI
               "[09:00:08 000] h\r\n");
 }
 
+// The free space is looked at once a second, not a line: the lines in
+// between take what the last look found. A line that could not be written
+// makes the next one look again, and so does a clock set back.
+TEST_F(DailyLogTest, TheFreeSpaceIsLookedAtOnceASecondAndAfterALineThatFailed)
+{
+    CDailyLog log(m_folder, "HalvickLog");
+    log.SetEnabled(true);
+    int ms = 0;
+    log.SetClock([&] { return LocalTime(2026, 3, 7, 9, 0, 0, 0) + std::chrono::milliseconds(ms); });
+    uint64_t free = CDailyLog::kFreeSpaceReserveBytes * 2;
+    int nLooks = 0;
+    log.SetFreeSpaceProbe([&](const std::string &) {
+        ++nLooks;
+        return std::optional<uint64_t>(free);
+    });
+    const uint64_t low = CDailyLog::kFreeSpaceReserveBytes - 1;
+    const uint64_t high = CDailyLog::kFreeSpaceReserveBytes * 2;
+    struct Step {
+        int ms;             // the clock at the line
+        uint64_t free;      // what a look would find
+        bool bFolder;       // whether the folder "Log" is there
+        bool bLooks;        // whether the line looks at the free space
+        const char *written; // the line's text when it was written, or null
+    };
+    const Step steps[] = {
+        {0, high, true, true, "a"},
+        {10, low, true, false, "b"},      // the disk filled: seen at the next look
+        {999, low, true, false, "c"},
+        {1000, low, true, true, nullptr}, // a second on: held
+        {1500, high, true, false, nullptr},
+        {2000, high, true, true, "d"},    // room again: the note, then the line
+        {2001, high, false, false, nullptr}, // the folder gone: not written
+        {2002, high, false, true, nullptr},  // so the next line looks
+        {2003, high, true, true, "e"},
+        {2004, high, true, false, "f"},
+        {-5000, high, true, true, "g"},   // the clock set back
+        {-4999, high, true, false, "h"},
+    };
+    const std::string path = log.FilePathFor(LocalTime(2026, 3, 7, 9, 0, 0, 0));
+    std::string expected, text;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.ms);
+        if (step.bFolder) {
+            fs::create_directories(m_dir / "Log");
+        } else if (fs::exists(m_dir / "Log")) {
+            // What was written so far goes with the folder.
+            text += ReadAll(path);
+            fs::remove_all(m_dir / "Log");
+        }
+        ms = step.ms;
+        free = step.free;
+        const int nLooksBefore = nLooks;
+        log.Write(step.written ? step.written : "dropped");
+        EXPECT_EQ(nLooks - nLooksBefore, step.bLooks ? 1 : 0);
+        if (step.written)
+            expected += std::string("] ") + step.written + "\r\n";
+    }
+    text += ReadAll(path);
+    std::string written;
+    for (size_t at = text.find("] "); at != std::string::npos; at = text.find("] ", at + 1)) {
+        const size_t end = text.find("\r\n", at);
+        const std::string line = text.substr(at, end + 2 - at);
+        if (line.find("WARN") == std::string::npos)
+            written += line;
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_NE(text.find("09:00:01부터 로그 2줄을 기록하지 않았음."), std::string::npos) << text;
+}
+
 // The same on a real small file system, when this machine lets the test
 // mount one (root in a container may not).
 TEST_F(DailyLogTest, OnASmallFileSystemTheLogLeavesTheReserveFree)
@@ -304,12 +373,17 @@ TEST_F(DailyLogTest, OnASmallFileSystemTheLogLeavesTheReserveFree)
     }
     CDailyLog log(folder, "HalvickLog");
     log.SetEnabled(true);
+    // The free space is looked at once a second: the clock moves on past
+    // the next look once there is room.
+    std::chrono::seconds ahead{0};
+    log.SetClock([&] { return std::chrono::system_clock::now() + ahead; });
     for (int i = 0; i < 1000; ++i)
         log.Write(std::string(1000, 'y'));
     const std::string path = log.FilePathFor(std::chrono::system_clock::now());
     EXPECT_FALSE(fs::exists(path));
 
     fs::remove(mount / "filler");
+    ahead = std::chrono::seconds(2);
     log.Write("room again");
     const std::string text = ReadAll(path);
     EXPECT_NE(text.find("로그 1000줄을 기록하지 않았음."), std::string::npos) << text;
