@@ -28,31 +28,100 @@ void *ToolkitWindowOf(wxWindow *window)
     return widgetWindow(top->GetHandle());
 }
 
-// Takes the events the toolkit holds out of its queue (as many as one
-// repaint reads) and hands each to `keep`: those it keeps go back behind one
-// another as they came, the others are gone.
-template <class Keep> void SortHeldEvents(Keep &&keep)
-{
-    using EventGetFn = void *(*)();
-    using EventPutFn = void (*)(const void *);
-    using EventFreeFn = void (*)(void *);
-    static const auto get = gtk_symbols::Lookup<EventGetFn>("gdk_event_get");
-    static const auto put = gtk_symbols::Lookup<EventPutFn>("gdk_event_put");
-    static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
-    if (!get || !put || !release)
-        return;
-    std::vector<void *> held;
-    while (held.size() < kMaxHeldEvents) {
-        void *event = get();
-        if (event == nullptr)
-            break;
-        held.push_back(event);
+using EventGetFn = void *(*)();
+using EventPutFn = void (*)(const void *);
+using EventFreeFn = void (*)(void *);
+
+// The display's events a repaint took out of the toolkit's queue for the
+// loop, in their order, on the window's thread only. They go back into the
+// toolkit's queue once, as soon as the loop runs again, not at each repaint:
+// every event put back wakes the loop (a write to its wake-up descriptor),
+// and a long step repaints 25 times a second while hundreds of events wait.
+class CHeldDisplayEvents {
+public:
+    // The events the toolkit has queued since the last look, each handed
+    // to take: those it does not take are held behind the others.
+    template <class Take> void TakeNew(Take &&take)
+    {
+        static const auto get = gtk_symbols::Lookup<EventGetFn>("gdk_event_get");
+        static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
+        if (!get || !release)
+            return;
+        for (std::size_t nRead = 0; nRead < kMaxHeldEvents; ++nRead) {
+            void *event = get();
+            if (event == nullptr)
+                break;
+            if (take(event))
+                release(event);
+            else
+                Hold(event);
+        }
     }
-    for (void *event : held) {
-        if (keep(event))
+    // Drops the held events that keep refuses.
+    template <class Keep> void Sift(Keep &&keep)
+    {
+        static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
+        std::vector<void *> kept;
+        for (void *event : m_events) {
+            if (keep(event))
+                kept.push_back(event);
+            else if (release)
+                release(event);
+        }
+        m_events.swap(kept);
+    }
+
+private:
+    void Hold(void *event)
+    {
+        m_events.push_back(event);
+        if (m_bGiveBackAsked)
+            return;
+        // Before the loop looks at the display's events again.
+        using IdleAddFullFn = unsigned (*)(int priority, int (*function)(void *), void *data, void (*notify)(void *));
+        static const auto idleAdd = gtk_symbols::Lookup<IdleAddFullFn>("g_idle_add_full");
+        constexpr int kPriorityHigh = -100;
+        if (idleAdd) {
+            idleAdd(kPriorityHigh, &CHeldDisplayEvents::GiveBackFromLoop, this, nullptr);
+            m_bGiveBackAsked = true;
+        } else {
+            GiveBack();
+        }
+    }
+    static int GiveBackFromLoop(void *self)
+    {
+        auto *held = static_cast<CHeldDisplayEvents *>(self);
+        held->m_bGiveBackAsked = false;
+        held->GiveBack();
+        return 0;
+    }
+    // The held events back into the toolkit's queue, before those it took
+    // in since.
+    void GiveBack()
+    {
+        static const auto get = gtk_symbols::Lookup<EventGetFn>("gdk_event_get");
+        static const auto put = gtk_symbols::Lookup<EventPutFn>("gdk_event_put");
+        static const auto release = gtk_symbols::Lookup<EventFreeFn>("gdk_event_free");
+        if (!get || !put || !release)
+            return;
+        std::vector<void *> events;
+        events.swap(m_events);
+        while (void *event = get())
+            events.push_back(event);
+        for (void *event : events) {
             put(event);
-        release(event);
+            release(event);
+        }
     }
+
+    std::vector<void *> m_events;
+    bool m_bGiveBackAsked = false;
+};
+
+CHeldDisplayEvents &HeldDisplayEvents()
+{
+    static CHeldDisplayEvents held;
+    return held;
 }
 
 // Reads what the display sent into the toolkit's queue: the display's
@@ -69,13 +138,13 @@ void TakeInTheDisplaysRequests(void *inputWindow)
     static const auto toplevelOf = gtk_symbols::Lookup<ToplevelFn>("gdk_window_get_toplevel");
     static const auto handle = gtk_symbols::Lookup<DoEventFn>("gtk_main_do_event");
     const bool bCanTakeInput = inputWindow && windowOf && toplevelOf && handle;
-    SortHeldEvents([&](void *event) {
+    HeldDisplayEvents().TakeNew([&](void *event) {
         void *window = bCanTakeInput ? windowOf(event) : nullptr;
         if (window && toplevelOf(window) == inputWindow) {
             handle(event);
-            return false;
+            return true;
         }
-        return true;
+        return false;
     });
 }
 
@@ -98,8 +167,11 @@ void DropHeldInput()
 #ifdef __WXGTK__
     using EventTypeFn = int (*)(const void *);
     static const auto typeOf = gtk_symbols::Lookup<EventTypeFn>("gdk_event_get_event_type");
-    if (typeOf)
-        SortHeldEvents([](void *event) { return !StartsInput(typeOf(event)); });
+    if (!typeOf)
+        return;
+    const auto keep = [](void *event) { return !StartsInput(typeOf(event)); };
+    HeldDisplayEvents().TakeNew([&](void *event) { return !keep(event); });
+    HeldDisplayEvents().Sift(keep);
 #endif
 }
 

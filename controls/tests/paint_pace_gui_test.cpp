@@ -15,6 +15,8 @@
 #include <wx/timer.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -45,6 +47,24 @@ void ClickAt(const wxPoint &at)
     const std::string command = "xdotool mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y) +
                                 " click 1 >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// How often the loop was woken (its wake-up descriptor written) and has not
+// looked since: the counts of the process's event descriptors, added up.
+long WakeUpsNotYetSeen()
+{
+    long nCount = 0;
+    for (const auto &fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(fd.path(), error).string() != "anon_inode:[eventfd]")
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+        std::string line;
+        while (std::getline(info, line))
+            if (line.rfind("eventfd-count:", 0) == 0)
+                nCount += std::stol(line.substr(14), nullptr, 16);
+    }
+    return nCount;
 }
 
 class PaintPaceTest : public ::testing::Test {
@@ -189,6 +209,23 @@ TEST_F(PaintPaceTest, AClickHeldInTheWorkIsHandledAfterItOrDroppedWithItsDisabli
         ClickAt(m_frame->GetScreenPosition() + wxPoint(10, 150));
         PumpFor(200ms);
     }
+}
+
+// The events the display sends for the windows while paced work runs wait
+// for the loop without waking it at each repaint: with the patch covered
+// and uncovered all through the work, the loop is woken a few times at most
+// (it was woken once for every waiting event at every repaint: thousands).
+TEST_F(PaintPaceTest, EventsHeldInTheWorkDoNotWakeTheLoopAtEachRepaint)
+{
+    CPaintPace pace;
+    long nWokenInWork = 0;
+    const int nRepaints = RepaintsDuring([&] {
+        const long nBefore = WakeUpsNotYetSeen();
+        Busy(kStep, [&] { pace(); });
+        nWokenInWork = WakeUpsNotYetSeen() - nBefore;
+    });
+    EXPECT_GE(nRepaints, 3);
+    EXPECT_LE(nWokenInWork, 4);
 }
 
 } // namespace
