@@ -598,10 +598,10 @@ bool CQDBManager::RunBatchCommit(const std::string& strWhere)
     return false;
 }
 
-bool CQDBManager::BeginTransaction(const std::string& strWhere)
+bool CQDBManager::BeginTransaction(const std::string& strWhere, bool bLogged)
 {
     if (m_nTransactionDepth > 0) {
-        if (!m_bRowsQuiet)
+        if (!m_bRowsQuiet && bLogged)
             WriteLog("CQDBManager::BeginTransaction() ERROR. 이미 트랜잭션 지정된 상태임. strWhere=%s", strWhere.c_str());
         // Counted even when the savepoint fails, so that begins and commits
         // still pair up; that step's own commit then reports the failure.
@@ -612,7 +612,8 @@ bool CQDBManager::BeginTransaction(const std::string& strWhere)
             RunTransactionStatement(savepoint, strWhere);
         return !m_bBatchRefused;
     }
-    WriteLog("CQDBManager::BeginTransaction() strWhere=%s", strWhere.c_str());
+    if (bLogged)
+        WriteLog("CQDBManager::BeginTransaction() strWhere=%s", strWhere.c_str());
     // A batch writes: it takes the write lock at its begin, where the busy
     // handler waits for another connection's write (a text index built
     // beside). A batch that read first and only then wrote would be refused
@@ -633,14 +634,14 @@ bool CQDBManager::BeginTransaction(const std::string& strWhere)
     return true;
 }
 
-bool CQDBManager::CommitTransaction(const std::string& strWhere)
+bool CQDBManager::CommitTransaction(const std::string& strWhere, bool bLogged)
 {
     if (m_nTransactionDepth == 0) {
         WriteLog("CQDBManager::CommitTransaction() ERROR. 현재 트랜잭션 지정된 상태가 아님. strWhere=%s",
                  strWhere.c_str());
         return false;
     }
-    if (m_nTransactionDepth == 1 || !m_bRowsQuiet)
+    if (bLogged && (m_nTransactionDepth == 1 || !m_bRowsQuiet))
         WriteLog("CQDBManager::CommitTransaction() strWhere=%s", strWhere.c_str());
     if (m_bBatchRefused) {
         if (--m_nTransactionDepth == 0) {

@@ -103,8 +103,13 @@ public:
     // of its statements: each is refused as it comes, and so is its commit,
     // so no row of it is ever stored one by one outside a batch. The begin
     // answers false for it, so that the caller can stop at once.
-    bool BeginTransaction(const std::string& strWhere);
-    [[nodiscard]] bool CommitTransaction(const std::string& strWhere);
+    // An unlogged begin and commit (bLogged false) are those of the data
+    // layer's own step that keeps one change whole (a number found and
+    // used): its caller's statements are logged, not the step's frame,
+    // which a long import would otherwise write twice a row. Failures are
+    // logged either way.
+    bool BeginTransaction(const std::string& strWhere, bool bLogged = true);
+    [[nodiscard]] bool CommitTransaction(const std::string& strWhere, bool bLogged = true);
     void RollbackTransaction(const std::string& strWhere);
     bool InTransaction() const { return m_nTransactionDepth > 0; }
     // A batch is open whose begin the engine refused.
@@ -615,9 +620,13 @@ private:
 
 class CDbTransaction {
 public:
-    CDbTransaction(CQDBManager& db, std::string strWhere) : m_db(db), m_strWhere(std::move(strWhere))
+    // Whether the begin and the commit write their log lines.
+    enum class Frame { Logged, Unlogged };
+
+    CDbTransaction(CQDBManager& db, std::string strWhere, Frame frame = Frame::Logged)
+        : m_db(db), m_strWhere(std::move(strWhere)), m_bLogged(frame == Frame::Logged)
     {
-        m_bBegun = m_db.BeginTransaction(m_strWhere);
+        m_bBegun = m_db.BeginTransaction(m_strWhere, m_bLogged);
     }
     ~CDbTransaction()
     {
@@ -636,7 +645,7 @@ public:
         if (m_bDone)
             return false;
         m_bDone = true;
-        return m_db.CommitTransaction(m_strWhere);
+        return m_db.CommitTransaction(m_strWhere, m_bLogged);
     }
     void Rollback()
     {
@@ -649,6 +658,7 @@ public:
 private:
     CQDBManager& m_db;
     std::string m_strWhere;
+    bool m_bLogged = true;
     bool m_bBegun = false;
     bool m_bDone = false;
 };

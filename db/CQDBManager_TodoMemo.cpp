@@ -45,8 +45,9 @@ int CQDBManager::TodoMemo_Add(CTodoMemoTbData* pTodoMemo)
 
     // The number is found and used inside one transaction, so no other
     // writer of the file can take it in between; inside a batch a failure
-    // undoes only this add.
-    CDbTransaction tx(*this, "CQDBManager::TodoMemo_Add()");
+    // undoes only this add. Its frame is not logged: the insert is, and an
+    // import of 100,000 memos would write two more lines a memo.
+    CDbTransaction tx(*this, "CQDBManager::TodoMemo_Add()", CDbTransaction::Frame::Unlogged);
     int64_t llMax = 0;
     if (GetInt64_ByQuery("SELECT MAX(nTodoMemoNo) FROM TodoMemo WHERE szUserID = ?", {GetUserID()}, &llMax) !=
             DBRET_OK ||
