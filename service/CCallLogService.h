@@ -172,6 +172,7 @@ private:
     bool CommitDownload(CDbTransaction &tx, uint64_t nFaultsBefore);
     void StoreCalls(const char *where, CCallLogTbDataList &list);
     void StoreSms(const char *where, CSmsLogTbDataList &list);
+    void StoreOneSms(const char *where, bool bLogEach, const CSmsLogTbData &rec);
     // pnErrDetail, when given, receives the failure's detail (0 when the
     // fetch threw).
     bool FetchSms(const char *where, int nSmsKind, int nStartIdx, int nCount, CSmsLogTbDataList &list,

@@ -7,6 +7,7 @@
 
 #include "CQDBManager.h"
 #include "CTellaneService.h"
+#include "FreedHeapGiveBack.h"
 #include "SessionGaps.h"
 #include "cp949.h"
 #include "daily_log.h"
@@ -26,6 +27,17 @@ std::string DownloadName(const char *name)
 // once the rows are committed, in a fraction of what it costs row by row.
 // A few rows replaced (the scheduled messages again) keep it as it is.
 constexpr std::size_t kRowsForTextIndexAside = 1000;
+
+// About what a record holds: itself and its longest text.
+std::size_t HeldBytes(const CCallLogTbData &rec)
+{
+    return sizeof(rec) + rec.m_strCallTime.capacity();
+}
+
+std::size_t HeldBytes(const CSmsLogTbData &rec)
+{
+    return sizeof(rec) + rec.m_strMessage.capacity();
+}
 } // namespace
 
 bool CCallLogService::OwedAfterFailure(const char *where, int nErrDetail)
@@ -51,15 +63,21 @@ bool CCallLogService::CommitDownload(CDbTransaction &tx, uint64_t nFaultsBefore)
 
 void CCallLogService::StoreCalls(const char *where, CCallLogTbDataList &list)
 {
-    for (const auto &rec : list.m_listData) {
+    // Each record is let go once stored: what the store needs beside them
+    // (the engine's pages, the text index built again) takes their place.
+    CFreedHeapGiveBack giveBack;
+    for (auto &rec : list.m_listData) {
         const int nRet = m_db.CallLog_Add(*rec);
         if (nRet != DBRET_OK)
             WriteLog("CHalvickDlg::%s() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), llCallLogNo=%lld, nCallKind=%d, "
                      "strCallTime=%s, strCallerPhone=%s, strCalleePhone=%s",
                      where, nRet, static_cast<long long>(rec->m_llCallLogNo), rec->m_nCallKind,
                      rec->m_strCallTime.c_str(), rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
+        giveBack.Freed(HeldBytes(*rec));
+        rec.reset();
     }
     list.RemoveAll();
+    giveBack.Rest();
 }
 
 bool CCallLogService::Download_CallLog(int nCallKind, int nCount)
@@ -202,41 +220,51 @@ void CCallLogService::StoreSms(const char *where, CSmsLogTbDataList &list)
     // Only the download of the newest messages logs each message it stores;
     // the full download's rule logs only what the database refused.
     const bool bLogEach = std::string(where) == "Download_SmsLog";
-    for (const auto &rec : list.m_listData) {
-        // The message is the user's correspondence: its length is logged, not its text.
-        if (bLogEach)
-            WriteLog("CHalvickDlg::%s() llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, "
-                     "strCalleePhone=%s, nSmsType=%d, strMessage(byte=%zu)",
-                     where, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
-                     rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str(), rec->m_nSmsType,
-                     Cp949ByteLength(rec->m_strMessage));
-        if (rec->m_nBlock > 0) {
-            const int nRet = m_db.SmsBlockedLog_Add(*rec);
-            if (nRet != DBRET_OK)
-                WriteLog("CHalvickDlg::%s() SmsBlockedLog DB ERROR. nRet=%d (-10 차단문자아님, -100 SQL에러), "
-                         "llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
-                         where, nRet, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind,
-                         rec->m_strSmsTime.c_str(), rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
-            continue;
-        }
-        const int nRet = m_db.SmsLog_Add(*rec);
-        if (bLogEach)
-            WriteLog("CHalvickDlg::Download_SmsLog() m_QDBManager.SmsLog_Add() nRet=%d", nRet);
-        if (nRet == DBRET_OK)
-            continue;
-        WriteLog("CHalvickDlg::%s() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), llSmsLogNo=%lld, nSmsKind=%d, "
-                 "strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
-                 where, nRet, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
-                 rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
-        if (nRet == DBRET_PK_DUPLICATE) {
-            m_db.SmsLog_Mod(*rec);
-            WriteLog("CHalvickDlg::%s() PK중복발생하여 DB Update로 재처리함. llSmsLogNo=%lld, nSmsKind=%d, "
-                     "strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
-                     where, static_cast<long long>(rec->m_llSmsLogNo), rec->m_nSmsKind, rec->m_strSmsTime.c_str(),
-                     rec->m_strCallerPhone.c_str(), rec->m_strCalleePhone.c_str());
-        }
+    // Each record is let go once stored, as the calls' are.
+    CFreedHeapGiveBack giveBack;
+    for (auto &rec : list.m_listData) {
+        StoreOneSms(where, bLogEach, *rec);
+        giveBack.Freed(HeldBytes(*rec));
+        rec.reset();
     }
     list.RemoveAll();
+    giveBack.Rest();
+}
+
+void CCallLogService::StoreOneSms(const char *where, bool bLogEach, const CSmsLogTbData &rec)
+{
+    // The message is the user's correspondence: its length is logged, not its text.
+    if (bLogEach)
+        WriteLog("CHalvickDlg::%s() llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, "
+                 "strCalleePhone=%s, nSmsType=%d, strMessage(byte=%zu)",
+                 where, static_cast<long long>(rec.m_llSmsLogNo), rec.m_nSmsKind, rec.m_strSmsTime.c_str(),
+                 rec.m_strCallerPhone.c_str(), rec.m_strCalleePhone.c_str(), rec.m_nSmsType,
+                 Cp949ByteLength(rec.m_strMessage));
+    if (rec.m_nBlock > 0) {
+        const int nRet = m_db.SmsBlockedLog_Add(rec);
+        if (nRet != DBRET_OK)
+            WriteLog("CHalvickDlg::%s() SmsBlockedLog DB ERROR. nRet=%d (-10 차단문자아님, -100 SQL에러), "
+                     "llSmsLogNo=%lld, nSmsKind=%d, strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                     where, nRet, static_cast<long long>(rec.m_llSmsLogNo), rec.m_nSmsKind, rec.m_strSmsTime.c_str(),
+                     rec.m_strCallerPhone.c_str(), rec.m_strCalleePhone.c_str());
+        return;
+    }
+    const int nRet = m_db.SmsLog_Add(rec);
+    if (bLogEach)
+        WriteLog("CHalvickDlg::Download_SmsLog() m_QDBManager.SmsLog_Add() nRet=%d", nRet);
+    if (nRet == DBRET_OK)
+        return;
+    WriteLog("CHalvickDlg::%s() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), llSmsLogNo=%lld, nSmsKind=%d, "
+             "strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+             where, nRet, static_cast<long long>(rec.m_llSmsLogNo), rec.m_nSmsKind, rec.m_strSmsTime.c_str(),
+             rec.m_strCallerPhone.c_str(), rec.m_strCalleePhone.c_str());
+    if (nRet == DBRET_PK_DUPLICATE) {
+        m_db.SmsLog_Mod(rec);
+        WriteLog("CHalvickDlg::%s() PK중복발생하여 DB Update로 재처리함. llSmsLogNo=%lld, nSmsKind=%d, "
+                 "strSmsTime=%s, strCallerPhone=%s, strCalleePhone=%s",
+                 where, static_cast<long long>(rec.m_llSmsLogNo), rec.m_nSmsKind, rec.m_strSmsTime.c_str(),
+                 rec.m_strCallerPhone.c_str(), rec.m_strCalleePhone.c_str());
+    }
 }
 
 bool CCallLogService::Download_SmsLog(int nSmsKind, int nCount)

@@ -4,6 +4,7 @@
 
 #include "CQDBManager.h"
 #include "CTellaneService.h"
+#include "FreedHeapGiveBack.h"
 #include "HistoryRecords.h"
 #include "daily_log.h"
 #include "text_util.h"
@@ -26,21 +27,26 @@ std::string Trimmed(const std::string &text)
 
 // Each element as the typed object; one of another kind is left out with a WARN.
 // A whole history is tens of thousands of them: the windows repaint meanwhile,
-// and each element is let go once read, so that the answer and what is made
-// of it are never held whole at once.
+// and each element is let go once read, its pages given back as they gather,
+// so that the answer and what is made of it are never held whole at once.
 template <class T, class Fn>
 void ForEachOfType(std::vector<HVDObject> &items, IServiceUi &ui, CDailyLog &log, const char *where, Fn fn)
 {
+    CFreedHeapGiveBack giveBack;
+    std::size_t nLetGo = 0;
     for (HVDObject &element : items) {
         ui.PaceLongWork();
-        const HVDObject item = std::exchange(element, HVDObject());
-        const std::optional<T> obj = HVDAs<T>(item);
-        if (!obj) {
+        // The element before this one was let go at the end of its turn.
+        giveBack.Freed(std::exchange(nLetGo, element.HeldBytes()));
+        HVDObject item = std::exchange(element, HVDObject());
+        if (item.TypeName() != T::kTypeName) {
             log.WriteF("[WARN] %s %s 이 아닌 항목을 건너뜀. type=%s", where, std::string(T::kTypeName).c_str(),
                        item.TypeName().c_str());
             continue;
         }
-        fn(*obj);
+        // The element's properties move into the typed view: nothing of it is copied.
+        const T obj(std::move(item));
+        fn(obj);
     }
 }
 

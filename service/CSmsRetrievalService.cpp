@@ -2,6 +2,7 @@
 
 #include "AddressNumberMap.h"
 #include "CQDBManager.h"
+#include "FreedHeapGiveBack.h"
 #include "HVDTypes.h"
 #include "TellaneResult.h"
 #include "daily_log.h"
@@ -65,7 +66,13 @@ int CSmsRetrievalService::Tellane_GetSmsList(int16_t nSmsKind, int32_t nStartIdx
     const std::string userId = m_deps.userId();
     // Each message of the answer is let go once its record is made: a whole
     // history is never held twice.
+    CFreedHeapGiveBack giveBack;
+    std::size_t nLetGo = 0;
     for (HVDObject &element : *answer) {
+        // The message before this one was let go at the end of its turn:
+        // its pages are given back as they gather, since the records are
+        // made on another thread's heap than the one that read the answer.
+        giveBack.Freed(std::exchange(nLetGo, element.HeldBytes()));
         HVDObject sms = std::exchange(element, HVDObject());
         if (sms.TypeName() != HVDSmsData::kTypeName) {
             WriteLog("CHalvickDlg::Tellane_GetSmsList() WARN. 문자 객체가 아니라서 제외함. type=%s",

@@ -130,6 +130,15 @@ void HVDObject::Warn(std::string_view name, const char *problem) const
     TellaneWarn(m_log, m_strTypeName + " property \"" + std::string(name) + "\" " + problem);
 }
 
+std::size_t HVDObject::HeldBytes() const
+{
+    // A short text lies inside its string; a longer one is held apart.
+    const auto apart = [](const std::string &text) {
+        return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+    };
+    return sizeof(*this) + apart(m_strTypeName) + m_slots.capacity() * sizeof(Slot) + apart(m_bytes);
+}
+
 std::string HVDObject::TakeText(std::string_view name)
 {
     std::string text = GetText(name);

@@ -9,6 +9,7 @@
 
 #include "TellaneLog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ public:
     int64_t GetInt64(std::string_view name) const;
     int32_t GetLong(std::string_view name) const;
     int16_t GetShort(std::string_view name) const;
+
+    // The bytes the object holds: itself, its properties' places, names and
+    // values.
+    std::size_t HeldBytes() const;
 
     const TellaneLogHook &LogHook() const { return m_log; }
     void SetLogHook(TellaneLogHook log) { m_log = std::move(log); }

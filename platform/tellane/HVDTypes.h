@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #define HALVICK_HVD_TYPE(Name)                                                                                         \
     class Name : public HVDObject {                                                                                    \
@@ -16,6 +17,7 @@
         static constexpr std::string_view kTypeName = #Name;                                                           \
         Name() : HVDObject(std::string(kTypeName)) {}                                                                  \
         explicit Name(const HVDObject &obj) : HVDObject(obj) {}                                                        \
+        explicit Name(HVDObject &&obj) : HVDObject(std::move(obj)) {}                                                  \
     }
 
 HALVICK_HVD_TYPE(HVDUserPhoneData);

@@ -2,14 +2,22 @@
 
 #include "TellaneJson.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// A taken body's text read this far past what was let go of it is let go
+// of again (CAnswerReader::LetGoOfReadText).
+constexpr std::size_t kLetGoStepBytes = 1u << 20;
 
 // The names of one object's members, for finding a name given twice once
 // the object has been read.
@@ -39,6 +47,13 @@ public:
         std::size_t nLength = 0;
     };
     const std::optional<Place> &PlainTextResult() const { return m_plainText; }
+    // The text is a taken body of the reader's own: the pages of a list's
+    // text are handed back to the system as its elements are read (the
+    // reading never goes back over them), so that the answer's text and
+    // the result objects made of it are not held whole at once. The text's
+    // bytes there read as zeros afterwards.
+    void LetGoOfReadText() { m_bLetGoOfReadText = true; }
+    std::size_t TextBytesLetGo() const { return m_nLetGo; }
     const std::string &Error() const { return m_error; }
     void FlushWarnings() const;
 
@@ -74,6 +89,8 @@ private:
     bool ReadProps(int depth, HVDObject::Properties &props, std::vector<std::string> &leftOut);
 
     void Warn(std::string text);
+    // Hands back the whole pages of the text before the reading's place.
+    void LetGoUpToHere();
 
     std::string_view m_text;
     std::size_t m_pos = 0;
@@ -86,7 +103,28 @@ private:
     HVDObject::Properties m_props;
     bool m_bLeavePlainText = false;
     std::optional<Place> m_plainText;
+    bool m_bLetGoOfReadText = false;
+    // The bytes from the text's start up to the end of the pages let go.
+    std::size_t m_nLetGoUpTo = 0;
+    std::size_t m_nLetGo = 0;
 };
+
+void CAnswerReader::LetGoUpToHere()
+{
+    if (!m_bLetGoOfReadText || m_pos < m_nLetGoUpTo + kLetGoStepBytes)
+        return;
+    static const auto kPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<std::uintptr_t>(m_text.data());
+    const std::uintptr_t from = (base + m_nLetGoUpTo + kPage - 1) / kPage * kPage;
+    const std::uintptr_t to = (base + m_pos) / kPage * kPage;
+    if (to <= from)
+        return;
+    // The pages stay the body's; only their contents go.
+    if (::madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED) != 0)
+        return;
+    m_nLetGo += to - from;
+    m_nLetGoUpTo = to - base;
+}
 
 bool CAnswerReader::Fail(const char *what)
 {
@@ -457,6 +495,7 @@ bool CAnswerReader::ReadList(int depth, std::vector<HVDObject> &out, const std::
             out.push_back(std::move(*element));
         else
             Warn("list element left out");
+        LetGoUpToHere();
         if (Take(','))
             continue;
         if (Take(']'))
@@ -589,13 +628,19 @@ bool ReadBody(std::string_view text, std::string *body, std::size_t maxBytes, Te
     }
     try {
         CAnswerReader reader(text, log);
-        if (body)
+        if (body) {
             reader.LeavePlainTextResult();
-        if (!reader.ReadAnswer(part, out)) {
+            reader.LetGoOfReadText();
+        }
+        const bool bRead = reader.ReadAnswer(part, out);
+        const std::size_t nLetGo = reader.TextBytesLetGo();
+        if (!bRead) {
             error = reader.Error();
             out = TellaneCallAnswerBody{};
+            out.nTextBytesLetGo = nLetGo;
             return false;
         }
+        out.nTextBytesLetGo = nLetGo;
         reader.FlushWarnings();
         if (const auto &place = reader.PlainTextResult()) {
             body->resize(place->nBegin + place->nLength);

@@ -38,6 +38,9 @@ struct TellaneCallAnswerBody {
     std::optional<std::string> error;
     // With TellaneAnswerPart::CountOnly: the type of the elements counted.
     std::string strCountType;
+    // Of a taken body: the bytes of its text handed back to the system as
+    // the reading passed them.
+    std::size_t nTextBytesLetGo = 0;
 };
 
 enum class TellaneAnswerPart {
@@ -57,6 +60,9 @@ bool ReadTellaneCallAnswerBody(std::string_view text, std::size_t maxBytes, Tell
                                const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error);
 // The same of a body that is taken: a result text without escapes (a
 // recording's Base64 text of tens of megabytes) becomes the result in the
-// body's own buffer, never copied. The body is left empty or as it was.
+// body's own buffer, never copied; a list's text is handed back to the
+// system a megabyte at a time as its elements are read (a whole history's
+// answer and its result objects are never held at once). The body is left
+// empty, or of its length with what was read of it let go (zeros).
 bool TakeTellaneCallAnswerBody(std::string &&body, std::size_t maxBytes, TellaneAnswerPart part,
                                const TellaneLogHook &log, TellaneCallAnswerBody &out, std::string &error);
