@@ -429,6 +429,15 @@ public:
     // statement: all of them, or none when one is refused (a number stored
     // already among them).
     int CallMemo_AddRows(const std::vector<CCallMemoTbData>& memos);
+    // Stores the shared memos the service sent, in their order, each as
+    // CallMemo_Add stores it (a number stored already is not stored again,
+    // -91), and names on its call each memo stored or stored already
+    // (CallLog_Mod_CallMemoNo; of the memos of one call, the last): what a
+    // memo at a time stores, many rows to a statement and the calls in a few
+    // statements. onNotStored hears of each memo not stored, with its code.
+    // DBRET_SQL_ERROR when a statement that reads or names failed.
+    int CallMemo_AddSharedNamingCalls(const CCallMemoTbDataList& list,
+                                      const std::function<void(const CCallMemoTbData&, int)>& onNotStored);
     // Stores a private memo under the next local number, found and used in
     // one transaction; the number is written back once stored. -92 when the
     // local range is used up.

@@ -3,6 +3,8 @@
 #include "CQDBManager.h"
 #include "text_index_builder.h"
 
+#include <optional>
+
 namespace {
 
 // Each text enters its index with this character after it (a character no
@@ -126,7 +128,8 @@ std::vector<IndexObject> LastingTriggers(const TextIndexLayout& layout)
 
 // Whether each object exists exactly as this version makes it: an index an
 // earlier version made (other entries, other triggers) is not this one.
-bool AllDefinedAs(CQDBManager& db, const std::vector<IndexObject>& objects)
+// Nothing when the look itself failed.
+std::optional<bool> AllDefinedAs(CQDBManager& db, const std::vector<IndexObject>& objects)
 {
     DbParams params;
     std::string where;
@@ -136,8 +139,9 @@ bool AllDefinedAs(CQDBManager& db, const std::vector<IndexObject>& objects)
         params.emplace_back(object.strSql);
     }
     int count = 0;
-    return db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE " + where, params, &count) == DBRET_OK &&
-           count == static_cast<int>(objects.size());
+    if (db.GetCount_ByQuery("SELECT COUNT(*) FROM sqlite_master WHERE " + where, params, &count) != DBRET_OK)
+        return std::nullopt;
+    return count == static_cast<int>(objects.size());
 }
 
 }  // namespace
@@ -205,7 +209,7 @@ std::vector<std::string> TextIndexObjectNames(const TextIndexLayout& layout)
     return names;
 }
 
-bool HasTextIndex(CQDBManager& db, TextIndexTable table)
+std::optional<bool> LookForTextIndex(CQDBManager& db, TextIndexTable table)
 {
     const TextIndexLayout& layout = TextIndexOf(table);
     std::vector<IndexObject> objects = LastingTriggers(layout);
@@ -214,13 +218,20 @@ bool HasTextIndex(CQDBManager& db, TextIndexTable table)
     return AllDefinedAs(db, objects);
 }
 
-bool IsTextIndexBeingBuilt(CQDBManager& db, TextIndexTable table)
+bool HasTextIndex(CQDBManager& db, TextIndexTable table) { return LookForTextIndex(db, table).value_or(false); }
+
+std::optional<bool> LookForTextIndexBuild(CQDBManager& db, TextIndexTable table)
 {
     const TextIndexLayout& layout = TextIndexOf(table);
     std::vector<IndexObject> objects = BuildTriggers(layout);
     objects.push_back(IndexTable(layout));
     objects.push_back(InsertTrigger(layout));
     return AllDefinedAs(db, objects);
+}
+
+bool IsTextIndexBeingBuilt(CQDBManager& db, TextIndexTable table)
+{
+    return LookForTextIndexBuild(db, table).value_or(false);
 }
 
 bool DropTextIndexObjects(CQDBManager& db, const TextIndexLayout& layout)

@@ -5,6 +5,7 @@
 // whose index could not be built) is searched by LIKE as before.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ bool SetTextIndexAside(CQDBManager& db, TextIndexTable table);
 // Whether the file holds the table's index, whole and as this version
 // makes it (an index an earlier version made is built again).
 bool HasTextIndex(CQDBManager& db, TextIndexTable table);
+// The same, or nothing when the look itself failed (a statement given up
+// or refused): a look that failed says nothing of the index.
+std::optional<bool> LookForTextIndex(CQDBManager& db, TextIndexTable table);
 // Whether this version's index of the table is being filled (begun by an
 // earlier run).
 bool IsTextIndexBeingBuilt(CQDBManager& db, TextIndexTable table);
+// The same, or nothing when the look itself failed.
+std::optional<bool> LookForTextIndexBuild(CQDBManager& db, TextIndexTable table);

@@ -2,9 +2,18 @@
 
 #include "CQDBManager.h"
 
+#include <array>
+#include <atomic>
 #include <limits>
+#include <optional>
 
 namespace {
+
+std::array<std::atomic<int64_t>, 5>& BuildsBegun()
+{
+    static std::array<std::atomic<int64_t>, 5> begun{};
+    return begun;
+}
 
 const char kWhere[] = "CHalvickDlg::Fix_Halvick_Table()";
 
@@ -62,13 +71,27 @@ std::string Joined(const std::vector<std::string>& items)
 
 } // namespace
 
-CTextIndexBuilder::CTextIndexBuilder(CQDBManager& db, int nRowsPerStep)
-    : m_db(db), m_nRowsPerStep(nRowsPerStep > 0 ? nRowsPerStep : 1)
+int64_t TextIndexBuildsBegun(TextIndexTable table)
 {
-    for (const TextIndexLayout& layout : TextIndexLayouts()) {
-        if (!HasTextIndex(db, layout.table))
-            m_layouts.push_back(layout);
+    return BuildsBegun()[static_cast<size_t>(table)].load();
+}
+
+CTextIndexBuilder::CTextIndexBuilder(CQDBManager& db, int nRowsPerStep)
+    : m_db(db), m_nRowsPerStep(nRowsPerStep > 0 ? nRowsPerStep : 1), m_layouts(TextIndexLayouts())
+{
+}
+
+bool CTextIndexBuilder::PassWholeIndexes()
+{
+    while (!Done()) {
+        const std::optional<bool> whole = LookForTextIndex(m_db, m_layouts[m_next].table);
+        if (!whole)
+            return false;
+        if (!*whole)
+            return true;
+        ++m_next;
     }
+    return true;
 }
 
 bool CTextIndexBuilder::Step()
@@ -77,6 +100,18 @@ bool CTextIndexBuilder::Step()
         return false;
     if (m_db.InTransaction())
         return true;
+    if (!m_bBegun && !PassWholeIndexes()) {
+        // A look that failed of itself is taken as before for a missing
+        // index; one given up is looked at again by the next step.
+        if (WasStopped())
+            return true;
+        if (!Done()) {
+            const TextIndexLayout& layout = m_layouts[m_next];
+            m_db.WriteLog("%s ERROR. %s 검색 색인 확인 실패.", kWhere, layout.strTable.c_str());
+        }
+    }
+    if (Done())
+        return false;
     const TextIndexLayout& layout = m_layouts[m_next];
     if (!m_bBegun) {
         if (!Begin(layout)) {
@@ -86,6 +121,7 @@ bool CTextIndexBuilder::Step()
             return !Done();
         }
         m_bBegun = true;
+        ++BuildsBegun()[static_cast<size_t>(layout.table)];
         return true;
     }
     bool bLast = false;
@@ -110,8 +146,11 @@ bool CTextIndexBuilder::Begin(const TextIndexLayout& layout)
     m_started = std::chrono::steady_clock::now();
     m_nCursor = std::numeric_limits<int64_t>::min();
     // A build an earlier run began goes on: the rows it filled keep their
-    // entries, the filling skips them.
-    if (IsTextIndexBeingBuilt(m_db, layout.table))
+    // entries, the filling skips them. A look given up drops nothing.
+    const std::optional<bool> bBeingBuilt = LookForTextIndexBuild(m_db, layout.table);
+    if (!bBeingBuilt && WasStopped())
+        return false;
+    if (bBeingBuilt.value_or(false))
         return true;
     // Anything else found (what an interrupted build of an earlier version
     // left) goes first; the transaction makes the new beginning whole.

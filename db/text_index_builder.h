@@ -27,7 +27,10 @@ public:
     CTextIndexBuilder(CQDBManager& db, int nRowsPerStep);
 
     // Whether every index is whole (or its build failed this run: that
-    // table is searched by LIKE, and the next start tries again).
+    // table is searched by LIKE, and the next start tries again). Each
+    // index is looked at when the steps reach it, in a step of its own: a
+    // look given up (the step giving way) is looked at again by the next,
+    // and never taken for a missing index, which would be built anew.
     bool Done() const { return m_next >= m_layouts.size(); }
     // Fills the next rows; true while work remains. Nothing happens inside
     // a transaction of the program's: a step never joins (and never goes
@@ -41,6 +44,9 @@ public:
     void SetRowsPerStep(int nRowsPerStep) { m_nRowsPerStep = nRowsPerStep > 0 ? nRowsPerStep : 1; }
 
 private:
+    // Passes over the whole indexes up to the next missing one; false when
+    // a look failed.
+    bool PassWholeIndexes();
     bool Begin(const TextIndexLayout& layout);
     bool Fill(const TextIndexLayout& layout, bool* pbLast);
     void Failed(const TextIndexLayout& layout);
@@ -48,10 +54,15 @@ private:
 
     CQDBManager& m_db;
     int m_nRowsPerStep;
-    std::vector<TextIndexLayout> m_layouts;  // the missing ones
+    std::vector<TextIndexLayout> m_layouts;  // every index, in the build's order
     size_t m_next = 0;                       // the one being built
     bool m_bBegun = false;
     int64_t m_nCursor = 0;  // the last rowid filled
     std::chrono::steady_clock::time_point m_started;
     std::function<bool()> m_stopped;
 };
+
+// How many builds of the table's index began in this process (a build an
+// earlier run began and this one took up counts too): the work a step
+// asked the build for.
+int64_t TextIndexBuildsBegun(TextIndexTable table);

@@ -398,17 +398,20 @@ bool CCallLogService::Download_CallMemoAll_Public()
         WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CallMemo_DelAll() 실패. 기존 공유메모 유지.");
         return false;
     }
-    for (const auto &rec : list.m_listData) {
-        const int nRet = m_db.CallMemo_Add(*rec);
-        if (nRet != DBRET_OK)
-            WriteLog("CHalvickDlg::Download_CallMemoAll_Public() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), "
-                     "llCallMemoNo=%lld, nMemoType=%d, strMemoTitle=%s",
-                     nRet, static_cast<long long>(rec->m_llCallMemoNo), rec->m_nMemoType, rec->m_strMemoTitle.c_str());
-        // A call names only a memo that is stored.
-        if (nRet == DBRET_OK || nRet == DBRET_PK_DUPLICATE)
-            m_db.CallLog_Mod_CallMemoNo(rec->m_llCallLogNo, rec->m_llCallMemoNo);
-    }
+    // Many memos to a statement, and the calls each names (only a memo
+    // that is stored) in a few statements: a memo at a time, with its call
+    // named after it, took 20,000 memos several times what the engine
+    // needs for them.
+    const int nRet = m_db.CallMemo_AddSharedNamingCalls(list, [this](const CCallMemoTbData &rec, int nNotStored) {
+        WriteLog("CHalvickDlg::Download_CallMemoAll_Public() DB ERROR. nRet=%d (-91 PK중복, -100 SQL에러), "
+                 "llCallMemoNo=%lld, nMemoType=%d, strMemoTitle=%s",
+                 nNotStored, static_cast<long long>(rec.m_llCallMemoNo), rec.m_nMemoType, rec.m_strMemoTitle.c_str());
+    });
     list.RemoveAll();
+    if (nRet != DBRET_OK) {
+        WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() 공유메모 저장 실패. 기존 공유메모 유지.");
+        return false;
+    }
     if (CommitDownload(tx, nFaultsBefore))
         return true;
     WriteLog("[ERROR] CHalvickDlg::Download_CallMemoAll_Public() CommitTransaction 실패. 기존 공유메모 유지.");

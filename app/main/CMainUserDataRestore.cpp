@@ -12,6 +12,7 @@
 #include "WindowEventsYield.h"
 
 #include <wx/display.h>
+#include <wx/utils.h>
 
 #include <ctime>
 #include <filesystem>
@@ -29,6 +30,10 @@ wxRect PrimaryWorkArea()
 
 int CMainUserDataRestore::Import_PriAddress(const std::string &strUserId, const std::string &path)
 {
+    // The restored book is stored and the book's page read again: seconds
+    // for a large book, with the busy pointer throughout (the windows are
+    // painted meanwhile, the reading going on beside).
+    const wxBusyCursor busy;
     const int nRet = CUserData_GetImportList(*this).Import_PriAddress(strUserId, path);
     if (nRet == 0)
         if (CAddressbookMngDlg *page = m_dlg.AddressbookPage())

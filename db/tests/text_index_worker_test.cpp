@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -46,18 +47,26 @@ protected:
     // nRows calls and nRows messages of the user.
     static bool StoreHistory(CQDBManager& db, int64_t nRows)
     {
-        return
-               db.ExecQuery(
-                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
-                   "INSERT INTO CallLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' "
-                   "seconds'), '01012345678', '0212345678', 200, 3, 0, 0, '홍길동', 0, NULL, 0, 0, '', 0, 0 FROM n",
-                   {std::string(kUser), nRows}) &&
-               db.ExecQuery(
-                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
-                   "INSERT INTO SmsLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' "
-                   "seconds'), '0212345678', '01012345678', '', 1, '안녕하세요 문자 본문입니다 ' || i, 1200, 3, 0, 0, "
-                   "'', 0, DATETIME('2026-01-01', '+' || (i * 37) || ' seconds') FROM n",
-                   {std::string(kUser), nRows});
+        return StoreCalls(db, nRows) && StoreMessages(db, nRows);
+    }
+
+    static bool StoreCalls(CQDBManager& db, int64_t nRows)
+    {
+        return db.ExecQuery(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
+            "INSERT INTO CallLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' "
+            "seconds'), '01012345678', '0212345678', 200, 3, 0, 0, '홍길동', 0, NULL, 0, 0, '', 0, 0 FROM n",
+            {std::string(kUser), nRows});
+    }
+
+    static bool StoreMessages(CQDBManager& db, int64_t nRows)
+    {
+        return db.ExecQuery(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
+            "INSERT INTO SmsLog SELECT ?1, 5000000000 + i, 2, DATETIME('2026-01-01', '+' || (i * 37) || ' "
+            "seconds'), '0212345678', '01012345678', '', 1, '안녕하세요 문자 본문입니다 ' || i, 1200, 3, 0, 0, "
+            "'', 0, DATETIME('2026-01-01', '+' || (i * 37) || ' seconds') FROM n",
+            {std::string(kUser), nRows});
     }
 
     // One message stored as the program stores an event: in a transaction.
@@ -284,6 +293,79 @@ TEST_F(TextIndexWorkerTest, ACatchUpAskedForWhileABuildRunsIsMadeByIt)
     // Whole: a catch-up starts nothing.
     start.CatchUpTextIndexes([&] { ++ends; });
     EXPECT_FALSE(start.TextIndexBuildRunning());
+}
+
+// Once the program has waited for the file's lock (as while a build ran
+// beside it, or any write of another connection), a history replaced with
+// its index aside has that index built again, and no other: the address
+// book's, the memos' and the other history's stay as they were. A look at
+// an index the build gave up (giving way to the program) had been taken for
+// a missing index, and every whole one was dropped and built anew.
+TEST_F(TextIndexWorkerTest, AHistoryReplacedWithItsIndexAsideHasThatIndexAloneBuiltAgain)
+{
+    constexpr int64_t kRows = 2000;
+    {
+        CQDBManager db;
+        OpenDelivered(db);
+        PrepareDatabaseBeforeTextIndexes(db);
+        ASSERT_TRUE(db.ExecQuery("BEGIN"));
+        ASSERT_TRUE(StoreHistory(db, kRows));
+        ASSERT_TRUE(db.ExecQuery(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 - 1) "
+            "INSERT INTO Address(szUserID, nAgType, nAgNo, nArNo, szArName, szMobilePhone, szCompany) "
+            "SELECT ?1, 1, 0, 1000 + i, '고객 ' || i, '010' || (20000000 + i), '회사 ' || (i % 50) FROM n",
+            {std::string(kUser), kRows}));
+        ASSERT_TRUE(db.ExecQuery("COMMIT"));
+        Create_TextIndexes(db);
+    }
+    CStartDatabase start;
+    start.Begin(m_folder, false);
+    std::string error;
+    ASSERT_TRUE(start.Wait(error)) << error;
+    ASSERT_FALSE(start.TextIndexesMissing());
+    CQDBManager& db = start.DB();
+    db.SetUserID(kUser);
+    // The program's connection waits for a lock another connection holds,
+    // until its wait gives up.
+    {
+        CppSQLite3DB other;
+        other.open((m_folder + CStartDatabase::kFileName).c_str());
+        other.execDML("BEGIN IMMEDIATE;");
+        EXPECT_FALSE(db.ExecQuery("BEGIN IMMEDIATE"));
+        other.execDML("ROLLBACK;");
+    }
+
+    struct Refresh {
+        const char* name;
+        TextIndexTable aside;
+        const char* replaced;
+    };
+    const std::vector<Refresh> refreshes = {
+        {"calls downloaded again", TextIndexTable::CallLog, "DELETE FROM CallLog WHERE szUserID = ?"},
+        {"messages downloaded again", TextIndexTable::SmsLog, "DELETE FROM SmsLog WHERE szUserID = ?"},
+        {"calls downloaded again once more", TextIndexTable::CallLog, "DELETE FROM CallLog WHERE szUserID = ?"},
+    };
+    for (const Refresh& refresh : refreshes) {
+        SCOPED_TRACE(refresh.name);
+        std::map<TextIndexTable, int64_t> before;
+        for (const TextIndexLayout& layout : TextIndexLayouts())
+            before[layout.table] = TextIndexBuildsBegun(layout.table);
+        {
+            CDbTransaction tx(db, "test");
+            ASSERT_TRUE(SetTextIndexAside(db, refresh.aside));
+            ASSERT_TRUE(db.ExecQuery(refresh.replaced, {std::string(kUser)}));
+            ASSERT_TRUE(refresh.aside == TextIndexTable::CallLog ? StoreCalls(db, kRows) : StoreMessages(db, kRows));
+            ASSERT_TRUE(tx.Commit());
+        }
+        std::atomic<bool> ended{false};
+        start.CatchUpTextIndexes([&] { ended = true; });
+        ASSERT_TRUE(WaitFor([&] { return ended.load() && !start.TextIndexBuildRunning(); }));
+        for (const TextIndexLayout& layout : TextIndexLayouts()) {
+            SCOPED_TRACE(layout.strTable);
+            EXPECT_EQ(TextIndexBuildsBegun(layout.table) - before[layout.table], layout.table == refresh.aside ? 1 : 0);
+        }
+        ExpectEveryIndexWholeAndTrue();
+    }
 }
 
 }  // namespace

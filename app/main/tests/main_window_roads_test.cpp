@@ -7,8 +7,11 @@
 #include "CAddressbookTree.h"
 #include "CCallLogMngDlg.h"
 #include "CCallLogViewDlg.h"
+#include "CDecryptedBackupFolder.h"
+#include "CHalvickDlg.h"
 #include "CMainAreaDlg.h"
 #include "CMainSmsDeviceHost.h"
+#include "CMainUserDataRestore.h"
 #include "CProgressDlg.h"
 #include "CSmsDeviceDlg.h"
 #include "CTellaneService.h"
@@ -21,7 +24,11 @@
 #include "message_box_answerer.h"
 #include "recipient_rows.h"
 
+#include <atomic>
+#include <filesystem>
 #include <set>
+
+#include <wx/utils.h>
 
 namespace {
 
@@ -81,6 +88,41 @@ TEST_F(MainWindowRoadsTest, TheAddressBookRestoredFromTheDataServerShowsInTheTre
     // The tree shows the restored copy once the reload's delay has run.
     EXPECT_TRUE(PumpUntil([&] { return RootLabel(1) == "개인주소록 (1)"; }, 15s)) << RootLabel(1);
     Shot(*m_dlg, "main_roads_restored_book");
+}
+
+// The book restored on a PC without the user's data is stored and the
+// book's page read again under the busy pointer: every statement of the
+// restore and of the page's reading (beside the window's thread) runs while
+// it shows, and it is gone once the page shows the restored book.
+TEST_F(MainWindowRoadsTest, TheRestoredBookIsStoredAndReadAgainUnderTheBusyPointer)
+{
+    m_dlg->UserOptions().m_nUseUserDataBackup = 1;
+    AddPersonalEntry("복원될 연락처", "01055556666");
+    ASSERT_EQ(m_dlg->UserDataServer_BackupProcess(false, false, false), 0);
+    CDecryptedBackupFolder scratch(std::filesystem::temp_directory_path().string());
+    std::string path;
+    int detail = 0;
+    ASSERT_EQ(m_dlg->UserDataServer_DownloadFile("PriAddress", scratch, path, detail), 0) << detail;
+    ASSERT_EQ(m_dlg->GetDB().Address_DelAll(1), 0);
+    m_dlg->AddressbookPage()->Addressbook_Reload(false);
+    ASSERT_EQ(RootLabel(1), "개인주소록 (0)");
+
+    std::atomic<int> nSteps{0}, nWithoutPointer{0};
+    CppSQLite3DB &connection = m_dlg->GetDB().Connection();
+    connection.setStepHook([&] {
+        ++nSteps;
+        if (!wxIsBusy())
+            ++nWithoutPointer;
+        m_dlg->PaintPace()();
+    });
+    CMainUserDataRestore restore(*m_dlg);
+    const int nRet = restore.Import_PriAddress(hvsim::kDemoUser, path);
+    connection.setStepHook(m_dlg->PaintPace().Hook());
+    EXPECT_EQ(nRet, 0);
+    EXPECT_GT(nSteps.load(), 0);
+    EXPECT_EQ(nWithoutPointer.load(), 0) << "of " << nSteps.load() << " statement steps";
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(RootLabel(1), "개인주소록 (1)");
 }
 
 TEST_F(MainWindowRoadsTest, ThePointerRestingOnTheGripShowsTheSizingCursor)
