@@ -3,6 +3,7 @@
 #include "AddressbookRecords.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 constexpr int kModeAdd = 0;
@@ -22,14 +23,16 @@ template <class Record, class Text, class Number> void EachField(Record &e, Text
     int64_t numbers[] = {e.m_nAgType, e.m_llAgNo, e.m_llArNo, e.m_nBirthdayType, e.m_nPhonePriority};
     for (int64_t &n : numbers)
         number(n);
-    e.m_nAgType = static_cast<int>(numbers[0]);
-    e.m_llAgNo = numbers[1];
-    e.m_llArNo = numbers[2];
-    e.m_nBirthdayType = static_cast<int>(numbers[3]);
-    e.m_nPhonePriority = static_cast<int>(numbers[4]);
+    if constexpr (!std::is_const_v<Record>) {
+        e.m_nAgType = static_cast<int>(numbers[0]);
+        e.m_llAgNo = numbers[1];
+        e.m_llArNo = numbers[2];
+        e.m_nBirthdayType = static_cast<int>(numbers[3]);
+        e.m_nPhonePriority = static_cast<int>(numbers[4]);
+    }
 }
 
-std::string Pack(CAddressTbData e)
+std::string Pack(const CAddressTbData &e)
 {
     std::size_t nBytes = 0;
     EachField(
@@ -87,6 +90,7 @@ bool CAddressbookRedownload::Takes(int nAgType) const
 
 void CAddressbookRedownload::ApplyGroup(int nMode, const CAddressGroupTbData &group)
 {
+    ++m_nChanges;
     if (nMode == kModeDelete) {
         m_groups.erase(group.m_llAgNo);
         return;
@@ -106,6 +110,7 @@ void CAddressbookRedownload::ApplyGroup(int nMode, const CAddressGroupTbData &gr
 
 void CAddressbookRedownload::ApplyEntry(int nMode, const CAddressTbData &entry)
 {
+    ++m_nChanges;
     if (nMode == kModeDelete) {
         m_entries.erase(entry.m_llArNo);
         return;
@@ -122,7 +127,7 @@ void CAddressbookRedownload::ApplyEntry(int nMode, const CAddressTbData &entry)
     if (nMode == kModeModify) {
         CAddressTbData changed = entry;
         changed.m_strInsTime = Unpack(found->second).m_strInsTime;
-        found->second = Pack(std::move(changed));
+        found->second = Pack(changed);
     }
 }
 
@@ -137,6 +142,14 @@ std::optional<CAddressTbData> CAddressbookRedownload::Entry(int64_t llArNo) cons
 CAddressTbData CAddressbookRedownload::TakeFirstEntry()
 {
     return Unpack(m_entries.extract(m_entries.begin()).mapped());
+}
+
+void CAddressbookRedownload::NoteServiceCount(bool bCounted, std::size_t nGroups, std::size_t nEntries)
+{
+    m_bServiceCounted = bCounted;
+    m_nServiceGroups = nGroups;
+    m_nServiceEntries = nEntries;
+    m_nChangesAtCount = m_nChanges;
 }
 
 void CAddressbookRedownload::NoteMismatch()

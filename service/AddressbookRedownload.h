@@ -36,6 +36,21 @@ public:
     void ApplyGroup(int nMode, const CAddressGroupTbData &group);
     void ApplyEntry(int nMode, const CAddressTbData &entry);
 
+    // The service's own count of its book, taken to check the copy against
+    // (bCounted false: the count failed). Counting reads an answer as large
+    // as the book, so the caller counts again only when the copy does not
+    // match the last count and has changed since it was taken.
+    void NoteServiceCount(bool bCounted, std::size_t nGroups, std::size_t nEntries);
+    bool ServiceCounted() const { return m_bServiceCounted; }
+    std::size_t ServiceGroupCount() const { return m_nServiceGroups; }
+    std::size_t ServiceEntryCount() const { return m_nServiceEntries; }
+    bool MatchesServiceCount() const
+    {
+        return m_bServiceCounted && m_nServiceGroups == m_groups.size() && m_nServiceEntries == m_entries.size();
+    }
+    // Whether an event has been applied to the copy since the last count.
+    bool ChangedSinceCount() const { return m_nChanges != m_nChangesAtCount; }
+
     std::size_t GroupCount() const { return m_groups.size(); }
     std::size_t EntryCount() const { return m_entries.size(); }
     // More entries came than the limit allows; the rest were dropped.
@@ -73,4 +88,11 @@ private:
     std::size_t m_nEntriesAtMismatch = 0;
     std::size_t m_nGroupsAtMismatch = 0;
     int m_nRequests = 0;
+    // Events applied to the copy, and their number when the service's book
+    // was last counted.
+    std::size_t m_nChanges = 0;
+    std::size_t m_nChangesAtCount = 0;
+    bool m_bServiceCounted = false;
+    std::size_t m_nServiceGroups = 0;
+    std::size_t m_nServiceEntries = 0;
 };

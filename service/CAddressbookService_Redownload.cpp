@@ -2,9 +2,11 @@
 // streams the book as synchronisation events with no end marker, so the
 // stored book is kept until the gathered copy is whole: the stream has been
 // quiet for a turn of the batch timer and the copy holds as many groups and
-// entries as the service's book. Then the stored book is replaced in one
-// transaction. A copy cut by an outage is asked for again once the link is
-// back; a mark in the settings carries the request over a restart.
+// entries as the service's book (counted as the service answers the request,
+// and again only when the copy has changed since and does not match). Then
+// the stored book is replaced in one transaction. A copy cut by an outage is
+// asked for again once the link is back; a mark in the settings carries the
+// request over a restart.
 #include "CAddressbookService.h"
 
 #include "AddressbookRecords.h"
@@ -107,9 +109,12 @@ int CAddressbookService::RequestWholeBook(int nAgType)
     // window takes over.
     const CAbWaitCursor wait(*m_pAbUi);
     // The stored rows still carry the user's settings; they are put back
-    // onto the copy that replaces them.
-    m_db.Address_Backup_LocalOption(nAgType);
-    m_db.AddressGroup_Backup_LocalOption(nAgType);
+    // onto the copy that replaces them. Kept aside for a whole book, they
+    // take the engine a good part of a second: beside the window's thread.
+    m_db.RunEngineWork([&] {
+        m_db.Address_Backup_LocalOption(nAgType);
+        m_db.AddressGroup_Backup_LocalOption(nAgType);
+    });
     CAddressbookRedownload &rd = m_sync.Redownload();
     if (IsGatheredBook(nAgType))
         rd.Begin(nAgType);
@@ -129,6 +134,16 @@ int CAddressbookService::RequestWholeBook(int nAgType)
     WriteLog("CHalvickDlg::Tellane_ReSyncAddress() 다시 내려받기 시작. 저장된 주소록은 새 주소록을 다 받을 때까지 "
              "그대로 둠. nAgType=%d, 요청=%d",
              nAgType, rd.Requests());
+    // The service queued the whole book's events before it answered: its
+    // book is counted now, while the program holds nothing of the copy (the
+    // count reads an answer as large as the book), and the copy is checked
+    // against this count once the stream is quiet. A turn that comes before
+    // the stream has brought anything finds the copy as it was counted and
+    // does not count again.
+    std::size_t nGroups = 0;
+    std::size_t nEntries = 0;
+    const bool bCounted = CountServiceBook(nAgType, nGroups, nEntries);
+    rd.NoteServiceCount(bCounted, nGroups, nEntries);
     // A book with nothing in it sends no event: the timer looks anyway.
     m_sync.WatchRedownload();
     return nRet;
@@ -209,9 +224,20 @@ void CAddressbookService::OnRedownloadQuiet()
         GiveUpRedownload(nAgType, 0);
         return;
     }
-    std::size_t nGroups = 0;
-    std::size_t nEntries = 0;
-    const bool bCounted = CountServiceBook(nAgType, nGroups, nEntries);
+    // The copy is checked against the service's last count. The book is
+    // counted again when that count failed, or when the copy does not match
+    // it and has changed since (the service's book changed during the
+    // stream); a copy that has not changed since (the stream has not begun)
+    // is not worth another count.
+    if (!rd.ServiceCounted() || (!rd.MatchesServiceCount() && rd.ChangedSinceCount())) {
+        std::size_t nCountedGroups = 0;
+        std::size_t nCountedEntries = 0;
+        const bool bCountedNow = CountServiceBook(nAgType, nCountedGroups, nCountedEntries);
+        rd.NoteServiceCount(bCountedNow, nCountedGroups, nCountedEntries);
+    }
+    const bool bCounted = rd.ServiceCounted();
+    const std::size_t nGroups = rd.ServiceGroupCount();
+    const std::size_t nEntries = rd.ServiceEntryCount();
     if (bCounted && nGroups == rd.GroupCount() && nEntries == rd.EntryCount()) {
         ReplaceWithRedownload();
         return;

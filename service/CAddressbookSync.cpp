@@ -9,6 +9,7 @@
 #include "text_util.h"
 
 #include <cstdarg>
+#include <memory>
 
 namespace {
 constexpr int kModeAdd = 0;
@@ -152,12 +153,14 @@ void CAddressbookSync::OnEvent_Tellane_SyncAddressData(int32_t nMode, int16_t nA
     e.m_nPhonePriority =
         GetValidPhonePriority(0, e.m_strMobilePhone, e.m_strOfficePhone, e.m_strHomePhone, e.m_strFaxPhone);
     e.m_strInsTime = e.m_strModTime = m_now();
-    if (nMode == kModeAdd)
-        m_listSyncAddressAdd.AddTail_Copy(&e);
-    else if (nMode == kModeModify)
-        m_listSyncAddressMod.AddTail_Copy(&e);
-    else if (nMode == kModeDelete)
-        m_listSyncAddressDel.AddTail_Copy(&e);
+    // Moved into its queue: a whole book's stream is tens of thousands of
+    // entries, each with every text at its limit.
+    CAddressTbDataList *queue = nMode == kModeAdd      ? &m_listSyncAddressAdd
+                                : nMode == kModeModify ? &m_listSyncAddressMod
+                                : nMode == kModeDelete ? &m_listSyncAddressDel
+                                                       : nullptr;
+    if (queue)
+        queue->m_listData.push_back(std::make_unique<CAddressTbData>(std::move(e)));
     ArmTimer();
 }
 

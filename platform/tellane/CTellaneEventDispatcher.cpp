@@ -40,6 +40,7 @@ size_t CTellaneEventDispatcher::Pump(ITellaneEvents &sink)
         const std::lock_guard lock(m_mutex);
         batch.swap(m_queue);
     }
+    m_taken.notify_all();
     // Delivered outside the lock: a handler may call the control, whose
     // worker keeps pushing meanwhile.
     size_t delivered = 0;
@@ -62,6 +63,7 @@ size_t CTellaneEventDispatcher::PumpWhile(ITellaneEvents &sink, const std::funct
             event = std::move(m_queue.front());
             m_queue.pop_front();
         }
+        m_taken.notify_all();
         // Outside the lock, as in Pump.
         if (DeliverTellaneEvent(event, sink))
             ++delivered;
@@ -73,4 +75,10 @@ size_t CTellaneEventDispatcher::Pending() const
 {
     const std::lock_guard lock(m_mutex);
     return m_queue.size();
+}
+
+bool CTellaneEventDispatcher::WaitUntilAtMost(size_t nMost, std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(m_mutex);
+    return m_taken.wait_for(lock, wait, [&] { return m_queue.size() <= nMost; });
 }

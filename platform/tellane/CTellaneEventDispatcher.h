@@ -8,6 +8,8 @@
 #include "ITellaneEvents.h"
 #include "TellaneEvents.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -38,9 +40,14 @@ public:
     size_t PumpWhile(ITellaneEvents &sink, const std::function<bool()> &more);
 
     size_t Pending() const;
+    // Waits until at most nMost events are queued, or for `wait` at most;
+    // whether they are. The receiving thread holds back meanwhile.
+    bool WaitUntilAtMost(size_t nMost, std::chrono::milliseconds wait);
 
 private:
     mutable std::mutex m_mutex;
+    // Told each time the main thread takes events.
+    std::condition_variable m_taken;
     std::deque<TellaneEvent> m_queue;
     std::function<void()> m_wakeup;
 };

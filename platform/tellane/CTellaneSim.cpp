@@ -277,8 +277,22 @@ void CTellaneSim::WaitBeforeRetry()
     m_waitCv.wait_for(lock, m_options.retryDelay, [this] { return m_stop.load(); });
 }
 
+void CTellaneSim::HoldWhileBacklogged()
+{
+    // A whole book's stream is tens of thousands of events, which the main
+    // thread takes at its own pace (or not at all while it counts the book):
+    // decoded all ahead of it they took several times the book.
+    const auto end = std::chrono::steady_clock::now() + kTellaneBacklogHold;
+    while (!m_stop.load() && std::chrono::steady_clock::now() < end &&
+           !m_dispatcher.WaitUntilAtMost(kTellaneEventBacklog, std::chrono::milliseconds(100))) {
+    }
+}
+
 void CTellaneSim::PollOnce()
 {
+    HoldWhileBacklogged();
+    if (m_stop.load())
+        return;
     const std::string path = std::string(tellane_wire::kEventsPath) + "?after=" + std::to_string(m_lastSeq) +
                              "&wait=" + std::to_string(m_options.eventWait.count());
     const uint64_t ticket = LinkTicket();

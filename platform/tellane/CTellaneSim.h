@@ -5,7 +5,8 @@
 // its own HTTP client and connection, so the main thread and the download
 // thread may call at once. A worker thread long-polls the simulator's event stream,
 // decodes each event and pushes it into the dispatcher, which hands it to the
-// main thread.
+// main thread; while the main thread has a backlog of events to take, the
+// worker holds its next poll (kTellaneEventBacklog).
 //
 // When the simulator cannot be reached, calls fail with kTellaneErrLinkDown
 // and the client reports the lost link once through a Connect event (0 after
@@ -80,6 +81,15 @@ struct TellaneSimOptions {
 };
 
 inline constexpr std::chrono::milliseconds kTellaneLeaveTimeout{1000};
+// The events the main thread may have still to take before the worker holds
+// its next poll, and the longest it holds it at a time: the simulator ends a
+// login that neither calls nor polls for a minute. A poll brings some 1,700
+// entries of a book's stream at most; a quarter of the largest book (some
+// 50 MB decoded) lets the worker keep ahead of the main thread, and read
+// ahead while the main thread counts the book, without holding the whole
+// stream twice over.
+inline constexpr std::size_t kTellaneEventBacklog = 12000;
+inline constexpr std::chrono::milliseconds kTellaneBacklogHold{10000};
 
 class CTellaneSim final : public CTellaneInvoker {
 public:
@@ -146,6 +156,9 @@ private:
     bool OnWorker() const { return std::this_thread::get_id() == m_workerId.load(); }
     bool OnWaitHookThread() const { return m_waitHook && std::this_thread::get_id() == m_waitHookThread; }
     void WaitBeforeRetry();
+    // Holds the next poll while the main thread has a backlog of events to
+    // take, within kTellaneBacklogHold.
+    void HoldWhileBacklogged();
     uint64_t LinkTicket();
     void ReportAnswer(uint64_t ticket);
     void ReportNoAnswer(uint64_t ticket, const std::string &why);

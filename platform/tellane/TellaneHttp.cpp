@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,8 @@ using fileutil::UniqueFd;
 // A chunk-size line, or a trailer line, of a chunked reply.
 constexpr std::size_t kMaxChunkLineBytes = 1024;
 constexpr std::size_t kReadBlockBytes = 64 * 1024;
+// The blocks a body of no announced length is gathered in.
+constexpr std::size_t kBodyBlockBytes = 1024 * 1024;
 
 enum class Waited { Ready, Aborted, TimedOut, Failed };
 
@@ -234,11 +237,21 @@ private:
     bool TakeChunks(TellaneHttpOutcome &outcome);
     bool TakeToEnd(TellaneHttpOutcome &outcome);
     bool Append(const char *data, std::size_t length, TellaneHttpOutcome &outcome);
+    // The blocks of a body of no announced length, joined into one buffer of
+    // its size.
+    void JoinBlocks(TellaneHttpOutcome &outcome);
     std::size_t Available() const { return m_buffer.size() - m_nPos; }
 
     int m_fd;
     WaitRules m_rules;
     std::size_t m_cap;
+    // A body of no announced length (chunked, or up to the end of the
+    // connection) is gathered in blocks and joined once it is whole: grown
+    // in one buffer step by step, each growth copied all that had come, and
+    // the buffer ended up to twice the body's size.
+    bool m_bLengthAnnounced = false;
+    std::vector<std::string> m_blocks;
+    std::size_t m_nBodyBytes = 0;
     std::string m_buffer;
     std::size_t m_nPos = 0;
     bool m_bEnd = false;
@@ -361,12 +374,43 @@ bool CReplyReader::ReadHead(ReplyHead &head)
 
 bool CReplyReader::Append(const char *data, std::size_t length, TellaneHttpOutcome &outcome)
 {
-    if (outcome.body.size() + length > m_cap) {
+    if (m_nBodyBytes + length > m_cap) {
         outcome.tooLarge = true;
         return false;
     }
-    outcome.body.append(data, length);
+    m_nBodyBytes += length;
+    if (m_bLengthAnnounced) {
+        outcome.body.append(data, length);
+        return true;
+    }
+    while (length > 0) {
+        if (m_blocks.empty() || m_blocks.back().size() == kBodyBlockBytes) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(kBodyBlockBytes);
+        }
+        std::string &block = m_blocks.back();
+        const std::size_t take = std::min(length, kBodyBlockBytes - block.size());
+        block.append(data, take);
+        data += take;
+        length -= take;
+    }
     return true;
+}
+
+void CReplyReader::JoinBlocks(TellaneHttpOutcome &outcome)
+{
+    if (m_blocks.size() == 1) {
+        outcome.body = std::move(m_blocks.front());
+        outcome.body.shrink_to_fit();
+    } else {
+        outcome.body.reserve(m_nBodyBytes);
+        // Each block let go once it is copied.
+        for (std::string &block : m_blocks) {
+            outcome.body.append(block);
+            std::string().swap(block);
+        }
+    }
+    m_blocks.clear();
 }
 
 bool CReplyReader::TakeBody(std::uint64_t count, TellaneHttpOutcome &outcome)
@@ -473,16 +517,21 @@ TellaneHttpOutcome CReplyReader::Read()
     } else if (head.chunked) {
         complete = TakeChunks(outcome);
     } else if (head.contentLength) {
-        if (*head.contentLength > m_cap)
+        if (*head.contentLength > m_cap) {
             outcome.tooLarge = true;
-        else
+        } else {
             // A large reply (a recording) is received into one buffer, not
             // grown step by step.
+            m_bLengthAnnounced = true;
             outcome.body.reserve(static_cast<std::size_t>(*head.contentLength));
+        }
         complete = !outcome.tooLarge && TakeBody(*head.contentLength, outcome);
     } else {
         complete = TakeToEnd(outcome);
     }
+    if (complete && !outcome.tooLarge && !m_bLengthAnnounced)
+        JoinBlocks(outcome);
+    m_blocks.clear();
     if (outcome.tooLarge) {
         outcome.answered = true;
         outcome.status = head.status;

@@ -99,12 +99,13 @@ TEST_F(AddressRedownload, TheStoredBookStaysUntilTheCopyIsWholeThenIsReplacedAtO
     ASSERT_EQ(m_ab->Tellane_ReSyncAddress(2, false), 0);
     EXPECT_TRUE(m_ab->IsRedownloadPending(2));
     ExpectOldBookStored();
+    const int nCountedAtRequest = CountOf(tellane_method::GetAddressDataList);
 
     SendWholeBook();
     Turn();
     ExpectOldBookStored();
     EXPECT_EQ(Sync().Redownload().EntryCount(), 2u);
-    EXPECT_EQ(CountOf(tellane_method::GetAddressDataList), 0) << "the stream was not quiet yet";
+    EXPECT_EQ(CountOf(tellane_method::GetAddressDataList), nCountedAtRequest) << "the stream was not quiet yet";
 
     ScriptServiceBook();
     m_abUi.reloads.clear();
@@ -156,6 +157,60 @@ TEST_F(AddressRedownload, TheProgressWindowShowsFromTheRequestUntilTheCopyStands
     EXPECT_EQ(lines.back(), "MessageBox");
 }
 
+// Counting the service's book reads an answer as large as the book. It is
+// counted once, as the service answers the request (the program holds
+// nothing of the copy yet), however many turns of the timer come before the
+// stream's first event; a copy that has changed since it was counted (a
+// change on the service during the stream) has it counted again.
+TEST_F(AddressRedownload, TheServiceBookIsCountedOnceHoweverManyTurnsComeBeforeTheStream)
+{
+    struct Case {
+        const char *name;
+        int nTurnsBeforeTheStream;
+        // An entry the service adds during the stream, whose event follows it.
+        bool bChangedDuringTheStream;
+        int nCounts;
+    } cases[] = {
+        {"the stream at once", 0, false, 1},
+        {"a turn before the stream", 1, false, 1},
+        {"two turns before the stream", 2, false, 1},
+        {"a change during the stream", 1, true, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The stored entry the service no longer has (back for each case).
+        if (Stored(2, 99).m_llArNo == 0)
+            ASSERT_EQ(m_prog.db.Address_Add(Entry(2, 0, 99, "없어진항목")), 0);
+        m_fake.ClearCalls();
+        // The service's book: its top level only, so that each count is one
+        // request of its entries.
+        std::vector<HVDObject> book = {EntryItem(11, "새항목", "0103"), EntryItem(12, "한글 이름", "0104")};
+        m_fake.SetDefault(tellane_method::GetAddressDataList, TV::List(book));
+        m_fake.SetDefault(tellane_method::GetAddressGroupList, TV());
+        ASSERT_EQ(m_ab->Tellane_ReSyncAddress(2, false), 0);
+        for (int i = 0; i < c.nTurnsBeforeTheStream; ++i)
+            Turn();
+        EXPECT_TRUE(Sync().Redownload().Active());
+        EXPECT_EQ(Stored(2, 99).m_strArName, "없어진항목");
+        EntryEvent(0, "0", "11", "새항목", "0103");
+        EntryEvent(0, "0", "12", "한글 이름", "0104");
+        if (c.bChangedDuringTheStream) {
+            book.push_back(EntryItem(13, "추가"));
+            m_fake.SetDefault(tellane_method::GetAddressDataList, TV::List(book));
+            EntryEvent(0, "0", "13", "추가");
+        }
+        for (int i = 0; i < 5 && Sync().Redownload().Active(); ++i)
+            Turn();
+        EXPECT_FALSE(Sync().Redownload().Active());
+        EXPECT_EQ(StoredCount(), c.bChangedDuringTheStream ? 3 : 2);
+        EXPECT_EQ(Stored(2, 12).m_strArName, "한글 이름");
+        EXPECT_EQ(Stored(2, 99).m_llArNo, 0);
+        EXPECT_EQ(CountOf(tellane_method::GetAddressDataList), c.nCounts);
+        EXPECT_EQ(CountOf(tellane_method::GetAddressGroupList), c.nCounts);
+        EXPECT_TRUE(m_ui.boxes.empty());
+    }
+}
+
 TEST_F(AddressRedownload, AnEmptyBookOnTheServiceEmptiesTheStoredOneOnceTheServiceConfirmsIt)
 {
     ASSERT_EQ(m_ab->Tellane_ReSyncAddress(2, false), 0);
@@ -185,13 +240,14 @@ TEST_F(AddressRedownload, ACopyCutByAnOutageIsAskedForAgainWhenTheLinkIsBackOrAf
         SCOPED_TRACE(c.name);
         m_fake.ClearCalls();
         ASSERT_EQ(m_ab->Tellane_ReSyncAddress(2, false), 0);
+        const int nCountedAtRequest = CountOf(tellane_method::GetAddressDataList);
         EntryEvent(0, "0", "11", "새항목", "0103");
         Turn();
         m_ab->OnRedownloadLinkLost();
         Turn();
         Turn();
         ExpectOldBookStored();
-        EXPECT_EQ(CountOf(tellane_method::GetAddressDataList), 0) << "nothing is counted without a link";
+        EXPECT_EQ(CountOf(tellane_method::GetAddressDataList), nCountedAtRequest) << "nothing is counted without a link";
         EXPECT_TRUE(m_ab->IsRedownloadPending(2));
 
         c.resume();

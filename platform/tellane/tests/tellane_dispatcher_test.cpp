@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace {
@@ -146,6 +147,32 @@ TEST(CTellaneEventDispatcher, PumpOnAnotherThreadThanThePusherKeepsOrderAndLoses
     for (int i = 0; i < kCount; ++i)
         ASSERT_EQ(sink.Events()[i], Login(i)) << "at " << i;
     EXPECT_GE(pump.Wakeups(), 1);
+}
+
+// The receiving thread holds back while the main thread has a backlog to
+// take, and goes on as soon as the main thread has taken enough of it.
+TEST(CTellaneEventDispatcher, AWaitForRoomEndsOnceTheMainThreadHasTakenEnough)
+{
+    using namespace std::chrono_literals;
+    CTellaneEventDispatcher dispatcher;
+    for (int32_t n = 1; n <= 5; ++n)
+        dispatcher.Push(Login(n));
+    struct Case {
+        const char *name;
+        size_t nMost;
+        bool bRoom;
+    } cases[] = {{"room for all", 5, true}, {"room for more", 9, true}, {"a backlog", 4, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(dispatcher.WaitUntilAtMost(c.nMost, 0ms), c.bRoom) << c.name;
+
+    std::future<bool> room =
+        std::async(std::launch::async, [&] { return dispatcher.WaitUntilAtMost(2, std::chrono::seconds(60)); });
+    CTellaneEventRecorder sink;
+    size_t inSlice = 0;
+    EXPECT_EQ(dispatcher.PumpWhile(sink, [&] { return ++inSlice < 3; }), 3u);
+    ASSERT_EQ(room.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(room.get());
+    EXPECT_EQ(dispatcher.Pending(), 2u);
 }
 
 } // namespace

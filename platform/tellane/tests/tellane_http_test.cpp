@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <string>
 #include <thread>
@@ -217,6 +218,43 @@ TEST(TellaneHttp, ReadsEveryFormOfReplyAndRefusesBrokenOnes)
             EXPECT_EQ(outcome.status, c.status) << c.name;
         }
         EXPECT_EQ(outcome.error.empty(), c.answered && !c.tooLarge) << c.name << ": " << outcome.error;
+    }
+}
+
+// A long body whose length is not announced is not grown in one buffer
+// step by step (each growth copying all that had come, the buffer ending up
+// to twice the body): it is held in a buffer of its own size.
+TEST(TellaneHttp, ABodyOfNoAnnouncedLengthIsHeldInABufferOfItsSize)
+{
+    std::string body;
+    for (int i = 0; body.size() < 3 * 1024 * 1024; ++i)
+        body += "{\"n\":" + std::to_string(i) + ",\"t\":\"한글 주소록 항목\"},";
+    body += "끝";
+    std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t at = 0; at < body.size(); at += 5000) {
+        const std::string piece = body.substr(at, 5000);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx", piece.size());
+        chunked += std::string(size) + "\r\n" + piece + "\r\n";
+    }
+    chunked += "0\r\n\r\n";
+    struct Case {
+        const char *name;
+        std::string reply;
+    } cases[] = {
+        {"chunked", chunked},
+        {"to the end of the connection", "HTTP/1.0 200 OK\r\n\r\n" + body},
+        {"by its length", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+    };
+    for (const Case &c : cases) {
+        ScriptedPeer peer(c.reply);
+        TellaneHttpTarget target = Target(peer.Port());
+        target.maxReplyBytes = body.size();
+        CTellaneHttpClient client(target);
+        const TellaneHttpOutcome outcome = client.Exchange("GET", "/tellane/events?after=0", {});
+        ASSERT_TRUE(outcome.answered) << c.name << ": " << outcome.error;
+        EXPECT_TRUE(outcome.body == body) << c.name;
+        EXPECT_EQ(outcome.body.capacity(), body.size()) << c.name;
     }
 }
 
