@@ -11,12 +11,18 @@
 // machine no step should leave its windows unpainted for more than a quarter
 // of a second: unpainted_within_goal says whether it did not.
 //
-// A step whose row names its floor (the same rows written by SQLite directly
-// in the shapes the step writes, with the moving and reading of the
-// service's answer) has it measured in the same run, right after the step
+// A step whose row names its floor (the same work done the cheapest way:
+// the service's answer moved by libcurl and read by jsoncpp, backups
+// deciphered by Botan, the same rows written by SQLite directly into the
+// program's layout, text indexes and all, in the cheapest shape measured;
+// bench/long_step_floors, built with optimisation) has it measured in the
+// same run, once the step and the program's own work beside it have ended
 // (the test program measures it only when HALVICK_LONG_STEP_FLOOR is set):
-// floor_s, ratio (the step's time over its floor) and ratio_within_goal,
-// whether the step took at most 1.5 times its floor.
+// each part of it (floor_fetch_s, floor_store_s, ...), floor_s, ratio (the
+// step's time over its floor) and ratio_within_goal, whether the step took
+// at most 1.5 times its floor. A step that beats its floor shows that the
+// floor is none: its row counts floor_broken = 1, says so on the standard
+// error, and the benchmark ends with status 1.
 //
 // The user-data restore also runs at half its sizes (UserDataRestoreAtScale0.5):
 // the step grows in proportion to its data.
@@ -83,6 +89,13 @@ struct ScaledStep {
 };
 constexpr ScaledStep kScaledSteps[] = {{"UserDataRestore", "0.5"}};
 
+// The steps that beat their floors in this run.
+std::vector<std::string> &BrokenFloors()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
 void BM_LongStep(benchmark::State &state, const std::string &name, const std::string &scale)
 {
     for (auto _ : state) {
@@ -115,7 +128,11 @@ void BM_LongStep(benchmark::State &state, const std::string &name, const std::st
             state.counters["memory_bound_MB"] = std::stod(match[1]);
             state.counters["resident_after_MB"] = std::stod(match[3]);
         }
-        // "step NAME: floor 7.4 s, the step 1.32 times it"
+        // "step NAME: floor part fetch 0.712 s", a line a part
+        const std::regex part("step " + name + R"(: floor part (\w+) ([0-9.]+) s)");
+        for (std::sregex_iterator it(printed.begin(), printed.end(), part), end; it != end; ++it)
+            state.counters["floor_" + (*it)[1].str() + "_s"] = std::stod((*it)[2]);
+        // "step NAME: floor 7.40 s, the step 1.32 times it"
         const std::regex floor("step " + name + R"(: floor ([0-9.]+) s)");
         if (std::regex_search(printed, match, floor) && std::stod(match[1]) > 0) {
             const double floorSeconds = std::stod(match[1]);
@@ -123,6 +140,12 @@ void BM_LongStep(benchmark::State &state, const std::string &name, const std::st
             state.counters["floor_s"] = floorSeconds;
             state.counters["ratio"] = ratio;
             state.counters["ratio_within_goal"] = ratio <= kFloorRatioGoal ? 1 : 0;
+            state.counters["floor_broken"] = ratio < 1 ? 1 : 0;
+            if (ratio < 1) {
+                std::fprintf(stderr, "broken floor: the step %s took %.2f s, its floor %.2f s\n", name.c_str(),
+                             iterationSeconds, floorSeconds);
+                BrokenFloors().push_back(name);
+            }
         }
         state.counters["test_passed"] = printed.find("[  PASSED  ] 1 test") != std::string::npos ? 1 : 0;
     }
@@ -148,5 +171,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    for (const std::string &name : BrokenFloors())
+        std::fprintf(stderr, "broken floor: %s\n", name.c_str());
+    return BrokenFloors().empty() ? 0 : 1;
 }

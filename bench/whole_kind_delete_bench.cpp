@@ -8,8 +8,13 @@
 // Each side stores the same rows back, so every run starts from the same
 // state; the rows stored again get new row numbers behind the kept ones, as
 // the service's rows do at a login. The floor runs the same replacement on
-// the same connection with the deletion as one SQL statement. Printed: the
-// replacement's time and the deletion's alone, each beside its floor.
+// the same connection with the deletion as one SQL statement; for the
+// shared memos, its rows go in by SQLite directly too, 128 rows a prepared
+// statement (the text index takes each statement's rows as one piece), the
+// cheapest the engine allows. Printed: the program's replacement time, its
+// floor and their ratio, and the deletion's alone beside its floor. A
+// replacement faster than its floor shows a floor that is none:
+// floor_broken = 1, and the benchmark ends with status 1.
 // Blocks that each looked for their rows anew took 7.8, 14.1 and 3.1 times
 // the one statement's deletion (5,000 and 20,000 memos, 30,000 calls); each
 // block deleting the rows found once takes 0.85, 0.88 and 1.01 times it.
@@ -19,9 +24,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +144,9 @@ double Ms(std::chrono::steady_clock::time_point since)
 
 struct Summary {
     double layerMs, floorMs, ratio, layerDeleteMs, floorDeleteMs;
+    // Whether the floor stores its rows itself (else through the layer: a
+    // floor of the deletion alone).
+    bool bWholeFloor;
 };
 std::map<std::string, Summary> &Summaries()
 {
@@ -145,30 +155,83 @@ std::map<std::string, Summary> &Summaries()
 }
 
 // Runs the replacement through both sides in turns; deleteAll is the
-// layer's, floorSql the one statement.
+// layer's, floorSql the one statement; floorStore, when given, stores the
+// floor's rows (else the layer's store does).
 void ReplaceInTurns(benchmark::State &state, const std::string &name, const std::function<int()> &deleteAll,
-                    const std::string &floorSql, const std::function<bool()> &store)
+                    const std::string &floorSql, const std::function<bool()> &store,
+                    const std::function<bool()> &floorStore = {})
 {
     CQDBManager &db = Database().db;
     Phases layer, floor;
     bool ok = true;
-    const auto replace = [&](Phases &phases, const std::function<bool()> &remove) {
+    const auto replace = [&](Phases &phases, const std::function<bool()> &remove,
+                             const std::function<bool()> &storeRows) {
         CDbTransaction tx(db, "bench");
         const auto start = std::chrono::steady_clock::now();
         ok = remove() && ok;
         phases.deleteMs.push_back(Ms(start));
-        ok = store() && ok;
+        ok = storeRows() && ok;
         ok = tx.Commit() && ok;
     };
-    TimeSidesInTurns(state, {"layer", [&] { replace(layer, [&] { return deleteAll() == DBRET_OK; }); }},
-                     {"floor", [&] { replace(floor, [&] { return db.ExecQuery(floorSql, {kUser}); }); }});
+    const std::function<bool()> &floorRows = floorStore ? floorStore : store;
+    TimeSidesInTurns(state, {"layer", [&] { replace(layer, [&] { return deleteAll() == DBRET_OK; }, store); }},
+                     {"floor", [&] { replace(floor, [&] { return db.ExecQuery(floorSql, {kUser}); }, floorRows); }});
     if (!ok)
         state.SkipWithError("a replacement failed");
     const double layerDelete = MedianOf(layer.deleteMs), floorDelete = MedianOf(floor.deleteMs);
     state.counters["layer_delete_ms"] = layerDelete;
     state.counters["floor_delete_ms"] = floorDelete;
+    state.counters["floor_broken"] = floorStore && state.counters["ratio"] < 1 ? 1 : 0;
     Summaries()[name] = {state.counters["layer_ms"], state.counters["floor_ms"], state.counters["ratio"], layerDelete,
-                         floorDelete};
+                         floorDelete, static_cast<bool>(floorStore)};
+}
+
+// The memos stored by SQLite directly, many rows a prepared statement, with
+// the values the layer's store binds.
+bool StoreMemosDirectly(sqlite3 *db, const std::vector<CCallMemoTbData> &memos)
+{
+    constexpr size_t kRowsAStatement = 128;
+    const std::string row = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    // Null for no rows.
+    const auto prepare = [&](size_t nRows) {
+        std::string sql = "INSERT INTO CallMemo(szUserID, nCallMemoNo, nMemoType, szCallTitle, szPeerPhone, "
+                          "szMemoTitle, szMemoGroup, szProgStatus, szMemo, nCallLogNo, dtInsTime, dtModTime) VALUES";
+        for (size_t i = 0; i < nRows; ++i)
+            sql += (i == 0 ? "" : ", ") + row;
+        sqlite3_stmt *st = nullptr;
+        if (nRows > 0)
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        return std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>(st, &sqlite3_finalize);
+    };
+    const auto whole = prepare(kRowsAStatement);
+    bool ok = whole != nullptr;
+    for (size_t first = 0; ok && first < memos.size(); first += kRowsAStatement) {
+        const size_t n = std::min(kRowsAStatement, memos.size() - first);
+        const auto rest = prepare(n < kRowsAStatement ? n : 0);
+        sqlite3_stmt *st = n < kRowsAStatement ? rest.get() : whole.get();
+        int mark = 1;
+        const auto text = [&](const std::string &value) {
+            sqlite3_bind_text(st, mark++, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+        };
+        for (size_t i = first; i < first + n; ++i) {
+            const CCallMemoTbData &m = memos[i];
+            text(kUser);
+            sqlite3_bind_int64(st, mark++, m.m_llCallMemoNo);
+            sqlite3_bind_int(st, mark++, m.m_nMemoType);
+            text(m.m_strCallTitle);
+            text(m.m_strPeerPhone);
+            text(m.m_strMemoTitle);
+            text(m.m_strMemoGroup);
+            text(m.m_strProgStatus);
+            text(m.m_strMemo);
+            sqlite3_bind_int64(st, mark++, m.m_llCallLogNo);
+            text(m.m_strInsTime);
+            text(m.m_strModTime);
+        }
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    return ok;
 }
 
 // state.range(0): the shared memos the service sends, as many as stored.
@@ -198,7 +261,8 @@ void BM_SharedMemoDownload(benchmark::State &state)
     };
     ReplaceInTurns(state, std::to_string(shared) + " shared memos behind 200,000 private",
                    [&] { return db.CallMemo_DelAll(2); },
-                   "DELETE FROM CallMemo WHERE szUserID = ? AND nMemoType = 2", store);
+                   "DELETE FROM CallMemo WHERE szUserID = ? AND nMemoType = 2", store,
+                   [&] { return StoreMemosDirectly(db.Connection().handle(), memos); });
 }
 
 void BM_CallDownloadKeepingRecorded(benchmark::State &state)
@@ -232,12 +296,18 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-42s %22s %30s\n", "replacement (in one transaction)", "replacement: layer/floor",
-                "its deletion: layer/floor");
-    for (const auto &[name, s] : Summaries())
-        std::printf("%-42s %8.0f / %5.0f ms %5.2fx %12.0f / %5.0f ms %5.2fx\n", name.c_str(), s.layerMs, s.floorMs,
-                    s.ratio, s.layerDeleteMs, s.floorDeleteMs,
+    std::printf("\n%-42s %32s %30s\n", "replacement (in one transaction)", "program / floor, ratio",
+                "its deletion: program/floor");
+    bool bBroken = false;
+    for (const auto &[name, s] : Summaries()) {
+        std::printf("%-42s %8.0f / %5.0f ms %5.2fx%-10s %8.0f / %5.0f ms %5.2fx\n", name.c_str(), s.layerMs, s.floorMs,
+                    s.ratio, s.bWholeFloor ? "" : " (delete)", s.layerDeleteMs, s.floorDeleteMs,
                     s.floorDeleteMs > 0 ? s.layerDeleteMs / s.floorDeleteMs : 0.0);
+        if (s.bWholeFloor && s.ratio < 1) {
+            std::fprintf(stderr, "broken floor: %s, the program %.2f times its floor\n", name.c_str(), s.ratio);
+            bBroken = true;
+        }
+    }
     benchmark::Shutdown();
-    return 0;
+    return bBroken ? 1 : 0;
 }

@@ -16,11 +16,15 @@
 #include "ModalWindows.h"
 #include "SeedTexts.h"
 #include "addressbook_menu_rules.h"
+#include "company_book_floor.h"
+#include "floor_sqlite.h"
 #include "main_window_fixture.h"
 #include "message_box_answerer.h"
 #include "popup_menu_probe.h"
+#include "step_floors.h"
 #include "window_stacking_check.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace long_steps {
@@ -168,6 +172,42 @@ bool Answered(const BackupRoad &road, const std::string &text)
     return true;
 }
 
+// The account whose company book the floor of 다시 내려받기 asks for: of the
+// demo account's service key, so that its company book is the step's, and
+// the program's own login stays as it is.
+constexpr const char kFloorUser[] = "floor02";
+constexpr const char kFloorPassword[] = "floor1234!";
+constexpr const char kFloorClient[] = "0f1002a3b4c5d6e7f8091a2b3c4d5e70";
+
+// The floor of 다시 내려받기: the same book asked for again and gathered by an
+// account of its own, and the book the program stored (read from its file
+// beforehand, not counted) put in place of the same book in a fresh data
+// file, the cheapest way (bench/long_step_floors).
+long_step_floors::FloorParts RedownloadFloor(IStepWorld &world)
+{
+    LogInFloorAccount(world, kFloorUser, kFloorPassword, kFloorClient);
+    long_step_floors::CompanyBookFloorWork work;
+    work.baseUrl = "http://127.0.0.1:" + std::to_string(world.Main().StartValues().tellaneSim.port);
+    work.clientId = kFloorClient;
+    work.nAgType = kBookCompany;
+    work.user = hvsim::kDemoUser;
+    {
+        const long_step_floors::SqliteDb program = long_step_floors::OpenSqlite(
+            (std::filesystem::path(world.Main().GetDB().GetDBFolder()) / "Halvick.dat").string(), true);
+        const std::string where = "szUserID = ? AND nAgType = " + std::to_string(kBookCompany);
+        work.groups = long_step_floors::ReadRows(program.get(), "AddressGroup", where, {work.user});
+        work.entries = long_step_floors::ReadRows(program.get(), "Address", where, {work.user});
+    }
+    work.index = IndexPlanOf(TextIndexTable::Address);
+    // The book the PC held: the same rows.
+    work.preparedFile = FreshDataFile(world.Folder() / "redownload_floor");
+    long_step_floors::StoreRows(work.preparedFile,
+                                {{{}, {}, &work.groups, nullptr}, {{}, {}, &work.entries, &work.index}},
+                                long_step_floors::InsertShape::RowAStatement, long_step_floors::IndexShape::RowByRow);
+    work.scratchFolder = (world.Folder() / "redownload_floor_store").string();
+    return long_step_floors::CompanyBookRedownloadFloor(work);
+}
+
 LongStep PersonalBackup(std::string name, int count, std::size_t nRequestBytes, std::string closingText)
 {
     auto road = std::make_shared<BackupRoad>();
@@ -264,6 +304,7 @@ std::vector<LongStep> AddressbookSteps()
             Require(road->boxes->boxes.size() == 1, "the step ended with \"" + road->boxes->boxes.back() + "\"");
             return RootLabel(world, kBookCompany) == "사내주소록 (" + std::to_string(kCompanyEntries) + ")";
         };
+        step.floor = RedownloadFloor;
         steps.push_back(std::move(step));
     }
     // The request of the backup document, as measured on the wire.

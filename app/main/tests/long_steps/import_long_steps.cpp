@@ -21,14 +21,13 @@
 #include "delivered_files.h"
 #include "halvick_schema.h"
 #include "memo_export_rows.h"
+#include "todo_import_floor.h"
 
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -632,126 +631,32 @@ LongStep MemoStep(const std::string &name, bool bTodo, MemoPart part)
     return step;
 }
 
-// The records of a comma-separated text: its fields split at commas, a
-// quoted field keeping its commas, doubled quotes and line breaks.
-std::vector<std::vector<std::string>> CsvRecords(const std::string &text)
-{
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields;
-    std::string field;
-    bool bQuoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (bQuoted) {
-            if (c != '"')
-                field += c;
-            else if (i + 1 < text.size() && text[i + 1] == '"')
-                field += text[++i];
-            else
-                bQuoted = false;
-        } else if (c == '"') {
-            bQuoted = true;
-        } else if (c == ',') {
-            fields.push_back(std::move(field));
-            field.clear();
-        } else if (c == '\n') {
-            if (!field.empty() && field.back() == '\r')
-                field.pop_back();
-            fields.push_back(std::move(field));
-            field.clear();
-            records.push_back(std::move(fields));
-            fields.clear();
-        } else {
-            field += c;
-        }
-    }
-    return records;
-}
-
-struct SqliteCloser {
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-Statement Prepare(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    Require(sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK, std::string("prepare: ") + sqlite3_errmsg(db));
-    return Statement(st);
-}
-
-void Run(sqlite3 *db, const char *sql)
-{
-    Require(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK, std::string(sql) + ": " + sqlite3_errmsg(db));
-}
-
 // The floor of storing the to-do file's memos: the file read and split into
-// its records, and each memo stored alone in the import's shape (its number
-// the user's highest plus one, read and used in one transaction) by SQLite
-// directly into a fresh file of the program's tables, in the program's
-// journal mode, the commits not waiting for the disk.
-double TodoStoringFloor(IStepWorld &world)
+// its records, and its memos, numbered on from the user's highest, stored by
+// SQLite directly into a fresh file of the program's tables in one
+// transaction, the cheapest way (bench/long_step_floors).
+long_step_floors::FloorParts TodoStoringFloor(IStepWorld &world)
 {
     std::filesystem::path file = world.Folder() / "todo.csv";
     if (!std::filesystem::exists(file)) {
         file = world.Folder() / "todo_floor.csv";
         WriteMemoFile(file, true, MemoPart::Storing);
     }
-    const std::filesystem::path data = world.Folder() / "todo_floor.dat";
-    for (const char *end : {"", "-wal", "-shm"})
-        std::filesystem::remove(data.string() + end);
+    const std::filesystem::path folder = world.Folder() / "todo_floor";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path data = folder / "Halvick.dat";
     std::string error;
     Require(CreateDatabaseFile(data.string(), HalvickSchema::DeliveredTables(), true, error), error);
-
-    const auto began = std::chrono::steady_clock::now();
-    std::string text;
-    {
-        std::ifstream in(file, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::vector<std::vector<std::string>> records = CsvRecords(text);
-    Require(records.size() == kMemoRows + 1, "the floor read " + std::to_string(records.size()) + " records");
-    sqlite3 *handle = nullptr;
-    Require(sqlite3_open_v2(data.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK, "open the floor file");
-    std::unique_ptr<sqlite3, SqliteCloser> db(handle);
-    Run(db.get(), "PRAGMA journal_mode = WAL");
-    Run(db.get(), "PRAGMA synchronous = NORMAL");
-    {
-        const Statement highest = Prepare(db.get(), "SELECT MAX(nTodoMemoNo) FROM TodoMemo WHERE szUserID = ?");
-        const Statement insert = Prepare(
-            db.get(), "INSERT INTO TodoMemo(szUserID, nTodoMemoNo, szTodoMemo, szPeerPhone, szCallTitle, nIsPopup, "
-                      "nBgColorIdx, nPosX, nPosY, nWidth, nHeight, dtInsTime, dtModTime) "
-                      "VALUES(?, ?, ?, '', '', 0, ?, ?, ?, ?, ?, DATETIME(?), DATETIME(?))");
-        const std::string user = "floor";
-        for (std::size_t i = 1; i < records.size(); ++i) {
-            const std::vector<std::string> &memo = records[i];
-            Require(memo.size() == 7, "a to-do of " + std::to_string(memo.size()) + " fields");
-            Run(db.get(), "BEGIN");
-            sqlite3_bind_text(highest.get(), 1, user.c_str(), -1, SQLITE_STATIC);
-            Require(sqlite3_step(highest.get()) == SQLITE_ROW, "the highest number");
-            const int nNo = sqlite3_column_int(highest.get(), 0) + 1;
-            sqlite3_reset(highest.get());
-            sqlite3_bind_text(insert.get(), 1, user.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_int(insert.get(), 2, nNo);
-            sqlite3_bind_text(insert.get(), 3, memo[0].c_str(), -1, SQLITE_STATIC);
-            for (int k = 0; k < 5; ++k)
-                sqlite3_bind_int(insert.get(), 4 + k, std::atoi(memo[1 + k].c_str()));
-            sqlite3_bind_text(insert.get(), 9, memo[6].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert.get(), 10, memo[6].c_str(), -1, SQLITE_STATIC);
-            Require(sqlite3_step(insert.get()) == SQLITE_DONE, std::string("insert: ") + sqlite3_errmsg(db.get()));
-            sqlite3_reset(insert.get());
-            Run(db.get(), "COMMIT");
-        }
-    }
-    // Closing copies the log into the file and syncs it.
-    db.reset();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    for (const char *end : {"", "-wal", "-shm"})
-        std::filesystem::remove(data.string() + end);
-    return seconds;
+    long_step_floors::TodoImportFloorWork work;
+    work.csvFile = file.string();
+    work.nMemos = kMemoRows;
+    work.user = "floor";
+    work.freshFile = data.string();
+    work.scratchFolder = (world.Folder() / "todo_floor_store").string();
+    const long_step_floors::FloorParts parts = long_step_floors::TodoImportFloor(work);
+    std::filesystem::remove_all(folder);
+    return parts;
 }
 
 } // namespace

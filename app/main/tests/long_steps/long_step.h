@@ -6,6 +6,8 @@
 // program's own.
 #pragma once
 
+#include "floor_parts.h"
+
 #include <json/json.h>
 
 #include <chrono>
@@ -74,11 +76,13 @@ struct LongStep {
     // the busy pointer) from its start to its end, wherever it does not wait
     // for the user's answer.
     bool bShowsWork = false;
-    // What the same work costs at its floor, in seconds, measured in the
-    // same run: the same rows written by SQLite directly in the shapes the
-    // step writes, with the moving and reading of the service's answer.
-    // Only the benchmark measures it; unset for steps that have none.
-    std::function<double(IStepWorld &)> floor;
+    // What the same work costs at its floor, part by part, measured in the
+    // same run once the program's own work beside has ended: the same work
+    // done the cheapest way (the floors of bench/long_step_floors, built
+    // with optimisation), the same rows into the program's layout, text
+    // indexes and all. Only the benchmark measures it; unset for steps that
+    // have none.
+    std::function<long_step_floors::FloorParts(IStepWorld &)> floor;
 };
 
 // A step that cannot go on throws this (the test fails with it, the

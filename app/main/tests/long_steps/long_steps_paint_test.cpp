@@ -11,6 +11,7 @@
 #include "PaintWatch.h"
 #include "PeakMemory.h"
 #include "ScreenCapture.h"
+#include "local_rows.h"
 #include "long_step.h"
 #include "main_window_process_fixture.h"
 #include "work_signs.h"
@@ -206,16 +207,23 @@ void LongStepTest::CheckMemory(const LongStep &step, std::size_t nBytesCarried, 
                                           << " MB after the step";
 }
 
-// The step's floor, measured once the step has been checked, only when the
-// benchmark asks for it (HALVICK_LONG_STEP_FLOOR set): the suite's runs do
-// not pay for it.
+// The step's floor, measured once the step has been checked and the
+// program's own work beside it has ended (its text indexes built again
+// after a history's download), only when the benchmark asks for it
+// (HALVICK_LONG_STEP_FLOOR set): the suite's runs do not pay for it. Each
+// part is printed, then the whole beside the step.
 void LongStepTest::MeasureFloor(const LongStep &step, double seconds)
 {
     if (!step.floor || std::getenv("HALVICK_LONG_STEP_FLOOR") == nullptr)
         return;
     try {
-        const double floor = step.floor(*this);
-        std::printf("step %s: floor %.1f s, the step %.2f times it\n", step.name.c_str(), floor,
+        WaitForTextIndexes(*this);
+        const long_step_floors::FloorParts parts = step.floor(*this);
+        for (const long_step_floors::FloorPart &part : parts)
+            std::printf("step %s: floor part %s %.3f s%s\n", step.name.c_str(), part.name.c_str(), part.seconds,
+                        part.bCounted ? "" : " (the program's work beside, not counted)");
+        const double floor = long_step_floors::FloorSeconds(parts);
+        std::printf("step %s: floor %.2f s, the step %.2f times it\n", step.name.c_str(), floor,
                     floor > 0 ? seconds / floor : 0.0);
     } catch (const std::exception &e) {
         ADD_FAILURE() << "measuring the floor: " << e.what();

@@ -3,15 +3,16 @@
 #include "long_step.h"
 
 #include "CHalvickDlg.h"
+#include "CQDBManager.h"
 #include "CppSQLite3.h"
 #include "DemoSeed.h"
 #include "ResultCodes.h"
 #include "SimTestServer.h"
+#include "delivered_files.h"
+#include "history_floors.h"
 #include "local_rows.h"
 #include "schema_upgrade.h"
-#include "delivered_files.h"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,50 +21,27 @@ namespace long_steps {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The account whose history the floor downloads: the demo account's own
 // login stays with the program.
 constexpr const char kFloorUser[] = "floor01";
 constexpr const char kFloorPassword[] = "floor1234!";
 constexpr const char kFloorClient[] = "0f1002a3b4c5d6e7f8091a2b3c4d5e6f";
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// A client of the simulator logged in as an account of its own that holds
-// the same history as the step's.
-class CFloorService {
-public:
-    CFloorService(IStepWorld &world, int nCalls, int nMessages)
-        : m_client(world.Main().StartValues().tellaneSim.port, kFloorClient)
-    {
-        hvsim_test::SimClient admin{world.Main().StartValues().tellaneSim.port, hvsim_test::kClientB};
-        Json::Value account(Json::objectValue);
-        account["user"] = kFloorUser;
-        account["password"] = kFloorPassword;
-        Require(admin.Admin("add-account", account).status == 200, "the floor's account was not added");
-        Json::Value seed(Json::objectValue);
-        seed["user"] = kFloorUser;
-        seed["calls"] = nCalls;
-        seed["messages"] = nMessages;
-        seed["long"] = true;
-        Require(admin.Admin("seed-history", seed).status == 200, "the floor's history was not seeded");
-        Require(m_client.Login(kFloorUser, kFloorPassword) == hvsim::kResultOk, "the floor's account did not log in");
-    }
-    // The list the refresh asks for (kind 1: all), read as JSON.
-    Json::Value List(const char *method, int nCount)
-    {
-        const hvsim_test::Answer answer = m_client.Call(method, hvsim_test::Args({1, 0, nCount}));
-        Require(answer.status == 200 && answer.Result().isArray(), std::string(method) + " was not answered");
-        return answer.Result();
-    }
-
-private:
-    hvsim_test::SimClient m_client;
-};
+// The floor's account, holding the same history as the step's.
+void LogFloorAccountIn(IStepWorld &world, int nCalls, int nMessages)
+{
+    LogInFloorAccount(world, kFloorUser, kFloorPassword, kFloorClient);
+    hvsim_test::SimClient admin{world.Main().StartValues().tellaneSim.port, hvsim_test::kClientB};
+    Json::Value seed(Json::objectValue);
+    seed["user"] = kFloorUser;
+    seed["calls"] = nCalls;
+    seed["messages"] = nMessages;
+    seed["long"] = true;
+    Require(admin.Admin("seed-history", seed).status == 200, "the floor's history was not seeded");
+}
 
 // A data file of the program's layout (its tables as its start brings them
-// up to date, without its text indexes), in the journal mode the program
+// up to date, its text indexes made), in the journal mode the program
 // keeps, holding the stored rows the refresh replaces.
 std::string FloorFile(IStepWorld &world, const std::function<void(CLocalRows &)> &seedStored)
 {
@@ -75,100 +53,81 @@ std::string FloorFile(IStepWorld &world, const std::function<void(CLocalRows &)>
     Require(CreateDeliveredDatabases(folderText, false, error), "no floor file: " + error);
     {
         CLocalRows rows(folderText, hvsim::kDemoUser);
-        // The tables as the program brings them up to date at its start,
-        // its text indexes left out.
         PrepareDatabaseBeforeTextIndexes(rows.Db());
         seedStored(rows);
+        Create_TextIndexes(rows.Db());
+        CppSQLite3Query q;
+        Require(rows.Db().ExecSelect(q, "PRAGMA journal_mode = WAL") && !q.eof(), "the write-ahead log");
     }
-    CppSQLite3DB db;
-    db.open(folderText + "Halvick.dat");
-    db.execQuery("PRAGMA journal_mode = WAL");
     return folderText + "Halvick.dat";
 }
 
-std::string Text(const Json::Value &props, const char *name) { return props[name].asString(); }
-
-// One transaction: the deletion, then each row's insert through one
-// prepared statement.
-template <class BindRow>
-void StoreRows(const std::string &file, const std::string &deletion, const std::string &insertion,
-               const Json::Value &list, BindRow bindRow)
+long_step_floors::HistoryFloorWork HistoryWork(IStepWorld &world, int nCount, TextIndexTable table,
+                                               const std::function<void(CLocalRows &)> &seedStored)
 {
-    CppSQLite3DB db;
-    db.open(file);
-    db.execDML("BEGIN IMMEDIATE");
-    {
-        CppSQLite3Statement del = db.compileStatement(deletion);
-        del.bind(1, std::string(hvsim::kDemoUser));
-        del.execDML();
-    }
-    CppSQLite3Statement insert = db.compileStatement(insertion);
-    for (const Json::Value &element : list) {
-        insert.reset();
-        insert.bind(1, std::string(hvsim::kDemoUser));
-        bindRow(insert, element["props"]);
-        insert.execDML();
-    }
-    db.execDML("COMMIT");
+    long_step_floors::HistoryFloorWork work;
+    work.baseUrl = "http://127.0.0.1:" + std::to_string(world.Main().StartValues().tellaneSim.port);
+    work.clientId = kFloorClient;
+    work.nCount = nCount;
+    work.user = hvsim::kDemoUser;
+    work.preparedFile = FloorFile(world, seedStored);
+    work.scratchFolder = (world.Folder() / "floor_store").string();
+    work.index = IndexPlanOf(table);
+    return work;
 }
 
 } // namespace
 
-double SmsRefreshFloor(IStepWorld &world, int nMessages)
+std::string FreshDataFile(const std::filesystem::path &folder)
 {
-    CFloorService service(world, 0, nMessages);
-    const std::string file = FloorFile(world, [&](CLocalRows &rows) { SeedStoredMessages(rows, nMessages); });
-    const Clock::time_point begun = Clock::now();
-    const Json::Value list = service.List("GetSmsList", nMessages);
-    StoreRows(file, "DELETE FROM SmsLog WHERE szUserID = ?",
-              "INSERT INTO SmsLog(szUserID, nSmsLogNo, nSmsDirect, dtSmsTime, szCallerPhone, szCalleePhone, "
-              "szReplyPhone, nSmsType, szMessage, nSmsResult, nSmsKind, nAgType, nArNo, szPeerName, nReserveGroupNo, "
-              "dtReserveTime) VALUES(?, ?, ?, DATETIME(?), ?, ?, '', ?, ?, ?, ?, 0, 0, '', ?, DATETIME(?))",
-              list, [](CppSQLite3Statement &st, const Json::Value &p) {
-                  const int kind = p["Kind"].asInt();
-                  st.bind(2, static_cast<int64_t>(std::stoll(Text(p, "DBID"))));
-                  st.bind(3, kind == 2 || kind == 5 || kind == 6 ? 1 : 2);
-                  st.bind(4, Text(p, "Date"));
-                  st.bind(5, Text(p, "Caller"));
-                  st.bind(6, Text(p, "Callee"));
-                  st.bind(7, p["Type"].asInt());
-                  st.bind(8, Text(p, "Message"));
-                  st.bind(9, p["Status"].asInt());
-                  st.bind(10, kind);
-                  st.bind(11, static_cast<int64_t>(std::stoll(Text(p, "Group"))));
-                  st.bind(12, Text(p, "Reserve").empty() ? Text(p, "Date") : Text(p, "Reserve"));
-              });
-    return Seconds(Clock::now() - begun);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string strFolder = folder.string() + "/";
+    std::string error;
+    Require(CreateDeliveredDatabases(strFolder, true, error), "the delivered files: " + error);
+    CQDBManager db;
+    Require(db.OpenDB(strFolder, "Halvick.dat", error), "the fresh data file: " + error);
+    db.SetUserID(hvsim::kDemoUser);
+    Fix_Halvick_Table(db);
+    Create_MessageSideTables(db);
+    Create_TextIndexes(db);
+    CppSQLite3Query q;
+    Require(db.ExecSelect(q, "PRAGMA journal_mode = WAL") && !q.eof(), "the write-ahead log");
+    return strFolder + "Halvick.dat";
 }
 
-double CallRefreshFloor(IStepWorld &world, int nCalls)
+void LogInFloorAccount(IStepWorld &world, const std::string &user, const std::string &password,
+                       const std::string &clientId)
 {
-    CFloorService service(world, nCalls, 0);
-    const std::string file = FloorFile(world, [&](CLocalRows &rows) { SeedStoredCalls(rows, nCalls); });
-    const Clock::time_point begun = Clock::now();
-    const Json::Value list = service.List("GetCallList", nCalls);
-    // The recorded calls stay, as the refresh keeps them.
-    StoreRows(file,
-              "DELETE FROM CallLog WHERE szUserID = ? AND (bIsRecordFile != 1 AND LENGTH(szCallIdForRecord) < 1)",
-              "INSERT INTO CallLog(szUserID, nCallLogNo, nCallDirect, dtCallTime, szCallerPhone, szCalleePhone, "
-              "nCallResult, nCallKind, nAgType, nArNo, szPeerName, nCallMemoNo, nRecordUsed, nRecordFlag, "
-              "szCallIdForRecord, bIsRecordFile, nAiRecord, nAiMemo) "
-              "VALUES(?, ?, ?, DATETIME(?), ?, ?, ?, ?, 0, 0, ?, 0, 0, ?, '', 0, ?, ?)",
-              list, [](CppSQLite3Statement &st, const Json::Value &p) {
-                  const int kind = p["Kind"].asInt();
-                  st.bind(2, static_cast<int64_t>(std::stoll(Text(p, "DBID"))));
-                  st.bind(3, kind == 2 || kind == 5 ? 1 : 2);
-                  st.bind(4, Text(p, "Date"));
-                  st.bind(5, Text(p, "Caller"));
-                  st.bind(6, Text(p, "Callee"));
-                  st.bind(7, std::stoi(Text(p, "Result")));
-                  st.bind(8, kind);
-                  st.bind(9, Text(p, "CallerInfoName"));
-                  st.bind(10, p["Record"].asInt());
-                  st.bind(11, p["AiRecord"].asInt());
-                  st.bind(12, p["AiMemo"].asInt());
-              });
-    return Seconds(Clock::now() - begun);
+    const int port = world.Main().StartValues().tellaneSim.port;
+    hvsim_test::SimClient admin{port, hvsim_test::kClientB};
+    Json::Value account(Json::objectValue);
+    account["user"] = user;
+    account["password"] = password;
+    Require(admin.Admin("add-account", account).status == 200, "the floor's account was not added");
+    hvsim_test::SimClient client{port, clientId};
+    Require(client.Login(user, password) == hvsim::kResultOk, "the floor's account did not log in");
+}
+
+long_step_floors::TextIndexPlan IndexPlanOf(TextIndexTable table)
+{
+    const TextIndexLayout &layout = TextIndexOf(table);
+    return long_step_floors::TextIndexFill(layout.strTable, layout.strIndex, layout.columns,
+                                           TextIndexEntryValues(layout, ""));
+}
+
+long_step_floors::FloorParts SmsRefreshFloor(IStepWorld &world, int nMessages)
+{
+    LogFloorAccountIn(world, 0, nMessages);
+    return long_step_floors::SmsRefreshFloor(HistoryWork(
+        world, nMessages, TextIndexTable::SmsLog, [&](CLocalRows &rows) { SeedStoredMessages(rows, nMessages); }));
+}
+
+long_step_floors::FloorParts CallRefreshFloor(IStepWorld &world, int nCalls)
+{
+    LogFloorAccountIn(world, nCalls, 0);
+    return long_step_floors::CallRefreshFloor(HistoryWork(
+        world, nCalls, TextIndexTable::CallLog, [&](CLocalRows &rows) { SeedStoredCalls(rows, nCalls); }));
 }
 
 } // namespace long_steps

@@ -6,36 +6,37 @@
 
 #include "CAddressbookMngDlg.h"
 #include "CAddressbookTree.h"
-#include "CDecryptedBackupFolder.h"
+#include "CalderSettings.h"
 #include "CHalvickDlg.h"
 #include "CMainAreaDlg.h"
 #include "CProgramUserOptDlg.h"
+#include "CTellaneService.h"
 #include "DemoSeed.h"
 #include "MainAreaTabs.h"
 #include "MainWindowIds.h"
 #include "ModalWindows.h"
 #include "SeedTexts.h"
 #include "UserDataNames.h"
+#include "UserDataQuery.h"
 #include "addressbook_menu_rules.h"
 #include "delivered_files.h"
 #include "local_rows.h"
 #include "main_window_fixture.h"
 #include "popup_menu_probe.h"
+#include "restore_floor.h"
 #include "schema_upgrade.h"
+#include "step_floors.h"
 #include "step_roads.h"
 #include "text_index.h"
 #include "userdata_backup_limits.h"
 #include "window_stacking_check.h"
 
-#include <sqlite3.h>
 #include <wx/datetime.h>
 #include <wx/radiobut.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace long_steps {
 
@@ -199,7 +200,7 @@ LongStep OptionsBackupSwitchOnStep()
     return step;
 }
 
-double RestoreFloor(IStepWorld &world);
+long_step_floors::FloorParts RestoreFloor(IStepWorld &world);
 
 // The restore's sizes: the largest, or a part of each when the benchmark
 // asks (HALVICK_LONG_STEP_SCALE, above 0 and at most 1) to show that the
@@ -275,136 +276,45 @@ LongStep RestoreStep()
     return step;
 }
 
-using FloorClock = std::chrono::steady_clock;
-
-double SecondsSince(FloorClock::time_point begun)
+// The restore's floor: each kind's backup fetched from the data server as
+// the program asks for it, deciphered and decoded, and the rows the restore
+// stored (the personal book's groups and entries, the call memos, the
+// to-dos; read from the program's file beforehand, not counted) written
+// into a fresh data file, a transaction a kind, through the layout's
+// indexes and text indexes, the cheapest way.
+long_step_floors::FloorParts RestoreFloor(IStepWorld &world)
 {
-    return std::chrono::duration<double>(FloorClock::now() - begun).count();
-}
-
-struct SqliteCloser {
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-struct StatementCloser {
-    void operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
-};
-using SqliteDb = std::unique_ptr<sqlite3, SqliteCloser>;
-using SqliteStatement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-SqliteDb OpenSqlite(const std::string &path, int flags)
-{
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    SqliteDb owned(db);
-    Require(rc == SQLITE_OK, "opening " + path);
-    sqlite3_busy_timeout(db, 30000);
-    return owned;
-}
-
-SqliteStatement PrepareSqlite(sqlite3 *db, const std::string &sql)
-{
-    sqlite3_stmt *st = nullptr;
-    Require(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK, sqlite3_errmsg(db) + (": " + sql));
-    return SqliteStatement(st);
-}
-
-void ExecSqlite(sqlite3 *db, const std::string &sql)
-{
-    Require(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, sqlite3_errmsg(db) + (": " + sql));
-}
-
-// A fresh data file of the program's layout (its tables brought up to date
-// and its text indexes made, as a start makes them) in folder.
-std::string FreshDataFile(const std::filesystem::path &folder)
-{
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string strFolder = folder.string() + "/";
-    std::string error;
-    Require(CreateDeliveredDatabases(strFolder, true, error), "the delivered files: " + error);
-    CQDBManager db;
-    Require(db.OpenDB(strFolder, "Halvick.dat", error), "the fresh data file: " + error);
-    db.SetUserID(hvsim::kDemoUser);
-    Fix_Halvick_Table(db);
-    Create_MessageSideTables(db);
-    Create_TextIndexes(db);
-    CppSQLite3Query q;
-    Require(db.ExecSelect(q, "PRAGMA journal_mode = WAL") && !q.eof(), "the write-ahead log");
-    return strFolder + "Halvick.dat";
-}
-
-// Writes the rows of table that the program's data file holds (of the demo
-// user, under a further condition) into the same table of another file, one
-// bound insert a row in one transaction; the seconds of the writing alone.
-double WriteRowsAgain(sqlite3 *from, sqlite3 *to, const std::string &table, const std::string &where)
-{
-    std::vector<std::string> columns;
-    {
-        const SqliteStatement info = PrepareSqlite(from, "SELECT name FROM pragma_table_info('" + table + "')");
-        while (sqlite3_step(info.get()) == SQLITE_ROW)
-            columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 0)));
-    }
-    std::string names, marks;
-    for (const std::string &column : columns) {
-        names += (names.empty() ? "" : ", ") + column;
-        marks += marks.empty() ? "?" : ", ?";
-    }
-    const SqliteStatement read =
-        PrepareSqlite(from, "SELECT " + names + " FROM " + table + " WHERE szUserID = ?" + where);
-    sqlite3_bind_text(read.get(), 1, hvsim::kDemoUser, -1, SQLITE_STATIC);
-    double seconds = 0;
-    const FloorClock::time_point begun = FloorClock::now();
-    ExecSqlite(to, "BEGIN");
-    const SqliteStatement write = PrepareSqlite(to, "INSERT INTO " + table + "(" + names + ") VALUES(" + marks + ")");
-    seconds += SecondsSince(begun);
-    int nRows = 0;
-    while (sqlite3_step(read.get()) == SQLITE_ROW) {
-        const FloorClock::time_point row = FloorClock::now();
-        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
-        Require(sqlite3_step(write.get()) == SQLITE_DONE, "writing " + table + ": " + sqlite3_errmsg(to));
-        sqlite3_reset(write.get());
-        seconds += SecondsSince(row);
-        ++nRows;
-    }
-    const FloorClock::time_point commit = FloorClock::now();
-    ExecSqlite(to, "COMMIT");
-    seconds += SecondsSince(commit);
-    Require(nRows > 0, "no rows of " + table + " to write again");
-    return seconds;
-}
-
-// The restore's floor: each kind's backup downloaded and decrypted as the
-// program asks for it, its file read, and the restored rows (the personal
-// book's entries, the call memos, the to-dos) written by SQLite directly
-// into a fresh data file, one transaction a kind, through the layout's
-// indexes and text indexes.
-double RestoreFloor(IStepWorld &world)
-{
+    using long_step_floors::FloorRows;
     CHalvickDlg &dlg = world.Main();
-    CDecryptedBackupFolder scratch(CDecryptedBackupFolder::DefaultBase());
-    const FloorClock::time_point begun = FloorClock::now();
-    for (const std::string_view kind : {kKindPriAddress, kKindPriCallMemo, kKindTodoMemo}) {
-        std::string path;
-        int nErrDetail = 0;
-        Require(dlg.UserDataServer_DownloadFile(std::string(kind), scratch, path, nErrDetail) == 0,
-                "the download of " + std::string(kind));
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        Require(!text.str().empty(), "an empty backup of " + std::string(kind));
+    long_step_floors::RestoreFloorWork work;
+    work.baseUrl =
+        "http://" + dlg.StartValues().servers.Host() + ":" + std::to_string(dlg.StartValues().servers.Port());
+    work.cipherIdentifier = std::string(kDefaultCipherIdentifier);
+    work.llMiSeqNo = dlg.GetService().GetMiSeqNo();
+    const std::string user = hvsim::kDemoUser;
+    for (const std::string_view kind : {kKindPriAddress, kKindPriCallMemo, kKindTodoMemo})
+        work.downloads.push_back(std::string(kUserDataDownloadPath) + "?miSeqNo=" + std::to_string(work.llMiSeqNo) +
+                                 "&userId=" + UserDataQueryValue(user) + "&fileName=" +
+                                 UserDataQueryValue(UserDataServerFileName(work.llMiSeqNo, user, kind)));
+    work.freshFile = FreshDataFile(world.Folder() / "restore_floor");
+    work.scratchFolder = (world.Folder() / "restore_floor_store").string();
+    {
+        const long_step_floors::SqliteDb program = long_step_floors::OpenSqlite(
+            (std::filesystem::path(dlg.GetDB().GetDBFolder()) / "Halvick.dat").string(), true);
+        const auto read = [&](const char *table, const char *where) {
+            return long_step_floors::ReadRows(program.get(), table, where, {user});
+        };
+        work.kinds.push_back({"book",
+                              {read("AddressGroup", "szUserID = ? AND nAgType = 1"),
+                               read("Address", "szUserID = ? AND nAgType = 1")},
+                              {{}, IndexPlanOf(TextIndexTable::Address)}});
+        work.kinds.push_back(
+            {"call_memos", {read("CallMemo", "szUserID = ?")}, {IndexPlanOf(TextIndexTable::CallMemo)}});
+        work.kinds.push_back({"todos", {read("TodoMemo", "szUserID = ?")}, {}});
     }
-    double seconds = SecondsSince(begun);
-    const std::string fresh = FreshDataFile(world.Folder() / "restore_floor");
-    const SqliteDb from = OpenSqlite((std::filesystem::path(dlg.GetDB().GetDBFolder()) / "Halvick.dat").string(),
-                                     SQLITE_OPEN_READONLY);
-    const SqliteDb to = OpenSqlite(fresh, SQLITE_OPEN_READWRITE);
-    const double book = WriteRowsAgain(from.get(), to.get(), "Address", " AND nAgType = 1");
-    const double memos = WriteRowsAgain(from.get(), to.get(), "CallMemo", "");
-    const double todos = WriteRowsAgain(from.get(), to.get(), "TodoMemo", "");
-    std::printf("step UserDataRestore: floor's parts: files %.1f s, book %.1f s, call memos %.1f s, to-dos %.1f s\n",
-                seconds, book, memos, todos);
-    return seconds + book + memos + todos;
+    for (const long_step_floors::RestoredKind &kind : work.kinds)
+        work.records.push_back(kind.tables.back().rows.size());
+    return long_step_floors::RestoreFloor(work);
 }
 
 } // namespace
