@@ -38,26 +38,21 @@ CAddressbookViewDlg::CAddressbookViewDlg(wxWindow *parent, IAddressbookPageHost 
 
 void CAddressbookViewDlg::InitData()
 {
+    Freeze();
     CDailyLog &log = m_page.Log();
     log.Write("CAddressbookViewDlg::InitData() start.");
     const int auth = m_page.AddressbookAuth();
     CAddressbookTreeInfo books[3];
-    // A large book takes the engine seconds to read: the reading touches no
-    // window and runs beside the window's thread, which keeps the windows
-    // painted meanwhile; the tree is made from it here.
-    m_page.Db().RunEngineWork([&] {
-        m_page.Db().Addressbook_GetRoot(1, "개인주소록", &books[0], false);
-        if (auth & 1)
-            m_page.Db().Addressbook_GetRoot(2, "공유주소록", &books[1], false);
-        if (auth & 2)
-            m_page.Db().Addressbook_GetRoot(3, "사내주소록", &books[2], false);
-    });
+    m_page.Db().Addressbook_GetRoot(1, "개인주소록", &books[0], false);
     log.Write("CAddressbookViewDlg::InitData() 개인주소록 데이터 읽기 완료.");
-    if (auth & 1)
+    if (auth & 1) {
+        m_page.Db().Addressbook_GetRoot(2, "공유주소록", &books[1], false);
         log.Write("CAddressbookViewDlg::InitData() 공유주소록 데이터 읽기 완료.");
-    if (auth & 2)
+    }
+    if (auth & 2) {
+        m_page.Db().Addressbook_GetRoot(3, "사내주소록", &books[2], false);
         log.Write("CAddressbookViewDlg::InitData() 사내주소록 데이터 읽기 완료.");
-    Freeze();
+    }
     m_pTree->Init(&books[0], &books[1], &books[2], 1, auth);
     log.Write("CAddressbookViewDlg::InitData() 주소록트리 m_ctlAddressbookTree.Init() 완료.");
     m_pTree->ScrollToRow(0);
