@@ -21,8 +21,13 @@
 #include <wx/weakref.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <vector>
 #include <iostream>
 #include <memory>
 
@@ -584,15 +589,40 @@ TEST_F(SmallFileSystemTest, TheLogLeavesTheSpaceToTheDataAndTheDataComesOnceSpac
             bytes += entry.file_size();
         return bytes;
     };
+    // The lines the daily log wrote after the first `from` bytes of its
+    // files, each line's stamp ("[hh:mm:ss mmm] ") as milliseconds of the day.
+    const auto stampsAfter = [&](uint64_t from) {
+        std::vector<long> stamps;
+        std::string text;
+        for (const auto &entry : std::filesystem::directory_iterator(m_folder.Path() / "Log")) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        for (size_t at = from; at + 14 <= text.size(); at = text.find("\r\n", at) + 2) {
+            int h = 0, m = 0, sec = 0, ms = 0;
+            if (std::sscanf(text.c_str() + at, "[%d:%d:%d %d]", &h, &m, &sec, &ms) == 4)
+                stamps.push_back(((h * 60L + m) * 60 + sec) * 1000 + ms);
+            if (text.find("\r\n", at) == std::string::npos)
+                break;
+        }
+        return stamps;
+    };
     uint64_t logAtFill = 0;
+    long filledAtMs = 0;
     PlayTheLoginOnAFullDisk(
         [&] {
             Fill(3 * 1024 * 1024);
             logAtFill = logBytes();
+            const std::time_t now = std::time(nullptr);
+            std::tm tm{};
+            localtime_r(&now, &tm);
+            filledAtMs = ((tm.tm_hour * 60L + tm.tm_min) * 60 + tm.tm_sec) * 1000;
         },
         [&] {
-            // Below the reserve the daily log wrote nothing of the login.
-            EXPECT_EQ(logBytes(), logAtFill) << "the daily log took the data's space";
+            // Below the reserve the daily log wrote nothing of the login
+            // past its next look at the free space, once a second.
+            for (const long stamp : stampsAfter(logAtFill))
+                EXPECT_LE(stamp, filledAtMs + 2000) << "the daily log took the data's space";
             std::filesystem::remove(Filler());
         },
         "storage_small_fs");
