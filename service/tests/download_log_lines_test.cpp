@@ -4,6 +4,7 @@
 // names and no more. Each download runs over N records and over 2N, each
 // time into an empty history, and what the N more records added is counted,
 // in all and by the beginning of each line.
+#include "LogLines.h"
 #include "call_log_test_util.h"
 
 #include <functional>
@@ -12,21 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Lines of the daily log ("[hh:mm:ss mmm] text\r\n") whose text begins with
-// prefix; every line when prefix is empty.
-int LinesBeginningWith(const std::string &log, std::string_view prefix)
-{
-    int n = 0;
-    size_t begin = 0;
-    for (size_t end; (end = log.find("\r\n", begin)) != std::string::npos; begin = end + 2) {
-        const std::string_view line(log.data() + begin, end - begin);
-        const size_t text = line.find("] ");
-        if (text != std::string_view::npos && line.substr(text + 2, prefix.size()) == prefix)
-            ++n;
-    }
-    return n;
-}
 
 struct LinesOfAKind {
     const char *prefix;

@@ -4,6 +4,7 @@
 // The import runs over N rows and over 2N, each time into an empty table,
 // and what the N more rows added is counted, in all and by the beginning of
 // each line.
+#include "LogLines.h"
 #include "CImportGridModel.h"
 #include "daily_log.h"
 #include "db_fixture.h"
@@ -16,21 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Lines of the daily log ("[hh:mm:ss mmm] text\r\n") whose text begins with
-// prefix; every line when prefix is empty.
-int LinesBeginningWith(const std::string &log, std::string_view prefix)
-{
-    int n = 0;
-    size_t begin = 0;
-    for (size_t end; (end = log.find("\r\n", begin)) != std::string::npos; begin = end + 2) {
-        const std::string_view line(log.data() + begin, end - begin);
-        const size_t text = line.find("] ");
-        if (text != std::string_view::npos && line.substr(text + 2, prefix.size()) == prefix)
-            ++n;
-    }
-    return n;
-}
 
 struct LinesOfAKind {
     const char *prefix;
